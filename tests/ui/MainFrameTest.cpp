@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+
+#include "ui/App.h"
+#include "ui/MainFrame.h"
+
+namespace {
+
+void PumpEvents()
+{
+    wxEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    for (int i = 0; i < 50 && loop.Pending(); ++i)
+        loop.Dispatch();
+    wxTheApp->ProcessIdle();
+}
+
+}  // namespace
+
+TEST(MainFrame, StartsCaptionedAndClosesCleanly)
+{
+    auto& app = wxGetApp();
+    ASSERT_TRUE(app.OnInit());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    PumpEvents();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Plantora");
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+
+    EXPECT_TRUE(frame->Close(true));
+    PumpEvents();
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+}
