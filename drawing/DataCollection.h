@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Data.h"
+#include "model/Object.h"
+#include "platform/Types.h"
+#include "platform/Xml.h"
+
+class CDeviceContext;
+class CVoDataCollection;
+
+// Drawings by name, each owned by the map: the form of the program's symbol cache.
+using SymbolCollectionMap = std::map<std::string, std::unique_ptr<CVoDataCollection>>;
+
+// What a collection stands for on a page, besides its DataID.
+enum ObjectKind : int {
+    KIND_NONE = -1,
+    KIND_LEGEND = 1140,
+    KIND_CABLE = 1150,
+    KIND_BACKGROUND = 1160,
+    KIND_ROOM = 1170,
+    KIND_CHANNEL = 1180,
+    KIND_BUILDING = 1190,
+};
+
+// An ordered list of drawing primitives that the collection owns, with a reference point and the
+// codes that say what the list stands for: a symbol, a symbol instance, a title block, a room, a
+// cable route, a legend, and the primitive part of every sheet. Geometric operations apply to
+// every member at once; members are drawn in list order.
+class CVoDataCollection : public CVoObject {
+    DECLARE_SERIAL_CLASS(CVoDataCollection)
+
+    using DataList = std::vector<std::unique_ptr<CVoData>>;
+
+    CVoDataCollection() = default;
+    ~CVoDataCollection() override;
+    CVoDataCollection(const CVoDataCollection&) = delete;
+    CVoDataCollection& operator=(const CVoDataCollection&) = delete;
+
+    // DataID, AuxValue, ReferencePoint, Kind, ComponentID, Index, then the members as
+    // polymorphic objects. Visible and Selectable are not stored and are TRUE afterwards.
+    void Serialize(Archive& ar) override;
+    ObjectType GetObjectType() const override;
+
+    virtual void Offset(int dx, int dy);
+    virtual void Scale(float factor);
+    // Members with DataID 2000 and 2500 keep their size; the reference point stays.
+    virtual void ScaleX(float factor);
+    virtual void ScaleY(float factor);
+    // x -> -x or y -> -y for every member; the reference point stays.
+    virtual void MirrorX();
+    virtual void MirrorY();
+    virtual void Rotate(int cx, int cy, float angle);
+
+    int GetDataID() const noexcept { return m_nDataID; }
+    void SetDataID(int nDataID) noexcept { m_nDataID = nDataID; }
+    int GetAuxValue() const noexcept { return m_nAuxValue; }
+    void SetAuxValue(int nValue) noexcept { m_nAuxValue = nValue; }
+    CPoint GetReferencePoint() const noexcept { return m_ptReference; }
+    void SetReferencePoint(CPoint point) noexcept { m_ptReference = point; }
+    int GetComponentID() const noexcept { return m_nComponentID; }
+    void SetComponentID(int nComponentID) noexcept { m_nComponentID = nComponentID; }
+    int GetIndex() const noexcept { return m_nIndex; }
+    void SetIndex(int nIndex) noexcept { m_nIndex = nIndex; }
+    int GetKind() const noexcept { return m_nKind; }
+    void SetKind(int nKind) noexcept { m_nKind = nKind; }
+    bool IsVisible() const noexcept { return m_bVisible; }
+    void SetVisible(bool bVisible) noexcept { m_bVisible = bVisible; }
+    bool IsSelectable() const noexcept { return m_bSelectable; }
+    void SetSelectable(bool bSelectable) noexcept { m_bSelectable = bSelectable; }
+
+    const DataList& GetData() const noexcept { return m_listData; }
+    std::size_t GetCount() const noexcept { return m_listData.size(); }
+    bool IsEmpty() const noexcept { return m_listData.empty(); }
+
+    // Appends the primitive, which the collection then owns; returns it (null is not taken).
+    CVoData* AddData(std::unique_ptr<CVoData> pData);
+    // Inserts the primitive in front, so that it is drawn first.
+    CVoData* AddDataHead(std::unique_ptr<CVoData> pData);
+    // Removes and deletes the primitive when it is a member; anything else is left alone.
+    bool RemoveData(const CVoData* pData);
+    // Removes and deletes the first member with that DataID.
+    bool RemoveDataByID(int nDataID);
+    void RemoveAll();
+    CVoData* FindDataByID(int nDataID) const;
+    // Appends every member with that DataID; the collection keeps them.
+    void CollectDataByID(int nDataID, std::vector<CVoData*>& found) const;
+
+    // Appends clones of the other's members and takes its DataID, Kind and AuxValue.
+    void CopyFrom(const CVoDataCollection& other);
+    std::unique_ptr<CVoDataCollection> Clone() const;
+    // Appends clones of the members to the target (a sheet's own primitive list) and copies
+    // every field of this collection into the target.
+    void CopyInto(CVoDataCollection& target) const;
+
+    // Nothing while the collection is hidden; DataID 1400 and 1500 are not drawn.
+    void Draw(CDeviceContext& dc);
+    // As Draw, with the pen and brush already selected into the context.
+    void DrawOutline(CDeviceContext& dc);
+
+    // Unions of the members' rectangles: without 2000 and 2500; the body also without the
+    // symbol frame 1500; the frame itself when there is one; the ink grown by pen widths.
+    CRect GetBoundingRect() const;
+    CRect GetBodyRect() const;
+    CRect GetFrameRect() const;
+    CRect GetInkRect() const;
+
+    void SetPenWidth(int nWidth);
+    void SetPenWidthWhereSolid(int nWidth);
+    void SetLayer(int nLayer);
+    // Every part that is not white takes the colour; a background drawing keeps its own.
+    void SetColor(COLORREF color);
+    // Mode 2 paints solid shapes in the highlight colour; any other mode shows them as outlines.
+    void ApplyHighlightColor(int nMode);
+    COLORREF GetMainPenColor() const;
+    int GetLength() const;
+
+    bool SnapToVertices(int x, int y, CPoint& snapped, double& bestDistance, int radius) const;
+    bool HitTest(int x, int y, int tolerance) const;
+    // The topmost member under the point (the last in drawing order).
+    CVoData* HitTestData(int x, int y, int tolerance) const;
+    // Appends to the target a clone of every member whose rectangle meets the rectangle.
+    void CopyDataInRect(CVoDataCollection& target, const CRect& rect) const;
+    void GetPolygonPoints(std::vector<CPoint>& points) const;
+    // Square metres of a room's outline (its first member); 0 for anything else.
+    double GetRoomArea() const;
+
+    void ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation);
+    void ReplaceInFormulas(const std::string& strOld, const std::string& strNew);
+    void SetFormulas(const std::string& strFormula);
+    void SetTextsFromFormulas();
+    void HideAllButTagTexts();
+    // Only the first tag text is tried: its reference point is offered for snapping.
+    bool FindTagTextAt(int x, int y, int& nComponentID, CPoint& snapped, double& bestDistance, int radius) const;
+
+    // Replaces the members by clones of those of the named symbol, mirrored and turned about the
+    // symbol's origin, then moved to this collection's reference point. FALSE when the map has no
+    // such symbol; the collection is then unchanged.
+    bool ReplaceBySymbol(const SymbolCollectionMap& symbols, const std::string& strName, float angle, bool bMirror);
+
+    // Appends the primitives of a drawing file. A missing file is reported; a missing or
+    // malformed file gives FALSE and leaves the collection as it was.
+    bool LoadXml(const std::filesystem::path& path);
+    // Appends one primitive per known child element; "Block" and "DataCollection" elements are
+    // read as if their children stood in their place, at any depth.
+    void ReadXmlChildren(XmlNode node);
+    // Writes the collection as a drawing file, replacing the file. Throws XmlException.
+    void SaveXml(const std::filesystem::path& path) const;
+    // Appends the collection as a nested "DataCollection" element. A filled shape is written
+    // twice, filled and then as its outline; hidden markers and the symbol frame are left out.
+    void WriteXml(XmlDocument& document, XmlNode parent);
+
+private:
+    int m_nDataID = DATAID_DRAWING;
+    int m_nAuxValue = 0;
+    CPoint m_ptReference;
+    int m_nComponentID = -1;
+    int m_nIndex = -1;
+    int m_nKind = KIND_NONE;
+    bool m_bVisible = true;
+    DataList m_listData;
+    bool m_bSelectable = true;
+};
+
+// The primitive that a drawing file's element of that name stands for, with its defaults; null
+// for a name that is none of "Line", "Text", "Ellipse", "Polygon", "Metafile", "Polyline", "Spline".
+std::unique_ptr<CVoData> CreateDataForXmlTag(const std::string& strName);

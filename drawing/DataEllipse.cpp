@@ -1,0 +1,378 @@
+#include "drawing/DataEllipse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/PropertyList.h"
+#include "platform/Archive.h"
+#include "platform/DeviceContext.h"
+#include "platform/Text.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoDataEllipse, CVoData, 1)
+
+namespace {
+
+constexpr COLORREF White = RGB(255, 255, 255);
+// The program's shared white pen: a pie filled with the caller's brush gets no visible edge.
+constexpr CPen WhitePen{PS_SOLID, 1, White};
+
+// Coordinates wrap round on overflow as 32-bit integers always did, instead of being undefined.
+int AddWrapped(int a, int b) noexcept
+{
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+int SubtractWrapped(int a, int b) noexcept
+{
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+int ClampToInt(double value) noexcept
+{
+    if (!(value >= static_cast<double>(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+// What the device context's Arc and Pie are given: the ellipse's box (not normalised) and two
+// points that only give the directions of the arc's ends.
+struct ArcGeometry {
+    CRect box;
+    CPoint start;
+    CPoint end;
+};
+
+ArcGeometry MakeArcGeometry(const CVoDataEllipse& e)
+{
+    const CPoint c = e.m_ptReference;
+    const CPoint onAxis(AddWrapped(c.x, e.m_nRadiusX), c.y);
+    return {CRect(SubtractWrapped(c.x, e.m_nRadiusX), SubtractWrapped(c.y, e.m_nRadiusY), AddWrapped(c.x, e.m_nRadiusX),
+                  AddWrapped(c.y, e.m_nRadiusY)),
+            RotatePoint(c, onAxis, e.m_dStartAngle), RotatePoint(c, onAxis, e.m_dEndAngle)};
+}
+
+// The direction of the mirrored arc's end when the arc is mirrored about the y axis, and about
+// the x axis. Mirroring turns the arc's sense round, so the caller exchanges start and end.
+double MirrorAngleX(double degrees) { return NormalizeAngle(180.0 - degrees); }
+double MirrorAngleY(double degrees) { return NormalizeAngle(360.0 - degrees); }
+
+void DrawPie(CDeviceContext& dc, const ArcGeometry& g)
+{
+    dc.Pie(g.box.left, g.box.top, g.box.right, g.box.bottom, g.start.x, g.start.y, g.end.x, g.end.y);
+}
+
+void DrawArc(CDeviceContext& dc, const ArcGeometry& g)
+{
+    dc.Arc(g.box.left, g.box.top, g.box.right, g.box.bottom, g.start.x, g.start.y, g.end.x, g.end.y);
+}
+
+}  // namespace
+
+void CVoDataEllipse::Serialize(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_nDataID << m_nLayer << m_ptReference.x << m_ptReference.y << m_dStartAngle << m_dEndAngle
+           << m_nRadiusX << m_nRadiusY << m_crPenColor << m_nPenWidth << m_nPenStyle << m_crBrushColor
+           << m_nBrushStyle << static_cast<std::int32_t>(m_bFilled ? 1 : 0) << m_nAuxValue;
+        return;
+    }
+    // Read into a copy, so that a record cut short leaves this ellipse as it was.
+    CVoDataEllipse read;
+    std::int32_t nFilled = 0;
+    ar >> read.m_nDataID >> read.m_nLayer >> read.m_ptReference.x >> read.m_ptReference.y >> read.m_dStartAngle
+        >> read.m_dEndAngle >> read.m_nRadiusX >> read.m_nRadiusY >> read.m_crPenColor >> read.m_nPenWidth
+        >> read.m_nPenStyle >> read.m_crBrushColor >> read.m_nBrushStyle >> nFilled >> read.m_nAuxValue;
+    m_nDataID = read.m_nDataID;
+    m_nLayer = read.m_nLayer;
+    m_ptReference = read.m_ptReference;
+    m_dStartAngle = read.m_dStartAngle;
+    m_dEndAngle = read.m_dEndAngle;
+    m_nRadiusX = read.m_nRadiusX;
+    m_nRadiusY = read.m_nRadiusY;
+    m_crPenColor = read.m_crPenColor;
+    m_nPenWidth = read.m_nPenWidth;
+    m_nPenStyle = read.m_nPenStyle;
+    m_crBrushColor = read.m_crBrushColor;
+    m_nBrushStyle = read.m_nBrushStyle;
+    m_bFilled = nFilled != 0;
+    m_nAuxValue = read.m_nAuxValue;
+}
+
+ObjectType CVoDataEllipse::GetObjectType() const { return OBJECT_ELLIPSE; }
+
+std::unique_ptr<CVoData> CVoDataEllipse::Clone() const
+{
+    auto pClone = std::make_unique<CVoDataEllipse>();
+    pClone->m_nDataID = m_nDataID;
+    pClone->m_ptReference = m_ptReference;
+    pClone->m_dStartAngle = m_dStartAngle;
+    pClone->m_dEndAngle = m_dEndAngle;
+    pClone->m_nRadiusX = m_nRadiusX;
+    pClone->m_nRadiusY = m_nRadiusY;
+    pClone->m_crPenColor = m_crPenColor;
+    pClone->m_nPenWidth = m_nPenWidth;
+    pClone->m_nPenStyle = m_nPenStyle;
+    pClone->m_crBrushColor = m_crBrushColor;
+    pClone->m_nBrushStyle = m_nBrushStyle;
+    pClone->m_bFilled = m_bFilled;
+    pClone->m_nAuxValue = m_nAuxValue;
+    return pClone;
+}
+
+void CVoDataEllipse::Offset(int dx, int dy)
+{
+    m_ptReference = CPoint(AddWrapped(m_ptReference.x, dx), AddWrapped(m_ptReference.y, dy));
+}
+
+void CVoDataEllipse::Rotate(int cx, int cy, float angle)
+{
+    // The radii keep their axes: only the centre and the arc's directions turn.
+    m_ptReference = RotatePoint(CPoint(cx, cy), m_ptReference, angle);
+    m_dStartAngle = NormalizeAngle(m_dStartAngle + angle);
+    m_dEndAngle = NormalizeAngle(m_dEndAngle + angle);
+}
+
+void CVoDataEllipse::Draw(CDeviceContext& dc)
+{
+    const ArcGeometry geometry = MakeArcGeometry(*this);
+    const CPen pen(m_nPenStyle, m_nPenWidth, m_crPenColor);
+    const CPen previousPen = dc.SelectPen(pen);
+    if (m_bFilled) {
+        if (m_crBrushColor == White && m_nBrushStyle < 0) {
+            // A white solid fill is left to the brush the caller has selected.
+            dc.SelectPen(WhitePen);
+            DrawPie(dc, geometry);
+            dc.SelectPen(pen);
+        } else {
+            const CBrush brush = m_nBrushStyle < 0 ? CBrush::Solid(m_crBrushColor)
+                                                   : CBrush::Hatched(m_nBrushStyle, m_crBrushColor);
+            const CPen penBefore = dc.SelectPen(CPen(m_nPenStyle, 1, m_crBrushColor));
+            const CBrush brushBefore = dc.SelectBrush(brush);
+            DrawPie(dc, geometry);
+            dc.SelectPen(penBefore);
+            dc.SelectBrush(brushBefore);
+        }
+    }
+    // Only the curve in the pen colour: the pie's radii never show.
+    DrawArc(dc, geometry);
+    dc.SelectPen(previousPen);
+}
+
+void CVoDataEllipse::DrawOutline(CDeviceContext& dc)
+{
+    const ArcGeometry geometry = MakeArcGeometry(*this);
+    if (m_bFilled) {
+        const CPen previous = dc.SelectPen(WhitePen);
+        DrawPie(dc, geometry);
+        dc.SelectPen(previous);
+    }
+    DrawArc(dc, geometry);
+}
+
+CRect CVoDataEllipse::GetBoundingRect() const
+{
+    const ArcGeometry geometry = MakeArcGeometry(*this);
+    CRect whole = geometry.box;
+    whole.NormalizeRect();
+    if (m_dStartAngle == m_dEndAngle)
+        return whole;
+
+    // The arc as the device context draws it: counter-clockwise from the ray through the start
+    // point to the ray through the end point; the same ray gives the whole ellipse.
+    const double cx = m_ptReference.x;
+    const double cy = m_ptReference.y;
+    const double rx = std::fabs(static_cast<double>(m_nRadiusX));
+    const double ry = std::fabs(static_cast<double>(m_nRadiusY));
+    const double sx = geometry.start.x - cx, sy = geometry.start.y - cy;
+    const double ex = geometry.end.x - cx, ey = geometry.end.y - cy;
+    if (rx == 0.0 || ry == 0.0 || (sx == 0.0 && sy == 0.0) || (ex == 0.0 && ey == 0.0))
+        return whole;
+    if (sx * ey - sy * ex == 0.0 && sx * ex + sy * ey > 0.0)
+        return whole;
+
+    constexpr double FullTurn = 2.0 * std::numbers::pi;
+    // Parameters on the ellipse of the points where the two rays meet it.
+    const double start = std::atan2(sy * rx, sx * ry);
+    double sweep = std::atan2(ey * rx, ex * ry) - start;
+    while (sweep <= 0.0)
+        sweep += FullTurn;
+
+    double left = cx + rx * std::cos(start), right = left;
+    double low = cy + ry * std::sin(start), high = low;
+    const auto include = [&](double x, double y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        low = std::min(low, y);
+        high = std::max(high, y);
+    };
+    include(cx + rx * std::cos(start + sweep), cy + ry * std::sin(start + sweep));
+    // The extremes on the axes that the arc passes.
+    const double axisX[] = {rx, 0.0, -rx, 0.0};
+    const double axisY[] = {0.0, ry, 0.0, -ry};
+    for (int k = 0; k < 4; ++k) {
+        double offset = k * (FullTurn / 4.0) - start;
+        while (offset < 0.0)
+            offset += FullTurn;
+        while (offset >= FullTurn)
+            offset -= FullTurn;
+        if (offset <= sweep)
+            include(cx + axisX[k], cy + axisY[k]);
+    }
+    if (m_bFilled)
+        include(cx, cy);
+
+    // Whole units that hold the arc; the slack absorbs rounding, so that an end on an axis
+    // does not stretch the rectangle by a unit.
+    constexpr double Slack = 1e-6;
+    return CRect(ClampToInt(std::floor(left + Slack)), ClampToInt(std::floor(low + Slack)),
+                 ClampToInt(std::ceil(right - Slack)), ClampToInt(std::ceil(high - Slack)));
+}
+
+void CVoDataEllipse::SetDataID(int nDataID) { m_nDataID = nDataID; }
+int CVoDataEllipse::GetDataID() const { return m_nDataID; }
+void CVoDataEllipse::SetLayer(int nLayer) { m_nLayer = nLayer; }
+int CVoDataEllipse::GetLayer() const { return m_nLayer; }
+
+void CVoDataEllipse::ReadXml(XmlNode element)
+{
+    for (XmlNode child : element.Children()) {
+        const std::string strName = child.GetNodeName();
+        const std::string strText = child.GetText();
+        if (strName == "Reference") {
+            m_ptReference = XmlTextToPoint(strText);
+        } else if (strName == "StartAngle") {
+            m_dStartAngle = AtoF(strText);
+        } else if (strName == "EndAngle") {
+            m_dEndAngle = AtoF(strText);
+        } else if (strName == "RadiusX") {
+            m_nRadiusX = XmlTextToLength(strText);
+        } else if (strName == "RadiusY") {
+            m_nRadiusY = XmlTextToLength(strText);
+        } else if (strName == "Width") {
+            SetPenWidth(XmlTextToLength(strText));
+        } else if (strName == "Style") {
+            SetPenStyle(ClampPenStyle(AtoI(strText)));
+        } else if (strName == "Color") {
+            SetPenColor(ParseColor(strText));
+        } else if (strName == "BrushColor") {
+            SetBrushColor(ParseColor(strText));
+        } else if (strName == "BrushStyle") {
+            SetBrushStyle(ClampBrushStyle(AtoI(strText)));
+        } else if (strName == "Filled") {
+            bool bFilled = IsFilled();
+            XmlTextToFlag(strText, bFilled);
+            SetFilled(bFilled);
+        } else if (strName == "DataID") {
+            SetDataID(AtoI(strText));
+        } else if (strName == "Layer") {
+            SetLayer(AtoI(strText));
+        } else {
+            ReportUnknownXmlTag(strName);
+        }
+    }
+}
+
+void CVoDataEllipse::WriteXml(XmlDocument& document, XmlNode parent) const
+{
+    XmlNode element = AppendElement(document, parent, "Ellipse");
+    AppendPointElement(document, element, "Reference", m_ptReference);
+    AppendLengthElement(document, element, "RadiusX", m_nRadiusX);
+    AppendLengthElement(document, element, "RadiusY", m_nRadiusY);
+    AppendFloatElement(document, element, "StartAngle", static_cast<float>(m_dStartAngle));
+    AppendFloatElement(document, element, "EndAngle", static_cast<float>(m_dEndAngle));
+    AppendOnOffElement(document, element, "Filled", m_bFilled);
+    AppendLongElement(document, element, "Style", m_nPenStyle);
+    AppendLengthElement(document, element, "Width", m_nPenWidth);
+    AppendColorElement(document, element, "Color", m_crPenColor);
+    AppendLongElement(document, element, "BrushStyle", m_nBrushStyle);
+    AppendColorElement(document, element, "BrushColor", m_crBrushColor);
+    AppendLongElement(document, element, "Layer", m_nLayer);
+}
+
+void CVoDataEllipse::Scale(float factor)
+{
+    ScaleX(factor);
+    ScaleY(factor);
+}
+
+void CVoDataEllipse::ScaleX(float factor)
+{
+    m_ptReference.x = ScaleCoordinate(m_ptReference.x, factor);
+    m_nRadiusX = ScaleCoordinate(m_nRadiusX, factor);
+}
+
+void CVoDataEllipse::ScaleY(float factor)
+{
+    m_ptReference.y = ScaleCoordinate(m_ptReference.y, factor);
+    m_nRadiusY = ScaleCoordinate(m_nRadiusY, factor);
+}
+
+void CVoDataEllipse::MirrorX()
+{
+    m_ptReference.x = SubtractWrapped(0, m_ptReference.x);
+    const double dStart = m_dStartAngle;
+    m_dStartAngle = MirrorAngleX(m_dEndAngle);
+    m_dEndAngle = MirrorAngleX(dStart);
+}
+
+void CVoDataEllipse::MirrorY()
+{
+    m_ptReference.y = SubtractWrapped(0, m_ptReference.y);
+    const double dStart = m_dStartAngle;
+    m_dStartAngle = MirrorAngleY(m_dEndAngle);
+    m_dEndAngle = MirrorAngleY(dStart);
+}
+
+void CVoDataEllipse::SetPenColor(COLORREF color) { m_crPenColor = color; }
+COLORREF CVoDataEllipse::GetPenColor() const { return m_crPenColor; }
+void CVoDataEllipse::SetBrushColor(COLORREF color) { m_crBrushColor = color; }
+COLORREF CVoDataEllipse::GetBrushColor() const { return m_crBrushColor; }
+void CVoDataEllipse::SetFilled(bool bFilled) { m_bFilled = bFilled; }
+bool CVoDataEllipse::IsFilled() const { return m_bFilled; }
+void CVoDataEllipse::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
+int CVoDataEllipse::GetPenWidth() const { return m_nPenWidth; }
+void CVoDataEllipse::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
+int CVoDataEllipse::GetPenStyle() const { return m_nPenStyle; }
+
+bool CVoDataEllipse::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
+{
+    // Invisible in both colours: nothing to snap to.
+    if (m_crPenColor == White && m_crBrushColor == White)
+        return false;
+    return TrySnapPoint(bestDistance, CPoint(x, y), m_ptReference, radius, snapped);
+}
+
+void CVoDataEllipse::FillPropertyList(CVoPropertyList& list)
+{
+    list.RemoveAll();
+    AddObjectGroup(list, "Ellipse");
+    auto group = std::make_unique<CVoGroupProp>("Data");
+    AddStringRow(*group, "Reference", FormatPointMm(m_ptReference.x, m_ptReference.y), "Reference", false);
+    AddStringRow(*group, "StartAngle", Format("%.2f", m_dStartAngle), "StartAngle", false);
+    AddStringRow(*group, "EndAngle", Format("%.2f", m_dEndAngle), "EndAngle", false);
+    AddStringRow(*group, "RadiusX", FormatLengthMm(m_nRadiusX), "RadiusX", false);
+    AddStringRow(*group, "RadiusY", FormatLengthMm(m_nRadiusY), "RadiusY", false);
+    list.AddProperty(std::move(group));
+    AddPenAttributes(list);
+    AddBrushAttributes(list);
+    AddDataAttributes(list);
+}
+
+bool CVoDataEllipse::SetProperty(const CVoBaseProp& prop) { return SetPropertyOrReport(prop); }
+
+void CVoDataEllipse::SetBrushStyle(int nStyle) { m_nBrushStyle = nStyle; }
+int CVoDataEllipse::GetBrushStyle() const { return m_nBrushStyle; }
+void CVoDataEllipse::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
+int CVoDataEllipse::GetAuxValue() const { return m_nAuxValue; }
+
+bool CVoDataEllipse::HitTest(int x, int y, int) const
+{
+    return GetBoundingRect().PtInRect(CPoint(x, y));
+}

@@ -1,0 +1,233 @@
+#include "drawing/DataLine.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/PropertyList.h"
+#include "platform/Archive.h"
+#include "platform/DeviceContext.h"
+#include "platform/Text.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoDataLine, CVoData, 1)
+
+namespace {
+
+// Coordinates wrap round on overflow as 32-bit integers always did, instead of being undefined.
+int AddWrapped(int a, int b) noexcept
+{
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+int NegateWrapped(int a) noexcept { return static_cast<int>(0u - static_cast<std::uint32_t>(a)); }
+
+}  // namespace
+
+void CVoDataLine::Serialize(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_nDataID << m_nLayer << m_ptStart.x << m_ptStart.y << m_ptEnd.x << m_ptEnd.y << m_crPenColor
+           << m_nPenWidth << m_nPenStyle << m_nAuxValue;
+        return;
+    }
+    // Read into a copy, so that a record cut short leaves this line as it was.
+    CVoDataLine read;
+    ar >> read.m_nDataID >> read.m_nLayer >> read.m_ptStart.x >> read.m_ptStart.y >> read.m_ptEnd.x >> read.m_ptEnd.y
+        >> read.m_crPenColor >> read.m_nPenWidth >> read.m_nPenStyle >> read.m_nAuxValue;
+    m_nDataID = read.m_nDataID;
+    m_nLayer = read.m_nLayer;
+    m_ptStart = read.m_ptStart;
+    m_ptEnd = read.m_ptEnd;
+    m_crPenColor = read.m_crPenColor;
+    m_nPenWidth = read.m_nPenWidth;
+    m_nPenStyle = read.m_nPenStyle;
+    m_nAuxValue = read.m_nAuxValue;
+}
+
+ObjectType CVoDataLine::GetObjectType() const { return OBJECT_LINE; }
+
+std::unique_ptr<CVoData> CVoDataLine::Clone() const
+{
+    auto pClone = std::make_unique<CVoDataLine>();
+    pClone->m_nDataID = m_nDataID;
+    pClone->m_ptStart = m_ptStart;
+    pClone->m_ptEnd = m_ptEnd;
+    pClone->m_crPenColor = m_crPenColor;
+    pClone->m_nPenWidth = m_nPenWidth;
+    pClone->m_nPenStyle = m_nPenStyle;
+    pClone->m_nAuxValue = m_nAuxValue;
+    return pClone;
+}
+
+void CVoDataLine::Offset(int dx, int dy)
+{
+    m_ptStart = CPoint(AddWrapped(m_ptStart.x, dx), AddWrapped(m_ptStart.y, dy));
+    m_ptEnd = CPoint(AddWrapped(m_ptEnd.x, dx), AddWrapped(m_ptEnd.y, dy));
+}
+
+void CVoDataLine::Rotate(int cx, int cy, float angle)
+{
+    const CPoint centre(cx, cy);
+    m_ptStart = RotatePoint(centre, m_ptStart, angle);
+    m_ptEnd = RotatePoint(centre, m_ptEnd, angle);
+}
+
+void CVoDataLine::Draw(CDeviceContext& dc)
+{
+    const CPen previous = dc.SelectPen(CPen(m_nPenStyle, m_nPenWidth, m_crPenColor));
+    dc.MoveTo(m_ptStart.x, m_ptStart.y);
+    dc.LineTo(m_ptEnd.x, m_ptEnd.y);
+    dc.SelectPen(previous);
+}
+
+void CVoDataLine::DrawOutline(CDeviceContext& dc)
+{
+    dc.MoveTo(m_ptStart.x, m_ptStart.y);
+    dc.LineTo(m_ptEnd.x, m_ptEnd.y);
+}
+
+CRect CVoDataLine::GetBoundingRect() const
+{
+    // One unit in from each end: a horizontal or vertical line still gets a box 2 units thick.
+    CRect rect(AddWrapped(m_ptStart.x, 1), AddWrapped(m_ptStart.y, 1), AddWrapped(m_ptEnd.x, -1),
+               AddWrapped(m_ptEnd.y, -1));
+    rect.NormalizeRect();
+    return rect;
+}
+
+void CVoDataLine::SetDataID(int nDataID) { m_nDataID = nDataID; }
+int CVoDataLine::GetDataID() const { return m_nDataID; }
+void CVoDataLine::SetLayer(int nLayer) { m_nLayer = nLayer; }
+int CVoDataLine::GetLayer() const { return m_nLayer; }
+
+void CVoDataLine::ReadXml(XmlNode element)
+{
+    for (XmlNode child : element.Children()) {
+        const std::string strName = child.GetNodeName();
+        const std::string strText = child.GetText();
+        if (strName == "Start")
+            m_ptStart = XmlTextToPoint(strText);
+        else if (strName == "End")
+            m_ptEnd = XmlTextToPoint(strText);
+        else if (strName == "Width")
+            SetPenWidth(XmlTextToLength(strText));
+        else if (strName == "Style")
+            SetPenStyle(ClampPenStyle(AtoI(strText)));
+        else if (strName == "Color")
+            SetPenColor(ParseColor(strText));
+        else if (strName == "DataID")
+            SetDataID(AtoI(strText));
+        else if (strName == "Layer")
+            SetLayer(AtoI(strText));
+        else
+            ReportUnknownXmlTag(strName);
+    }
+}
+
+void CVoDataLine::WriteXml(XmlDocument& document, XmlNode parent) const
+{
+    XmlNode element = AppendElement(document, parent, "Line");
+    AppendPointElement(document, element, "Start", m_ptStart);
+    AppendPointElement(document, element, "End", m_ptEnd);
+    AppendLongElement(document, element, "Style", m_nPenStyle);
+    AppendLengthElement(document, element, "Width", m_nPenWidth);
+    AppendColorElement(document, element, "Color", m_crPenColor);
+    AppendLongElement(document, element, "Layer", m_nLayer);
+}
+
+void CVoDataLine::Scale(float factor)
+{
+    ScaleX(factor);
+    ScaleY(factor);
+}
+
+void CVoDataLine::ScaleX(float factor)
+{
+    m_ptStart.x = ScaleCoordinate(m_ptStart.x, factor);
+    m_ptEnd.x = ScaleCoordinate(m_ptEnd.x, factor);
+}
+
+void CVoDataLine::ScaleY(float factor)
+{
+    m_ptStart.y = ScaleCoordinate(m_ptStart.y, factor);
+    m_ptEnd.y = ScaleCoordinate(m_ptEnd.y, factor);
+}
+
+void CVoDataLine::MirrorX()
+{
+    m_ptStart.x = NegateWrapped(m_ptStart.x);
+    m_ptEnd.x = NegateWrapped(m_ptEnd.x);
+}
+
+void CVoDataLine::MirrorY()
+{
+    m_ptStart.y = NegateWrapped(m_ptStart.y);
+    m_ptEnd.y = NegateWrapped(m_ptEnd.y);
+}
+
+void CVoDataLine::SetPenColor(COLORREF color) { m_crPenColor = color; }
+COLORREF CVoDataLine::GetPenColor() const { return m_crPenColor; }
+void CVoDataLine::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
+int CVoDataLine::GetPenWidth() const { return m_nPenWidth; }
+void CVoDataLine::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
+int CVoDataLine::GetPenStyle() const { return m_nPenStyle; }
+
+bool CVoDataLine::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
+{
+    // A white line is invisible on the page, so it offers nothing to snap to.
+    if (m_crPenColor == RGB(255, 255, 255))
+        return false;
+    const CPoint reference(x, y);
+    bool bSnapped = TrySnapPoint(bestDistance, reference, m_ptStart, radius, snapped);
+    bSnapped |= TrySnapPoint(bestDistance, reference, m_ptEnd, radius, snapped);
+    return bSnapped;
+}
+
+void CVoDataLine::FillPropertyList(CVoPropertyList& list)
+{
+    list.RemoveAll();
+    AddObjectGroup(list, "Line");
+    auto group = std::make_unique<CVoGroupProp>("Data");
+    AddStringRow(*group, "Start", FormatPointMm(m_ptStart.x, m_ptStart.y), "Start", false);
+    AddStringRow(*group, "End", FormatPointMm(m_ptEnd.x, m_ptEnd.y), "End", false);
+    list.AddProperty(std::move(group));
+    AddPenAttributes(list);
+    AddDataAttributes(list);
+}
+
+bool CVoDataLine::SetProperty(const CVoBaseProp& prop) { return SetPropertyOrReport(prop); }
+
+int CVoDataLine::GetLength() const
+{
+    const double dx = static_cast<double>(m_ptEnd.x) - m_ptStart.x;
+    const double dy = static_cast<double>(m_ptEnd.y) - m_ptStart.y;
+    const double length = std::trunc(std::sqrt(dx * dx + dy * dy));
+    // The longest possible line does not fit into an int.
+    if (length >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(length);
+}
+
+void CVoDataLine::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
+int CVoDataLine::GetAuxValue() const { return m_nAuxValue; }
+
+bool CVoDataLine::HitTest(int x, int y, int tolerance) const
+{
+    // The bounding rectangle grown by the tolerance, in 64 bits so that a huge tolerance cannot wrap.
+    const CRect bounds = GetBoundingRect();
+    std::int64_t left = static_cast<std::int64_t>(bounds.left) - tolerance;
+    std::int64_t right = static_cast<std::int64_t>(bounds.right) + tolerance;
+    std::int64_t low = static_cast<std::int64_t>(bounds.top) - tolerance;
+    std::int64_t high = static_cast<std::int64_t>(bounds.bottom) + tolerance;
+    if (left > right)
+        std::swap(left, right);
+    if (low > high)
+        std::swap(low, high);
+    if (x < left || x >= right || y < low || y >= high)
+        return false;
+    const CPoint points[] = {m_ptStart, m_ptEnd};
+    return IntersectsToleranceBox(points, x, y, tolerance);
+}

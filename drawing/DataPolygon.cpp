@@ -1,0 +1,298 @@
+#include "drawing/DataPolygon.h"
+
+#include <cmath>
+
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/PropertyList.h"
+#include "platform/Archive.h"
+#include "platform/DeviceContext.h"
+#include "platform/Text.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoDataPolygon, CVoData, 1)
+
+namespace {
+
+// Wraps at the 32-bit limit instead of overflowing.
+int Negated(int value) { return static_cast<int>(0u - static_cast<unsigned>(value)); }
+
+}  // namespace
+
+CVoDataPolygon::CVoDataPolygon(int left, int top, int right, int bottom, bool bFilled, COLORREF crPenColor,
+                               COLORREF crBrushColor, int nPenWidth)
+    : m_crPenColor(crPenColor), m_nPenWidth(nPenWidth), m_crBrushColor(crBrushColor), m_bFilled(bFilled)
+{
+    SetRectangle(left, top, right, bottom);
+}
+
+std::unique_ptr<CVoDataPolygon> CVoDataPolygon::CreateRectangle(int left, int top, int right, int bottom,
+                                                                bool bFilled, COLORREF crPenColor,
+                                                                COLORREF crBrushColor, int nPenWidth)
+{
+    return std::make_unique<CVoDataPolygon>(left, top, right, bottom, bFilled, crPenColor, crBrushColor, nPenWidth);
+}
+
+void CVoDataPolygon::Serialize(Archive& ar)
+{
+    // Read into a copy first, so that a truncated record leaves the polygon as it was.
+    CVoDataPolygon read(*this);
+    CVoDataPolygon& target = ar.IsStoring() ? *this : read;
+    ar.Serialize(target.m_nDataID);
+    ar.Serialize(target.m_nLayer);
+    ar.Serialize(target.m_crPenColor);
+    ar.Serialize(target.m_nPenWidth);
+    ar.Serialize(target.m_nPenStyle);
+    ar.Serialize(target.m_crBrushColor);
+    ar.Serialize(target.m_nBrushStyle);
+    ar.SerializeBool(target.m_bFilled);
+    ar.Serialize(target.m_nAuxValue);
+    SerializePoints(ar, target.m_arrVertices);
+    if (ar.IsLoading())
+        *this = std::move(read);
+}
+
+ObjectType CVoDataPolygon::GetObjectType() const { return OBJECT_POLYGON; }
+
+std::unique_ptr<CVoData> CVoDataPolygon::Clone() const
+{
+    std::unique_ptr<CVoDataPolygon> copy(new CVoDataPolygon(*this));
+    copy->m_nLayer = 0;
+    return copy;
+}
+
+void CVoDataPolygon::Offset(int dx, int dy)
+{
+    for (CPoint& p : m_arrVertices)
+        p.Offset(dx, dy);
+}
+
+void CVoDataPolygon::Rotate(int cx, int cy, float angle)
+{
+    for (CPoint& p : m_arrVertices)
+        p = RotatePoint(CPoint(cx, cy), p, angle);
+}
+
+std::vector<CPoint> CVoDataPolygon::ClosedVertices() const
+{
+    std::vector<CPoint> points = m_arrVertices;
+    if (!points.empty())
+        points.push_back(points.front());
+    return points;
+}
+
+void CVoDataPolygon::Draw(CDeviceContext& dc)
+{
+    const CPen oldPen = dc.SelectPen(CPen(m_nPenStyle, m_nPenWidth, m_crPenColor));
+    if (!m_arrVertices.empty()) {
+        const std::vector<CPoint> points = ClosedVertices();
+        const int count = static_cast<int>(points.size());
+        if (m_bFilled && m_crBrushColor == 0xFFFFFF && m_nBrushStyle < 0) {
+            // A plain white fill is drawn with the brush the caller has selected.
+            dc.Polygon(points.data(), count);
+        } else if (m_bFilled) {
+            const CBrush brush = m_nBrushStyle < 0 ? CBrush::Solid(m_crBrushColor)
+                                                   : CBrush::Hatched(m_nBrushStyle, m_crBrushColor);
+            const CBrush oldBrush = dc.SelectBrush(brush);
+            dc.Polygon(points.data(), count);
+            dc.SelectBrush(oldBrush);
+        } else {
+            dc.Polyline(points.data(), count);
+        }
+    }
+    dc.SelectPen(oldPen);
+}
+
+void CVoDataPolygon::DrawOutline(CDeviceContext& dc)
+{
+    if (m_arrVertices.empty())
+        return;
+    const std::vector<CPoint> points = ClosedVertices();
+    const int count = static_cast<int>(points.size());
+    if (m_bFilled)
+        dc.Polygon(points.data(), count);
+    else
+        dc.Polyline(points.data(), count);
+}
+
+CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_arrVertices); }
+
+void CVoDataPolygon::SetDataID(int nDataID) { m_nDataID = nDataID; }
+int CVoDataPolygon::GetDataID() const { return m_nDataID; }
+void CVoDataPolygon::SetLayer(int nLayer) { m_nLayer = nLayer; }
+int CVoDataPolygon::GetLayer() const { return m_nLayer; }
+
+void CVoDataPolygon::ReadXml(XmlNode element)
+{
+    for (XmlNode child : element.Children()) {
+        const std::string strName = child.GetNodeName();
+        const std::string strText = child.GetText();
+        if (strName == "Point") {
+            m_arrVertices.push_back(XmlTextToPoint(strText));
+        } else if (strName == "Width") {
+            SetPenWidth(XmlTextToLength(strText));
+        } else if (strName == "Style") {
+            SetPenStyle(ClampPenStyle(AtoI(strText)));
+        } else if (strName == "Color") {
+            SetPenColor(ParseColor(strText));
+        } else if (strName == "BrushColor") {
+            SetBrushColor(ParseColor(strText));
+        } else if (strName == "BrushStyle") {
+            SetBrushStyle(ClampBrushStyle(AtoI(strText)));
+        } else if (strName == "Filled") {
+            bool bFilled = m_bFilled;
+            XmlTextToFlag(strText, bFilled);
+            SetFilled(bFilled);
+        } else if (strName == "DataID") {
+            SetDataID(AtoI(strText));
+        } else if (strName == "Layer") {
+            SetLayer(AtoI(strText));
+        } else {
+            ReportUnknownXmlTag(strName);
+        }
+    }
+}
+
+void CVoDataPolygon::WriteXml(XmlDocument& document, XmlNode parent) const
+{
+    XmlNode element = AppendElement(document, parent, "Polygon");
+    for (const CPoint& p : m_arrVertices)
+        AppendPointElement(document, element, "Point", p);
+    AppendLongElement(document, element, "Style", m_nPenStyle);
+    AppendOnOffElement(document, element, "Filled", m_bFilled);
+    AppendLengthElement(document, element, "Width", m_nPenWidth);
+    AppendColorElement(document, element, "Color", m_crPenColor);
+    AppendLongElement(document, element, "BrushStyle", m_nBrushStyle);
+    AppendColorElement(document, element, "BrushColor", m_crBrushColor);
+    AppendLongElement(document, element, "Layer", m_nLayer);
+}
+
+void CVoDataPolygon::Scale(float factor)
+{
+    for (CPoint& p : m_arrVertices) {
+        p.x = ScaleCoordinate(p.x, factor);
+        p.y = ScaleCoordinate(p.y, factor);
+    }
+}
+
+void CVoDataPolygon::ScaleX(float factor)
+{
+    for (CPoint& p : m_arrVertices)
+        p.x = ScaleCoordinate(p.x, factor);
+}
+
+void CVoDataPolygon::ScaleY(float factor)
+{
+    for (CPoint& p : m_arrVertices)
+        p.y = ScaleCoordinate(p.y, factor);
+}
+
+void CVoDataPolygon::MirrorX()
+{
+    for (CPoint& p : m_arrVertices)
+        p.x = Negated(p.x);
+}
+
+void CVoDataPolygon::MirrorY()
+{
+    for (CPoint& p : m_arrVertices)
+        p.y = Negated(p.y);
+}
+
+void CVoDataPolygon::SetPenColor(COLORREF color) { m_crPenColor = color; }
+COLORREF CVoDataPolygon::GetPenColor() const { return m_crPenColor; }
+void CVoDataPolygon::SetBrushColor(COLORREF color) { m_crBrushColor = color; }
+COLORREF CVoDataPolygon::GetBrushColor() const { return m_crBrushColor; }
+void CVoDataPolygon::SetFilled(bool bFilled) { m_bFilled = bFilled; }
+bool CVoDataPolygon::IsFilled() const { return m_bFilled; }
+void CVoDataPolygon::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
+int CVoDataPolygon::GetPenWidth() const { return m_nPenWidth; }
+void CVoDataPolygon::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
+int CVoDataPolygon::GetPenStyle() const { return m_nPenStyle; }
+void CVoDataPolygon::SetBrushStyle(int nStyle) { m_nBrushStyle = nStyle; }
+int CVoDataPolygon::GetBrushStyle() const { return m_nBrushStyle; }
+void CVoDataPolygon::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
+int CVoDataPolygon::GetAuxValue() const { return m_nAuxValue; }
+
+bool CVoDataPolygon::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
+{
+    if ((m_crPenColor == 0xFFFFFF && m_crBrushColor == 0xFFFFFF) || m_arrVertices.empty())
+        return false;
+    bool bTaken = false;
+    for (const CPoint& p : m_arrVertices)
+        bTaken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || bTaken;
+    return bTaken;
+}
+
+void CVoDataPolygon::FillPropertyList(CVoPropertyList& list)
+{
+    list.RemoveAll();
+    AddObjectGroup(list, "Polygon");
+    auto group = std::make_unique<CVoGroupProp>("Data");
+    for (const CPoint& p : m_arrVertices)
+        AddStringRow(*group, "Point", FormatPointMm(p.x, p.y), "Point", false);
+    list.AddProperty(std::move(group));
+    AddPenAttributes(list);
+    AddBrushAttributes(list);
+    AddDataAttributes(list);
+}
+
+bool CVoDataPolygon::SetProperty(const CVoBaseProp& prop) { return SetPropertyOrReport(prop); }
+
+bool CVoDataPolygon::HitTest(int x, int y, int tolerance) const
+{
+    CRect rect = GetBoundingRect();
+    rect.InflateRect(tolerance, tolerance);
+    rect.NormalizeRect();
+    if (!rect.PtInRect(CPoint(x, y)))
+        return false;
+    std::vector<CPoint> points = m_arrVertices;
+    if (!points.empty() && points.back() != points.front())
+        points.push_back(points.front());
+    return IntersectsToleranceBox(points, x, y, tolerance);
+}
+
+void CVoDataPolygon::SetRectangle(int left, int top, int right, int bottom)
+{
+    m_arrVertices = {CPoint(left, bottom), CPoint(left, top), CPoint(right, top), CPoint(right, bottom),
+                     CPoint(left, bottom)};
+}
+
+void CVoDataPolygon::AppendPointsTo(std::vector<CPoint>& points) const
+{
+    points.insert(points.end(), m_arrVertices.begin(), m_arrVertices.end());
+}
+
+double CVoDataPolygon::GetArea() const
+{
+    constexpr double MetresPerUnit = 1e-6;
+    const std::size_t n = m_arrVertices.size();
+    const auto x = [this](std::size_t i) { return m_arrVertices[i].x * MetresPerUnit; };
+    const auto y = [this](std::size_t i) { return m_arrVertices[i].y * MetresPerUnit; };
+    double sum = 0.0;
+    for (std::size_t i = 1; i < n; ++i)
+        sum += y(i) * x(i - 1) - x(i) * y(i - 1);
+    if (n > 0)
+        sum += y(0) * x(n - 1) - x(0) * y(n - 1);
+    return std::fabs(sum / 2.0);
+}
+
+bool CVoDataPolygon::GetNearerNeighbour(CPoint point, CPoint& nearer, CPoint& beyond) const
+{
+    const std::size_t n = m_arrVertices.size();
+    std::size_t i = 0;
+    while (i < n && m_arrVertices[i] != point)
+        ++i;
+    if (i == n)
+        return false;
+    const auto distance = [point](CPoint p) { return std::hypot(double(p.x) - point.x, double(p.y) - point.y); };
+    const std::size_t previous = (i + n - 1) % n;
+    const std::size_t next = (i + 1) % n;
+    if (distance(m_arrVertices[next]) > distance(m_arrVertices[previous])) {
+        nearer = m_arrVertices[previous];
+        beyond = m_arrVertices[(previous + n - 1) % n];
+    } else {
+        nearer = m_arrVertices[next];
+        beyond = m_arrVertices[(next + 1) % n];
+    }
+    return true;
+}

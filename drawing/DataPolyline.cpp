@@ -1,0 +1,233 @@
+#include "drawing/DataPolyline.h"
+
+#include <cmath>
+#include <limits>
+
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/PropertyList.h"
+#include "platform/Archive.h"
+#include "platform/DeviceContext.h"
+#include "platform/Text.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoDataPolyline, CVoData, 1)
+
+namespace {
+
+// Wraps at the 32-bit limit instead of overflowing.
+int Negated(int value) { return static_cast<int>(0u - static_cast<unsigned>(value)); }
+
+}  // namespace
+
+void CVoDataPolyline::Serialize(Archive& ar)
+{
+    // Read into a copy first, so that a truncated record leaves the polyline as it was.
+    CVoDataPolyline read(*this);
+    CVoDataPolyline& target = ar.IsStoring() ? *this : read;
+    ar.Serialize(target.m_nDataID);
+    ar.Serialize(target.m_nLayer);
+    ar.Serialize(target.m_crPenColor);
+    ar.Serialize(target.m_nPenWidth);
+    ar.Serialize(target.m_nPenStyle);
+    ar.Serialize(target.m_nAuxValue);
+    SerializePoints(ar, target.m_arrPoints);
+    if (ar.IsLoading())
+        CVoDataPolyline::operator=(read);
+}
+
+ObjectType CVoDataPolyline::GetObjectType() const { return OBJECT_POLYLINE; }
+
+std::unique_ptr<CVoData> CVoDataPolyline::Clone() const
+{
+    std::unique_ptr<CVoDataPolyline> copy(new CVoDataPolyline(*this));
+    copy->m_nLayer = 0;
+    return copy;
+}
+
+void CVoDataPolyline::Offset(int dx, int dy)
+{
+    for (CPoint& p : m_arrPoints)
+        p.Offset(dx, dy);
+}
+
+void CVoDataPolyline::Rotate(int cx, int cy, float angle)
+{
+    for (CPoint& p : m_arrPoints)
+        p = RotatePoint(CPoint(cx, cy), p, angle);
+}
+
+void CVoDataPolyline::Draw(CDeviceContext& dc)
+{
+    const CPen oldPen = dc.SelectPen(CPen(m_nPenStyle, m_nPenWidth, m_crPenColor));
+    if (m_arrPoints.size() >= 2)
+        dc.Polyline(m_arrPoints.data(), static_cast<int>(m_arrPoints.size()));
+    dc.SelectPen(oldPen);
+}
+
+void CVoDataPolyline::DrawOutline(CDeviceContext& dc)
+{
+    if (m_arrPoints.size() >= 2)
+        dc.Polyline(m_arrPoints.data(), static_cast<int>(m_arrPoints.size()));
+}
+
+CRect CVoDataPolyline::GetBoundingRect() const { return GetPointsBoundingRect(m_arrPoints); }
+
+void CVoDataPolyline::SetDataID(int nDataID) { m_nDataID = nDataID; }
+int CVoDataPolyline::GetDataID() const { return m_nDataID; }
+void CVoDataPolyline::SetLayer(int nLayer) { m_nLayer = nLayer; }
+int CVoDataPolyline::GetLayer() const { return m_nLayer; }
+
+void CVoDataPolyline::ReadXml(XmlNode element) { ReadPointChain(element); }
+
+void CVoDataPolyline::ReadPointChain(XmlNode element)
+{
+    for (XmlNode child : element.Children()) {
+        const std::string strName = child.GetNodeName();
+        const std::string strText = child.GetText();
+        if (strName == "Point")
+            m_arrPoints.push_back(XmlTextToPoint(strText));
+        else if (strName == "Width")
+            SetPenWidth(XmlTextToLength(strText));
+        else if (strName == "Style")
+            SetPenStyle(ClampPenStyle(AtoI(strText)));
+        else if (strName == "Color")
+            SetPenColor(ParseColor(strText));
+        else if (strName == "DataID")
+            SetDataID(AtoI(strText));
+        else if (strName == "Layer")
+            SetLayer(AtoI(strText));
+        else
+            ReportUnknownXmlTag(strName);
+    }
+}
+
+void CVoDataPolyline::WriteXml(XmlDocument& document, XmlNode parent) const
+{
+    WritePointChain(document, parent, "Polyline");
+}
+
+void CVoDataPolyline::WritePointChain(XmlDocument& document, XmlNode parent, std::string_view tag) const
+{
+    XmlNode element = AppendElement(document, parent, tag);
+    for (const CPoint& p : m_arrPoints)
+        AppendPointElement(document, element, "Point", p);
+    AppendLongElement(document, element, "Style", m_nPenStyle);
+    AppendLengthElement(document, element, "Width", m_nPenWidth);
+    AppendColorElement(document, element, "Color", m_crPenColor);
+    AppendLongElement(document, element, "Layer", m_nLayer);
+}
+
+void CVoDataPolyline::Scale(float factor)
+{
+    for (CPoint& p : m_arrPoints) {
+        p.x = ScaleCoordinate(p.x, factor);
+        p.y = ScaleCoordinate(p.y, factor);
+    }
+}
+
+void CVoDataPolyline::ScaleX(float factor)
+{
+    for (CPoint& p : m_arrPoints)
+        p.x = ScaleCoordinate(p.x, factor);
+}
+
+void CVoDataPolyline::ScaleY(float factor)
+{
+    for (CPoint& p : m_arrPoints)
+        p.y = ScaleCoordinate(p.y, factor);
+}
+
+void CVoDataPolyline::MirrorX()
+{
+    for (CPoint& p : m_arrPoints)
+        p.x = Negated(p.x);
+}
+
+void CVoDataPolyline::MirrorY()
+{
+    for (CPoint& p : m_arrPoints)
+        p.y = Negated(p.y);
+}
+
+void CVoDataPolyline::SetPenColor(COLORREF color) { m_crPenColor = color; }
+COLORREF CVoDataPolyline::GetPenColor() const { return m_crPenColor; }
+void CVoDataPolyline::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
+int CVoDataPolyline::GetPenWidth() const { return m_nPenWidth; }
+void CVoDataPolyline::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
+int CVoDataPolyline::GetPenStyle() const { return m_nPenStyle; }
+void CVoDataPolyline::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
+int CVoDataPolyline::GetAuxValue() const { return m_nAuxValue; }
+
+bool CVoDataPolyline::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
+{
+    if (m_crPenColor == 0xFFFFFF || m_arrPoints.empty())
+        return false;
+    bool bTaken = false;
+    for (const CPoint& p : m_arrPoints)
+        bTaken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || bTaken;
+    return bTaken;
+}
+
+void CVoDataPolyline::FillPropertyList(CVoPropertyList& list) { FillPointChainRows(list, "Polyline"); }
+
+void CVoDataPolyline::FillPointChainRows(CVoPropertyList& list, const std::string& strTypeName)
+{
+    list.RemoveAll();
+    AddObjectGroup(list, strTypeName);
+    auto group = std::make_unique<CVoGroupProp>("Data");
+    for (const CPoint& p : m_arrPoints)
+        AddStringRow(*group, "Point", FormatPointMm(p.x, p.y), "Point", false);
+    list.AddProperty(std::move(group));
+    AddPenAttributes(list);
+    AddDataAttributes(list);
+}
+
+bool CVoDataPolyline::SetProperty(const CVoBaseProp& prop) { return SetPropertyOrReport(prop); }
+
+int CVoDataPolyline::GetChainLength(std::span<const CPoint> points)
+{
+    double length = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const double dx = static_cast<double>(points[i].x) - points[i - 1].x;
+        const double dy = static_cast<double>(points[i].y) - points[i - 1].y;
+        length += std::trunc(std::sqrt(dx * dx + dy * dy));
+    }
+    // A chain longer than the 32-bit range saturates rather than wrapping to a negative length.
+    return length >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                           : static_cast<int>(length);
+}
+
+int CVoDataPolyline::GetLength() const { return GetChainLength(m_arrPoints); }
+
+bool CVoDataPolyline::IsNearBoundingRect(int x, int y, int tolerance) const
+{
+    CRect rect = GetBoundingRect();
+    rect.InflateRect(tolerance, tolerance);
+    rect.NormalizeRect();
+    return rect.PtInRect(CPoint(x, y));
+}
+
+bool CVoDataPolyline::HitTest(int x, int y, int tolerance) const
+{
+    return IsNearBoundingRect(x, y, tolerance) && IntersectsToleranceBox(m_arrPoints, x, y, tolerance);
+}
+
+void CVoDataPolyline::AppendPointsTo(std::vector<CPoint>& points) const
+{
+    points.insert(points.end(), m_arrPoints.begin(), m_arrPoints.end());
+}
+
+CPoint CVoDataPolyline::GetFirstPoint() const { return m_arrPoints.empty() ? CPoint() : m_arrPoints.front(); }
+CPoint CVoDataPolyline::GetLastPoint() const { return m_arrPoints.empty() ? CPoint() : m_arrPoints.back(); }
+
+void CVoDataPolyline::SetFirstPoint(int x, int y)
+{
+    if (!m_arrPoints.empty())
+        m_arrPoints.front() = CPoint(x, y);
+}
+
+void CVoDataPolyline::SetLastPoint(int x, int y)
+{
+    if (!m_arrPoints.empty())
+        m_arrPoints.back() = CPoint(x, y);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/Data.h"
+#include "drawing/Geometry.h"
+
+// An open chain of points drawn with its own pen: cable routes and free drawing. It has no
+// brush; the brush, fill and formula operations keep the base defaults.
+class CVoDataPolyline : public CVoData {
+    DECLARE_SERIAL_CLASS(CVoDataPolyline)
+
+    CVoDataPolyline() = default;
+    ~CVoDataPolyline() override = default;
+
+    void Serialize(Archive& ar) override;
+    ObjectType GetObjectType() const override;
+
+    std::unique_ptr<CVoData> Clone() const override;
+    void Offset(int dx, int dy) override;
+    void Rotate(int cx, int cy, float angle) override;
+    void Draw(CDeviceContext& dc) override;
+    void DrawOutline(CDeviceContext& dc) override;
+    // The box of the points; a polyline without points has the empty rectangle.
+    CRect GetBoundingRect() const override;
+    void SetDataID(int nDataID) override;
+    int GetDataID() const override;
+    void SetLayer(int nLayer) override;
+    int GetLayer() const override;
+    void ReadXml(XmlNode element) override;
+    void WriteXml(XmlDocument& document, XmlNode parent) const override;
+    void Scale(float factor) override;
+    void ScaleX(float factor) override;
+    void ScaleY(float factor) override;
+    void MirrorX() override;
+    void MirrorY() override;
+    void SetPenColor(COLORREF color) override;
+    COLORREF GetPenColor() const override;
+    void SetPenWidth(int nWidth) override;
+    int GetPenWidth() const override;
+    void SetPenStyle(int nStyle) override;
+    int GetPenStyle() const override;
+    bool SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const override;
+    void FillPropertyList(CVoPropertyList& list) override;
+    bool SetProperty(const CVoBaseProp& prop) override;
+    // The sum of the segment lengths, each truncated toward zero.
+    int GetLength() const override;
+    void SetAuxValue(int nValue) override;
+    int GetAuxValue() const override;
+    bool HitTest(int x, int y, int tolerance) const override;
+
+    void AppendPointsTo(std::vector<CPoint>& points) const;
+    // (0,0) when there is no point.
+    CPoint GetFirstPoint() const;
+    CPoint GetLastPoint() const;
+    // Nothing when there is no point.
+    void SetFirstPoint(int x, int y);
+    void SetLastPoint(int x, int y);
+
+    const std::vector<CPoint>& GetPoints() const noexcept { return m_arrPoints; }
+    void SetPoints(std::vector<CPoint> points) { m_arrPoints = std::move(points); }
+    void AddPoint(int x, int y) { m_arrPoints.emplace_back(x, y); }
+
+protected:
+    CVoDataPolyline(const CVoDataPolyline&) = default;
+    CVoDataPolyline& operator=(const CVoDataPolyline&) = default;
+
+    // What polyline and spline share apart from their element and type names.
+    void ReadPointChain(XmlNode element);
+    void WritePointChain(XmlDocument& document, XmlNode parent, std::string_view tag) const;
+    void FillPointChainRows(CVoPropertyList& list, const std::string& strTypeName);
+    // The bounding rectangle enlarged by the tolerance contains the point.
+    bool IsNearBoundingRect(int x, int y, int tolerance) const;
+    // The sum of the segment lengths, each truncated toward zero.
+    static int GetChainLength(std::span<const CPoint> points);
+
+private:
+    int m_nDataID = 0;
+    int m_nLayer = 0;
+    std::vector<CPoint> m_arrPoints;
+    COLORREF m_crPenColor = 0;
+    int m_nPenWidth = UnitsPerMm / 4;
+    int m_nPenStyle = 0;
+    int m_nAuxValue = -1;
+};

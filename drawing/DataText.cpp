@@ -1,0 +1,522 @@
+#include "drawing/DataText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/PropertyList.h"
+#include "drawing/StringProp.h"
+#include "platform/Archive.h"
+#include "platform/DeviceContext.h"
+#include "platform/Prompt.h"
+#include "platform/Text.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoDataText, CVoData, 1)
+
+namespace {
+
+const std::string kDefaultFace = "Arial";
+
+// The description of the default face, taken from the first device that draws a text and kept
+// for the rest of the run.
+std::optional<CFont> g_defaultFont;
+
+int Saturate(std::int64_t value)
+{
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+// Wraps at the 32-bit limit instead of overflowing, as the other primitives mirror.
+int Negated(int value) { return static_cast<int>(0u - static_cast<unsigned>(value)); }
+
+// A damaged file may hold an angle that is no number; such a text is drawn upright.
+float DrawingAngle(float angle) { return std::isfinite(angle) ? angle : 0.0f; }
+
+// Escapement in tenths of a degree, truncated toward zero.
+int TenthsOfDegree(float angle)
+{
+    const double tenths = std::trunc(static_cast<double>(angle * 10.0f));
+    if (!std::isfinite(tenths))
+        return 0;
+    return Saturate(static_cast<std::int64_t>(std::clamp(tenths, -4.0e18, 4.0e18)));
+}
+
+const CFont& DefaultFontDescription(const CDeviceContext& dc)
+{
+    if (!g_defaultFont) {
+        CFont font;
+        if (!dc.FindFont(kDefaultFace, font))
+            font = CFont{};
+        font.italic = false;
+        font.underline = false;
+        font.strikeOut = false;
+        font.charSet = DEFAULT_CHARSET;
+        font.faceName = kDefaultFace;
+        g_defaultFont = font;
+    }
+    return *g_defaultFont;
+}
+
+// A face the device does not know is drawn in the default face, so the text keeps the look of
+// the drawing's other texts.
+CFont FontDescription(const CDeviceContext& dc, const std::string& strFace)
+{
+    if (!strFace.empty() && strFace != kDefaultFace) {
+        CFont font;
+        if (dc.FindFont(strFace, font))
+            return font;
+    }
+    return DefaultFontDescription(dc);
+}
+
+// Bottom-left unless both codes are known; middle is drawn bottom-aligned from a moved anchor.
+unsigned AlignmentFlags(int nHorizontal, int nVertical)
+{
+    unsigned vertical = 0;
+    if (nVertical == VALIGN_BOTTOM || nVertical == VALIGN_MIDDLE)
+        vertical = TA_BOTTOM;
+    else if (nVertical == VALIGN_TOP)
+        vertical = TA_TOP;
+    else
+        return TA_BOTTOM | TA_LEFT;
+    switch (nHorizontal) {
+    case HALIGN_LEFT: return vertical | TA_LEFT;
+    case HALIGN_CENTER: return vertical | TA_CENTER;
+    case HALIGN_RIGHT: return vertical | TA_RIGHT;
+    default: return TA_BOTTOM | TA_LEFT;
+    }
+}
+
+void OutputText(CDeviceContext& dc, const CFont& font, CPoint anchor, std::string_view text, COLORREF color,
+                int nBkMode, int nHorizontal, int nVertical)
+{
+    const CFont oldFont = dc.SelectFont(font);
+    dc.SetTextColor(color);
+    dc.SetBkMode(nBkMode);
+    dc.SetTextAlign(AlignmentFlags(nHorizontal, nVertical));
+    dc.TextOut(anchor.x, anchor.y, text);
+    dc.SelectFont(oldFont);
+}
+
+// Occurrences from left to right, not overlapping; the replacement is not searched again. An
+// empty pattern replaces nothing.
+void ReplaceAll(std::string& text, std::string_view pattern, std::string_view replacement)
+{
+    if (pattern.empty())
+        return;
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t found = text.find(pattern); found != std::string::npos; found = text.find(pattern, start)) {
+        result.append(text, start, found - start);
+        result.append(replacement);
+        start = found + pattern.size();
+    }
+    if (start == 0)
+        return;
+    result.append(text, start, std::string::npos);
+    text = std::move(result);
+}
+
+std::string LookUp(PropertyMapStack maps, const std::string& strKey)
+{
+    for (const PropertyMap* map : maps) {
+        if (map == nullptr)
+            continue;
+        const auto found = map->find(strKey);
+        if (found != map->end())
+            return found->second;
+    }
+    return {};
+}
+
+// Placeholders of these keys may stay empty without cutting the rest of the text.
+bool IsOptionalPlaceholder(std::string_view token)
+{
+    for (const char* key : {"CableCode", "MountingMode", "Placement", "Function", "Location"})
+        if (token.find(key) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<CVoDataText> CVoDataText::CreateText(const std::string& strValue, int x, int y, int nHeight,
+                                                     int nHorizontal, int nVertical)
+{
+    auto text = std::make_unique<CVoDataText>();
+    text->m_strValue = strValue;
+    text->m_ptReference = CPoint(x, y);
+    text->m_nHeight = nHeight;
+    text->m_nWidth = nHeight;
+    text->m_nHorizontal = nHorizontal;
+    text->m_nVertical = nVertical;
+    return text;
+}
+
+void CVoDataText::Serialize(Archive& ar)
+{
+    // Read into a copy first, so that a truncated record leaves the text as it was.
+    CVoDataText read(*this);
+    CVoDataText& target = ar.IsStoring() ? *this : read;
+    ar.Serialize(target.m_nDataID);
+    ar.Serialize(target.m_nLayer);
+    ar.Serialize(target.m_ptReference);
+    ar.Serialize(target.m_crColor);
+    ar.Serialize(target.m_nHeight);
+    ar.Serialize(target.m_nWidth);
+    ar.Serialize(target.m_fAngle);
+    ar.Serialize(target.m_nHorizontal);
+    ar.Serialize(target.m_nVertical);
+    ar.Serialize(target.m_strValue);
+    ar.Serialize(target.m_strFormula);
+    ar.Serialize(target.m_strFont);
+    ar.SerializeBool(target.m_bItalic);
+    ar.SerializeBool(target.m_bBold);
+    // Underline before strike-out: the stored record has always had them in this order.
+    ar.SerializeBool(target.m_bUnderline);
+    ar.SerializeBool(target.m_bStrikeout);
+    ar.Serialize(target.m_nAuxValue);
+    ar.SerializeBool(target.m_bTransparent);
+    if (ar.IsLoading())
+        *this = std::move(read);
+}
+
+ObjectType CVoDataText::GetObjectType() const { return OBJECT_TEXT; }
+
+std::unique_ptr<CVoData> CVoDataText::Clone() const { return std::unique_ptr<CVoDataText>(new CVoDataText(*this)); }
+
+void CVoDataText::Offset(int dx, int dy) { m_ptReference.Offset(dx, dy); }
+
+void CVoDataText::Rotate(int cx, int cy, float angle)
+{
+    m_ptReference = RotatePoint(CPoint(cx, cy), m_ptReference, angle);
+    float result = m_fAngle - angle;
+    if (!std::isfinite(result))
+        result = 0.0f;
+    // Far outside one turn the remainder is exact and the steps below stay few.
+    if (std::fabs(result) > 3600.0f)
+        result = std::fmod(result, 360.0f);
+    while (result > 360.0f)
+        result -= 360.0f;
+    while (result < 0.0f)
+        result += 360.0f;
+    m_fAngle = result;
+}
+
+void CVoDataText::Draw(CDeviceContext& dc)
+{
+    if (m_strValue.empty())
+        return;
+    const float angle = DrawingAngle(m_fAngle);
+    CFont font = FontDescription(dc, m_strFont);
+    font.height = m_nHeight;
+    font.width = static_cast<int>(m_nHeight * 0.4);
+    font.escapement = TenthsOfDegree(angle);
+    font.orientation = font.escapement;
+    if (m_bItalic)
+        font.italic = true;
+    font.weight = m_bBold ? 1000 : FW_NORMAL;
+    if (m_bUnderline)
+        font.underline = true;
+    if (m_bStrikeout)
+        font.strikeOut = true;
+
+    CPoint anchor = m_ptReference;
+    if (m_nVertical == VALIGN_MIDDLE) {
+        // Half the height down along the text's own direction; the text is drawn bottom-aligned.
+        const CPoint shift = RotatePoint(CPoint(0, 0), CPoint(0, -(m_nHeight / 2)), -static_cast<double>(angle));
+        anchor = CPoint(Saturate(static_cast<std::int64_t>(anchor.x) + shift.x),
+                        Saturate(static_cast<std::int64_t>(anchor.y) + shift.y));
+    }
+    OutputText(dc, font, anchor, m_strValue, m_crColor, m_bTransparent ? TRANSPARENT : OPAQUE, m_nHorizontal,
+               m_nVertical);
+}
+
+void CVoDataText::DrawOutline(CDeviceContext& dc) { Draw(dc); }
+
+CRect CVoDataText::GetBoundingRect() const
+{
+    const std::int64_t x = m_ptReference.x;
+    const std::int64_t y = m_ptReference.y;
+    return CRect(Saturate(x - 1), Saturate(y - 1), Saturate(x + 1), Saturate(y + 1));
+}
+
+void CVoDataText::SetDataID(int nDataID) { m_nDataID = nDataID; }
+int CVoDataText::GetDataID() const { return m_nDataID; }
+void CVoDataText::SetLayer(int nLayer) { m_nLayer = nLayer; }
+int CVoDataText::GetLayer() const { return m_nLayer; }
+
+void CVoDataText::ReadXml(XmlNode element)
+{
+    for (XmlNode child : element.Children()) {
+        const std::string strName = child.GetNodeName();
+        const std::string strText = child.GetText();
+        if (strName == "Reference") {
+            m_ptReference = XmlTextToPoint(strText);
+        } else if (strName == "Value") {
+            m_strValue = strText;
+        } else if (strName == "Formula") {
+            m_strFormula = strText;
+        } else if (strName == "Height") {
+            m_nHeight = XmlTextToLength(strText);
+        } else if (strName == "Width") {
+            SetPenWidth(XmlTextToLength(strText));
+        } else if (strName == "Horizontal") {
+            m_nHorizontal = AtoI(strText);
+        } else if (strName == "Vertical") {
+            m_nVertical = AtoI(strText);
+        } else if (strName == "Angle") {
+            // The file holds the angle negated.
+            m_fAngle = static_cast<float>(-AtoF(strText));
+        } else if (strName == "Font") {
+            m_strFont = strText;
+        } else if (strName == "Italic") {
+            XmlTextToFlag(strText, m_bItalic);
+        } else if (strName == "Bold") {
+            XmlTextToFlag(strText, m_bBold);
+        } else if (strName == "Strikeout") {
+            XmlTextToFlag(strText, m_bStrikeout);
+        } else if (strName == "Underline") {
+            XmlTextToFlag(strText, m_bUnderline);
+        } else if (strName == "Transparent") {
+            XmlTextToFlag(strText, m_bTransparent);
+        } else if (strName == "Color") {
+            SetPenColor(ParseColor(strText));
+        } else if (strName == "DataID") {
+            SetDataID(AtoI(strText));
+        } else if (strName == "Layer") {
+            SetLayer(AtoI(strText));
+        } else {
+            ReportUnknownXmlTag(strName);
+        }
+    }
+}
+
+void CVoDataText::WriteXml(XmlDocument& document, XmlNode parent) const
+{
+    XmlNode element = AppendElement(document, parent, "Text");
+    AppendPointElement(document, element, "Reference", m_ptReference);
+    AppendTextElement(document, element, "Formula", m_strFormula);
+    AppendTextElement(document, element, "Value", m_strValue);
+    AppendLengthElement(document, element, "Height", m_nHeight);
+    AppendLengthElement(document, element, "Width", m_nWidth);
+    AppendFloatElement(document, element, "Angle", -m_fAngle);
+    AppendLongElement(document, element, "Horizontal", m_nHorizontal);
+    AppendLongElement(document, element, "Vertical", m_nVertical);
+    AppendColorElement(document, element, "Color", m_crColor);
+    AppendLongElement(document, element, "Layer", m_nLayer);
+    // The rest only where it differs from a new text, which is what a reader starts from: so
+    // nothing is lost and plain texts are written as they always were.
+    if (!m_strFont.empty())
+        AppendTextElement(document, element, "Font", m_strFont);
+    if (m_bItalic)
+        AppendOnOffElement(document, element, "Italic", m_bItalic);
+    if (m_bBold)
+        AppendOnOffElement(document, element, "Bold", m_bBold);
+    if (m_bStrikeout)
+        AppendOnOffElement(document, element, "Strikeout", m_bStrikeout);
+    if (m_bUnderline)
+        AppendOnOffElement(document, element, "Underline", m_bUnderline);
+    if (!m_bTransparent)
+        AppendOnOffElement(document, element, "Transparent", m_bTransparent);
+    if (m_nDataID != 0)
+        AppendLongElement(document, element, "DataID", m_nDataID);
+}
+
+void CVoDataText::Scale(float factor)
+{
+    m_ptReference.x = ScaleCoordinate(m_ptReference.x, factor);
+    m_ptReference.y = ScaleCoordinate(m_ptReference.y, factor);
+    m_nWidth = ScaleCoordinate(m_nWidth, factor);
+    m_nHeight = ScaleCoordinate(m_nHeight, factor);
+}
+
+void CVoDataText::ScaleX(float factor)
+{
+    m_ptReference.x = ScaleCoordinate(m_ptReference.x, factor);
+    m_nWidth = ScaleCoordinate(m_nWidth, factor);
+}
+
+void CVoDataText::ScaleY(float factor)
+{
+    m_ptReference.y = ScaleCoordinate(m_ptReference.y, factor);
+    m_nHeight = ScaleCoordinate(m_nHeight, factor);
+}
+
+void CVoDataText::MirrorX() { m_ptReference.x = Negated(m_ptReference.x); }
+void CVoDataText::MirrorY() { m_ptReference.y = Negated(m_ptReference.y); }
+
+void CVoDataText::SetPenColor(COLORREF color) { m_crColor = color; }
+COLORREF CVoDataText::GetPenColor() const { return m_crColor; }
+void CVoDataText::SetFormula(const std::string& strFormula) { m_strFormula = strFormula; }
+void CVoDataText::SetPenWidth(int nWidth) { m_nWidth = nWidth; }
+int CVoDataText::GetPenWidth() const { return m_nWidth; }
+void CVoDataText::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
+int CVoDataText::GetAuxValue() const { return m_nAuxValue; }
+
+void CVoDataText::FillPropertyList(CVoPropertyList& list)
+{
+    list.RemoveAll();
+    AddObjectGroup(list, "Text");
+    auto group = std::make_unique<CVoGroupProp>("Data");
+    AddStringRow(*group, "Reference", FormatPointMm(m_ptReference.x, m_ptReference.y), "Reference", true);
+    AddStringRow(*group, "Value", m_strValue, "Value", true);
+    AddStringRow(*group, "Formula", m_strFormula, "Formula", true);
+    AddStringRow(*group, "Font", m_strFont, "Font", true);
+    AddStringRow(*group, "Height", FormatLengthMm(m_nHeight), "Height", true);
+    AddStringRow(*group, "Width", FormatLengthMm(m_nWidth), "Width", true);
+    AddStringRow(*group, "Angle", FormatFloat2(m_fAngle), "Angle", true);
+    AddLongRow(*group, "Horizontal", m_nHorizontal, "Horizontal", true);
+    AddLongRow(*group, "Vertical", m_nVertical, "Vertical", true);
+    AddBooleanRow(*group, "Italic", m_bItalic, "Italic", true);
+    AddBooleanRow(*group, "Bold", m_bBold, "Bold", true);
+    AddBooleanRow(*group, "Strikeout", m_bStrikeout, "Strikeout", true);
+    AddBooleanRow(*group, "Underline", m_bUnderline, "Underline", true);
+    AddBooleanRow(*group, "Transparent", m_bTransparent, "Transparent", true);
+    AddColorRow(*group, "Color", m_crColor, "Color", true);
+    list.AddProperty(std::move(group));
+    AddDataAttributes(list);
+}
+
+bool CVoDataText::SetProperty(const CVoBaseProp& prop)
+{
+    if (CVoData::SetProperty(prop))
+        return true;
+    // A yes/no row reads "-1" for yes.
+    const std::string strText = prop.GetValueText();
+    const std::string strKey = prop.GetKey();
+    if (strKey == "Reference")
+        return ParsePointMm(strText, m_ptReference);
+    if (strKey == "Value")
+        m_strValue = strText;
+    else if (strKey == "Formula")
+        m_strFormula = strText;
+    else if (strKey == "Font")
+        m_strFont = strText;
+    else if (strKey == "Height")
+        ParseLengthMm(strText, m_nHeight);
+    else if (strKey == "Width")
+        ParseLengthMm(strText, m_nWidth);
+    else if (strKey == "Angle")
+        m_fAngle = static_cast<float>(AtoF(strText));
+    else if (strKey == "Horizontal")
+        m_nHorizontal = AtoI(strText);
+    else if (strKey == "Vertical")
+        m_nVertical = AtoI(strText);
+    else if (strKey == "Italic")
+        m_bItalic = strText == "-1";
+    else if (strKey == "Bold")
+        m_bBold = strText == "-1";
+    else if (strKey == "Strikeout")
+        m_bStrikeout = strText == "-1";
+    else if (strKey == "Underline")
+        m_bUnderline = strText == "-1";
+    else if (strKey == "Transparent")
+        m_bTransparent = strText == "-1";
+    else {
+        MessageBox(strKey + " : SetProperty() is not implemented...");
+        return false;
+    }
+    return true;
+}
+
+bool CVoDataText::SetColorProperty(const CVoColorProp& prop)
+{
+    if (CVoData::SetColorProperty(prop))
+        return true;
+    if (prop.GetKey() == "Color") {
+        SetPenColor(prop.GetColor());
+        return true;
+    }
+    return false;
+}
+
+void CVoDataText::ResolveFormula(PropertyMapStack maps, bool bFunctionLocation)
+{
+    if (!m_strFormula.empty())
+        m_strValue = ResolvePlaceholders(m_strFormula, maps, bFunctionLocation);
+}
+
+bool CVoDataText::HitTest(int x, int y, int tolerance) const
+{
+    const std::int64_t rx = m_ptReference.x;
+    const std::int64_t ry = m_ptReference.y;
+    const std::int64_t t = tolerance;
+    return x >= rx - 1 - t && x < rx + 1 + t && y >= ry - 1 - t && y < ry + 1 + t;
+}
+
+void CVoDataText::SetValueFromFormula() { m_strValue = m_strFormula; }
+
+std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation)
+{
+    std::string result(text);
+    if (bFunctionLocation && result == "[DeviceName]")
+        result = "[Function] [Location] [DeviceName]";
+    for (int pass = 0; pass < kMaxPlaceholderPasses; ++pass) {
+        const std::size_t open = result.find('[');
+        if (open == std::string::npos)
+            break;
+        const std::size_t close = result.find(']');
+        if (close == std::string::npos)
+            break;
+        const std::string token = close < open ? std::string() : result.substr(open, close - open + 1);
+
+        std::string strKey;
+        for (const char c : token)
+            if (c != '[' && c != ']')
+                strKey += c;
+        std::string strFactor;
+        if (const std::size_t star = strKey.find('*'); star != std::string::npos) {
+            strFactor = TrimLeft(std::string_view(strKey).substr(star + 1));
+            strKey = TrimRight(std::string_view(strKey).substr(0, star));
+        }
+
+        std::string strValue = LookUp(maps, strKey);
+        if (strKey == "Partnumber" && !strValue.empty() && strValue.front() == '#')
+            strValue.clear();
+        if (!strFactor.empty() && !strValue.empty())
+            strValue = Format("%.f", AtoF(strValue) * AtoF(strFactor));
+
+        const std::string before = result;
+        if (strValue.empty()) {
+            if (!IsOptionalPlaceholder(token))
+                return TrimRight(std::string_view(result).substr(0, open));
+            ReplaceAll(result, token, "");
+            ReplaceAll(result, "  ", " ");
+            result = Trim(result);
+        }
+        ReplaceAll(result, token, strValue);
+        // A value that brings back its own placeholder, or placeholders that name each other,
+        // would otherwise keep the passes going for ever.
+        if (result == before || (result.size() > kMaxResolvedTextLength && result.size() > before.size()))
+            break;
+    }
+    return result;
+}
+
+void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,
+                    int nHorizontal, int nVertical, const std::string& strFont)
+{
+    if (text.empty())
+        return;
+    CFont font = FontDescription(dc, strFont);
+    font.height = nHeight;
+    font.width = static_cast<int>(0.4 * nHeight);
+    font.escapement = 0;
+    font.orientation = 0;
+    font.italic = true;
+    font.weight = FW_NORMAL;
+    font.underline = false;
+    font.strikeOut = false;
+    CPoint anchor(x, y);
+    if (nVertical == VALIGN_MIDDLE)
+        anchor.y = Saturate(static_cast<std::int64_t>(y) - nHeight / 2);
+    OutputText(dc, font, anchor, text, color, OPAQUE, nHorizontal, nVertical);
+}

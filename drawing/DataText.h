@@ -1,0 +1,146 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "drawing/Data.h"
+#include "drawing/Geometry.h"
+
+// Alignment codes of a text: where the reference point lies on the text.
+enum TextHorizontalAlign : int {
+    HALIGN_LEFT = 0,
+    HALIGN_CENTER = 1,
+    HALIGN_RIGHT = 2,
+};
+enum TextVerticalAlign : int {
+    VALIGN_BOTTOM = 0,
+    VALIGN_MIDDLE = 1,
+    VALIGN_TOP = 2,
+};
+
+// One line of text at a reference point. Besides the text shown (the value) it keeps a formula
+// with placeholders in square brackets ("[Key]", "[Key*factor]") that ResolveFormula fills from
+// property maps, so that symbols, title blocks and tags show the properties of their object.
+//
+// The colour is the primitive's pen colour and the nominal character width its pen width.
+// Angles are in degrees; drawing turns the text by the angle through the font's escapement,
+// which on a y-up page turns clockwise, so Rotate subtracts the rotation to keep a text
+// parallel to the geometry that turns with it.
+class CVoDataText : public CVoData {
+    DECLARE_SERIAL_CLASS(CVoDataText)
+
+    CVoDataText() = default;
+    ~CVoDataText() override = default;
+
+    // The default text with this value, reference and alignment; width = height, angle 0.
+    static std::unique_ptr<CVoDataText> CreateText(const std::string& strValue, int x, int y, int nHeight,
+                                                   int nHorizontal, int nVertical);
+
+    void Serialize(Archive& ar) override;
+    ObjectType GetObjectType() const override;
+
+    // Every field copied, the layer included.
+    std::unique_ptr<CVoData> Clone() const override;
+    void Offset(int dx, int dy) override;
+    void Rotate(int cx, int cy, float angle) override;
+    void Draw(CDeviceContext& dc) override;
+    void DrawOutline(CDeviceContext& dc) override;
+    // A 2 x 2 square around the reference point, whatever the text's extent.
+    CRect GetBoundingRect() const override;
+    void SetDataID(int nDataID) override;
+    int GetDataID() const override;
+    void SetLayer(int nLayer) override;
+    int GetLayer() const override;
+    void ReadXml(XmlNode element) override;
+    void WriteXml(XmlDocument& document, XmlNode parent) const override;
+    void Scale(float factor) override;
+    void ScaleX(float factor) override;
+    void ScaleY(float factor) override;
+    void MirrorX() override;
+    void MirrorY() override;
+    void SetPenColor(COLORREF color) override;
+    COLORREF GetPenColor() const override;
+    void SetFormula(const std::string& strFormula) override;
+    void SetPenWidth(int nWidth) override;
+    int GetPenWidth() const override;
+    void FillPropertyList(CVoPropertyList& list) override;
+    bool SetProperty(const CVoBaseProp& prop) override;
+    // The base keys, and "Color" for the text's colour.
+    bool SetColorProperty(const CVoColorProp& prop) override;
+    void SetAuxValue(int nValue) override;
+    int GetAuxValue() const override;
+    // An empty formula leaves the value as it is.
+    void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation) override;
+    bool HitTest(int x, int y, int tolerance) const override;
+
+    // The formula, unresolved, becomes the value, also when it is empty.
+    virtual void SetValueFromFormula();
+
+    void SetValue(const std::string& strValue) { m_strValue = strValue; }
+    const std::string& GetValue() const noexcept { return m_strValue; }
+    const std::string& GetFormula() const noexcept { return m_strFormula; }
+    // Empty means the default face.
+    void SetFont(const std::string& strFont) { m_strFont = strFont; }
+    const std::string& GetFont() const noexcept { return m_strFont; }
+
+    void SetReference(CPoint reference) noexcept { m_ptReference = reference; }
+    CPoint GetReference() const noexcept { return m_ptReference; }
+    void SetHeight(int nHeight) noexcept { m_nHeight = nHeight; }
+    int GetHeight() const noexcept { return m_nHeight; }
+    void SetAngle(float fAngle) noexcept { m_fAngle = fAngle; }
+    float GetAngle() const noexcept { return m_fAngle; }
+    void SetHorizontal(int nHorizontal) noexcept { m_nHorizontal = nHorizontal; }
+    int GetHorizontal() const noexcept { return m_nHorizontal; }
+    void SetVertical(int nVertical) noexcept { m_nVertical = nVertical; }
+    int GetVertical() const noexcept { return m_nVertical; }
+    void SetItalic(bool bItalic) noexcept { m_bItalic = bItalic; }
+    bool IsItalic() const noexcept { return m_bItalic; }
+    void SetBold(bool bBold) noexcept { m_bBold = bBold; }
+    bool IsBold() const noexcept { return m_bBold; }
+    void SetStrikeout(bool bStrikeout) noexcept { m_bStrikeout = bStrikeout; }
+    bool IsStrikeout() const noexcept { return m_bStrikeout; }
+    void SetUnderline(bool bUnderline) noexcept { m_bUnderline = bUnderline; }
+    bool IsUnderline() const noexcept { return m_bUnderline; }
+    // Transparent leaves the background untouched; otherwise it is filled behind the characters.
+    void SetTransparent(bool bTransparent) noexcept { m_bTransparent = bTransparent; }
+    bool IsTransparent() const noexcept { return m_bTransparent; }
+
+protected:
+    CVoDataText(const CVoDataText&) = default;
+    CVoDataText& operator=(const CVoDataText&) = default;
+
+private:
+    int m_nDataID = 0;
+    int m_nLayer = 0;
+    CPoint m_ptReference;
+    COLORREF m_crColor = 0;
+    int m_nHeight = 3 * UnitsPerMm;
+    int m_nWidth = UnitsPerMm;
+    float m_fAngle = 0.0f;
+    int m_nHorizontal = HALIGN_LEFT;
+    int m_nVertical = VALIGN_BOTTOM;
+    std::string m_strValue;
+    std::string m_strFormula;
+    std::string m_strFont;
+    bool m_bItalic = false;
+    bool m_bBold = false;
+    bool m_bStrikeout = false;
+    bool m_bUnderline = false;
+    bool m_bTransparent = true;
+    int m_nAuxValue = -1;
+};
+
+// Fills the placeholders of the text from the maps (the first map holding a key wins). With
+// bFunctionLocation a text that is exactly "[DeviceName]" shows function and location before
+// the name. A placeholder that no map resolves cuts the text before it, except placeholders of
+// the optional keys (CableCode, MountingMode, Placement, Function, Location), which are just
+// removed. Values may bring placeholders of their own, which later passes resolve; passes stop
+// once one changes nothing, after kMaxPlaceholderPasses passes, or when the text has grown past
+// kMaxResolvedTextLength, so that values referring to themselves or to each other end.
+std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation);
+inline constexpr int kMaxPlaceholderPasses = 64;
+inline constexpr std::size_t kMaxResolvedTextLength = 64 * 1024;
+
+// A plain upright italic string with an opaque background, aligned as a text's codes say.
+void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,
+                    int nHorizontal, int nVertical, const std::string& strFont);

@@ -1,0 +1,107 @@
+#include "drawing/Formatting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "drawing/Geometry.h"
+#include "platform/Text.h"
+
+namespace {
+
+double ToMm(int length) noexcept
+{
+    return static_cast<double>(length) / UnitsPerMm;
+}
+
+// Millimetres to internal units, truncated toward zero; lengths beyond the coordinate range
+// stop at its ends instead of turning into arbitrary values.
+int FromMm(double mm) noexcept
+{
+    double units = std::trunc(mm * UnitsPerMm);
+    if (!(units >= std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (units > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<int>(units);
+}
+
+} // namespace
+
+bool SplitString(CStringArray& pieces, std::string_view text, char separator)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == separator) {
+            pieces.emplace_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    pieces.emplace_back(text.substr(start));
+    return true;
+}
+
+void SortStringArray(CStringArray& texts)
+{
+    // A stable sort places each text where inserting it before the first greater one would.
+    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        return std::strcmp(a.c_str(), b.c_str()) < 0;
+    });
+}
+
+std::string FormatLengthMm(int length)
+{
+    return Format("%.2fmm", ToMm(length));
+}
+
+std::string FormatPointMm(int x, int y)
+{
+    return Format("%.2fmm,%.2fmm", ToMm(x), ToMm(y));
+}
+
+bool ParseLengthMm(std::string_view text, int& length)
+{
+    length = FromMm(AtoF(text));
+    return true;
+}
+
+bool ParsePointMm(std::string_view text, CPoint& point)
+{
+    CStringArray pieces;
+    SplitString(pieces, text, ',');
+    if (pieces.size() != 2)
+        return false;
+    point = CPoint(FromMm(AtoF(pieces[0])), FromMm(AtoF(pieces[1])));
+    return true;
+}
+
+std::string FormatLong(int value)
+{
+    return Format("%ld", value);
+}
+
+std::string FormatFloat2(float value)
+{
+    return Format("%.2f", static_cast<double>(value));
+}
+
+std::string FormatColor(COLORREF color)
+{
+    return Format("%ld,%ld,%ld", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+COLORREF ParseColor(std::string_view text)
+{
+    const std::size_t first = text.find(',');
+    const std::size_t last = text.rfind(',');
+    std::string_view red, green, blue = text;
+    if (first != std::string_view::npos) {
+        red = text.substr(0, first);
+        if (last > first)
+            green = text.substr(first + 1, last - first - 1);
+        blue = text.substr(last + 1);
+    }
+    return RGB(AtoI(red) & 0xFF, AtoI(green) & 0xFF, AtoI(blue) & 0xFF);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Types.h"
+
+// Text forms of lengths, points, numbers and colours as they are stored in property maps and
+// files (compared as text elsewhere, so the forms are exact), and their tolerant parsers.
+
+// Appends the pieces of the text between separators; an empty text gives one empty piece and a
+// trailing separator an empty last piece. The array is not cleared. Always true.
+bool SplitString(CStringArray& pieces, std::string_view text, char separator);
+// Sorts byte-wise (strcmp order), case-sensitive; equal texts keep their order.
+void SortStringArray(CStringArray& texts);
+
+// "%.2fmm" of the length in millimetres: 250 gives "0.25mm".
+std::string FormatLengthMm(int length);
+// "%.2fmm,%.2fmm".
+std::string FormatPointMm(int x, int y);
+// Reads the leading number of the text as millimetres (a unit after it is ignored, no number
+// gives 0) and stores it in internal units truncated toward zero. Always true.
+bool ParseLengthMm(std::string_view text, int& length);
+// Two lengths separated by ','; any other number of pieces gives false and leaves the point.
+bool ParsePointMm(std::string_view text, CPoint& point);
+
+std::string FormatLong(int value);
+// "%.2f" of the single-precision value.
+std::string FormatFloat2(float value);
+// "r,g,b" with decimal bytes: "96,96,128".
+std::string FormatColor(COLORREF color);
+// Red before the first ',', green up to the last ',', blue after it; each masked to 8 bits and
+// 0 when missing, so a text without a comma is read as blue only.
+COLORREF ParseColor(std::string_view text);

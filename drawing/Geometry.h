@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/Types.h"
+
+// Internal length unit: every coordinate, length and pen width is an int in 1/1000 mm.
+inline constexpr int UnitsPerMm = 1000;
+
+inline constexpr int CablePenWidth = 15 * UnitsPerMm;
+inline constexpr int RoomPenWidth = 15 * UnitsPerMm;
+// Zero: one device pixel whatever the zoom.
+inline constexpr int ChannelPenWidth = 0;
+
+inline constexpr COLORREF HighlightColor = RGB(239, 32, 32);
+inline constexpr COLORREF DimmedColor = RGB(196, 196, 196);
+inline constexpr COLORREF CablePenColor = RGB(96, 96, 128);
+inline constexpr COLORREF RoomPenColor = RGB(164, 128, 96);
+inline constexpr COLORREF ChannelPenColor = RGB(96, 96, 128);
+inline constexpr COLORREF ChannelBrushColor = RGB(160, 160, 192);
+
+// The program's installation folder; empty until the project stores it at start-up.
+extern std::string ApplicationFolder;
+
+// Angles are in degrees, counter-clockwise with y pointing up.
+// Angle of the vector from `from` to `to` in [0, 360]; two equal points give 90.
+double GetVectorAngle(CPoint from, CPoint to);
+// Brings the angle into [0, 360).
+double NormalizeAngle(double degrees);
+CPoint RotatePoint(CPoint centre, CPoint point, double degrees);
+
+// Takes the distance of a and b as the new best when it is below it (a tie keeps the old one).
+bool TakeNearerDistance(double& bestDistance, CPoint a, CPoint b);
+// Takes the candidate when its distance from the reference, truncated, is below the radius and
+// the distance is below the best so far.
+bool TrySnapPoint(double& bestDistance, CPoint reference, CPoint candidate, int radius, CPoint& snapped);
+
+// Intersection of two segments, computed in single precision; touching ends count, parallel
+// and collinear segments do not intersect.
+bool IntersectSegments(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& intersection);
+// Intersection of the lines through the two segments, searched within reach of each segment's
+// first point.
+bool IntersectLines(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& intersection, int reach);
+
+// Even-odd test; the vertices form a closed polygon.
+bool IsPointInPolygon(int x, int y, std::span<const CPoint> vertices);

@@ -1,0 +1,5 @@
+#include "drawing/GroupProp.h"
+
+CVoGroupProp::CVoGroupProp(std::string strCaption) : CVoBaseProp(std::move(strCaption)) {}
+
+CVoGroupProp::~CVoGroupProp() = default;

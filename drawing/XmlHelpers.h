@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Xml.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+// Shared by the XML readers and writers of drawings, settings and exports. Failures of the
+// document (an empty node, a node of another document, a name that is not an XML name) are
+// raised as XmlException for the caller to report.
+
+// Appends an element as the last child of the parent, with one attribute when the attribute name
+// is not empty and with the text as its only child when the text is not empty; returns it.
+// Should setting the attribute fail, the element stays in the document.
+XmlNode AppendXmlElement(XmlDocument& document, XmlNode parent, std::string_view tagName,
+                         std::string_view text = {}, std::string_view attributeName = {},
+                         std::string_view attributeValue = {});
+
+// For every child of the node in document order, whatever its kind: map[child's node name] =
+// the child's text. Comments are stored under "#comment", text under "#text"; a later child of
+// the same name replaces an earlier one. The map is not cleared and the node's attributes are not read.
+void ReadXmlChildTexts(XmlNode node, std::map<std::string, std::string>& map);
+
+// Every attribute of the node: map[name] = value.
+void ReadXmlAttributes(XmlNode node, std::map<std::string, std::string>& map);

@@ -1,0 +1,494 @@
+#include "model/Equipment.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "drawing/BooleanProp.h"
+#include "drawing/DisplayNames.h"
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/PropertyList.h"
+#include "drawing/StringProp.h"
+#include "model/DeviceTables.h"
+#include "platform/Archive.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoEquipment, CVoObject, 1)
+
+namespace {
+
+constexpr int IDS_GROUP_GENERAL = 32859;
+constexpr int IDS_GROUP_LOGICAL = 32860;
+constexpr int IDS_GROUP_PHYSICAL = 32861;
+constexpr int IDS_GROUP_MISCELLANEOUS = 32862;
+constexpr int IDS_OBJECT_CAPTION = 32898;
+constexpr int IDS_OBJECT_PARTNUMBER = 32917;
+constexpr int IDS_CHOICES_POLES = 35213;
+constexpr int IDS_CHOICES_CABLE_TYPE = 35098;
+constexpr int IDS_CHOICES_CABLE_MATERIAL = 35076;
+constexpr int IDS_CHOICES_CHANNEL_TYPE = 35101;
+
+constexpr const char* kChoicesBreakerActuator = "Motor;ThermalTripping;";
+constexpr const char* kChoicesSwitchActuator = "ProgrammableTime;Thermal;Electromagnetic;PushButton;";
+constexpr const char* kChoicesResidualCurrent = "RCCB;RCBO";
+
+bool IsOn(const std::string& strValue)
+{
+    return EqualsNoCase(strValue, "On");
+}
+
+std::unique_ptr<CVoBaseProp> MakeGroup(int nCaptionId)
+{
+    return std::make_unique<CVoGroupProp>(LoadResString(nCaptionId));
+}
+
+// The four groups of both lists, in the order they are added to the list.
+struct RecordGroups {
+    std::unique_ptr<CVoBaseProp> pGeneral = MakeGroup(IDS_GROUP_GENERAL);
+    std::unique_ptr<CVoBaseProp> pLogical = MakeGroup(IDS_GROUP_LOGICAL);
+    std::unique_ptr<CVoBaseProp> pPhysical = MakeGroup(IDS_GROUP_PHYSICAL);
+    std::unique_ptr<CVoBaseProp> pMiscellaneous = MakeGroup(IDS_GROUP_MISCELLANEOUS);
+
+    void AddTo(CVoPropertyList& list)
+    {
+        list.AddProperty(std::move(pGeneral));
+        list.AddProperty(std::move(pLogical));
+        list.AddProperty(std::move(pPhysical));
+        list.AddProperty(std::move(pMiscellaneous));
+    }
+};
+
+} // namespace
+
+CVoEquipment::CVoEquipment() = default;
+
+CVoEquipment::~CVoEquipment() = default;
+
+void CVoEquipment::Serialize(Archive& ar)
+{
+    ar.Serialize(m_mapProperties);
+}
+
+ObjectType CVoEquipment::GetObjectType() const
+{
+    return OBJECT_EQUIPMENT;
+}
+
+std::unique_ptr<CVoEquipment> CVoEquipment::Clone() const
+{
+    auto pCopy = std::make_unique<CVoEquipment>();
+    pCopy->m_mapProperties = m_mapProperties;
+    return pCopy;
+}
+
+void CVoEquipment::CopyFrom(const CVoEquipment& other)
+{
+    if (&other == this)
+        return;
+    m_mapProperties = other.m_mapProperties;
+    m_nQuantity = other.m_nQuantity;
+}
+
+void CVoEquipment::SetProperty(const std::string& strKey, const std::string& strValue)
+{
+    m_mapProperties[strKey] = strValue;
+}
+
+std::string CVoEquipment::GetProperty(const std::string& strKey) const
+{
+    const auto it = m_mapProperties.find(strKey);
+    return it != m_mapProperties.end() ? it->second : std::string();
+}
+
+bool CVoEquipment::HasProperty(const std::string& strKey) const
+{
+    return m_mapProperties.contains(strKey);
+}
+
+void CVoEquipment::RemoveProperty(const std::string& strKey)
+{
+    m_mapProperties.erase(strKey);
+}
+
+std::string CVoEquipment::GetPartnumber() const
+{
+    return GetProperty("Partnumber");
+}
+
+void CVoEquipment::SetPartnumber(const std::string& strPartnumber)
+{
+    SetProperty("Partnumber", strPartnumber);
+}
+
+std::string CVoEquipment::GetDescription() const
+{
+    std::string strDescription = GetProperty("Description");
+    return strDescription.empty() ? GetPartnumber() : strDescription;
+}
+
+std::string CVoEquipment::GetManufacturer() const
+{
+    return GetProperty("Manufacturer");
+}
+
+std::string CVoEquipment::GetImage() const
+{
+    return GetProperty("Image");
+}
+
+std::string CVoEquipment::GetFamily() const
+{
+    return GetProperty("Family");
+}
+
+int CVoEquipment::GetDeviceType() const
+{
+    return DeviceTypeFromName(GetProperty("DeviceType"));
+}
+
+int CVoEquipment::GetDeviceGroup() const
+{
+    return DeviceGroupFromName(GetProperty("DeviceGroup"));
+}
+
+std::int32_t CVoEquipment::GetLength(const std::string& strKey) const
+{
+    int nLength = 0;
+    ParseLengthMm(GetProperty(strKey), nLength);
+    return nLength;
+}
+
+std::int32_t CVoEquipment::GetWidth() const
+{
+    return GetLength("Width");
+}
+
+std::int32_t CVoEquipment::GetHeight() const
+{
+    return GetLength("Height");
+}
+
+std::int32_t CVoEquipment::GetInnerOffsetX() const
+{
+    return GetLength("InnerOffsetX");
+}
+
+std::int32_t CVoEquipment::GetInnerOffsetY() const
+{
+    return GetLength("InnerOffsetY");
+}
+
+std::int32_t CVoEquipment::GetInnerWidth() const
+{
+    const std::int32_t nWidth = GetLength("InnerWidth");
+    return nWidth != 0 ? nWidth : GetWidth();
+}
+
+std::int32_t CVoEquipment::GetInnerHeight() const
+{
+    const std::int32_t nHeight = GetLength("InnerHeight");
+    return nHeight != 0 ? nHeight : GetHeight();
+}
+
+int CVoEquipment::GetRatedCurrent() const
+{
+    return AtoI(GetProperty("RatedCurrent"));
+}
+
+int CVoEquipment::GetPoleCount() const
+{
+    const std::string strPoles = GetProperty("NumberOfPoles");
+    int nPoles = AtoI(strPoles);
+    if (strPoles.find('N') != std::string::npos)
+        ++nPoles;
+    if (strPoles.find("PE") != std::string::npos)
+        ++nPoles;
+    return nPoles;
+}
+
+int CVoEquipment::GetUnitPerPack() const
+{
+    const auto it = m_mapProperties.find("UnitPerPack");
+    return it != m_mapProperties.end() ? AtoI(it->second) : 1;
+}
+
+bool CVoEquipment::IsPanelDevice() const
+{
+    return IsPanelDeviceType(GetDeviceType());
+}
+
+bool CVoEquipment::IsCabinetPart() const
+{
+    return IsCabinetPartType(GetDeviceType());
+}
+
+bool CVoEquipment::IsInstallationDevice() const
+{
+    return IsInstallationDeviceType(GetDeviceType());
+}
+
+bool CVoEquipment::IsDoorDevice() const
+{
+    return IsDoorDeviceType(GetDeviceType());
+}
+
+bool CVoEquipment::IsAccessory() const
+{
+    return IsAccessoryType(GetDeviceType());
+}
+
+bool CVoEquipment::IsChannel() const
+{
+    return IsChannelPieceType(GetDeviceType());
+}
+
+bool CVoEquipment::IsBuildingElement() const
+{
+    return IsBuildingElementType(GetDeviceType());
+}
+
+bool CVoEquipment::IsPhysicalPart() const
+{
+    return IsPhysicalPartType(GetDeviceType()) && !IsOn(GetProperty("VirtualPart"));
+}
+
+bool CVoEquipment::IsGenericPart() const
+{
+    return IsOn(GetProperty("GenericPart"));
+}
+
+bool CVoEquipment::IsUserDefinedPart() const
+{
+    return IsOn(GetProperty("UserDefinedPart"));
+}
+
+bool CVoEquipment::IsResidualCurrentDevice() const
+{
+    const std::string strProtection = GetProperty("ResidualCurrentProtection");
+    return EqualsNoCase(strProtection, "RCCB") || EqualsNoCase(strProtection, "RCBO");
+}
+
+float CVoEquipment::GetPrice(const PropertyMap& mapPrices) const
+{
+    float fPrice = static_cast<float>(AtoF(GetProperty("Price")));
+    const auto itPart = mapPrices.find(GetPartnumber());
+    if (itPart != mapPrices.end()) {
+        fPrice = static_cast<float>(AtoF(itPart->second));
+    } else {
+        const auto itDiscount = mapPrices.find(GetProperty("DiscountGroup"));
+        if (itDiscount != mapPrices.end()) {
+            const float fDiscount = static_cast<float>(AtoF(itDiscount->second));
+            fPrice = static_cast<float>(fPrice - fDiscount * fPrice * 0.01);
+        }
+    }
+    if (fPrice > 0)
+        fPrice = static_cast<float>(AtoF(Format("%.2f", static_cast<double>(fPrice))));
+    return fPrice;
+}
+
+void CVoEquipment::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)
+{
+    const auto it = m_mapProperties.find(strKey);
+    if (it == m_mapProperties.end())
+        return;
+    const std::string strValue = strKey == "DeviceType" ? GetDeviceTypeDisplayName(it->second) : it->second;
+    auto pRow = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), strValue, OBJECT_EQUIPMENT, strKey);
+    pRow->Enable(false);
+    pRow->SetDataPtr(this);
+    group.AddSubItem(std::move(pRow));
+}
+
+void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
+{
+    list.RemoveAll();
+    RecordGroups groups;
+    CVoBaseProp& general = *groups.pGeneral;
+    CVoBaseProp& logical = *groups.pLogical;
+    CVoBaseProp& physical = *groups.pPhysical;
+    CVoBaseProp& miscellaneous = *groups.pMiscellaneous;
+    const auto addRows = [this](CVoBaseProp& group, std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            AddPropertyRow(group, key);
+    };
+
+    auto pObject = std::make_unique<CVoStringProp>(LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_PARTNUMBER),
+                                                   OBJECT_EQUIPMENT, "Object");
+    pObject->Enable(false);
+    pObject->SetDataPtr(this);
+    general.AddSubItem(std::move(pObject));
+    addRows(general, {"Partnumber", "EANnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family",
+                      "Price", "DiscountGroup"});
+    if (bShowAll)
+        addRows(general, {"Prefix"});
+
+    addRows(logical, {"NumberOfPoles", "RatedCurrent", "TimeCurrentTripping", "RatedVoltage", "BreakingCapacity",
+                      "Actuator", "AutomaticTripping", "ResidualCurrentProtection", "ResidualCurrentProtectionClass",
+                      "ResidualCurrentProtectionSensitivity"});
+    if (bShowAll)
+        addRows(logical, {"ChannelType"});
+
+    if (GetDeviceType() == DEVTYPE_CABLE)
+        addRows(logical, {"CableType", "CableCode", "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "Material",
+                          "NumberOfPairs", "SizeOfConcentricCore"});
+
+    if (bShowAll) {
+        addRows(logical, {"AdditiveAsCores", "MaterialColor", "Density", "RequiredPartnumbers", "Groupable",
+                          "GenericPart", "VirtualPart", "AdditiveGroupIDs", "Image"});
+        addRows(physical, {"Fixation", "Position", "CabinetType", "FrontPlateType", "ImplementationType",
+                           "MaximumEquipments", "FrontplateDefault"});
+    }
+
+    addRows(physical, {"Length", "Width", "Height", "Depth"});
+
+    if (bShowAll)
+        addRows(physical,
+                {"NumberOfCutOuts",   "InnerWidth",        "InnerHeight",       "InnerDepth",        "InnerOffsetX",
+                 "InnerOffsetY",      "InnerOffsetZ",      "FrontPlateFixX",    "FrontPlateFixY",    "FrontPlateFixZ",
+                 "InnerWidth1",       "InnerHeight1",      "InnerDepth1",       "InnerOffsetX1",     "InnerOffsetY1",
+                 "InnerOffsetZ1",     "InnerWidth2",       "InnerHeight2",      "InnerDepth2",       "InnerOffsetX2",
+                 "InnerOffsetY2",     "InnerOffsetZ2",     "InnerWidth3",       "InnerHeight3",      "InnerDepth3",
+                 "InnerOffsetX3",     "InnerOffsetY3",     "InnerOffsetZ3",     "BackPlateOffsetX",  "BackPlateOffsetY",
+                 "BackPlateOffsetX1", "BackPlateOffsetY1", "BackPlateOffsetX2", "BackPlateOffsetY2", "BackPlateOffsetX3",
+                 "BackPlateOffsetY3", "AdditionalOffsetX", "AdditionalOffsetY", "HorizontalPosition"});
+
+    // Keys the catalog does not know are still shown, under their own names.
+    for (const auto& [strKey, strValue] : m_mapProperties) {
+        if (IsKnownCatalogKey(strKey))
+            continue;
+        auto pRow = std::make_unique<CVoStringProp>(strKey, strValue, OBJECT_EQUIPMENT, strKey);
+        pRow->Enable(false);
+        pRow->SetDataPtr(this);
+        miscellaneous.AddSubItem(std::move(pRow));
+    }
+
+    groups.AddTo(list);
+}
+
+void CVoEquipment::AddEditPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEditable, bool bYesNo,
+                                      std::string_view strChoices)
+{
+    std::string strValue = GetProperty(strKey);
+    // A generic part stands for any part number: the user gives the real one.
+    if (strKey == "Partnumber" && IsGenericPart())
+        strValue.clear();
+
+    std::unique_ptr<CVoBaseProp> pRow;
+    if (bYesNo) {
+        pRow = std::make_unique<CVoBooleanProp>(GetPropertyDisplayName(strKey), IsOn(strValue), OBJECT_EQUIPMENT, strKey);
+    } else {
+        pRow = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), strValue, OBJECT_EQUIPMENT, strKey);
+        if (!strChoices.empty()) {
+            CStringArray choices;
+            SplitString(choices, strChoices, ';');
+            for (std::string& strChoice : choices) {
+                const CStringArray& options = pRow->GetOptions();
+                if (std::find(options.begin(), options.end(), strChoice) == options.end())
+                    pRow->AddOption(std::move(strChoice));
+            }
+            pRow->AllowEdit(false);
+        }
+    }
+    pRow->Enable(bEditable);
+    pRow->SetDataPtr(this);
+    group.AddSubItem(std::move(pRow));
+}
+
+void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberFixed)
+{
+    list.RemoveAll();
+    RecordGroups groups;
+    CVoBaseProp& general = *groups.pGeneral;
+    CVoBaseProp& logical = *groups.pLogical;
+    CVoBaseProp& physical = *groups.pPhysical;
+    const auto addTexts = [this](CVoBaseProp& group, std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            AddEditPropertyRow(group, key, true);
+    };
+
+    const int nType = GetDeviceType();
+    const bool bConsumer = nType == DEVTYPE_CONSUMER;
+    const bool bChannel = IsChannelPieceType(nType);
+    const bool bPanelDevice = IsPanelDeviceType(nType);
+    const bool bBreakerOrSwitchDisconnector = nType == DEVTYPE_CIRCUIT_BREAKER || nType == DEVTYPE_SWITCH_DISCONNECTOR;
+
+    AddEditPropertyRow(general, "Partnumber", !bPartnumberFixed);
+    AddEditPropertyRow(general, "Description", true);
+    AddEditPropertyRow(general, "DeviceType", false);
+    if (bConsumer || bChannel)
+        AddEditPropertyRow(general, "DeviceGroup", false);
+    AddEditPropertyRow(general, "Manufacturer", true);
+    AddEditPropertyRow(general, "Price", true);
+    if (nType == DEVTYPE_PANEL_ACCESSORY || nType == DEVTYPE_INSTALLATION_ACCESSORY)
+        AddEditPropertyRow(general, "AdditiveGroupIDs", true);
+    else
+        AddEditPropertyRow(general, "Prefix", true);
+
+    if (bConsumer) {
+        AddEditPropertyRow(logical, "AdditiveGroupIDs", true);
+        AddEditPropertyRow(logical, "Groupable", true, true);
+        AddEditPropertyRow(logical, "Image", false);
+    }
+
+    if (bPanelDevice) {
+        AddEditPropertyRow(logical, "NumberOfPoles", true, false, LoadResString(IDS_CHOICES_POLES));
+        addTexts(logical, {"RatedCurrent", "BreakingCapacity"});
+        if (nType == DEVTYPE_CIRCUIT_BREAKER && GetProperty("AutomaticTripping").empty() &&
+            GetProperty("ResidualCurrentProtection").empty())
+            AddEditPropertyRow(logical, "Actuator", true, false, kChoicesBreakerActuator);
+        if (nType == DEVTYPE_SWITCH || nType == DEVTYPE_CONTACTOR || nType == DEVTYPE_CONTACTOR_NC)
+            AddEditPropertyRow(logical, "Actuator", true, false, kChoicesSwitchActuator);
+        if (bBreakerOrSwitchDisconnector && HasProperty("AutomaticTripping"))
+            AddEditPropertyRow(logical, "AutomaticTripping", true, true);
+        if (bBreakerOrSwitchDisconnector && HasProperty("ResidualCurrentProtection")) {
+            AddEditPropertyRow(logical, "ResidualCurrentProtection", true, false, kChoicesResidualCurrent);
+            addTexts(logical, {"ResidualCurrentProtectionClass", "ResidualCurrentProtectionSensitivity"});
+        }
+        AddEditPropertyRow(logical, "FrontPlateType", false);
+        addTexts(physical, {"Width", "Height", "Depth"});
+    }
+
+    if (nType == DEVTYPE_CABLE) {
+        AddEditPropertyRow(logical, "VirtualPart", true, true);
+        AddEditPropertyRow(logical, "AdditiveAsCores", true, true);
+        AddEditPropertyRow(logical, "AdditiveGroupIDs", true);
+        AddEditPropertyRow(physical, "CableType", true, false, LoadResString(IDS_CHOICES_CABLE_TYPE));
+        addTexts(physical, {"CableCode", "NumberOfCores", "SizeOfCores"});
+        AddEditPropertyRow(physical, "IncludeEarthCore", true, true);
+        AddEditPropertyRow(physical, "Material", true, false, LoadResString(IDS_CHOICES_CABLE_MATERIAL));
+        addTexts(physical, {"NumberOfPairs", "SizeOfConcentricCore"});
+    }
+
+    if (bChannel) {
+        AddEditPropertyRow(logical, "ChannelType", true, false, LoadResString(IDS_CHOICES_CHANNEL_TYPE));
+        AddEditPropertyRow(logical, "Image", false);
+        addTexts(physical, {"Width", "Height", "Length"});
+    }
+
+    if (nType == DEVTYPE_CABINET) {
+        addTexts(logical, {"CabinetType"});
+        addTexts(physical, {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerDepth", "InnerOffsetX",
+                            "InnerOffsetY", "InnerOffsetZ"});
+    }
+
+    if (nType == DEVTYPE_FRONT_PLATE) {
+        AddEditPropertyRow(logical, "VirtualPart", true, true);
+        addTexts(logical, {"CabinetType"});
+        AddEditPropertyRow(logical, "FrontPlateType", false);
+        addTexts(logical, {"RequiredPartnumbers", "NumberOfCutOuts"});
+        addTexts(physical, {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerOffsetX", "InnerOffsetY",
+                            "BackPlateOffsetX", "BackPlateOffsetY"});
+        addTexts(physical, {"InnerWidth1", "InnerHeight1", "InnerOffsetX1", "InnerOffsetY1", "BackPlateOffsetX1",
+                            "BackPlateOffsetY1"});
+        addTexts(physical, {"InnerWidth2", "InnerHeight2", "InnerOffsetX2", "InnerOffsetY2", "BackPlateOffsetX2",
+                            "BackPlateOffsetY2"});
+        addTexts(physical, {"InnerWidth3", "InnerHeight3", "InnerOffsetX3", "InnerOffsetY3", "BackPlateOffsetX3",
+                            "BackPlateOffsetY3"});
+    }
+
+    if (nType == DEVTYPE_RAIL)
+        AddEditPropertyRow(physical, "VirtualPart", true, true);
+
+    groups.AddTo(list);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/Object.h"
+#include "platform/Types.h"
+
+class CVoBaseProp;
+class CVoPropertyList;
+
+// A part record: one row of the parts catalog, a map from property key to text value. The part
+// number ("Partnumber") is also the key under which the catalog or the project holds the record.
+// Only the property map is stored; the quantity is a count of the current project.
+class CVoEquipment : public CVoObject {
+    DECLARE_SERIAL_CLASS(CVoEquipment)
+
+    CVoEquipment();
+    ~CVoEquipment() override;
+    // Copies go through Clone and CopyFrom, which say what becomes of the quantity.
+    CVoEquipment(const CVoEquipment&) = delete;
+    CVoEquipment& operator=(const CVoEquipment&) = delete;
+
+    void Serialize(Archive& ar) override;
+    ObjectType GetObjectType() const override;
+
+    // A new record with a copy of every property; its quantity is 0.
+    std::unique_ptr<CVoEquipment> Clone() const;
+    // Replaces every property by the other record's and takes over its quantity.
+    void CopyFrom(const CVoEquipment& other);
+
+    void SetProperty(const std::string& strKey, const std::string& strValue);
+    // The value, empty when the key is missing.
+    std::string GetProperty(const std::string& strKey) const;
+    // True also for a key with an empty value.
+    bool HasProperty(const std::string& strKey) const;
+    void RemoveProperty(const std::string& strKey);
+    PropertyMap& GetPropertyMap() noexcept { return m_mapProperties; }
+    const PropertyMap& GetPropertyMap() const noexcept { return m_mapProperties; }
+
+    std::string GetPartnumber() const;
+    void SetPartnumber(const std::string& strPartnumber);
+    // The part number when the description is empty.
+    std::string GetDescription() const;
+    std::string GetManufacturer() const;
+    // The symbol name of the part.
+    std::string GetImage() const;
+    std::string GetFamily() const;
+    int GetDeviceType() const;
+    int GetDeviceGroup() const;
+
+    // Lengths in internal units, read from millimetres.
+    std::int32_t GetWidth() const;
+    std::int32_t GetHeight() const;
+    std::int32_t GetInnerOffsetX() const;
+    std::int32_t GetInnerOffsetY() const;
+    // The outer size when the inner one is 0.
+    std::int32_t GetInnerWidth() const;
+    std::int32_t GetInnerHeight() const;
+
+    int GetRatedCurrent() const;
+    // The number of poles plus one for a neutral ("N") and one for protective earth ("PE").
+    int GetPoleCount() const;
+    // 1 when the record does not say.
+    int GetUnitPerPack() const;
+
+    bool IsPanelDevice() const;
+    bool IsCabinetPart() const;
+    bool IsInstallationDevice() const;
+    bool IsDoorDevice() const;
+    bool IsAccessory() const;
+    bool IsChannel() const;
+    bool IsBuildingElement() const;
+    // Only physical parts appear in bills of materials: not the kinds that stand for no part,
+    // nor a part marked virtual.
+    bool IsPhysicalPart() const;
+    bool IsGenericPart() const;
+    bool IsUserDefinedPart() const;
+    bool IsResidualCurrentDevice() const;
+
+    // The unit price, with the price list's entry for the part number or else the discount of
+    // the record's discount group (both from the project's price map).
+    float GetPrice(const PropertyMap& mapPrices) const;
+
+    std::int32_t GetQuantity() const noexcept { return m_nQuantity; }
+    void SetQuantity(std::int32_t nQuantity) noexcept { m_nQuantity = nQuantity; }
+    void AddQuantity(std::int32_t nQuantity) noexcept { m_nQuantity += nQuantity; }
+
+    // The read-only view of the record; bShowAll adds the less common keys.
+    void FillPropertyList(CVoPropertyList& list, bool bShowAll);
+    // The editor of a user-defined part; with bPartnumberFixed the part number cannot be edited.
+    void FillEditPropertyList(CVoPropertyList& list, bool bPartnumberFixed);
+
+private:
+    std::int32_t GetLength(const std::string& strKey) const;
+    void AddPropertyRow(CVoBaseProp& group, const std::string& strKey);
+    void AddEditPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEditable, bool bYesNo = false,
+                            std::string_view strChoices = {});
+
+    PropertyMap m_mapProperties;
+    std::int32_t m_nQuantity = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Types.h"
+
+// Program-wide model data: what many classes reach without a project pointer. One project is
+// live at a time, so these always speak of that one project.
+
+class CVoEquipment;
+class CVoAssembly;
+
+// Part records by part number (compared exactly), each owned by the map.
+using PartRecordMap = std::map<std::string, std::unique_ptr<CVoEquipment>>;
+// Assemblies by assembly ID; IDs are unsigned 16-bit words, 0 to 65535.
+using AssemblyMap = std::map<std::uint16_t, std::unique_ptr<CVoAssembly>>;
+// Default property sets by ComponentKind name; each set is owned by value.
+using DefaultSetMap = std::map<std::string, PropertyMap>;
+
+// Members of the live project, published by its constructor and null until the first project
+// exists. Nothing but the project's constructor writes them; undo snapshots publish nothing.
+extern PartRecordMap* ProjectPartRecords;
+extern AssemblyMap* ProjectAssemblies;
+extern DefaultSetMap* ProjectDefaultSets;
+extern PropertyMap* ProjectPropertyMap;
+
+class CVoSldSymbolRules;
+
+// The symbol rules of the run: empty until the library archive is read at start, refilled by a
+// library rebuild.
+extern CVoSldSymbolRules SymbolRules;

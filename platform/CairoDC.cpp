@@ -1,0 +1,1105 @@
+#include "platform/CairoDC.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <pango/pangocairo.h>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Curves are flattened to this distance (device units) where cairo cannot draw them itself.
+constexpr double kFlatness = 0.05;
+// Beyond this many device units from the visible area geometry is cut off.
+constexpr double kExtraMargin = 16.0;
+// Text is laid out with an em of this many units and scaled to its size.
+constexpr double kReferenceEm = 100.0;
+// Glyphs larger than this (device units) are not drawn: the font rasteriser fails on them, and
+// a failure would stop all further drawing on the cairo context.
+constexpr double kMaxGlyphEm = 16384.0;
+// Glyphs smaller than this (device units) are not drawn: nothing of them would show.
+constexpr double kMinGlyphEm = 0.1;
+constexpr double kMinStretch = 1.0 / 64.0;
+constexpr double kMaxStretch = 64.0;
+// A font of height 0 gets a cell of this many logical units.
+constexpr int kDefaultCellHeight = 16;
+
+using DevPoint = CCairoDC::DevPoint;
+
+struct Box {
+    double l, t, r, b;
+    bool Intersects(double bl, double bt, double br, double bb) const noexcept
+    {
+        return bl <= r && br >= l && bt <= b && bb >= t;
+    }
+};
+
+Box BoundsOf(const DevPoint* p, std::size_t n) noexcept
+{
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (std::size_t i = 1; i < n; ++i) {
+        box.l = std::min(box.l, p[i].x);
+        box.r = std::max(box.r, p[i].x);
+        box.t = std::min(box.t, p[i].y);
+        box.b = std::max(box.b, p[i].y);
+    }
+    return box;
+}
+
+// Liang-Barsky: the part [t0, t1] of the segment a-b inside the box, false when none.
+bool ClipSegment(DevPoint a, DevPoint b, const Box& box, double& t0, double& t1) noexcept
+{
+    t0 = 0.0;
+    t1 = 1.0;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.l, box.r - a.x, a.y - box.t, box.b - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+    }
+    return true;
+}
+
+struct SubPath {
+    std::vector<DevPoint> points;
+    double startDistance = 0.0;
+};
+
+// Cuts a chain of segments to the box; returns the visible runs with their distance along the
+// chain (for the dash phase). untouched tells whether the whole chain lies inside.
+std::vector<SubPath> ClipChain(const std::vector<DevPoint>& pts, const Box& box, bool& untouched)
+{
+    std::vector<SubPath> runs;
+    untouched = true;
+    SubPath current;
+    double distance = 0.0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const DevPoint a = pts[i];
+        const DevPoint b = pts[i + 1];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        double t0, t1;
+        if (ClipSegment(a, b, box, t0, t1)) {
+            const DevPoint pa{a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y)};
+            const DevPoint pb{a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y)};
+            if (t0 > 0.0 || t1 < 1.0) untouched = false;
+            if (current.points.empty() || t0 > 0.0) {
+                if (!current.points.empty()) runs.push_back(std::move(current));
+                current = SubPath{};
+                current.points.push_back(pa);
+                current.startDistance = distance + t0 * length;
+            }
+            current.points.push_back(pb);
+            if (t1 < 1.0) {
+                runs.push_back(std::move(current));
+                current = SubPath{};
+            }
+        } else {
+            untouched = false;
+            if (!current.points.empty()) {
+                runs.push_back(std::move(current));
+                current = SubPath{};
+            }
+        }
+        distance += length;
+    }
+    if (!current.points.empty()) runs.push_back(std::move(current));
+    return runs;
+}
+
+// Sutherland-Hodgman against the box. Parts outside fold onto the box edges, which keeps the
+// fill (even-odd and winding alike) of everything inside the box.
+std::vector<DevPoint> ClipPolygon(const std::vector<DevPoint>& input, const Box& box)
+{
+    std::vector<DevPoint> pts = input;
+    std::vector<DevPoint> out;
+    for (int edge = 0; edge < 4 && !pts.empty(); ++edge) {
+        auto inside = [&](const DevPoint& p) {
+            switch (edge) {
+            case 0: return p.x >= box.l;
+            case 1: return p.x <= box.r;
+            case 2: return p.y >= box.t;
+            default: return p.y <= box.b;
+            }
+        };
+        auto cross = [&](const DevPoint& a, const DevPoint& b) {
+            double t = 0.0;
+            switch (edge) {
+            case 0: t = (box.l - a.x) / (b.x - a.x); return DevPoint{box.l, a.y + t * (b.y - a.y)};
+            case 1: t = (box.r - a.x) / (b.x - a.x); return DevPoint{box.r, a.y + t * (b.y - a.y)};
+            case 2: t = (box.t - a.y) / (b.y - a.y); return DevPoint{a.x + t * (b.x - a.x), box.t};
+            default: t = (box.b - a.y) / (b.y - a.y); return DevPoint{a.x + t * (b.x - a.x), box.b};
+            }
+        };
+        out.clear();
+        out.reserve(pts.size() + 4);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const DevPoint& cur = pts[i];
+            const DevPoint& prev = pts[(i + pts.size() - 1) % pts.size()];
+            const bool curIn = inside(cur);
+            const bool prevIn = inside(prev);
+            if (curIn) {
+                if (!prevIn) out.push_back(cross(prev, cur));
+                out.push_back(cur);
+            } else if (prevIn) {
+                out.push_back(cross(prev, cur));
+            }
+        }
+        pts.swap(out);
+    }
+    return pts;
+}
+
+struct EllipseGeometry {
+    double cx, cy, rx, ry;
+    DevPoint At(double a) const noexcept { return {cx + rx * std::cos(a), cy + ry * std::sin(a)}; }
+};
+
+// Appends the end point of the arc piece from angle a down to angle b (|a - b| <= pi / 2),
+// subdividing only where the piece comes near the box: far pieces become their chord, which
+// lies within the piece's hull and so stays outside as well.
+void FlattenArcPiece(const EllipseGeometry& e, double a, double b, const Box& box, int depth,
+                     std::vector<DevPoint>& out)
+{
+    const double half = (a - b) / 2.0;
+    const double mid = (a + b) / 2.0;
+    const double c = std::cos(half);
+    const DevPoint pa = e.At(a);
+    const DevPoint pb = e.At(b);
+    const DevPoint tip{e.cx + e.rx * std::cos(mid) / c, e.cy + e.ry * std::sin(mid) / c};
+    const DevPoint hull[3] = {pa, pb, tip};
+    const Box bounds = BoundsOf(hull, 3);
+    const bool flat = std::max(e.rx, e.ry) * (1.0 - c) <= kFlatness;
+    if (depth >= 48 || flat || !bounds.Intersects(box.l, box.t, box.r, box.b)) {
+        out.push_back(pb);
+        return;
+    }
+    FlattenArcPiece(e, a, mid, box, depth + 1, out);
+    FlattenArcPiece(e, mid, b, box, depth + 1, out);
+}
+
+void FlattenArc(const EllipseGeometry& e, double start, double sweep, const Box& box, std::vector<DevPoint>& out)
+{
+    const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kPi / 2.0) - 1e-9)));
+    const double step = sweep / pieces;
+    out.push_back(e.At(start));
+    for (int k = 0; k < pieces; ++k) FlattenArcPiece(e, start - k * step, start - (k + 1) * step, box, 0, out);
+}
+
+void FlattenBezierPiece(const DevPoint p[4], const Box& box, int depth, std::vector<DevPoint>& out)
+{
+    const Box bounds = BoundsOf(p, 4);
+    const double d1 = std::hypot(p[1].x - (2 * p[0].x + p[3].x) / 3, p[1].y - (2 * p[0].y + p[3].y) / 3);
+    const double d2 = std::hypot(p[2].x - (p[0].x + 2 * p[3].x) / 3, p[2].y - (p[0].y + 2 * p[3].y) / 3);
+    if (depth >= 48 || std::max(d1, d2) <= kFlatness || !bounds.Intersects(box.l, box.t, box.r, box.b)) {
+        out.push_back(p[3]);
+        return;
+    }
+    auto mid = [](DevPoint a, DevPoint b) { return DevPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    const DevPoint p01 = mid(p[0], p[1]), p12 = mid(p[1], p[2]), p23 = mid(p[2], p[3]);
+    const DevPoint p012 = mid(p01, p12), p123 = mid(p12, p23);
+    const DevPoint m = mid(p012, p123);
+    const DevPoint left[4] = {p[0], p01, p012, m};
+    const DevPoint right[4] = {m, p123, p23, p[3]};
+    FlattenBezierPiece(left, box, depth + 1, out);
+    FlattenBezierPiece(right, box, depth + 1, out);
+}
+
+std::string Lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Metrics of a face at the reference em.
+struct FaceMetrics {
+    double ascent = 0.0;
+    double descent = 0.0;
+    // Average character width by the classic weighting of the lower-case letters and the blank,
+    // the measure the original platform stretches a font's width to; fonts that are metric
+    // copies of each other give the same number.
+    double averageWidth = 0.0;
+};
+
+class TextEngine {
+public:
+    static TextEngine& Get()
+    {
+        thread_local TextEngine engine;
+        return engine;
+    }
+
+    TextEngine()
+    {
+        m_fontMap = pango_cairo_font_map_new();
+        m_context = pango_font_map_create_context(m_fontMap);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(m_context, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(m_context, 72.0);
+        pango_context_set_round_glyph_positions(m_context, FALSE);
+
+        PangoFontFamily** families = nullptr;
+        int count = 0;
+        pango_font_map_list_families(m_fontMap, &families, &count);
+        for (int i = 0; i < count; ++i) {
+            const char* name = pango_font_family_get_name(families[i]);
+            if (name != nullptr) m_families.emplace(Lower(name), name);
+        }
+        g_free(families);
+    }
+    ~TextEngine()
+    {
+        for (auto& [key, desc] : m_descriptions) pango_font_description_free(desc);
+        g_object_unref(m_context);
+        g_object_unref(m_fontMap);
+    }
+    TextEngine(const TextEngine&) = delete;
+    TextEngine& operator=(const TextEngine&) = delete;
+
+    bool IsKnownFace(const std::string& face, std::string* family) const
+    {
+        static const std::map<std::string, std::string> substitutes = {
+            {"arial", "Liberation Sans"},          {"helvetica", "Liberation Sans"},
+            {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
+            {"courier new", "Liberation Mono"},    {"courier", "Liberation Mono"},
+        };
+        const std::string key = Lower(face);
+        if (auto it = substitutes.find(key); it != substitutes.end()) {
+            if (family) *family = it->second;
+            return true;
+        }
+        if (auto it = m_families.find(key); it != m_families.end()) {
+            if (family) *family = it->second;
+            return true;
+        }
+        return false;
+    }
+
+    std::string Family(const std::string& face) const
+    {
+        std::string family;
+        if (!IsKnownFace(face, &family)) family = "DejaVu Sans";
+        return family;
+    }
+
+    const PangoFontDescription* Description(const CFont& font)
+    {
+        const std::string family = Family(font.faceName);
+        const int weight = std::clamp(font.weight <= 0 ? FW_NORMAL : font.weight, 100, 1000);
+        const std::string key = family + '\n' + std::to_string(weight) + (font.italic ? "i" : "r");
+        auto it = m_descriptions.find(key);
+        if (it != m_descriptions.end()) return it->second;
+        PangoFontDescription* desc = pango_font_description_new();
+        pango_font_description_set_family(desc, family.c_str());
+        pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
+        pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_font_description_set_absolute_size(desc, kReferenceEm * PANGO_SCALE);
+        m_descriptions.emplace(key, desc);
+        return desc;
+    }
+
+    // A single-line layout of the text at the reference em, without kerning or ligatures (the
+    // original platform's text output uses neither). The caller unrefs it.
+    PangoLayout* Layout(const CFont& font, std::string_view text)
+    {
+        PangoLayout* layout = pango_layout_new(m_context);
+        pango_layout_set_font_description(layout, Description(font));
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        PangoAttrList* attrs = pango_attr_list_new();
+        pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
+        if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        return layout;
+    }
+
+    static double LayoutWidth(PangoLayout* layout)
+    {
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return static_cast<double>(logical.width) / PANGO_SCALE;
+    }
+
+    const FaceMetrics& Metrics(const CFont& font)
+    {
+        const PangoFontDescription* desc = Description(font);
+        char* descText = pango_font_description_to_string(desc);
+        std::string key = descText;
+        g_free(descText);
+        auto it = m_metrics.find(key);
+        if (it != m_metrics.end()) return it->second;
+
+        FaceMetrics m;
+        PangoFontMetrics* metrics = pango_context_get_metrics(m_context, desc, nullptr);
+        m.ascent = static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+        m.descent = static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+        pango_font_metrics_unref(metrics);
+        if (m.ascent + m.descent <= 0.0) {
+            m.ascent = 0.9 * kReferenceEm;
+            m.descent = 0.2 * kReferenceEm;
+        }
+        static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6,  35, 20, 56,
+                                        56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+        CFont plain;
+        plain.faceName = font.faceName;
+        plain.weight = font.weight;
+        plain.italic = font.italic;
+        double sum = 0.0;
+        for (int i = 0; i < 27; ++i) {
+            const char c = i < 26 ? static_cast<char>('a' + i) : ' ';
+            PangoLayout* layout = Layout(plain, std::string_view(&c, 1));
+            sum += LayoutWidth(layout) * weights[i];
+            g_object_unref(layout);
+        }
+        m.averageWidth = sum / 1000.0;
+        if (m.averageWidth <= 0.0) m.averageWidth = 0.45 * kReferenceEm;
+        return m_metrics.emplace(std::move(key), m).first->second;
+    }
+
+private:
+    PangoFontMap* m_fontMap = nullptr;
+    PangoContext* m_context = nullptr;
+    std::unordered_map<std::string, std::string> m_families;
+    std::unordered_map<std::string, PangoFontDescription*> m_descriptions;
+    std::unordered_map<std::string, FaceMetrics> m_metrics;
+};
+
+// Size of the font's em in logical units and its horizontal stretch.
+struct FontScale {
+    double em;
+    double stretch;
+};
+
+FontScale ScaleOf(const CFont& font, const FaceMetrics& m)
+{
+    const double cell = (m.ascent + m.descent) / kReferenceEm;
+    double em;
+    if (font.height < 0) em = -static_cast<double>(font.height);
+    else if (font.height > 0) em = font.height / cell;
+    else em = kDefaultCellHeight / cell;
+    double stretch = 1.0;
+    if (font.width != 0) stretch = std::fabs(static_cast<double>(font.width)) / (m.averageWidth * em / kReferenceEm);
+    // Glyphs distorted beyond this make the font rasteriser fail, which would stop all drawing.
+    stretch = std::clamp(stretch, kMinStretch, kMaxStretch);
+    return {em, stretch};
+}
+
+void SetColor(cairo_t* cr, COLORREF color)
+{
+    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+}
+
+}  // namespace
+
+CCairoDC::CCairoDC(cairo_t* cr, CSize deviceSize, int pixelsPerInchX, int pixelsPerInchY, bool printing)
+    : CCairoDC(cairo_reference(cr), nullptr, deviceSize, pixelsPerInchX, pixelsPerInchY, printing)
+{
+}
+
+CCairoDC::CCairoDC(cairo_t* cr, cairo_surface_t* ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing)
+    : CDeviceContext(deviceSize, ppiX, ppiY, printing), m_cr(cr), m_ownedSurface(ownedSurface)
+{
+    // Two levels: the outer one gives the caller's state back, the inner one holds the clip.
+    cairo_save(m_cr);
+    cairo_save(m_cr);
+}
+
+CCairoDC::~CCairoDC()
+{
+    cairo_restore(m_cr);
+    cairo_restore(m_cr);
+    if (m_ownedSurface != nullptr && !m_finished) Finish();
+    for (HatchEntry& h : m_hatches) cairo_pattern_destroy(h.pattern);
+    cairo_destroy(m_cr);
+    if (m_ownedSurface != nullptr) cairo_surface_destroy(m_ownedSurface);
+}
+
+std::unique_ptr<CCairoDC> CCairoDC::CreateImage(int width, int height, int pixelsPerInch, COLORREF background)
+{
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    SetColor(cr, background);
+    cairo_paint(cr);
+    return std::unique_ptr<CCairoDC>(
+        new CCairoDC(cr, surface, CSize(width, height), pixelsPerInch, pixelsPerInch, false));
+}
+
+namespace {
+
+std::unique_ptr<CCairoDC> MakeFileDC(cairo_surface_t* surface, double widthMm, double heightMm, int ppi,
+                                     bool printing, CCairoDC* (*make)(cairo_t*, cairo_surface_t*, CSize, int, bool))
+{
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 72.0 / ppi, 72.0 / ppi);
+    const CSize size(static_cast<std::int32_t>(std::lround(widthMm / 25.4 * ppi)),
+                     static_cast<std::int32_t>(std::lround(heightMm / 25.4 * ppi)));
+    return std::unique_ptr<CCairoDC>(make(cr, surface, size, ppi, printing));
+}
+
+}  // namespace
+
+std::unique_ptr<CCairoDC> CCairoDC::CreatePdf(const std::string& path, double widthMm, double heightMm,
+                                              int pixelsPerInch, bool printing)
+{
+    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0) return nullptr;
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0);
+    return MakeFileDC(surface, widthMm, heightMm, pixelsPerInch, printing,
+                      [](cairo_t* cr, cairo_surface_t* s, CSize size, int ppi, bool p) {
+                          return new CCairoDC(cr, s, size, ppi, ppi, p);
+                      });
+}
+
+std::unique_ptr<CCairoDC> CCairoDC::CreateSvg(const std::string& path, double widthMm, double heightMm,
+                                              int pixelsPerInch, bool printing)
+{
+    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0) return nullptr;
+    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0);
+    return MakeFileDC(surface, widthMm, heightMm, pixelsPerInch, printing,
+                      [](cairo_t* cr, cairo_surface_t* s, CSize size, int ppi, bool p) {
+                          return new CCairoDC(cr, s, size, ppi, ppi, p);
+                      });
+}
+
+bool CCairoDC::WritePng(const std::string& path)
+{
+    cairo_surface_t* surface = cairo_get_target(m_cr);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_flush(surface);
+    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+CRgbaImage CCairoDC::GetImage()
+{
+    cairo_surface_t* surface = cairo_get_target(m_cr);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return {};
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    CRgbaImage image(w, h);
+    if (data == nullptr || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) return image;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t px = row[x];
+            unsigned a = format == CAIRO_FORMAT_ARGB32 ? (px >> 24) & 0xFF : 0xFF;
+            unsigned r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+            if (a != 0 && a != 0xFF) {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            std::uint8_t* out = &image.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+            out[0] = static_cast<std::uint8_t>(r);
+            out[1] = static_cast<std::uint8_t>(g);
+            out[2] = static_cast<std::uint8_t>(b);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    return image;
+}
+
+bool CCairoDC::Finish()
+{
+    cairo_surface_t* surface = cairo_get_target(m_cr);
+    cairo_surface_flush(surface);
+    if (m_ownedSurface != nullptr && !m_finished) {
+        m_finished = true;
+        cairo_surface_finish(surface);
+    }
+    return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+}
+
+bool CCairoDC::IsOk() const
+{
+    return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS &&
+           cairo_surface_status(cairo_get_target(m_cr)) == CAIRO_STATUS_SUCCESS;
+}
+
+std::string CCairoDC::GetErrorText() const
+{
+    cairo_status_t status = cairo_status(m_cr);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(cairo_get_target(m_cr));
+    return cairo_status_to_string(status);
+}
+
+bool CCairoDC::EndPage()
+{
+    if (m_finished) return false;
+    cairo_show_page(m_cr);
+    return IsOk();
+}
+
+void CCairoDC::OnClipChanged()
+{
+    cairo_restore(m_cr);
+    cairo_save(m_cr);
+    if (State().clipped) {
+        cairo_rectangle(m_cr, State().clipLeft, State().clipTop, State().clipRight - State().clipLeft,
+                        State().clipBottom - State().clipTop);
+        cairo_clip(m_cr);
+    }
+}
+
+CCairoDC::DevPoint CCairoDC::ToDevice(CPoint p) const noexcept
+{
+    const CGdiMapping& m = GetMapping();
+    return {m.ToDeviceX(p.x), m.ToDeviceY(p.y)};
+}
+
+double CCairoDC::PenDeviceWidth() const noexcept
+{
+    const double w = std::fabs(GetPen().width * GetMapping().ScaleX());
+    const CSize size = GetDeviceSize();
+    // A pen wider than a few times the device covers it anyway; the cap keeps cairo in range.
+    const double cap = 4.0 * (size.cx + size.cy) + 64.0;
+    return std::clamp(w, 1.0, cap);
+}
+
+double CCairoDC::StrokeMargin() const noexcept
+{
+    return PenDeviceWidth() / 2.0 + kExtraMargin;
+}
+
+void CCairoDC::SafeRect(double margin, double& l, double& t, double& r, double& b) const noexcept
+{
+    VisibleDeviceRect(l, t, r, b);
+    l -= margin;
+    t -= margin;
+    r += margin;
+    b += margin;
+}
+
+void CCairoDC::SetSourceColor(COLORREF color)
+{
+    SetColor(m_cr, color);
+}
+
+// Sets line width, caps, joins, dashes and colour of the selected pen; false for the null pen.
+bool CCairoDC::SetupPen()
+{
+    const CPen& pen = GetPen();
+    if (pen.style == PS_NULL) return false;
+    const double width = PenDeviceWidth();
+    cairo_set_line_width(m_cr, width);
+    cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+    SetSourceColor(pen.color);
+    // Styled pens are dashed only one device pixel wide; wider ones draw solid.
+    const bool styled = pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT && width <= 1.0;
+    if (!styled) {
+        cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_dash(m_cr, nullptr, 0, 0.0);
+        return true;
+    }
+    static const double dash[] = {18, 6};
+    static const double dot[] = {3, 3};
+    static const double dashDot[] = {9, 6, 3, 6};
+    static const double dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    const double* pattern = dash;
+    int count = 2;
+    switch (pen.style) {
+    case PS_DOT: pattern = dot; count = 2; break;
+    case PS_DASHDOT: pattern = dashDot; count = 4; break;
+    case PS_DASHDOTDOT: pattern = dashDotDot; count = 6; break;
+    default: break;
+    }
+    // The patterns are in screen pixels; finer devices stretch them so they look alike.
+    const double unit = std::max(1.0, GetPixelsPerInchX() / 96.0);
+    double scaled[6];
+    for (int i = 0; i < count; ++i) scaled[i] = pattern[i] * unit;
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_dash(m_cr, scaled, count, 0.0);
+    return true;
+}
+
+cairo_pattern_t* CCairoDC::HatchPattern(const CBrush& brush)
+{
+    const bool opaque = GetBkMode() == OPAQUE;
+    const COLORREF bk = GetBkColor();
+    for (const HatchEntry& h : m_hatches)
+        if (h.hatch == brush.hatch && h.color == brush.color && h.opaque == opaque && (!opaque || h.bkColor == bk))
+            return h.pattern;
+    // An 8-pixel cell at screen resolution, scaled with the device resolution.
+    const double unit = std::max(1.0, GetPixelsPerInchX() / 96.0);
+    const int n = std::max(8, static_cast<int>(std::lround(8 * unit)));
+    const int t = std::max(1, static_cast<int>(std::lround(unit)));
+    cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, n);
+    unsigned char* data = cairo_image_surface_get_data(cell);
+    const int stride = cairo_image_surface_get_stride(cell);
+    const std::uint32_t ink = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(brush.color)) << 16) |
+                              (static_cast<std::uint32_t>(GetGValue(brush.color)) << 8) | GetBValue(brush.color);
+    const std::uint32_t back = opaque ? 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(bk)) << 16) |
+                                            (static_cast<std::uint32_t>(GetGValue(bk)) << 8) | GetBValue(bk)
+                                      : 0u;
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < n; ++x) {
+            const bool h = (y + t / 2) % n < t;
+            const bool v = (x + t / 2) % n < t;
+            const bool f = ((x - y) % n + n) % n < t;
+            const bool b = (x + y + 1) % n < t;
+            bool on = false;
+            switch (brush.hatch) {
+            case HS_HORIZONTAL: on = h; break;
+            case HS_VERTICAL: on = v; break;
+            case HS_FDIAGONAL: on = f; break;
+            case HS_BDIAGONAL: on = b; break;
+            case HS_CROSS: on = h || v; break;
+            case HS_DIAGCROSS: on = f || b; break;
+            default: on = h; break;
+            }
+            row[x] = on ? ink : back;
+        }
+    }
+    cairo_surface_mark_dirty(cell);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
+    cairo_surface_destroy(cell);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    m_hatches.push_back({brush.hatch, brush.color, opaque, bk, pattern});
+    return pattern;
+}
+
+namespace {
+
+// Fills the current path with the brush; keeps the path when preserve is set.
+void FillWithBrush(cairo_t* cr, const CBrush& brush, cairo_pattern_t* hatch, bool preserve)
+{
+    if (brush.style == BS_NULL) {
+        if (!preserve) cairo_new_path(cr);
+        return;
+    }
+    if (brush.style == BS_HATCHED && hatch != nullptr) cairo_set_source(cr, hatch);
+    else SetColor(cr, brush.color);
+    if (preserve) cairo_fill_preserve(cr);
+    else cairo_fill(cr);
+}
+
+}  // namespace
+
+void CCairoDC::FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, const CBrush& brush)
+{
+    if (brush.style == BS_NULL) return;
+    Box box;
+    SafeRect(kExtraMargin, box.l, box.t, box.r, box.b);
+    cairo_new_path(m_cr);
+    bool any = false;
+    for (const auto& polygon : polygons) {
+        if (polygon.size() < 2) continue;
+        const Box bounds = BoundsOf(polygon.data(), polygon.size());
+        if (!bounds.Intersects(box.l, box.t, box.r, box.b)) continue;
+        const bool inside = bounds.l >= box.l && bounds.r <= box.r && bounds.t >= box.t && bounds.b <= box.b;
+        const std::vector<DevPoint> clipped = inside ? polygon : ClipPolygon(polygon, box);
+        if (clipped.size() < 2) continue;
+        cairo_move_to(m_cr, clipped[0].x, clipped[0].y);
+        for (std::size_t i = 1; i < clipped.size(); ++i) cairo_line_to(m_cr, clipped[i].x, clipped[i].y);
+        cairo_close_path(m_cr);
+        any = true;
+    }
+    if (!any) {
+        cairo_new_path(m_cr);
+        return;
+    }
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillWithBrush(m_cr, brush, brush.style == BS_HATCHED ? HatchPattern(brush) : nullptr, false);
+}
+
+void CCairoDC::StrokePath(const std::vector<DevPoint>& points, bool closed)
+{
+    if (points.size() < 2 || !SetupPen()) return;
+    Box box;
+    SafeRect(StrokeMargin(), box.l, box.t, box.r, box.b);
+    std::vector<DevPoint> chain = points;
+    if (closed) chain.push_back(points.front());
+    const Box bounds = BoundsOf(chain.data(), chain.size());
+    if (!bounds.Intersects(box.l, box.t, box.r, box.b)) return;
+    const bool inside = bounds.l >= box.l && bounds.r <= box.r && bounds.t >= box.t && bounds.b <= box.b;
+    cairo_new_path(m_cr);
+    if (inside) {
+        cairo_move_to(m_cr, chain[0].x, chain[0].y);
+        for (std::size_t i = 1; i < chain.size() - (closed ? 1 : 0); ++i) cairo_line_to(m_cr, chain[i].x, chain[i].y);
+        if (closed) cairo_close_path(m_cr);
+        cairo_stroke(m_cr);
+        return;
+    }
+    bool untouched = false;
+    const std::vector<SubPath> runs = ClipChain(chain, box, untouched);
+    double dashes[6];
+    const int dashCount = cairo_get_dash_count(m_cr);
+    if (dashCount > 0) cairo_get_dash(m_cr, dashes, nullptr);
+    for (const SubPath& run : runs) {
+        if (run.points.size() < 2) continue;
+        cairo_move_to(m_cr, run.points[0].x, run.points[0].y);
+        for (std::size_t i = 1; i < run.points.size(); ++i) cairo_line_to(m_cr, run.points[i].x, run.points[i].y);
+        if (dashCount > 0) {
+            // Each run strokes on its own, so that the dashes keep the phase of the whole chain.
+            cairo_set_dash(m_cr, dashes, dashCount, run.startDistance);
+            cairo_stroke(m_cr);
+        }
+    }
+    if (dashCount == 0) cairo_stroke(m_cr);
+}
+
+bool CCairoDC::Polyline(const CPoint* points, int count)
+{
+    if (points == nullptr || count < 2) return false;
+    std::vector<DevPoint> dev(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) dev[static_cast<std::size_t>(i)] = ToDevice(points[i]);
+    StrokePath(dev, false);
+    return true;
+}
+
+bool CCairoDC::Polygon(const CPoint* points, int count)
+{
+    if (points == nullptr || count < 2) return false;
+    return PolyPolygon(points, &count, 1);
+}
+
+bool CCairoDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
+{
+    if (points == nullptr || counts == nullptr || polygons <= 0) return false;
+    std::vector<std::vector<DevPoint>> dev;
+    dev.reserve(static_cast<std::size_t>(polygons));
+    const CPoint* p = points;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2) return false;
+        std::vector<DevPoint> poly(static_cast<std::size_t>(counts[i]));
+        for (int k = 0; k < counts[i]; ++k) poly[static_cast<std::size_t>(k)] = ToDevice(p[k]);
+        p += counts[i];
+        dev.push_back(std::move(poly));
+    }
+    FillPolygons(dev, GetBrush());
+    for (const auto& poly : dev) StrokePath(poly, true);
+    return true;
+}
+
+bool CCairoDC::Rectangle(int left, int top, int right, int bottom)
+{
+    DevPoint a = ToDevice({left, top});
+    DevPoint b = ToDevice({right, bottom});
+    if (a.x > b.x) std::swap(a.x, b.x);
+    if (a.y > b.y) std::swap(a.y, b.y);
+    if (GetPen().style == PS_INSIDEFRAME) {
+        const double inset = std::min({PenDeviceWidth() / 2.0, (b.x - a.x) / 2.0, (b.y - a.y) / 2.0});
+        a.x += inset;
+        a.y += inset;
+        b.x -= inset;
+        b.y -= inset;
+    }
+    const std::vector<DevPoint> corners = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    FillPolygons({corners}, GetBrush());
+    StrokePath(corners, true);
+    return true;
+}
+
+bool CCairoDC::Ellipse(int left, int top, int right, int bottom)
+{
+    return DrawArcShape(ArcKind::Ellipse, left, top, right, bottom, 0, 0, 0, 0);
+}
+
+bool CCairoDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArcShape(ArcKind::Arc, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+bool CCairoDC::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArcShape(ArcKind::Pie, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+bool CCairoDC::Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArcShape(ArcKind::Chord, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+bool CCairoDC::DrawArcShape(ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+{
+    DevPoint a = ToDevice({left, top});
+    DevPoint b = ToDevice({right, bottom});
+    if (a.x > b.x) std::swap(a.x, b.x);
+    if (a.y > b.y) std::swap(a.y, b.y);
+    EllipseGeometry e{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (b.x - a.x) / 2.0, (b.y - a.y) / 2.0};
+    if (GetPen().style == PS_INSIDEFRAME) {
+        const double inset = PenDeviceWidth() / 2.0;
+        e.rx = std::max(0.0, e.rx - inset);
+        e.ry = std::max(0.0, e.ry - inset);
+    }
+
+    // Angles in the device's y-down frame; counter-clockwise on the device runs toward smaller
+    // angles there.
+    double start = 0.0;
+    double sweep = 2.0 * kPi;
+    if (kind != ArcKind::Ellipse) {
+        const double lcx = (static_cast<double>(left) + right) / 2.0;
+        const double lcy = (static_cast<double>(top) + bottom) / 2.0;
+        const double sx = xs - lcx, sy = ys - lcy, ex = xe - lcx, ey = ye - lcy;
+        const bool sameRay = sx * ey - sy * ex == 0.0 && sx * ex + sy * ey > 0.0;
+        const DevPoint ds = ToDevice({xs, ys});
+        const DevPoint de = ToDevice({xe, ye});
+        const double rx = e.rx > 0 ? e.rx : 1.0, ry = e.ry > 0 ? e.ry : 1.0;
+        start = std::atan2((ds.y - e.cy) / ry, (ds.x - e.cx) / rx);
+        const double end = std::atan2((de.y - e.cy) / ry, (de.x - e.cx) / rx);
+        if (!sameRay) {
+            sweep = start - end;
+            while (sweep <= 0.0) sweep += 2.0 * kPi;
+            while (sweep > 2.0 * kPi) sweep -= 2.0 * kPi;
+        }
+    }
+    const bool closed = kind != ArcKind::Arc;
+    const bool filled = closed && GetBrush().style != BS_NULL;
+
+    Box safe;
+    SafeRect(StrokeMargin(), safe.l, safe.t, safe.r, safe.b);
+    const Box bounds{e.cx - e.rx, e.cy - e.ry, e.cx + e.rx, e.cy + e.ry};
+    if (!bounds.Intersects(safe.l, safe.t, safe.r, safe.b)) return true;
+    const bool native = e.rx >= 0.5 && e.ry >= 0.5 && bounds.l >= safe.l && bounds.r <= safe.r &&
+                        bounds.t >= safe.t && bounds.b <= safe.b;
+    if (native) {
+        cairo_new_path(m_cr);
+        cairo_save(m_cr);
+        cairo_translate(m_cr, e.cx, e.cy);
+        cairo_scale(m_cr, e.rx, e.ry);
+        if (kind == ArcKind::Pie) cairo_move_to(m_cr, 0, 0);
+        cairo_arc_negative(m_cr, 0, 0, 1, start, start - sweep);
+        if (closed) cairo_close_path(m_cr);
+        cairo_restore(m_cr);
+        if (filled) {
+            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            FillWithBrush(m_cr, GetBrush(), GetBrush().style == BS_HATCHED ? HatchPattern(GetBrush()) : nullptr, true);
+        }
+        if (SetupPen()) cairo_stroke(m_cr);
+        cairo_new_path(m_cr);
+        return true;
+    }
+
+    std::vector<DevPoint> outline;
+    if (kind == ArcKind::Pie) outline.push_back({e.cx, e.cy});
+    FlattenArc(e, start, sweep, safe, outline);
+    if (filled) FillPolygons({outline}, GetBrush());
+    StrokePath(outline, closed);
+    return true;
+}
+
+bool CCairoDC::PolyBezier(const CPoint* points, int count)
+{
+    if (points == nullptr || !IsBezierCount(count)) return false;
+    std::vector<DevPoint> dev(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) dev[static_cast<std::size_t>(i)] = ToDevice(points[i]);
+    Box safe;
+    SafeRect(StrokeMargin(), safe.l, safe.t, safe.r, safe.b);
+    const Box bounds = BoundsOf(dev.data(), dev.size());
+    if (!bounds.Intersects(safe.l, safe.t, safe.r, safe.b)) return true;
+    if (bounds.l >= safe.l && bounds.r <= safe.r && bounds.t >= safe.t && bounds.b <= safe.b) {
+        if (!SetupPen()) return true;
+        cairo_new_path(m_cr);
+        cairo_move_to(m_cr, dev[0].x, dev[0].y);
+        for (std::size_t i = 1; i + 2 < dev.size(); i += 3)
+            cairo_curve_to(m_cr, dev[i].x, dev[i].y, dev[i + 1].x, dev[i + 1].y, dev[i + 2].x, dev[i + 2].y);
+        cairo_stroke(m_cr);
+        return true;
+    }
+    std::vector<DevPoint> flat{dev[0]};
+    for (std::size_t i = 0; i + 3 < dev.size(); i += 3) FlattenBezierPiece(&dev[i], safe, 0, flat);
+    StrokePath(flat, false);
+    return true;
+}
+
+bool CCairoDC::FillRect(const CRect& rect, const CBrush& brush)
+{
+    DevPoint a = ToDevice(rect.TopLeft());
+    DevPoint b = ToDevice(rect.BottomRight());
+    if (a.x > b.x) std::swap(a.x, b.x);
+    if (a.y > b.y) std::swap(a.y, b.y);
+    const std::vector<DevPoint> corners = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    FillPolygons({corners}, brush);
+    return true;
+}
+
+CSize CCairoDC::MeasureText(const CFont& font, std::string_view text)
+{
+    TextEngine& engine = TextEngine::Get();
+    const FaceMetrics& m = engine.Metrics(font);
+    const FontScale scale = ScaleOf(font, m);
+    const double k = scale.em / kReferenceEm;
+    double width = 0.0;
+    if (!text.empty()) {
+        PangoLayout* layout = engine.Layout(font, text);
+        width = TextEngine::LayoutWidth(layout);
+        g_object_unref(layout);
+    }
+    return {CGdiMapping::Round(width * k * scale.stretch), CGdiMapping::Round((m.ascent + m.descent) * k)};
+}
+
+std::string CCairoDC::ResolveFaceName(const std::string& faceName)
+{
+    return TextEngine::Get().Family(faceName);
+}
+
+bool CCairoDC::FindFontFace(const std::string& faceName, CFont& font)
+{
+    if (faceName.empty() || !TextEngine::Get().IsKnownFace(faceName, nullptr)) return false;
+    font = CFont{};
+    font.faceName = faceName;
+    return true;
+}
+
+CSize CCairoDC::GetTextExtent(std::string_view text) const
+{
+    return MeasureText(GetFont(), text);
+}
+
+bool CCairoDC::FindFont(const std::string& faceName, CFont& font) const
+{
+    return FindFontFace(faceName, font);
+}
+
+bool CCairoDC::TextOut(int x, int y, std::string_view text)
+{
+    if (text.empty()) return true;
+    const CFont& font = GetFont();
+    TextEngine& engine = TextEngine::Get();
+    const FaceMetrics& m = engine.Metrics(font);
+    const FontScale scale = ScaleOf(font, m);
+    const CGdiMapping& mapping = GetMapping();
+    const double kx = scale.em / kReferenceEm * scale.stretch * std::fabs(mapping.ScaleX());
+    const double ky = scale.em / kReferenceEm * std::fabs(mapping.ScaleY());
+    if (!(std::min(kx, ky) * kReferenceEm >= kMinGlyphEm) || std::max(kx, ky) * kReferenceEm > kMaxGlyphEm) return true;
+
+    PangoLayout* layout = engine.Layout(font, text);
+    const double width = TextEngine::LayoutWidth(layout);
+    const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+
+    const unsigned align = GetTextAlign();
+    double xoff = 0.0;
+    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER) xoff = -width / 2.0;
+    else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT) xoff = -width;
+    double ybase = m.ascent;
+    if ((align & TA_VERTICAL_MASK) == TA_BASELINE) ybase = 0.0;
+    else if ((align & TA_VERTICAL_MASK) == TA_BOTTOM) ybase = -m.descent;
+
+    double degrees = font.escapement / 10.0;
+    if (mapping.IsMirrored()) degrees = -degrees;
+    const double angle = degrees * kPi / 180.0;
+    const DevPoint anchor = ToDevice({x, y});
+
+    // Skip text wholly outside the visible area.
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double lx[2] = {xoff, xoff + width};
+    const double ly[2] = {ybase - m.ascent, ybase + m.descent};
+    DevPoint corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const double px = lx[i & 1] * kx, py = ly[i >> 1] * ky;
+        corners[i] = {anchor.x + px * c + py * s, anchor.y - px * s + py * c};
+    }
+    Box visible;
+    SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
+    const Box bounds = BoundsOf(corners, 4);
+    if (!bounds.Intersects(visible.l, visible.t, visible.r, visible.b)) {
+        g_object_unref(layout);
+        return true;
+    }
+
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    cairo_translate(m_cr, anchor.x, anchor.y);
+    cairo_rotate(m_cr, -angle);
+    cairo_scale(m_cr, kx, ky);
+    if (GetBkMode() == OPAQUE) {
+        SetSourceColor(GetBkColor());
+        cairo_rectangle(m_cr, xoff, ybase - m.ascent, width, m.ascent + m.descent);
+        cairo_fill(m_cr);
+    }
+    SetSourceColor(GetTextColor());
+    cairo_move_to(m_cr, xoff, ybase - baseline);
+    pango_cairo_show_layout(m_cr, layout);
+    cairo_restore(m_cr);
+    g_object_unref(layout);
+    return true;
+}
+
+bool CCairoDC::DrawImage(const CRgbaImage& image, const CRect& rect)
+{
+    if (image.IsEmpty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) return false;
+    DevPoint a = ToDevice(rect.TopLeft());
+    DevPoint b = ToDevice(rect.BottomRight());
+    if (a.x > b.x) std::swap(a.x, b.x);
+    if (a.y > b.y) std::swap(a.y, b.y);
+    if (b.x - a.x <= 0.0 || b.y - a.y <= 0.0) return true;
+    Box visible;
+    SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
+    if (!Box{a.x, a.y, b.x, b.y}.Intersects(visible.l, visible.t, visible.r, visible.b)) return true;
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* px = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            const unsigned alpha = px[3];
+            auto pre = [alpha](unsigned v) { return (v * alpha + 127) / 255; };
+            row[x] = (alpha << 24) | (pre(px[0]) << 16) | (pre(px[1]) << 8) | pre(px[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, image.width / (b.x - a.x), image.height / (b.y - a.y));
+    cairo_matrix_translate(&matrix, -a.x, -a.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    // Only the visible part goes to cairo, so that a huge image rectangle stays in range.
+    const double l = std::max(a.x, visible.l), t = std::max(a.y, visible.t);
+    const double r = std::min(b.x, visible.r), btm = std::min(b.y, visible.b);
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, l, t, r - l, btm - t);
+    cairo_set_source(m_cr, pattern);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+    return true;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <cairo.h>
+
+#include "platform/DeviceContext.h"
+
+// The device context on cairo (shapes, images) and pango (text). Device units are the cairo user
+// units of the context at construction (window pixels, image pixels; for PDF and SVG 1/dpi inch).
+// Geometry is converted to device units in double precision and clipped against the visible area
+// before cairo sees it, so that huge zoom factors cannot overflow cairo's fixed-point coordinates.
+//
+// Faces of the original platform are replaced by metric-compatible ones: "Arial" by "Liberation
+// Sans", "Times New Roman" by "Liberation Serif", "Courier New" by "Liberation Mono"; a face
+// that is neither one of these nor installed becomes "DejaVu Sans". Text is laid out once at a
+// fixed reference size with unhinted metrics and scaled, so extents are the same at every zoom.
+class CCairoDC final : public CDeviceContext {
+public:
+    // Draws on cr (a window's context, for example), whose visible area is deviceSize pixels.
+    CCairoDC(cairo_t* cr, CSize deviceSize, int pixelsPerInchX = 96, int pixelsPerInchY = 96,
+             bool printing = false);
+    ~CCairoDC() override;
+
+    // An image of width x height pixels filled with the background colour.
+    static std::unique_ptr<CCairoDC> CreateImage(int width, int height, int pixelsPerInch = 96,
+                                                 COLORREF background = RGB(255, 255, 255));
+    // A PDF or SVG file of one page (more with EndPage) of the given size in millimetres; the
+    // device has pixelsPerInch pixels per inch. Finish (or the destructor) completes the file.
+    static std::unique_ptr<CCairoDC> CreatePdf(const std::string& path, double widthMm, double heightMm,
+                                               int pixelsPerInch = 600, bool printing = true);
+    static std::unique_ptr<CCairoDC> CreateSvg(const std::string& path, double widthMm, double heightMm,
+                                               int pixelsPerInch = 96, bool printing = false);
+
+    // Image contexts only: the pixels drawn so far.
+    bool WritePng(const std::string& path);
+    CRgbaImage GetImage();
+    // Completes a file surface; true when cairo reports no error.
+    bool Finish();
+    // Whether cairo is in a good state, and its error text otherwise.
+    bool IsOk() const;
+    std::string GetErrorText() const;
+    cairo_t* GetCairo() const noexcept { return m_cr; }
+
+    // Text measuring and face resolution without a surface (also used by CRecordingDC).
+    static CSize MeasureText(const CFont& font, std::string_view text);
+    static std::string ResolveFaceName(const std::string& faceName);
+    static bool FindFontFace(const std::string& faceName, CFont& font);
+
+    bool Polyline(const CPoint* points, int count) override;
+    bool Polygon(const CPoint* points, int count) override;
+    bool PolyPolygon(const CPoint* points, const int* counts, int polygons) override;
+    bool Rectangle(int left, int top, int right, int bottom) override;
+    bool Ellipse(int left, int top, int right, int bottom) override;
+    bool Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+    bool Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+    bool Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;
+    bool PolyBezier(const CPoint* points, int count) override;
+    bool FillRect(const CRect& rect, const CBrush& brush) override;
+    bool TextOut(int x, int y, std::string_view text) override;
+    CSize GetTextExtent(std::string_view text) const override;
+    bool FindFont(const std::string& faceName, CFont& font) const override;
+    bool DrawImage(const CRgbaImage& image, const CRect& rect) override;
+    bool EndPage() override;
+
+    struct DevPoint {
+        double x;
+        double y;
+    };
+
+protected:
+    void OnClipChanged() override;
+
+private:
+    enum class ArcKind { Arc, Pie, Chord, Ellipse };
+
+    CCairoDC(cairo_t* cr, cairo_surface_t* ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing);
+
+    DevPoint ToDevice(CPoint p) const noexcept;
+    double PenDeviceWidth() const noexcept;
+    double StrokeMargin() const noexcept;
+    bool SetupPen();
+    void SetSourceColor(COLORREF color);
+    void FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, const CBrush& brush);
+    void StrokePath(const std::vector<DevPoint>& points, bool closed);
+    bool DrawArcShape(ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+    void SafeRect(double margin, double& l, double& t, double& r, double& b) const noexcept;
+    cairo_pattern_t* HatchPattern(const CBrush& brush);
+
+    cairo_t* m_cr = nullptr;
+    cairo_surface_t* m_ownedSurface = nullptr;
+    bool m_finished = false;
+    struct HatchEntry {
+        int hatch;
+        COLORREF color;
+        bool opaque;
+        COLORREF bkColor;
+        cairo_pattern_t* pattern;
+    };
+    std::vector<HatchEntry> m_hatches;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+// File names as the program writes them ("Settings\\Symbols.vol", "Symbols\\TitleBlocks\\Frame.XML")
+// come from a file system that ignores case; these helpers find them on one that does not.
+
+// Resolves a relative name whose parts are separated by '\\' or '/' under the base folder. Each
+// part is matched exactly first, else ignoring ASCII case among the folder's entries (the first
+// such entry in name order when there are several). From the first part that matches nothing on,
+// the parts are joined as written, so the result names where the file would be. Empty parts and
+// "." are skipped. Never throws.
+std::filesystem::path ResolvePath(const std::filesystem::path& base, std::string_view relative);
+
+// True when a name read from a file may be resolved under a folder without leaving it: not empty,
+// not absolute (no leading separator, no drive letter), no empty part, no ".." part, and no
+// NUL character.
+bool IsSafeRelativeName(std::string_view name) noexcept;
+
+// The regular files of a folder whose names end with the extension (".xml"), ignoring ASCII case,
+// sorted by name ignoring case. A missing or unreadable folder gives an empty list and, with the
+// second form, the error.
+std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& folder,
+                                                          std::string_view extension);
+std::vector<std::filesystem::path> ListFilesWithExtension(const std::filesystem::path& folder,
+                                                          std::string_view extension, std::error_code& error);
+inline std::vector<std::filesystem::path> ListXmlFiles(const std::filesystem::path& folder)
+{
+    return ListFilesWithExtension(folder, ".xml");
+}

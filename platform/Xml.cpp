@@ -1,0 +1,663 @@
+#include "platform/Xml.h"
+
+#include "platform/Codepage.h"
+
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Comments and processing instructions are kept; text nodes of white space only (the indentation
+// between tags) are dropped, as the DOM did when it did not preserve white space.
+constexpr unsigned int kParseFlags =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+constexpr unsigned int kFormatFlags = pugi::format_indent | pugi::format_no_declaration;
+constexpr const char* kIndent = "\t";
+
+constexpr std::uint32_t kInterfaceErrorFirst = 0x80040200u;
+constexpr std::uint32_t kInterfaceErrorLast = 0x8004FFFFu;
+
+pugi::xml_node Wrap(pugi::xml_node_struct* node) noexcept { return pugi::xml_node(node); }
+
+bool IsXmlSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string TrimXmlSpace(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsXmlSpace(text[first])) ++first;
+    while (last > first && IsXmlSpace(text[last - 1])) --last;
+    return std::string(text.substr(first, last - first));
+}
+
+bool IsNameStart(unsigned char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool IsNameChar(unsigned char c) noexcept
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+[[noreturn]] void ThrowNoMemory()
+{
+    throw XmlException(XmlErrorCode::OutOfMemory, "Out of memory while building the XML document");
+}
+
+void RequireName(std::string_view name, const char* what)
+{
+    if (!IsXmlName(name))
+        throw XmlException(XmlErrorCode::InvalidArgument,
+                           std::string(what) + " " + Quoted(name) + " is not a valid XML name");
+}
+
+bool HasDocumentElement(pugi::xml_node document) noexcept
+{
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) return true;
+    return false;
+}
+
+// The data of a declaration ("version='1.0' encoding='UTF-8'") as name/value pairs.
+bool ParsePseudoAttributes(std::string_view data, std::vector<XmlAttribute>& out)
+{
+    std::size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < data.size() && IsXmlSpace(data[i])) ++i;
+    };
+    skipSpace();
+    while (i < data.size()) {
+        std::size_t nameStart = i;
+        while (i < data.size() && IsNameChar(static_cast<unsigned char>(data[i]))) ++i;
+        std::string_view name = data.substr(nameStart, i - nameStart);
+        if (!IsXmlName(name)) return false;
+        skipSpace();
+        if (i >= data.size() || data[i] != '=') return false;
+        ++i;
+        skipSpace();
+        if (i >= data.size() || (data[i] != '\'' && data[i] != '"')) return false;
+        char quote = data[i++];
+        std::size_t valueStart = i;
+        while (i < data.size() && data[i] != quote) ++i;
+        if (i >= data.size()) return false;
+        out.push_back({std::string(name), std::string(data.substr(valueStart, i - valueStart))});
+        ++i;
+        if (i < data.size() && !IsXmlSpace(data[i])) return false;
+        skipSpace();
+    }
+    return !out.empty();
+}
+
+std::string DeclarationData(pugi::xml_node declaration)
+{
+    std::string data;
+    for (pugi::xml_attribute attribute : declaration.attributes()) {
+        if (!data.empty()) data += ' ';
+        data += attribute.name();
+        data += "=\"";
+        data += attribute.value();
+        data += '"';
+    }
+    return data;
+}
+
+// The text is always written in UTF-8, so a declaration naming another encoding is written as UTF-8.
+void PrintDocument(const pugi::xml_document& document, pugi::xml_writer& writer)
+{
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_declaration) {
+            pugi::xml_attribute encoding = child.attribute("encoding");
+            std::string_view name = encoding ? std::string_view(encoding.value()) : std::string_view("UTF-8");
+            if (name != "UTF-8" && name != "utf-8") {
+                pugi::xml_document scratch;
+                pugi::xml_node copy = scratch.append_copy(child);
+                if (!copy) ThrowNoMemory();
+                copy.attribute("encoding").set_value("UTF-8");
+                copy.print(writer, kIndent, kFormatFlags, pugi::encoding_utf8);
+                continue;
+            }
+        }
+        child.print(writer, kIndent, kFormatFlags, pugi::encoding_utf8);
+    }
+}
+
+class StringWriter final : public pugi::xml_writer {
+public:
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+    std::string text;
+};
+
+class FileWriter final : public pugi::xml_writer {
+public:
+    explicit FileWriter(int fd) noexcept : m_fd(fd) {}
+    void write(const void* data, std::size_t size) override
+    {
+        const char* bytes = static_cast<const char*>(data);
+        while (size > 0 && error == 0) {
+            ssize_t written = ::write(m_fd, bytes, size);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                return;
+            }
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+    int error = 0;
+
+private:
+    int m_fd;
+};
+
+std::string SystemText(int error) { return std::system_category().message(error); }
+
+[[noreturn]] void ThrowFileError(const std::string& what, const fs::path& path, int error)
+{
+    throw XmlException(XmlErrorCode::Fail, what + " " + Quoted(path.string()) + ": " + SystemText(error));
+}
+
+// Line and column of a byte offset, counted in the file as it was read.
+void LocateOffset(std::string_view text, std::ptrdiff_t offset, int& line, int& column)
+{
+    if (offset < 0 || static_cast<std::size_t>(offset) > text.size()) return;
+    line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(offset); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    column = static_cast<int>(static_cast<std::size_t>(offset) - lineStart) + 1;
+}
+
+XmlLoadResult MakeLoadResult(const pugi::xml_parse_result& parsed)
+{
+    XmlLoadResult result;
+    result.ok = static_cast<bool>(parsed);
+    if (!result.ok) {
+        result.description = parsed.description();
+        result.offset = parsed.offset;
+    }
+    return result;
+}
+
+std::string ReadWholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadFileHead(const fs::path& path, std::size_t size)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(size, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(size));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+// pugixml knows Latin-1 but not the Windows code page, which files written on Windows declare;
+// such files are converted to UTF-8 before parsing.
+bool DeclaresWindows1252(std::string_view head)
+{
+    if (head.substr(0, 5) != "<?xml") return false;
+    std::size_t end = head.find("?>");
+    if (end == std::string_view::npos) return false;
+    std::vector<XmlAttribute> pseudo;
+    if (!ParsePseudoAttributes(head.substr(5, end - 5), pseudo)) return false;
+    for (const XmlAttribute& attribute : pseudo) {
+        if (attribute.name != "encoding") continue;
+        std::string name;
+        for (char c : attribute.value) name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        return name == "windows-1252" || name == "cp1252" || name == "x-cp1252";
+    }
+    return false;
+}
+
+constexpr std::size_t kDeclarationSniffSize = 512;
+
+} // namespace
+
+std::string FormatXmlErrorText(std::int32_t code, std::string_view systemText)
+{
+    while (!systemText.empty() && (systemText.back() == '\n' || systemText.back() == '\r'))
+        systemText.remove_suffix(1);
+    if (!systemText.empty()) return std::string(systemText);
+
+    const auto value = static_cast<std::uint32_t>(code);
+    char digits[16];
+    if (value >= kInterfaceErrorFirst && value <= kInterfaceErrorLast) {
+        auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(value - kInterfaceErrorFirst)).ptr;
+        return "IDispatch error #" + std::string(digits, end);
+    }
+    auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    std::string hex(digits, end);
+    for (char& c : hex)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    return "Unknown error 0x" + hex;
+}
+
+XmlException::XmlException(std::int32_t code, std::string_view text)
+    : std::runtime_error(FormatXmlErrorText(code, text)), m_code(code)
+{
+}
+
+bool IsXmlName(std::string_view name) noexcept
+{
+    if (name.empty() || !IsNameStart(static_cast<unsigned char>(name.front()))) return false;
+    for (char c : name)
+        if (!IsNameChar(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+XmlChildIterator& XmlChildIterator::operator++() noexcept
+{
+    m_node = Wrap(m_node).next_sibling().internal_object();
+    return *this;
+}
+
+pugi::xml_node_struct* XmlNode::Checked() const
+{
+    if (m_node == nullptr) throw XmlException(XmlErrorCode::Pointer, "The XML node does not exist");
+    return m_node;
+}
+
+XmlNodeType XmlNode::GetNodeType() const
+{
+    switch (Wrap(Checked()).type()) {
+    case pugi::node_document: return XmlNodeType::Document;
+    case pugi::node_element: return XmlNodeType::Element;
+    case pugi::node_pcdata: return XmlNodeType::Text;
+    case pugi::node_cdata: return XmlNodeType::CData;
+    case pugi::node_comment: return XmlNodeType::Comment;
+    case pugi::node_pi:
+    case pugi::node_declaration: return XmlNodeType::ProcessingInstruction;
+    default: return XmlNodeType::Other;
+    }
+}
+
+std::string XmlNode::GetNodeName() const
+{
+    pugi::xml_node node = Wrap(Checked());
+    switch (node.type()) {
+    case pugi::node_document: return "#document";
+    case pugi::node_pcdata: return "#text";
+    case pugi::node_cdata: return "#cdata-section";
+    case pugi::node_comment: return "#comment";
+    case pugi::node_declaration: return "xml";
+    default: return node.name();
+    }
+}
+
+std::string XmlNode::GetNodeValue() const
+{
+    pugi::xml_node node = Wrap(Checked());
+    switch (node.type()) {
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi: return node.value();
+    case pugi::node_declaration: return DeclarationData(node);
+    default: return {};
+    }
+}
+
+std::string XmlNode::GetText() const
+{
+    pugi::xml_node node = Wrap(Checked());
+    if (node.type() != pugi::node_element && node.type() != pugi::node_document)
+        return TrimXmlSpace(GetNodeValue());
+
+    // Walked without recursion, so that a deeply nested file cannot exhaust the stack.
+    std::string text;
+    pugi::xml_node current = node.first_child();
+    while (current) {
+        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) text += current.value();
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling()) current = current.parent();
+        if (current == node) break;
+        current = current.next_sibling();
+    }
+    return TrimXmlSpace(text);
+}
+
+void XmlNode::SetText(std::string_view text)
+{
+    pugi::xml_node node = Wrap(Checked());
+    switch (node.type()) {
+    case pugi::node_element: {
+        while (pugi::xml_node child = node.first_child()) node.remove_child(child);
+        if (!text.empty()) {
+            pugi::xml_node child = node.append_child(pugi::node_pcdata);
+            if (!child || !child.set_value(text.data(), text.size())) ThrowNoMemory();
+        }
+        return;
+    }
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi:
+        if (!node.set_value(text.data(), text.size())) ThrowNoMemory();
+        return;
+    default:
+        throw XmlException(XmlErrorCode::InvalidArgument, "This XML node cannot take a text");
+    }
+}
+
+XmlNode XmlNode::GetParent() const { return XmlNode(Wrap(Checked()).parent().internal_object()); }
+XmlNode XmlNode::GetFirstChild() const { return XmlNode(Wrap(Checked()).first_child().internal_object()); }
+XmlNode XmlNode::GetLastChild() const { return XmlNode(Wrap(Checked()).last_child().internal_object()); }
+XmlNode XmlNode::GetNextSibling() const { return XmlNode(Wrap(Checked()).next_sibling().internal_object()); }
+XmlNode XmlNode::GetPreviousSibling() const { return XmlNode(Wrap(Checked()).previous_sibling().internal_object()); }
+bool XmlNode::HasChildNodes() const { return static_cast<bool>(Wrap(Checked()).first_child()); }
+XmlChildRange XmlNode::Children() const { return XmlChildRange(Wrap(Checked()).first_child().internal_object()); }
+
+XmlNode XmlNode::FindChildElement(std::string_view name) const
+{
+    for (pugi::xml_node child = Wrap(Checked()).first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && name == child.name()) return XmlNode(child.internal_object());
+    return XmlNode();
+}
+
+namespace {
+
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name)
+{
+    if (node.type() != pugi::node_element) return {};
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+        if (name == attribute.name()) return attribute;
+    return {};
+}
+
+} // namespace
+
+bool XmlNode::HasAttribute(std::string_view name) const
+{
+    return static_cast<bool>(FindAttribute(Wrap(Checked()), name));
+}
+
+std::string XmlNode::GetAttribute(std::string_view name) const
+{
+    pugi::xml_attribute attribute = FindAttribute(Wrap(Checked()), name);
+    return attribute ? std::string(attribute.value()) : std::string();
+}
+
+std::vector<XmlAttribute> XmlNode::GetAttributes() const
+{
+    pugi::xml_node node = Wrap(Checked());
+    std::vector<XmlAttribute> attributes;
+    if (node.type() != pugi::node_element) return attributes;
+    for (pugi::xml_attribute attribute : node.attributes()) attributes.push_back({attribute.name(), attribute.value()});
+    return attributes;
+}
+
+void XmlNode::SetAttribute(std::string_view name, std::string_view value)
+{
+    pugi::xml_node node = Wrap(Checked());
+    if (node.type() != pugi::node_element)
+        throw XmlException(XmlErrorCode::InvalidArgument, "Only an XML element can have attributes");
+    RequireName(name, "The attribute name");
+    pugi::xml_attribute attribute = FindAttribute(node, name);
+    if (!attribute) {
+        attribute = node.append_attribute(std::string(name).c_str());
+        if (!attribute) ThrowNoMemory();
+    }
+    if (!attribute.set_value(value.data(), value.size())) ThrowNoMemory();
+}
+
+bool XmlNode::RemoveAttribute(std::string_view name)
+{
+    pugi::xml_node node = Wrap(Checked());
+    pugi::xml_attribute attribute = FindAttribute(node, name);
+    return attribute && node.remove_attribute(attribute);
+}
+
+namespace {
+
+pugi::xml_node AppendChecked(pugi::xml_node parent, pugi::xml_node_type type)
+{
+    const bool document = parent.type() == pugi::node_document;
+    if (parent.type() != pugi::node_element && !document)
+        throw XmlException(XmlErrorCode::InvalidArgument, "This XML node cannot have children");
+    if (document) {
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            throw XmlException(XmlErrorCode::InvalidArgument, "Text cannot stand outside the root element");
+        if (type == pugi::node_element && HasDocumentElement(parent))
+            throw XmlException(XmlErrorCode::InvalidArgument, "An XML document has only one root element");
+    }
+    pugi::xml_node child = parent.append_child(type);
+    if (!child) ThrowNoMemory();
+    return child;
+}
+
+} // namespace
+
+XmlNode XmlNode::AppendElement(std::string_view name)
+{
+    pugi::xml_node parent = Wrap(Checked());
+    RequireName(name, "The element name");
+    pugi::xml_node child = AppendChecked(parent, pugi::node_element);
+    if (!child.set_name(std::string(name).c_str())) {
+        parent.remove_child(child);
+        ThrowNoMemory();
+    }
+    return XmlNode(child.internal_object());
+}
+
+XmlNode XmlNode::AppendText(std::string_view text)
+{
+    pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_pcdata);
+    if (!child.set_value(text.data(), text.size())) ThrowNoMemory();
+    return XmlNode(child.internal_object());
+}
+
+XmlNode XmlNode::AppendCData(std::string_view text)
+{
+    pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_cdata);
+    if (!child.set_value(text.data(), text.size())) ThrowNoMemory();
+    return XmlNode(child.internal_object());
+}
+
+XmlNode XmlNode::AppendComment(std::string_view text)
+{
+    pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_comment);
+    if (!child.set_value(text.data(), text.size())) ThrowNoMemory();
+    return XmlNode(child.internal_object());
+}
+
+XmlNode XmlNode::AppendProcessingInstruction(std::string_view target, std::string_view data)
+{
+    pugi::xml_node parent = Wrap(Checked());
+    RequireName(target, "The processing-instruction target");
+    if (target == "xml") {
+        if (parent.type() != pugi::node_document || parent.first_child())
+            throw XmlException(XmlErrorCode::InvalidArgument,
+                               "The XML declaration can stand only at the start of the document");
+        std::vector<XmlAttribute> pseudo;
+        if (!ParsePseudoAttributes(data, pseudo))
+            throw XmlException(XmlErrorCode::InvalidArgument, "The XML declaration " + Quoted(data) + " is not valid");
+        pugi::xml_node declaration = parent.append_child(pugi::node_declaration);
+        if (!declaration) ThrowNoMemory();
+        for (const XmlAttribute& attribute : pseudo)
+            if (!declaration.append_attribute(attribute.name.c_str()).set_value(attribute.value.c_str())) {
+                parent.remove_child(declaration);
+                ThrowNoMemory();
+            }
+        return XmlNode(declaration.internal_object());
+    }
+    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
+        throw XmlException(XmlErrorCode::InvalidArgument, "The target " + Quoted(target) + " is reserved");
+    pugi::xml_node child = AppendChecked(parent, pugi::node_pi);
+    if (!child.set_name(std::string(target).c_str()) || !child.set_value(data.data(), data.size())) {
+        parent.remove_child(child);
+        ThrowNoMemory();
+    }
+    return XmlNode(child.internal_object());
+}
+
+void XmlNode::RemoveChild(XmlNode child)
+{
+    pugi::xml_node parent = Wrap(Checked());
+    if (child.IsNull() || Wrap(child.m_node).parent() != parent)
+        throw XmlException(XmlErrorCode::InvalidArgument, "The node is not a child of this XML node");
+    parent.remove_child(Wrap(child.m_node));
+}
+
+std::string XmlLoadResult::Message() const
+{
+    if (ok) return {};
+    std::string text = description;
+    if (line > 0) {
+        text += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ", offset " +
+                std::to_string(offset) + ")";
+    }
+    return text;
+}
+
+XmlDocument::XmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+namespace {
+
+XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
+{
+    std::string converted;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    if (DeclaresWindows1252(text.substr(0, kDeclarationSniffSize))) {
+        converted = Cp1252ToUtf8(text);
+        text = converted;
+        encoding = pugi::encoding_utf8;
+    }
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kParseFlags, encoding);
+    XmlLoadResult result = MakeLoadResult(parsed);
+    if (!result.ok) {
+        doc.reset();
+        if (parsed.encoding == pugi::encoding_utf8) LocateOffset(text, result.offset, result.line, result.column);
+    }
+    return result;
+}
+
+} // namespace
+
+XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
+{
+    if (!m_doc) m_doc = std::make_unique<pugi::xml_document>();
+    if (DeclaresWindows1252(ReadFileHead(path, kDeclarationSniffSize))) return ParseText(*m_doc, ReadWholeFile(path));
+
+    pugi::xml_parse_result parsed = m_doc->load_file(path.c_str(), kParseFlags, pugi::encoding_auto);
+    XmlLoadResult result = MakeLoadResult(parsed);
+    if (!result.ok) {
+        m_doc->reset();
+        if (parsed.status != pugi::status_file_not_found && parsed.status != pugi::status_io_error &&
+            parsed.encoding == pugi::encoding_utf8)
+            LocateOffset(ReadWholeFile(path), result.offset, result.line, result.column);
+    }
+    return result;
+}
+
+XmlLoadResult XmlDocument::LoadString(std::string_view text)
+{
+    if (!m_doc) m_doc = std::make_unique<pugi::xml_document>();
+    return ParseText(*m_doc, text);
+}
+
+std::string XmlDocument::SaveString() const
+{
+    StringWriter writer;
+    if (m_doc) PrintDocument(*m_doc, writer);
+    return std::move(writer.text);
+}
+
+void XmlDocument::SaveFile(const fs::path& path) const
+{
+    // Replacing a link replaces the file it points to, not the link.
+    fs::path target = path;
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+
+    static std::atomic<unsigned> counter{0};
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                              std::to_string(counter.fetch_add(1)));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) ThrowFileError("Cannot create a file next to", target, errno);
+    }
+    if (fd < 0) ThrowFileError("Cannot create a file next to", target, EEXIST);
+
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+
+    int error = 0;
+    try {
+        FileWriter writer(fd);
+        if (m_doc) PrintDocument(*m_doc, writer);
+        error = writer.error;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        ThrowFileError("Cannot write the file", target, error);
+    }
+
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+void XmlDocument::Clear()
+{
+    if (m_doc) m_doc->reset();
+    else m_doc = std::make_unique<pugi::xml_document>();
+}
+
+XmlNode XmlDocument::GetRoot() const noexcept
+{
+    return m_doc ? XmlNode(m_doc->internal_object()) : XmlNode();
+}
+
+XmlNode XmlDocument::GetDocumentElement() const noexcept
+{
+    return m_doc ? XmlNode(m_doc->document_element().internal_object()) : XmlNode();
+}
+
+bool XmlDocument::Owns(XmlNode node) const noexcept
+{
+    return m_doc && node && Wrap(node.Handle()).root() == *m_doc;
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A small document object model over pugixml, shaped after the DOM the program's XML readers
+// and writers were written against: node names as that DOM reports them ("#text", "#comment",
+// "#cdata-section", "#document"), a text that concatenates the descendants' texts, comments and
+// processing instructions kept on load, and failures of node operations raised as XmlException.
+// Loading reports failure as a result; a document that did not load holds nothing.
+
+namespace pugi {
+struct xml_node_struct;
+class xml_document;
+}
+
+// Result codes carried by XmlException, with the values the original platform used for them.
+namespace XmlErrorCode {
+inline constexpr std::int32_t Pointer = static_cast<std::int32_t>(0x80004003u);
+inline constexpr std::int32_t Fail = static_cast<std::int32_t>(0x80004005u);
+inline constexpr std::int32_t InvalidArgument = static_cast<std::int32_t>(0x80070057u);
+inline constexpr std::int32_t OutOfMemory = static_cast<std::int32_t>(0x8007000Eu);
+}
+
+// The text a caller shows for a failed XML operation: the system text without its trailing line
+// break; without one, "IDispatch error #%d" for interface codes (0x80040200 to 0x8004FFFF, less
+// 0x80040200), else "Unknown error 0x%0lX".
+std::string FormatXmlErrorText(std::int32_t code, std::string_view systemText);
+
+class XmlException : public std::runtime_error {
+public:
+    // The text is what the user is shown; an empty one falls back to the standard texts of the code.
+    XmlException(std::int32_t code, std::string_view text);
+    std::int32_t Code() const noexcept { return m_code; }
+
+private:
+    std::int32_t m_code;
+};
+
+// Node types with the numbers of the DOM.
+enum class XmlNodeType {
+    Other = 0,
+    Element = 1,
+    Text = 3,
+    CData = 4,
+    ProcessingInstruction = 7,
+    Comment = 8,
+    Document = 9,
+};
+
+struct XmlAttribute {
+    std::string name;
+    std::string value;
+    bool operator==(const XmlAttribute&) const = default;
+};
+
+class XmlNode;
+
+// Iterates the children of a node in document order.
+class XmlChildIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = XmlNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const XmlNode*;
+    using reference = XmlNode;
+
+    XmlChildIterator() noexcept = default;
+    explicit XmlChildIterator(pugi::xml_node_struct* node) noexcept : m_node(node) {}
+    XmlNode operator*() const noexcept;
+    XmlChildIterator& operator++() noexcept;
+    XmlChildIterator operator++(int) noexcept
+    {
+        XmlChildIterator old = *this;
+        ++*this;
+        return old;
+    }
+    bool operator==(const XmlChildIterator& other) const noexcept { return m_node == other.m_node; }
+
+private:
+    pugi::xml_node_struct* m_node = nullptr;
+};
+
+class XmlChildRange {
+public:
+    explicit XmlChildRange(pugi::xml_node_struct* first) noexcept : m_first(first) {}
+    XmlChildIterator begin() const noexcept { return XmlChildIterator(m_first); }
+    XmlChildIterator end() const noexcept { return XmlChildIterator(); }
+
+private:
+    pugi::xml_node_struct* m_first;
+};
+
+// A handle to a node of an XmlDocument; valid while the document lives and the node is in it.
+// Every operation on an empty handle throws XmlException with XmlErrorCode::Pointer, as a call
+// through a missing node did in the original program.
+class XmlNode {
+public:
+    XmlNode() noexcept = default;
+    explicit XmlNode(pugi::xml_node_struct* node) noexcept : m_node(node) {}
+
+    bool IsNull() const noexcept { return m_node == nullptr; }
+    explicit operator bool() const noexcept { return m_node != nullptr; }
+    bool operator==(const XmlNode& other) const noexcept { return m_node == other.m_node; }
+
+    XmlNodeType GetNodeType() const;
+    // Element name, processing-instruction target, or "#text", "#cdata-section", "#comment", "#document".
+    std::string GetNodeName() const;
+    // The node's own content: text of a text, CDATA or comment node, data of a processing
+    // instruction; empty for elements and the document.
+    std::string GetNodeValue() const;
+    // The texts of the node and all its descendants (text and CDATA nodes) concatenated in
+    // document order, without leading and trailing white space; the own text of a comment or
+    // processing instruction.
+    std::string GetText() const;
+    // Replaces every child of an element with one text node (none for an empty text); sets the
+    // content of a text, CDATA or comment node.
+    void SetText(std::string_view text);
+
+    XmlNode GetParent() const;
+    XmlNode GetFirstChild() const;
+    XmlNode GetLastChild() const;
+    XmlNode GetNextSibling() const;
+    XmlNode GetPreviousSibling() const;
+    bool HasChildNodes() const;
+    XmlChildRange Children() const;
+    // The first child element with exactly this name; an empty handle when there is none.
+    XmlNode FindChildElement(std::string_view name) const;
+
+    // Attributes exist on elements only; the accessors answer "none" on other nodes.
+    bool HasAttribute(std::string_view name) const;
+    // The attribute's value, empty when the element has no such attribute.
+    std::string GetAttribute(std::string_view name) const;
+    std::vector<XmlAttribute> GetAttributes() const;
+    // Sets or replaces the attribute; throws for a name that is not an XML name or a node that is not an element.
+    void SetAttribute(std::string_view name, std::string_view value);
+    bool RemoveAttribute(std::string_view name);
+
+    // Appending: the new node becomes the last child. Names must be XML names; the document node
+    // takes one element and any comments and processing instructions, no text.
+    XmlNode AppendElement(std::string_view name);
+    XmlNode AppendText(std::string_view text);
+    XmlNode AppendCData(std::string_view text);
+    XmlNode AppendComment(std::string_view text);
+    // The target "xml" makes the declaration; its data must then be pseudo-attributes such as
+    // "version='1.0' encoding='UTF-8'", and it can stand only first in the document.
+    XmlNode AppendProcessingInstruction(std::string_view target, std::string_view data);
+    void RemoveChild(XmlNode child);
+
+    pugi::xml_node_struct* Handle() const noexcept { return m_node; }
+
+private:
+    pugi::xml_node_struct* Checked() const;
+
+    pugi::xml_node_struct* m_node = nullptr;
+};
+
+struct XmlLoadResult {
+    bool ok = false;
+    // The parser's description of the failure ("File was not found", "Error parsing start element tag" ...).
+    std::string description;
+    // Where parsing stopped: byte offset in the input, and its 1-based line and column (0 when unknown).
+    std::ptrdiff_t offset = 0;
+    int line = 0;
+    int column = 0;
+
+    explicit operator bool() const noexcept { return ok; }
+    // A text for the user: the description with line, column and offset where they are known.
+    std::string Message() const;
+};
+
+class XmlDocument {
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(XmlDocument&&) noexcept;
+    XmlDocument& operator=(XmlDocument&&) noexcept;
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // Replaces the content with the file's; on failure the document is empty.
+    XmlLoadResult LoadFile(const std::filesystem::path& path);
+    XmlLoadResult LoadString(std::string_view text);
+
+    // Writes UTF-8, replacing the file only once the whole document is written and flushed (a
+    // temporary file in the same folder renamed over the target). Throws XmlException on failure;
+    // the old file is then untouched.
+    void SaveFile(const std::filesystem::path& path) const;
+    std::string SaveString() const;
+
+    void Clear();
+
+    // The document node, parent of the declaration, comments, processing instructions and the root element.
+    XmlNode GetRoot() const noexcept;
+    // The root element; an empty handle when there is none.
+    XmlNode GetDocumentElement() const noexcept;
+    bool Owns(XmlNode node) const noexcept;
+
+    XmlNode AppendElement(std::string_view name) { return GetRoot().AppendElement(name); }
+    XmlNode AppendComment(std::string_view text) { return GetRoot().AppendComment(text); }
+    XmlNode AppendProcessingInstruction(std::string_view target, std::string_view data)
+    {
+        return GetRoot().AppendProcessingInstruction(target, data);
+    }
+
+private:
+    std::unique_ptr<pugi::xml_document> m_doc;
+};
+
+inline XmlNode XmlChildIterator::operator*() const noexcept { return XmlNode(m_node); }
+
+// True when the text is an XML name (element, attribute or processing-instruction target).
+bool IsXmlName(std::string_view name) noexcept;

@@ -1,0 +1,49 @@
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+std::map<int, std::string>& Overrides()
+{
+    static std::map<int, std::string> overrides;
+    return overrides;
+}
+
+} // namespace
+
+std::string LoadResString(int id)
+{
+    auto& overrides = Overrides();
+    if (!overrides.empty()) {
+        if (auto it = overrides.find(id); it != overrides.end())
+            return it->second;
+    }
+    if (id < 0)
+        return {};
+    const StringTableEntry* begin = kStringTable;
+    const StringTableEntry* end = kStringTable + kStringTableSize;
+    const auto key = static_cast<unsigned int>(id);
+    const StringTableEntry* it = std::lower_bound(
+        begin, end, key, [](const StringTableEntry& entry, unsigned int value) { return entry.id < value; });
+    if (it == end || it->id != key)
+        return {};
+    return it->text;
+}
+
+void SetResStringOverride(int id, std::string text)
+{
+    Overrides()[id] = std::move(text);
+}
+
+void RemoveResStringOverride(int id) noexcept
+{
+    Overrides().erase(id);
+}
+
+void ClearResStringOverrides() noexcept
+{
+    Overrides().clear();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The program's user-interface texts by numeric id. The table is generated at build time from
+// resources/strings-ita.tsv; another language build is another table.
+
+struct StringTableEntry {
+    unsigned int id;
+    const char* text;
+};
+
+// Sorted by id, ascending, each id once.
+extern const StringTableEntry kStringTable[];
+extern const size_t kStringTableSize;
+
+// The text of the entry, or the empty text when the table has no such entry.
+std::string LoadResString(int id);
+
+// Lets a test play another language build: a text set here is returned instead of the table's
+// for that id until the overrides are cleared. The program itself never sets one.
+void SetResStringOverride(int id, std::string text);
+void RemoveResStringOverride(int id) noexcept;
+void ClearResStringOverrides() noexcept;

@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/Archive.h"
+#include "platform/MapStringToString.h"
+
+// Hostile and damaged archives: every one must fail with an archive error, leave the caller's
+// objects as they were, and free whatever the failed read created. Built with AddressSanitizer
+// and leak detection, so an overrun, a double free or a leak fails the run as well.
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Cause = ArchiveException::Cause;
+
+int g_nLiveObjects = 0;
+
+class CRejCounted : public CSerialObject {
+public:
+    CRejCounted() { ++g_nLiveObjects; }
+    CRejCounted(const CRejCounted&) = delete;
+    ~CRejCounted() override { --g_nLiveObjects; }
+};
+
+class CRejItem : public CRejCounted {
+    DECLARE_SERIAL_CLASS(CRejItem)
+
+    void Serialize(Archive& ar) override
+    {
+        ar.Serialize(m_nValue);
+        ar.Serialize(m_strName);
+    }
+
+    std::int32_t m_nValue = 0;
+    std::string m_strName;
+};
+IMPLEMENT_SERIAL_CLASS(CRejItem, CSerialObject, 1)
+
+class CRejHolder : public CRejCounted {
+    DECLARE_SERIAL_CLASS(CRejHolder)
+
+    void Serialize(Archive& ar) override
+    {
+        ar.SerializeObjects(m_items);
+        if (ar.IsStoring())
+            ar.WriteObject(m_pAlias);
+        else
+            m_pAlias = ar.ReadObjectReference<CRejItem>();
+        ar.Serialize(m_properties);
+        ar.SerializeObjectMap(m_byName);
+        ar.SerializeObjectMap(m_byId);
+        ar.SerializeMapObjects(m_sets);
+        ar.Serialize(m_lines);
+        ar.Serialize(m_ids);
+        ar.SerializeObject(m_pChild);
+    }
+
+    std::vector<std::unique_ptr<CRejItem>> m_items;
+    CRejItem* m_pAlias = nullptr;
+    PropertyMap m_properties;
+    std::map<std::string, std::unique_ptr<CRejItem>> m_byName;
+    std::map<std::uint16_t, std::unique_ptr<CRejItem>> m_byId;
+    std::map<std::string, PropertyMap> m_sets;
+    CStringArray m_lines;
+    std::vector<std::uint32_t> m_ids;
+    std::unique_ptr<CRejHolder> m_pChild;
+};
+IMPLEMENT_SERIAL_CLASS(CRejHolder, CSerialObject, 1)
+
+class CRejNode : public CRejCounted {
+    DECLARE_SERIAL_CLASS(CRejNode)
+
+    void Serialize(Archive& ar) override { ar.SerializeObjects(m_children); }
+
+    std::vector<std::unique_ptr<CRejNode>> m_children;
+};
+IMPLEMENT_SERIAL_CLASS(CRejNode, CSerialObject, 1)
+
+void RegisterRejectionClasses()
+{
+    CRuntimeClass::Register(CRejItem::GetThisClass());
+    CRuntimeClass::Register(CRejHolder::GetThisClass());
+    CRuntimeClass::Register(CRejNode::GetThisClass());
+}
+
+Bytes Hex(std::initializer_list<int> values)
+{
+    Bytes bytes;
+    for (const int v : values)
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes NewClass(const std::string& name, int schema)
+{
+    return Cat({Hex({0xFF, 0xFF, schema & 0xFF, schema >> 8, static_cast<int>(name.size()), 0}), Text(name)});
+}
+
+const Bytes kNone = Hex({0x00, 0x00});
+
+// A holder record put together by hand. Numbers: holder class 1, the holder 2; the first item
+// brings the item class 3 and is object 4.
+struct HolderBytes {
+    Bytes items = kNone;
+    Bytes alias = kNone;
+    Bytes properties = kNone;
+    Bytes byName = kNone;
+    Bytes byId = kNone;
+    Bytes sets = kNone;
+    Bytes lines = kNone;
+    Bytes ids = kNone;
+    Bytes child = kNone;
+
+    Bytes Build() const
+    {
+        return Cat({NewClass("CRejHolder", 1), items, alias, properties, byName, byId, sets, lines, ids, child});
+    }
+};
+
+const Bytes kFirstItem = Cat({NewClass("CRejItem", 1), Hex({7, 0, 0, 0, 1, 'a'})});
+const Bytes kOneItem = Cat({Hex({0x01, 0x00}), kFirstItem});
+
+// The caller's object, which a failed read must leave alone.
+std::unique_ptr<CRejHolder> MakeKeeper()
+{
+    auto keeper = std::make_unique<CRejHolder>();
+    keeper->m_items.push_back(std::make_unique<CRejItem>());
+    keeper->m_items.back()->m_strName = "kept";
+    keeper->m_properties = {{"Kept", "yes"}};
+    return keeper;
+}
+
+void ExpectKept(const std::unique_ptr<CRejHolder>& keeper, const CRejHolder* original)
+{
+    ASSERT_EQ(keeper.get(), original);
+    ASSERT_EQ(keeper->m_items.size(), 1u);
+    EXPECT_EQ(keeper->m_items[0]->m_strName, "kept");
+    EXPECT_EQ(keeper->m_properties, (PropertyMap{{"Kept", "yes"}}));
+}
+
+using Reader = std::function<void(Archive&)>;
+
+// Runs the reader and returns the cause of the archive error it must raise.
+Cause ReadFailure(Archive& ar, const Reader& read)
+{
+    try {
+        read(ar);
+    } catch (const ArchiveException& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+        return e.GetCause();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not an archive error: " << e.what();
+        return Cause::Generic;
+    }
+    ADD_FAILURE() << "reading did not fail";
+    return Cause::Generic;
+}
+
+// A small archive with classes, back references, narrow, long and wide strings, text maps,
+// object maps of both key kinds, framework map objects and a nested holder.
+Bytes SampleArchive()
+{
+    CRejHolder root;
+    for (int i = 0; i < 3; ++i) {
+        root.m_items.push_back(std::make_unique<CRejItem>());
+        root.m_items.back()->m_nValue = i;
+        root.m_items.back()->m_strName = "item è " + std::to_string(i);
+    }
+    root.m_pAlias = root.m_items[1].get();
+    root.m_properties = {{"Description", std::string(300, 'd')}, {"Unit", "\xCE\xA9"}};
+    root.m_byName.emplace("Luce", std::make_unique<CRejItem>());
+    root.m_byId.emplace(42, std::make_unique<CRejItem>());
+    root.m_sets = {{"Socket", {{"RatedCurrent", "16"}}}, {"Switch", {}}};
+    root.m_lines = {"first", "日本"};
+    root.m_ids = {1, 0xFFFFFFFF};
+    root.m_pChild = std::make_unique<CRejHolder>();
+    root.m_pChild->m_items.push_back(std::make_unique<CRejItem>());
+    root.m_pChild->m_pAlias = root.m_items[0].get();
+
+    Bytes bytes;
+    Archive ar(bytes, Archive::Mode::Store);
+    ar.WriteObject(&root);
+    ar.Close();
+    return bytes;
+}
+
+class ArchiveRejection : public testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterRejectionClasses(); }
+    void SetUp() override { m_nLiveBefore = g_nLiveObjects; }
+    void TearDown() override { EXPECT_EQ(g_nLiveObjects, m_nLiveBefore) << "objects of a failed read survived"; }
+
+    int m_nLiveBefore = 0;
+};
+
+}  // namespace
+
+TEST_F(ArchiveRejection, SampleArchiveReadsCompletely)
+{
+    const Bytes bytes = SampleArchive();
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    std::unique_ptr<CRejHolder> read;
+    ar.SerializeObject(read);
+    ASSERT_TRUE(read && read->m_pChild);
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_EQ(read->m_pAlias, read->m_items[1].get());
+    EXPECT_EQ(read->m_pChild->m_pAlias, read->m_items[0].get());
+    EXPECT_EQ(read->m_properties.at("Unit"), "\xCE\xA9");
+    EXPECT_EQ(read->m_sets.size(), 2u);
+}
+
+TEST_F(ArchiveRejection, EveryTruncatedPrefixFailsCleanly)
+{
+    const Bytes bytes = SampleArchive();
+    ASSERT_GT(bytes.size(), 300u);
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(testing::Message() << "prefix of " << length << " of " << bytes.size() << " bytes");
+        const Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        std::unique_ptr<CRejHolder> keeper = MakeKeeper();
+        const CRejHolder* original = keeper.get();
+        const int live = g_nLiveObjects;
+        Archive ar{std::span<const std::uint8_t>(prefix)};
+        const Cause cause = ReadFailure(ar, [&](Archive& a) { a.SerializeObject(keeper); });
+        EXPECT_TRUE(cause == Cause::EndOfFile || cause == Cause::BadLength) << static_cast<int>(cause);
+        ExpectKept(keeper, original);
+        EXPECT_EQ(g_nLiveObjects, live);
+    }
+}
+
+TEST_F(ArchiveRejection, EveryTruncatedFileFailsCleanly)
+{
+    const Bytes bytes = SampleArchive();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("plantora-rejection-" + std::to_string(::getpid()) + ".bin");
+    for (std::size_t length = 0; length < bytes.size(); length += 7) {
+        SCOPED_TRACE(testing::Message() << "file of " << length << " bytes");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(length));
+        }
+        std::unique_ptr<CRejHolder> keeper = MakeKeeper();
+        const CRejHolder* original = keeper.get();
+        Archive ar(path, Archive::Mode::Load);
+        const Cause cause = ReadFailure(ar, [&](Archive& a) { a.SerializeObject(keeper); });
+        EXPECT_TRUE(cause == Cause::EndOfFile || cause == Cause::BadLength) << static_cast<int>(cause);
+        ExpectKept(keeper, original);
+    }
+    std::filesystem::remove(path);
+}
+
+TEST_F(ArchiveRejection, HostileArchivesFailWithTheirCause)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Cause cause;
+    };
+    const Case cases[] = {
+        {"empty data", {}, Cause::EndOfFile},
+        {"unknown class", NewClass("CNoSuchClass", 1), Cause::BadClass},
+        {"class name with control bytes", Cat({Hex({0xFF, 0xFF, 1, 0, 3, 0}), Hex({0x01, 0x00, 0x7F})}), Cause::BadClass},
+        {"class name longer than the data", Cat({Hex({0xFF, 0xFF, 1, 0, 0x50, 0}), Text("CRej")}), Cause::EndOfFile},
+        {"object number beyond those handed out", Hex({0x05, 0x00}), Cause::BadIndex},
+        {"long object number beyond", Hex({0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}), Cause::BadIndex},
+        {"class number beyond", Hex({0x05, 0x80}), Cause::BadIndex},
+        {"long class number beyond", Hex({0xFF, 0x7F, 0x09, 0x00, 0x00, 0x80}), Cause::BadIndex},
+        {"class number 0", Hex({0x00, 0x80}), Cause::BadIndex},
+        {"root of the wrong class", Cat({NewClass("CRejItem", 1), Hex({1, 0, 0, 0, 0})}), Cause::BadClass},
+        {"framework map under schema 1", Cat({NewClass("CMapStringToString", 1), kNone}), Cause::BadSchema},
+        {"item of the wrong class", HolderBytes{.items = Cat({Hex({1, 0}), NewClass("CRejNode", 1), kNone})}.Build(),
+         Cause::BadClass},
+        {"class number where an object is expected", HolderBytes{.items = kOneItem, .alias = Hex({0x03, 0x00})}.Build(),
+         Cause::BadIndex},
+        {"own class number where an object is expected", HolderBytes{.items = Cat({Hex({1, 0}), Hex({0x01, 0x00})})}.Build(),
+         Cause::BadIndex},
+        {"object number where a class is expected",
+         HolderBytes{.items = Cat({Hex({2, 0}), kFirstItem, Hex({0x04, 0x80})})}.Build(), Cause::BadIndex},
+        {"reference to an object of the wrong class", HolderBytes{.items = kOneItem, .alias = Hex({0x02, 0x00})}.Build(),
+         Cause::BadClass},
+        {"new object where a reference is expected",
+         HolderBytes{.items = kOneItem, .alias = Cat({Hex({0x03, 0x80}), Hex({1, 0, 0, 0, 0})})}.Build(),
+         Cause::BadIndex},
+        {"object owned twice", HolderBytes{.items = Cat({Hex({2, 0}), kFirstItem, Hex({0x04, 0x00})})}.Build(),
+         Cause::BadIndex},
+        {"empty element of a list", HolderBytes{.items = Cat({Hex({1, 0}), kNone})}.Build(), Cause::BadIndex},
+        {"empty value of a map", HolderBytes{.byName = Cat({Hex({1, 0, 1, 'k'}), kNone})}.Build(), Cause::BadIndex},
+        {"holder that contains itself", HolderBytes{.child = Hex({0x02, 0x00})}.Build(), Cause::BadIndex},
+        {"framework map of another schema in a holder",
+         HolderBytes{.sets = Cat({Hex({1, 0, 1, 'k'}), NewClass("CMapStringToString", 1), kNone})}.Build(),
+         Cause::BadSchema},
+        {"count far beyond the data", HolderBytes{.items = Hex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}.Build(),
+         Cause::BadLength},
+        {"short count beyond the data", HolderBytes{.items = Hex({0xFE, 0xFF})}.Build(), Cause::BadLength},
+        {"number array beyond the data", HolderBytes{.ids = Hex({0x10, 0x00, 1, 0, 0, 0, 2, 0, 0, 0})}.Build(),
+         Cause::BadLength},
+        {"text length beyond the data",
+         HolderBytes{.properties = Hex({1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}.Build(), Cause::BadLength},
+        {"wide text length beyond the data",
+         HolderBytes{.properties = Hex({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x00})}.Build(),
+         Cause::BadLength},
+        {"wide text marker twice", HolderBytes{.properties = Hex({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0})}.Build(),
+         Cause::BadLength},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CRejHolder> keeper = MakeKeeper();
+        const CRejHolder* original = keeper.get();
+        const int live = g_nLiveObjects;
+        Archive ar{std::span<const std::uint8_t>(c.bytes)};
+        EXPECT_EQ(ReadFailure(ar, [&](Archive& a) { a.SerializeObject(keeper); }), c.cause);
+        ExpectKept(keeper, original);
+        EXPECT_EQ(g_nLiveObjects, live);
+    }
+}
+
+TEST_F(ArchiveRejection, HandMadeHolderWithoutFaultsIsRead)
+{
+    // The same hand-made layout as the hostile cases, with a valid alias: the faults above are
+    // the only reason those fail.
+    const Bytes bytes = HolderBytes{.items = kOneItem, .alias = Hex({0x04, 0x00})}.Build();
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    const auto holder = ar.ReadObject<CRejHolder>();
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(holder->m_items.size(), 1u);
+    EXPECT_EQ(holder->m_pAlias, holder->m_items[0].get());
+    EXPECT_EQ(holder->m_items[0]->m_strName, "a");
+}
+
+TEST_F(ArchiveRejection, DeepNestingIsRefusedBeforeTheStackRunsOut)
+{
+    // A node holding one node holding one node ... far deeper than any real tree.
+    const int depth = 100000;
+    Bytes bytes = NewClass("CRejNode", 1);
+    for (int i = 0; i < depth; ++i) {
+        const Bytes level = Hex({0x01, 0x00, 0x01, 0x80});
+        bytes.insert(bytes.end(), level.begin(), level.end());
+    }
+    bytes.insert(bytes.end(), kNone.begin(), kNone.end());
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    EXPECT_EQ(ReadFailure(ar, [](Archive& a) { a.ReadObject<CRejNode>(); }), Cause::TooDeep);
+}
+
+TEST_F(ArchiveRejection, NestingUpToTheLimitIsReadAndWritten)
+{
+    auto root = std::make_unique<CRejNode>();
+    CRejNode* leaf = root.get();
+    for (int i = 1; i < Archive::kMaxObjectDepth; ++i) {
+        leaf->m_children.push_back(std::make_unique<CRejNode>());
+        leaf = leaf->m_children.back().get();
+    }
+    Bytes bytes;
+    {
+        Archive ar(bytes, Archive::Mode::Store);
+        ar.WriteObject(root.get());
+        ar.Close();
+    }
+    {
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        EXPECT_NE(ar.ReadObject<CRejNode>(), nullptr);
+    }
+
+    // One level more would give a file that cannot be read back: storing refuses it.
+    leaf->m_children.push_back(std::make_unique<CRejNode>());
+    Bytes deeper;
+    Archive ar(deeper, Archive::Mode::Store);
+    try {
+        ar.WriteObject(root.get());
+        ADD_FAILURE() << "storing did not fail";
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.GetCause(), Cause::TooDeep);
+    }
+}
+
+TEST_F(ArchiveRejection, FailedMapReadsKeepTheTargetsContents)
+{
+    PropertyMap map = {{"a", "1"}};
+    CStringArray strings = {"x"};
+    std::map<std::string, PropertyMap> sets = {{"k", {{"a", "1"}}}};
+    const Bytes badMap = Hex({0x02, 0x00, 0x01, 'b', 0x01, '2', 0x05, 'c'});
+    const Bytes badStrings = Hex({0x02, 0x00, 0x01, 'y', 0x09, 'z'});
+    const Bytes badSets = Cat({Hex({0x02, 0x00, 0x01, 'm'}), NewClass("CMapStringToString", 0), kNone, Hex({0x01, 'n'})});
+    {
+        Archive ar{std::span<const std::uint8_t>(badMap)};
+        EXPECT_EQ(ReadFailure(ar, [&](Archive& a) { a >> map; }), Cause::BadLength);
+    }
+    {
+        Archive ar{std::span<const std::uint8_t>(badStrings)};
+        EXPECT_EQ(ReadFailure(ar, [&](Archive& a) { a >> strings; }), Cause::BadLength);
+    }
+    {
+        Archive ar{std::span<const std::uint8_t>(badSets)};
+        EXPECT_EQ(ReadFailure(ar, [&](Archive& a) { a.SerializeMapObjects(sets); }), Cause::EndOfFile);
+    }
+    EXPECT_EQ(map, (PropertyMap{{"a", "1"}}));
+    EXPECT_EQ(strings, (CStringArray{"x"}));
+    EXPECT_EQ(sets, (std::map<std::string, PropertyMap>{{"k", {{"a", "1"}}}}));
+}
+
+TEST_F(ArchiveRejection, ReferenceToAFrameworkMapThatWasTakenApartIsRefused)
+{
+    // The map objects of a set map are taken apart after reading; a later reference to one of
+    // them must not reach freed memory.
+    const Bytes bytes = Cat({Hex({0x01, 0x00, 0x01, 'k'}), NewClass("CMapStringToString", 0), kNone, Hex({0x02, 0x00})});
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    std::map<std::string, PropertyMap> sets;
+    ar.SerializeMapObjects(sets);
+    EXPECT_EQ(sets.size(), 1u);
+    EXPECT_EQ(ReadFailure(ar, [](Archive& a) { a.ReadObjectReference<CSerialObject>(); }), Cause::BadIndex);
+}

@@ -1,0 +1,285 @@
+#include "drawing/Formatting.h"
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "support/CommaDecimalLocale.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(FormattingSplitString, KeepsEveryPieceBetweenSeparators)
+{
+    struct Case {
+        std::string text;
+        CStringArray pieces;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a,b", {"a", "b"}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a", ""}},
+        {",a", {"", "a"}},
+        {",", {"", ""}},
+        {",,", {"", "", ""}},
+        {"12.50mm, 3.00mm", {"12.50mm", " 3.00mm"}},
+        {"città,è", {"città", "è"}},
+        {"a\0b,c"s, {"a\0b"s, "c"}},
+    };
+    for (const Case& c : cases) {
+        CStringArray pieces;
+        EXPECT_TRUE(SplitString(pieces, c.text, ','));
+        EXPECT_EQ(pieces, c.pieces) << '[' << c.text << ']';
+    }
+}
+
+TEST(FormattingSplitString, AppendsWithoutClearing)
+{
+    CStringArray pieces = {"x"};
+    SplitString(pieces, "a;b", ';');
+    SplitString(pieces, "", ';');
+    EXPECT_EQ(pieces, (CStringArray{"x", "a", "b", ""}));
+}
+
+TEST(FormattingSortStringArray, OrdersByteWiseAndCaseSensitive)
+{
+    struct Case {
+        CStringArray in;
+        CStringArray out;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"b", "a", "C", "c", "B"}, {"B", "C", "a", "b", "c"}},
+        {{"ab", "a", "", "abc"}, {"", "a", "ab", "abc"}},
+        {{"9", "10", "100"}, {"10", "100", "9"}},
+        // Bytes compare unsigned: UTF-8 letters sort after ASCII ones.
+        {{"é", "z", "e", "É", "Z"}, {"Z", "e", "z", "É", "é"}},
+        {{"cittá", "citta", "città"}, {"citta", "città", "cittá"}},
+    };
+    for (const Case& c : cases) {
+        CStringArray texts = c.in;
+        SortStringArray(texts);
+        EXPECT_EQ(texts, c.out);
+    }
+}
+
+TEST(FormattingSortStringArray, EqualTextsKeepTheirOrder)
+{
+    // Texts compare as C strings, so these differ only after the end that the comparison sees.
+    CStringArray texts = {"b\0first"s, "a", "b\0second"s, "c", "b\0third"s, "a\0again"s};
+    SortStringArray(texts);
+    EXPECT_EQ(texts, (CStringArray{"a", "a\0again"s, "b\0first"s, "b\0second"s, "b\0third"s, "c"}));
+
+    CStringArray reversed = {"b\0third"s, "b\0second"s, "b\0first"s};
+    SortStringArray(reversed);
+    EXPECT_EQ(reversed, (CStringArray{"b\0third"s, "b\0second"s, "b\0first"s}));
+
+    // Enough texts that a sort cannot get by on insertion alone.
+    CStringArray many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(std::string(1, static_cast<char>('a' + (i * 7) % 5)) + '\0' + std::to_string(i));
+    SortStringArray(many);
+    for (std::size_t i = 1; i < many.size(); ++i) {
+        if (many[i - 1][0] == many[i][0])
+            EXPECT_LT(std::stoi(many[i - 1].substr(2)), std::stoi(many[i].substr(2))) << i;
+        else
+            EXPECT_LT(many[i - 1][0], many[i][0]) << i;
+    }
+}
+
+struct LengthText {
+    int units;
+    const char* text;
+};
+
+constexpr LengthText LengthTexts[] = {
+    {250, "0.25mm"},
+    {15000, "15.00mm"},
+    {-1500, "-1.50mm"},
+    {0, "0.00mm"},
+    {1, "0.00mm"},
+    {-1, "-0.00mm"},
+    {5, "0.01mm"},
+    {15, "0.01mm"},
+    {125, "0.12mm"},
+    {-125, "-0.12mm"},
+    {375, "0.38mm"},
+    {994, "0.99mm"},
+    {995, "0.99mm"},
+    {996, "1.00mm"},
+    {12345678, "12345.68mm"},
+    {2147483647, "2147483.65mm"},
+    {-2147483647 - 1, "-2147483.65mm"},
+};
+
+void ExpectLengthTexts()
+{
+    for (const LengthText& c : LengthTexts)
+        EXPECT_EQ(FormatLengthMm(c.units), c.text) << c.units;
+    EXPECT_EQ(FormatPointMm(12500, 3000), "12.50mm,3.00mm");
+    EXPECT_EQ(FormatPointMm(-250, 0), "-0.25mm,0.00mm");
+}
+
+TEST(FormattingLength, WritesMillimetresWithTwoDecimals)
+{
+    ExpectLengthTexts();
+}
+
+struct ParsedLength {
+    const char* text;
+    int units;
+};
+
+constexpr ParsedLength ParsedLengths[] = {
+    {"-1.5mm", -1500},
+    {"0.0004", 0},
+    {"-0.0004", 0},
+    {"0.0019", 1},
+    {"-0.0019", -1},
+    {"15.00mm", 15000},
+    {"0.25mm", 250},
+    {"  2.5 mm", 2500},
+    {"12.5", 12500},
+    {"mm", 0},
+    {"", 0},
+    {"1,5", 1000},
+    {"1e3", 1000000},
+    {"2147483.647", 2147483647},
+    // Beyond the coordinate range a length stops at its end.
+    {"1e10", 2147483647},
+    {"-1e10", -2147483647 - 1},
+    {"1e400", 2147483647},
+    {"-1e400", -2147483647 - 1},
+};
+
+void ExpectParsedLengths()
+{
+    for (const ParsedLength& c : ParsedLengths) {
+        int units = 424242;
+        EXPECT_TRUE(ParseLengthMm(c.text, units));
+        EXPECT_EQ(units, c.units) << '[' << c.text << ']';
+    }
+}
+
+TEST(FormattingLength, ParsesTheLeadingNumberTruncatingTowardZero)
+{
+    ExpectParsedLengths();
+}
+
+void ExpectParsedPoints()
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        CPoint point;
+    };
+    const Case cases[] = {
+        {"12.50mm,3.00mm", true, {12500, 3000}},
+        {"12.5,3", true, {12500, 3000}},
+        {",", true, {0, 0}},
+        {" -1mm, 2mm", true, {-1000, 2000}},
+        {"0.0004,-0.0004", true, {0, 0}},
+        {"1e10mm,0", true, {2147483647, 0}},
+        {"12.5", false, {}},
+        {"", false, {}},
+        {"1,2,3", false, {}},
+        {",,", false, {}},
+    };
+    for (const Case& c : cases) {
+        CPoint point(-7, -7);
+        EXPECT_EQ(ParsePointMm(c.text, point), c.ok) << '[' << c.text << ']';
+        EXPECT_EQ(point, c.ok ? c.point : CPoint(-7, -7)) << '[' << c.text << ']';
+    }
+}
+
+TEST(FormattingPoint, ParsesExactlyTwoLengths)
+{
+    ExpectParsedPoints();
+}
+
+TEST(FormattingNumbers, LongAndFloat)
+{
+    struct LongCase {
+        int value;
+        const char* text;
+    };
+    const LongCase longs[] = {
+        {0, "0"}, {-5, "-5"}, {42, "42"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"},
+    };
+    for (const LongCase& c : longs)
+        EXPECT_EQ(FormatLong(c.value), c.text);
+
+    struct FloatCase {
+        float value;
+        const char* text;
+    };
+    const FloatCase floats[] = {
+        {1.5f, "1.50"},
+        {0.125f, "0.12"},
+        {0.1f, "0.10"},
+        {-0.001f, "-0.00"},
+        // The single-precision value is what is written: 2.675f is 2.67499995..., 0.045f is 0.0450000018...
+        {2.675f, "2.67"},
+        {0.045f, "0.05"},
+        {0.015f, "0.01"},
+        {16777217.0f, "16777216.00"},
+        {230.0f, "230.00"},
+    };
+    for (const FloatCase& c : floats)
+        EXPECT_EQ(FormatFloat2(c.value), c.text) << c.value;
+}
+
+TEST(FormattingColor, WritesDecimalBytes)
+{
+    EXPECT_EQ(FormatColor(RGB(96, 96, 128)), "96,96,128");
+    EXPECT_EQ(FormatColor(RGB(0, 0, 0)), "0,0,0");
+    EXPECT_EQ(FormatColor(RGB(255, 255, 255)), "255,255,255");
+    EXPECT_EQ(FormatColor(RGB(1, 2, 3) | 0xFF000000u), "1,2,3");
+}
+
+TEST(FormattingColor, ParsesTolerantly)
+{
+    struct Case {
+        const char* text;
+        COLORREF color;
+    };
+    const Case cases[] = {
+        {"96,96,128", RGB(96, 96, 128)},
+        {"255", RGB(0, 0, 255)},
+        {"300,0,0", RGB(44, 0, 0)},
+        {"10,20", RGB(10, 0, 20)},
+        {"1,2,3,4", RGB(1, 2, 4)},
+        {"", RGB(0, 0, 0)},
+        {",,", RGB(0, 0, 0)},
+        {" 7 , 8 , 9 ", RGB(7, 8, 9)},
+        {"-1,0,0", RGB(255, 0, 0)},
+        {"a,b,c", RGB(0, 0, 0)},
+        {"99999999999,0,0", RGB(255, 0, 0)},
+        {"12.7,3e2,0x10", RGB(12, 3, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseColor(c.text), c.color) << '[' << c.text << ']';
+
+    for (COLORREF color : {RGB(96, 96, 128), RGB(239, 32, 32), RGB(0, 255, 7)})
+        EXPECT_EQ(ParseColor(FormatColor(color)), color);
+}
+
+using FormattingUnderCommaLocale = CommaDecimalLocaleTest;
+
+TEST_F(FormattingUnderCommaLocale, TextsKeepTheirPoints)
+{
+    ExpectLengthTexts();
+    EXPECT_EQ(FormatFloat2(1.5f), "1.50");
+}
+
+TEST_F(FormattingUnderCommaLocale, ParsersKeepReadingPoints)
+{
+    ExpectParsedLengths();
+    ExpectParsedPoints();
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Codepage.h"
+
+namespace {
+
+struct HighByte {
+    unsigned char byte;
+    char32_t codePoint;
+};
+
+// windows-1252, 0x80-0x9F; 0x81, 0x8D, 0x8F, 0x90 and 0x9D are undefined and keep their value.
+constexpr HighByte kHighBytes[] = {
+    {0x80, 0x20AC}, {0x81, 0x0081}, {0x82, 0x201A}, {0x83, 0x0192}, {0x84, 0x201E}, {0x85, 0x2026},
+    {0x86, 0x2020}, {0x87, 0x2021}, {0x88, 0x02C6}, {0x89, 0x2030}, {0x8A, 0x0160}, {0x8B, 0x2039},
+    {0x8C, 0x0152}, {0x8D, 0x008D}, {0x8E, 0x017D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018},
+    {0x92, 0x2019}, {0x93, 0x201C}, {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014},
+    {0x98, 0x02DC}, {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A}, {0x9C, 0x0153}, {0x9D, 0x009D},
+    {0x9E, 0x017E}, {0x9F, 0x0178},
+};
+
+std::string Utf8Of(char32_t cp)
+{
+    std::u16string units;
+    if (cp >= 0x10000) {
+        units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+        units += static_cast<char16_t>(cp);
+    }
+    return Utf16ToUtf8(units);
+}
+
+}  // namespace
+
+TEST(Codepage, MapsEveryHighByteBothWays)
+{
+    for (const HighByte& entry : kHighBytes) {
+        SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{entry.byte});
+        EXPECT_EQ(Cp1252ToUnicode(entry.byte), entry.codePoint);
+        EXPECT_EQ(UnicodeToCp1252(entry.codePoint), int{entry.byte});
+    }
+}
+
+TEST(Codepage, LatinOneAndAsciiBytesAreTheirOwnCodePoints)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte >= 0x80 && byte <= 0x9F)
+            continue;
+        EXPECT_EQ(Cp1252ToUnicode(static_cast<unsigned char>(byte)), static_cast<char32_t>(byte));
+        EXPECT_EQ(UnicodeToCp1252(static_cast<char32_t>(byte)), byte);
+    }
+}
+
+TEST(Codepage, EveryByteSurvivesTheRoundTripThroughUtf8)
+{
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_TRUE(IsCp1252Encodable(utf8));
+    EXPECT_EQ(Utf8ToCp1252(utf8), all);
+}
+
+TEST(Codepage, ConvertsTypicalItalianText)
+{
+    const std::string utf8 = "Quadro è già pronto: 12 € … “ok”";
+    const std::string cp1252 = "Quadro \xE8 gi\xE0 pronto: 12 \x80 \x85 \x93ok\x94";
+    EXPECT_EQ(Utf8ToCp1252(utf8), cp1252);
+    EXPECT_EQ(Cp1252ToUtf8(cp1252), utf8);
+}
+
+TEST(Codepage, TellsWhetherTextFitsTheCodePage)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool encodable;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ascii", "Interruttore 16A", true},
+        {"latin letters and euro", "àèéìòù €", true},
+        {"undefined byte's control character", Utf8Of(0x81), true},
+        {"C1 control that the euro sign took", Utf8Of(0x80), false},
+        {"greek omega", "10 \xCE\xA9", false},
+        {"japanese", "\xE6\x97\xA5\xE6\x9C\xAC", false},
+        {"emoji", Utf8Of(0x1F600), false},
+        {"truncated sequence", "ab\xC3", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"encoded surrogate", "\xED\xA0\x80", false},
+        {"stray continuation byte", "a\x80z", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsCp1252Encodable(c.text), c.encodable) << c.name;
+}
+
+TEST(Codepage, UnencodableCharactersBecomeQuestionMarks)
+{
+    EXPECT_EQ(Utf8ToCp1252("a\xCE\xA9" "b"), "a?b");
+    EXPECT_EQ(Utf8ToCp1252(Utf8Of(0x1F600)), "?");
+    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");
+}
+
+TEST(Codepage, ConvertsBetweenUtf8AndUtf16)
+{
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"", u""},
+        {"abc", u"abc"},
+        {"\xC3\xA8", u"\u00E8"},
+        {"\xE2\x82\xAC", u"\u20AC"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", u"\u65E5\u672C"},
+        {"\xF0\x9F\x98\x80", std::u16string{char16_t(0xD83D), char16_t(0xDE00)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+        EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8) << c.utf8;
+    }
+}
+
+TEST(Codepage, MalformedInputBecomesReplacementCharacters)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a" + replacement + "b");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00)}), replacement);
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D)}), replacement);
+    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), (std::u16string{u'a', char16_t(0xFFFD), u'b'}));
+    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), (std::u16string{char16_t(0xFFFD), char16_t(0xFFFD)}));
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/GdiObjects.h"
+
+// Golden-image comparison for rendering tests. A pixel differs when one of its channels differs
+// by more than the threshold; the images match when at most the allowed fraction of pixels
+// differs. Goldens are written only deliberately: when the golden is missing, or when
+// PLANTORA_UPDATE_GOLDEN=1 is set, the actual image is stored as the golden and the result says
+// so, so the test can stop with that message.
+namespace image_compare {
+
+inline bool SavePng(const CRgbaImage& image, const std::string& path)
+{
+    if (image.IsEmpty()) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            const unsigned a = p[3];
+            auto pre = [a](unsigned v) { return (v * a + 127) / 255; };
+            row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+inline CRgbaImage LoadPng(const std::string& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    CRgbaImage image;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                                           cairo_image_surface_get_height(surface));
+        cairo_t* cr = cairo_create(argb);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(argb);
+        image = CRgbaImage(cairo_image_surface_get_width(argb), cairo_image_surface_get_height(argb));
+        const unsigned char* data = cairo_image_surface_get_data(argb);
+        const int stride = cairo_image_surface_get_stride(argb);
+        for (int y = 0; y < image.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint32_t px = row[x];
+                unsigned a = px >> 24, r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+                if (a != 0 && a != 255) {
+                    r = (r * 255 + a / 2) / a;
+                    g = (g * 255 + a / 2) / a;
+                    b = (b * 255 + a / 2) / a;
+                }
+                std::uint8_t* out = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+                out[0] = static_cast<std::uint8_t>(r);
+                out[1] = static_cast<std::uint8_t>(g);
+                out[2] = static_cast<std::uint8_t>(b);
+                out[3] = static_cast<std::uint8_t>(a);
+            }
+        }
+        cairo_surface_destroy(argb);
+    }
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+struct Difference {
+    bool sameSize = false;
+    long differing = 0;
+    long total = 0;
+    double Fraction() const { return total > 0 ? static_cast<double>(differing) / total : 1.0; }
+};
+
+// Also writes a picture of the differing pixels (red) over a faded actual image when diffPath is given.
+inline Difference Compare(const CRgbaImage& actual, const CRgbaImage& expected, int threshold,
+                          const std::string& diffPath = {})
+{
+    Difference d;
+    d.sameSize = actual.width == expected.width && actual.height == expected.height && !actual.IsEmpty();
+    if (!d.sameSize) return d;
+    d.total = static_cast<long>(actual.width) * actual.height;
+    CRgbaImage diff(actual.width, actual.height);
+    for (std::size_t i = 0; i < actual.pixels.size(); i += 4) {
+        bool differs = false;
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(static_cast<int>(actual.pixels[i + c]) - static_cast<int>(expected.pixels[i + c])) > threshold)
+                differs = true;
+        if (differs) ++d.differing;
+        const int grey = (actual.pixels[i] + actual.pixels[i + 1] + actual.pixels[i + 2]) / 3;
+        diff.pixels[i] = differs ? 255 : static_cast<std::uint8_t>(192 + grey / 4);
+        diff.pixels[i + 1] = differs ? 0 : static_cast<std::uint8_t>(192 + grey / 4);
+        diff.pixels[i + 2] = differs ? 0 : static_cast<std::uint8_t>(192 + grey / 4);
+        diff.pixels[i + 3] = 255;
+    }
+    if (!diffPath.empty() && d.differing > 0) SavePng(diff, diffPath);
+    return d;
+}
+
+struct GoldenResult {
+    bool matches = false;
+    bool written = false;   // the golden was (re)written from the actual image
+    std::string message;
+};
+
+// Compares actual with the golden PNG; the actual image and, on a mismatch, a difference picture
+// go to outputFolder.
+inline GoldenResult CheckGolden(const CRgbaImage& actual, const std::string& goldenPath,
+                                const std::string& outputFolder, int threshold = 48, double allowedFraction = 0.002)
+{
+    namespace fs = std::filesystem;
+    GoldenResult result;
+    std::error_code ec;
+    fs::create_directories(outputFolder, ec);
+    const std::string stem = fs::path(goldenPath).stem().string();
+    const std::string actualPath = (fs::path(outputFolder) / (stem + ".actual.png")).string();
+    SavePng(actual, actualPath);
+
+    const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
+    const bool forced = update != nullptr && std::string(update) == "1";
+    if (forced || !fs::exists(goldenPath)) {
+        fs::create_directories(fs::path(goldenPath).parent_path(), ec);
+        result.written = SavePng(actual, goldenPath);
+        result.message = (forced ? "golden rewritten: " : "golden was missing and has been written: ") + goldenPath +
+                         " - look at it and commit it";
+        return result;
+    }
+    const CRgbaImage expected = LoadPng(goldenPath);
+    const std::string diffPath = (fs::path(outputFolder) / (stem + ".diff.png")).string();
+    const Difference d = Compare(actual, expected, threshold, diffPath);
+    if (!d.sameSize) {
+        result.message = "size differs from the golden " + goldenPath + " (actual in " + actualPath + ")";
+        return result;
+    }
+    result.matches = d.Fraction() <= allowedFraction;
+    result.message = std::to_string(d.differing) + " of " + std::to_string(d.total) + " pixels differ from " +
+                     goldenPath + " (actual " + actualPath + ", difference " + diffPath + ")";
+    return result;
+}
+
+}  // namespace image_compare

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/Data.h"
+#include "platform/Archive.h"
+#include "platform/Xml.h"
+
+// Helpers for the tests of the drawing primitives: expected archive bytes built by hand, a
+// primitive's own record stored and loaded, and its XML element written and read.
+namespace PrimitiveTest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Each value as a little-endian 32-bit integer.
+inline Bytes Int32s(std::initializer_list<std::int64_t> values)
+{
+    Bytes bytes;
+    for (std::int64_t value : values) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+    return bytes;
+}
+
+inline Bytes Raw(std::initializer_list<int> values)
+{
+    Bytes bytes;
+    for (int value : values)
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    return bytes;
+}
+
+inline Bytes Chars(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+inline Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes bytes;
+    for (const Bytes& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+// Readable forms for comparisons: "(x,y) (x,y)" and "(left,top)-(right,bottom)".
+inline std::string PointsText(std::span<const CPoint> points)
+{
+    std::string text;
+    for (const CPoint& p : points) {
+        if (!text.empty())
+            text += ' ';
+        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    }
+    return text;
+}
+
+inline std::string PointText(CPoint p) { return PointsText(std::span<const CPoint>(&p, 1)); }
+
+inline std::string RectText(const CRect& r)
+{
+    return PointText(CPoint(r.left, r.top)) + "-" + PointText(CPoint(r.right, r.bottom));
+}
+
+// The object's own record, without the class and object header that WriteObject puts first.
+inline Bytes StoreRecord(CSerialObject& object)
+{
+    Bytes buffer;
+    Archive ar(buffer, Archive::Mode::Store);
+    object.Serialize(ar);
+    ar.Close();
+    return buffer;
+}
+
+inline void LoadRecord(CSerialObject& object, const Bytes& bytes)
+{
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    object.Serialize(ar);
+}
+
+// The primitive's element written under a "DataCollection" root, as the saved document text.
+inline std::string WriteXmlText(const CVoData& data)
+{
+    XmlDocument document;
+    XmlNode root = document.AppendElement("DataCollection");
+    data.WriteXml(document, root);
+    return document.SaveString();
+}
+
+// Reads the document element of the text into the primitive; false when the text is not XML.
+inline bool ReadXmlText(CVoData& data, std::string_view xml)
+{
+    XmlDocument document;
+    if (!document.LoadString(xml))
+        return false;
+    data.ReadXml(document.GetDocumentElement());
+    return true;
+}
+
+}  // namespace PrimitiveTest

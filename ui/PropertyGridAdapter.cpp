@@ -1,0 +1,283 @@
+#include "ui/PropertyGridAdapter.h"
+
+#include <wx/colour.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+
+#include "drawing/BaseProp.h"
+
+namespace {
+
+wxString ToWx(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+std::string FromWx(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+// A row with options: a drop-down list, choice-only when typing is not allowed. An editable enum
+// rather than a plain one, so that a value that is not among the options is still shown as it is.
+class ChoiceRowProperty : public wxEditEnumProperty {
+public:
+    ChoiceRowProperty(const wxString& label, const wxString& name, wxPGChoices& choices, const wxString& value,
+                      bool bChoiceOnly)
+        : wxEditEnumProperty(label, name, choices, value), m_bChoiceOnly(bChoiceOnly)
+    {
+    }
+
+    const wxPGEditor* DoGetEditorClass() const override
+    {
+        return m_bChoiceOnly ? wxPGEditor_Choice : wxPGEditor_ComboBox;
+    }
+
+private:
+    bool m_bChoiceOnly;
+};
+
+// A text row with a button; the button runs the row's own handler (the category picker).
+class ButtonRowProperty : public wxStringProperty {
+public:
+    ButtonRowProperty(const wxString& label, const wxString& name, const wxString& value,
+                      CVoPropertyGridAdapter& adapter)
+        : wxStringProperty(label, name, value), m_adapter(adapter)
+    {
+    }
+
+    const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_TextCtrlAndButton; }
+
+    bool OnEvent(wxPropertyGrid* pGrid, wxWindow* pPrimary, wxEvent& event) override
+    {
+        if (!pGrid->IsMainButtonEvent(event))
+            return wxStringProperty::OnEvent(pGrid, pPrimary, event);
+        CVoBaseProp* pRow = m_adapter.FindRow(this);
+        std::string strNewValue;
+        if (!pRow || !m_adapter.ClickRowButton(*pRow, strNewValue))
+            return false;
+        // The grid turns this into the change event, as for a typed value.
+        SetValueInEvent(ToWx(strNewValue));
+        return true;
+    }
+
+private:
+    CVoPropertyGridAdapter& m_adapter;
+};
+
+}  // namespace
+
+CVoPropertyGridAdapter::CVoPropertyGridAdapter(wxPropertyGrid* pGrid)
+    : m_pGrid(pGrid), m_pSelf(std::make_shared<CVoPropertyGridAdapter*>(this))
+{
+    if (!m_pGrid)
+        return;
+    m_pGrid->Bind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
+    m_pGrid->Bind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
+    m_pGrid->Bind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
+    m_pGrid->Bind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
+}
+
+CVoPropertyGridAdapter::~CVoPropertyGridAdapter()
+{
+    if (!m_pGrid)
+        return;
+    m_pGrid->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
+    m_pGrid->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
+    m_pGrid->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
+    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
+    // The grid's cells refer to rows of this adapter's list.
+    Clear();
+}
+
+void CVoPropertyGridAdapter::Rebuild()
+{
+    if (m_nEventDepth == 0) {
+        DoRebuild();
+        return;
+    }
+    // The grid is in the middle of delivering a change of one of its cells: rebuild afterwards.
+    if (m_bRebuildPending || !m_pGrid)
+        return;
+    m_bRebuildPending = true;
+    std::weak_ptr<CVoPropertyGridAdapter*> self = m_pSelf;
+    m_pGrid->CallAfter([self] {
+        if (auto pSelf = self.lock())
+            (*pSelf)->DoRebuild();
+    });
+}
+
+void CVoPropertyGridAdapter::DoRebuild()
+{
+    m_bRebuildPending = false;
+    if (!m_pGrid)
+        return;
+    m_pGrid->Freeze();
+    Clear();
+    for (std::size_t i = 0; i < m_list.GetPropertyCount(); ++i)
+        AppendRow(nullptr, *m_list.GetProperty(i));
+    m_nShownClearCount = m_list.GetClearCount();
+    m_pGrid->Thaw();
+}
+
+void CVoPropertyGridAdapter::Clear()
+{
+    m_mapGridProps.clear();
+    if (m_pGrid)
+        m_pGrid->Clear();
+}
+
+wxPGProperty* CVoPropertyGridAdapter::CreateGridProperty(CVoBaseProp& row)
+{
+    const wxString label = ToWx(row.GetName());
+    // Cells are found through their rows; the keys repeat ("Point", "ViewpointCategory"), names must not.
+    const wxString name = wxString::Format("row%u", m_nNextName++);
+    const PropVariant& value = row.GetValue();
+
+    if (row.IsGroup())
+        return new wxPropertyCategory(label, name);
+    if (const bool* pFlag = std::get_if<bool>(&value)) {
+        wxPGProperty* pProperty = new wxBoolProperty(label, name, *pFlag);
+        pProperty->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        return pProperty;
+    }
+    if (const COLORREF* pColor = std::get_if<COLORREF>(&value))
+        return new wxColourProperty(label, name, wxColour(GetRValue(*pColor), GetGValue(*pColor), GetBValue(*pColor)));
+
+    const wxString text = ToWx(row.GetValueText());
+    if (row.HasButton()) {
+        wxPGProperty* pProperty = new ButtonRowProperty(label, name, text, *this);
+        if (!row.IsAllowEdit())
+            pProperty->ChangeFlag(wxPG_PROP_NOEDITOR, true);
+        return pProperty;
+    }
+    if (row.GetOptionCount() > 0) {
+        wxPGChoices choices;
+        for (const std::string& option : row.GetOptions())
+            choices.Add(ToWx(option));
+        return new ChoiceRowProperty(label, name, choices, text, !row.IsAllowEdit());
+    }
+    wxPGProperty* pProperty = new wxStringProperty(label, name, text);
+    if (!row.IsAllowEdit())
+        pProperty->ChangeFlag(wxPG_PROP_READONLY, true);
+    return pProperty;
+}
+
+void CVoPropertyGridAdapter::AppendRow(wxPGProperty* pParent, CVoBaseProp& row)
+{
+    wxPGProperty* pProperty = CreateGridProperty(row);
+    pProperty->SetClientData(&row);
+    if (!row.GetDescription().empty())
+        pProperty->SetHelpString(ToWx(row.GetDescription()));
+    pProperty = pParent ? m_pGrid->AppendIn(pParent, pProperty) : m_pGrid->Append(pProperty);
+    m_mapGridProps[&row] = pProperty;
+    if (!row.IsEnabled())
+        m_pGrid->EnableProperty(pProperty, false);
+    for (std::size_t i = 0; i < row.GetSubItemsCount(); ++i)
+        AppendRow(pProperty, *row.GetSubItem(i));
+    if (row.GetSubItemsCount() > 0 && !row.IsExpanded())
+        m_pGrid->Collapse(pProperty);
+}
+
+bool CVoPropertyGridAdapter::IsStale() const noexcept
+{
+    return m_bRebuildPending || m_list.GetClearCount() != m_nShownClearCount;
+}
+
+wxPGProperty* CVoPropertyGridAdapter::FindGridProperty(const CVoBaseProp* pRow) const
+{
+    if (IsStale())
+        return nullptr;
+    const auto it = m_mapGridProps.find(pRow);
+    return it != m_mapGridProps.end() ? it->second : nullptr;
+}
+
+CVoBaseProp* CVoPropertyGridAdapter::FindRow(const wxPGProperty* pProperty) const
+{
+    if (!pProperty || IsStale())
+        return nullptr;
+    return static_cast<CVoBaseProp*>(pProperty->GetClientData());
+}
+
+bool CVoPropertyGridAdapter::ClickRowButton(CVoBaseProp& row, std::string& strNewValue)
+{
+    if (!row.IsEnabled())
+        return false;
+    const std::string strBefore = row.GetValueText();
+    ++m_nEventDepth;
+    row.OnClickButton();
+    --m_nEventDepth;
+    strNewValue = row.GetValueText();
+    return strNewValue != strBefore;
+}
+
+void CVoPropertyGridAdapter::OnPropertyChanged(wxPropertyGridEvent& event)
+{
+    event.Skip();
+    wxPGProperty* pProperty = event.GetProperty();
+    CVoBaseProp* pRow = FindRow(pProperty);
+    if (!pRow || pRow->IsGroup())
+        return;
+
+    const wxVariant value = pProperty->GetValue();
+    if (std::holds_alternative<bool>(pRow->GetValue())) {
+        pRow->SetValue(value.GetBool());
+    } else if (std::holds_alternative<COLORREF>(pRow->GetValue())) {
+        // The colour cell's value may be a plain colour or a colour-with-type record.
+        const auto* pColourProperty = wxDynamicCast(pProperty, wxSystemColourProperty);
+        if (!pColourProperty)
+            return;
+        const wxColour colour = pColourProperty->GetVal(&value).m_colour;
+        pRow->SetValue(PropVariant(std::in_place_type<COLORREF>, RGB(colour.Red(), colour.Green(), colour.Blue())));
+    } else {
+        const wxString text = value.GetType() == wxPG_VARIANT_TYPE_STRING ? value.GetString()
+                                                                           : pProperty->GetValueAsString();
+        pRow->SetValue(PropVariant(std::in_place_type<std::string>, FromWx(text)));
+    }
+
+    if (!m_handler)
+        return;
+    const std::uint64_t nClearsBefore = m_list.GetClearCount();
+    Edit edit;
+    edit.strKey = pRow->GetKey();
+    edit.strValue = pRow->GetValueText();
+    edit.nDataWord = pRow->GetDataWord();
+    edit.dwData = pRow->GetData();
+    edit.pRow = pRow;
+    ++m_nEventDepth;
+    m_handler(edit);
+    --m_nEventDepth;
+    // A handler that refilled the list without asking for a rebuild still gets one: the cells
+    // would otherwise point at deleted rows.
+    if (m_list.GetClearCount() != nClearsBefore)
+        Rebuild();
+}
+
+void CVoPropertyGridAdapter::OnItemCollapsed(wxPropertyGridEvent& event)
+{
+    event.Skip();
+    if (CVoBaseProp* pRow = FindRow(event.GetProperty()))
+        pRow->Expand(false);
+}
+
+void CVoPropertyGridAdapter::OnItemExpanded(wxPropertyGridEvent& event)
+{
+    event.Skip();
+    if (CVoBaseProp* pRow = FindRow(event.GetProperty()))
+        pRow->Expand(true);
+}
+
+void CVoPropertyGridAdapter::OnGridDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    if (event.GetEventObject() != m_pGrid)
+        return;
+    m_pGrid->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
+    m_pGrid->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
+    m_pGrid->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
+    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
+    m_pGrid = nullptr;
+    m_mapGridProps.clear();
+}
