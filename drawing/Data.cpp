@@ -70,7 +70,7 @@ bool CVoData::SetProperty(const CVoBaseProp& prop)
     const std::string strKey = prop.GetKey();
     if (strKey == "PenWidth") {
         // Same parse as the XML readers: a typed-in huge width saturates instead of overflowing.
-        SetPenWidth(XmlTextToLength(strText));
+        SetPenWidth(MmToUnits(AtoF(strText)));
     } else if (strKey == "PenStyle") {
         SetPenStyle(AtoI(strText));
     } else if (strKey == "Filled") {
@@ -223,7 +223,17 @@ int SaturateToInt(double value)
 
 int XmlTextToLength(std::string_view text)
 {
-    return SaturateToInt(std::trunc(AtoF(text) * UnitsPerMm));
+    // Drawing files hold millimetres with six decimals, and x has passed through single
+    // precision on the way out ("49.799999" for 49.8 mm): the nearest unit is the length that
+    // was written, where truncation would shorten a third of all coordinates on every save.
+    const double scaled = std::round(AtoF(text) * UnitsPerMm);
+    if (!(scaled == scaled))
+        return 0;
+    if (scaled >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (scaled <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(scaled);
 }
 
 CPoint XmlTextToPoint(std::string_view text)

@@ -116,7 +116,7 @@ protected:
 bool IntersectsToleranceBox(std::span<const CPoint> points, int x, int y, int tolerance);
 
 // Value conversions of the drawing XML readers. Lengths are millimetres with the C library's
-// prefix parse, truncated toward zero and saturated at the 32-bit range.
+// prefix parse, taken to the nearest unit and saturated at the 32-bit range.
 int XmlTextToLength(std::string_view text);
 // x before the first comma, y after it; a text without a comma gives x = 0 and y from the whole text.
 CPoint XmlTextToPoint(std::string_view text);

@@ -143,6 +143,8 @@ class CVoDataCollection : public CVoObject {
     // symbol's origin, then moved to this collection's reference point. FALSE when the map has no
     // such symbol; the collection is then unchanged.
     bool ReplaceBySymbol(const SymbolCollectionMap& symbols, const std::string& strName, float angle, bool bMirror);
+    // The same with the program's symbol cache (SymbolMap).
+    bool ReplaceBySymbol(const std::string& strName, float angle, bool bMirror);
 
     // Appends the primitives of a drawing file. A missing file is reported; a missing or
     // malformed file gives FALSE and leaves the collection as it was.

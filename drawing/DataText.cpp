@@ -1,14 +1,15 @@
 #include "drawing/DataText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
+#include "drawing/ColorProp.h"
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
-#include "drawing/StringProp.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Prompt.h"
@@ -45,7 +46,8 @@ int TenthsOfDegree(float angle)
     const double tenths = std::trunc(static_cast<double>(angle * 10.0f));
     if (!std::isfinite(tenths))
         return 0;
-    return Saturate(static_cast<std::int64_t>(std::clamp(tenths, -4.0e18, 4.0e18)));
+    return static_cast<int>(std::clamp(tenths, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 const CFont& DefaultFontDescription(const CDeviceContext& dc)

@@ -16,19 +16,24 @@ double ToMm(int length) noexcept
     return static_cast<double>(length) / UnitsPerMm;
 }
 
-// Millimetres to internal units, truncated toward zero; lengths beyond the coordinate range
-// stop at its ends instead of turning into arbitrary values.
-int FromMm(double mm) noexcept
+} // namespace
+
+int MmToUnits(double mm) noexcept
 {
-    double units = std::trunc(mm * UnitsPerMm);
-    if (!(units >= std::numeric_limits<std::int32_t>::min()))
+    const double scaled = mm * UnitsPerMm;
+    if (!(scaled == scaled))
+        return 0;
+    double units = std::trunc(scaled);
+    // A decimal text such as "2.01" is 2.00999... in binary; without this, every length written
+    // with two decimals and read back could lose one unit.
+    if (std::fabs(scaled - units) > 1.0 - 1e-6)
+        units += scaled > 0 ? 1.0 : -1.0;
+    if (units <= std::numeric_limits<std::int32_t>::min())
         return std::numeric_limits<std::int32_t>::min();
-    if (units > std::numeric_limits<std::int32_t>::max())
+    if (units >= std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::max();
     return static_cast<int>(units);
 }
-
-} // namespace
 
 bool SplitString(CStringArray& pieces, std::string_view text, char separator)
 {
@@ -63,7 +68,7 @@ std::string FormatPointMm(int x, int y)
 
 bool ParseLengthMm(std::string_view text, int& length)
 {
-    length = FromMm(AtoF(text));
+    length = MmToUnits(AtoF(text));
     return true;
 }
 
@@ -73,7 +78,7 @@ bool ParsePointMm(std::string_view text, CPoint& point)
     SplitString(pieces, text, ',');
     if (pieces.size() != 2)
         return false;
-    point = CPoint(FromMm(AtoF(pieces[0])), FromMm(AtoF(pieces[1])));
+    point = CPoint(MmToUnits(AtoF(pieces[0])), MmToUnits(AtoF(pieces[1])));
     return true;
 }
 

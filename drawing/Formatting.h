@@ -16,6 +16,10 @@ void SortStringArray(CStringArray& texts);
 
 // "%.2fmm" of the length in millimetres: 250 gives "0.25mm".
 std::string FormatLengthMm(int length);
+// Millimetres to internal units, truncated toward zero, except that a product within a
+// millionth of a unit below the next whole unit is taken as that unit (decimal texts are not
+// exact in binary); saturates at the 32-bit range, NaN gives 0.
+int MmToUnits(double mm) noexcept;
 // "%.2fmm,%.2fmm".
 std::string FormatPointMm(int x, int y);
 // Reads the leading number of the text as millimetres (a unit after it is ignored, no number

@@ -1,16 +1,20 @@
 #include "model/ModelClasses.h"
 
 #include "drawing/Data.h"
+#include "drawing/DataCollection.h"
 #include "drawing/DataEllipse.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataMetaFile.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/DataPolyline.h"
 #include "drawing/DataSpline.h"
+#include "drawing/DataText.h"
 #include "engineering/SldPropertySwitch.h"
 #include "engineering/SldSymbolDevice.h"
 #include "engineering/SldSymbolElement.h"
 #include "engineering/SldSymbolRules.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
 #include "model/Equipment.h"
 #include "model/Object.h"
 #include "platform/RuntimeClass.h"
@@ -30,4 +34,8 @@ void RegisterModelClasses()
     CRuntimeClass::Register(CVoSldSymbolRules::GetThisClass());
     CRuntimeClass::Register(CVoDataLine::GetThisClass());
     CRuntimeClass::Register(CVoDataEllipse::GetThisClass());
+    CRuntimeClass::Register(CVoDataText::GetThisClass());
+    CRuntimeClass::Register(CVoDataCollection::GetThisClass());
+    CRuntimeClass::Register(CVoAssembly::GetThisClass());
+    CRuntimeClass::Register(CVoComponent::GetThisClass());
 }

@@ -8,3 +8,5 @@ DefaultSetMap* ProjectDefaultSets = nullptr;
 PropertyMap* ProjectPropertyMap = nullptr;
 
 CVoSldSymbolRules SymbolRules;
+
+SymbolCollectionMap SymbolMap;

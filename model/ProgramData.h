@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "drawing/DataCollection.h"
 #include "platform/Types.h"
 
 // Program-wide model data: what many classes reach without a project pointer. One project is
@@ -32,3 +33,8 @@ class CVoSldSymbolRules;
 // The symbol rules of the run: empty until the library archive is read at start, refilled by a
 // library rebuild.
 extern CVoSldSymbolRules SymbolRules;
+
+// Drawings by name, kept for the whole run: the symbol files under their lower-case file names
+// without ".xml", the composed assembly symbols ("Assy" and the assembly ID), the cached front
+// views of parts ("Zoduv-" and the part number) and the title-block templates.
+extern SymbolCollectionMap SymbolMap;

@@ -563,6 +563,15 @@ XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
 XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
 {
     if (!m_doc) m_doc = std::make_unique<pugi::xml_document>();
+    // A folder opens as a stream of unknown size, which the parser would try to allocate whole.
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        m_doc->reset();
+        XmlLoadResult missing;
+        missing.ok = false;
+        missing.description = fs::exists(path, error) ? "Not a file" : "File was not found";
+        return missing;
+    }
     if (DeclaresWindows1252(ReadFileHead(path, kDeclarationSniffSize))) return ParseText(*m_doc, ReadWholeFile(path));
 
     pugi::xml_parse_result parsed = m_doc->load_file(path.c_str(), kParseFlags, pugi::encoding_auto);

@@ -283,3 +283,20 @@ TEST_F(FormattingUnderCommaLocale, ParsersKeepReadingPoints)
 }
 
 } // namespace
+
+TEST(FormattingLengthRoundTrip, EveryTwoDecimalLengthReadsBackExactly)
+{
+    // "%.2fmm" texts are stored in every project; reading one back must give the same length.
+    for (int length = -100000; length <= 100000; length += 10) {
+        int units = 0;
+        ASSERT_TRUE(ParseLengthMm(FormatLengthMm(length), units));
+        ASSERT_EQ(units, length) << FormatLengthMm(length);
+    }
+    int units = 0;
+    ParseLengthMm("2.01mm", units);
+    EXPECT_EQ(units, 2010);
+    ParseLengthMm("0.0004", units);
+    EXPECT_EQ(units, 0);
+    ParseLengthMm("0.0009999", units);
+    EXPECT_EQ(units, 0);
+}

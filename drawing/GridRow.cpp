@@ -1,0 +1,31 @@
+#include "drawing/GridRow.h"
+
+#include <utility>
+
+CVoGridRow::~CVoGridRow() = default;
+
+void CVoGridRow::SetText(std::size_t nColumn, std::string strText)
+{
+    if (nColumn >= m_arrTexts.size())
+        m_arrTexts.resize(nColumn + 1);
+    m_arrTexts[nColumn] = std::move(strText);
+}
+
+const std::string& CVoGridRow::GetText(std::size_t nColumn) const noexcept
+{
+    static const std::string strEmpty;
+    return nColumn < m_arrTexts.size() ? m_arrTexts[nColumn] : strEmpty;
+}
+
+CVoGridRow* CVoGridRow::AddChild(std::unique_ptr<CVoGridRow> pChild)
+{
+    if (!pChild)
+        return nullptr;
+    m_arrChildren.push_back(std::move(pChild));
+    return m_arrChildren.back().get();
+}
+
+CVoGridRow* CVoGridRow::GetChild(std::size_t nIndex) const noexcept
+{
+    return nIndex < m_arrChildren.size() ? m_arrChildren[nIndex].get() : nullptr;
+}

@@ -1,0 +1,216 @@
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/Formatting.h"
+#include "drawing/Geometry.h"
+#include "model/Component.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr int IDS_ORIENTATION_HORIZONTAL = 35096;
+constexpr int IDS_ORIENTATION_VERTICAL = 35097;
+// The ActiveSegment text that stands for every segment at once.
+constexpr int IDS_ALL_SEGMENTS = 32937;
+
+// The numbered properties that make up one segment.
+constexpr std::string_view kSegmentKeys[] = {"Orientation", "MountingMode", "Placement",
+                                             "Construction", "FixationHeight", "Length"};
+
+std::string Numbered(std::string_view key, int n)
+{
+    return std::string(key) + Format("%ld", n);
+}
+
+double Millimetres(const std::string& strText)
+{
+    return AtoF(strText);
+}
+
+// Heights are compared as their single-precision millimetre numbers; two equal texts are
+// therefore always equal heights.
+bool HeightsDiffer(const std::string& strFirst, const std::string& strSecond)
+{
+    return static_cast<float>(Millimetres(strFirst)) != static_cast<float>(Millimetres(strSecond));
+}
+
+// The segment number of a key such as "Placement12" or "Placement12ID", 0 for any other key.
+int SegmentNumberOfKey(const std::string& strKey)
+{
+    for (const std::string_view family : kSegmentKeys) {
+        if (strKey.size() <= family.size() || strKey.compare(0, family.size(), family) != 0)
+            continue;
+        std::string_view rest = std::string_view(strKey).substr(family.size());
+        if (rest.size() > 2 && rest.substr(rest.size() - 2) == "ID")
+            rest.remove_suffix(2);
+        if (rest.empty() || rest.front() == '0' || rest.size() > 9)
+            continue;
+        int nNumber = 0;
+        bool bDigits = true;
+        for (const char c : rest) {
+            if (c < '0' || c > '9') {
+                bDigits = false;
+                break;
+            }
+            nNumber = nNumber * 10 + (c - '0');
+        }
+        if (bDigits)
+            return nNumber;
+    }
+    return 0;
+}
+
+// Millimetres to internal units, truncated; a rise beyond the coordinate range stops at its end.
+std::int32_t ToUnits(double dMillimetres)
+{
+    const double dUnits = std::trunc(dMillimetres * UnitsPerMm);
+    if (!(dUnits < static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(dUnits);
+}
+
+} // namespace
+
+bool CVoComponent::IsSegmentHorizontal(int nSegment) const
+{
+    const std::string strOrientation = GetProperty(Numbered("Orientation", nSegment));
+    return !strOrientation.empty() && EqualsNoCase(strOrientation, LoadResString(IDS_ORIENTATION_HORIZONTAL));
+}
+
+void CVoComponent::RemoveSegmentsFrom(int nFirst)
+{
+    for (auto it = m_mapProperties.begin(); it != m_mapProperties.end();) {
+        if (SegmentNumberOfKey(it->first) >= nFirst)
+            it = m_mapProperties.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent* pStart)
+{
+    const std::string strVertical = LoadResString(IDS_ORIENTATION_VERTICAL);
+    const std::string strStartHeight = pStart != nullptr ? pStart->GetProperty("FixationHeight") : std::string();
+    const std::string strEndHeight = pEnd != nullptr ? pEnd->GetProperty("FixationHeight") : std::string();
+
+    const int nActive = GetInteger("ActiveSegment");
+    const int nCount = GetNumberOfSegments();
+
+    std::vector<CRySegmentElement> segments;
+    for (int n = 1; n <= nCount; ++n) {
+        CRySegmentElement element;
+        element.strOrientation = GetProperty(Numbered("Orientation", n));
+        element.strMountingMode = GetProperty(Numbered("MountingMode", n));
+        element.strPlacement = GetProperty(Numbered("Placement", n));
+        element.strConstruction = GetProperty(Numbered("Construction", n));
+        element.strFixationHeight = GetProperty(Numbered("FixationHeight", n));
+        element.strLength = GetProperty(Numbered("Length", n));
+        element.nActive = n == nActive ? 1 : 0;
+        if (!EqualsNoCase(element.strOrientation, strVertical))
+            segments.push_back(std::move(element));
+    }
+
+    const auto makeVertical = [&strVertical](std::string strHeight) {
+        CRySegmentElement element;
+        element.strOrientation = strVertical;
+        element.strFixationHeight = std::move(strHeight);
+        return element;
+    };
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (i == 0) {
+            if (HeightsDiffer(strStartHeight, segments[0].strFixationHeight)) {
+                segments.insert(segments.begin(), makeVertical(strStartHeight));
+                i = 1;
+            }
+        } else if (HeightsDiffer(segments[i - 1].strFixationHeight, segments[i].strFixationHeight)) {
+            segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(i),
+                            makeVertical(segments[i - 1].strFixationHeight));
+            ++i;
+        }
+        if (i + 1 == segments.size() && HeightsDiffer(strEndHeight, segments[i].strFixationHeight)) {
+            segments.push_back(makeVertical(strEndHeight));
+            ++i;
+        }
+    }
+
+    const int nSegments = static_cast<int>(segments.size());
+    SetNumberOfSegments(nSegments);
+    std::string strOptions;
+    for (int k = 1; k <= nSegments; ++k)
+        strOptions += (k > 1 ? ";" : "") + Format("%ld", k);
+    SetProperty("ActiveSegmentOptions", strOptions);
+
+    float fRise = 0.0f;
+    for (int k = 1; k <= nSegments; ++k) {
+        const CRySegmentElement& element = segments[static_cast<std::size_t>(k - 1)];
+        SetProperty(Numbered("Orientation", k), element.strOrientation);
+        SetProperty(Numbered("MountingMode", k), element.strMountingMode);
+        SetProperty(Numbered("Placement", k), element.strPlacement);
+        SetProperty(Numbered("Construction", k), element.strConstruction);
+        SetProperty(Numbered("FixationHeight", k), element.strFixationHeight);
+        SetProperty(Numbered("Length", k), element.strLength);
+        if (element.nActive == 1)
+            SetActiveSegment(k);
+        if (k > 1) {
+            const float fPrevious = static_cast<float>(
+                Millimetres(segments[static_cast<std::size_t>(k - 2)].strFixationHeight));
+            fRise += std::fabs(fPrevious - static_cast<float>(Millimetres(element.strFixationHeight)));
+        }
+    }
+    segments.clear();
+
+    // Segments of the old list beyond the new count would otherwise come back with the next
+    // rebuild that counts more segments, and the grid must not show a segment that is gone.
+    RemoveSegmentsFrom(nSegments + 1);
+    const std::string strActive = GetProperty("ActiveSegment");
+    if (nSegments > 0 && strActive != LoadResString(IDS_ALL_SEGMENTS)) {
+        const int nSegment = AtoI(strActive);
+        if (nSegment < 1)
+            SetActiveSegment(1);
+        else if (nSegment > nSegments)
+            SetActiveSegment(nSegments);
+    }
+
+    const auto heightOf = [this](int k) { return Millimetres(GetProperty(Numbered("FixationHeight", k))); };
+    for (int k = 1; k <= nSegments; ++k) {
+        if (IsSegmentHorizontal(k))
+            continue;
+        double dLength = 0.0;
+        if (k == 1)
+            dLength = std::fabs(Millimetres(strStartHeight) - heightOf(2));
+        else if (k == nSegments)
+            dLength = std::fabs(heightOf(nSegments - 1) - Millimetres(strEndHeight));
+        else
+            dLength = std::fabs(heightOf(k - 1) - heightOf(k + 1));
+        SetProperty(Numbered("Length", k), Format("%.2fmm", dLength));
+    }
+
+    SetHeight(ToUnits(static_cast<double>(fRise)));
+
+    const int nFilled = GetNumberOfSegments();
+    const std::string_view fillKeys[] = {"MountingMode", "Placement", "Construction"};
+    for (int k = 1; k <= nFilled; ++k) {
+        for (const std::string_view key : fillKeys) {
+            const std::string strKey = Numbered(key, k);
+            if (GetProperty(strKey).empty())
+                SetProperty(strKey, GetProperty(std::string(key)));
+        }
+    }
+
+    double dLongest = 0.0;
+    for (int k = 1; k <= nFilled; ++k) {
+        if (!IsSegmentHorizontal(k))
+            continue;
+        const double dLength = Millimetres(GetProperty(Numbered("Length", k)));
+        if (dLength > dLongest) {
+            SetProperty("FixationHeight", GetProperty(Numbered("FixationHeight", k)));
+            dLongest = dLength;
+        }
+    }
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Object.h"
+#include "model/ProgramData.h"
+#include "platform/Types.h"
+
+class CVoAssembly;
+
+// One placed object of a project: an installation device, channel piece, cable, room, building
+// element, category, panel or output, or a device or cabinet part inside a panel. It keeps only
+// the ID of its assembly and its own property overrides; every value it shows is a text resolved
+// from its own map, then its assembly, then the catalog part record of the assembly's main part.
+//
+// Typed values are read and written in the model's text forms: lengths "%.2fmm" (read as the
+// leading number times UnitsPerMm, truncated), flags "On"/"Off" (only "On", in any case, is
+// true), counts "%ld", object IDs "%ld" (an empty text is -1).
+class CVoComponent : public CVoObject {
+    DECLARE_SERIAL_CLASS(CVoComponent)
+
+    CVoComponent();
+    ~CVoComponent() override;
+    // Copies go through Clone, which gives a fresh visible flag.
+    CVoComponent(const CVoComponent&) = delete;
+    CVoComponent& operator=(const CVoComponent&) = delete;
+
+    // The assembly ID, then the overrides. Schema 1 records held the tag position as its option
+    // text; they are read into the index form of schema 2, which is the one written.
+    void Serialize(Archive& ar) override;
+    ObjectType GetObjectType() const override;
+
+    std::unique_ptr<CVoComponent> Clone() const;
+
+    std::int32_t GetAssemblyID() const noexcept { return m_nAssemblyID; }
+    void SetAssemblyID(std::int32_t nAssemblyID) noexcept { m_nAssemblyID = nAssemblyID; }
+    // The live project's assembly under the low 16 bits of the ID; null when there is none.
+    CVoAssembly* GetAssembly() const;
+
+    void SetProperty(const std::string& strKey, const std::string& strValue);
+    // Own value (even an empty one), else the assembly's, else the empty text.
+    std::string GetProperty(const std::string& strKey) const;
+    void RemoveProperty(const std::string& strKey);
+    // Only the own map counts, an empty value included.
+    bool HasOwnProperty(const std::string& strKey) const;
+    const PropertyMap& GetPropertyMap() const noexcept { return m_mapProperties; }
+
+    // Not stored; true after construction and after every read or write.
+    bool IsVisible() const noexcept { return m_bVisible; }
+    void SetVisible(bool bVisible) noexcept { m_bVisible = bVisible; }
+
+    std::int32_t GetWidth() const;
+    void SetWidth(std::int32_t nWidth);
+    std::int32_t GetHeight() const;
+    void SetHeight(std::int32_t nHeight);
+    std::int32_t GetDepth() const;
+    std::int32_t GetLength() const;
+    void SetLength(std::int32_t nLength);
+    std::int32_t GetLengthVirtual() const;
+    std::int32_t GetLengthAdditional() const;
+    std::int32_t GetFixationHeight() const;
+    void SetFixationHeight(std::int32_t nHeight);
+    // Degrees.
+    double GetAngle() const;
+    // Brought into [0, 360) and written "%.2f".
+    void SetAngle(double dAngle);
+
+    bool IsMirror() const;
+    bool IsGenericPart() const;
+    bool IsScalable() const;
+    bool IsGroupable() const;
+    bool IsTransparent() const;
+
+    // The file name of the component's symbol.
+    std::string GetImage() const;
+    // The id of the resolved "DeviceType" name, 0 for an unknown or empty one.
+    int GetDeviceType() const;
+    int GetDeviceGroup() const;
+    std::string GetDeviceName() const;
+    void SetDeviceName(const std::string& strName);
+    std::string GetDescription() const;
+    std::string GetManufacturer() const;
+    std::string GetOutputName() const;
+
+    int GetNumberOfConnections() const;
+    void SetNumberOfConnections(int nCount);
+    int GetNumberOfSegments() const;
+    void SetNumberOfSegments(int nCount);
+    void SetActiveSegment(int nSegment);
+    std::int32_t GetPanelID() const;
+    void SetPanelID(std::int32_t nID);
+    std::int32_t GetOutputLinkID() const;
+    void SetOutputLinkID(std::int32_t nID);
+
+    // 0 left, 1 right, 2 top, 3 bottom; any other stored value reads 0.
+    int GetPositionOfTags() const;
+    // Takes the option text (compared ignoring case) and stores its position; a manual tag
+    // offset is dropped.
+    void SetPositionOfTags(const std::string& strOption);
+
+    // These ask the assembly and give false, 0 or the empty text without one.
+    bool IsPanelDevice() const;
+    bool IsCabinetPart() const;
+    bool IsDoorDevice() const;
+    bool IsConsumer() const;
+    bool IsChannel() const;
+    bool IsNameableDevice() const;
+    bool IsPanelConsumerOrReference() const;
+    bool IsBuildingElement() const;
+    bool IsPhysicalPart() const;
+    std::int32_t GetPartsWidthSum() const;
+    std::int32_t GetInnerWidth() const;
+    std::int32_t GetInnerHeight() const;
+    std::int32_t GetInnerOffsetX() const;
+    std::int32_t GetInnerOffsetY() const;
+    std::string GetFrontPlateType() const;
+    std::string GetCabinetType() const;
+    std::string GetMainPartnumber() const;
+
+    // Counts the component into its assembly of the table: cables by their whole millimetres of
+    // length, straight channels by their length or height, everything else as one piece.
+    void AddQuantityToAssembly(AssemblyMap& mapAssemblies) const;
+
+    // The device name's letters, then its other characters right-aligned in nine places padded
+    // with "0": Q2 sorts before Q10 when the keys are compared as texts.
+    std::string GetDeviceNameSortKey() const;
+
+    // Fills in the values a new component lacks, by its kind, and then its kind's default
+    // property sets. A category ID of -1 gives none.
+    void SetDefaultProperties(int nCategoryID);
+    // Copies every default property set of the live project that matches the component.
+    void ApplyKindDefaults(int nCategoryID);
+
+    // Before saving: key + "ID" := the 1-based position of each option text of the kind.
+    void StoreOptionIndexes();
+    void StoreOptionIndex(const std::string& strKey, const CStringArray& list);
+    // After loading: each option text of the kind rebuilt from its stored position.
+    void ApplyOptionTexts();
+    void ApplyOptionText(const std::string& strKey, const CStringArray& list);
+
+    // Whether "Orientation" + n is the horizontal option (ignoring case).
+    bool IsSegmentHorizontal(int nSegment) const;
+    // Normalises a cable's segments: drops the vertical ones and inserts one wherever two
+    // neighbouring heights differ, the start and end objects' heights included (a missing object
+    // counts as height 0), then renumbers them and derives the cable's rise, vertical lengths,
+    // fill-in values and own fixation height.
+    void RebuildSegments(const CVoComponent* pEnd, const CVoComponent* pStart);
+
+private:
+    // One segment while RebuildSegments works on the list.
+    struct CRySegmentElement {
+        std::string strOrientation;
+        std::string strMountingMode;
+        std::string strPlacement;
+        std::string strConstruction;
+        std::string strFixationHeight;
+        std::string strLength;
+        int nActive = 0;
+    };
+
+    std::int32_t GetLengthOf(const std::string& strKey) const;
+    void SetLengthOf(const std::string& strKey, std::int32_t nLength);
+    bool GetFlag(const std::string& strKey) const;
+    int GetInteger(const std::string& strKey) const;
+    std::int32_t GetObjectID(const std::string& strKey) const;
+    void ConvertSchema1PositionOfTags();
+    void RemoveSegmentsFrom(int nFirst);
+
+    std::int32_t m_nAssemblyID = 0;
+    PropertyMap m_mapProperties;
+    bool m_bVisible = true;
+};

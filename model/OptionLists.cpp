@@ -1,0 +1,272 @@
+#include "model/OptionLists.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "drawing/Formatting.h"
+#include "drawing/Settings.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/ProgramData.h"
+#include "platform/Prompt.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr int IDS_ORIENTATION_HORIZONTAL = 35096;
+constexpr int IDS_ORIENTATION_VERTICAL = 35097;
+
+struct OptionListSource {
+    const char* pszName;
+    int nStringId;
+    std::size_t nExpectedSize;
+};
+
+// Lists 1 to 15 in the order they are loaded and checked; the names are those the size check
+// reports, spelling included.
+constexpr OptionListSource kSplitLists[] = {
+    {"MountingMode", 35069, 4},      {"Placement", 35070, 4},         {"Contruction1", 35102, 11},
+    {"Contruction2", 35103, 8},      {"Contruction3", 35104, 10},     {"Construction4", 35105, 11},
+    {"Density", 35071, 10},          {"MaterialColor", 35072, 3},     {"RoomType", 35087, 7},
+    {"CableType", 35098, 11},        {"ChannelType", 35101, 9},       {"MaterialSurface1", 35108, 6},
+    {"MaterialSurface2", 35109, 6},  {"HoleType", 35113, 3},          {"HoleShape", 35114, 2},
+};
+static_assert(std::size(kSplitLists) == OPTIONS_ORIENTATION);
+
+std::array<CStringArray, OPTIONS_COUNT> g_optionLists;
+
+struct DefaultSetOption {
+    const char* pszKey;
+    ComponentOptionListIndex nList;
+};
+
+// The option keys converted in every default property set, whatever its kind.
+constexpr DefaultSetOption kDefaultSetOptions[] = {
+    {"MountingMode", OPTIONS_MOUNTING_MODE}, {"Placement", OPTIONS_PLACEMENT},
+    {"Density", OPTIONS_DENSITY},            {"MaterialColor", OPTIONS_MATERIAL_COLOR},
+    {"CableType", OPTIONS_CABLE_TYPE},       {"ChannelType", OPTIONS_CHANNEL_TYPE},
+    {"HoleShape", OPTIONS_HOLE_SHAPE},       {"HoleType", OPTIONS_HOLE_TYPE},
+};
+
+const CStringArray* FindDefaultSetList(const std::string& strKey)
+{
+    for (const DefaultSetOption& option : kDefaultSetOptions) {
+        if (strKey == option.pszKey)
+            return &g_optionLists[option.nList];
+    }
+    return nullptr;
+}
+
+// The 1-based position of the first entry equal to the value (case-sensitive), 0 when none is.
+std::size_t FindOptionPosition(const CStringArray& list, const std::string& strValue)
+{
+    const auto it = std::find(list.begin(), list.end(), strValue);
+    return it == list.end() ? 0 : static_cast<std::size_t>(it - list.begin()) + 1;
+}
+
+// The entry at the 1-based position the text gives, or null when it lies outside the list.
+const std::string* OptionAt(const CStringArray& list, const std::string& strIndex)
+{
+    const std::int32_t nIndex = AtoI(strIndex);
+    if (nIndex < 1 || static_cast<std::size_t>(nIndex) > list.size())
+        return nullptr;
+    return &list[static_cast<std::size_t>(nIndex) - 1];
+}
+
+// Texts written by early Italian builds, before the lists held them in this form.
+std::string ReplaceLegacyItalianValue(std::string strValue)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kLegacy[] = {
+        {"su", "Su"}, {"dentro", "In"}, {"muro", "Parete"}, {"pavimento", "Pavimento"}, {"soffitto", "Soffitto"},
+    };
+    for (const auto& [legacy, current] : kLegacy) {
+        if (strValue == legacy)
+            strValue = current;
+    }
+    return strValue;
+}
+
+std::string IndexKey(const std::string& strKey)
+{
+    return strKey + "ID";
+}
+
+// Calls the function with each option key of the component's kind and its list, in the order
+// the conversions run.
+template <class Function>
+void ForEachOptionProperty(const CVoComponent& component, Function&& function)
+{
+    const auto& lists = g_optionLists;
+    const int nDeviceType = component.GetDeviceType();
+    if (nDeviceType == DEVTYPE_CONSUMER || nDeviceType == DEVTYPE_PANEL) {
+        function("MountingMode", lists[OPTIONS_MOUNTING_MODE]);
+        function("Placement", lists[OPTIONS_PLACEMENT]);
+        function("Construction", lists[OPTIONS_CONSTRUCTION1]);
+        function("MaterialColor", lists[OPTIONS_MATERIAL_COLOR]);
+        function("Density", lists[OPTIONS_DENSITY]);
+    } else if (IsChannelPieceType(nDeviceType)) {
+        function("ChannelType", lists[OPTIONS_CHANNEL_TYPE]);
+        function("MountingMode", lists[OPTIONS_MOUNTING_MODE]);
+        function("Placement", lists[OPTIONS_PLACEMENT]);
+        function("Construction", lists[OPTIONS_CONSTRUCTION3]);
+        function("MaterialColor", lists[OPTIONS_MATERIAL_COLOR]);
+        function("MaterialSurface", lists[OPTIONS_MATERIAL_SURFACE1]);
+    } else if (nDeviceType == DEVTYPE_BUILDING_WALL_DUCT) {
+        function("HoleType", lists[OPTIONS_HOLE_TYPE]);
+        function("HoleShape", lists[OPTIONS_HOLE_SHAPE]);
+        function("Construction", lists[OPTIONS_CONSTRUCTION2]);
+        function("MaterialSurface", lists[OPTIONS_MATERIAL_SURFACE2]);
+    } else if (nDeviceType == DEVTYPE_ROOM) {
+        function("RoomType", lists[OPTIONS_ROOM_TYPE]);
+    } else if (nDeviceType == DEVTYPE_CABLE) {
+        function("CableType", lists[OPTIONS_CABLE_TYPE]);
+        const int nSegments = component.GetNumberOfSegments();
+        const std::pair<const char*, ComponentOptionListIndex> segmentOptions[] = {
+            {"MountingMode", OPTIONS_MOUNTING_MODE},
+            {"Placement", OPTIONS_PLACEMENT},
+            {"Construction", OPTIONS_CONSTRUCTION4},
+            {"Orientation", OPTIONS_ORIENTATION},
+        };
+        for (const auto& [pszKey, nList] : segmentOptions) {
+            for (int n = 1; n <= nSegments; ++n)
+                function(pszKey + Format("%ld", n), lists[nList]);
+        }
+    }
+}
+
+} // namespace
+
+const std::array<CStringArray, OPTIONS_COUNT>& ComponentOptionList = g_optionLists;
+
+int GetComponentOptionListStringId(ComponentOptionListIndex nList) noexcept
+{
+    if (nList == OPTIONS_ORIENTATION)
+        return IDS_ORIENTATION_HORIZONTAL;
+    if (nList < 0 || nList >= OPTIONS_ORIENTATION)
+        return 0;
+    return kSplitLists[nList].nStringId;
+}
+
+void SplitOptionText(CStringArray& list, std::string_view text, char separator)
+{
+    list.clear();
+    CStringArray pieces;
+    SplitString(pieces, text, separator);
+    for (std::string& piece : pieces) {
+        if (!piece.empty())
+            list.push_back(std::move(piece));
+    }
+}
+
+void LoadComponentOptionLists()
+{
+    for (std::size_t i = 0; i < std::size(kSplitLists); ++i)
+        SplitOptionText(g_optionLists[i], LoadResString(kSplitLists[i].nStringId), ';');
+
+    CStringArray& orientations = g_optionLists[OPTIONS_ORIENTATION];
+    orientations.clear();
+    orientations.push_back(LoadResString(IDS_ORIENTATION_HORIZONTAL));
+    orientations.push_back(LoadResString(IDS_ORIENTATION_VERTICAL));
+
+    for (std::size_t i = 0; i < std::size(kSplitLists); ++i) {
+        if (g_optionLists[i].size() != kSplitLists[i].nExpectedSize) {
+            MessageBox(Format("Number of tokens mismatch for options... %ld:%s ID:%ld", static_cast<int>(i + 1),
+                              kSplitLists[i].pszName, kSplitLists[i].nStringId),
+                       PromptButtons::Ok);
+        }
+    }
+}
+
+void StoreDefaultSetOptionIndex(const std::string& strKey, const std::string& strValue, const CStringArray& list,
+                                PropertyMap& set)
+{
+    set.erase(IndexKey(strKey));
+    if (strValue.empty())
+        return;
+    if (const std::size_t nPosition = FindOptionPosition(list, strValue); nPosition != 0)
+        set[IndexKey(strKey)] = Format("%ld", static_cast<int>(nPosition));
+}
+
+void StoreDefaultSetOptionIndexes()
+{
+    if (ProjectDefaultSets == nullptr)
+        return;
+    for (auto& [strName, set] : *ProjectDefaultSets) {
+        // Collected first: the conversion adds and removes entries of the set it walks.
+        std::vector<std::pair<std::string, std::string>> options;
+        for (const auto& [strKey, strValue] : set) {
+            if (FindDefaultSetList(strKey) != nullptr)
+                options.emplace_back(strKey, strValue);
+        }
+        for (const auto& [strKey, strValue] : options)
+            StoreDefaultSetOptionIndex(strKey, strValue, *FindDefaultSetList(strKey), set);
+    }
+}
+
+void ApplyDefaultSetOptionTexts()
+{
+    if (ProjectDefaultSets == nullptr)
+        return;
+    // Construction and MaterialSurface have no stored position in a set (their list depends on
+    // the kind), so their texts are kept as stored rather than lost on every load.
+    for (auto& [strName, set] : *ProjectDefaultSets) {
+        std::vector<std::pair<std::string, std::string>> changes;
+        for (const auto& [strKey, strValue] : set) {
+            const CStringArray* pList = FindDefaultSetList(strKey);
+            if (pList == nullptr)
+                continue;
+            const auto itIndex = set.find(IndexKey(strKey));
+            if (itIndex == set.end())
+                continue;
+            if (const std::string* pText = OptionAt(*pList, itIndex->second))
+                changes.emplace_back(strKey, *pText);
+        }
+        for (auto& [strKey, strText] : changes)
+            set[strKey] = std::move(strText);
+    }
+}
+
+void CVoComponent::StoreOptionIndex(const std::string& strKey, const CStringArray& list)
+{
+    if (!HasOwnProperty(strKey))
+        return;
+    RemoveProperty(IndexKey(strKey));
+    std::string strValue = GetProperty(strKey);
+    if (strValue.empty())
+        return;
+    if (GetLanguageIndex() == UILANG_ITA)
+        strValue = ReplaceLegacyItalianValue(std::move(strValue));
+    if (const std::size_t nPosition = FindOptionPosition(list, strValue); nPosition != 0) {
+        SetProperty(IndexKey(strKey), Format("%ld", static_cast<int>(nPosition)));
+        return;
+    }
+    MessageBox("Incorrect option value determined...   \n\nComponent: " + GetDeviceName() + "\nProperty: " + strKey +
+                   "\nValue: " + strValue + "\n\nPlease correct property value !!",
+               PromptButtons::Ok);
+}
+
+void CVoComponent::StoreOptionIndexes()
+{
+    ForEachOptionProperty(*this, [this](const std::string& strKey, const CStringArray& list) {
+        StoreOptionIndex(strKey, list);
+    });
+}
+
+void CVoComponent::ApplyOptionText(const std::string& strKey, const CStringArray& list)
+{
+    if (!HasOwnProperty(strKey))
+        return;
+    if (const std::string* pText = OptionAt(list, GetProperty(IndexKey(strKey))))
+        SetProperty(strKey, *pText);
+}
+
+void CVoComponent::ApplyOptionTexts()
+{
+    ForEachOptionProperty(*this, [this](const std::string& strKey, const CStringArray& list) {
+        ApplyOptionText(strKey, list);
+    });
+}
