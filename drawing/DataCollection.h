@@ -14,6 +14,8 @@
 
 class CDeviceContext;
 class CVoDataCollection;
+class CVoDataLine;
+struct CRgbaImage;
 
 // Drawings by name, each owned by the map: the form of the program's symbol cache.
 using SymbolCollectionMap = std::map<std::string, std::unique_ptr<CVoDataCollection>>;
@@ -157,6 +159,42 @@ class CVoDataCollection : public CVoObject {
     // Appends the collection as a nested "DataCollection" element. A filled shape is written
     // twice, filled and then as its outline; hidden markers and the symbol frame are left out.
     void WriteXml(XmlDocument& document, XmlNode parent);
+
+    // Routes, walls and symbol previews, defined in DataCollectionRoutes.cpp.
+    // A route is a chain of lines, each starting where the previous one ends, or one spline; an
+    // ellipse with DataID 1400 may mark its marker point. A wall's first polygon is its outline
+    // and its reference point one of the outline's corners.
+
+    // Appends the corner piece (DataID 2000) between this wall and the other at this wall's
+    // reference point; nothing when the outlines do not meet there.
+    void AddWallJoint(const CVoDataCollection& other);
+    // The start of the first line, or the first point of the first spline that has points.
+    bool GetStartPoint(CPoint& point) const;
+    // Appends the route's vertices: the start, then the end of every line and spline.
+    void GetRoutePoints(std::vector<CPoint>& points) const;
+    int CountRouteSegments() const;
+    bool HasSpline() const;
+    // The 1-based number of the first hit line that is no symbol frame; 1 when none is hit.
+    int HitTestSegmentIndex(int x, int y, int tolerance) const;
+    // Drags the route's first or last point; the neighbouring line keeps the first or last
+    // segment horizontal or vertical.
+    void MoveRouteStart(CPoint point);
+    void MoveRouteEnd(CPoint point);
+    // With bMarker the centre of the marker point; else the foot of (x, y) on the first
+    // vertical or horizontal line that the axis-parallel line through (x, y) meets.
+    bool FindRouteCrossing(int x, int y, CPoint& point, bool bMarker) const;
+    // The reference point moves to the middle of the longest line, or of a spline.
+    void CenterOnLongestLine();
+    // Appends every vertical or horizontal line under the point; the collection keeps them.
+    void CollectHitLines(int x, int y, int tolerance, std::vector<CVoDataLine*>& lines) const;
+    // The line nearest to the point along an axis-parallel probe of the tolerance's length.
+    CVoDataLine* FindNearestLine(int x, int y, int tolerance) const;
+    // Draws the collection as a symbols-bar picture of width x height pixels, white around it.
+    // Without bPlain the leads of circuit symbols are shortened and texts with formulas left
+    // out. FALSE, with a message, when no picture of that size can be made; the bitmap is
+    // then untouched.
+    bool RenderPreviewBitmap(CRgbaImage& bitmap, int width, int height, bool bPlain) const;
+    // (end of routes, walls and symbol previews)
 
 private:
     int m_nDataID = DATAID_DRAWING;

@@ -149,6 +149,64 @@ class CVoComponent : public CVoObject {
     // fill-in values and own fixation height.
     void RebuildSegments(const CVoComponent* pEnd, const CVoComponent* pStart);
 
+    // Cables and links, device load and power loss, grouped assemblies (ComponentCables.cpp,
+    // ComponentLoad.cpp, GroupedAssemblies.cpp) up to the end mark below.
+    std::string GetCableType() const;
+    std::string GetCableCode() const;
+    // A generic cable or wall duct by its own values, anything else by its parts' descriptions;
+    // empty without an assembly.
+    std::string GetListDescription() const;
+    void SetFlexibleCores(bool bFlexible);
+    bool IsFlexibleCores() const;
+    // 0 when no phase is set.
+    int GetPhaseNumber() const;
+    // -1 removes the own value.
+    void SetPhaseNumber(int nPhase);
+    // Links count only as the component's own values: -1 when it has none.
+    std::int32_t GetSourceID() const;
+    void SetSourceID(std::int32_t nID);
+    std::string GetSource() const;
+    void SetSource(const std::string& strSource);
+    std::int32_t GetDestinationID() const;
+    void SetDestinationID(std::int32_t nID);
+    std::string GetDestination() const;
+    void SetDestination(const std::string& strDestination);
+
+    int GetNumberOfPoles() const;
+    // The poles plus one for a neutral ("N") and one for protective earth ("PE").
+    int GetPoleCount() const;
+    void UpdateNumberOfLoadedPoles();
+    int GetNumberOfLoadedPoles() const;
+    int GetRatedCurrent() const;
+    int GetRatedVoltage() const;
+    double GetOperatingRatedCurrent() const;
+    void SetOperatingRatedCurrent(double dCurrent);
+    // The rated current at that temperature, from the derating table of the main part; the part
+    // record is only read.
+    void UpdateOperatingRatedCurrent(float fTemperature);
+    double GetPolePowerLoss() const;
+    void UpdatePolePowerLoss();
+    double GetPowerLoss() const;
+    void UpdatePowerLoss();
+    double GetOperatingCurrent() const;
+    void SetOperatingCurrent(double dCurrent);
+    float GetPowerLossTotal() const;
+    void SetPowerLossTotal(double dPowerLoss);
+    float GetConcurrencyFactor() const;
+    void SetConcurrencyFactor(double dFactor);
+    void SetMounted(const std::string& strMounted);
+    void SetPageBreak(bool bPageBreak);
+    bool IsPageBreak() const;
+    void SetForceNewRail(bool bForceNewRail);
+    bool IsForceNewRail() const;
+
+    // Gives the component a registered assembly marked "Grouped" holding its own values, shared
+    // with every equal object, so that lists count equal objects together.
+    void UpdateGroupedAssembly();
+    // Moves the own value of the key (when there is one) into the assembly.
+    void MoveOverrideToAssembly(const std::string& strKey, CVoAssembly& assembly);
+    // End of cables and links, device load and power loss, grouped assemblies.
+
 private:
     // One segment while RebuildSegments works on the list.
     struct CRySegmentElement {

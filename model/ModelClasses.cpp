@@ -17,6 +17,7 @@
 #include "model/Component.h"
 #include "model/Equipment.h"
 #include "model/Object.h"
+#include "model/Viewpoint.h"
 #include "platform/RuntimeClass.h"
 
 void RegisterModelClasses()
@@ -38,4 +39,5 @@ void RegisterModelClasses()
     CRuntimeClass::Register(CVoDataCollection::GetThisClass());
     CRuntimeClass::Register(CVoAssembly::GetThisClass());
     CRuntimeClass::Register(CVoComponent::GetThisClass());
+    CRuntimeClass::Register(CVoViewpoint::GetThisClass());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -141,15 +142,6 @@ void ForEachOptionProperty(const CVoComponent& component, Function&& function)
 } // namespace
 
 const std::array<CStringArray, OPTIONS_COUNT>& ComponentOptionList = g_optionLists;
-
-int GetComponentOptionListStringId(ComponentOptionListIndex nList) noexcept
-{
-    if (nList == OPTIONS_ORIENTATION)
-        return IDS_ORIENTATION_HORIZONTAL;
-    if (nList < 0 || nList >= OPTIONS_ORIENTATION)
-        return 0;
-    return kSplitLists[nList].nStringId;
-}
 
 void SplitOptionText(CStringArray& list, std::string_view text, char separator)
 {

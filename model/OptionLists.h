@@ -33,10 +33,6 @@ enum ComponentOptionListIndex : int {
 // The sixteen lists, indexed by ComponentOptionListIndex; empty until LoadComponentOptionLists.
 extern const std::array<CStringArray, OPTIONS_COUNT>& ComponentOptionList;
 
-// The string-table entry each list is made from; the orientation list is made of two entries,
-// horizontal and vertical, and reports the horizontal one here.
-int GetComponentOptionListStringId(ComponentOptionListIndex nList) noexcept;
-
 // Fills every list from the string table (the project's constructor does it once per run) and
 // shows a message for each list whose number of texts is not the expected one; such a list is
 // used as it is.

@@ -10,3 +10,6 @@ PropertyMap* ProjectPropertyMap = nullptr;
 CVoSldSymbolRules SymbolRules;
 
 SymbolCollectionMap SymbolMap;
+
+std::map<std::string, std::string> PropertyGridRules;
+CStringArray PropertyGridDefines;

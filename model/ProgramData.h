@@ -38,3 +38,9 @@ extern CVoSldSymbolRules SymbolRules;
 // without ".xml", the composed assembly symbols ("Assy" and the assembly ID), the cached front
 // views of parts ("Zoduv-" and the part number) and the title-block templates.
 extern SymbolCollectionMap SymbolMap;
+
+// The settings of the property grids, loaded from the library archives at start: the child
+// texts of PropertyGridRules.xml's root by node name, and the "Property" texts of
+// PropertyGridDefines.xml in file order (the row labels of circuit-diagram pages).
+extern std::map<std::string, std::string> PropertyGridRules;
+extern CStringArray PropertyGridDefines;

@@ -121,6 +121,10 @@ TEST_F(CableSegmentsTest, VerticalSegmentsAreInsertedWhereHeightsChange)
     EXPECT_EQ(cable.GetProperty("ActiveSegment"), "2");
     // The height of the longest horizontal segment.
     EXPECT_EQ(cable.GetProperty("FixationHeight"), "2500.00mm");
+
+    const PropertyMap rebuilt = cable.GetPropertyMap();
+    cable.RebuildSegments(end.get(), start.get());
+    EXPECT_EQ(cable.GetPropertyMap(), rebuilt);
 }
 
 TEST_F(CableSegmentsTest, RebuildingAgainChangesNothing)

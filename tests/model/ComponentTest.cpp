@@ -17,6 +17,7 @@
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "support/PublishedProjectMaps.h"
+#include "support/ScopedResString.h"
 
 namespace {
 
@@ -582,6 +583,56 @@ TEST_F(ComponentTest, NewConsumerKeepsCatalogValuesAndFillsTheMissingOnes)
                                                         {"Voltage", "230.00V"}}));
     EXPECT_EQ(pConsumer->GetProperty("Power"), "60.00W");
     EXPECT_EQ(pConsumer->GetWidth(), 80000);
+}
+
+TEST_F(ComponentTest, GeometryDefaultsForEveryKindElectricalOnesForConsumersAndPanels)
+{
+    struct Case {
+        const char* pszType;
+        bool bElectrical;
+    };
+    const Case cases[] = {
+        {"Consumer", true}, {"Panel", true},         {"Room", false},     {"Graphic", false},
+        {"ChannelTee", false}, {"BuildingWall", false}, {"Reference", false}, {"", false},
+    };
+    std::uint16_t nID = 1;
+    for (const Case& c : cases) {
+        auto pComponent = MakeComponent(nID++, {{"DeviceType", c.pszType}, {"Angle", "90.00"}});
+        pComponent->SetProperty("Mirror", "");
+        pComponent->SetProperty("Position", "1.00mm,2.00mm");
+        pComponent->SetProperty("FixationHeight", "2500.00mm");
+        pComponent->SetProperty("PositionOfTags", "3");
+        pComponent->SetDefaultProperties(-1);
+        SCOPED_TRACE(c.pszType);
+        EXPECT_EQ(pComponent->GetProperty("Position"), "1.00mm,2.00mm");
+        EXPECT_FALSE(pComponent->HasOwnProperty("Angle"));
+        EXPECT_EQ(pComponent->GetProperty("Mirror"), "Off");
+        EXPECT_EQ(pComponent->GetProperty("Length"), "0.00mm");
+        EXPECT_EQ(pComponent->GetProperty("Width"), "0.00mm");
+        EXPECT_EQ(pComponent->GetProperty("Height"), "0.00mm");
+        EXPECT_EQ(pComponent->GetProperty("FixationHeight"), "0.00mm");
+        EXPECT_EQ(pComponent->GetProperty("PositionOfTags"), "0");
+        EXPECT_EQ(pComponent->HasOwnProperty("Power"), c.bElectrical);
+        EXPECT_EQ(pComponent->HasOwnProperty("Current"), c.bElectrical);
+        EXPECT_EQ(pComponent->GetProperty("Voltage"), c.bElectrical ? "230.00V" : "");
+    }
+}
+
+TEST_F(ComponentTest, WithoutAFirstVoltageNewObjectsStartAtZeroVolts)
+{
+    for (const char* pszVoltages : {"", ";400.00V"}) {
+        ScopedResString voltages(35107, pszVoltages);
+        auto pOutput = MakeComponent(1, {{"DeviceType", "Output"}});
+        pOutput->SetDefaultProperties(-1);
+        EXPECT_EQ(pOutput->GetProperty("Voltage"), "0.00V") << pszVoltages;
+        auto pPanel = MakeComponent(2, {{"DeviceType", "Panel"}});
+        pPanel->SetDefaultProperties(-1);
+        EXPECT_EQ(pPanel->GetProperty("Voltage"), "0.00V") << pszVoltages;
+    }
+    ScopedResString voltages(35107, "110.00V;230.00V");
+    auto pOutput = MakeComponent(3, {{"DeviceType", "Output"}});
+    pOutput->SetDefaultProperties(-1);
+    EXPECT_EQ(pOutput->GetProperty("Voltage"), "110.00V");
 }
 
 TEST_F(ComponentTest, NewObjectTakesItsSizeFromTheSymbolFrame)

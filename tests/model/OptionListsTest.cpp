@@ -79,7 +79,6 @@ TEST_F(OptionListsTest, ListsHoldTheTextsOfTheBuildInTheirOrder)
     };
     for (const Expected& expected : lists) {
         const CStringArray& list = ComponentOptionList[expected.nList];
-        EXPECT_EQ(GetComponentOptionListStringId(expected.nList), expected.nStringId);
         ASSERT_EQ(list.size(), expected.nSize) << expected.nStringId;
         EXPECT_EQ(list.front(), expected.pszFirst);
         EXPECT_EQ(list.back(), expected.pszLast);

@@ -1,0 +1,131 @@
+#include "model/ComponentCables.h"
+
+#include <cstdint>
+#include <string>
+
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Equipment.h"
+#include "model/ProgramData.h"
+#include "platform/Text.h"
+
+namespace {
+
+// One left-to-right pass: four blanks become two, three become two.
+std::string ReplaceDoubleBlanks(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        result += text[i];
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
+    }
+    return result;
+}
+
+const CVoEquipment* FindPartRecord(const std::string& strPartnumber)
+{
+    if (ProjectPartRecords == nullptr)
+        return nullptr;
+    const auto it = ProjectPartRecords->find(strPartnumber);
+    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
+}
+
+}
+
+std::string GetCableLengthClass(const std::string& strMillimetres)
+{
+    const std::int32_t nValue = AtoI(strMillimetres);
+    if (nValue < 0)
+        return strMillimetres;
+    if (nValue < 3500)
+        return "0mm -> 3499mm";
+    if (nValue < 5000)
+        return "3500mm -> 4999mm";
+    if (nValue < 7000)
+        return "5000mm -> 6999mm";
+    if (nValue < 10000)
+        return "7000mm -> 9999mm";
+    return "10000mm -> ?";
+}
+
+std::string CVoComponent::GetCableType() const { return GetProperty("CableType"); }
+std::string CVoComponent::GetCableCode() const { return GetProperty("CableCode"); }
+
+std::string CVoComponent::GetListDescription() const
+{
+    const CVoAssembly* pAssembly = GetAssembly();
+    if (pAssembly == nullptr)
+        return std::string();
+
+    const int nType = pAssembly->GetDeviceType();
+    if (nType == DEVTYPE_CABLE && pAssembly->IsGenericPart() && !pAssembly->IsTransparent()) {
+        std::string text = pAssembly->GetDeviceTypeDisplayName() + " ";
+        text += GetProperty("CableType") + " ";
+        text += GetProperty("CableCode") + " ";
+        text += GetProperty("NumberOfCores") + "P ";
+        if (EqualsNoCase(GetProperty("IncludeEarthCore"), "On"))
+            text += " + PE ";
+        for (const char* pszKey : {"SizeOfCores", "Material", "NumberOfPairs", "SizeOfConcentricCore"})
+            text += GetProperty(pszKey) + " ";
+        return ReplaceDoubleBlanks(text);
+    }
+    if (nType == DEVTYPE_BUILDING_WALL_DUCT && pAssembly->IsGenericPart()) {
+        const std::string text = pAssembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " +
+                                 GetProperty("HoleShape") + " ";
+        return ReplaceDoubleBlanks(text);
+    }
+
+    std::string text;
+    const CStringArray& partnumbers = pAssembly->GetPartnumbers();
+    for (std::size_t i = 0; i < partnumbers.size(); ++i) {
+        const CVoEquipment* pRecord = FindPartRecord(partnumbers[i]);
+        if (pRecord == nullptr)
+            continue;
+        const std::string strDescription = pRecord->GetProperty("Description");
+        text += i == 0 ? strDescription : " [" + strDescription + "]";
+    }
+    return text;
+}
+
+void CVoComponent::SetFlexibleCores(bool bFlexible)
+{
+    if (bFlexible)
+        SetProperty("FlexibleCores", "On");
+    else
+        RemoveProperty("FlexibleCores");
+}
+
+bool CVoComponent::IsFlexibleCores() const { return GetFlag("FlexibleCores"); }
+
+int CVoComponent::GetPhaseNumber() const { return GetInteger("PhaseNumber"); }
+
+void CVoComponent::SetPhaseNumber(int nPhase)
+{
+    if (nPhase == -1)
+        RemoveProperty("PhaseNumber");
+    else
+        SetProperty("PhaseNumber", Format("%ld", nPhase));
+}
+
+std::int32_t CVoComponent::GetSourceID() const
+{
+    const auto it = GetPropertyMap().find("SourceID");
+    return it != GetPropertyMap().end() ? AtoI(it->second) : -1;
+}
+
+void CVoComponent::SetSourceID(std::int32_t nID) { SetProperty("SourceID", Format("%ld", nID)); }
+std::string CVoComponent::GetSource() const { return GetProperty("Source"); }
+void CVoComponent::SetSource(const std::string& strSource) { SetProperty("Source", strSource); }
+
+std::int32_t CVoComponent::GetDestinationID() const
+{
+    const auto it = GetPropertyMap().find("DestinationID");
+    return it != GetPropertyMap().end() ? AtoI(it->second) : -1;
+}
+
+void CVoComponent::SetDestinationID(std::int32_t nID) { SetProperty("DestinationID", Format("%ld", nID)); }
+std::string CVoComponent::GetDestination() const { return GetProperty("Destination"); }
+void CVoComponent::SetDestination(const std::string& strDestination) { SetProperty("Destination", strDestination); }
