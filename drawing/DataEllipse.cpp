@@ -9,6 +9,7 @@
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
+#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -18,8 +19,7 @@ IMPLEMENT_SERIAL_CLASS(CVoDataEllipse, CVoData, 1)
 namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
-// The program's shared white pen: a pie filled with the caller's brush gets no visible edge.
-constexpr CPen WhitePen{PS_SOLID, 1, White};
+
 
 // Coordinates wrap round on overflow as 32-bit integers always did, instead of being undefined.
 int AddWrapped(int a, int b) noexcept

@@ -16,6 +16,7 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
+#include "model/Node.h"
 #include "model/Object.h"
 #include "model/Viewpoint.h"
 #include "platform/RuntimeClass.h"
@@ -40,4 +41,5 @@ void RegisterModelClasses()
     CRuntimeClass::Register(CVoAssembly::GetThisClass());
     CRuntimeClass::Register(CVoComponent::GetThisClass());
     CRuntimeClass::Register(CVoViewpoint::GetThisClass());
+    CRuntimeClass::Register(CVoNode::GetThisClass());
 }

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "drawing/DataCollection.h"
+#include "platform/GdiObjects.h"
+#include "drawing/Geometry.h"
+#include "platform/GdiObjects.h"
 #include "platform/Types.h"
 
 // Program-wide model data: what many classes reach without a project pointer. One project is
@@ -44,3 +47,22 @@ extern SymbolCollectionMap SymbolMap;
 // PropertyGridDefines.xml in file order (the row labels of circuit-diagram pages).
 extern std::map<std::string, std::string> PropertyGridRules;
 extern CStringArray PropertyGridDefines;
+
+// The shared pens and brushes of page drawing. They are values, so a replaced project leaves
+// nothing dangling and a second project makes no second set.
+inline constexpr CPen CablePen{PS_SOLID, CablePenWidth, CablePenColor};
+inline constexpr CPen RoomPen{PS_SOLID, RoomPenWidth, RoomPenColor};
+inline constexpr CPen ChannelPen{PS_SOLID, ChannelPenWidth, ChannelPenColor};
+inline constexpr CBrush ChannelBrush = CBrush::Solid(ChannelBrushColor);
+inline constexpr CBrush WhiteBrush = CBrush::Solid(RGB(255, 255, 255));
+// A pie filled with the caller's brush is edged with it, so the edge does not show.
+inline constexpr CPen WhitePen{PS_SOLID, 1, RGB(255, 255, 255)};
+
+// The pens and brushes with which pages draw cables, rooms and channel pieces, and plain white
+// for clearing; the widths and colours are those of drawing/Geometry.h.
+extern const CPen CablePen;
+extern const CPen RoomPen;
+extern const CPen ChannelPen;
+extern const CBrush ChannelBrush;
+extern const CBrush WhiteBrush;
+extern const CPen WhitePen;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Types.h"
+
+class CVoComponent;
+
+// Device names of components: the placeholder a new or reset device gets, the leading dash of
+// reference designations in function/location mode, the designation trees show, the collecting
+// step of automatic annotation and the tag switches. Values are read through the component's
+// resolution chain (own value, assembly, part record) and written to its own map.
+
+// The next number to give per device-name prefix (compared case-sensitively). An annotation run
+// empties it, NumberDeviceName raises it past the numbers in use and the numbering walk of the
+// trees reads and advances it.
+extern std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;
+
+// The number after n; the largest number stays itself rather than wrap to a negative one.
+std::int32_t NextDeviceNumberAfter(std::int32_t n) noexcept;
+
+std::string GetPrefix(const CVoComponent& component);
+std::string GetFamily(const CVoComponent& component);
+
+// "DeviceName" := prefix + "?", with a leading "-" in function/location mode for a nameable
+// device.
+void ResetDeviceName(CVoComponent& component, bool bFunctionLocation);
+
+// Adding puts a "-" in front of a nameable device's non-empty name that lacks one; removing
+// turns a leading "-" into a blank and drops the leading blanks, for any component.
+void SetDeviceNameDash(CVoComponent& component, bool bAdd);
+
+// The designation of trees: the device name, or in function/location mode for a nameable device
+// "Function Location DeviceName" with doubled blanks made single and leading blanks removed.
+std::string GetFullDeviceName(const CVoComponent& component);
+
+// One component's share of an annotation run. Not automatic: an empty name gets the placeholder.
+// Automatic, not incremental: every name gets the placeholder. Automatic and incremental: an
+// empty name gets the placeholder, a placeholder stays, and a numbered name raises its prefix's
+// entry in NextDeviceNumbers past its number. Categories are left alone.
+void NumberDeviceName(CVoComponent& component, bool bAutomatic, bool bIncremental);
+
+// "OffsetOfTags" in internal units; (0,0) when it is not two millimetre numbers.
+CPoint GetOffsetOfTags(const CVoComponent& component);
+// "ExcludeTags" is "On" ignoring case.
+bool IsExcludeTags(const CVoComponent& component);
