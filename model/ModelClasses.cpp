@@ -9,6 +9,7 @@
 #include "drawing/DataPolyline.h"
 #include "drawing/DataSpline.h"
 #include "drawing/DataText.h"
+#include "drawing/Paper.h"
 #include "engineering/SldPropertySwitch.h"
 #include "engineering/SldSymbolDevice.h"
 #include "engineering/SldSymbolElement.h"
@@ -42,4 +43,5 @@ void RegisterModelClasses()
     CRuntimeClass::Register(CVoComponent::GetThisClass());
     CRuntimeClass::Register(CVoViewpoint::GetThisClass());
     CRuntimeClass::Register(CVoNode::GetThisClass());
+    CRuntimeClass::Register(CVoPaper::GetThisClass());
 }

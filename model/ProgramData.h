@@ -6,7 +6,6 @@
 #include <string>
 
 #include "drawing/DataCollection.h"
-#include "platform/GdiObjects.h"
 #include "drawing/Geometry.h"
 #include "platform/GdiObjects.h"
 #include "platform/Types.h"
@@ -57,12 +56,3 @@ inline constexpr CBrush ChannelBrush = CBrush::Solid(ChannelBrushColor);
 inline constexpr CBrush WhiteBrush = CBrush::Solid(RGB(255, 255, 255));
 // A pie filled with the caller's brush is edged with it, so the edge does not show.
 inline constexpr CPen WhitePen{PS_SOLID, 1, RGB(255, 255, 255)};
-
-// The pens and brushes with which pages draw cables, rooms and channel pieces, and plain white
-// for clearing; the widths and colours are those of drawing/Geometry.h.
-extern const CPen CablePen;
-extern const CPen RoomPen;
-extern const CPen ChannelPen;
-extern const CBrush ChannelBrush;
-extern const CBrush WhiteBrush;
-extern const CPen WhitePen;

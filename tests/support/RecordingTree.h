@@ -57,7 +57,12 @@ public:
     TreeItemData GetItemData(TreeItemId item) const override { return Live(item).data; }
     void SetItemData(TreeItemId item, TreeItemData data) override { Live(item).data = data; }
     void Expand(TreeItemId item) override { Live(item).expanded = true; }
-    void SelectItem(TreeItemId item) override { m_selected = item == 0 ? 0 : (Live(item), item); }
+    void SelectItem(TreeItemId item) override
+    {
+        if (item != 0)
+            Live(item);
+        m_selected = item;
+    }
 
     const Item& At(TreeItemId item) const { return Live(item); }
     const std::vector<TreeItemId>& TopLevel() const noexcept { return m_topLevel; }
