@@ -109,6 +109,46 @@ bool CVoData::SetColorProperty(const CVoColorProp& prop)
     return false;
 }
 
+bool CVoData::ReadPenXmlChild(const std::string& strName, const std::string& strText)
+{
+    if (strName == "Width")
+        SetPenWidth(XmlTextToLength(strText));
+    else if (strName == "Style")
+        SetPenStyle(ClampPenStyle(AtoI(strText)));
+    else if (strName == "Color")
+        SetPenColor(ParseColor(strText));
+    else
+        return false;
+    return true;
+}
+
+bool CVoData::ReadBrushXmlChild(const std::string& strName, const std::string& strText)
+{
+    if (strName == "BrushColor") {
+        SetBrushColor(ParseColor(strText));
+    } else if (strName == "BrushStyle") {
+        SetBrushStyle(ClampBrushStyle(AtoI(strText)));
+    } else if (strName == "Filled") {
+        bool bFilled = IsFilled();
+        XmlTextToFlag(strText, bFilled);
+        SetFilled(bFilled);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CVoData::ReadDataXmlChild(const std::string& strName, const std::string& strText)
+{
+    if (strName == "DataID")
+        SetDataID(AtoI(strText));
+    else if (strName == "Layer")
+        SetLayer(AtoI(strText));
+    else
+        return false;
+    return true;
+}
+
 namespace {
 
 CVoBaseProp* AddRow(CVoData& data, CVoGroupProp& group, std::unique_ptr<CVoBaseProp> row, bool bEditable)

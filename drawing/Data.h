@@ -109,6 +109,12 @@ protected:
 
     // The SetProperty of the kinds: the common keys, else the "not implemented" message.
     bool SetPropertyOrReport(const CVoBaseProp& prop);
+
+    // The XML children that the kinds with a pen, a brush or data codes read alike; TRUE when
+    // the name was one of them and its value has been applied.
+    bool ReadPenXmlChild(const std::string& strName, const std::string& strText);
+    bool ReadBrushXmlChild(const std::string& strName, const std::string& strText);
+    bool ReadDataXmlChild(const std::string& strName, const std::string& strText);
 };
 
 // TRUE when a segment of the chain crosses the border of the square of the given half size

@@ -255,25 +255,8 @@ void CVoDataEllipse::ReadXml(XmlNode element)
             m_nRadiusX = XmlTextToLength(strText);
         } else if (strName == "RadiusY") {
             m_nRadiusY = XmlTextToLength(strText);
-        } else if (strName == "Width") {
-            SetPenWidth(XmlTextToLength(strText));
-        } else if (strName == "Style") {
-            SetPenStyle(ClampPenStyle(AtoI(strText)));
-        } else if (strName == "Color") {
-            SetPenColor(ParseColor(strText));
-        } else if (strName == "BrushColor") {
-            SetBrushColor(ParseColor(strText));
-        } else if (strName == "BrushStyle") {
-            SetBrushStyle(ClampBrushStyle(AtoI(strText)));
-        } else if (strName == "Filled") {
-            bool bFilled = IsFilled();
-            XmlTextToFlag(strText, bFilled);
-            SetFilled(bFilled);
-        } else if (strName == "DataID") {
-            SetDataID(AtoI(strText));
-        } else if (strName == "Layer") {
-            SetLayer(AtoI(strText));
-        } else {
+        } else if (!ReadPenXmlChild(strName, strText) && !ReadBrushXmlChild(strName, strText)
+                   && !ReadDataXmlChild(strName, strText)) {
             ReportUnknownXmlTag(strName);
         }
     }

@@ -112,17 +112,7 @@ void CVoDataLine::ReadXml(XmlNode element)
             m_ptStart = XmlTextToPoint(strText);
         else if (strName == "End")
             m_ptEnd = XmlTextToPoint(strText);
-        else if (strName == "Width")
-            SetPenWidth(XmlTextToLength(strText));
-        else if (strName == "Style")
-            SetPenStyle(ClampPenStyle(AtoI(strText)));
-        else if (strName == "Color")
-            SetPenColor(ParseColor(strText));
-        else if (strName == "DataID")
-            SetDataID(AtoI(strText));
-        else if (strName == "Layer")
-            SetLayer(AtoI(strText));
-        else
+        else if (!ReadPenXmlChild(strName, strText) && !ReadDataXmlChild(strName, strText))
             ReportUnknownXmlTag(strName);
     }
 }

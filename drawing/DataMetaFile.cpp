@@ -118,11 +118,7 @@ void CVoDataMetaFile::ReadXml(XmlNode element)
                 m_strFileName = strText;
             else
                 MessageBox("Invalid FileName " + strText);
-        } else if (strName == "DataID") {
-            SetDataID(AtoI(strText));
-        } else if (strName == "Layer") {
-            SetLayer(AtoI(strText));
-        } else {
+        } else if (!ReadDataXmlChild(strName, strText)) {
             ReportUnknownXmlTag(strName);
         }
     }

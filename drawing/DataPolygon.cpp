@@ -128,25 +128,8 @@ void CVoDataPolygon::ReadXml(XmlNode element)
         const std::string strText = child.GetText();
         if (strName == "Point") {
             m_arrVertices.push_back(XmlTextToPoint(strText));
-        } else if (strName == "Width") {
-            SetPenWidth(XmlTextToLength(strText));
-        } else if (strName == "Style") {
-            SetPenStyle(ClampPenStyle(AtoI(strText)));
-        } else if (strName == "Color") {
-            SetPenColor(ParseColor(strText));
-        } else if (strName == "BrushColor") {
-            SetBrushColor(ParseColor(strText));
-        } else if (strName == "BrushStyle") {
-            SetBrushStyle(ClampBrushStyle(AtoI(strText)));
-        } else if (strName == "Filled") {
-            bool bFilled = m_bFilled;
-            XmlTextToFlag(strText, bFilled);
-            SetFilled(bFilled);
-        } else if (strName == "DataID") {
-            SetDataID(AtoI(strText));
-        } else if (strName == "Layer") {
-            SetLayer(AtoI(strText));
-        } else {
+        } else if (!ReadPenXmlChild(strName, strText) && !ReadBrushXmlChild(strName, strText)
+                   && !ReadDataXmlChild(strName, strText)) {
             ReportUnknownXmlTag(strName);
         }
     }

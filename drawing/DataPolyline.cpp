@@ -86,17 +86,7 @@ void CVoDataPolyline::ReadPointChain(XmlNode element)
         const std::string strText = child.GetText();
         if (strName == "Point")
             m_arrPoints.push_back(XmlTextToPoint(strText));
-        else if (strName == "Width")
-            SetPenWidth(XmlTextToLength(strText));
-        else if (strName == "Style")
-            SetPenStyle(ClampPenStyle(AtoI(strText)));
-        else if (strName == "Color")
-            SetPenColor(ParseColor(strText));
-        else if (strName == "DataID")
-            SetDataID(AtoI(strText));
-        else if (strName == "Layer")
-            SetLayer(AtoI(strText));
-        else
+        else if (!ReadPenXmlChild(strName, strText) && !ReadDataXmlChild(strName, strText))
             ReportUnknownXmlTag(strName);
     }
 }
