@@ -1,0 +1,311 @@
+#include "drawing/TitleBlock.h"
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "drawing/DataLine.h"
+#include "drawing/DataMetaFile.h"
+#include "drawing/DataText.h"
+#include "drawing/Paper.h"
+#include "drawing/Settings.h"
+#include "model/ProgramData.h"
+#include "platform/GdiObjects.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMm = UnitsPerMm;
+
+constexpr int IDS_TITLE_DATE = 36002;
+constexpr int IDS_TITLE_REVISION = 36003;
+constexpr int IDS_TITLE_PROJECT_NUMBER = 36005;
+constexpr int IDS_TITLE_PAGE_OF_PAGES = 36036;
+constexpr int IDS_TITLE_DESIGNER = 36037;
+constexpr int IDS_TITLE_CUSTOMER = 36038;
+
+void AddLine(CVoDataCollection& collection, int x1, int y1, int x2, int y2)
+{
+    auto line = std::make_unique<CVoDataLine>();
+    line->SetStart(x1, y1);
+    line->SetEnd(x2, y2);
+    collection.AddData(std::move(line));
+}
+
+CVoDataText* AddText(CVoDataCollection& collection, int x, int y, int nHeight, int nWidth, bool bCentred)
+{
+    auto text = std::make_unique<CVoDataText>();
+    text->SetReference(CPoint(x, y));
+    text->SetHeight(nHeight);
+    text->SetPenWidth(nWidth);
+    if (bCentred) {
+        text->SetHorizontal(HALIGN_CENTER);
+        text->SetVertical(VALIGN_MIDDLE);
+    }
+    return static_cast<CVoDataText*>(collection.AddData(std::move(text)));
+}
+
+// A small text of the strip: "<label>: [<key>]".
+void AddLabelledField(CVoDataCollection& strip, int x, int y, int nLabelID, const char* pszKey)
+{
+    AddText(strip, x, y, 5 * kMm, 1670, false)->SetFormula(LoadResString(nLabelID) + ": [" + pszKey + "]");
+}
+
+void AddPlaceholder(CVoDataCollection& strip, int x, int y, const char* pszKey)
+{
+    AddText(strip, x, y, 7 * kMm, 2 * kMm, true)->SetFormula(std::string("[") + pszKey + "]");
+}
+
+void AddColumnBand(CVoDataCollection& frame, int W, int H)
+{
+    AddLine(frame, W, H - 7 * kMm, 0, H - 7 * kMm);
+    for (int i = 0; i <= CircuitColumnCount; ++i) {
+        const int x = CircuitLabelWidth + CircuitColumnWidth * i;
+        AddLine(frame, x, H, x, H - 7 * kMm);
+        if (i < CircuitColumnCount)
+            AddText(frame, x + CircuitColumnWidth / 2, H - 3500, 6 * kMm, 2 * kMm, true)->SetValue(Format("%ld", i + 1));
+    }
+}
+
+void AddEarthBus(CVoDataCollection& frame)
+{
+    const int y = CircuitDiagramHeight - CircuitBlockCount * CircuitBlockHeight - CircuitHeaderHeight;
+    const int xEnd = CircuitLabelWidth + CircuitColumnCount * CircuitColumnWidth;
+    auto bus = std::make_unique<CVoDataLine>();
+    bus->SetStart(CircuitLabelWidth, y);
+    bus->SetEnd(xEnd, y);
+    bus->SetPenWidth(1);
+    bus->SetPenStyle(PS_DASHDOT);
+    frame.AddData(std::move(bus));
+    // The earth symbol at the bus's end: shorter bars further out.
+    constexpr int kHalfHeights[] = {3000, 2000, 1000, 500, 250};
+    for (int i = 0; i < 5; ++i)
+        AddLine(frame, xEnd + i * kMm, y + kHalfHeights[i], xEnd + i * kMm, y - kHalfHeights[i]);
+}
+
+void AddLabelRows(CVoDataCollection& frame, int nRows)
+{
+    const int bottom = 40 * kMm;
+    const int xEnd = CircuitLabelWidth + CircuitColumnCount * CircuitColumnWidth;
+    const int top = CircuitDiagramHeight - CircuitBlockCount * CircuitBlockHeight - 2 * CircuitHeaderHeight -
+                    CircuitRowHeight * (CircuitRowCount - nRows);
+    for (int j = 0; j <= nRows; ++j)
+        AddLine(frame, 25 * kMm, top - CircuitRowHeight * j, xEnd, top - CircuitRowHeight * j);
+    for (int k = 0; k <= CircuitColumnCount; ++k) {
+        const int x = CircuitLabelWidth + CircuitColumnWidth * k;
+        if (k == 0)
+            AddLine(frame, 25 * kMm, top, 25 * kMm, bottom);
+        AddLine(frame, x, top, x, bottom);
+    }
+}
+
+// The strip of the template file, or null when the setting names no readable template. Only a
+// file that exists is handed to the reader, so a missing one gives no message.
+std::unique_ptr<CVoDataCollection> LoadTemplateStrip(const std::string& strFileName)
+{
+    std::string strName = MakeLower(strFileName);
+    for (std::size_t pos = strName.find(".xml"); pos != std::string::npos; pos = strName.find(".xml"))
+        strName.erase(pos, 4);
+    if (!IsSafeRelativeName(strName))
+        return nullptr;
+    const fs::path path = ResolvePath(fs::path(ApplicationFolder), "Symbols\\TitleBlocks\\" + strName + ".xml");
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return nullptr;
+    auto strip = std::make_unique<CVoDataCollection>();
+    if (!strip->LoadXml(path))
+        return nullptr;
+    return strip;
+}
+
+} // namespace
+
+CPoint GetCircuitPageSize()
+{
+    const int width = static_cast<int>((CircuitColumnCount + 2.5) * CircuitColumnWidth);
+    const int height = CircuitBlockCount * CircuitBlockHeight + static_cast<int>(4.5 * CircuitHeaderHeight) +
+                       (CircuitRowCount + 1) * CircuitRowHeight + 30 * kMm;
+    return CPoint(width, height);
+}
+
+std::string GetTitleBlockKey(int nKind, int nRows)
+{
+    if (nKind != TITLEBLOCK_CIRCUIT)
+        return kPlainTitleBlockName;
+    return Format("%s-%ld", kCircuitTitleBlockName, nRows);
+}
+
+std::unique_ptr<CVoDataCollection> CreateDefaultTitleStrip()
+{
+    const int W = GetCircuitPageSize().x;
+    const int xMiddle = 100 * kMm + (W - 250 * kMm) / 2;
+    auto strip = std::make_unique<CVoDataCollection>();
+    CVoDataCollection& T = *strip;
+    AddLine(T, 0, 30 * kMm, W, 30 * kMm);
+    AddLine(T, 0, 30 * kMm, 0, 0);
+    AddLine(T, 400 * kMm, 20 * kMm, W, 20 * kMm);
+    AddLabelledField(T, 403 * kMm, 21500, IDS_TITLE_DATE, "Date");
+    AddLine(T, 400 * kMm, 10 * kMm, W, 10 * kMm);
+    AddLabelledField(T, 403 * kMm, 11500, IDS_TITLE_REVISION, "Revision");
+    AddLine(T, 400 * kMm, 30 * kMm, 400 * kMm, 0);
+    AddText(T, 403 * kMm, 1500, 5 * kMm, 1670, false)
+        ->SetFormula(Format(LoadResString(IDS_TITLE_PAGE_OF_PAGES).c_str(), "PageID", "NumberOfPagesID"));
+    AddLine(T, 100 * kMm, 30 * kMm, 100 * kMm, 0);
+    AddPlaceholder(T, xMiddle, 22500, "ProjectName");
+    AddPlaceholder(T, xMiddle, 15 * kMm, "PageLabelID");
+    AddPlaceholder(T, xMiddle, 7500, "PageDescriptionID");
+    AddLine(T, 300 * kMm, 30 * kMm, 300 * kMm, 0);
+    AddLabelledField(T, 303 * kMm, 1500, IDS_TITLE_CUSTOMER, "CustomerName");
+    AddLine(T, 400 * kMm, 10 * kMm, 300 * kMm, 10 * kMm);
+    AddLabelledField(T, 303 * kMm, 11500, IDS_TITLE_DESIGNER, "DesignerContact");
+    AddLine(T, 400 * kMm, 20 * kMm, 300 * kMm, 20 * kMm);
+    AddLabelledField(T, 303 * kMm, 21500, IDS_TITLE_PROJECT_NUMBER, "ProjectNumber");
+
+    // FileExists refuses names that could leave the metafile folder; those show as text too.
+    const std::string strLogo = GetGeneralLogoFileName();
+    if (CVoDataMetaFile::FileExists(strLogo)) {
+        auto logo = std::make_unique<CVoDataMetaFile>();
+        logo->SetFileName(strLogo);
+        logo->SetRect(CRect(3 * kMm, 3 * kMm, 97 * kMm, 27 * kMm));
+        T.AddData(std::move(logo));
+    } else {
+        AddText(T, 50 * kMm, 15 * kMm, 7 * kMm, 7 * kMm, true)->SetValue(strLogo);
+    }
+    return strip;
+}
+
+CVoDataCollection* BuildTitleBlock(int nKind, const std::string& strFileName, float fScale, int nRows)
+{
+    const std::string strKey = GetTitleBlockKey(nKind, nRows);
+    if (auto it = SymbolMap.find(strKey); it != SymbolMap.end() && it->second)
+        return it->second.get();
+
+    const CPoint size = GetCircuitPageSize();
+    const int W = size.x;
+    const int H = size.y;
+    auto frame = std::make_unique<CVoDataCollection>();
+    AddLine(*frame, 0, H, 0, 0);
+    AddLine(*frame, 0, 0, W, 0);
+    AddLine(*frame, W, 0, W, H);
+    AddLine(*frame, W, H, 0, H);
+    if (nKind == TITLEBLOCK_CIRCUIT) {
+        AddColumnBand(*frame, W, H);
+        AddEarthBus(*frame);
+        AddLabelRows(*frame, nRows);
+    }
+
+    std::unique_ptr<CVoDataCollection> strip = LoadTemplateStrip(strFileName);
+    if (!strip)
+        strip = CreateDefaultTitleStrip();
+
+    // A factor of 0 would collapse the strip to a point, a negative one mirror it off the page.
+    if (!(fScale > 0.0f) || !std::isfinite(fScale))
+        fScale = 1.0f;
+    if (fScale != 1.0f)
+        strip->Scale(fScale);
+
+    // Placed by its right edge, so that a strip drawn anywhere ends at the frame's right side.
+    const CRect rect = strip->GetBoundingRect();
+    strip->Offset(W - rect.right, 0);
+    frame->SetReferencePoint(CPoint(W / 2, rect.Height() / 2 + H / 2));
+
+    frame->CopyFrom(*strip);
+    strip.reset();
+    frame->SetDataID(DATAID_TITLE_BLOCK);
+    CVoDataCollection* pFrame = frame.get();
+    SymbolMap[strKey] = std::move(frame);
+    return pFrame;
+}
+
+void ClearTitleBlockTemplates()
+{
+    SymbolMap.erase(kPlainTitleBlockName);
+    SymbolMap.erase(kCircuitTitleBlockName);
+    const std::string strPrefix = std::string(kCircuitTitleBlockName) + "-";
+    auto it = SymbolMap.lower_bound(strPrefix);
+    while (it != SymbolMap.end() && it->first.starts_with(strPrefix))
+        it = SymbolMap.erase(it);
+}
+
+bool RemoveTitleBlock(CVoPaper& paper)
+{
+    for (const auto& pObject : paper.GetObjects()) {
+        if (pObject->GetDataID() == DATAID_TITLE_BLOCK)
+            return paper.RemoveObject(pObject.get());
+    }
+    return false;
+}
+
+void RebuildTitleBlock(CVoPaper& paper, int nKind, int nRows)
+{
+    RemoveTitleBlock(paper);
+    std::unique_ptr<CVoDataCollection> pBlock =
+        BuildTitleBlock(nKind, GetGeneralTitleBlockFile(), static_cast<float>(GetGeneralTitleBlockScalingFactor()), nRows)
+            ->Clone();
+
+    // The larger factor, so that the whole page lies inside the frame.
+    const CSize page = paper.GetPageSize();
+    const CRect rect = pBlock->GetBoundingRect();
+    const float fHeight = static_cast<float>(page.cy) / static_cast<float>(rect.bottom);
+    const float fWidth = static_cast<float>(page.cx) / static_cast<float>(rect.right);
+    pBlock->Scale(fHeight > fWidth ? fHeight : fWidth);
+
+    const CRect scaled = pBlock->GetBoundingRect();
+    paper.SetPageSize(scaled.right, scaled.bottom);
+    CVoDataCollection* pInserted = paper.InsertObjectAboveBackground(std::move(pBlock));
+    pInserted->SetPenWidthWhereSolid(paper.GetPageSize().cx / 2000);
+}
+
+namespace {
+
+// Toward zero to whole steps; a step of 0 leaves the shift as it is.
+int TruncateToStep(int nShift, int nStep) { return nStep == 0 ? nShift : nShift - nShift % nStep; }
+
+int ScaleLength(int nLength, double dFactor)
+{
+    const double value = std::trunc(nLength * dFactor);
+    return value >= INT_MAX ? INT_MAX : value <= INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+int Midpoint(int a, int b) { return static_cast<int>((static_cast<long long>(a) + b) / 2); }
+
+void FitPageToContent(CVoPaper& paper, bool bKeepScale)
+{
+    RemoveTitleBlock(paper);
+    const CRect rect = paper.GetFrameExtents();
+    paper.Offset(-rect.left, -rect.top);
+    if (!rect.IsRectNull()) {
+        if (!bKeepScale) {
+            const CRect moved = paper.GetFrameExtents();
+            paper.SetPageSize(ScaleLength(moved.right, 1.25), ScaleLength(moved.bottom, 1.25));
+        }
+        RebuildTitleBlock(paper, TITLEBLOCK_PLAIN, CircuitRowCount);
+        CPoint centre;
+        for (const auto& pObject : paper.GetObjects()) {
+            if (pObject->GetDataID() == DATAID_TITLE_BLOCK) {
+                centre = pObject->GetReferencePoint();
+                break;
+            }
+        }
+        RemoveTitleBlock(paper);
+        const CRect content = paper.GetFrameExtents();
+        if (!content.IsRectEmpty()) {
+            const int dx = centre.x - Midpoint(content.left, content.right);
+            const int dy = centre.y - Midpoint(content.top, content.bottom);
+            const CSize step = paper.GetGridStep();
+            paper.Offset(TruncateToStep(dx, step.cx), TruncateToStep(dy, step.cy));
+        }
+    }
+    RebuildTitleBlock(paper, TITLEBLOCK_PLAIN, CircuitRowCount);
+}
+
+} // namespace
+
+void FitToContent(CVoPaper& paper) { FitPageToContent(paper, false); }
+
+void FitToContentKeepScale(CVoPaper& paper) { FitPageToContent(paper, true); }
