@@ -1,0 +1,907 @@
+#include "drawing/Paper.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "drawing/DataLine.h"
+#include "drawing/DataText.h"
+#include "drawing/Formatting.h"
+#include "drawing/PageSwitches.h"
+#include "drawing/XmlHelpers.h"
+#include "model/ProgramData.h"
+#include "platform/Archive.h"
+#include "platform/DeviceContext.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoPaper, CVoDataCollection, 1)
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr double kFarAway = 10000000.0;
+constexpr double kZoomInFactor = 1.5;
+constexpr double kZoomOutFactor = 0.6666667;
+constexpr COLORREF kOriginMarkColor = RGB(100, 100, 100);
+constexpr COLORREF kScaleTextColor = RGB(96, 96, 96);
+
+std::int32_t Saturate(std::int64_t value) noexcept
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The running union of rectangles used for a sheet's extents: while the union is still empty
+// a rectangle replaces it; afterwards empty rectangles are ignored.
+class ExtentUnion {
+public:
+    void Add(const CRect& rect)
+    {
+        if (m_rect.IsRectEmpty()) {
+            m_rect = rect;
+            return;
+        }
+        if (rect.IsRectEmpty())
+            return;
+        m_rect.NormalizeRect();
+        m_rect.left = std::min(m_rect.left, rect.left);
+        m_rect.top = std::min(m_rect.top, rect.top);
+        m_rect.right = std::max(m_rect.right, rect.right);
+        m_rect.bottom = std::max(m_rect.bottom, rect.bottom);
+    }
+    const CRect& Get() const noexcept { return m_rect; }
+
+private:
+    CRect m_rect;
+};
+
+bool IsBackgroundOrBuilding(int nKind) { return nKind == KIND_BACKGROUND || nKind == KIND_BUILDING; }
+
+double DistanceBetween(CPoint a, CPoint b)
+{
+    double distance = DBL_MAX;
+    TakeNearerDistance(distance, a, b);
+    return distance;
+}
+
+// The positions origin + k * step of the grid rule (upward while below the limit, downward
+// while above 0), only those within [lo, hi]: lines outside the visible part cannot be seen, and
+// a far origin must not cost one step per line on the way.
+template <class Draw>
+void ForEachGridLine(std::int64_t origin, std::int64_t step, std::int64_t limit, std::int64_t lo, std::int64_t hi,
+                     Draw draw)
+{
+    std::int64_t x = origin;
+    if (x < lo)
+        x = origin + (lo - origin + step - 1) / step * step;
+    for (; x < limit && x <= hi; x += step)
+        draw(x);
+    x = origin - step;
+    if (x > hi)
+        x = origin - (origin - hi + step - 1) / step * step;
+    for (; x > 0 && x >= lo; x -= step)
+        draw(x);
+}
+
+std::int64_t SnapAxis(std::int64_t origin, std::int64_t step, std::int64_t point)
+{
+    if (step == 0)
+        return point;
+    const std::int64_t d = point - origin;
+    const std::int64_t r = d % step;
+    const std::int64_t h = std::llabs(step / 2);
+    std::int64_t snapped = 0;
+    if (r >= 0)
+        snapped = r < h ? d - r : d + step - r;
+    else
+        snapped = -r < h ? d - r : d - r - step;
+    return origin + snapped;
+}
+
+// Text keeps its character width: a page pen width would stretch or squeeze the characters.
+void SetExportAttributes(CVoDataCollection& collection, int nPenWidth, int nLayer)
+{
+    for (const auto& pData : collection.GetData()) {
+        if (pData->GetObjectType() != OBJECT_TEXT)
+            pData->SetPenWidth(nPenWidth);
+        pData->SetLayer(nLayer);
+    }
+}
+
+void DimForExport(CVoDataCollection& collection)
+{
+    for (const auto& pData : collection.GetData()) {
+        const int nDataID = pData->GetDataID();
+        if (nDataID == DATAID_HIDDEN || nDataID == DATAID_SYMBOL_FRAME)
+            continue;
+        if (pData->GetPenColor() != kWhite)
+            pData->SetPenColor(DimmedColor);
+        if (pData->GetBrushColor() != kWhite)
+            pData->SetBrushColor(DimmedColor);
+    }
+}
+
+}  // namespace
+
+CVoPaper::CVoPaper() = default;
+
+CVoPaper::~CVoPaper()
+{
+    m_arrObjects.clear();
+    m_mapProperties.clear();
+}
+
+void CVoPaper::Serialize(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        CVoDataCollection::Serialize(ar);
+        const std::int32_t nGridOn = m_bGridOn ? 1 : 0;
+        ar << m_nPageID << m_sizePage << m_dZoom << m_ptViewOrigin << nGridOn << m_sizeGridStep << m_nGridFactor
+           << m_ptGridOrigin << m_nSnapSize;
+        ar.SerializeObjects(m_arrObjects);
+        ar << m_mapProperties;
+        return;
+    }
+
+    // The collection part commits itself once read; should the rest of the record fail, its
+    // primitives and fields are taken back so that the sheet is as it was.
+    const std::size_t nOldCount = GetCount();
+    const int nOldDataID = GetDataID();
+    const int nOldAuxValue = GetAuxValue();
+    const CPoint ptOldReference = GetReferencePoint();
+    const int nOldKind = GetKind();
+    const int nOldComponentID = GetComponentID();
+    const int nOldIndex = GetIndex();
+    CVoDataCollection::Serialize(ar);
+    try {
+        int nPageID = 0;
+        CSize sizePage;
+        double dZoom = 0.0;
+        CPoint ptViewOrigin;
+        std::int32_t nGridOn = 0;
+        CSize sizeGridStep;
+        int nGridFactor = 0;
+        CPoint ptGridOrigin;
+        int nSnapSize = 0;
+        ar >> nPageID >> sizePage >> dZoom >> ptViewOrigin >> nGridOn >> sizeGridStep >> nGridFactor >> ptGridOrigin >>
+            nSnapSize;
+        ObjectList objects;
+        ar.SerializeObjects(objects);
+        PropertyMap properties;
+        ar >> properties;
+
+        m_nPageID = nPageID;
+        m_sizePage = sizePage;
+        m_dZoom = dZoom;
+        m_ptViewOrigin = ptViewOrigin;
+        m_bGridOn = nGridOn != 0;
+        m_sizeGridStep = sizeGridStep;
+        m_nGridFactor = nGridFactor;
+        m_ptGridOrigin = ptGridOrigin;
+        m_nSnapSize = nSnapSize;
+        for (auto& pObject : objects)
+            m_arrObjects.push_back(std::move(pObject));
+        for (auto& [key, value] : properties)
+            m_mapProperties.insert_or_assign(key, std::move(value));
+    } catch (...) {
+        std::vector<const CVoData*> added;
+        for (std::size_t i = nOldCount; i < GetCount(); ++i)
+            added.push_back(GetData()[i].get());
+        for (const CVoData* pData : added)
+            RemoveData(pData);
+        SetDataID(nOldDataID);
+        SetAuxValue(nOldAuxValue);
+        SetReferencePoint(ptOldReference);
+        SetKind(nOldKind);
+        SetComponentID(nOldComponentID);
+        SetIndex(nOldIndex);
+        throw;
+    }
+}
+
+ObjectType CVoPaper::GetObjectType() const { return OBJECT_PAPER; }
+
+void CVoPaper::Offset(int dx, int dy)
+{
+    for (auto& pObject : m_arrObjects)
+        pObject->Offset(dx, dy);
+    CVoDataCollection::Offset(dx, dy);
+}
+
+void CVoPaper::Scale(float factor)
+{
+    for (auto& pObject : m_arrObjects)
+        pObject->Scale(factor);
+    CVoDataCollection::Scale(factor);
+}
+
+void CVoPaper::Rotate(int cx, int cy, float angle)
+{
+    for (auto& pObject : m_arrObjects)
+        pObject->Rotate(cx, cy, angle);
+    CVoDataCollection::Rotate(cx, cy, angle);
+}
+
+void CVoPaper::ScaleX(float) {}
+void CVoPaper::ScaleY(float) {}
+void CVoPaper::MirrorX() {}
+void CVoPaper::MirrorY() {}
+
+std::unique_ptr<CVoPaper> CVoPaper::Clone() const
+{
+    auto pClone = std::make_unique<CVoPaper>();
+    pClone->m_nPageID = m_nPageID;
+    pClone->m_sizePage = m_sizePage;
+    pClone->m_dZoom = m_dZoom;
+    pClone->m_ptViewOrigin = m_ptViewOrigin;
+    pClone->m_bGridOn = m_bGridOn;
+    pClone->m_sizeGridStep = m_sizeGridStep;
+    pClone->m_nGridFactor = m_nGridFactor;
+    pClone->m_ptGridOrigin = m_ptGridOrigin;
+    pClone->m_nSnapSize = m_nSnapSize;
+    pClone->m_arrObjects.reserve(m_arrObjects.size());
+    for (const auto& pObject : m_arrObjects)
+        pClone->m_arrObjects.push_back(pObject->Clone());
+    pClone->m_mapProperties = m_mapProperties;
+    CopyInto(*pClone);
+    return pClone;
+}
+
+CVoDataCollection* CVoPaper::AddObject(std::unique_ptr<CVoDataCollection> pObject)
+{
+    if (!pObject)
+        return nullptr;
+    m_arrObjects.push_back(std::move(pObject));
+    return m_arrObjects.back().get();
+}
+
+CVoDataCollection* CVoPaper::InsertObjectAboveBackground(std::unique_ptr<CVoDataCollection> pObject)
+{
+    if (!pObject)
+        return nullptr;
+    std::size_t nPosition = 0;
+    for (std::size_t i = 0; i < m_arrObjects.size(); ++i) {
+        if (IsBackgroundOrBuilding(m_arrObjects[i]->GetKind()))
+            nPosition = i + 1;
+    }
+    const auto it = m_arrObjects.insert(m_arrObjects.begin() + static_cast<std::ptrdiff_t>(nPosition), std::move(pObject));
+    return it->get();
+}
+
+bool CVoPaper::RemoveObject(const CVoDataCollection* pObject)
+{
+    const auto it = std::find_if(m_arrObjects.begin(), m_arrObjects.end(),
+                                 [pObject](const auto& pMember) { return pMember.get() == pObject; });
+    if (it == m_arrObjects.end())
+        return false;
+    m_arrObjects.erase(it);
+    return true;
+}
+
+CRect CVoPaper::GetExtents() const
+{
+    ExtentUnion extents;
+    for (const auto& pObject : m_arrObjects)
+        extents.Add(pObject->GetBoundingRect());
+    extents.Add(CVoDataCollection::GetBoundingRect());
+    return extents.Get();
+}
+
+CRect CVoPaper::GetFrameExtents() const
+{
+    ExtentUnion extents;
+    for (const auto& pObject : m_arrObjects)
+        extents.Add(pObject->GetFrameRect());
+    extents.Add(CVoDataCollection::GetFrameRect());
+    return extents.Get();
+}
+
+CRect CVoPaper::GetContentExtents() const
+{
+    ExtentUnion extents;
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetDataID() != DATAID_TITLE_BLOCK && pObject->GetKind() != KIND_LEGEND)
+            extents.Add(pObject->GetBoundingRect());
+    }
+    extents.Add(CVoDataCollection::GetBoundingRect());
+    return extents.Get();
+}
+
+void CVoPaper::SetProperty(const std::string& strKey, const std::string& strValue)
+{
+    m_mapProperties.insert_or_assign(strKey, strValue);
+}
+
+std::string CVoPaper::GetProperty(const std::string& strKey) const
+{
+    const auto it = m_mapProperties.find(strKey);
+    return it != m_mapProperties.end() ? it->second : std::string();
+}
+
+void CVoPaper::SetPageID(int nPageID)
+{
+    m_nPageID = nPageID;
+    SetProperty("PageID", FormatLong(nPageID));
+}
+
+void CVoPaper::SetNumberOfPages(int nPages) { SetProperty("NumberOfPagesID", FormatLong(nPages)); }
+
+bool CVoPaper::SetPageSize(int cx, int cy) noexcept
+{
+    if (cx <= 0 || cy <= 0)
+        return false;
+    m_sizePage = CSize(cx, cy);
+    return true;
+}
+
+bool CVoPaper::SetGridStep(int x, int y) noexcept
+{
+    if (x <= 0 || y <= 0)
+        return false;
+    m_sizeGridStep = CSize(x, y);
+    return true;
+}
+
+bool CVoPaper::SetSnapSize(int nSize) noexcept
+{
+    if (nSize <= 0)
+        return false;
+    m_nSnapSize = nSize;
+    return true;
+}
+
+bool CVoPaper::SetGridOrigin(int x, int y) noexcept
+{
+    if (x < 0 || y < 0)
+        return false;
+    m_ptGridOrigin = CPoint(x, y);
+    return true;
+}
+
+void CVoPaper::SetGridFactor(int nFactor) noexcept { m_nGridFactor = nFactor < 1 || nFactor > 100 ? 1 : nFactor; }
+
+double CVoPaper::GetMinZoom() const noexcept
+{
+    const double dLongest = std::max({m_sizePage.cx, m_sizePage.cy, 1});
+    return dLongest / kMaxWindowExtent;
+}
+
+double CVoPaper::GetMaxZoom() const noexcept
+{
+    // Never below the page views, so that zooming in on a tiny page does not zoom out.
+    const double dShortest = std::max(std::min(m_sizePage.cx, m_sizePage.cy), 1);
+    return std::max({dShortest / kMinWindowExtent, 1.0, GetMinZoom()});
+}
+
+double CVoPaper::ClampZoom(double dZoom) const noexcept
+{
+    const double dMin = GetMinZoom();
+    if (!(dZoom >= dMin))
+        return dMin;
+    return std::min(dZoom, GetMaxZoom());
+}
+
+CSize CVoPaper::WindowExtent() const noexcept
+{
+    auto extent = [this](int nSize) {
+        const double q = std::trunc(nSize / m_dZoom);
+        if (!(q >= 1.0))
+            return 1;
+        if (q >= 2147483647.0)
+            return std::numeric_limits<int>::max();
+        return static_cast<int>(q);
+    };
+    return CSize(extent(m_sizePage.cx), extent(m_sizePage.cy));
+}
+
+void CVoPaper::PrepareDC(CDeviceContext& dc, const CRect& client) const
+{
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetViewportOrg(0, client.bottom);
+    dc.SetWindowOrg(m_ptViewOrigin.x, m_ptViewOrigin.y);
+    const CSize extent = WindowExtent();
+    dc.SetWindowExt(extent.cx, extent.cy);
+    dc.SetViewportExt(client.right, -client.bottom);
+}
+
+CRect CVoPaper::ClientToPage(CDeviceContext& dc, const CRect& client) const
+{
+    PrepareDC(dc, client);
+    CRect rect = client;
+    dc.DPtoLP(rect);
+    rect.NormalizeRect();
+    return rect;
+}
+
+CPoint CVoPaper::DeviceToPage(CDeviceContext& dc, const CRect& client, CPoint device) const
+{
+    PrepareDC(dc, client);
+    return dc.DPtoLP(device);
+}
+
+void CVoPaper::ZoomToPage(CDeviceContext& dc, const CRect& client)
+{
+    m_dZoom = kPageViewZoom;
+    m_ptViewOrigin = CPoint(0, 0);
+    const CRect page = ClientToPage(dc, client);
+    m_ptViewOrigin = CPoint(Saturate((std::int64_t{page.right} - m_sizePage.cx) / -2),
+                            Saturate((std::int64_t{page.bottom} - m_sizePage.cy) / -2));
+}
+
+void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client)
+{
+    const CRect before = ClientToPage(dc, client);
+    m_dZoom = ClampZoom(m_dZoom * kZoomInFactor);
+    const CRect after = ClientToPage(dc, client);
+    m_ptViewOrigin = CPoint(
+        Saturate(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
+        Saturate(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
+}
+
+void CVoPaper::ZoomOut(CDeviceContext& dc, const CRect& client)
+{
+    const CRect before = ClientToPage(dc, client);
+    m_dZoom = ClampZoom(m_dZoom * kZoomOutFactor);
+    const CRect after = ClientToPage(dc, client);
+    m_ptViewOrigin = CPoint(
+        Saturate(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
+        Saturate(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
+}
+
+bool CVoPaper::ZoomAtPoint(CDeviceContext& dc, const CRect& client, CPoint device, bool bZoomIn)
+{
+    if (!bZoomIn && m_dZoom == kPageViewZoom)
+        return false;
+    const CPoint p = DeviceToPage(dc, client, device);
+    m_dZoom = ClampZoom(m_dZoom * (bZoomIn ? kZoomInFactor : kZoomOutFactor));
+    const CRect view = ClientToPage(dc, client);
+    m_ptViewOrigin = CPoint(Saturate(p.x - (std::int64_t{view.right} - view.left) / 2),
+                            Saturate(p.y - (std::int64_t{view.bottom} - view.top) / 2));
+    if (m_dZoom <= 1.0)
+        ZoomToPage(dc, client);
+    return true;
+}
+
+void CVoPaper::ZoomToRect(CDeviceContext& dc, const CRect& client, const CRect& rect)
+{
+    CRect target = rect;
+    target.NormalizeRect();
+    const std::int64_t nWidth = std::int64_t{target.right} - target.left;
+    const std::int64_t nHeight = std::int64_t{target.bottom} - target.top;
+    if (nWidth == 0 || nHeight == 0)
+        return;
+    m_ptViewOrigin = CPoint(target.left, target.top);
+    const std::int64_t nQuotient = std::min(m_sizePage.cx / nWidth, m_sizePage.cy / nHeight);
+    // A rectangle wider or taller than the page gives no whole-number zoom; the view then keeps
+    // its zoom and only moves.
+    if (nQuotient > 0)
+        m_dZoom = ClampZoom(static_cast<double>(nQuotient));
+    const CRect view = ClientToPage(dc, client);
+    m_ptViewOrigin = CPoint(Saturate(target.left + nWidth / 2 - (std::int64_t{view.right} - view.left) / 2),
+                            Saturate(target.top + nHeight / 2 - (std::int64_t{view.bottom} - view.top) / 2));
+}
+
+bool CVoPaper::CenterOnPoint(CDeviceContext& dc, const CRect& client, CPoint device)
+{
+    if (m_dZoom == kPageViewZoom)
+        return false;
+    const CPoint p = DeviceToPage(dc, client, device);
+    const CRect view = ClientToPage(dc, client);
+    m_ptViewOrigin = CPoint(Saturate(p.x - (std::int64_t{view.right} - view.left) / 2),
+                            Saturate(p.y - (std::int64_t{view.bottom} - view.top) / 2));
+    return true;
+}
+
+void CVoPaper::DrawGrid(CDeviceContext& dc, const CRect& visible) const
+{
+    if (!m_bGridOn)
+        return;
+    const std::int64_t sx = m_sizeGridStep.cx;
+    const std::int64_t sy = m_sizeGridStep.cy;
+    // A step of zero or below would never get across the page.
+    if (sx <= 0 || sy <= 0)
+        return;
+    CRect view = visible;
+    view.NormalizeRect();
+    if ((std::int64_t{view.right} - view.left) / sx >= 100 || (std::int64_t{view.bottom} - view.top) / sy >= 100)
+        return;
+
+    const std::int64_t nFactor = std::max(m_nGridFactor, 1);
+    const std::int64_t majorX = sx * nFactor;
+    const std::int64_t majorY = sy * nFactor;
+    const int nWidth = m_sizePage.cx;
+    const int nHeight = m_sizePage.cy;
+    auto vertical = [&dc, nHeight](std::int64_t x) {
+        dc.MoveTo(static_cast<int>(x), 0);
+        dc.LineTo(static_cast<int>(x), nHeight);
+    };
+    auto horizontal = [&dc, nWidth](std::int64_t y) {
+        dc.MoveTo(0, static_cast<int>(y));
+        dc.LineTo(nWidth, static_cast<int>(y));
+    };
+
+    const CPen minorPen = dc.SelectPen(CPen(PS_DOT, 1, GridColor));
+    ForEachGridLine(m_ptGridOrigin.x, sx, nWidth, view.left, view.right, [&](std::int64_t x) {
+        if (std::llabs(x) % majorX > 0)
+            vertical(x);
+    });
+    ForEachGridLine(m_ptGridOrigin.y, sy, nHeight, view.top, view.bottom, [&](std::int64_t y) {
+        if (std::llabs(y) % majorY > 0)
+            horizontal(y);
+    });
+    dc.SelectPen(CPen(PS_SOLID, 1, GridColor));
+    ForEachGridLine(m_ptGridOrigin.x, majorX, nWidth, view.left, view.right, vertical);
+    ForEachGridLine(m_ptGridOrigin.y, majorY, nHeight, view.top, view.bottom, horizontal);
+    dc.SelectPen(minorPen);
+}
+
+void CVoPaper::DrawPage(CDeviceContext& dc, const CRect& target, bool bDim, bool bFit)
+{
+    const double dSavedZoom = m_dZoom;
+    const CPoint ptSavedOrigin = m_ptViewOrigin;
+    const bool bPrinting = dc.IsPrinting();
+    const int nWidth = m_sizePage.cx;
+    const int nHeight = m_sizePage.cy;
+
+    if (bPrinting && (bFit || m_dZoom <= kPageViewZoom)) {
+        m_dZoom = kPrintPageZoom;
+        m_ptViewOrigin = CPoint(nWidth / -200, nHeight / -200);
+    } else if (m_ptViewOrigin == CPoint(0, 0) && m_dZoom == kPageViewZoom) {
+        ZoomToPage(dc, target);
+    }
+    PrepareDC(dc, target);
+
+    if (!bPrinting) {
+        const CPen oldPen = dc.SelectPen(WhitePen);
+        const CBrush oldBrush = dc.SelectBrush(WhiteBrush);
+        dc.Rectangle(0, 0, nWidth, nHeight);
+        dc.SelectBrush(oldBrush);
+        dc.SelectPen(oldPen);
+        CRect visible = target;
+        dc.DPtoLP(visible);
+        visible.NormalizeRect();
+        DrawGrid(dc, visible);
+        m_ptViewCentre = CPoint(Saturate((std::int64_t{visible.left} + visible.right) / 2),
+                                Saturate((std::int64_t{visible.top} + visible.bottom) / 2));
+    }
+
+    CVoDataCollection::Draw(dc);
+    for (auto& pObject : m_arrObjects) {
+        const int nKind = pObject->GetKind();
+        if (bDim && IsBackgroundOrBuilding(nKind)) {
+            const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, 0, DimmedColor));
+            pObject->DrawOutline(dc);
+            dc.SelectPen(oldPen);
+        } else if (nKind == KIND_CHANNEL) {
+            const CPen oldPen = dc.SelectPen(ChannelPen);
+            const CBrush oldBrush = dc.SelectBrush(ChannelBrush);
+            pObject->DrawOutline(dc);
+            dc.SelectBrush(oldBrush);
+            dc.SelectPen(oldPen);
+        } else {
+            pObject->Draw(dc);
+        }
+    }
+
+    if (m_ptGridOrigin != CPoint(0, 0))
+        DrawOriginMark(dc);
+
+    if (bPrinting) {
+        if (PrintScaleBar)
+            DrawScale(dc, target);
+        m_dZoom = dSavedZoom;
+        m_ptViewOrigin = ptSavedOrigin;
+    }
+}
+
+void CVoPaper::DrawOriginMark(CDeviceContext& dc) const
+{
+    const std::int64_t x = m_ptGridOrigin.x;
+    const std::int64_t y = m_ptGridOrigin.y;
+    constexpr std::int64_t kArm = 100 * UnitsPerMm;
+    const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, UnitsPerMm / 2, kOriginMarkColor));
+    dc.MoveTo(Saturate(x - kArm), Saturate(y));
+    dc.LineTo(Saturate(x + kArm), Saturate(y));
+    dc.MoveTo(Saturate(x), Saturate(y - kArm));
+    dc.LineTo(Saturate(x), Saturate(y + kArm));
+    for (const std::int64_t r : {std::int64_t{75 * UnitsPerMm}, std::int64_t{50 * UnitsPerMm}}) {
+        // Equal start and end rays: the whole circle, unfilled.
+        dc.Arc(Saturate(x - r), Saturate(y + r), Saturate(x + r), Saturate(y - r), Saturate(x + r), Saturate(y),
+               Saturate(x + r), Saturate(y));
+    }
+    dc.SelectPen(oldPen);
+}
+
+void CVoPaper::DrawScale(CDeviceContext& dc, const CRect& target) const
+{
+    const CSize printableMm = dc.GetDeviceSizeMm();
+    // A printer that reports no printable size has no scale to tell.
+    if (printableMm.cx <= 0 || printableMm.cy <= 0)
+        return;
+    const double sx = (1.0 / m_dZoom) * m_sizePage.cx * 0.001 / printableMm.cx;
+    const double sy = (1.0 / m_dZoom) * m_sizePage.cy * 0.001 / printableMm.cy;
+    const double dScale = sx > sy ? sx : sy;
+    const std::string strText = Format("1:%.0f", dScale);
+
+    CRect area = target;
+    dc.DPtoLP(area);
+    area.NormalizeRect();
+    const int L = area.left;
+    const int B = area.top;
+    const int R = area.right;
+    const int h = Saturate(std::int64_t{area.bottom} - B);
+    int I = 0;
+    int F = 0;
+    int D = 0;
+    if (m_dZoom == kPrintPageZoom) {
+        I = Saturate((std::int64_t{R} - L) / 50);
+        F = L + h / 10;
+        D = B + h / 10 + h / 15;
+    } else {
+        I = Saturate((std::int64_t{R} - L) / 25);
+        F = L + h / 20 + h / 10;
+        D = B + h / 10 + h / 40;
+    }
+    auto part = [I](double factor) { return static_cast<int>(factor * I); };
+
+    const CPoint corners[] = {
+        {F - I - part(0.5), D - I - part(0.2)},
+        {F + I + part(0.5), D - I - part(0.2)},
+        {F + I + part(0.5), D + I - part(0.2)},
+        {F - I - part(0.5), D + I - part(0.2)},
+    };
+    const CPen oldPen = dc.SelectPen(WhitePen);
+    const CBrush oldBrush = dc.SelectBrush(WhiteBrush);
+    dc.Polygon(corners, 4);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+
+    DrawTextString(dc, strText, F, D, part(0.8), kScaleTextColor, HALIGN_CENTER, VALIGN_MIDDLE, "Times");
+
+    const int nHalfBar = part(1.25);
+    CVoDataLine bar;
+    bar.SetStart(F - nHalfBar, D - part(0.75));
+    bar.SetEnd(F + nHalfBar, D - part(0.75));
+    bar.Draw(dc);
+    CVoDataLine left;
+    left.SetStart(F - nHalfBar, D - part(0.5));
+    left.SetEnd(F - nHalfBar, D - I);
+    left.Draw(dc);
+    CVoDataLine right;
+    right.SetStart(F + nHalfBar, D - part(0.5));
+    right.SetEnd(F + nHalfBar, D - I);
+    right.Draw(dc);
+}
+
+int CVoPaper::FindComponentAt(CDeviceContext& dc, const CRect& client, CPoint device, int nCurrentID,
+                              bool bExcludeBackground) const
+{
+    const CPoint p = DeviceToPage(dc, client, device);
+    const int nTolerance = m_nSnapSize / 2;
+    int nResult = -1;
+    int nBestIndex = -1;
+    double dBest = kFarAway;
+    for (const auto& pObject : m_arrObjects) {
+        const int nKind = pObject->GetKind();
+        if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE || !pObject->IsSelectable())
+            continue;
+        if (ExcludeRoomsFromPick && nKind == KIND_ROOM)
+            continue;
+        if (bExcludeBackground && IsBackgroundOrBuilding(nKind))
+            continue;
+        if (pObject->GetIndex() < nBestIndex)
+            continue;
+
+        bool bHit = false;
+        if (nKind == KIND_CABLE || nKind == KIND_BACKGROUND || nKind == KIND_ROOM) {
+            bHit = pObject->HitTest(p.x, p.y, nTolerance);
+        } else {
+            CRect ink = pObject->GetInkRect();
+            ink.NormalizeRect();
+            bHit = ink.PtInRect(p);
+        }
+        if (!bHit)
+            continue;
+
+        const CPoint ptReference = nKind == KIND_CABLE ? CPoint(0, 0) : pObject->GetReferencePoint();
+        if (pObject->GetIndex() > nBestIndex) {
+            nResult = pObject->GetComponentID();
+            nBestIndex = pObject->GetIndex();
+            dBest = DistanceBetween(p, ptReference);
+        } else if (TakeNearerDistance(dBest, p, ptReference)) {
+            nResult = pObject->GetComponentID();
+        }
+
+        if (nCurrentID != -1 && nCurrentID == pObject->GetComponentID()) {
+            nResult = -1;
+            nBestIndex = -1;
+            dBest = kFarAway;
+        }
+    }
+    return nResult;
+}
+
+int CVoPaper::FindCrossReferenceAt(CDeviceContext& dc, const CRect& client, CPoint device) const
+{
+    const CPoint p = DeviceToPage(dc, client, device);
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetDataID() != DATAID_CROSS_REFERENCE)
+            continue;
+        CRect bounds = pObject->GetBoundingRect();
+        bounds.NormalizeRect();
+        if (bounds.PtInRect(p))
+            return pObject->GetIndex();
+    }
+    return -1;
+}
+
+CVoData* CVoPaper::HitTestPageData(CDeviceContext& dc, const CRect& client, CPoint device) const
+{
+    const CPoint p = DeviceToPage(dc, client, device);
+    return HitTestData(p.x, p.y, m_nSnapSize / 2);
+}
+
+CPoint CVoPaper::FindTagTextAt(CDeviceContext& dc, const CRect& client, CPoint device, int& nComponentID,
+                               bool& bFound) const
+{
+    const CPoint p = DeviceToPage(dc, client, device);
+    CPoint found = p;
+    double dBest = kFarAway;
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE || !pObject->IsSelectable())
+            continue;
+        if (pObject->FindTagTextAt(p.x, p.y, nComponentID, found, dBest, m_nSnapSize))
+            bFound = true;
+    }
+    return found;
+}
+
+bool CVoPaper::FindRoomAt(int x, int y, int& nComponentID) const
+{
+    std::vector<CPoint> vertices;
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetKind() != KIND_ROOM)
+            continue;
+        vertices.clear();
+        pObject->GetPolygonPoints(vertices);
+        if (IsPointInPolygon(x, y, vertices)) {
+            nComponentID = pObject->GetComponentID();
+            return true;
+        }
+    }
+    return false;
+}
+
+CVoDataLine* CVoPaper::FindBackgroundLineAt(CDeviceContext& dc, const CRect& client, CPoint device) const
+{
+    const CPoint p = DeviceToPage(dc, client, device);
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetKind() == KIND_BACKGROUND)
+            return pObject->FindNearestLine(p.x, p.y, m_nSnapSize);
+    }
+    return nullptr;
+}
+
+void CVoPaper::CollectBackgroundLinesAt(int x, int y, std::vector<CVoDataLine*>& lines) const
+{
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetKind() == KIND_BACKGROUND)
+            pObject->CollectHitLines(x, y, m_nSnapSize, lines);
+    }
+}
+
+void CVoPaper::CollectObjectsInRect(const CRect& rect, std::vector<CVoDataCollection*>& objects) const
+{
+    CRect area = rect;
+    area.NormalizeRect();
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE)
+            continue;
+        CRect bounds = pObject->GetBoundingRect();
+        bounds.NormalizeRect();
+        const CRect common(std::max(area.left, bounds.left), std::max(area.top, bounds.top),
+                           std::min(area.right, bounds.right), std::min(area.bottom, bounds.bottom));
+        if (!common.IsRectEmpty())
+            objects.push_back(pObject.get());
+    }
+}
+
+CVoDataCollection* CVoPaper::FindSymbolInstance(int nComponentID) const
+{
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetDataID() == DATAID_SYMBOL_INSTANCE && pObject->GetComponentID() == nComponentID)
+            return pObject.get();
+    }
+    return nullptr;
+}
+
+void CVoPaper::GetComponentIDs(std::vector<int>& ids) const
+{
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->GetDataID() == DATAID_SYMBOL_INSTANCE)
+            ids.push_back(pObject->GetComponentID());
+    }
+}
+
+CPoint CVoPaper::SnapToGrid(int ox, int oy, int sx, int sy, int px, int py) noexcept
+{
+    return CPoint(Saturate(SnapAxis(ox, sx, px)), Saturate(SnapAxis(oy, sy, py)));
+}
+
+CPoint CVoPaper::SnapToObjects(CDeviceContext& dc, const CRect& client, CPoint device, bool& bSnapped) const
+{
+    const CPoint p = DeviceToPage(dc, client, device);
+    CPoint snapped = p;
+    double dBest = kFarAway;
+    for (const auto& pObject : m_arrObjects) {
+        if (pObject->SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))
+            bSnapped = true;
+    }
+    if (SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))
+        bSnapped = true;
+    return snapped;
+}
+
+CPoint CVoPaper::SnapToSymbols(CDeviceContext& dc, const CRect& client, CPoint device, int& nComponentID) const
+{
+    const CPoint p = DeviceToPage(dc, client, device);
+    CPoint snapped = p;
+    double dBest = kFarAway;
+    for (const auto& pObject : m_arrObjects) {
+        const int nKind = pObject->GetKind();
+        if (nKind == KIND_CABLE || nKind == KIND_BACKGROUND || nKind == KIND_ROOM)
+            continue;
+        if (pObject->SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))
+            nComponentID = pObject->GetComponentID();
+    }
+    return snapped;
+}
+
+void CVoPaper::WriteXml(const std::filesystem::path& path, bool bDim) const
+{
+    XmlDocument document;
+    document.AppendProcessingInstruction("xml", "version='1.0' encoding='UTF-8'");
+    const XmlNode root = AppendXmlElement(document, document.GetRoot(), "Drawing");
+
+    const std::unique_ptr<CVoDataCollection> pOwn = CVoDataCollection::Clone();
+    SetExportAttributes(*pOwn, UnitsPerMm / 4, 5);
+    pOwn->WriteXml(document, root);
+
+    for (const auto& pObject : m_arrObjects) {
+        const std::unique_ptr<CVoDataCollection> pClone = pObject->Clone();
+        int nPenWidth = UnitsPerMm / 4;
+        int nLayer = 5;
+        if (pClone->GetDataID() == DATAID_TITLE_BLOCK) {
+            nLayer = 0;
+        } else {
+            switch (pClone->GetKind()) {
+            case KIND_BACKGROUND:
+                nPenWidth = 0;
+                nLayer = 1;
+                break;
+            case KIND_ROOM:
+                nPenWidth = 350;
+                nLayer = 2;
+                break;
+            case KIND_CHANNEL:
+                nLayer = 3;
+                break;
+            case KIND_CABLE:
+                nPenWidth = 350;
+                nLayer = 4;
+                break;
+            default:
+                break;
+            }
+        }
+        SetExportAttributes(*pClone, nPenWidth, nLayer);
+        if (bDim && pClone->GetKind() == KIND_BACKGROUND)
+            DimForExport(*pClone);
+        pClone->WriteXml(document, root);
+    }
+    document.SaveFile(path);
+}
