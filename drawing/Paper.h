@@ -38,8 +38,10 @@ class CVoPaper : public CVoDataCollection {
     static constexpr double kPageViewZoom = 0.96;
     // The zoom of printing the whole page, with a small margin.
     static constexpr double kPrintPageZoom = 0.99;
-    // Bounds of the window extent (the page length across the view) that zooming keeps to, so
-    // that the mapping and every visible page coordinate stay within 32 bits.
+    // Zooming keeps the window extent (the page's length in units across the view) within these
+    // bounds, so that the mapping and every visible page coordinate stay within 32 bits: zooming
+    // in stops where the shorter side spans kMinWindowExtent (never below zoom 1), zooming out
+    // where the longer side spans kMaxWindowExtent.
     static constexpr int kMinWindowExtent = 100;
     static constexpr int kMaxWindowExtent = 1 << 26;
 

@@ -1,0 +1,156 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "drawing/DataEllipse.h"
+#include "drawing/DataLine.h"
+#include "drawing/DataText.h"
+#include "drawing/Paper.h"
+#include "platform/CairoDC.h"
+#include "platform/RecordingDC.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kSymbols = 5000;
+
+// An installation page of 12 x 10 m with 5,000 luminaire symbols: a circle with a cross and a
+// tag text each, scattered over the page with selection priorities 0 to 3.
+std::unique_ptr<CVoPaper> MakeInstallationPage()
+{
+    auto pSheet = std::make_unique<CVoPaper>();
+    pSheet->SetPageSize(12000000, 10000000);
+    pSheet->SetGridOn(true);
+    pSheet->SetGridStep(100000, 100000);
+    pSheet->SetSnapSize(100000);
+    std::mt19937 random(11);
+    for (int i = 0; i < kSymbols; ++i) {
+        const int x = static_cast<int>(random() % 11800000u) + 100000;
+        const int y = static_cast<int>(random() % 9800000u) + 100000;
+        auto pSymbol = std::make_unique<CVoDataCollection>();
+        pSymbol->SetDataID(DATAID_SYMBOL_INSTANCE);
+        pSymbol->SetComponentID(i);
+        pSymbol->SetIndex(static_cast<int>(random() % 4u));
+        pSymbol->SetReferencePoint(CPoint(x, y));
+        auto pCircle = std::make_unique<CVoDataEllipse>();
+        pCircle->m_ptReference = CPoint(x, y);
+        pCircle->m_nRadiusX = pCircle->m_nRadiusY = 60000;
+        pSymbol->AddData(std::move(pCircle));
+        for (const int s : {1, -1}) {
+            auto pLine = std::make_unique<CVoDataLine>();
+            pLine->SetStart(x - 42000, y - s * 42000);
+            pLine->SetEnd(x + 42000, y + s * 42000);
+            pSymbol->AddData(std::move(pLine));
+        }
+        auto pTag = CVoDataText::CreateText("L" + std::to_string(i), x + 80000, y + 20000, 40000, HALIGN_LEFT, VALIGN_BOTTOM);
+        pTag->SetDataID(DATAID_TAG_TEXT);
+        pSymbol->AddData(std::move(pTag));
+        pSheet->AddObject(std::move(pSymbol));
+    }
+    return pSheet;
+}
+
+CVoPaper& Page()
+{
+    static const std::unique_ptr<CVoPaper> pPage = MakeInstallationPage();
+    return *pPage;
+}
+
+// Baseline: the same collections drawn straight into the same mapping, without the sheet.
+void BM_PageObjectsDrawnDirectly(benchmark::State& state)
+{
+    CVoPaper& sheet = Page();
+    auto dc = CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150));
+    const CRect client(0, 0, kWidth, kHeight);
+    sheet.ZoomToPage(*dc, client);
+    for (auto _ : state) {
+        sheet.PrepareDC(*dc, client);
+        for (const auto& pObject : sheet.GetObjects())
+            pObject->Draw(*dc);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_PageObjectsDrawnDirectly)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPageInstallation5000(benchmark::State& state)
+{
+    CVoPaper& sheet = Page();
+    auto dc = CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150));
+    const CRect client(0, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        sheet.DrawPage(*dc, client, true, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_DrawPageInstallation5000)->Unit(benchmark::kMillisecond);
+
+// Zoomed in on a corner: most symbols lie outside the view and are clipped away.
+void BM_DrawPageInstallation5000Zoomed(benchmark::State& state)
+{
+    const std::unique_ptr<CVoPaper> pSheet = Page().Clone();
+    auto dc = CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150));
+    const CRect client(0, 0, kWidth, kHeight);
+    pSheet->ZoomToPage(*dc, client);
+    for (int i = 0; i < 4; ++i)
+        pSheet->ZoomAtPoint(*dc, client, CPoint(kWidth / 3, kHeight / 3), true);
+    for (auto _ : state) {
+        pSheet->DrawPage(*dc, client, true, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_DrawPageInstallation5000Zoomed)->Unit(benchmark::kMillisecond);
+
+// Baseline of a pick: the ink rectangle of every object, the least a pick must look at.
+void BM_InkRectsOfAllObjects(benchmark::State& state)
+{
+    CVoPaper& sheet = Page();
+    for (auto _ : state) {
+        long nSum = 0;
+        for (const auto& pObject : sheet.GetObjects())
+            nSum += pObject->GetInkRect().left;
+        benchmark::DoNotOptimize(nSum);
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_InkRectsOfAllObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_FindComponentAtInstallation5000(benchmark::State& state)
+{
+    CVoPaper& sheet = Page();
+    CRecordingDC dc(CSize(kWidth, kHeight));
+    const CRect client(0, 0, kWidth, kHeight);
+    sheet.ZoomToPage(dc, client);
+    sheet.PrepareDC(dc, client);
+    const CVoDataCollection& target = *sheet.GetObjects()[kSymbols / 2];
+    const CPoint device = dc.LPtoDP(target.GetReferencePoint());
+    int nFound = -1;
+    for (auto _ : state) {
+        nFound = sheet.FindComponentAt(dc, client, device, -1, false);
+        benchmark::DoNotOptimize(nFound);
+    }
+    state.counters["found"] = nFound >= 0 ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_FindComponentAtInstallation5000)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapToObjectsInstallation5000(benchmark::State& state)
+{
+    CVoPaper& sheet = Page();
+    CRecordingDC dc(CSize(kWidth, kHeight));
+    const CRect client(0, 0, kWidth, kHeight);
+    sheet.ZoomToPage(dc, client);
+    for (auto _ : state) {
+        bool bSnapped = false;
+        benchmark::DoNotOptimize(sheet.SnapToObjects(dc, client, CPoint(kWidth / 2, kHeight / 2), bSnapped));
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_SnapToObjectsInstallation5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
