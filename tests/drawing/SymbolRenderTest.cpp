@@ -54,7 +54,9 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "symbol-render";
+        // CTest runs the tests of this fixture side by side: each writes its own logo.
+        m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "symbol-render" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_folder);
         m_savedFolder = CVoDataMetaFile::MetaFileFolder;
         CVoDataMetaFile::MetaFileFolder = m_folder.string();
