@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -100,7 +101,7 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     const std::string strEndHeight = pEnd != nullptr ? pEnd->GetProperty("FixationHeight") : std::string();
 
     const int nActive = GetInteger("ActiveSegment");
-    const int nCount = GetNumberOfSegments();
+    const int nCount = std::min(GetNumberOfSegments(), kMaxCableSegments);
 
     std::vector<CRySegmentElement> segments;
     for (int n = 1; n <= nCount; ++n) {

@@ -1,5 +1,7 @@
 #include "model/Component.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -374,7 +376,7 @@ void CVoComponent::SetDefaultProperties(int nCategoryID)
                 const auto itHeight = itSet->second.find("FixationHeight");
                 const std::string strHeight = itHeight != itSet->second.end() ? itHeight->second : std::string();
                 const std::string strHorizontal = LoadResString(IDS_ORIENTATION_HORIZONTAL);
-                const int nSegments = GetNumberOfSegments();
+                const int nSegments = std::min(GetNumberOfSegments(), kMaxCableSegments);
                 for (int n = 1; n <= nSegments; ++n) {
                     const std::string strSuffix = Format("%ld", n);
                     if (GetProperty("FixationHeight" + strSuffix).empty())

@@ -19,6 +19,10 @@ class CVoAssembly;
 // Typed values are read and written in the model's text forms: lengths "%.2fmm" (read as the
 // leading number times UnitsPerMm, truncated), flags "On"/"Off" (only "On", in any case, is
 // true), counts "%ld", object IDs "%ld" (an empty text is -1).
+// A cable route has at most a few hundred segments; the walks over a stored segment count stop
+// here, so a damaged count cannot make them build millions.
+inline constexpr int kMaxCableSegments = 4096;
+
 class CVoComponent : public CVoObject {
     DECLARE_SERIAL_CLASS(CVoComponent)
 

@@ -329,3 +329,12 @@ TEST_F(CableSegmentsTest, ActiveSegmentStaysWithinTheSegmentsThatExist)
         EXPECT_EQ(cable.GetProperty("ActiveSegment"), c.pszExpected) << '"' << c.pszActive << '"';
     }
 }
+
+TEST_F(CableSegmentsTest, ADamagedSegmentCountIsWalkedOnlyUpToTheBound)
+{
+    CVoComponent cable;
+    cable.SetProperty("NumberOfSegments", "2000000000");
+    cable.RebuildSegments(nullptr, nullptr);
+    EXPECT_LE(cable.GetNumberOfSegments(), kMaxCableSegments);
+    EXPECT_GT(cable.GetNumberOfSegments(), 0);
+}
