@@ -16,7 +16,7 @@
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
 #include "platform/GdiObjects.h"
-#include "support/ImageCompare.h"
+#include "support/GoldenImage.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -738,18 +738,6 @@ long CountNonWhite(const CRgbaImage& image)
     return count;
 }
 
-void ExpectMatchesGolden(const CRgbaImage& image, const std::string& name)
-{
-    const image_compare::GoldenResult result = image_compare::CheckGolden(
-        image, std::string(PLANTORA_FIXTURES) + "/golden/" + name + ".png", std::string(PLANTORA_TEST_OUTPUT) + "/drawing");
-    if (result.written) {
-        const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1")
-            GTEST_SKIP() << result.message;
-        FAIL() << result.message;
-    }
-    EXPECT_TRUE(result.matches) << result.message;
-}
 
 TEST(CollectionRoutesTest, CircuitSymbolPreviewMatchesItsGoldenImage)
 {

@@ -19,7 +19,7 @@
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
-#include "support/ImageCompare.h"
+#include "support/GoldenImage.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -853,18 +853,6 @@ TEST(DataTextTest, SymbolTextStaysAlongItsLineWhenTheSymbolTurns)
     }
 }
 
-void ExpectMatchesGolden(const CRgbaImage& image, const std::string& name)
-{
-    const image_compare::GoldenResult result = image_compare::CheckGolden(
-        image, std::string(PLANTORA_FIXTURES) + "/golden/" + name + ".png", std::string(PLANTORA_TEST_OUTPUT) + "/drawing");
-    if (result.written) {
-        const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1")
-            GTEST_SKIP() << result.message;
-        FAIL() << result.message;
-    }
-    EXPECT_TRUE(result.matches) << result.message;
-}
 
 TEST(DataTextTest, AnglesAndAlignmentsMatchTheirGoldenImage)
 {

@@ -25,7 +25,7 @@
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
 #include "platform/Text.h"
-#include "support/ImageCompare.h"
+#include "support/GoldenImage.h"
 #include "support/RenderSheet.h"
 
 namespace {
@@ -943,18 +943,6 @@ void FillA3Page(CVoPaper& sheet)
     }
 }
 
-void ExpectMatchesGolden(const CRgbaImage& image, const std::string& name)
-{
-    const image_compare::GoldenResult result = image_compare::CheckGolden(
-        image, std::string(PLANTORA_FIXTURES) + "/golden/" + name + ".png", std::string(PLANTORA_TEST_OUTPUT) + "/drawing");
-    if (result.written) {
-        const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1")
-            GTEST_SKIP() << result.message;
-        FAIL() << result.message;
-    }
-    EXPECT_TRUE(result.matches) << result.message;
-}
 
 TEST_F(PaperTest, A3PageInThePageViewMatchesItsGoldenImage)
 {

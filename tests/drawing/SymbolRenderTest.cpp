@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,27 +16,13 @@
 #include "model/ModelClasses.h"
 #include "platform/CairoDC.h"
 #include "support/EmfWriter.h"
-#include "support/ImageCompare.h"
+#include "support/GoldenImage.h"
 #include "support/RecordingPrompt.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kOutput = std::string(PLANTORA_TEST_OUTPUT) + "/drawing";
-
-void ExpectMatchesGolden(const CRgbaImage& image, const std::string& name)
-{
-    const std::string golden = std::string(PLANTORA_FIXTURES) + "/golden/" + name + ".png";
-    const image_compare::GoldenResult result = image_compare::CheckGolden(image, golden, kOutput);
-    if (result.written) {
-        const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1")
-            GTEST_SKIP() << result.message;
-        FAIL() << result.message;
-    }
-    EXPECT_TRUE(result.matches) << result.message;
-}
 
 // A page of 80 x 60 mm with y up, mapped onto the image as sheets map their pages.
 void MapPage(CDeviceContext& dc, CSize client, int widthUnits, int heightUnits)

@@ -7,27 +7,13 @@
 #include <string>
 
 #include "platform/CairoDC.h"
-#include "support/ImageCompare.h"
+#include "support/GoldenImage.h"
 
 namespace {
 
 const std::string kOutput = std::string(PLANTORA_TEST_OUTPUT) + "/platform";
 
-std::string GoldenPath(const std::string& name)
-{
-    return std::string(PLANTORA_FIXTURES) + "/golden/" + name + ".png";
-}
 
-void ExpectMatchesGolden(const CRgbaImage& image, const std::string& name)
-{
-    const image_compare::GoldenResult result = image_compare::CheckGolden(image, GoldenPath(name), kOutput);
-    if (result.written) {
-        const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1") GTEST_SKIP() << result.message;
-        FAIL() << result.message;
-    }
-    EXPECT_TRUE(result.matches) << result.message;
-}
 
 // A page of 200 x 120 mm in 1/1000 mm with y up, mapped onto the client area as the sheets do.
 void MapPage(CDeviceContext& dc, CSize client)
@@ -128,7 +114,7 @@ TEST(DcRender, SceneMatchesItsGoldenImage)
     ASSERT_NE(dc, nullptr);
     DrawScene(*dc, kClient);
     ASSERT_TRUE(dc->IsOk()) << dc->GetErrorText();
-    ExpectMatchesGolden(dc->GetImage(), "dc_scene");
+    ExpectMatchesGolden(dc->GetImage(), "dc_scene", "platform");
 }
 
 TEST(DcRender, PdfAndSvgOfTheSceneAreWrittenWithValidHeaders)
