@@ -20,13 +20,7 @@ namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
 
-
 // Coordinates wrap round on overflow as 32-bit integers always did, instead of being undefined.
-int AddWrapped(int a, int b) noexcept
-{
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 int SubtractWrapped(int a, int b) noexcept
 {
     return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));

@@ -14,18 +14,6 @@
 
 IMPLEMENT_SERIAL_CLASS(CVoDataLine, CVoData, 1)
 
-namespace {
-
-// Coordinates wrap round on overflow as 32-bit integers always did, instead of being undefined.
-int AddWrapped(int a, int b) noexcept
-{
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-int NegateWrapped(int a) noexcept { return static_cast<int>(0u - static_cast<std::uint32_t>(a)); }
-
-}  // namespace
-
 void CVoDataLine::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {

@@ -11,13 +11,6 @@
 
 IMPLEMENT_SERIAL_CLASS(CVoDataPolygon, CVoData, 1)
 
-namespace {
-
-// Wraps at the 32-bit limit instead of overflowing.
-int Negated(int value) { return static_cast<int>(0u - static_cast<unsigned>(value)); }
-
-}  // namespace
-
 CVoDataPolygon::CVoDataPolygon(int left, int top, int right, int bottom, bool bFilled, COLORREF crPenColor,
                                COLORREF crBrushColor, int nPenWidth)
     : m_crPenColor(crPenColor), m_nPenWidth(nPenWidth), m_crBrushColor(crBrushColor), m_bFilled(bFilled)
@@ -172,13 +165,13 @@ void CVoDataPolygon::ScaleY(float factor)
 void CVoDataPolygon::MirrorX()
 {
     for (CPoint& p : m_arrVertices)
-        p.x = Negated(p.x);
+        p.x = NegateWrapped(p.x);
 }
 
 void CVoDataPolygon::MirrorY()
 {
     for (CPoint& p : m_arrVertices)
-        p.y = Negated(p.y);
+        p.y = NegateWrapped(p.y);
 }
 
 void CVoDataPolygon::SetPenColor(COLORREF color) { m_crPenColor = color; }

@@ -12,13 +12,6 @@
 
 IMPLEMENT_SERIAL_CLASS(CVoDataPolyline, CVoData, 1)
 
-namespace {
-
-// Wraps at the 32-bit limit instead of overflowing.
-int Negated(int value) { return static_cast<int>(0u - static_cast<unsigned>(value)); }
-
-}  // namespace
-
 void CVoDataPolyline::Serialize(Archive& ar)
 {
     // Read into a copy first, so that a truncated record leaves the polyline as it was.
@@ -130,13 +123,13 @@ void CVoDataPolyline::ScaleY(float factor)
 void CVoDataPolyline::MirrorX()
 {
     for (CPoint& p : m_arrPoints)
-        p.x = Negated(p.x);
+        p.x = NegateWrapped(p.x);
 }
 
 void CVoDataPolyline::MirrorY()
 {
     for (CPoint& p : m_arrPoints)
-        p.y = Negated(p.y);
+        p.y = NegateWrapped(p.y);
 }
 
 void CVoDataPolyline::SetPenColor(COLORREF color) { m_crPenColor = color; }

@@ -25,18 +25,6 @@ const std::string kDefaultFace = "Arial";
 // for the rest of the run.
 std::optional<CFont> g_defaultFont;
 
-int Saturate(std::int64_t value)
-{
-    if (value > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-// Wraps at the 32-bit limit instead of overflowing, as the other primitives mirror.
-int Negated(int value) { return static_cast<int>(0u - static_cast<unsigned>(value)); }
-
 // A damaged file may hold an angle that is no number; such a text is drawn upright.
 float DrawingAngle(float angle) { return std::isfinite(angle) ? angle : 0.0f; }
 
@@ -234,8 +222,8 @@ void CVoDataText::Draw(CDeviceContext& dc)
     if (m_nVertical == VALIGN_MIDDLE) {
         // Half the height down along the text's own direction; the text is drawn bottom-aligned.
         const CPoint shift = RotatePoint(CPoint(0, 0), CPoint(0, -(m_nHeight / 2)), -static_cast<double>(angle));
-        anchor = CPoint(Saturate(static_cast<std::int64_t>(anchor.x) + shift.x),
-                        Saturate(static_cast<std::int64_t>(anchor.y) + shift.y));
+        anchor = CPoint(SaturateToInt32(static_cast<std::int64_t>(anchor.x) + shift.x),
+                        SaturateToInt32(static_cast<std::int64_t>(anchor.y) + shift.y));
     }
     OutputText(dc, font, anchor, m_strValue, m_crColor, m_bTransparent ? TRANSPARENT : OPAQUE, m_nHorizontal,
                m_nVertical);
@@ -247,7 +235,7 @@ CRect CVoDataText::GetBoundingRect() const
 {
     const std::int64_t x = m_ptReference.x;
     const std::int64_t y = m_ptReference.y;
-    return CRect(Saturate(x - 1), Saturate(y - 1), Saturate(x + 1), Saturate(y + 1));
+    return CRect(SaturateToInt32(x - 1), SaturateToInt32(y - 1), SaturateToInt32(x + 1), SaturateToInt32(y + 1));
 }
 
 void CVoDataText::SetDataID(int nDataID) { m_nDataID = nDataID; }
@@ -352,8 +340,8 @@ void CVoDataText::ScaleY(float factor)
     m_nHeight = ScaleCoordinate(m_nHeight, factor);
 }
 
-void CVoDataText::MirrorX() { m_ptReference.x = Negated(m_ptReference.x); }
-void CVoDataText::MirrorY() { m_ptReference.y = Negated(m_ptReference.y); }
+void CVoDataText::MirrorX() { m_ptReference.x = NegateWrapped(m_ptReference.x); }
+void CVoDataText::MirrorY() { m_ptReference.y = NegateWrapped(m_ptReference.y); }
 
 void CVoDataText::SetPenColor(COLORREF color) { m_crColor = color; }
 COLORREF CVoDataText::GetPenColor() const { return m_crColor; }
@@ -519,6 +507,6 @@ void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int
     font.strikeOut = false;
     CPoint anchor(x, y);
     if (nVertical == VALIGN_MIDDLE)
-        anchor.y = Saturate(static_cast<std::int64_t>(y) - nHeight / 2);
+        anchor.y = SaturateToInt32(static_cast<std::int64_t>(y) - nHeight / 2);
     OutputText(dc, font, anchor, text, color, OPAQUE, nHorizontal, nVertical);
 }

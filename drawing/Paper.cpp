@@ -29,12 +29,6 @@ constexpr double kZoomOutFactor = 0.6666667;
 constexpr COLORREF kOriginMarkColor = RGB(100, 100, 100);
 constexpr COLORREF kScaleTextColor = RGB(96, 96, 96);
 
-std::int32_t Saturate(std::int64_t value) noexcept
-{
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // The running union of rectangles used for a sheet's extents: while the union is still empty
 // a rectangle replaces it; afterwards empty rectangles are ignored.
 class ExtentUnion {
@@ -428,8 +422,8 @@ void CVoPaper::ZoomToPage(CDeviceContext& dc, const CRect& client)
     m_dZoom = kPageViewZoom;
     m_ptViewOrigin = CPoint(0, 0);
     const CRect page = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(Saturate((std::int64_t{page.right} - m_sizePage.cx) / -2),
-                            Saturate((std::int64_t{page.bottom} - m_sizePage.cy) / -2));
+    m_ptViewOrigin = CPoint(SaturateToInt32((std::int64_t{page.right} - m_sizePage.cx) / -2),
+                            SaturateToInt32((std::int64_t{page.bottom} - m_sizePage.cy) / -2));
 }
 
 void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client)
@@ -438,8 +432,8 @@ void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client)
     m_dZoom = ClampZoom(m_dZoom * kZoomInFactor);
     const CRect after = ClientToPage(dc, client);
     m_ptViewOrigin = CPoint(
-        Saturate(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
-        Saturate(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
+        SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
+        SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
 }
 
 void CVoPaper::ZoomOut(CDeviceContext& dc, const CRect& client)
@@ -448,8 +442,8 @@ void CVoPaper::ZoomOut(CDeviceContext& dc, const CRect& client)
     m_dZoom = ClampZoom(m_dZoom * kZoomOutFactor);
     const CRect after = ClientToPage(dc, client);
     m_ptViewOrigin = CPoint(
-        Saturate(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
-        Saturate(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
+        SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
+        SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
 }
 
 bool CVoPaper::ZoomAtPoint(CDeviceContext& dc, const CRect& client, CPoint device, bool bZoomIn)
@@ -459,8 +453,8 @@ bool CVoPaper::ZoomAtPoint(CDeviceContext& dc, const CRect& client, CPoint devic
     const CPoint p = DeviceToPage(dc, client, device);
     m_dZoom = ClampZoom(m_dZoom * (bZoomIn ? kZoomInFactor : kZoomOutFactor));
     const CRect view = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(Saturate(p.x - (std::int64_t{view.right} - view.left) / 2),
-                            Saturate(p.y - (std::int64_t{view.bottom} - view.top) / 2));
+    m_ptViewOrigin = CPoint(SaturateToInt32(p.x - (std::int64_t{view.right} - view.left) / 2),
+                            SaturateToInt32(p.y - (std::int64_t{view.bottom} - view.top) / 2));
     if (m_dZoom <= 1.0)
         ZoomToPage(dc, client);
     return true;
@@ -481,8 +475,8 @@ void CVoPaper::ZoomToRect(CDeviceContext& dc, const CRect& client, const CRect& 
     if (nQuotient > 0)
         m_dZoom = ClampZoom(static_cast<double>(nQuotient));
     const CRect view = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(Saturate(target.left + nWidth / 2 - (std::int64_t{view.right} - view.left) / 2),
-                            Saturate(target.top + nHeight / 2 - (std::int64_t{view.bottom} - view.top) / 2));
+    m_ptViewOrigin = CPoint(SaturateToInt32(target.left + nWidth / 2 - (std::int64_t{view.right} - view.left) / 2),
+                            SaturateToInt32(target.top + nHeight / 2 - (std::int64_t{view.bottom} - view.top) / 2));
 }
 
 bool CVoPaper::CenterOnPoint(CDeviceContext& dc, const CRect& client, CPoint device)
@@ -491,8 +485,8 @@ bool CVoPaper::CenterOnPoint(CDeviceContext& dc, const CRect& client, CPoint dev
         return false;
     const CPoint p = DeviceToPage(dc, client, device);
     const CRect view = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(Saturate(p.x - (std::int64_t{view.right} - view.left) / 2),
-                            Saturate(p.y - (std::int64_t{view.bottom} - view.top) / 2));
+    m_ptViewOrigin = CPoint(SaturateToInt32(p.x - (std::int64_t{view.right} - view.left) / 2),
+                            SaturateToInt32(p.y - (std::int64_t{view.bottom} - view.top) / 2));
     return true;
 }
 
@@ -565,8 +559,8 @@ void CVoPaper::DrawPage(CDeviceContext& dc, const CRect& target, bool bDim, bool
         dc.DPtoLP(visible);
         visible.NormalizeRect();
         DrawGrid(dc, visible);
-        m_ptViewCentre = CPoint(Saturate((std::int64_t{visible.left} + visible.right) / 2),
-                                Saturate((std::int64_t{visible.top} + visible.bottom) / 2));
+        m_ptViewCentre = CPoint(SaturateToInt32((std::int64_t{visible.left} + visible.right) / 2),
+                                SaturateToInt32((std::int64_t{visible.top} + visible.bottom) / 2));
     }
 
     CVoDataCollection::Draw(dc);
@@ -604,14 +598,14 @@ void CVoPaper::DrawOriginMark(CDeviceContext& dc) const
     const std::int64_t y = m_ptGridOrigin.y;
     constexpr std::int64_t kArm = 100 * UnitsPerMm;
     const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, UnitsPerMm / 2, kOriginMarkColor));
-    dc.MoveTo(Saturate(x - kArm), Saturate(y));
-    dc.LineTo(Saturate(x + kArm), Saturate(y));
-    dc.MoveTo(Saturate(x), Saturate(y - kArm));
-    dc.LineTo(Saturate(x), Saturate(y + kArm));
+    dc.MoveTo(SaturateToInt32(x - kArm), SaturateToInt32(y));
+    dc.LineTo(SaturateToInt32(x + kArm), SaturateToInt32(y));
+    dc.MoveTo(SaturateToInt32(x), SaturateToInt32(y - kArm));
+    dc.LineTo(SaturateToInt32(x), SaturateToInt32(y + kArm));
     for (const std::int64_t r : {std::int64_t{75 * UnitsPerMm}, std::int64_t{50 * UnitsPerMm}}) {
         // Equal start and end rays: the whole circle, unfilled.
-        dc.Arc(Saturate(x - r), Saturate(y + r), Saturate(x + r), Saturate(y - r), Saturate(x + r), Saturate(y),
-               Saturate(x + r), Saturate(y));
+        dc.Arc(SaturateToInt32(x - r), SaturateToInt32(y + r), SaturateToInt32(x + r), SaturateToInt32(y - r), SaturateToInt32(x + r), SaturateToInt32(y),
+               SaturateToInt32(x + r), SaturateToInt32(y));
     }
     dc.SelectPen(oldPen);
 }
@@ -633,16 +627,16 @@ void CVoPaper::DrawScale(CDeviceContext& dc, const CRect& target) const
     const int L = area.left;
     const int B = area.top;
     const int R = area.right;
-    const int h = Saturate(std::int64_t{area.bottom} - B);
+    const int h = SaturateToInt32(std::int64_t{area.bottom} - B);
     int I = 0;
     int F = 0;
     int D = 0;
     if (m_dZoom == kPrintPageZoom) {
-        I = Saturate((std::int64_t{R} - L) / 50);
+        I = SaturateToInt32((std::int64_t{R} - L) / 50);
         F = L + h / 10;
         D = B + h / 10 + h / 15;
     } else {
-        I = Saturate((std::int64_t{R} - L) / 25);
+        I = SaturateToInt32((std::int64_t{R} - L) / 25);
         F = L + h / 20 + h / 10;
         D = B + h / 10 + h / 40;
     }
@@ -829,7 +823,7 @@ void CVoPaper::GetComponentIDs(std::vector<int>& ids) const
 
 CPoint CVoPaper::SnapToGrid(int ox, int oy, int sx, int sy, int px, int py) noexcept
 {
-    return CPoint(Saturate(SnapAxis(ox, sx, px)), Saturate(SnapAxis(oy, sy, py)));
+    return CPoint(SaturateToInt32(SnapAxis(ox, sx, px)), SaturateToInt32(SnapAxis(oy, sy, py)));
 }
 
 CPoint CVoPaper::SnapToObjects(CDeviceContext& dc, const CRect& client, CPoint device, bool& bSnapped) const
