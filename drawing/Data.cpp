@@ -189,8 +189,8 @@ CVoBaseProp* CVoData::AddColorRow(CVoGroupProp& group, const std::string& strCap
 
 CVoGroupProp* CVoData::AddObjectGroup(CVoPropertyList& list, const std::string& strTypeName)
 {
-    auto group = std::make_unique<CVoGroupProp>(LoadResString(32859));
-    AddStringRow(*group, LoadResString(32898), strTypeName, "Object", false);
+    auto group = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL));
+    AddStringRow(*group, LoadResString(IDS_OBJECT_CAPTION), strTypeName, "Object", false);
     return static_cast<CVoGroupProp*>(list.AddProperty(std::move(group)));
 }
 

@@ -41,15 +41,15 @@ struct ViewpointSwitch {
 };
 
 constexpr ViewpointSwitch kViewpointSwitches[] = {
-    {"ViewpointConsumers", 35159, &CVoViewpoint::m_bConsumers},
-    {"ViewpointTrunking", 35160, &CVoViewpoint::m_bTrunking},
-    {"ViewpointCables", 35161, &CVoViewpoint::m_bCables},
-    {"ViewpointRooms", 35180, &CVoViewpoint::m_bRooms},
-    {"ViewpointBuildings", 35181, &CVoViewpoint::m_bBuildings},
-    {"ViewpointTags", 35136, &CVoViewpoint::m_bTags},
-    {"ViewpointGuides", 35162, &CVoViewpoint::m_bGuides},
-    {"ViewpointTrackers", 35196, &CVoViewpoint::m_bTrackers},
-    {"ViewpointDimming", 35163, &CVoViewpoint::m_bDimming},
+    {"ViewpointConsumers", IDS_VIEWPOINT_CONSUMERS, &CVoViewpoint::m_bConsumers},
+    {"ViewpointTrunking", IDS_VIEWPOINT_TRUNKING, &CVoViewpoint::m_bTrunking},
+    {"ViewpointCables", IDS_VIEWPOINT_CABLES, &CVoViewpoint::m_bCables},
+    {"ViewpointRooms", IDS_VIEWPOINT_ROOMS, &CVoViewpoint::m_bRooms},
+    {"ViewpointBuildings", IDS_VIEWPOINT_BUILDINGS, &CVoViewpoint::m_bBuildings},
+    {"ViewpointTags", IDS_VIEWPOINT_TAGS, &CVoViewpoint::m_bTags},
+    {"ViewpointGuides", IDS_VIEWPOINT_GUIDES, &CVoViewpoint::m_bGuides},
+    {"ViewpointTrackers", IDS_VIEWPOINT_TRACKERS, &CVoViewpoint::m_bTrackers},
+    {"ViewpointDimming", IDS_VIEWPOINT_DIMMING, &CVoViewpoint::m_bDimming},
 };
 
 constexpr const char* kGridSizeOptions[] = {"25.00mm,25.00mm", "50.00mm,50.00mm", "100.00mm,100.00mm",
@@ -62,31 +62,33 @@ void CVoPaper::FillPropertyList(CVoPropertyList& list, CVoViewpoint& viewpoint, 
 {
     list.RemoveAll();
 
-    CVoBaseProp* pGeneral = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(32859)));
-    AddText(*pGeneral, 35129, GetProperty("PageLabelID"), "Name", this);
-    AddText(*pGeneral, 36001, GetProperty("PageID"), "PageID", this)->Enable(false);
-    AddText(*pGeneral, 36000, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)->Enable(false);
-    AddText(*pGeneral, 35130, FormatPointMm(m_sizePage.cx, m_sizePage.cy), "Size", this);
+    CVoBaseProp* pGeneral = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL)));
+    AddText(*pGeneral, IDS_SHEET_NAME, GetProperty("PageLabelID"), "Name", this);
+    AddText(*pGeneral, IDS_SHEET_PAGE_ID, GetProperty("PageID"), "PageID", this)->Enable(false);
+    AddText(*pGeneral, IDS_SHEET_NUMBER_OF_PAGES, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)
+        ->Enable(false);
+    AddText(*pGeneral, IDS_SHEET_SIZE, FormatPointMm(m_sizePage.cx, m_sizePage.cy), "Size", this);
 
-    CVoBaseProp* pGrid = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(32921)));
-    AddFlag(*pGrid, LoadResString(35132), m_bGridOn, "Grid", this);
-    CVoBaseProp* pGridSize = AddText(*pGrid, 35133, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
+    CVoBaseProp* pGrid = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GRID)));
+    AddFlag(*pGrid, LoadResString(IDS_SHEET_GRID), m_bGridOn, "Grid", this);
+    CVoBaseProp* pGridSize =
+        AddText(*pGrid, IDS_SHEET_GRID_SIZE, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
     for (const char* pszOption : kGridSizeOptions)
         pGridSize->AddOption(pszOption);
-    AddText(*pGrid, 35134, FormatLong(m_nGridFactor), "GridFactor", this);
-    AddText(*pGrid, 35135, FormatLengthMm(m_nSnapSize), "SnapSize", this);
-    AddText(*pGrid, 35131, FormatPointMm(m_ptGridOrigin.x, m_ptGridOrigin.y), "Origin", this);
+    AddText(*pGrid, IDS_SHEET_GRID_FACTOR, FormatLong(m_nGridFactor), "GridFactor", this);
+    AddText(*pGrid, IDS_SHEET_SNAP_SIZE, FormatLengthMm(m_nSnapSize), "SnapSize", this);
+    AddText(*pGrid, IDS_SHEET_ORIGIN, FormatPointMm(m_ptGridOrigin.x, m_ptGridOrigin.y), "Origin", this);
 
-    CVoBaseProp* pViewpointName = AddText(*pGeneral, 35140, viewpoint.GetName(), "ViewpointName", this);
+    CVoBaseProp* pViewpointName = AddText(*pGeneral, IDS_SHEET_VIEWPOINT, viewpoint.GetName(), "ViewpointName", this);
     for (const std::string& strName : viewpointNames)
         pViewpointName->AddOption(strName);
     pViewpointName->AllowEdit(false);
 
-    CVoBaseProp* pVisibility = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(32920)));
+    CVoBaseProp* pVisibility = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_VISIBILITY)));
     for (const ViewpointSwitch& sw : kViewpointSwitches)
         AddFlag(*pVisibility, LoadResString(sw.nCaption), viewpoint.*sw.pFlag, sw.pszKey, &viewpoint);
 
-    CVoBaseProp* pCategories = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(32908)));
+    CVoBaseProp* pCategories = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_CATEGORY)));
     for (const int nID : categoryIds) {
         std::string strCaption = FormatLong(nID);
         if (nID >= 0 && nID <= 0xFFFF) {
@@ -99,7 +101,7 @@ void CVoPaper::FillPropertyList(CVoPropertyList& list, CVoViewpoint& viewpoint, 
         AddFlag(*pCategories, std::move(strCaption), bOn, "ViewpointCategory", &viewpoint);
     }
 
-    list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(32862)));
+    list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS)));
 }
 
 bool CVoPaper::OnPropertyChanged(const CVoBaseProp& prop)

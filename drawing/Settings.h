@@ -18,9 +18,6 @@ enum UiLanguage {
     UILANG_USA = 8,
 };
 
-// The string-table entry that holds the build's three-letter language code.
-constexpr int IDS_LANGUAGE_CODE = 32930;
-
 // Looked up anew on every call; a code outside the known ones counts as ENG.
 UiLanguage GetLanguageIndex();
 

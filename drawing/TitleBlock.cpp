@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kMm = UnitsPerMm;
 
-constexpr int IDS_TITLE_DATE = 36002;
-constexpr int IDS_TITLE_REVISION = 36003;
-constexpr int IDS_TITLE_PROJECT_NUMBER = 36005;
-constexpr int IDS_TITLE_PAGE_OF_PAGES = 36036;
-constexpr int IDS_TITLE_DESIGNER = 36037;
-constexpr int IDS_TITLE_CUSTOMER = 36038;
-
 void AddLine(CVoDataCollection& collection, int x1, int y1, int x2, int y2)
 {
     auto line = std::make_unique<CVoDataLine>();

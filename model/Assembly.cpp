@@ -28,15 +28,6 @@ IMPLEMENT_SERIAL_CLASS(CVoAssembly, CVoObject, 1)
 
 namespace {
 
-constexpr int IDS_GROUP_GENERAL = 32859;
-constexpr int IDS_GROUP_LOGICAL = 32860;
-constexpr int IDS_GROUP_PHYSICAL = 32861;
-constexpr int IDS_GROUP_MISCELLANEOUS = 32862;
-constexpr int IDS_GROUP_ADDITIONAL = 32863;
-constexpr int IDS_ADDITIONAL_CAPTION = 32866;
-constexpr int IDS_OBJECT_CAPTION = 32898;
-constexpr int IDS_OBJECT_ASSEMBLY = 32918;
-
 constexpr int kGridImageAssembly = 2;
 constexpr int kGridImageMainPart = 3;
 constexpr int kGridImageAdditive = 4;

@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr int IDS_ORIENTATION_HORIZONTAL = 35096;
-constexpr int IDS_ORIENTATION_VERTICAL = 35097;
-// The ActiveSegment text that stands for every segment at once.
-constexpr int IDS_ALL_SEGMENTS = 32937;
-
 // The numbered properties that make up one segment.
 constexpr std::string_view kSegmentKeys[] = {"Orientation", "MountingMode", "Placement",
                                              "Construction", "FixationHeight", "Length"};

@@ -20,11 +20,6 @@ IMPLEMENT_SERIAL_CLASS(CVoComponent, CVoObject, 2)
 
 namespace {
 
-constexpr int IDS_TAG_POSITIONS = 35078;
-constexpr int IDS_ORIENTATION_HORIZONTAL = 35096;
-constexpr int IDS_VOLTAGES = 35107;
-constexpr int IDS_OUTPUT_NAME = 35118;
-
 // The position of the first entry of the string-table list equal to the text ignoring case,
 // -1 when none is.
 int FindListPosition(int nListId, const std::string& strText)

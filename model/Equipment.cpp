@@ -19,17 +19,6 @@ IMPLEMENT_SERIAL_CLASS(CVoEquipment, CVoObject, 1)
 
 namespace {
 
-constexpr int IDS_GROUP_GENERAL = 32859;
-constexpr int IDS_GROUP_LOGICAL = 32860;
-constexpr int IDS_GROUP_PHYSICAL = 32861;
-constexpr int IDS_GROUP_MISCELLANEOUS = 32862;
-constexpr int IDS_OBJECT_CAPTION = 32898;
-constexpr int IDS_OBJECT_PARTNUMBER = 32917;
-constexpr int IDS_CHOICES_POLES = 35213;
-constexpr int IDS_CHOICES_CABLE_TYPE = 35098;
-constexpr int IDS_CHOICES_CABLE_MATERIAL = 35076;
-constexpr int IDS_CHOICES_CHANNEL_TYPE = 35101;
-
 constexpr const char* kChoicesBreakerActuator = "Motor;ThermalTripping;";
 constexpr const char* kChoicesSwitchActuator = "ProgrammableTime;Thermal;Electromagnetic;PushButton;";
 constexpr const char* kChoicesResidualCurrent = "RCCB;RCBO";

@@ -14,8 +14,6 @@ IMPLEMENT_SERIAL_CLASS(CVoNode, CSerialObject, 1)
 
 namespace {
 
-constexpr int IDS_FRONT_PLATE_OPENING = 32806;
-
 constexpr int IMAGE_DELETED = 0;
 constexpr int IMAGE_CHANNEL_OR_CABLE = 3;
 constexpr int IMAGE_DEVICE = 4;

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int IDS_ORIENTATION_HORIZONTAL = 35096;
-constexpr int IDS_ORIENTATION_VERTICAL = 35097;
-
 struct OptionListSource {
     const char* pszName;
     int nStringId;
@@ -30,11 +27,21 @@ struct OptionListSource {
 // Lists 1 to 15 in the order they are loaded and checked; the names are those the size check
 // reports, spelling included.
 constexpr OptionListSource kSplitLists[] = {
-    {"MountingMode", 35069, 4},      {"Placement", 35070, 4},         {"Contruction1", 35102, 11},
-    {"Contruction2", 35103, 8},      {"Contruction3", 35104, 10},     {"Construction4", 35105, 11},
-    {"Density", 35071, 10},          {"MaterialColor", 35072, 3},     {"RoomType", 35087, 7},
-    {"CableType", 35098, 11},        {"ChannelType", 35101, 9},       {"MaterialSurface1", 35108, 6},
-    {"MaterialSurface2", 35109, 6},  {"HoleType", 35113, 3},          {"HoleShape", 35114, 2},
+    {"MountingMode", IDS_CHOICES_MOUNTING_MODE, 4},
+    {"Placement", IDS_CHOICES_PLACEMENT, 4},
+    {"Contruction1", IDS_CHOICES_CONSTRUCTION1, 11},
+    {"Contruction2", IDS_CHOICES_CONSTRUCTION2, 8},
+    {"Contruction3", IDS_CHOICES_CONSTRUCTION3, 10},
+    {"Construction4", IDS_CHOICES_CONSTRUCTION4, 11},
+    {"Density", IDS_CHOICES_DENSITY, 10},
+    {"MaterialColor", IDS_CHOICES_MATERIAL_COLOR, 3},
+    {"RoomType", IDS_CHOICES_ROOM_TYPE, 7},
+    {"CableType", IDS_CHOICES_CABLE_TYPE, 11},
+    {"ChannelType", IDS_CHOICES_CHANNEL_TYPE, 9},
+    {"MaterialSurface1", IDS_CHOICES_MATERIAL_SURFACE1, 6},
+    {"MaterialSurface2", IDS_CHOICES_MATERIAL_SURFACE2, 6},
+    {"HoleType", IDS_CHOICES_HOLE_TYPE, 3},
+    {"HoleShape", IDS_CHOICES_HOLE_SHAPE, 2},
 };
 static_assert(std::size(kSplitLists) == OPTIONS_ORIENTATION);
 

@@ -10,13 +10,6 @@ IMPLEMENT_SERIAL_CLASS(CVoViewpoint, CVoObject, 7)
 
 namespace {
 
-constexpr int IDS_FIRST_FORMULA = 35149;
-constexpr int IDS_SECOND_FORMULA = 35150;
-constexpr int IDS_THIRD_FORMULA = 35151;
-constexpr int IDS_FOURTH_FORMULA = 35152;
-constexpr int IDS_FIFTH_FORMULA = 35182;
-constexpr int IDS_SIXTH_FORMULA = 35183;
-
 constexpr int kFormulaCaptions[] = {IDS_FIRST_FORMULA, IDS_SECOND_FORMULA, IDS_THIRD_FORMULA,
                                     IDS_FOURTH_FORMULA, IDS_FIFTH_FORMULA, IDS_SIXTH_FORMULA};
 constexpr int kShownFormulaCount = 6;

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <string>
 
-// The program's user-interface texts by numeric id. The table is generated at build time from
-// resources/strings-ita.tsv; another language build is another table.
+#include "resources/StringIds.h"
+
+// The program's user-interface texts by numeric id. The table and the names of its ids
+// (resources/StringIds.h) are generated at build time from resources/strings-ita.tsv; another
+// language build is another table.
 
 struct StringTableEntry {
     unsigned int id;

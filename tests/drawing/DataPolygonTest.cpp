@@ -501,7 +501,7 @@ TEST(DataPolygonTest, PropertyListShowsVerticesPenBrushAndData)
     const char* groups[] = {"", "Data", "PenAttributes", "BrushAttributes", "DataAttributes"};
     for (std::size_t i = 1; i < 5; ++i)
         EXPECT_EQ(list.GetProperty(i)->GetName(), groups[i]);
-    EXPECT_EQ(list.GetProperty(0)->GetName(), LoadResString(32859));
+    EXPECT_EQ(list.GetProperty(0)->GetName(), LoadResString(IDS_GROUP_GENERAL));
     EXPECT_EQ(list.GetProperty(0)->GetSubItem(0)->GetValueText(), "Polygon");
 
     const CVoBaseProp* data = list.GetProperty(1);

@@ -619,7 +619,7 @@ TEST(DataTextTest, PropertyListShowsTheTextAsEditableRows)
     list.AddProperty(std::make_unique<CVoGroupProp>("left over"));
     text.FillPropertyList(list);
     ASSERT_EQ(list.GetPropertyCount(), 3u);
-    EXPECT_EQ(list.GetProperty(0)->GetName(), LoadResString(32859));
+    EXPECT_EQ(list.GetProperty(0)->GetName(), LoadResString(IDS_GROUP_GENERAL));
     EXPECT_EQ(list.GetProperty(0)->GetSubItem(0)->GetValueText(), "Text");
     EXPECT_EQ(list.GetProperty(2)->GetName(), "DataAttributes");
 

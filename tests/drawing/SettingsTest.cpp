@@ -201,9 +201,9 @@ TEST(DisplayNames, BindingsComeInTheirOrderWithTheirSharedIds)
 {
     ASSERT_EQ(kPropertyDisplayNameBindingCount, 178u);
     EXPECT_STREQ(kPropertyDisplayNameBindings[0].key, "DeviceType");
-    EXPECT_EQ(kPropertyDisplayNameBindings[0].id, 35000);
+    EXPECT_EQ(kPropertyDisplayNameBindings[0].id, IDS_PROP_DEVICE_TYPE);
     EXPECT_STREQ(kPropertyDisplayNameBindings[177].key, "RatedSupplyFuse");
-    EXPECT_EQ(kPropertyDisplayNameBindings[177].id, 35230);
+    EXPECT_EQ(kPropertyDisplayNameBindings[177].id, IDS_PROP_RATED_SUPPLY_FUSE);
 
     std::set<std::string> keys;
     std::size_t destinations = 0;
@@ -212,7 +212,7 @@ TEST(DisplayNames, BindingsComeInTheirOrderWithTheirSharedIds)
         keys.insert(binding.key);
         if (std::string(binding.key) == "Destination") {
             ++destinations;
-            EXPECT_EQ(binding.id, 35119);
+            EXPECT_EQ(binding.id, IDS_PROP_DESTINATION);
         }
         // A binding to an id the table lacks would show an empty caption.
         EXPECT_FALSE(LoadResString(binding.id).empty()) << binding.key << " " << binding.id;
@@ -263,8 +263,8 @@ TEST(DisplayNames, ABindingTakesTheTableTextAndReplacesTheEarlierName)
 {
     LoadPropertyDisplayNames();
     {
-        ScopedResString text(35000, "Tipo di apparecchio");
-        SetPropertyDisplayName(35000, "DeviceType");
+        ScopedResString text(IDS_PROP_DEVICE_TYPE, "Tipo di apparecchio");
+        SetPropertyDisplayName(IDS_PROP_DEVICE_TYPE, "DeviceType");
         EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo di apparecchio");
     }
     // The name was copied when bound; the table going back does not change it until rebound.

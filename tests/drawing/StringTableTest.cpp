@@ -27,80 +27,81 @@ struct Entry {
 // Texts of the Italian build, byte for byte, from every part of the program.
 constexpr Entry kKnownEntries[] = {
     // drawing
-    {32859, "Informazioni generali"},
-    {32920, "Informazioni di visibilità"},
-    {35135, "Distanza Snap Oggetto"},
-    {35181, "Immobili"},
-    {36001, "Numero di foglio"},
-    {36036, "Pagina: [%s] di [%s] Pagine"},
-    {36037, "Disegnato da"},
-    {35088, "Internal Depth1"},
-    {35051, "Materiale massimo"},
-    {32930, "ITA"},
+    {IDS_GROUP_GENERAL, "Informazioni generali"},
+    {IDS_GROUP_VISIBILITY, "Informazioni di visibilità"},
+    {IDS_SHEET_SNAP_SIZE, "Distanza Snap Oggetto"},
+    {IDS_VIEWPOINT_BUILDINGS, "Immobili"},
+    {IDS_SHEET_PAGE_ID, "Numero di foglio"},
+    {IDS_TITLE_PAGE_OF_PAGES, "Pagina: [%s] di [%s] Pagine"},
+    {IDS_TITLE_DESIGNER, "Disegnato da"},
+    {IDS_PROP_INNER_DEPTH1, "Internal Depth1"},
+    {IDS_PROP_MAXIMUM_EQUIPMENTS, "Materiale massimo"},
+    {IDS_LANGUAGE_CODE, "ITA"},
     // model
-    {34001, "Interruttore di circuito"},
-    {34017, "Pulsante all'interno"},
-    {34029, "Terminale Destinazione"},
-    {34211, "Connection Point"},
-    {34311, "Audio - video"},
-    {34000, "Non definito"},
-    {32938, "**DIFF**"},
-    {32937, "Tutti"},
-    {35118, "Panel Output Node"},
-    {32806, "Sezione d'apertura della piastra frontale"},
-    {61443, "Senza titolo"},
-    {32941, "Standard"},
-    {32944, "Plantora Progetti(*.vop)|*.vop|Plantora Modelli(*.vot)|*.vot|Tutti i File(*.*)|*.*|"},
-    {32847, "Apri file progetto"},
-    {32809, "Foglio"},
-    {35149, "Prima formula"},
-    {35182, "Quinta Formula"},
-    {36029, "Spazio modulare (%)"},
+    {IDS_DEVICE_CIRCUIT_BREAKER, "Interruttore di circuito"},
+    {IDS_DEVICE_PUSH_BUTTON_IN_DOOR, "Pulsante all'interno"},
+    {IDS_DEVICE_END_TERMINAL, "Terminale Destinazione"},
+    {IDS_DEVICE_CONNECTION_POINT, "Connection Point"},
+    {IDS_DEVICE_GROUP_AUDIO_VISUAL, "Audio - video"},
+    {IDS_DEVICE_UNDEFINED, "Non definito"},
+    {IDS_DIFFERENT_VALUES, "**DIFF**"},
+    {IDS_ALL_SEGMENTS, "Tutti"},
+    {IDS_OUTPUT_NAME, "Panel Output Node"},
+    {IDS_FRONT_PLATE_OPENING, "Sezione d'apertura della piastra frontale"},
+    {IDS_UNTITLED, "Senza titolo"},
+    {IDS_DEFAULT_VIEWPOINT_NAME, "Standard"},
+    {IDS_PROJECT_FILE_FILTER, "Plantora Progetti(*.vop)|*.vop|Plantora Modelli(*.vot)|*.vot|Tutti i File(*.*)|*.*|"},
+    {IDS_OPEN_PROJECT_TITLE, "Apri file progetto"},
+    {IDS_PAGE_LABEL, "Foglio"},
+    {IDS_FIRST_FORMULA, "Prima formula"},
+    {IDS_FIFTH_FORMULA, "Quinta Formula"},
+    {IDS_PANEL_MODULAR_SPACE, "Spazio modulare (%)"},
     // catalog
-    {35063, "Sensibilità protezione corrente secondaria"},
-    {35042, "Capacità di rottura"},
-    {37064, "Errore - Il codice specificato è già esistente"},
-    {37030, "Vuoi assegnare lo stesso codice a tutti i simboli dello stesso tipo?"},
-    {32856, "Imposta materiale standard"},
-    {32963, "Cancella Componente"},
+    {IDS_PROP_RESIDUAL_CURRENT_PROTECTION_SENSITIVITY, "Sensibilità protezione corrente secondaria"},
+    {IDS_PROP_BREAKING_CAPACITY, "Capacità di rottura"},
+    {IDS_ERR_CODE_EXISTS, "Errore - Il codice specificato è già esistente"},
+    {IDS_ASK_SAME_CODE_FOR_ALL, "Vuoi assegnare lo stesso codice a tutti i simboli dello stesso tipo?"},
+    {IDS_SET_STANDARD_MATERIAL_TITLE, "Imposta materiale standard"},
+    {IDS_CMD_DELETE_USER_PART, "Cancella Componente"},
     // engineering
-    {37011, "L'apertura della piastra frontale non ha lo spazio richiesto..."},
-    {37012, "Errore- combinazione sconosciuta!"},
-    {37047, "Il componente non è connesso - Errore"},
-    {37049, "%ld errori trovati"},
-    {38060, "Verifica regole di progetto"},
-    {32813, "Semi-automatico"},
-    {37034, "Non permesso il rilascio di nodo dentro la sua propria diramazione- Errore"},
+    {IDS_ERR_OPENING_WITHOUT_SPACE, "L'apertura della piastra frontale non ha lo spazio richiesto..."},
+    {IDS_ERR_UNKNOWN_COMBINATION, "Errore- combinazione sconosciuta!"},
+    {IDS_FINDING_NOT_CONNECTED, "Il componente non è connesso - Errore"},
+    {IDS_CHECK_ERROR_COUNT, "%ld errori trovati"},
+    {IDS_CHECK_DESIGN_RULES, "Verifica regole di progetto"},
+    {IDS_PLACEMENT_SEMI_AUTOMATIC, "Semi-automatico"},
+    {IDS_ERR_DROP_INTO_OWN_BRANCH, "Non permesso il rilascio di nodo dentro la sua propria diramazione- Errore"},
     // editing
-    {32721, "Ruota 90° a destra"},
-    {32746, "Zoom 100%"},
-    {32928, "Disegna Stanza tramite Vettori"},
-    {32891, "Importa disegno sfondo"},
-    {32936, "Neutral XML file(*.xml)|*.xml|AutoCAD DWG file(*.dwg)|*.dwg|Tutti i file(*.*)|*.*|"},
-    {37033, "Eliminare il foglio attivo permanente?"},
-    {37058, "Sei sicuro di voler cancellare i componenti selezionati..."},
+    {IDS_CMD_ROTATE_RIGHT, "Ruota 90° a destra"},
+    {IDS_CMD_ZOOM_100, "Zoom 100%"},
+    {IDS_CMD_DRAW_ROOM_BY_VECTORS, "Disegna Stanza tramite Vettori"},
+    {IDS_IMPORT_BACKGROUND_TITLE, "Importa disegno sfondo"},
+    {IDS_IMPORT_BACKGROUND_FILTER,
+     "Neutral XML file(*.xml)|*.xml|AutoCAD DWG file(*.dwg)|*.dwg|Tutti i file(*.*)|*.*|"},
+    {IDS_ASK_DELETE_PAGE, "Eliminare il foglio attivo permanente?"},
+    {IDS_ASK_DELETE_SELECTION, "Sei sicuro di voler cancellare i componenti selezionati..."},
     // user interface
-    {38007, "Antepr&ima di stampa"},
-    {38064, "?"},
-    {36069, "Includi Pagina & Stanza in Categoria"},
-    {36070, "Lunghezza Addizionale Cavo (%)"},
-    {37032, "Eliminare il pannello attivo '%s' permanente?"},
-    {37037, "Tutti i componenti saranno siglati automaticamente! \nProcedere al trattamento?"},
-    {32927, "\\Documentation\\Plantora.chm"},
-    {57344, "Plantora"},
-    {36008, "Nome "},
-    {32835, "Albero delle categorie"},
+    {IDS_RIBBON_PRINT_PREVIEW, "Antepr&ima di stampa"},
+    {IDS_RIBBON_PANEL_HELP, "?"},
+    {IDS_GENERAL_INCLUDE_PAGE_ROOM_CATEGORY, "Includi Pagina & Stanza in Categoria"},
+    {IDS_GENERAL_ADDITIONAL_CABLE_LENGTH_PERCENT, "Lunghezza Addizionale Cavo (%)"},
+    {IDS_ASK_DELETE_PANEL, "Eliminare il pannello attivo '%s' permanente?"},
+    {IDS_ASK_ANNOTATE_ALL, "Tutti i componenti saranno siglati automaticamente! \nProcedere al trattamento?"},
+    {IDS_HELP_MANUAL_PATH, "\\Documentation\\Plantora.chm"},
+    {IDS_APP_TITLE, "Plantora"},
+    {IDS_DESIGNER_NAME, "Nome "},
+    {IDS_VIEW_CATEGORY_TREE, "Albero delle categorie"},
     // documents
-    {32786, "€"},
-    {32787, "."},
-    {32850, "File Excel XML (*.xml)|*.xml| File delimitati con virgola  (*.csv)|*.csv|File delimitati con tabella "
-            "(*.txt)|*.txt|All files(*.*)|*.*|"},
-    {32925, "Excel XML file(*.xml)|*.xml|Tutti i file(*.*)|*.*|"},
-    {32933, "Esporta Disegno AutoCAD DWG"},
-    {35125, "Prezzo unità"},
-    {35124, "Quantità"},
-    {32871, "Power Loss In Components"},
-    {32892, "Power Loss In Panel"},
+    {IDS_CURRENCY_SYMBOL, "€"},
+    {IDS_DECIMAL_MARK, "."},
+    {IDS_EXPORT_BOM_FILTER, "File Excel XML (*.xml)|*.xml| File delimitati con virgola  (*.csv)|*.csv|"
+                            "File delimitati con tabella (*.txt)|*.txt|All files(*.*)|*.*|"},
+    {IDS_EXPORT_XML_FILTER, "Excel XML file(*.xml)|*.xml|Tutti i file(*.*)|*.*|"},
+    {IDS_EXPORT_DWG_TITLE, "Esporta Disegno AutoCAD DWG"},
+    {IDS_COLUMN_UNIT_PRICE, "Prezzo unità"},
+    {IDS_COLUMN_QUANTITY, "Quantità"},
+    {IDS_TAB_POWER_LOSS_COMPONENTS, "Power Loss In Components"},
+    {IDS_TAB_POWER_LOSS_PANEL, "Power Loss In Panel"},
 };
 
 TEST(StringTable, HoldsTheTextsOfTheItalianBuildExactly)
@@ -164,27 +165,27 @@ TEST(StringTable, OptionListsSplitIntoTheirChoices)
         const char* choice;
     };
     const OptionList lists[] = {
-        {35069, 4, 3, "Sotto"},
-        {35070, 4, 3, "Soffitto teso"},
-        {35102, 11, 10, "Piastra di montaggio"},
-        {35103, 8, 7, "Plastica"},
-        {35104, 10, 7, "Assicelle orizzontali"},
-        {35105, 11, 10, "Terra"},
-        {35071, 10, 9, "A prova di vento"},
-        {35072, 3, 1, "Grigio"},
-        {35087, 7, 6, "Cucinetta"},
-        {35098, 11, 8, "Linea alimentazionee"},
-        {35101, 9, 8, "Traccia zigrinata"},
-        {35108, 6, 1, "Galvanizzato a calore"},
-        {35109, 6, 5, "Antigas"},
-        {35113, 3, 1, "In situazione"},
-        {35114, 2, 1, "Rettangolare"},
-        {35076, 4, 3, "Alluminio ritorto"},
-        {35078, 4, 2, "Cima"},
-        {35107, 2, 0, "230.00V"},
-        {35211, 9, 8, "35.00mm"},
-        {35212, 8, 0, "0.50mm"},
-        {35213, 8, 6, "3P+N+PE"},
+        {IDS_CHOICES_MOUNTING_MODE, 4, 3, "Sotto"},
+        {IDS_CHOICES_PLACEMENT, 4, 3, "Soffitto teso"},
+        {IDS_CHOICES_CONSTRUCTION1, 11, 10, "Piastra di montaggio"},
+        {IDS_CHOICES_CONSTRUCTION2, 8, 7, "Plastica"},
+        {IDS_CHOICES_CONSTRUCTION3, 10, 7, "Assicelle orizzontali"},
+        {IDS_CHOICES_CONSTRUCTION4, 11, 10, "Terra"},
+        {IDS_CHOICES_DENSITY, 10, 9, "A prova di vento"},
+        {IDS_CHOICES_MATERIAL_COLOR, 3, 1, "Grigio"},
+        {IDS_CHOICES_ROOM_TYPE, 7, 6, "Cucinetta"},
+        {IDS_CHOICES_CABLE_TYPE, 11, 8, "Linea alimentazionee"},
+        {IDS_CHOICES_CHANNEL_TYPE, 9, 8, "Traccia zigrinata"},
+        {IDS_CHOICES_MATERIAL_SURFACE1, 6, 1, "Galvanizzato a calore"},
+        {IDS_CHOICES_MATERIAL_SURFACE2, 6, 5, "Antigas"},
+        {IDS_CHOICES_HOLE_TYPE, 3, 1, "In situazione"},
+        {IDS_CHOICES_HOLE_SHAPE, 2, 1, "Rettangolare"},
+        {IDS_CHOICES_CABLE_MATERIAL, 4, 3, "Alluminio ritorto"},
+        {IDS_TAG_POSITIONS, 4, 2, "Cima"},
+        {IDS_VOLTAGES, 2, 0, "230.00V"},
+        {IDS_CHOICES_PANEL_CORE_SIZES, 9, 8, "35.00mm"},
+        {IDS_CHOICES_CORE_SIZES, 8, 0, "0.50mm"},
+        {IDS_CHOICES_POLES, 8, 6, "3P+N+PE"},
     };
     for (const OptionList& list : lists) {
         const std::vector<std::string> choices = SplitAtSemicolons(LoadResString(list.id));
@@ -194,8 +195,8 @@ TEST(StringTable, OptionListsSplitIntoTheirChoices)
             EXPECT_FALSE(choice.empty()) << "string " << list.id;
     }
     // The orientation texts are two whole entries, not one list.
-    EXPECT_EQ(LoadResString(35096), "Orizzontale");
-    EXPECT_EQ(LoadResString(35097), "Verticale");
+    EXPECT_EQ(LoadResString(IDS_ORIENTATION_HORIZONTAL), "Orizzontale");
+    EXPECT_EQ(LoadResString(IDS_ORIENTATION_VERTICAL), "Verticale");
 }
 
 TEST(StringTable, UnknownIdGivesTheEmptyText)
@@ -209,13 +210,13 @@ TEST(StringTable, UnknownIdGivesTheEmptyText)
 TEST(StringTable, OverrideWinsUntilRemoved)
 {
     {
-        ScopedResString code(32930, "DAN");
+        ScopedResString code(IDS_LANGUAGE_CODE, "DAN");
         ScopedResString missing(40000, "nuovo");
-        EXPECT_EQ(LoadResString(32930), "DAN");
+        EXPECT_EQ(LoadResString(IDS_LANGUAGE_CODE), "DAN");
         EXPECT_EQ(LoadResString(40000), "nuovo");
-        EXPECT_EQ(LoadResString(32809), "Foglio");
+        EXPECT_EQ(LoadResString(IDS_PAGE_LABEL), "Foglio");
     }
-    EXPECT_EQ(LoadResString(32930), "ITA");
+    EXPECT_EQ(LoadResString(IDS_LANGUAGE_CODE), "ITA");
     EXPECT_EQ(LoadResString(40000), "");
 }
 
@@ -237,15 +238,19 @@ protected:
     {
         const std::filesystem::path input = m_folder / (name + ".tsv");
         m_output = m_folder / (name + ".cpp");
+        m_header = m_folder / (name + ".h");
         std::filesystem::remove(m_output);
+        std::filesystem::remove(m_header);
         std::ofstream(input, std::ios::binary) << table;
 
         std::string inputArg = "-DINPUT=" + input.string();
         std::string outputArg = "-DOUTPUT=" + m_output.string();
+        std::string headerArg = "-DHEADER=" + m_header.string();
         std::string scriptArg = m_script.string();
         char cmake[] = "cmake";
         char scriptFlag[] = "-P";
-        char* argv[] = {cmake, inputArg.data(), outputArg.data(), scriptFlag, scriptArg.data(), nullptr};
+        char* argv[] = {cmake, inputArg.data(), outputArg.data(), headerArg.data(),
+                        scriptFlag, scriptArg.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -262,34 +267,38 @@ protected:
         return WEXITSTATUS(status);
     }
 
-    // The entry lines of the generated source, in order.
-    std::vector<std::string> GeneratedEntries() const
+    // The lines of a generated file that begin with the prefix, in order.
+    static std::vector<std::string> LinesStartingWith(const std::filesystem::path& file, const std::string& prefix)
     {
-        std::ifstream in(m_output, std::ios::binary);
+        std::ifstream in(file, std::ios::binary);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("    {", 0) == 0)
+            if (line.rfind(prefix, 0) == 0)
                 lines.push_back(line);
         }
         return lines;
     }
 
+    std::vector<std::string> GeneratedEntries() const { return LinesStartingWith(m_output, "    {"); }
+    std::vector<std::string> GeneratedNames() const { return LinesStartingWith(m_header, "inline constexpr int "); }
+
     std::filesystem::path m_folder;
     std::filesystem::path m_script;
     std::filesystem::path m_output;
+    std::filesystem::path m_header;
 };
 
 TEST_F(StringTableGenerator, KeepsSpecialCharactersAndSortsById)
 {
     const std::string table =
         "\xEF\xBB\xBF"
-        "65535\tdi \"virgolette\" [x] ]y[ fine\\\\\r\n"
-        "7\ta;b;;c;\n"
+        "65535\tIDS_QUOTES\tdi \"virgolette\" [x] ]y[ fine\\\\\r\n"
+        "7\tIDS_LIST\ta;b;;c;\n"
         "\n"
-        "100\tàèìòù € tab\\tqui\\nriga\n"
-        "6\tC:\\\\\n"
-        "5\t\n"
-        "32930\t${CMAKE_COMMAND} @X@\n";
+        "100\tIDS_ESCAPES\tàèìòù € tab\\tqui\\nriga\n"
+        "6\tIDS_PATH_2\tC:\\\\\n"
+        "5\tIDS_EMPTY\t\n"
+        "32930\tIDS_CMAKE_SYNTAX\t${CMAKE_COMMAND} @X@\n";
     const int status = Generate("special", table);
     if (status == -1)
         GTEST_SKIP() << "cmake cannot be started here";
@@ -303,6 +312,15 @@ TEST_F(StringTableGenerator, KeepsSpecialCharactersAndSortsById)
         "    {65535, \"di \\\"virgolette\\\" [x] ]y[ fine\\\\\"},",
     };
     EXPECT_EQ(GeneratedEntries(), expected);
+    const std::vector<std::string> names = {
+        "inline constexpr int IDS_EMPTY = 5;",
+        "inline constexpr int IDS_PATH_2 = 6;",
+        "inline constexpr int IDS_LIST = 7;",
+        "inline constexpr int IDS_ESCAPES = 100;",
+        "inline constexpr int IDS_CMAKE_SYNTAX = 32930;",
+        "inline constexpr int IDS_QUOTES = 65535;",
+    };
+    EXPECT_EQ(GeneratedNames(), names);
 }
 
 TEST_F(StringTableGenerator, RefusesMalformedTablesWithoutWritingAnything)
@@ -312,13 +330,22 @@ TEST_F(StringTableGenerator, RefusesMalformedTablesWithoutWritingAnything)
         const char* table;
     };
     const Case cases[] = {
-        {"duplicate", "1\ta\n2\tb\n1\tc\n"},
-        {"unknown-escape", "1\ta\\x41\n"},
-        {"lone-backslash", "1\tfine\\\n"},
-        {"no-tab", "1 a\n"},
-        {"not-a-number", "x1\ta\n"},
-        {"id-too-large", "65536\ta\n"},
-        {"tab-in-text", "1\ta\tb\n"},
+        {"duplicate", "1\tIDS_A\ta\n2\tIDS_B\tb\n1\tIDS_C\tc\n"},
+        {"duplicate-name", "1\tIDS_A\ta\n2\tIDS_B\tb\n3\tIDS_A\tc\n"},
+        {"unknown-escape", "1\tIDS_A\ta\\x41\n"},
+        {"lone-backslash", "1\tIDS_A\tfine\\\n"},
+        {"no-tab", "1 IDS_A a\n"},
+        {"no-name", "1\ta\n"},
+        {"empty-name", "1\t\ta\n"},
+        {"lower-case-name", "1\tIDS_Page\ta\n"},
+        {"name-without-prefix", "1\tPAGE\ta\n"},
+        {"name-with-space", "1\tIDS_A B\ta\n"},
+        {"name-doubled-underscore", "1\tIDS_A__B\ta\n"},
+        {"name-trailing-underscore", "1\tIDS_A_\ta\n"},
+        {"name-starting-with-digit", "1\tIDS_1A\ta\n"},
+        {"not-a-number", "x1\tIDS_A\ta\n"},
+        {"id-too-large", "65536\tIDS_A\ta\n"},
+        {"tab-in-text", "1\tIDS_A\ta\tb\n"},
         {"empty", "\n\n"},
     };
     for (const Case& c : cases) {
@@ -327,6 +354,7 @@ TEST_F(StringTableGenerator, RefusesMalformedTablesWithoutWritingAnything)
             GTEST_SKIP() << "cmake cannot be started here";
         EXPECT_NE(status, 0) << c.name;
         EXPECT_FALSE(std::filesystem::exists(m_output)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(m_header)) << c.name;
     }
 }
 

@@ -621,7 +621,7 @@ TEST_F(ComponentTest, GeometryDefaultsForEveryKindElectricalOnesForConsumersAndP
 TEST_F(ComponentTest, WithoutAFirstVoltageNewObjectsStartAtZeroVolts)
 {
     for (const char* pszVoltages : {"", ";400.00V"}) {
-        ScopedResString voltages(35107, pszVoltages);
+        ScopedResString voltages(IDS_VOLTAGES, pszVoltages);
         auto pOutput = MakeComponent(1, {{"DeviceType", "Output"}});
         pOutput->SetDefaultProperties(-1);
         EXPECT_EQ(pOutput->GetProperty("Voltage"), "0.00V") << pszVoltages;
@@ -629,7 +629,7 @@ TEST_F(ComponentTest, WithoutAFirstVoltageNewObjectsStartAtZeroVolts)
         pPanel->SetDefaultProperties(-1);
         EXPECT_EQ(pPanel->GetProperty("Voltage"), "0.00V") << pszVoltages;
     }
-    ScopedResString voltages(35107, "110.00V;230.00V");
+    ScopedResString voltages(IDS_VOLTAGES, "110.00V;230.00V");
     auto pOutput = MakeComponent(3, {{"DeviceType", "Output"}});
     pOutput->SetDefaultProperties(-1);
     EXPECT_EQ(pOutput->GetProperty("Voltage"), "110.00V");

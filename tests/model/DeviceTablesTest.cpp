@@ -130,7 +130,7 @@ TEST(DeviceTypeTable, NamesOutsideTheTableShowThemselves)
 
 TEST(DeviceTypeTable, DisplayTextsComeFromTheBuildsStringTable)
 {
-    ScopedResString accessory(34108, "Accessory");
+    ScopedResString accessory(IDS_DEVICE_ACCESSORY, "Accessory");
     EXPECT_EQ(GetDeviceTypeDisplayName("InstallationAccessory"), "Accessory");
     EXPECT_EQ(GetDeviceTypeDisplayName("PanelAccessory"), "Accessory");
     EXPECT_EQ(DeviceTypeFromDisplayName("Accessory"), "PanelAccessory");
@@ -139,7 +139,7 @@ TEST(DeviceTypeTable, DisplayTextsComeFromTheBuildsStringTable)
 
 TEST(DeviceTypeTable, AKindWhoseTextTheTableLacksShowsItsName)
 {
-    ScopedResString missing(34001, "");
+    ScopedResString missing(IDS_DEVICE_CIRCUIT_BREAKER, "");
     EXPECT_EQ(GetDeviceTypeDisplayName("CircuitBreaker"), "CircuitBreaker");
     // An empty cell must not turn into the first kind of the table.
     EXPECT_EQ(DeviceTypeFromDisplayName(""), "");

@@ -709,7 +709,7 @@ TEST_F(EquipmentPropertyList, EditorChoiceRowsAllowOnlyTheirChoices)
 
 TEST_F(EquipmentPropertyList, EditorChoicesAreAddedOnceEach)
 {
-    ScopedResString poles(35213, "1P;2P;1P;;2P;");
+    ScopedResString poles(IDS_CHOICES_POLES, "1P;2P;1P;;2P;");
     auto pRecord = MakeRecord({{"DeviceType", "Buzzer"}});
     CVoPropertyList list;
     pRecord->FillEditPropertyList(list, false);

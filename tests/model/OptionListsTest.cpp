@@ -60,22 +60,22 @@ TEST_F(OptionListsTest, ListsHoldTheTextsOfTheBuildInTheirOrder)
         const char* pszLast;
     };
     const Expected lists[] = {
-        {OPTIONS_MOUNTING_MODE, 35069, 4, "In", "Sotto"},
-        {OPTIONS_PLACEMENT, 35070, 4, "Pavimento", "Soffitto teso"},
-        {OPTIONS_CONSTRUCTION1, 35102, 11, "Legno", "Piastra di montaggio"},
-        {OPTIONS_CONSTRUCTION2, 35103, 8, "Legno", "Plastica"},
-        {OPTIONS_CONSTRUCTION3, 35104, 10, "Legno", "Consolle"},
-        {OPTIONS_CONSTRUCTION4, 35105, 11, "Legno", "Terra"},
-        {OPTIONS_DENSITY, 35071, 10, "IP20", "A prova di vento"},
-        {OPTIONS_MATERIAL_COLOR, 35072, 3, "Bianco", "Nero"},
-        {OPTIONS_ROOM_TYPE, 35087, 7, "Stanza", "Cucinetta"},
-        {OPTIONS_CABLE_TYPE, 35098, 11, "Cavo installazione", "Fili in tubo"},
-        {OPTIONS_CHANNEL_TYPE, 35101, 9, "Vassoio cavo", "Traccia zigrinata"},
-        {OPTIONS_MATERIAL_SURFACE1, 35108, 6, "Galvanizzato", "Acciaio"},
-        {OPTIONS_MATERIAL_SURFACE2, 35109, 6, "BS30", "Antigas"},
-        {OPTIONS_HOLE_TYPE, 35113, 3, "Foratura", "Prefabbricato"},
-        {OPTIONS_HOLE_SHAPE, 35114, 2, "Rotondo", "Rettangolare"},
-        {OPTIONS_ORIENTATION, 35096, 2, "Orizzontale", "Verticale"},
+        {OPTIONS_MOUNTING_MODE, IDS_CHOICES_MOUNTING_MODE, 4, "In", "Sotto"},
+        {OPTIONS_PLACEMENT, IDS_CHOICES_PLACEMENT, 4, "Pavimento", "Soffitto teso"},
+        {OPTIONS_CONSTRUCTION1, IDS_CHOICES_CONSTRUCTION1, 11, "Legno", "Piastra di montaggio"},
+        {OPTIONS_CONSTRUCTION2, IDS_CHOICES_CONSTRUCTION2, 8, "Legno", "Plastica"},
+        {OPTIONS_CONSTRUCTION3, IDS_CHOICES_CONSTRUCTION3, 10, "Legno", "Consolle"},
+        {OPTIONS_CONSTRUCTION4, IDS_CHOICES_CONSTRUCTION4, 11, "Legno", "Terra"},
+        {OPTIONS_DENSITY, IDS_CHOICES_DENSITY, 10, "IP20", "A prova di vento"},
+        {OPTIONS_MATERIAL_COLOR, IDS_CHOICES_MATERIAL_COLOR, 3, "Bianco", "Nero"},
+        {OPTIONS_ROOM_TYPE, IDS_CHOICES_ROOM_TYPE, 7, "Stanza", "Cucinetta"},
+        {OPTIONS_CABLE_TYPE, IDS_CHOICES_CABLE_TYPE, 11, "Cavo installazione", "Fili in tubo"},
+        {OPTIONS_CHANNEL_TYPE, IDS_CHOICES_CHANNEL_TYPE, 9, "Vassoio cavo", "Traccia zigrinata"},
+        {OPTIONS_MATERIAL_SURFACE1, IDS_CHOICES_MATERIAL_SURFACE1, 6, "Galvanizzato", "Acciaio"},
+        {OPTIONS_MATERIAL_SURFACE2, IDS_CHOICES_MATERIAL_SURFACE2, 6, "BS30", "Antigas"},
+        {OPTIONS_HOLE_TYPE, IDS_CHOICES_HOLE_TYPE, 3, "Foratura", "Prefabbricato"},
+        {OPTIONS_HOLE_SHAPE, IDS_CHOICES_HOLE_SHAPE, 2, "Rotondo", "Rettangolare"},
+        {OPTIONS_ORIENTATION, IDS_ORIENTATION_HORIZONTAL, 2, "Orizzontale", "Verticale"},
     };
     for (const Expected& expected : lists) {
         const CStringArray& list = ComponentOptionList[expected.nList];
@@ -93,11 +93,21 @@ TEST_F(OptionListsTest, ListsHoldTheTextsOfTheBuildInTheirOrder)
 TEST_F(OptionListsTest, EveryListOfAnUnexpectedSizeIsReportedByNumberNameAndEntry)
 {
     const std::pair<int, const char*> reported[] = {
-        {35069, "1:MountingMode"},      {35070, "2:Placement"},         {35102, "3:Contruction1"},
-        {35103, "4:Contruction2"},      {35104, "5:Contruction3"},      {35105, "6:Construction4"},
-        {35071, "7:Density"},           {35072, "8:MaterialColor"},     {35087, "9:RoomType"},
-        {35098, "10:CableType"},        {35101, "11:ChannelType"},      {35108, "12:MaterialSurface1"},
-        {35109, "13:MaterialSurface2"}, {35113, "14:HoleType"},         {35114, "15:HoleShape"},
+        {IDS_CHOICES_MOUNTING_MODE, "1:MountingMode"},
+        {IDS_CHOICES_PLACEMENT, "2:Placement"},
+        {IDS_CHOICES_CONSTRUCTION1, "3:Contruction1"},
+        {IDS_CHOICES_CONSTRUCTION2, "4:Contruction2"},
+        {IDS_CHOICES_CONSTRUCTION3, "5:Contruction3"},
+        {IDS_CHOICES_CONSTRUCTION4, "6:Construction4"},
+        {IDS_CHOICES_DENSITY, "7:Density"},
+        {IDS_CHOICES_MATERIAL_COLOR, "8:MaterialColor"},
+        {IDS_CHOICES_ROOM_TYPE, "9:RoomType"},
+        {IDS_CHOICES_CABLE_TYPE, "10:CableType"},
+        {IDS_CHOICES_CHANNEL_TYPE, "11:ChannelType"},
+        {IDS_CHOICES_MATERIAL_SURFACE1, "12:MaterialSurface1"},
+        {IDS_CHOICES_MATERIAL_SURFACE2, "13:MaterialSurface2"},
+        {IDS_CHOICES_HOLE_TYPE, "14:HoleType"},
+        {IDS_CHOICES_HOLE_SHAPE, "15:HoleShape"},
     };
     std::vector<std::unique_ptr<ScopedResString>> overrides;
     std::vector<std::string> expected;
@@ -107,7 +117,7 @@ TEST_F(OptionListsTest, EveryListOfAnUnexpectedSizeIsReportedByNumberNameAndEntr
                            std::to_string(nId));
     }
     // The orientation list is made of two whole entries and never checked.
-    overrides.push_back(std::make_unique<ScopedResString>(35096, ""));
+    overrides.push_back(std::make_unique<ScopedResString>(IDS_ORIENTATION_HORIZONTAL, ""));
     LoadComponentOptionLists();
 
     EXPECT_EQ(prompts.Texts(), expected);
@@ -121,8 +131,8 @@ TEST_F(OptionListsTest, EveryListOfAnUnexpectedSizeIsReportedByNumberNameAndEntr
 
 TEST_F(OptionListsTest, AnEmptyEntryGivesAnEmptyListAndOneMessage)
 {
-    ScopedResString noShapes(35114, "");
-    ScopedResString extraType(35113, "Foratura;In situazione;Prefabbricato;Carotaggio");
+    ScopedResString noShapes(IDS_CHOICES_HOLE_SHAPE, "");
+    ScopedResString extraType(IDS_CHOICES_HOLE_TYPE, "Foratura;In situazione;Prefabbricato;Carotaggio");
     LoadComponentOptionLists();
     EXPECT_TRUE(ComponentOptionList[OPTIONS_HOLE_SHAPE].empty());
     EXPECT_EQ(ComponentOptionList[OPTIONS_HOLE_TYPE].size(), 4u);
@@ -170,12 +180,13 @@ TEST_F(OptionListsTest, SavedPositionsRebuildTheTextsInAnotherLanguage)
         ar.Close();
     }
 
-    ScopedResString language(32930, "ENG");
-    ScopedResString mounting(35069, "In;On;Above;Below");
-    ScopedResString placement(35070, "Floor;Wall;Ceiling;Suspended ceiling");
-    ScopedResString construction(35102, "Wood;Plaster;Light concrete;Concrete;Brick;Steel;Prefabricated element;"
-                                        "Vertical battens;Horizontal battens;Channel;Mounting plate");
-    ScopedResString colours(35072, "White;Grey;Black");
+    ScopedResString language(IDS_LANGUAGE_CODE, "ENG");
+    ScopedResString mounting(IDS_CHOICES_MOUNTING_MODE, "In;On;Above;Below");
+    ScopedResString placement(IDS_CHOICES_PLACEMENT, "Floor;Wall;Ceiling;Suspended ceiling");
+    ScopedResString construction(IDS_CHOICES_CONSTRUCTION1,
+                                 "Wood;Plaster;Light concrete;Concrete;Brick;Steel;Prefabricated element;"
+                                 "Vertical battens;Horizontal battens;Channel;Mounting plate");
+    ScopedResString colours(IDS_CHOICES_MATERIAL_COLOR, "White;Grey;Black");
     LoadComponentOptionLists();
 
     Archive ar{std::span<const std::uint8_t>(bytes)};
@@ -249,7 +260,7 @@ TEST_F(OptionListsTest, LegacyItalianValuesAreSavedWithTheirCurrentPosition)
     pCapital->StoreOptionIndexes();
     EXPECT_FALSE(pCapital->HasOwnProperty("PlacementID"));
 
-    ScopedResString language(32930, "ENG");
+    ScopedResString language(IDS_LANGUAGE_CODE, "ENG");
     auto pForeign = MakeComponent("Consumer");
     pForeign->SetProperty("Placement", "muro");
     pForeign->StoreOptionIndexes();
@@ -465,9 +476,9 @@ TEST_F(OptionListsTest, DefaultSetsSurviveASaveAndALoadInAnotherLanguage)
     StoreDefaultSetOptionIndexes();
     const PropertyMap saved = maps.defaultSets["Cable"];
 
-    ScopedResString language(32930, "ENG");
-    ScopedResString mounting(35069, "In;On;Above;Below");
-    ScopedResString placement(35070, "Floor;Wall;Ceiling;Suspended ceiling");
+    ScopedResString language(IDS_LANGUAGE_CODE, "ENG");
+    ScopedResString mounting(IDS_CHOICES_MOUNTING_MODE, "In;On;Above;Below");
+    ScopedResString placement(IDS_CHOICES_PLACEMENT, "Floor;Wall;Ceiling;Suspended ceiling");
     LoadComponentOptionLists();
     ApplyDefaultSetOptionTexts();
 
