@@ -135,6 +135,47 @@ bool IsOptionalPlaceholder(std::string_view token)
     return false;
 }
 
+// One pass: the first placeholder, every occurrence of it, becomes its value. False when
+// resolution is over: no placeholder is left, or one that no map resolves has cut the text.
+bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps)
+{
+    const std::size_t open = result.find('[');
+    if (open == std::string::npos)
+        return false;
+    const std::size_t close = result.find(']');
+    if (close == std::string::npos)
+        return false;
+    const std::string token = close < open ? std::string() : result.substr(open, close - open + 1);
+
+    std::string strKey;
+    for (const char c : token)
+        if (c != '[' && c != ']')
+            strKey += c;
+    std::string strFactor;
+    if (const std::size_t star = strKey.find('*'); star != std::string::npos) {
+        strFactor = TrimLeft(std::string_view(strKey).substr(star + 1));
+        strKey = TrimRight(std::string_view(strKey).substr(0, star));
+    }
+
+    std::string strValue = LookUp(maps, strKey);
+    if (strKey == "Partnumber" && !strValue.empty() && strValue.front() == '#')
+        strValue.clear();
+    if (!strFactor.empty() && !strValue.empty())
+        strValue = Format("%.f", AtoF(strValue) * AtoF(strFactor));
+
+    if (strValue.empty()) {
+        if (!IsOptionalPlaceholder(token)) {
+            result = TrimRight(std::string_view(result).substr(0, open));
+            return false;
+        }
+        ReplaceAll(result, token, "");
+        ReplaceAll(result, "  ", " ");
+        result = Trim(result);
+    }
+    ReplaceAll(result, token, strValue);
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<CVoDataText> CVoDataText::CreateText(const std::string& strValue, int x, int y, int nHeight,
@@ -449,46 +490,39 @@ std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bo
     std::string result(text);
     if (bFunctionLocation && result == "[DeviceName]")
         result = "[Function] [Location] [DeviceName]";
-    for (int pass = 0; pass < kMaxPlaceholderPasses; ++pass) {
-        const std::size_t open = result.find('[');
-        if (open == std::string::npos)
+    const std::string start = result;
+    // A pass depends on the text alone, so resolution is endless exactly when a form comes back
+    // or the text keeps growing. Brent's search finds a return with one saved form; a pass that
+    // changes nothing is a return after one pass.
+    std::string saved = result;
+    std::size_t nPower = 1;
+    std::size_t nSinceSaved = 0;
+    for (;;) {
+        const std::size_t nBefore = result.size();
+        if (!ResolveFirstPlaceholder(result, maps))
+            return result;
+        ++nSinceSaved;
+        if (result == saved)
             break;
-        const std::size_t close = result.find(']');
-        if (close == std::string::npos)
-            break;
-        const std::string token = close < open ? std::string() : result.substr(open, close - open + 1);
-
-        std::string strKey;
-        for (const char c : token)
-            if (c != '[' && c != ']')
-                strKey += c;
-        std::string strFactor;
-        if (const std::size_t star = strKey.find('*'); star != std::string::npos) {
-            strFactor = TrimLeft(std::string_view(strKey).substr(star + 1));
-            strKey = TrimRight(std::string_view(strKey).substr(0, star));
+        if (result.size() > kMaxResolvedTextLength && result.size() > nBefore)
+            return result;
+        if (nSinceSaved == nPower) {
+            saved = result;
+            nPower *= 2;
+            nSinceSaved = 0;
         }
-
-        std::string strValue = LookUp(maps, strKey);
-        if (strKey == "Partnumber" && !strValue.empty() && strValue.front() == '#')
-            strValue.clear();
-        if (!strFactor.empty() && !strValue.empty())
-            strValue = Format("%.f", AtoF(strValue) * AtoF(strFactor));
-
-        const std::string before = result;
-        if (strValue.empty()) {
-            if (!IsOptionalPlaceholder(token))
-                return TrimRight(std::string_view(result).substr(0, open));
-            ReplaceAll(result, token, "");
-            ReplaceAll(result, "  ", " ");
-            result = Trim(result);
-        }
-        ReplaceAll(result, token, strValue);
-        // A value that brings back its own placeholder, or placeholders that name each other,
-        // would otherwise keep the passes going for ever.
-        if (result == before || (result.size() > kMaxResolvedTextLength && result.size() > before.size()))
-            break;
     }
-    return result;
+    // The forms repeat every nSinceSaved passes; show the first form that came back, which does
+    // not depend on where the search happened to notice the ring.
+    std::string first = start;
+    std::string ahead = start;
+    for (std::size_t i = 0; i < nSinceSaved; ++i)
+        ResolveFirstPlaceholder(ahead, maps);
+    while (first != ahead) {
+        ResolveFirstPlaceholder(first, maps);
+        ResolveFirstPlaceholder(ahead, maps);
+    }
+    return first;
 }
 
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,

@@ -134,12 +134,14 @@ private:
 // bFunctionLocation a text that is exactly "[DeviceName]" shows function and location before
 // the name. A placeholder that no map resolves cuts the text before it, except placeholders of
 // the optional keys (CableCode, MountingMode, Placement, Function, Location), which are just
-// removed. Values may bring placeholders of their own, which later passes resolve; passes stop
-// once one changes nothing, after kMaxPlaceholderPasses passes, or when the text has grown past
-// kMaxResolvedTextLength, so that values referring to themselves or to each other end.
+// removed. Values may bring placeholders of their own, which later passes resolve, however many
+// there are. Values that refer to themselves or to each other end: when the text comes back to a
+// form it had (a pass that changes nothing included), that form is the result; when a pass grows
+// it past kMaxResolvedTextLength, the grown text is.
 std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation);
-inline constexpr int kMaxPlaceholderPasses = 64;
-inline constexpr std::size_t kMaxResolvedTextLength = 64 * 1024;
+// Far beyond any one-line text, and small enough that a text growing by a character a pass
+// reaches it quickly: each pass reads the whole text.
+inline constexpr std::size_t kMaxResolvedTextLength = 8 * 1024;
 
 // A plain upright italic string with an opaque background, aligned as a text's codes say.
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,

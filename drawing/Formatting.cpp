@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "drawing/Geometry.h"
+#include "platform/Codepage.h"
 #include "platform/Text.h"
 
 namespace {
@@ -50,10 +53,17 @@ bool SplitString(CStringArray& pieces, std::string_view text, char separator)
 
 void SortStringArray(CStringArray& texts)
 {
+    // Each text is converted once rather than in every comparison.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(texts.size());
+    for (std::string& text : texts)
+        keyed.emplace_back(Utf8ToCp1252(text), std::move(text));
     // A stable sort places each text where inserting it before the first greater one would.
-    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-        return std::strcmp(a.c_str(), b.c_str()) < 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return std::strcmp(a.first.c_str(), b.first.c_str()) < 0;
     });
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = std::move(keyed[i].second);
 }
 
 std::string FormatLengthMm(int length)

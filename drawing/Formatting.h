@@ -11,7 +11,9 @@
 // Appends the pieces of the text between separators; an empty text gives one empty piece and a
 // trailing separator an empty last piece. The array is not cleared. Always true.
 bool SplitString(CStringArray& pieces, std::string_view text, char separator);
-// Sorts byte-wise (strcmp order), case-sensitive; equal texts keep their order.
+// Sorts by the windows-1252 bytes of the texts (strcmp order), as the code page of the files
+// orders them; a character the code page lacks compares as '?'. Case-sensitive; equal texts keep
+// their order.
 void SortStringArray(CStringArray& texts);
 
 // "%.2fmm" of the length in millimetres: 250 gives "0.25mm".

@@ -102,7 +102,12 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
             nHeight = static_cast<int>(1.25 * h);
             y += static_cast<int>(0.25 * h);
         }
-        auto pText = CVoDataText::CreateText(std::string(), first.x, y, nHeight, nHorizontal, nVertical);
+        // A default text keeps the 1 mm character width; CreateText would make it the tag height.
+        auto pText = std::make_unique<CVoDataText>();
+        pText->SetReference(CPoint(first.x, y));
+        pText->SetHeight(nHeight);
+        pText->SetHorizontal(nHorizontal);
+        pText->SetVertical(nVertical);
         const std::string& strFormula = formulas[static_cast<std::size_t>(i)];
         pText->SetFormula(nDeviceType == DEVTYPE_PANEL && strFormula == "[Partnumber]" ? "[PanelLabel]" : strFormula);
         if (i == 0) {

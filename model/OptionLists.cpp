@@ -132,7 +132,7 @@ void ForEachOptionProperty(const CVoComponent& component, Function&& function)
         function("RoomType", lists[OPTIONS_ROOM_TYPE]);
     } else if (nDeviceType == DEVTYPE_CABLE) {
         function("CableType", lists[OPTIONS_CABLE_TYPE]);
-        const int nSegments = component.GetNumberOfSegments();
+        const int nSegments = std::min(component.GetNumberOfSegments(), kMaxCableSegments);
         const std::pair<const char*, ComponentOptionListIndex> segmentOptions[] = {
             {"MountingMode", OPTIONS_MOUNTING_MODE},
             {"Placement", OPTIONS_PLACEMENT},

@@ -411,14 +411,15 @@ TEST(DataTextTest, PlaceholdersResolveFromTheFirstMapHoldingTheKey)
 
 TEST(DataTextTest, PlaceholdersThatReferToThemselvesOrEachOtherEnd)
 {
+    // A ring of names ends on the first form that comes back.
     const PlaceholderCase cases[] = {
         {"value is its own token", "Q [A] q", {{{"A", "[A]"}}}, false, "Q [A] q"},
-        {"value grows around its token", "[A]", {{{"A", "x[A]"}}}, false,
-         std::string(kMaxPlaceholderPasses, 'x') + "[A]"},
-        {"two keys naming each other", "[A]", {{{"A", "[B]"}, {"B", "[A]"}}}, false,
-         kMaxPlaceholderPasses % 2 == 0 ? "[A]" : "[B]"},
-        {"a cycle across maps", "<[A]>", {{{"A", "[B]"}}, {{"B", "[C]"}, {"C", "[A]"}}}, false,
-         kMaxPlaceholderPasses % 3 == 0 ? "<[A]>" : kMaxPlaceholderPasses % 3 == 1 ? "<[B]>" : "<[C]>"},
+        {"two keys naming each other", "[A]", {{{"A", "[B]"}, {"B", "[A]"}}}, false, "[A]"},
+        {"a cycle across maps", "<[A]>", {{{"A", "[B]"}}, {{"B", "[C]"}, {"C", "[A]"}}}, false, "<[A]>"},
+        {"a ring reached through another key", "<[X]>", {{{"X", "[A]"}, {"A", "[B]"}, {"B", "[C]"}, {"C", "[A]"}}},
+         false, "<[A]>"},
+        {"a ring that the text keeps beside resolved parts", "[K] [A]", {{{"K", "k"}, {"A", "[B]"}, {"B", "[A]"}}},
+         false, "k [A]"},
         // An empty token (closing bracket first) that some map happens to resolve replaces nothing.
         {"empty key with a value", "] [A]", {{{"", "v"}}}, false, "] [A]"},
     };
@@ -429,12 +430,37 @@ TEST(DataTextTest, PlaceholdersThatReferToThemselvesOrEachOtherEnd)
         EXPECT_EQ(ResolvePlaceholders(c.text, stack, c.functionLocation), c.expected) << c.name;
     }
 
+    // Growing by a character a pass goes on until the size cap, and stops just past it.
+    const PropertyMap growing = {{"A", "x[A]"}};
+    const std::vector<const PropertyMap*> growingStack = {&growing};
+    const std::string grown = ResolvePlaceholders("[A]", growingStack, false);
+    EXPECT_EQ(grown, std::string(kMaxResolvedTextLength - 2, 'x') + "[A]");
+
     // Doubling every pass must stop long before memory runs out.
     const PropertyMap doubling = {{"A", "[A][A]"}};
     const std::vector<const PropertyMap*> stack = {&doubling};
     const std::string result = ResolvePlaceholders("[A]", stack, false);
     EXPECT_GT(result.size(), kMaxResolvedTextLength);
     EXPECT_LE(result.size(), 4 * kMaxResolvedTextLength);
+}
+
+TEST(DataTextTest, PlaceholdersResolveHoweverManyPassesTheyTake)
+{
+    // Seventy distinct placeholders in one text, and a chain of values seventy deep.
+    PropertyMap map;
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 70; ++i) {
+        const std::string key = "K" + std::to_string(i);
+        map[key] = "v" + std::to_string(i);
+        text += (i == 0 ? "[" : " [") + key + "]";
+        expected += (i == 0 ? "" : " ") + map[key];
+        map["C" + std::to_string(i)] = "[C" + std::to_string(i + 1) + "]";
+    }
+    map["C70"] = "end";
+    const std::vector<const PropertyMap*> stack = {&map};
+    EXPECT_EQ(ResolvePlaceholders(text, stack, false), expected);
+    EXPECT_EQ(ResolvePlaceholders("<[C0]>", stack, false), "<end>");
 }
 
 TEST(DataTextTest, ResolveFormulaFillsTheValueThroughTheBase)

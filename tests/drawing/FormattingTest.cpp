@@ -45,7 +45,7 @@ TEST(FormattingSplitString, AppendsWithoutClearing)
     EXPECT_EQ(pieces, (CStringArray{"x", "a", "b", ""}));
 }
 
-TEST(FormattingSortStringArray, OrdersByteWiseAndCaseSensitive)
+TEST(FormattingSortStringArray, OrdersByCodePageBytesAndCaseSensitive)
 {
     struct Case {
         CStringArray in;
@@ -56,9 +56,16 @@ TEST(FormattingSortStringArray, OrdersByteWiseAndCaseSensitive)
         {{"b", "a", "C", "c", "B"}, {"B", "C", "a", "b", "c"}},
         {{"ab", "a", "", "abc"}, {"", "a", "ab", "abc"}},
         {{"9", "10", "100"}, {"10", "100", "9"}},
-        // Bytes compare unsigned: UTF-8 letters sort after ASCII ones.
+        // Bytes compare unsigned: accented letters sort after ASCII ones.
         {{"é", "z", "e", "É", "Z"}, {"Z", "e", "z", "É", "é"}},
         {{"cittá", "citta", "città"}, {"citta", "città", "cittá"}},
+        // The code page's bytes 0x80-0x9F come before its accented letters, unlike their UTF-8.
+        {{"é", "€ 10"}, {"€ 10", "é"}},
+        {{"À", "“quadro”", "‘a’"}, {"‘a’", "“quadro”", "À"}},
+        {{"ž", "Ü", "Š"}, {"Š", "ž", "Ü"}},
+        {{"ÿ", "Ÿ"}, {"Ÿ", "ÿ"}},
+        // Without a byte in the code page a character is '?', before the capitals.
+        {{"b", "Ā", "?", "A"}, {"Ā", "?", "A", "b"}},
     };
     for (const Case& c : cases) {
         CStringArray texts = c.in;

@@ -170,6 +170,8 @@ TEST_F(SymbolInstancesTest, LargeTagsOnTheRightStepDown)
         EXPECT_EQ(pText->GetVertical(), VALIGN_TOP);
         EXPECT_EQ(pText->GetPenColor(), RGB(1, 2, 3));
         EXPECT_EQ(pText->GetValue(), "");
+        // The default character width, not the height.
+        EXPECT_EQ(pText->GetPenWidth(), kMm);
     }
 }
 

@@ -373,6 +373,30 @@ TEST_F(OptionListsTest, CableSegmentsConvertEachNumberedKey)
                                }));
 }
 
+TEST_F(OptionListsTest, ADamagedSegmentCountIsConvertedOnlyUpToTheBound)
+{
+    const std::string strLast = std::to_string(kMaxCableSegments);
+    const std::string strBeyond = std::to_string(kMaxCableSegments + 1);
+    for (const char* pszCount : {"5000", "2000000000"}) {
+        auto pCable = MakeComponent("Cable");
+        pCable->SetProperty("NumberOfSegments", pszCount);
+        for (const std::string& strN : {strLast, strBeyond})
+            pCable->SetProperty("MountingMode" + strN, "Su");
+        pCable->StoreOptionIndexes();
+        EXPECT_EQ(pCable->GetProperty("MountingMode" + strLast + "ID"), "2") << pszCount;
+        EXPECT_FALSE(pCable->HasOwnProperty("MountingMode" + strBeyond + "ID")) << pszCount;
+
+        for (const std::string& strN : {strLast, strBeyond}) {
+            pCable->SetProperty("Orientation" + strN, "Orizzontale");
+            pCable->SetProperty("Orientation" + strN + "ID", "2");
+        }
+        pCable->ApplyOptionTexts();
+        EXPECT_EQ(pCable->GetProperty("Orientation" + strLast), "Verticale") << pszCount;
+        EXPECT_EQ(pCable->GetProperty("Orientation" + strBeyond), "Orizzontale") << pszCount;
+    }
+    EXPECT_TRUE(prompts.Empty());
+}
+
 TEST_F(OptionListsTest, PositionsOutsideTheListLeaveTheStoredText)
 {
     const std::pair<const char*, const char*> cases[] = {
