@@ -21,22 +21,15 @@
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
 #include "platform/RuntimeClass.h"
+#include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace PrimitiveTest;
 
 constexpr int IntMax = std::numeric_limits<int>::max();
 constexpr COLORREF White = RGB(255, 255, 255);
-
-Bytes Hex(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (const int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
 
 CVoDataEllipse MakeArc(CPoint centre, int rx, int ry, double start, double end)
 {
@@ -85,15 +78,6 @@ void ExpectSameAttributes(const CVoData& actual, const CVoDataEllipse& expected,
     EXPECT_EQ(e->GetAuxValue(), expected.GetAuxValue());
 }
 
-Bytes StoreRecord(CVoDataEllipse& ellipse)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ellipse.Serialize(ar);
-    ar.Close();
-    return bytes;
-}
-
 CVoDataEllipse ReadEllipse(const std::string& xml, bool filledBefore = false)
 {
     XmlDocument doc;
@@ -102,12 +86,6 @@ CVoDataEllipse ReadEllipse(const std::string& xml, bool filledBefore = false)
     ellipse.SetFilled(filledBefore);
     ellipse.ReadXml(doc.GetDocumentElement());
     return ellipse;
-}
-
-std::string RectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
 }
 
 // A y-up page: logical (0,0) at the image centre, 10 units per pixel.
@@ -145,7 +123,7 @@ TEST(DataEllipse, FreshEllipseHasTheDefaults)
 TEST(DataEllipse, RecordIsSixtyEightBytesInFieldOrder)
 {
     CVoDataEllipse ellipse = MakeFullEllipse();
-    const Bytes expected = Hex({
+    const Bytes expected = Raw({
         0x78, 0x05, 0x00, 0x00,                           // DataID 1400
         0x03, 0x00, 0x00, 0x00,                           // Layer 3
         0xE8, 0x03, 0x00, 0x00,                           // Reference x 1000
