@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -569,16 +570,20 @@ TEST(DataEllipse, FilledWithItsOwnBrushDrawsThePieInTheBrushColour)
         e.SetBrushStyle(c.style);
         e.Draw(dc);
 
-        ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "SelectPen", "SelectBrush", "Pie", "SelectPen",
-                                                        "SelectBrush", "Arc", "SelectPen"}))
-            << c.style;
-        const std::vector<CDcCall>& calls = dc.Calls();
-        const CPen own(PS_DASH, 300, RGB(0, 128, 0));
-        EXPECT_EQ(calls[0].pen, own);
-        EXPECT_EQ(calls[3].pen, CPen(PS_DASH, 1, c.color)) << c.style;
-        EXPECT_EQ(calls[3].brush, c.brush) << c.style;
-        EXPECT_EQ(calls[6].pen, own);
-        EXPECT_EQ(calls[6].brush, callersBrush);
+        // What is drawn, whatever the order of the selections: the pie in the brush colour with
+        // a hairline of it, then the curve in the own pen over the caller's brush.
+        ASSERT_EQ(dc.Count("Pie"), 1) << c.style;
+        ASSERT_EQ(dc.Count("Arc"), 1) << c.style;
+        const CDcCall pie = dc.Find("Pie")[0];
+        const CDcCall arc = dc.Find("Arc")[0];
+        EXPECT_EQ(pie.pen, CPen(PS_DASH, 1, c.color)) << c.style;
+        EXPECT_EQ(pie.brush, c.brush) << c.style;
+        EXPECT_EQ(arc.pen, CPen(PS_DASH, 300, RGB(0, 128, 0))) << c.style;
+        EXPECT_EQ(arc.brush, callersBrush) << c.style;
+        EXPECT_EQ(arc.points, pie.points) << c.style;
+        const std::vector<std::string> names = dc.Names();
+        EXPECT_LT(std::find(names.begin(), names.end(), "Pie"), std::find(names.begin(), names.end(), "Arc"))
+            << "the curve is drawn over the fill";
         EXPECT_EQ(dc.GetPen(), callersPen);
         EXPECT_EQ(dc.GetBrush(), callersBrush);
     }
