@@ -109,46 +109,6 @@ bool CVoData::SetColorProperty(const CVoColorProp& prop)
     return false;
 }
 
-bool CVoData::ReadPenXmlChild(const std::string& strName, const std::string& strText)
-{
-    if (strName == "Width")
-        SetPenWidth(XmlTextToLength(strText));
-    else if (strName == "Style")
-        SetPenStyle(ClampPenStyle(AtoI(strText)));
-    else if (strName == "Color")
-        SetPenColor(ParseColor(strText));
-    else
-        return false;
-    return true;
-}
-
-bool CVoData::ReadBrushXmlChild(const std::string& strName, const std::string& strText)
-{
-    if (strName == "BrushColor") {
-        SetBrushColor(ParseColor(strText));
-    } else if (strName == "BrushStyle") {
-        SetBrushStyle(ClampBrushStyle(AtoI(strText)));
-    } else if (strName == "Filled") {
-        bool bFilled = IsFilled();
-        XmlTextToFlag(strText, bFilled);
-        SetFilled(bFilled);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool CVoData::ReadDataXmlChild(const std::string& strName, const std::string& strText)
-{
-    if (strName == "DataID")
-        SetDataID(AtoI(strText));
-    else if (strName == "Layer")
-        SetLayer(AtoI(strText));
-    else
-        return false;
-    return true;
-}
-
 namespace {
 
 CVoBaseProp* AddRow(CVoData& data, CVoGroupProp& group, std::unique_ptr<CVoBaseProp> row, bool bEditable)
@@ -191,32 +151,6 @@ CVoGroupProp* CVoData::AddObjectGroup(CVoPropertyList& list, const std::string& 
 {
     auto group = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL));
     AddStringRow(*group, LoadResString(IDS_OBJECT_CAPTION), strTypeName, "Object", false);
-    return static_cast<CVoGroupProp*>(list.AddProperty(std::move(group)));
-}
-
-CVoGroupProp* CVoData::AddPenAttributes(CVoPropertyList& list)
-{
-    auto group = std::make_unique<CVoGroupProp>("PenAttributes");
-    AddStringRow(*group, "PenWidth", FormatLengthMm(GetPenWidth()), "PenWidth", true);
-    AddLongRow(*group, "PenStyle", GetPenStyle(), "PenStyle", true);
-    AddColorRow(*group, "PenColor", GetPenColor(), "PenColor", true);
-    return static_cast<CVoGroupProp*>(list.AddProperty(std::move(group)));
-}
-
-CVoGroupProp* CVoData::AddBrushAttributes(CVoPropertyList& list)
-{
-    auto group = std::make_unique<CVoGroupProp>("BrushAttributes");
-    AddBooleanRow(*group, "Filled", IsFilled(), "Filled", true);
-    AddLongRow(*group, "BrushStyle", GetBrushStyle(), "BrushStyle", true);
-    AddColorRow(*group, "BrushColor", GetBrushColor(), "BrushColor", true);
-    return static_cast<CVoGroupProp*>(list.AddProperty(std::move(group)));
-}
-
-CVoGroupProp* CVoData::AddDataAttributes(CVoPropertyList& list)
-{
-    auto group = std::make_unique<CVoGroupProp>("DataAttributes");
-    AddLongRow(*group, "DataID", GetDataID(), "DataID", true);
-    AddLongRow(*group, "Layer", GetLayer(), "Layer", true);
     return static_cast<CVoGroupProp*>(list.AddProperty(std::move(group)));
 }
 

@@ -99,9 +99,6 @@ class CVoData : public CVoObject {
     CVoBaseProp* AddColorRow(CVoGroupProp& group, const std::string& strCaption, COLORREF color,
                              const std::string& strKey, bool bEditable);
     CVoGroupProp* AddObjectGroup(CVoPropertyList& list, const std::string& strTypeName);
-    CVoGroupProp* AddPenAttributes(CVoPropertyList& list);
-    CVoGroupProp* AddBrushAttributes(CVoPropertyList& list);
-    CVoGroupProp* AddDataAttributes(CVoPropertyList& list);
 
 protected:
     CVoData(const CVoData&) = default;
@@ -110,11 +107,6 @@ protected:
     // The SetProperty of the kinds: the common keys, else the "not implemented" message.
     bool SetPropertyOrReport(const CVoBaseProp& prop);
 
-    // The XML children that the kinds with a pen, a brush or data codes read alike; TRUE when
-    // the name was one of them and its value has been applied.
-    bool ReadPenXmlChild(const std::string& strName, const std::string& strText);
-    bool ReadBrushXmlChild(const std::string& strName, const std::string& strText);
-    bool ReadDataXmlChild(const std::string& strName, const std::string& strText);
 };
 
 // TRUE when a segment of the chain crosses the border of the square of the given half size

@@ -71,53 +71,30 @@ void DrawArc(CDeviceContext& dc, const ArcGeometry& g)
 
 void CVoDataEllipse::Serialize(Archive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << m_nDataID << m_nLayer << m_ptReference.x << m_ptReference.y << m_dStartAngle << m_dEndAngle
-           << m_nRadiusX << m_nRadiusY << m_crPenColor << m_nPenWidth << m_nPenStyle << m_crBrushColor
-           << m_nBrushStyle << static_cast<std::int32_t>(m_bFilled ? 1 : 0) << m_nAuxValue;
-        return;
-    }
-    // Read into a copy, so that a record cut short leaves this ellipse as it was.
-    CVoDataEllipse read;
-    std::int32_t nFilled = 0;
-    ar >> read.m_nDataID >> read.m_nLayer >> read.m_ptReference.x >> read.m_ptReference.y >> read.m_dStartAngle
-        >> read.m_dEndAngle >> read.m_nRadiusX >> read.m_nRadiusY >> read.m_crPenColor >> read.m_nPenWidth
-        >> read.m_nPenStyle >> read.m_crBrushColor >> read.m_nBrushStyle >> nFilled >> read.m_nAuxValue;
-    m_nDataID = read.m_nDataID;
-    m_nLayer = read.m_nLayer;
-    m_ptReference = read.m_ptReference;
-    m_dStartAngle = read.m_dStartAngle;
-    m_dEndAngle = read.m_dEndAngle;
-    m_nRadiusX = read.m_nRadiusX;
-    m_nRadiusY = read.m_nRadiusY;
-    m_crPenColor = read.m_crPenColor;
-    m_nPenWidth = read.m_nPenWidth;
-    m_nPenStyle = read.m_nPenStyle;
-    m_crBrushColor = read.m_crBrushColor;
-    m_nBrushStyle = read.m_nBrushStyle;
-    m_bFilled = nFilled != 0;
-    m_nAuxValue = read.m_nAuxValue;
+    // Read into a copy first, so that a record cut short leaves this ellipse as it was.
+    CVoDataEllipse read(*this);
+    CVoDataEllipse& target = ar.IsStoring() ? *this : read;
+    target.SerializeCodes(ar);
+    ar.Serialize(target.m_ptReference.x);
+    ar.Serialize(target.m_ptReference.y);
+    ar.Serialize(target.m_dStartAngle);
+    ar.Serialize(target.m_dEndAngle);
+    ar.Serialize(target.m_nRadiusX);
+    ar.Serialize(target.m_nRadiusY);
+    target.SerializePen(ar);
+    target.SerializeBrush(ar);
+    target.SerializeAuxValue(ar);
+    if (ar.IsLoading())
+        *this = read;
 }
 
 ObjectType CVoDataEllipse::GetObjectType() const { return OBJECT_ELLIPSE; }
 
 std::unique_ptr<CVoData> CVoDataEllipse::Clone() const
 {
-    auto pClone = std::make_unique<CVoDataEllipse>();
-    pClone->m_nDataID = m_nDataID;
-    pClone->m_ptReference = m_ptReference;
-    pClone->m_dStartAngle = m_dStartAngle;
-    pClone->m_dEndAngle = m_dEndAngle;
-    pClone->m_nRadiusX = m_nRadiusX;
-    pClone->m_nRadiusY = m_nRadiusY;
-    pClone->m_crPenColor = m_crPenColor;
-    pClone->m_nPenWidth = m_nPenWidth;
-    pClone->m_nPenStyle = m_nPenStyle;
-    pClone->m_crBrushColor = m_crBrushColor;
-    pClone->m_nBrushStyle = m_nBrushStyle;
-    pClone->m_bFilled = m_bFilled;
-    pClone->m_nAuxValue = m_nAuxValue;
-    return pClone;
+    auto copy = std::make_unique<CVoDataEllipse>(*this);
+    copy->SetLayer(0);
+    return copy;
 }
 
 void CVoDataEllipse::Offset(int dx, int dy)
@@ -136,19 +113,16 @@ void CVoDataEllipse::Rotate(int cx, int cy, float angle)
 void CVoDataEllipse::Draw(CDeviceContext& dc)
 {
     const ArcGeometry geometry = MakeArcGeometry(*this);
-    const CPen pen(m_nPenStyle, m_nPenWidth, m_crPenColor);
+    const CPen pen = MakePen();
     const CPen previousPen = dc.SelectPen(pen);
-    if (m_bFilled) {
-        if (m_crBrushColor == White && m_nBrushStyle < 0) {
-            // A white solid fill is left to the brush the caller has selected.
+    if (IsFilled()) {
+        if (HasPlainWhiteBrush()) {
             dc.SelectPen(WhitePen);
             DrawPie(dc, geometry);
             dc.SelectPen(pen);
         } else {
-            const CBrush brush = m_nBrushStyle < 0 ? CBrush::Solid(m_crBrushColor)
-                                                   : CBrush::Hatched(m_nBrushStyle, m_crBrushColor);
-            const CPen penBefore = dc.SelectPen(CPen(m_nPenStyle, 1, m_crBrushColor));
-            const CBrush brushBefore = dc.SelectBrush(brush);
+            const CPen penBefore = dc.SelectPen(CPen(GetPenStyle(), 1, GetBrushColor()));
+            const CBrush brushBefore = dc.SelectBrush(MakeBrush());
             DrawPie(dc, geometry);
             dc.SelectPen(penBefore);
             dc.SelectBrush(brushBefore);
@@ -162,7 +136,7 @@ void CVoDataEllipse::Draw(CDeviceContext& dc)
 void CVoDataEllipse::DrawOutline(CDeviceContext& dc)
 {
     const ArcGeometry geometry = MakeArcGeometry(*this);
-    if (m_bFilled) {
+    if (IsFilled()) {
         const CPen previous = dc.SelectPen(WhitePen);
         DrawPie(dc, geometry);
         dc.SelectPen(previous);
@@ -219,7 +193,7 @@ CRect CVoDataEllipse::GetBoundingRect() const
         if (offset <= sweep)
             include(cx + axisX[k], cy + axisY[k]);
     }
-    if (m_bFilled)
+    if (IsFilled())
         include(cx, cy);
 
     // Whole units that hold the arc; the slack absorbs rounding, so that an end on an axis
@@ -228,11 +202,6 @@ CRect CVoDataEllipse::GetBoundingRect() const
     return CRect(ClampToInt(std::floor(left + Slack)), ClampToInt(std::floor(low + Slack)),
                  ClampToInt(std::ceil(right - Slack)), ClampToInt(std::ceil(high - Slack)));
 }
-
-void CVoDataEllipse::SetDataID(int nDataID) { m_nDataID = nDataID; }
-int CVoDataEllipse::GetDataID() const { return m_nDataID; }
-void CVoDataEllipse::SetLayer(int nLayer) { m_nLayer = nLayer; }
-int CVoDataEllipse::GetLayer() const { return m_nLayer; }
 
 void CVoDataEllipse::ReadXml(XmlNode element)
 {
@@ -264,13 +233,10 @@ void CVoDataEllipse::WriteXml(XmlDocument& document, XmlNode parent) const
     AppendLengthElement(document, element, "RadiusY", m_nRadiusY);
     AppendFloatElement(document, element, "StartAngle", static_cast<float>(m_dStartAngle));
     AppendFloatElement(document, element, "EndAngle", static_cast<float>(m_dEndAngle));
-    AppendOnOffElement(document, element, "Filled", m_bFilled);
-    AppendLongElement(document, element, "Style", m_nPenStyle);
-    AppendLengthElement(document, element, "Width", m_nPenWidth);
-    AppendColorElement(document, element, "Color", m_crPenColor);
-    AppendLongElement(document, element, "BrushStyle", m_nBrushStyle);
-    AppendColorElement(document, element, "BrushColor", m_crBrushColor);
-    AppendLongElement(document, element, "Layer", m_nLayer);
+    AppendOnOffElement(document, element, "Filled", IsFilled());
+    WritePenXml(document, element);
+    WriteBrushXml(document, element);
+    AppendLongElement(document, element, "Layer", GetLayer());
 }
 
 void CVoDataEllipse::Scale(float factor)
@@ -307,21 +273,10 @@ void CVoDataEllipse::MirrorY()
     m_dEndAngle = MirrorAngleY(dStart);
 }
 
-void CVoDataEllipse::SetPenColor(COLORREF color) { m_crPenColor = color; }
-COLORREF CVoDataEllipse::GetPenColor() const { return m_crPenColor; }
-void CVoDataEllipse::SetBrushColor(COLORREF color) { m_crBrushColor = color; }
-COLORREF CVoDataEllipse::GetBrushColor() const { return m_crBrushColor; }
-void CVoDataEllipse::SetFilled(bool bFilled) { m_bFilled = bFilled; }
-bool CVoDataEllipse::IsFilled() const { return m_bFilled; }
-void CVoDataEllipse::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
-int CVoDataEllipse::GetPenWidth() const { return m_nPenWidth; }
-void CVoDataEllipse::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
-int CVoDataEllipse::GetPenStyle() const { return m_nPenStyle; }
-
 bool CVoDataEllipse::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
     // Invisible in both colours: nothing to snap to.
-    if (m_crPenColor == White && m_crBrushColor == White)
+    if (GetPenColor() == White && GetBrushColor() == White)
         return false;
     return TrySnapPoint(bestDistance, CPoint(x, y), m_ptReference, radius, snapped);
 }
@@ -343,11 +298,6 @@ void CVoDataEllipse::FillPropertyList(CVoPropertyList& list)
 }
 
 bool CVoDataEllipse::SetProperty(const CVoBaseProp& prop) { return SetPropertyOrReport(prop); }
-
-void CVoDataEllipse::SetBrushStyle(int nStyle) { m_nBrushStyle = nStyle; }
-int CVoDataEllipse::GetBrushStyle() const { return m_nBrushStyle; }
-void CVoDataEllipse::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
-int CVoDataEllipse::GetAuxValue() const { return m_nAuxValue; }
 
 bool CVoDataEllipse::HitTest(int x, int y, int) const
 {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "drawing/Data.h"
+#include "drawing/DataAttributes.h"
 #include "drawing/Geometry.h"
 #include "platform/GdiObjects.h"
 
@@ -10,10 +10,10 @@
 // arc from the start angle counter-clockwise (y up) to the end angle; filled, it fills the pie
 // between the arc and the centre. Equal angles mean the whole ellipse. Centre, angles and radii
 // are public: the code that builds drawings sets them directly.
-class CVoDataEllipse : public CVoData {
+class CVoDataEllipse : public CVoFilledData {
     DECLARE_SERIAL_CLASS(CVoDataEllipse)
 
-    CVoDataEllipse() = default;
+    CVoDataEllipse() : CVoFilledData(false) {}
     ~CVoDataEllipse() override = default;
 
     void Serialize(Archive& ar) override;
@@ -25,10 +25,6 @@ class CVoDataEllipse : public CVoData {
     void Draw(CDeviceContext& dc) override;
     void DrawOutline(CDeviceContext& dc) override;
     CRect GetBoundingRect() const override;
-    void SetDataID(int nDataID) override;
-    int GetDataID() const override;
-    void SetLayer(int nLayer) override;
-    int GetLayer() const override;
     void ReadXml(XmlNode element) override;
     void WriteXml(XmlDocument& document, XmlNode parent) const override;
     void Scale(float factor) override;
@@ -36,42 +32,14 @@ class CVoDataEllipse : public CVoData {
     void ScaleY(float factor) override;
     void MirrorX() override;
     void MirrorY() override;
-    void SetPenColor(COLORREF color) override;
-    COLORREF GetPenColor() const override;
-    void SetBrushColor(COLORREF color) override;
-    COLORREF GetBrushColor() const override;
-    void SetFilled(bool bFilled) override;
-    bool IsFilled() const override;
-    void SetPenWidth(int nWidth) override;
-    int GetPenWidth() const override;
-    void SetPenStyle(int nStyle) override;
-    int GetPenStyle() const override;
     bool SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const override;
     void FillPropertyList(CVoPropertyList& list) override;
     bool SetProperty(const CVoBaseProp& prop) override;
-    void SetBrushStyle(int nStyle) override;
-    int GetBrushStyle() const override;
-    void SetAuxValue(int nValue) override;
-    int GetAuxValue() const override;
     bool HitTest(int x, int y, int tolerance) const override;
 
-private:
-    int m_nDataID = 0;
-    int m_nLayer = 0;
-
-public:
     CPoint m_ptReference;
     double m_dStartAngle = 0.0;
     double m_dEndAngle = 0.0;
     int m_nRadiusX = 0;
     int m_nRadiusY = 0;
-
-private:
-    COLORREF m_crPenColor = 0;
-    int m_nPenWidth = UnitsPerMm / 4;
-    int m_nPenStyle = PS_SOLID;
-    COLORREF m_crBrushColor = 0;
-    int m_nBrushStyle = -1;
-    bool m_bFilled = false;
-    int m_nAuxValue = -1;
 };

@@ -16,38 +16,27 @@ IMPLEMENT_SERIAL_CLASS(CVoDataLine, CVoData, 1)
 
 void CVoDataLine::Serialize(Archive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << m_nDataID << m_nLayer << m_ptStart.x << m_ptStart.y << m_ptEnd.x << m_ptEnd.y << m_crPenColor
-           << m_nPenWidth << m_nPenStyle << m_nAuxValue;
-        return;
-    }
-    // Read into a copy, so that a record cut short leaves this line as it was.
-    CVoDataLine read;
-    ar >> read.m_nDataID >> read.m_nLayer >> read.m_ptStart.x >> read.m_ptStart.y >> read.m_ptEnd.x >> read.m_ptEnd.y
-        >> read.m_crPenColor >> read.m_nPenWidth >> read.m_nPenStyle >> read.m_nAuxValue;
-    m_nDataID = read.m_nDataID;
-    m_nLayer = read.m_nLayer;
-    m_ptStart = read.m_ptStart;
-    m_ptEnd = read.m_ptEnd;
-    m_crPenColor = read.m_crPenColor;
-    m_nPenWidth = read.m_nPenWidth;
-    m_nPenStyle = read.m_nPenStyle;
-    m_nAuxValue = read.m_nAuxValue;
+    // Read into a copy first, so that a record cut short leaves this line as it was.
+    CVoDataLine read(*this);
+    CVoDataLine& target = ar.IsStoring() ? *this : read;
+    target.SerializeCodes(ar);
+    ar.Serialize(target.m_ptStart.x);
+    ar.Serialize(target.m_ptStart.y);
+    ar.Serialize(target.m_ptEnd.x);
+    ar.Serialize(target.m_ptEnd.y);
+    target.SerializePen(ar);
+    target.SerializeAuxValue(ar);
+    if (ar.IsLoading())
+        *this = read;
 }
 
 ObjectType CVoDataLine::GetObjectType() const { return OBJECT_LINE; }
 
 std::unique_ptr<CVoData> CVoDataLine::Clone() const
 {
-    auto pClone = std::make_unique<CVoDataLine>();
-    pClone->m_nDataID = m_nDataID;
-    pClone->m_ptStart = m_ptStart;
-    pClone->m_ptEnd = m_ptEnd;
-    pClone->m_crPenColor = m_crPenColor;
-    pClone->m_nPenWidth = m_nPenWidth;
-    pClone->m_nPenStyle = m_nPenStyle;
-    pClone->m_nAuxValue = m_nAuxValue;
-    return pClone;
+    auto copy = std::make_unique<CVoDataLine>(*this);
+    copy->SetLayer(0);
+    return copy;
 }
 
 void CVoDataLine::Offset(int dx, int dy)
@@ -65,7 +54,7 @@ void CVoDataLine::Rotate(int cx, int cy, float angle)
 
 void CVoDataLine::Draw(CDeviceContext& dc)
 {
-    const CPen previous = dc.SelectPen(CPen(m_nPenStyle, m_nPenWidth, m_crPenColor));
+    const CPen previous = dc.SelectPen(MakePen());
     dc.MoveTo(m_ptStart.x, m_ptStart.y);
     dc.LineTo(m_ptEnd.x, m_ptEnd.y);
     dc.SelectPen(previous);
@@ -86,11 +75,6 @@ CRect CVoDataLine::GetBoundingRect() const
     return rect;
 }
 
-void CVoDataLine::SetDataID(int nDataID) { m_nDataID = nDataID; }
-int CVoDataLine::GetDataID() const { return m_nDataID; }
-void CVoDataLine::SetLayer(int nLayer) { m_nLayer = nLayer; }
-int CVoDataLine::GetLayer() const { return m_nLayer; }
-
 void CVoDataLine::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
@@ -110,10 +94,8 @@ void CVoDataLine::WriteXml(XmlDocument& document, XmlNode parent) const
     XmlNode element = AppendElement(document, parent, "Line");
     AppendPointElement(document, element, "Start", m_ptStart);
     AppendPointElement(document, element, "End", m_ptEnd);
-    AppendLongElement(document, element, "Style", m_nPenStyle);
-    AppendLengthElement(document, element, "Width", m_nPenWidth);
-    AppendColorElement(document, element, "Color", m_crPenColor);
-    AppendLongElement(document, element, "Layer", m_nLayer);
+    WritePenXml(document, element);
+    AppendLongElement(document, element, "Layer", GetLayer());
 }
 
 void CVoDataLine::Scale(float factor)
@@ -146,17 +128,10 @@ void CVoDataLine::MirrorY()
     m_ptEnd.y = NegateWrapped(m_ptEnd.y);
 }
 
-void CVoDataLine::SetPenColor(COLORREF color) { m_crPenColor = color; }
-COLORREF CVoDataLine::GetPenColor() const { return m_crPenColor; }
-void CVoDataLine::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
-int CVoDataLine::GetPenWidth() const { return m_nPenWidth; }
-void CVoDataLine::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
-int CVoDataLine::GetPenStyle() const { return m_nPenStyle; }
-
 bool CVoDataLine::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
     // A white line is invisible on the page, so it offers nothing to snap to.
-    if (m_crPenColor == RGB(255, 255, 255))
+    if (GetPenColor() == RGB(255, 255, 255))
         return false;
     const CPoint reference(x, y);
     bool bSnapped = TrySnapPoint(bestDistance, reference, m_ptStart, radius, snapped);
@@ -188,9 +163,6 @@ int CVoDataLine::GetLength() const
         return std::numeric_limits<int>::max();
     return static_cast<int>(length);
 }
-
-void CVoDataLine::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
-int CVoDataLine::GetAuxValue() const { return m_nAuxValue; }
 
 bool CVoDataLine::HitTest(int x, int y, int tolerance) const
 {

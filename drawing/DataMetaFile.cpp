@@ -39,14 +39,13 @@ void CVoDataMetaFile::Serialize(Archive& ar)
     // Read into a copy first, so that a truncated record leaves the metafile as it was.
     CVoDataMetaFile read(*this);
     CVoDataMetaFile& target = ar.IsStoring() ? *this : read;
-    ar.Serialize(target.m_nDataID);
-    ar.Serialize(target.m_nLayer);
+    target.SerializeCodes(ar);
     ar.Serialize(target.m_rect.left);
     ar.Serialize(target.m_rect.top);
     ar.Serialize(target.m_rect.right);
     ar.Serialize(target.m_rect.bottom);
     ar.Serialize(target.m_strFileName);
-    ar.Serialize(target.m_nAuxValue);
+    target.SerializeAuxValue(ar);
     if (ar.IsLoading())
         *this = read;
 }
@@ -56,7 +55,7 @@ ObjectType CVoDataMetaFile::GetObjectType() const { return OBJECT_METAFILE; }
 std::unique_ptr<CVoData> CVoDataMetaFile::Clone() const
 {
     std::unique_ptr<CVoDataMetaFile> copy(new CVoDataMetaFile(*this));
-    copy->m_nLayer = 0;
+    copy->SetLayer(0);
     return copy;
 }
 
@@ -94,13 +93,6 @@ CRect CVoDataMetaFile::GetBoundingRect() const
     return rect;
 }
 
-void CVoDataMetaFile::SetDataID(int nDataID) { m_nDataID = nDataID; }
-int CVoDataMetaFile::GetDataID() const { return m_nDataID; }
-void CVoDataMetaFile::SetLayer(int nLayer) { m_nLayer = nLayer; }
-int CVoDataMetaFile::GetLayer() const { return m_nLayer; }
-void CVoDataMetaFile::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
-int CVoDataMetaFile::GetAuxValue() const { return m_nAuxValue; }
-
 void CVoDataMetaFile::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
@@ -129,7 +121,7 @@ void CVoDataMetaFile::WriteXml(XmlDocument& document, XmlNode parent) const
     XmlNode element = AppendElement(document, parent, "Metafile");
     AppendTextElement(document, element, "FileName", m_strFileName);
     AppendRectElement(document, element, "Rectangle", m_rect);
-    AppendLongElement(document, element, "Layer", m_nLayer);
+    AppendLongElement(document, element, "Layer", GetLayer());
 }
 
 void CVoDataMetaFile::Scale(float factor)

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "drawing/Data.h"
+#include "drawing/DataAttributes.h"
 
 // A picture stored as an enhanced metafile, stretched into a rectangle of the page (the company
 // logo of a title block, for example). The file is named relative to the metafile folder; when
 // it is not there, a plain rectangle stands in for it. It has no pen, brush, snap points or
 // property rows of its own.
-class CVoDataMetaFile : public CVoData {
+class CVoDataMetaFile : public CVoCodedData {
     DECLARE_SERIAL_CLASS(CVoDataMetaFile)
 
     CVoDataMetaFile() = default;
@@ -37,10 +37,6 @@ class CVoDataMetaFile : public CVoData {
     void Draw(CDeviceContext& dc) override;
     void DrawOutline(CDeviceContext& dc) override;
     CRect GetBoundingRect() const override;
-    void SetDataID(int nDataID) override;
-    int GetDataID() const override;
-    void SetLayer(int nLayer) override;
-    int GetLayer() const override;
     void ReadXml(XmlNode element) override;
     void WriteXml(XmlDocument& document, XmlNode parent) const override;
     void Scale(float factor) override;
@@ -50,8 +46,6 @@ class CVoDataMetaFile : public CVoData {
     void MirrorX() override;
     void MirrorY() override;
     bool SetProperty(const CVoBaseProp& prop) override;
-    void SetAuxValue(int nValue) override;
-    int GetAuxValue() const override;
     // Inside the rectangle, whatever the tolerance.
     bool HitTest(int x, int y, int tolerance) const override;
 
@@ -65,9 +59,6 @@ protected:
     CVoDataMetaFile& operator=(const CVoDataMetaFile&) = default;
 
 private:
-    int m_nDataID = 0;
-    int m_nLayer = 0;
     CRect m_rect;
     std::string m_strFileName;
-    int m_nAuxValue = -1;
 };

@@ -13,8 +13,11 @@ IMPLEMENT_SERIAL_CLASS(CVoDataPolygon, CVoData, 1)
 
 CVoDataPolygon::CVoDataPolygon(int left, int top, int right, int bottom, bool bFilled, COLORREF crPenColor,
                                COLORREF crBrushColor, int nPenWidth)
-    : m_crPenColor(crPenColor), m_nPenWidth(nPenWidth), m_crBrushColor(crBrushColor), m_bFilled(bFilled)
+    : CVoFilledData(bFilled)
 {
+    SetPenColor(crPenColor);
+    SetPenWidth(nPenWidth);
+    SetBrushColor(crBrushColor);
     SetRectangle(left, top, right, bottom);
 }
 
@@ -30,15 +33,10 @@ void CVoDataPolygon::Serialize(Archive& ar)
     // Read into a copy first, so that a truncated record leaves the polygon as it was.
     CVoDataPolygon read(*this);
     CVoDataPolygon& target = ar.IsStoring() ? *this : read;
-    ar.Serialize(target.m_nDataID);
-    ar.Serialize(target.m_nLayer);
-    ar.Serialize(target.m_crPenColor);
-    ar.Serialize(target.m_nPenWidth);
-    ar.Serialize(target.m_nPenStyle);
-    ar.Serialize(target.m_crBrushColor);
-    ar.Serialize(target.m_nBrushStyle);
-    ar.SerializeBool(target.m_bFilled);
-    ar.Serialize(target.m_nAuxValue);
+    target.SerializeCodes(ar);
+    target.SerializePen(ar);
+    target.SerializeBrush(ar);
+    target.SerializeAuxValue(ar);
     SerializePoints(ar, target.m_arrVertices);
     if (ar.IsLoading())
         *this = std::move(read);
@@ -49,7 +47,7 @@ ObjectType CVoDataPolygon::GetObjectType() const { return OBJECT_POLYGON; }
 std::unique_ptr<CVoData> CVoDataPolygon::Clone() const
 {
     std::unique_ptr<CVoDataPolygon> copy(new CVoDataPolygon(*this));
-    copy->m_nLayer = 0;
+    copy->SetLayer(0);
     return copy;
 }
 
@@ -75,17 +73,14 @@ std::vector<CPoint> CVoDataPolygon::ClosedVertices() const
 
 void CVoDataPolygon::Draw(CDeviceContext& dc)
 {
-    const CPen oldPen = dc.SelectPen(CPen(m_nPenStyle, m_nPenWidth, m_crPenColor));
+    const CPen oldPen = dc.SelectPen(MakePen());
     if (!m_arrVertices.empty()) {
         const std::vector<CPoint> points = ClosedVertices();
         const int count = static_cast<int>(points.size());
-        if (m_bFilled && m_crBrushColor == 0xFFFFFF && m_nBrushStyle < 0) {
-            // A plain white fill is drawn with the brush the caller has selected.
+        if (IsFilled() && HasPlainWhiteBrush()) {
             dc.Polygon(points.data(), count);
-        } else if (m_bFilled) {
-            const CBrush brush = m_nBrushStyle < 0 ? CBrush::Solid(m_crBrushColor)
-                                                   : CBrush::Hatched(m_nBrushStyle, m_crBrushColor);
-            const CBrush oldBrush = dc.SelectBrush(brush);
+        } else if (IsFilled()) {
+            const CBrush oldBrush = dc.SelectBrush(MakeBrush());
             dc.Polygon(points.data(), count);
             dc.SelectBrush(oldBrush);
         } else {
@@ -101,18 +96,13 @@ void CVoDataPolygon::DrawOutline(CDeviceContext& dc)
         return;
     const std::vector<CPoint> points = ClosedVertices();
     const int count = static_cast<int>(points.size());
-    if (m_bFilled)
+    if (IsFilled())
         dc.Polygon(points.data(), count);
     else
         dc.Polyline(points.data(), count);
 }
 
 CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_arrVertices); }
-
-void CVoDataPolygon::SetDataID(int nDataID) { m_nDataID = nDataID; }
-int CVoDataPolygon::GetDataID() const { return m_nDataID; }
-void CVoDataPolygon::SetLayer(int nLayer) { m_nLayer = nLayer; }
-int CVoDataPolygon::GetLayer() const { return m_nLayer; }
 
 void CVoDataPolygon::ReadXml(XmlNode element)
 {
@@ -133,13 +123,13 @@ void CVoDataPolygon::WriteXml(XmlDocument& document, XmlNode parent) const
     XmlNode element = AppendElement(document, parent, "Polygon");
     for (const CPoint& p : m_arrVertices)
         AppendPointElement(document, element, "Point", p);
-    AppendLongElement(document, element, "Style", m_nPenStyle);
-    AppendOnOffElement(document, element, "Filled", m_bFilled);
-    AppendLengthElement(document, element, "Width", m_nPenWidth);
-    AppendColorElement(document, element, "Color", m_crPenColor);
-    AppendLongElement(document, element, "BrushStyle", m_nBrushStyle);
-    AppendColorElement(document, element, "BrushColor", m_crBrushColor);
-    AppendLongElement(document, element, "Layer", m_nLayer);
+    // Filled between the pen's style and width: polygon elements have always had it there.
+    AppendLongElement(document, element, "Style", GetPenStyle());
+    AppendOnOffElement(document, element, "Filled", IsFilled());
+    AppendLengthElement(document, element, "Width", GetPenWidth());
+    AppendColorElement(document, element, "Color", GetPenColor());
+    WriteBrushXml(document, element);
+    AppendLongElement(document, element, "Layer", GetLayer());
 }
 
 void CVoDataPolygon::Scale(float factor)
@@ -174,24 +164,9 @@ void CVoDataPolygon::MirrorY()
         p.y = NegateWrapped(p.y);
 }
 
-void CVoDataPolygon::SetPenColor(COLORREF color) { m_crPenColor = color; }
-COLORREF CVoDataPolygon::GetPenColor() const { return m_crPenColor; }
-void CVoDataPolygon::SetBrushColor(COLORREF color) { m_crBrushColor = color; }
-COLORREF CVoDataPolygon::GetBrushColor() const { return m_crBrushColor; }
-void CVoDataPolygon::SetFilled(bool bFilled) { m_bFilled = bFilled; }
-bool CVoDataPolygon::IsFilled() const { return m_bFilled; }
-void CVoDataPolygon::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
-int CVoDataPolygon::GetPenWidth() const { return m_nPenWidth; }
-void CVoDataPolygon::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
-int CVoDataPolygon::GetPenStyle() const { return m_nPenStyle; }
-void CVoDataPolygon::SetBrushStyle(int nStyle) { m_nBrushStyle = nStyle; }
-int CVoDataPolygon::GetBrushStyle() const { return m_nBrushStyle; }
-void CVoDataPolygon::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
-int CVoDataPolygon::GetAuxValue() const { return m_nAuxValue; }
-
 bool CVoDataPolygon::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
-    if ((m_crPenColor == 0xFFFFFF && m_crBrushColor == 0xFFFFFF) || m_arrVertices.empty())
+    if ((GetPenColor() == 0xFFFFFF && GetBrushColor() == 0xFFFFFF) || m_arrVertices.empty())
         return false;
     bool bTaken = false;
     for (const CPoint& p : m_arrVertices)

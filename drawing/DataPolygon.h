@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "drawing/Data.h"
+#include "drawing/DataAttributes.h"
 #include "drawing/Geometry.h"
 
 // A closed shape over a list of vertices, drawn with its own pen and, when filled, its own
 // brush. The closing edge back to the first vertex is implied; a list that ends with a copy of
 // its first vertex (rectangles do) has an empty closing edge.
-class CVoDataPolygon : public CVoData {
+class CVoDataPolygon : public CVoFilledData {
     DECLARE_SERIAL_CLASS(CVoDataPolygon)
 
-    CVoDataPolygon() = default;
+    CVoDataPolygon() : CVoFilledData(true) {}
     // The closed rectangle of SetRectangle with these attributes; the rest keeps its defaults.
     CVoDataPolygon(int left, int top, int right, int bottom, bool bFilled, COLORREF crPenColor,
                    COLORREF crBrushColor, int nPenWidth);
@@ -31,10 +31,6 @@ class CVoDataPolygon : public CVoData {
     void DrawOutline(CDeviceContext& dc) override;
     // The box of the vertices; an empty polygon has the empty rectangle.
     CRect GetBoundingRect() const override;
-    void SetDataID(int nDataID) override;
-    int GetDataID() const override;
-    void SetLayer(int nLayer) override;
-    int GetLayer() const override;
     void ReadXml(XmlNode element) override;
     void WriteXml(XmlDocument& document, XmlNode parent) const override;
     void Scale(float factor) override;
@@ -42,23 +38,9 @@ class CVoDataPolygon : public CVoData {
     void ScaleY(float factor) override;
     void MirrorX() override;
     void MirrorY() override;
-    void SetPenColor(COLORREF color) override;
-    COLORREF GetPenColor() const override;
-    void SetBrushColor(COLORREF color) override;
-    COLORREF GetBrushColor() const override;
-    void SetFilled(bool bFilled) override;
-    bool IsFilled() const override;
-    void SetPenWidth(int nWidth) override;
-    int GetPenWidth() const override;
-    void SetPenStyle(int nStyle) override;
-    int GetPenStyle() const override;
     bool SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const override;
     void FillPropertyList(CVoPropertyList& list) override;
     bool SetProperty(const CVoBaseProp& prop) override;
-    void SetBrushStyle(int nStyle) override;
-    int GetBrushStyle() const override;
-    void SetAuxValue(int nValue) override;
-    int GetAuxValue() const override;
     // Hit only near the outline, filled or not.
     bool HitTest(int x, int y, int tolerance) const override;
 
@@ -83,14 +65,5 @@ private:
     // The vertices with the first one repeated at the end; empty without vertices.
     std::vector<CPoint> ClosedVertices() const;
 
-    int m_nDataID = 0;
-    int m_nLayer = 0;
     std::vector<CPoint> m_arrVertices;
-    COLORREF m_crPenColor = 0;
-    int m_nPenWidth = UnitsPerMm / 4;
-    int m_nPenStyle = 0;
-    COLORREF m_crBrushColor = 0;
-    int m_nBrushStyle = -1;
-    bool m_bFilled = true;
-    int m_nAuxValue = -1;
 };

@@ -17,12 +17,9 @@ void CVoDataPolyline::Serialize(Archive& ar)
     // Read into a copy first, so that a truncated record leaves the polyline as it was.
     CVoDataPolyline read(*this);
     CVoDataPolyline& target = ar.IsStoring() ? *this : read;
-    ar.Serialize(target.m_nDataID);
-    ar.Serialize(target.m_nLayer);
-    ar.Serialize(target.m_crPenColor);
-    ar.Serialize(target.m_nPenWidth);
-    ar.Serialize(target.m_nPenStyle);
-    ar.Serialize(target.m_nAuxValue);
+    target.SerializeCodes(ar);
+    target.SerializePen(ar);
+    target.SerializeAuxValue(ar);
     SerializePoints(ar, target.m_arrPoints);
     if (ar.IsLoading())
         CVoDataPolyline::operator=(read);
@@ -33,7 +30,7 @@ ObjectType CVoDataPolyline::GetObjectType() const { return OBJECT_POLYLINE; }
 std::unique_ptr<CVoData> CVoDataPolyline::Clone() const
 {
     std::unique_ptr<CVoDataPolyline> copy(new CVoDataPolyline(*this));
-    copy->m_nLayer = 0;
+    copy->SetLayer(0);
     return copy;
 }
 
@@ -51,7 +48,7 @@ void CVoDataPolyline::Rotate(int cx, int cy, float angle)
 
 void CVoDataPolyline::Draw(CDeviceContext& dc)
 {
-    const CPen oldPen = dc.SelectPen(CPen(m_nPenStyle, m_nPenWidth, m_crPenColor));
+    const CPen oldPen = dc.SelectPen(MakePen());
     if (m_arrPoints.size() >= 2)
         dc.Polyline(m_arrPoints.data(), static_cast<int>(m_arrPoints.size()));
     dc.SelectPen(oldPen);
@@ -64,11 +61,6 @@ void CVoDataPolyline::DrawOutline(CDeviceContext& dc)
 }
 
 CRect CVoDataPolyline::GetBoundingRect() const { return GetPointsBoundingRect(m_arrPoints); }
-
-void CVoDataPolyline::SetDataID(int nDataID) { m_nDataID = nDataID; }
-int CVoDataPolyline::GetDataID() const { return m_nDataID; }
-void CVoDataPolyline::SetLayer(int nLayer) { m_nLayer = nLayer; }
-int CVoDataPolyline::GetLayer() const { return m_nLayer; }
 
 void CVoDataPolyline::ReadXml(XmlNode element) { ReadPointChain(element); }
 
@@ -94,10 +86,8 @@ void CVoDataPolyline::WritePointChain(XmlDocument& document, XmlNode parent, std
     XmlNode element = AppendElement(document, parent, tag);
     for (const CPoint& p : m_arrPoints)
         AppendPointElement(document, element, "Point", p);
-    AppendLongElement(document, element, "Style", m_nPenStyle);
-    AppendLengthElement(document, element, "Width", m_nPenWidth);
-    AppendColorElement(document, element, "Color", m_crPenColor);
-    AppendLongElement(document, element, "Layer", m_nLayer);
+    WritePenXml(document, element);
+    AppendLongElement(document, element, "Layer", GetLayer());
 }
 
 void CVoDataPolyline::Scale(float factor)
@@ -132,18 +122,9 @@ void CVoDataPolyline::MirrorY()
         p.y = NegateWrapped(p.y);
 }
 
-void CVoDataPolyline::SetPenColor(COLORREF color) { m_crPenColor = color; }
-COLORREF CVoDataPolyline::GetPenColor() const { return m_crPenColor; }
-void CVoDataPolyline::SetPenWidth(int nWidth) { m_nPenWidth = nWidth; }
-int CVoDataPolyline::GetPenWidth() const { return m_nPenWidth; }
-void CVoDataPolyline::SetPenStyle(int nStyle) { m_nPenStyle = nStyle; }
-int CVoDataPolyline::GetPenStyle() const { return m_nPenStyle; }
-void CVoDataPolyline::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
-int CVoDataPolyline::GetAuxValue() const { return m_nAuxValue; }
-
 bool CVoDataPolyline::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
-    if (m_crPenColor == 0xFFFFFF || m_arrPoints.empty())
+    if (GetPenColor() == 0xFFFFFF || m_arrPoints.empty())
         return false;
     bool bTaken = false;
     for (const CPoint& p : m_arrPoints)

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/Data.h"
+#include "drawing/DataAttributes.h"
 #include "drawing/Geometry.h"
 
 // An open chain of points drawn with its own pen: cable routes and free drawing. It has no
 // brush; the brush, fill and formula operations keep the base defaults.
-class CVoDataPolyline : public CVoData {
+class CVoDataPolyline : public CVoPenData {
     DECLARE_SERIAL_CLASS(CVoDataPolyline)
 
     CVoDataPolyline() = default;
@@ -26,10 +26,6 @@ class CVoDataPolyline : public CVoData {
     void DrawOutline(CDeviceContext& dc) override;
     // The box of the points; a polyline without points has the empty rectangle.
     CRect GetBoundingRect() const override;
-    void SetDataID(int nDataID) override;
-    int GetDataID() const override;
-    void SetLayer(int nLayer) override;
-    int GetLayer() const override;
     void ReadXml(XmlNode element) override;
     void WriteXml(XmlDocument& document, XmlNode parent) const override;
     void Scale(float factor) override;
@@ -37,19 +33,11 @@ class CVoDataPolyline : public CVoData {
     void ScaleY(float factor) override;
     void MirrorX() override;
     void MirrorY() override;
-    void SetPenColor(COLORREF color) override;
-    COLORREF GetPenColor() const override;
-    void SetPenWidth(int nWidth) override;
-    int GetPenWidth() const override;
-    void SetPenStyle(int nStyle) override;
-    int GetPenStyle() const override;
     bool SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const override;
     void FillPropertyList(CVoPropertyList& list) override;
     bool SetProperty(const CVoBaseProp& prop) override;
     // The sum of the segment lengths, each truncated toward zero.
     int GetLength() const override;
-    void SetAuxValue(int nValue) override;
-    int GetAuxValue() const override;
     bool HitTest(int x, int y, int tolerance) const override;
 
     void AppendPointsTo(std::vector<CPoint>& points) const;
@@ -78,11 +66,5 @@ protected:
     static int GetChainLength(std::span<const CPoint> points);
 
 private:
-    int m_nDataID = 0;
-    int m_nLayer = 0;
     std::vector<CPoint> m_arrPoints;
-    COLORREF m_crPenColor = 0;
-    int m_nPenWidth = UnitsPerMm / 4;
-    int m_nPenStyle = 0;
-    int m_nAuxValue = -1;
 };

@@ -46,7 +46,7 @@ std::unique_ptr<CVoData> CVoDataSpline::Clone() const
 
 void CVoDataSpline::Draw(CDeviceContext& dc)
 {
-    const CPen oldPen = dc.SelectPen(CPen(GetPenStyle(), GetPenWidth(), GetPenColor()));
+    const CPen oldPen = dc.SelectPen(MakePen());
     DrawOutline(dc);
     dc.SelectPen(oldPen);
 }

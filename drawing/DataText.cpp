@@ -196,8 +196,7 @@ void CVoDataText::Serialize(Archive& ar)
     // Read into a copy first, so that a truncated record leaves the text as it was.
     CVoDataText read(*this);
     CVoDataText& target = ar.IsStoring() ? *this : read;
-    ar.Serialize(target.m_nDataID);
-    ar.Serialize(target.m_nLayer);
+    target.SerializeCodes(ar);
     ar.Serialize(target.m_ptReference);
     ar.Serialize(target.m_crColor);
     ar.Serialize(target.m_nHeight);
@@ -213,7 +212,7 @@ void CVoDataText::Serialize(Archive& ar)
     // Underline before strike-out: the stored record has always had them in this order.
     ar.SerializeBool(target.m_bUnderline);
     ar.SerializeBool(target.m_bStrikeout);
-    ar.Serialize(target.m_nAuxValue);
+    target.SerializeAuxValue(ar);
     ar.SerializeBool(target.m_bTransparent);
     if (ar.IsLoading())
         *this = std::move(read);
@@ -279,11 +278,6 @@ CRect CVoDataText::GetBoundingRect() const
     return CRect(SaturateToInt32(x - 1), SaturateToInt32(y - 1), SaturateToInt32(x + 1), SaturateToInt32(y + 1));
 }
 
-void CVoDataText::SetDataID(int nDataID) { m_nDataID = nDataID; }
-int CVoDataText::GetDataID() const { return m_nDataID; }
-void CVoDataText::SetLayer(int nLayer) { m_nLayer = nLayer; }
-int CVoDataText::GetLayer() const { return m_nLayer; }
-
 void CVoDataText::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
@@ -320,11 +314,7 @@ void CVoDataText::ReadXml(XmlNode element)
             XmlTextToFlag(strText, m_bTransparent);
         } else if (strName == "Color") {
             SetPenColor(ParseColor(strText));
-        } else if (strName == "DataID") {
-            SetDataID(AtoI(strText));
-        } else if (strName == "Layer") {
-            SetLayer(AtoI(strText));
-        } else {
+        } else if (!ReadDataXmlChild(strName, strText)) {
             ReportUnknownXmlTag(strName);
         }
     }
@@ -342,7 +332,7 @@ void CVoDataText::WriteXml(XmlDocument& document, XmlNode parent) const
     AppendLongElement(document, element, "Horizontal", m_nHorizontal);
     AppendLongElement(document, element, "Vertical", m_nVertical);
     AppendColorElement(document, element, "Color", m_crColor);
-    AppendLongElement(document, element, "Layer", m_nLayer);
+    AppendLongElement(document, element, "Layer", GetLayer());
     // The rest only where it differs from a new text, which is what a reader starts from: so
     // nothing is lost and plain texts are written as they always were.
     if (!m_strFont.empty())
@@ -357,8 +347,8 @@ void CVoDataText::WriteXml(XmlDocument& document, XmlNode parent) const
         AppendOnOffElement(document, element, "Underline", m_bUnderline);
     if (!m_bTransparent)
         AppendOnOffElement(document, element, "Transparent", m_bTransparent);
-    if (m_nDataID != 0)
-        AppendLongElement(document, element, "DataID", m_nDataID);
+    if (GetDataID() != 0)
+        AppendLongElement(document, element, "DataID", GetDataID());
 }
 
 void CVoDataText::Scale(float factor)
@@ -389,8 +379,6 @@ COLORREF CVoDataText::GetPenColor() const { return m_crColor; }
 void CVoDataText::SetFormula(const std::string& strFormula) { m_strFormula = strFormula; }
 void CVoDataText::SetPenWidth(int nWidth) { m_nWidth = nWidth; }
 int CVoDataText::GetPenWidth() const { return m_nWidth; }
-void CVoDataText::SetAuxValue(int nValue) { m_nAuxValue = nValue; }
-int CVoDataText::GetAuxValue() const { return m_nAuxValue; }
 
 void CVoDataText::FillPropertyList(CVoPropertyList& list)
 {

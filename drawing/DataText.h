@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/Data.h"
+#include "drawing/DataAttributes.h"
 #include "drawing/Geometry.h"
 
 // Alignment codes of a text: where the reference point lies on the text.
@@ -26,7 +26,7 @@ enum TextVerticalAlign : int {
 // Angles are in degrees; drawing turns the text by the angle through the font's escapement,
 // which on a y-up page turns clockwise, so Rotate subtracts the rotation to keep a text
 // parallel to the geometry that turns with it.
-class CVoDataText : public CVoData {
+class CVoDataText : public CVoCodedData {
     DECLARE_SERIAL_CLASS(CVoDataText)
 
     CVoDataText() = default;
@@ -47,10 +47,6 @@ class CVoDataText : public CVoData {
     void DrawOutline(CDeviceContext& dc) override;
     // A 2 x 2 square around the reference point, whatever the text's extent.
     CRect GetBoundingRect() const override;
-    void SetDataID(int nDataID) override;
-    int GetDataID() const override;
-    void SetLayer(int nLayer) override;
-    int GetLayer() const override;
     void ReadXml(XmlNode element) override;
     void WriteXml(XmlDocument& document, XmlNode parent) const override;
     void Scale(float factor) override;
@@ -67,8 +63,6 @@ class CVoDataText : public CVoData {
     bool SetProperty(const CVoBaseProp& prop) override;
     // The base keys, and "Color" for the text's colour.
     bool SetColorProperty(const CVoColorProp& prop) override;
-    void SetAuxValue(int nValue) override;
-    int GetAuxValue() const override;
     // An empty formula leaves the value as it is.
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation) override;
     bool HitTest(int x, int y, int tolerance) const override;
@@ -110,8 +104,6 @@ protected:
     CVoDataText& operator=(const CVoDataText&) = default;
 
 private:
-    int m_nDataID = 0;
-    int m_nLayer = 0;
     CPoint m_ptReference;
     COLORREF m_crColor = 0;
     int m_nHeight = 3 * UnitsPerMm;
@@ -127,7 +119,6 @@ private:
     bool m_bStrikeout = false;
     bool m_bUnderline = false;
     bool m_bTransparent = true;
-    int m_nAuxValue = -1;
 };
 
 // Fills the placeholders of the text from the maps (the first map holding a key wins). With

@@ -14,6 +14,7 @@
 
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
+#include "support/RecordBytes.h"
 
 // Hostile and damaged archives: every one must fail with an archive error, leave the caller's
 // objects as they were, and free whatever the failed read created. Built with AddressSanitizer
@@ -21,7 +22,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace TestBytes;
 using Cause = ArchiveException::Cause;
 
 int g_nLiveObjects = 0;
@@ -94,33 +95,7 @@ void RegisterRejectionClasses()
     CRuntimeClass::Register(CRejNode::GetThisClass());
 }
 
-Bytes Hex(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (const int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
-
-Bytes Text(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-Bytes NewClass(const std::string& name, int schema)
-{
-    return Cat({Hex({0xFF, 0xFF, schema & 0xFF, schema >> 8, static_cast<int>(name.size()), 0}), Text(name)});
-}
-
-const Bytes kNone = Hex({0x00, 0x00});
+const Bytes kNone = Raw({0x00, 0x00});
 
 // A holder record put together by hand. Numbers: holder class 1, the holder 2; the first item
 // brings the item class 3 and is object 4.
@@ -141,8 +116,8 @@ struct HolderBytes {
     }
 };
 
-const Bytes kFirstItem = Cat({NewClass("CRejItem", 1), Hex({7, 0, 0, 0, 1, 'a'})});
-const Bytes kOneItem = Cat({Hex({0x01, 0x00}), kFirstItem});
+const Bytes kFirstItem = Cat({NewClass("CRejItem", 1), Raw({7, 0, 0, 0, 1, 'a'})});
+const Bytes kOneItem = Cat({Raw({0x01, 0x00}), kFirstItem});
 
 // The caller's object, which a failed read must leave alone.
 std::unique_ptr<CRejHolder> MakeKeeper()
@@ -282,47 +257,47 @@ TEST_F(ArchiveRejection, HostileArchivesFailWithTheirCause)
     const Case cases[] = {
         {"empty data", {}, Cause::EndOfFile},
         {"unknown class", NewClass("CNoSuchClass", 1), Cause::BadClass},
-        {"class name with control bytes", Cat({Hex({0xFF, 0xFF, 1, 0, 3, 0}), Hex({0x01, 0x00, 0x7F})}), Cause::BadClass},
-        {"class name longer than the data", Cat({Hex({0xFF, 0xFF, 1, 0, 0x50, 0}), Text("CRej")}), Cause::EndOfFile},
-        {"object number beyond those handed out", Hex({0x05, 0x00}), Cause::BadIndex},
-        {"long object number beyond", Hex({0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}), Cause::BadIndex},
-        {"class number beyond", Hex({0x05, 0x80}), Cause::BadIndex},
-        {"long class number beyond", Hex({0xFF, 0x7F, 0x09, 0x00, 0x00, 0x80}), Cause::BadIndex},
-        {"class number 0", Hex({0x00, 0x80}), Cause::BadIndex},
-        {"root of the wrong class", Cat({NewClass("CRejItem", 1), Hex({1, 0, 0, 0, 0})}), Cause::BadClass},
+        {"class name with control bytes", Cat({Raw({0xFF, 0xFF, 1, 0, 3, 0}), Raw({0x01, 0x00, 0x7F})}), Cause::BadClass},
+        {"class name longer than the data", Cat({Raw({0xFF, 0xFF, 1, 0, 0x50, 0}), Chars("CRej")}), Cause::EndOfFile},
+        {"object number beyond those handed out", Raw({0x05, 0x00}), Cause::BadIndex},
+        {"long object number beyond", Raw({0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}), Cause::BadIndex},
+        {"class number beyond", Raw({0x05, 0x80}), Cause::BadIndex},
+        {"long class number beyond", Raw({0xFF, 0x7F, 0x09, 0x00, 0x00, 0x80}), Cause::BadIndex},
+        {"class number 0", Raw({0x00, 0x80}), Cause::BadIndex},
+        {"root of the wrong class", Cat({NewClass("CRejItem", 1), Raw({1, 0, 0, 0, 0})}), Cause::BadClass},
         {"framework map under schema 1", Cat({NewClass("CMapStringToString", 1), kNone}), Cause::BadSchema},
-        {"item of the wrong class", HolderBytes{.items = Cat({Hex({1, 0}), NewClass("CRejNode", 1), kNone})}.Build(),
+        {"item of the wrong class", HolderBytes{.items = Cat({Raw({1, 0}), NewClass("CRejNode", 1), kNone})}.Build(),
          Cause::BadClass},
-        {"class number where an object is expected", HolderBytes{.items = kOneItem, .alias = Hex({0x03, 0x00})}.Build(),
+        {"class number where an object is expected", HolderBytes{.items = kOneItem, .alias = Raw({0x03, 0x00})}.Build(),
          Cause::BadIndex},
-        {"own class number where an object is expected", HolderBytes{.items = Cat({Hex({1, 0}), Hex({0x01, 0x00})})}.Build(),
+        {"own class number where an object is expected", HolderBytes{.items = Cat({Raw({1, 0}), Raw({0x01, 0x00})})}.Build(),
          Cause::BadIndex},
         {"object number where a class is expected",
-         HolderBytes{.items = Cat({Hex({2, 0}), kFirstItem, Hex({0x04, 0x80})})}.Build(), Cause::BadIndex},
-        {"reference to an object of the wrong class", HolderBytes{.items = kOneItem, .alias = Hex({0x02, 0x00})}.Build(),
+         HolderBytes{.items = Cat({Raw({2, 0}), kFirstItem, Raw({0x04, 0x80})})}.Build(), Cause::BadIndex},
+        {"reference to an object of the wrong class", HolderBytes{.items = kOneItem, .alias = Raw({0x02, 0x00})}.Build(),
          Cause::BadClass},
         {"new object where a reference is expected",
-         HolderBytes{.items = kOneItem, .alias = Cat({Hex({0x03, 0x80}), Hex({1, 0, 0, 0, 0})})}.Build(),
+         HolderBytes{.items = kOneItem, .alias = Cat({Raw({0x03, 0x80}), Raw({1, 0, 0, 0, 0})})}.Build(),
          Cause::BadIndex},
-        {"object owned twice", HolderBytes{.items = Cat({Hex({2, 0}), kFirstItem, Hex({0x04, 0x00})})}.Build(),
+        {"object owned twice", HolderBytes{.items = Cat({Raw({2, 0}), kFirstItem, Raw({0x04, 0x00})})}.Build(),
          Cause::BadIndex},
-        {"empty element of a list", HolderBytes{.items = Cat({Hex({1, 0}), kNone})}.Build(), Cause::BadIndex},
-        {"empty value of a map", HolderBytes{.byName = Cat({Hex({1, 0, 1, 'k'}), kNone})}.Build(), Cause::BadIndex},
-        {"holder that contains itself", HolderBytes{.child = Hex({0x02, 0x00})}.Build(), Cause::BadIndex},
+        {"empty element of a list", HolderBytes{.items = Cat({Raw({1, 0}), kNone})}.Build(), Cause::BadIndex},
+        {"empty value of a map", HolderBytes{.byName = Cat({Raw({1, 0, 1, 'k'}), kNone})}.Build(), Cause::BadIndex},
+        {"holder that contains itself", HolderBytes{.child = Raw({0x02, 0x00})}.Build(), Cause::BadIndex},
         {"framework map of another schema in a holder",
-         HolderBytes{.sets = Cat({Hex({1, 0, 1, 'k'}), NewClass("CMapStringToString", 1), kNone})}.Build(),
+         HolderBytes{.sets = Cat({Raw({1, 0, 1, 'k'}), NewClass("CMapStringToString", 1), kNone})}.Build(),
          Cause::BadSchema},
-        {"count far beyond the data", HolderBytes{.items = Hex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}.Build(),
+        {"count far beyond the data", HolderBytes{.items = Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}.Build(),
          Cause::BadLength},
-        {"short count beyond the data", HolderBytes{.items = Hex({0xFE, 0xFF})}.Build(), Cause::BadLength},
-        {"number array beyond the data", HolderBytes{.ids = Hex({0x10, 0x00, 1, 0, 0, 0, 2, 0, 0, 0})}.Build(),
+        {"short count beyond the data", HolderBytes{.items = Raw({0xFE, 0xFF})}.Build(), Cause::BadLength},
+        {"number array beyond the data", HolderBytes{.ids = Raw({0x10, 0x00, 1, 0, 0, 0, 2, 0, 0, 0})}.Build(),
          Cause::BadLength},
         {"text length beyond the data",
-         HolderBytes{.properties = Hex({1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}.Build(), Cause::BadLength},
+         HolderBytes{.properties = Raw({1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}.Build(), Cause::BadLength},
         {"wide text length beyond the data",
-         HolderBytes{.properties = Hex({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x00})}.Build(),
+         HolderBytes{.properties = Raw({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x00})}.Build(),
          Cause::BadLength},
-        {"wide text marker twice", HolderBytes{.properties = Hex({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0})}.Build(),
+        {"wide text marker twice", HolderBytes{.properties = Raw({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0})}.Build(),
          Cause::BadLength},
     };
     for (const Case& c : cases) {
@@ -341,7 +316,7 @@ TEST_F(ArchiveRejection, HandMadeHolderWithoutFaultsIsRead)
 {
     // The same hand-made layout as the hostile cases, with a valid alias: the faults above are
     // the only reason those fail.
-    const Bytes bytes = HolderBytes{.items = kOneItem, .alias = Hex({0x04, 0x00})}.Build();
+    const Bytes bytes = HolderBytes{.items = kOneItem, .alias = Raw({0x04, 0x00})}.Build();
     Archive ar{std::span<const std::uint8_t>(bytes)};
     const auto holder = ar.ReadObject<CRejHolder>();
     ASSERT_TRUE(holder);
@@ -356,7 +331,7 @@ TEST_F(ArchiveRejection, DeepNestingIsRefusedBeforeTheStackRunsOut)
     const int depth = 100000;
     Bytes bytes = NewClass("CRejNode", 1);
     for (int i = 0; i < depth; ++i) {
-        const Bytes level = Hex({0x01, 0x00, 0x01, 0x80});
+        const Bytes level = Raw({0x01, 0x00, 0x01, 0x80});
         bytes.insert(bytes.end(), level.begin(), level.end());
     }
     bytes.insert(bytes.end(), kNone.begin(), kNone.end());
@@ -400,9 +375,9 @@ TEST_F(ArchiveRejection, FailedMapReadsKeepTheTargetsContents)
     PropertyMap map = {{"a", "1"}};
     CStringArray strings = {"x"};
     std::map<std::string, PropertyMap> sets = {{"k", {{"a", "1"}}}};
-    const Bytes badMap = Hex({0x02, 0x00, 0x01, 'b', 0x01, '2', 0x05, 'c'});
-    const Bytes badStrings = Hex({0x02, 0x00, 0x01, 'y', 0x09, 'z'});
-    const Bytes badSets = Cat({Hex({0x02, 0x00, 0x01, 'm'}), NewClass("CMapStringToString", 0), kNone, Hex({0x01, 'n'})});
+    const Bytes badMap = Raw({0x02, 0x00, 0x01, 'b', 0x01, '2', 0x05, 'c'});
+    const Bytes badStrings = Raw({0x02, 0x00, 0x01, 'y', 0x09, 'z'});
+    const Bytes badSets = Cat({Raw({0x02, 0x00, 0x01, 'm'}), NewClass("CMapStringToString", 0), kNone, Raw({0x01, 'n'})});
     {
         Archive ar{std::span<const std::uint8_t>(badMap)};
         EXPECT_EQ(ReadFailure(ar, [&](Archive& a) { a >> map; }), Cause::BadLength);
@@ -424,7 +399,7 @@ TEST_F(ArchiveRejection, ReferenceToAFrameworkMapThatWasTakenApartIsRefused)
 {
     // The map objects of a set map are taken apart after reading; a later reference to one of
     // them must not reach freed memory.
-    const Bytes bytes = Cat({Hex({0x01, 0x00, 0x01, 'k'}), NewClass("CMapStringToString", 0), kNone, Hex({0x02, 0x00})});
+    const Bytes bytes = Cat({Raw({0x01, 0x00, 0x01, 'k'}), NewClass("CMapStringToString", 0), kNone, Raw({0x02, 0x00})});
     Archive ar{std::span<const std::uint8_t>(bytes)};
     std::map<std::string, PropertyMap> sets;
     ar.SerializeMapObjects(sets);

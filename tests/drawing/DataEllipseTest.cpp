@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -21,22 +22,15 @@
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
 #include "platform/RuntimeClass.h"
+#include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace PrimitiveTest;
 
 constexpr int IntMax = std::numeric_limits<int>::max();
 constexpr COLORREF White = RGB(255, 255, 255);
-
-Bytes Hex(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (const int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
 
 CVoDataEllipse MakeArc(CPoint centre, int rx, int ry, double start, double end)
 {
@@ -85,15 +79,6 @@ void ExpectSameAttributes(const CVoData& actual, const CVoDataEllipse& expected,
     EXPECT_EQ(e->GetAuxValue(), expected.GetAuxValue());
 }
 
-Bytes StoreRecord(CVoDataEllipse& ellipse)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ellipse.Serialize(ar);
-    ar.Close();
-    return bytes;
-}
-
 CVoDataEllipse ReadEllipse(const std::string& xml, bool filledBefore = false)
 {
     XmlDocument doc;
@@ -102,12 +87,6 @@ CVoDataEllipse ReadEllipse(const std::string& xml, bool filledBefore = false)
     ellipse.SetFilled(filledBefore);
     ellipse.ReadXml(doc.GetDocumentElement());
     return ellipse;
-}
-
-std::string RectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
 }
 
 // A y-up page: logical (0,0) at the image centre, 10 units per pixel.
@@ -145,7 +124,7 @@ TEST(DataEllipse, FreshEllipseHasTheDefaults)
 TEST(DataEllipse, RecordIsSixtyEightBytesInFieldOrder)
 {
     CVoDataEllipse ellipse = MakeFullEllipse();
-    const Bytes expected = Hex({
+    const Bytes expected = Raw({
         0x78, 0x05, 0x00, 0x00,                           // DataID 1400
         0x03, 0x00, 0x00, 0x00,                           // Layer 3
         0xE8, 0x03, 0x00, 0x00,                           // Reference x 1000
@@ -591,16 +570,20 @@ TEST(DataEllipse, FilledWithItsOwnBrushDrawsThePieInTheBrushColour)
         e.SetBrushStyle(c.style);
         e.Draw(dc);
 
-        ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "SelectPen", "SelectBrush", "Pie", "SelectPen",
-                                                        "SelectBrush", "Arc", "SelectPen"}))
-            << c.style;
-        const std::vector<CDcCall>& calls = dc.Calls();
-        const CPen own(PS_DASH, 300, RGB(0, 128, 0));
-        EXPECT_EQ(calls[0].pen, own);
-        EXPECT_EQ(calls[3].pen, CPen(PS_DASH, 1, c.color)) << c.style;
-        EXPECT_EQ(calls[3].brush, c.brush) << c.style;
-        EXPECT_EQ(calls[6].pen, own);
-        EXPECT_EQ(calls[6].brush, callersBrush);
+        // What is drawn, whatever the order of the selections: the pie in the brush colour with
+        // a hairline of it, then the curve in the own pen over the caller's brush.
+        ASSERT_EQ(dc.Count("Pie"), 1) << c.style;
+        ASSERT_EQ(dc.Count("Arc"), 1) << c.style;
+        const CDcCall pie = dc.Find("Pie")[0];
+        const CDcCall arc = dc.Find("Arc")[0];
+        EXPECT_EQ(pie.pen, CPen(PS_DASH, 1, c.color)) << c.style;
+        EXPECT_EQ(pie.brush, c.brush) << c.style;
+        EXPECT_EQ(arc.pen, CPen(PS_DASH, 300, RGB(0, 128, 0))) << c.style;
+        EXPECT_EQ(arc.brush, callersBrush) << c.style;
+        EXPECT_EQ(arc.points, pie.points) << c.style;
+        const std::vector<std::string> names = dc.Names();
+        EXPECT_LT(std::find(names.begin(), names.end(), "Pie"), std::find(names.begin(), names.end(), "Arc"))
+            << "the curve is drawn over the fill";
         EXPECT_EQ(dc.GetPen(), callersPen);
         EXPECT_EQ(dc.GetBrush(), callersBrush);
     }

@@ -20,22 +20,15 @@
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
 #include "platform/RuntimeClass.h"
+#include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace PrimitiveTest;
 
 constexpr int IntMax = std::numeric_limits<int>::max();
 constexpr int IntMin = std::numeric_limits<int>::min();
-
-Bytes Hex(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (const int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
 
 CVoDataLine MakeLine(CPoint start, CPoint end)
 {
@@ -70,15 +63,6 @@ void ExpectSameAttributes(const CVoData& actual, const CVoDataLine& expected, bo
     EXPECT_EQ(line->GetPenWidth(), expected.GetPenWidth());
     EXPECT_EQ(line->GetPenStyle(), expected.GetPenStyle());
     EXPECT_EQ(line->GetAuxValue(), expected.GetAuxValue());
-}
-
-Bytes StoreRecord(CVoDataLine& line)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    line.Serialize(ar);
-    ar.Close();
-    return bytes;
 }
 
 // Reads the line element of the text into a fresh line.
@@ -117,7 +101,7 @@ TEST(DataLine, FreshLineHasTheDefaultsAndNoBrush)
 TEST(DataLine, RecordIsFortyBytesInFieldOrder)
 {
     CVoDataLine line = MakeFullLine();
-    const Bytes expected = Hex({
+    const Bytes expected = Raw({
         0x78, 0x05, 0x00, 0x00,   // DataID 1400
         0x03, 0x00, 0x00, 0x00,   // Layer 3
         0xE8, 0x03, 0x00, 0x00,   // Start x 1000

@@ -1,4 +1,4 @@
-#include "drawing/Data.h"
+#include "drawing/DataAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,35 +24,20 @@ constexpr int IntMin = std::numeric_limits<int>::min();
 
 // A kind that keeps what the common appliers hand to its setters, to watch the base's rules
 // without any real kind's own behaviour in the way.
-class CProbeData : public CVoData {
+class CProbeData : public CVoFilledData {
 public:
+    CProbeData() : CVoFilledData(false)
+    {
+        SetPenColor(RGB(1, 1, 1));
+        SetBrushColor(RGB(2, 2, 2));
+        SetPenWidth(-100);
+        SetPenStyle(-100);
+        SetBrushStyle(-100);
+        SetDataID(-100);
+        SetLayer(-100);
+    }
     ObjectType GetObjectType() const override { return OBJECT_POLYGON; }
-    void SetPenColor(COLORREF color) override { m_crPenColor = color; }
-    COLORREF GetPenColor() const override { return m_crPenColor; }
-    void SetBrushColor(COLORREF color) override { m_crBrushColor = color; }
-    COLORREF GetBrushColor() const override { return m_crBrushColor; }
-    void SetFilled(bool bFilled) override { m_bFilled = bFilled; }
-    bool IsFilled() const override { return m_bFilled; }
-    void SetPenWidth(int nWidth) override { m_nPenWidth = nWidth; }
-    int GetPenWidth() const override { return m_nPenWidth; }
-    void SetPenStyle(int nStyle) override { m_nPenStyle = nStyle; }
-    int GetPenStyle() const override { return m_nPenStyle; }
-    void SetBrushStyle(int nStyle) override { m_nBrushStyle = nStyle; }
-    int GetBrushStyle() const override { return m_nBrushStyle; }
-    void SetDataID(int nDataID) override { m_nDataID = nDataID; }
-    int GetDataID() const override { return m_nDataID; }
-    void SetLayer(int nLayer) override { m_nLayer = nLayer; }
-    int GetLayer() const override { return m_nLayer; }
     bool SetProperty(const CVoBaseProp& prop) override { return SetPropertyOrReport(prop); }
-
-    COLORREF m_crPenColor = RGB(1, 1, 1);
-    COLORREF m_crBrushColor = RGB(2, 2, 2);
-    bool m_bFilled = false;
-    int m_nPenWidth = -100;
-    int m_nPenStyle = -100;
-    int m_nBrushStyle = -100;
-    int m_nDataID = -100;
-    int m_nLayer = -100;
 };
 
 struct Attributes {
@@ -67,7 +52,7 @@ struct Attributes {
 
 Attributes AttributesOf(const CProbeData& probe)
 {
-    return {probe.m_nPenWidth, probe.m_nPenStyle, probe.m_bFilled, probe.m_nBrushStyle, probe.m_nDataID, probe.m_nLayer};
+    return {probe.GetPenWidth(), probe.GetPenStyle(), probe.IsFilled(), probe.GetBrushStyle(), probe.GetDataID(), probe.GetLayer()};
 }
 
 std::ostream& operator<<(std::ostream& os, const Attributes& a)
@@ -153,14 +138,14 @@ TEST(DataBase, FillPropertyListClearsTheListAndShowsOnlyTheObjectGroup)
 TEST(DataBase, AttributeGroupsShowTheKindsValuesAndCarryItsTypeAndAddress)
 {
     CProbeData probe;
-    probe.m_nPenWidth = 350;
-    probe.m_nPenStyle = 2;
-    probe.m_crPenColor = RGB(255, 0, 0);
-    probe.m_bFilled = true;
-    probe.m_nBrushStyle = 4;
-    probe.m_crBrushColor = RGB(0, 0, 255);
-    probe.m_nDataID = 1400;
-    probe.m_nLayer = -3;
+    probe.SetPenWidth(350);
+    probe.SetPenStyle(2);
+    probe.SetPenColor(RGB(255, 0, 0));
+    probe.SetFilled(true);
+    probe.SetBrushStyle(4);
+    probe.SetBrushColor(RGB(0, 0, 255));
+    probe.SetDataID(1400);
+    probe.SetLayer(-3);
 
     CVoPropertyList list;
     probe.AddPenAttributes(list);
@@ -246,9 +231,9 @@ TEST(DataBase, SetPropertyAppliesTheCommonKeysFromTheRowsText)
 TEST(DataBase, SetPropertyOfAYesNoRowSetToNoClearsTheFlag)
 {
     CProbeData probe;
-    probe.m_bFilled = true;
+    probe.SetFilled(true);
     EXPECT_TRUE(probe.CVoData::SetProperty(CVoBooleanProp("Filled", false, OBJECT_POLYGON, "Filled")));
-    EXPECT_FALSE(probe.m_bFilled);
+    EXPECT_FALSE(probe.IsFilled());
 }
 
 TEST(DataBase, SetPropertyOfAKindReportsAKeyItCannotApply)
@@ -258,23 +243,23 @@ TEST(DataBase, SetPropertyOfAKindReportsAKeyItCannotApply)
     EXPECT_FALSE(probe.SetProperty(CVoStringProp("Points", "x", OBJECT_POLYGON, "Points")));
     EXPECT_TRUE(probe.SetProperty(CVoStringProp("Layer", "2", OBJECT_POLYGON, "Layer")));
     EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Points : SetProperty() is not implemented..."}));
-    EXPECT_EQ(probe.m_nLayer, 2);
+    EXPECT_EQ(probe.GetLayer(), 2);
 }
 
 TEST(DataBase, SetColorPropertyAppliesOnlyPenAndBrushColour)
 {
     CProbeData probe;
     EXPECT_TRUE(probe.SetColorProperty(CVoColorProp("PenColor", RGB(10, 20, 30), OBJECT_POLYGON, "PenColor")));
-    EXPECT_EQ(probe.m_crPenColor, RGB(10, 20, 30));
+    EXPECT_EQ(probe.GetPenColor(), RGB(10, 20, 30));
     EXPECT_TRUE(probe.SetColorProperty(CVoColorProp("BrushColor", RGB(40, 50, 60), OBJECT_POLYGON, "BrushColor")));
-    EXPECT_EQ(probe.m_crBrushColor, RGB(40, 50, 60));
+    EXPECT_EQ(probe.GetBrushColor(), RGB(40, 50, 60));
 
     for (const char* key : {"Layer", "penColor", "Color"}) {
         CProbeData untouched;
         EXPECT_FALSE(untouched.SetColorProperty(CVoColorProp(key, RGB(9, 9, 9), OBJECT_POLYGON, key))) << key;
-        EXPECT_EQ(untouched.m_crPenColor, RGB(1, 1, 1)) << key;
-        EXPECT_EQ(untouched.m_crBrushColor, RGB(2, 2, 2)) << key;
-        EXPECT_EQ(untouched.m_nLayer, -100) << key;
+        EXPECT_EQ(untouched.GetPenColor(), RGB(1, 1, 1)) << key;
+        EXPECT_EQ(untouched.GetBrushColor(), RGB(2, 2, 2)) << key;
+        EXPECT_EQ(untouched.GetLayer(), -100) << key;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Archive.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/ScopedResString.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -42,28 +43,10 @@ protected:
     PublishedProjectMaps maps;
 };
 
-void AppendString(Bytes& bytes, const std::string& text)
-{
-    bytes.push_back(static_cast<std::uint8_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-}
-
 // A component record as the archive holds it, class header included, made byte by byte.
 Bytes ComponentRecord(std::uint16_t nSchema, std::int32_t nAssemblyID, const Entries& entries)
 {
-    Bytes bytes = {0xFF, 0xFF, static_cast<std::uint8_t>(nSchema), static_cast<std::uint8_t>(nSchema >> 8), 0x0C, 0x00};
-    const std::string name = "CVoComponent";
-    bytes.insert(bytes.end(), name.begin(), name.end());
-    const auto id = static_cast<std::uint32_t>(nAssemblyID);
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(id >> (8 * i)));
-    bytes.push_back(static_cast<std::uint8_t>(entries.size()));
-    bytes.push_back(0x00);
-    for (const auto& [key, value] : entries) {
-        AppendString(bytes, key);
-        AppendString(bytes, value);
-    }
-    return bytes;
+    return TestBytes::RecordBytes().NewClass("CVoComponent", nSchema).Int32(nAssemblyID).Map(entries).bytes();
 }
 
 std::unique_ptr<CVoComponent> ReadComponent(const Bytes& bytes)

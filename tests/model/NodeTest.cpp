@@ -15,6 +15,7 @@
 #include "platform/Archive.h"
 #include "support/ProjectComponents.h"
 #include "support/RecordingTree.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -37,28 +38,22 @@ std::unique_ptr<CVoNode> Load(const Bytes& bytes)
     return pNode;
 }
 
-void AppendInt(Bytes& bytes, std::int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
-}
-
-const Bytes kNodeClass = {0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00, 'C', 'V', 'o', 'N', 'o', 'd', 'e'};
+const Bytes kNodeClass = TestBytes::NewClass("CVoNode", 1);
 const Bytes kKnownNodeClass = {0x01, 0x80};
+
+// A record that starts with the node class header.
+TestBytes::RecordBytes NodeRecord() { return TestBytes::RecordBytes().Append(kNodeClass); }
 
 // A chain of nodes, each the only child of the one before, as an archive holds it.
 Bytes NestedChain(int nDepth)
 {
-    Bytes bytes = kNodeClass;
+    TestBytes::RecordBytes bytes = NodeRecord();
     for (int i = 0; i < nDepth; ++i) {
         if (i > 0)
-            bytes.insert(bytes.end(), kKnownNodeClass.begin(), kKnownNodeClass.end());
-        AppendInt(bytes, i);
-        AppendInt(bytes, 1);
-        bytes.push_back(i + 1 < nDepth ? 1 : 0);
-        bytes.push_back(0);
+            bytes.Append(kKnownNodeClass);
+        bytes.Int32s({i, 1}).Count(i + 1 < nDepth ? 1 : 0);
     }
-    return bytes;
+    return bytes.bytes();
 }
 
 // Every node's parent link names the node whose list holds it.
@@ -124,22 +119,19 @@ TEST_F(NodeTest, RecordHoldsIdFlagAndChildrenAndRestoresParentLinks)
     Add(root, ID_FRONT_PLATE_OPENING);
     a.SetTreeItem(42);
 
-    Bytes expected = kNodeClass;
-    AppendInt(expected, -1);
-    AppendInt(expected, 1);
-    expected.insert(expected.end(), {0x02, 0x00});
-    expected.insert(expected.end(), kKnownNodeClass.begin(), kKnownNodeClass.end());
-    AppendInt(expected, 5);
-    AppendInt(expected, 0);
-    expected.insert(expected.end(), {0x01, 0x00});
-    expected.insert(expected.end(), kKnownNodeClass.begin(), kKnownNodeClass.end());
-    AppendInt(expected, 7);
-    AppendInt(expected, 1);
-    expected.insert(expected.end(), {0x00, 0x00});
-    expected.insert(expected.end(), kKnownNodeClass.begin(), kKnownNodeClass.end());
-    AppendInt(expected, -3);
-    AppendInt(expected, 1);
-    expected.insert(expected.end(), {0x00, 0x00});
+    const Bytes expected = NodeRecord()
+                               .Int32s({-1, 1})
+                               .Count(2)
+                               .Append(kKnownNodeClass)
+                               .Int32s({5, 0})
+                               .Count(1)
+                               .Append(kKnownNodeClass)
+                               .Int32s({7, 1})
+                               .Count(0)
+                               .Append(kKnownNodeClass)
+                               .Int32s({-3, 1})
+                               .Count(0)
+                               .bytes();
 
     const Bytes bytes = Store(root);
     EXPECT_EQ(bytes, expected);
@@ -170,10 +162,7 @@ TEST_F(NodeTest, StoringAlsoSetsTheParentLinks)
 
 TEST_F(NodeTest, NonZeroFlagReadsExpanded)
 {
-    Bytes bytes = kNodeClass;
-    AppendInt(bytes, 3);
-    AppendInt(bytes, 7);
-    bytes.insert(bytes.end(), {0x00, 0x00});
+    const Bytes bytes = NodeRecord().Int32s({3, 7}).Count(0).bytes();
     EXPECT_TRUE(Load(bytes)->IsExpanded());
 }
 
@@ -227,36 +216,20 @@ TEST_F(NodeTest, TreesOfRealisticDepthLoadAndAbsurdlyDeepOnesAreRefused)
 TEST_F(NodeTest, AChildThatIsANodeReadBeforeIsRefused)
 {
     // The root lists itself (object number 2) as its child: a cycle.
-    Bytes cyclic = kNodeClass;
-    AppendInt(cyclic, -1);
-    AppendInt(cyclic, 1);
-    cyclic.insert(cyclic.end(), {0x01, 0x00, 0x02, 0x00});
+    const Bytes cyclic = NodeRecord().Int32s({-1, 1}).Count(1).Word(2).bytes();
     Archive ar{std::span<const std::uint8_t>(cyclic)};
     EXPECT_THROW(ar.ReadObject<CVoNode>(), ArchiveException);
 
     // Two parents sharing one child (the first child, object number 3, listed again).
-    Bytes shared = kNodeClass;
-    AppendInt(shared, -1);
-    AppendInt(shared, 1);
-    shared.insert(shared.end(), {0x02, 0x00});
-    shared.insert(shared.end(), kKnownNodeClass.begin(), kKnownNodeClass.end());
-    AppendInt(shared, 4);
-    AppendInt(shared, 1);
-    shared.insert(shared.end(), {0x00, 0x00, 0x03, 0x00});
+    const Bytes shared =
+        NodeRecord().Int32s({-1, 1}).Count(2).Append(kKnownNodeClass).Int32s({4, 1}).Count(0).Word(3).bytes();
     Archive again{std::span<const std::uint8_t>(shared)};
     EXPECT_THROW(again.ReadObject<CVoNode>(), ArchiveException);
 }
 
 TEST_F(NodeTest, ChildOfAnotherClassIsRefused)
 {
-    Bytes bytes = kNodeClass;
-    AppendInt(bytes, -1);
-    AppendInt(bytes, 1);
-    bytes.insert(bytes.end(), {0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x0C, 0x00});
-    for (char c : std::string("CVoComponent"))
-        bytes.push_back(static_cast<std::uint8_t>(c));
-    AppendInt(bytes, 4);
-    bytes.insert(bytes.end(), {0x00, 0x00});
+    const Bytes bytes = NodeRecord().Int32s({-1, 1}).Count(1).NewClass("CVoComponent", 2).Int32(4).Count(0).bytes();
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_THROW(ar.ReadObject<CVoNode>(), ArchiveException);
 }

@@ -11,79 +11,21 @@
 #include "model/ModelClasses.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Entries = std::vector<std::pair<std::string, std::string>>;
+using TestBytes::RecordBytes;
 
 const CStringArray kDefaultConsumerFormulas = {"[DeviceName]", "[Partnumber]", "[FixationHeight]",
                                                "[PanelName] [OutputName]"};
 const CStringArray kDefaultReferenceFormulas = {"[DeviceName]", "[ReferenceLinkNameIn]"};
 
-// A viewpoint record as the archive holds it, made byte by byte: the class header of a first
-// "CVoViewpoint" under the schema, then the body appended field by field.
-class Record {
-public:
-    explicit Record(std::uint16_t nSchema)
-    {
-        m_bytes = {0xFF, 0xFF, static_cast<std::uint8_t>(nSchema), static_cast<std::uint8_t>(nSchema >> 8), 12, 0};
-        const std::string name = "CVoViewpoint";
-        m_bytes.insert(m_bytes.end(), name.begin(), name.end());
-    }
-    // A body without a header, for Serialize called directly.
-    static Record Body()
-    {
-        Record record(0);
-        record.m_bytes.clear();
-        return record;
-    }
-
-    Record& Long(std::int64_t value)
-    {
-        const auto bits = static_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i)
-            m_bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-        return *this;
-    }
-    Record& Text(const std::string& text)
-    {
-        m_bytes.push_back(static_cast<std::uint8_t>(text.size()));
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Record& Count(std::size_t count)
-    {
-        m_bytes.push_back(static_cast<std::uint8_t>(count));
-        m_bytes.push_back(static_cast<std::uint8_t>(count >> 8));
-        return *this;
-    }
-    Record& Texts(const CStringArray& texts)
-    {
-        Count(texts.size());
-        for (const std::string& text : texts)
-            Text(text);
-        return *this;
-    }
-    Record& Map(const Entries& entries)
-    {
-        Count(entries.size());
-        for (const auto& [key, value] : entries)
-            Text(key).Text(value);
-        return *this;
-    }
-    // Colours as red, green and blue bytes, the 32-bit value having red in its low byte.
-    Record& Color(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-    {
-        m_bytes.insert(m_bytes.end(), {r, g, b, 0});
-        return *this;
-    }
-
-    const Bytes& bytes() const { return m_bytes; }
-
-private:
-    Bytes m_bytes;
-};
+// A viewpoint record as the archive holds it: the class header of a first "CVoViewpoint"
+// under the schema, then the body appended field by field.
+RecordBytes Record(int nSchema) { return RecordBytes().NewClass("CVoViewpoint", nSchema); }
 
 std::unique_ptr<CVoViewpoint> ReadViewpoint(const Bytes& bytes)
 {
@@ -230,10 +172,10 @@ TEST_F(ViewpointTest, NewViewpointHasTheDefaultsOfEveryField)
 TEST_F(ViewpointTest, Schema1RecordGetsTheDefaultFormulasAndClearsTheReservedValue)
 {
     const Bytes record = Record(1)
-                             .Text("Piano terra").Text("Solo prese")
-                             .Long(0).Long(0)       // drawing, print all
-                             .Long(0)               // tags, in front of the size
-                             .Long(50000).Long(77)  // size, reserved
+                             .String("Piano terra").String("Solo prese")
+                             .Int32(0).Int32(0)       // drawing, print all
+                             .Int32(0)               // tags, in front of the size
+                             .Int32(50000).Int32(77)  // size, reserved
                              .Color(1, 2, 3)
                              .Map({{"4", "Off"}, {"9", "On"}})
                              .bytes();
@@ -257,13 +199,13 @@ TEST_F(ViewpointTest, Schema1RecordGetsTheDefaultFormulasAndClearsTheReservedVal
 TEST_F(ViewpointTest, Schema2RecordAddsTheConsumerFormulasAndKeepsTheReservedValue)
 {
     const Bytes record = Record(2)
-                             .Text("Piano terra").Text("Solo prese")
-                             .Long(1).Long(0)
-                             .Long(0)
-                             .Long(50000).Long(77)
+                             .String("Piano terra").String("Solo prese")
+                             .Int32(1).Int32(0)
+                             .Int32(0)
+                             .Int32(50000).Int32(77)
                              .Color(1, 2, 3)
                              .Map({{"4", "Off"}})
-                             .Texts({"[DeviceName]", "", "   ", "[Power] W"})
+                             .Strings({"[DeviceName]", "", "   ", "[Power] W"})
                              .bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
@@ -284,14 +226,14 @@ TEST_F(ViewpointTest, Schema2RecordAddsTheConsumerFormulasAndKeepsTheReservedVal
 TEST_F(ViewpointTest, Schema3RecordAddsTheFirstSwitchesBeforeTheCategories)
 {
     const Bytes record = Record(3)
-                             .Text("Uffici").Text("")
-                             .Long(0).Long(1)
-                             .Long(0)
-                             .Long(40000).Long(-5)
+                             .String("Uffici").String("")
+                             .Int32(0).Int32(1)
+                             .Int32(0)
+                             .Int32(40000).Int32(-5)
                              .Color(10, 20, 30)
-                             .Long(0).Long(1).Long(0).Long(1).Long(1)  // consumers, trunking, cables, guides, dimming
+                             .Int32(0).Int32(1).Int32(0).Int32(1).Int32(1)  // consumers, trunking, cables, guides, dimming
                              .Map({{"7", "On"}})
-                             .Texts({"[Partnumber]"})
+                             .Strings({"[Partnumber]"})
                              .bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
@@ -316,17 +258,17 @@ TEST_F(ViewpointTest, Schema3RecordAddsTheFirstSwitchesBeforeTheCategories)
 TEST_F(ViewpointTest, Schema4RecordHasFourTagSetsAndLeavesReferenceAndTrackersAtTheirDefaults)
 {
     const Bytes record = Record(4)
-                             .Text("Impianto").Text("Quattro")
-                             .Long(0).Long(0)
-                             .Long(101)
-                             .Long(11000).Color(1, 2, 3)
-                             .Long(12000).Color(4, 5, 6)
-                             .Long(13000).Color(7, 8, 9)
-                             .Long(14000).Color(10, 11, 12)
-                             .Long(1).Long(0).Long(1).Long(0)  // tags, consumers, trunking, cables
-                             .Long(1).Long(0).Long(1).Long(0)  // guides, dimming, rooms, buildings
+                             .String("Impianto").String("Quattro")
+                             .Int32(0).Int32(0)
+                             .Int32(101)
+                             .Int32(11000).Color(1, 2, 3)
+                             .Int32(12000).Color(4, 5, 6)
+                             .Int32(13000).Color(7, 8, 9)
+                             .Int32(14000).Color(10, 11, 12)
+                             .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
+                             .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
                              .Map({{"2", "Off"}, {"5", "On"}})
-                             .Texts({"[A]"}).Texts({"[B]"}).Texts({"[C]", "[D]"}).Texts({"[E]"})
+                             .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]", "[D]"}).Strings({"[E]"})
                              .bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
@@ -362,18 +304,18 @@ TEST_F(ViewpointTest, Schema4RecordHasFourTagSetsAndLeavesReferenceAndTrackersAt
 TEST_F(ViewpointTest, Schema5RecordReadsTrackersAfterBuildings)
 {
     const Bytes record = Record(5)
-                             .Text("Impianto").Text("Cinque")
-                             .Long(1).Long(0)
-                             .Long(0)
-                             .Long(11000).Color(1, 2, 3)
-                             .Long(12000).Color(4, 5, 6)
-                             .Long(13000).Color(7, 8, 9)
-                             .Long(14000).Color(10, 11, 12)
-                             .Long(0).Long(1).Long(0).Long(1)  // tags, consumers, trunking, cables
-                             .Long(0).Long(1).Long(0).Long(1)  // guides, dimming, rooms, buildings
-                             .Long(0)                          // trackers
+                             .String("Impianto").String("Cinque")
+                             .Int32(1).Int32(0)
+                             .Int32(0)
+                             .Int32(11000).Color(1, 2, 3)
+                             .Int32(12000).Color(4, 5, 6)
+                             .Int32(13000).Color(7, 8, 9)
+                             .Int32(14000).Color(10, 11, 12)
+                             .Int32(0).Int32(1).Int32(0).Int32(1)  // tags, consumers, trunking, cables
+                             .Int32(0).Int32(1).Int32(0).Int32(1)  // guides, dimming, rooms, buildings
+                             .Int32(0)                          // trackers
                              .Map({})
-                             .Texts({"[A]"}).Texts({}).Texts({}).Texts({"[E]"})
+                             .Strings({"[A]"}).Strings({}).Strings({}).Strings({"[E]"})
                              .bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
@@ -405,19 +347,19 @@ TEST_F(ViewpointTest, Schema5RecordReadsTrackersAfterBuildings)
 TEST_F(ViewpointTest, Schema6RecordHasTheReferenceSetButNoSecondReservedValue)
 {
     const Bytes record = Record(6)
-                             .Text("Riferimenti").Text("Sei")
-                             .Long(1).Long(1)
-                             .Long(33)
-                             .Long(11000).Color(1, 2, 3)
-                             .Long(12000).Color(4, 5, 6)
-                             .Long(13000).Color(7, 8, 9)
-                             .Long(14000).Color(10, 11, 12)
-                             .Long(15000).Color(13, 14, 15)
-                             .Long(1).Long(0).Long(1).Long(0)  // tags, consumers, trunking, cables
-                             .Long(1).Long(0).Long(1).Long(0)  // guides, dimming, rooms, buildings
-                             .Long(1)                          // trackers
+                             .String("Riferimenti").String("Sei")
+                             .Int32(1).Int32(1)
+                             .Int32(33)
+                             .Int32(11000).Color(1, 2, 3)
+                             .Int32(12000).Color(4, 5, 6)
+                             .Int32(13000).Color(7, 8, 9)
+                             .Int32(14000).Color(10, 11, 12)
+                             .Int32(15000).Color(13, 14, 15)
+                             .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
+                             .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
+                             .Int32(1)                          // trackers
                              .Map({{"1", "On"}})
-                             .Texts({"[A]"}).Texts({"[B]"}).Texts({"[C]"}).Texts({"[D]"}).Texts({"[F]", "[G]"})
+                             .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]"}).Strings({"[D]"}).Strings({"[F]", "[G]"})
                              .bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
@@ -455,24 +397,24 @@ namespace {
 Bytes EveryFieldRecord()
 {
     return Record(7)
-        .Text("Piano terra").Text("Solo prese")
-        .Long(0).Long(0)
-        .Long(-101)
-        .Long(11000).Color(1, 2, 3)
-        .Long(12000).Color(4, 5, 6)
-        .Long(13000).Color(7, 8, 9)
-        .Long(14000).Color(10, 11, 12)
-        .Long(-15000).Color(13, 14, 15)
-        .Long(0).Long(0).Long(0).Long(0)  // tags, consumers, trunking, cables
-        .Long(1).Long(1).Long(0).Long(0)  // guides, dimming, rooms, buildings
-        .Long(0)                          // trackers
-        .Long(0x7FFFFFFF)                 // second reserved value
+        .String("Piano terra").String("Solo prese")
+        .Int32(0).Int32(0)
+        .Int32(-101)
+        .Int32(11000).Color(1, 2, 3)
+        .Int32(12000).Color(4, 5, 6)
+        .Int32(13000).Color(7, 8, 9)
+        .Int32(14000).Color(10, 11, 12)
+        .Int32(-15000).Color(13, 14, 15)
+        .Int32(0).Int32(0).Int32(0).Int32(0)  // tags, consumers, trunking, cables
+        .Int32(1).Int32(1).Int32(0).Int32(0)  // guides, dimming, rooms, buildings
+        .Int32(0)                          // trackers
+        .Int32(0x7FFFFFFF)                 // second reserved value
         .Map({{"12", "On"}, {"3", "Off"}})
-        .Texts({"[Partnumber]"})
-        .Texts({"[ChannelType]", " [Width] "})
-        .Texts({"[CableType]"})
-        .Texts({"[RoomName]", "[Area]"})
-        .Texts({"[ReferenceLinkNameIn]"})
+        .Strings({"[Partnumber]"})
+        .Strings({"[ChannelType]", " [Width] "})
+        .Strings({"[CableType]"})
+        .Strings({"[RoomName]", "[Area]"})
+        .Strings({"[ReferenceLinkNameIn]"})
         .bytes();
 }
 
@@ -497,24 +439,24 @@ TEST_F(ViewpointTest, Schema7RecordIsReadIntoEveryField)
 TEST_F(ViewpointTest, RecordReadAndWrittenAgainIsUnchanged)
 {
     const Bytes record = Record(7)
-                             .Text("Vista").Text("")
-                             .Long(1).Long(0)
-                             .Long(0x12345678)
-                             .Long(75000).Color(128, 0, 0)
-                             .Long(75000).Color(96, 96, 128)
-                             .Long(75000).Color(128, 128, 0)
-                             .Long(75000).Color(128, 128, 128)
-                             .Long(75000).Color(128, 0, 0)
-                             .Long(1).Long(1).Long(1).Long(1)
-                             .Long(0).Long(0).Long(1).Long(1)
-                             .Long(1)
-                             .Long(-2)
+                             .String("Vista").String("")
+                             .Int32(1).Int32(0)
+                             .Int32(0x12345678)
+                             .Int32(75000).Color(128, 0, 0)
+                             .Int32(75000).Color(96, 96, 128)
+                             .Int32(75000).Color(128, 128, 0)
+                             .Int32(75000).Color(128, 128, 128)
+                             .Int32(75000).Color(128, 0, 0)
+                             .Int32(1).Int32(1).Int32(1).Int32(1)
+                             .Int32(0).Int32(0).Int32(1).Int32(1)
+                             .Int32(1)
+                             .Int32(-2)
                              .Map({{"10", "On"}, {"4", "Off"}})
-                             .Texts(kDefaultConsumerFormulas)
-                             .Texts({})
-                             .Texts({"[CableType] [Length]"})
-                             .Texts({})
-                             .Texts(kDefaultReferenceFormulas)
+                             .Strings(kDefaultConsumerFormulas)
+                             .Strings({})
+                             .Strings({"[CableType] [Length]"})
+                             .Strings({})
+                             .Strings(kDefaultReferenceFormulas)
                              .bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
@@ -543,24 +485,24 @@ TEST_F(ViewpointTest, CloneWrittenAndReadBackEqualsTheSource)
 TEST_F(ViewpointTest, EveryPassDropsEmptyFormulaLines)
 {
     const Bytes record = Record(7)
-                             .Text("").Text("")
-                             .Long(1).Long(1)
-                             .Long(0)
-                             .Long(75000).Color(128, 0, 0)
-                             .Long(75000).Color(96, 96, 128)
-                             .Long(75000).Color(128, 128, 0)
-                             .Long(75000).Color(128, 128, 128)
-                             .Long(75000).Color(128, 0, 0)
-                             .Long(1).Long(1).Long(1).Long(1)
-                             .Long(0).Long(0).Long(1).Long(1)
-                             .Long(1)
-                             .Long(0)
+                             .String("").String("")
+                             .Int32(1).Int32(1)
+                             .Int32(0)
+                             .Int32(75000).Color(128, 0, 0)
+                             .Int32(75000).Color(96, 96, 128)
+                             .Int32(75000).Color(128, 128, 0)
+                             .Int32(75000).Color(128, 128, 128)
+                             .Int32(75000).Color(128, 0, 0)
+                             .Int32(1).Int32(1).Int32(1).Int32(1)
+                             .Int32(0).Int32(0).Int32(1).Int32(1)
+                             .Int32(1)
+                             .Int32(0)
                              .Map({})
-                             .Texts({"", "[A]"})
-                             .Texts({" "})
-                             .Texts({"\t"})
-                             .Texts({"[B]", "  "})
-                             .Texts({"", ""})
+                             .Strings({"", "[A]"})
+                             .Strings({" "})
+                             .Strings({"\t"})
+                             .Strings({"[B]", "  "})
+                             .Strings({"", ""})
                              .bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
@@ -578,7 +520,7 @@ TEST_F(ViewpointTest, EveryPassDropsEmptyFormulaLines)
 
 TEST_F(ViewpointTest, FailedReadLeavesTheViewpointAsItWas)
 {
-    Bytes body = Record::Body().Text("Nuovo").Text("Troncato").Long(0).Long(0).Long(5).Long(100).bytes();
+    Bytes body = RecordBytes().String("Nuovo").String("Troncato").Int32(0).Int32(0).Int32(5).Int32(100).bytes();
     CVoViewpoint viewpoint;
     SetEveryField(viewpoint);
     CVoViewpoint before;
@@ -597,7 +539,7 @@ TEST_F(ViewpointTest, FailedReadLeavesTheViewpointAsItWas)
 TEST_F(ViewpointTest, RecordOfAnUnknownSchemaIsRefused)
 {
     for (const std::uint16_t nSchema : {std::uint16_t{0}, std::uint16_t{8}}) {
-        const Bytes record = Record(nSchema).Text("").Text("").bytes();
+        const Bytes record = Record(nSchema).String("").String("").bytes();
         Archive ar{std::span<const std::uint8_t>(record)};
         try {
             ar.ReadObject<CVoViewpoint>();

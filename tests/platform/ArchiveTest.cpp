@@ -15,10 +15,11 @@
 
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace TestBytes;
 using Cause = ArchiveException::Cause;
 
 class CArcTestItem : public CSerialObject {
@@ -144,47 +145,9 @@ Bytes Store(const std::function<void(Archive&)>& write)
     return bytes;
 }
 
-Bytes Hex(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (const int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
-
-Bytes Text(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-Bytes Repeat(const Bytes& part, std::size_t times)
-{
-    Bytes all;
-    for (std::size_t i = 0; i < times; ++i)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// The header of the first object of a class: new-class tag, schema, name length, name.
-Bytes NewClass(const std::string& name, int schema)
-{
-    return Cat({Hex({0xFF, 0xFF, schema & 0xFF, schema >> 8, static_cast<int>(name.size()), 0}), Text(name)});
-}
-
 Bytes ItemRecord(std::int32_t value, const std::string& nameCp1252)
 {
-    const auto v = static_cast<std::uint32_t>(value);
-    return Cat({Hex({static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF),
-                     static_cast<int>(v >> 24), static_cast<int>(nameCp1252.size())}),
-                Text(nameCp1252)});
+    return RecordBytes().Int32(value).Raw({static_cast<int>(nameCp1252.size())}).Chars(nameCp1252).bytes();
 }
 
 Cause CauseOf(const Bytes& bytes, const std::function<void(Archive&)>& read)
@@ -229,26 +192,26 @@ TEST_F(ArchiveTest, NumbersAreWrittenLittleEndian)
         Bytes expected;
     };
     const Case cases[] = {
-        {"int8", [](Archive& ar) { ar << std::int8_t{-5}; }, Hex({0xFB})},
-        {"uint8", [](Archive& ar) { ar << std::uint8_t{200}; }, Hex({0xC8})},
-        {"int16", [](Archive& ar) { ar << std::int16_t{-2}; }, Hex({0xFE, 0xFF})},
-        {"uint16", [](Archive& ar) { ar << std::uint16_t{0x1234}; }, Hex({0x34, 0x12})},
-        {"int32", [](Archive& ar) { ar << std::int32_t{-100000}; }, Hex({0x60, 0x79, 0xFE, 0xFF})},
-        {"uint32", [](Archive& ar) { ar << std::uint32_t{0x12345678}; }, Hex({0x78, 0x56, 0x34, 0x12})},
-        {"int64", [](Archive& ar) { ar << std::int64_t{-2}; }, Hex({0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"int8", [](Archive& ar) { ar << std::int8_t{-5}; }, Raw({0xFB})},
+        {"uint8", [](Archive& ar) { ar << std::uint8_t{200}; }, Raw({0xC8})},
+        {"int16", [](Archive& ar) { ar << std::int16_t{-2}; }, Raw({0xFE, 0xFF})},
+        {"uint16", [](Archive& ar) { ar << std::uint16_t{0x1234}; }, Raw({0x34, 0x12})},
+        {"int32", [](Archive& ar) { ar << std::int32_t{-100000}; }, Raw({0x60, 0x79, 0xFE, 0xFF})},
+        {"uint32", [](Archive& ar) { ar << std::uint32_t{0x12345678}; }, Raw({0x78, 0x56, 0x34, 0x12})},
+        {"int64", [](Archive& ar) { ar << std::int64_t{-2}; }, Raw({0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
         {"uint64", [](Archive& ar) { ar << std::uint64_t{0x0102030405060708}; },
-         Hex({0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01})},
-        {"float", [](Archive& ar) { ar << 1.0f; }, Hex({0x00, 0x00, 0x80, 0x3F})},
-        {"float negative", [](Archive& ar) { ar << -0.15625f; }, Hex({0x00, 0x00, 0x20, 0xBE})},
-        {"double", [](Archive& ar) { ar << -2.5; }, Hex({0, 0, 0, 0, 0, 0, 0x04, 0xC0})},
-        {"bool true", [](Archive& ar) { bool b = true; ar.SerializeBool(b); }, Hex({1, 0, 0, 0})},
-        {"bool false", [](Archive& ar) { bool b = false; ar.SerializeBool(b); }, Hex({0, 0, 0, 0})},
-        {"raw block", [](Archive& ar) { std::uint8_t raw[3] = {9, 8, 7}; ar.SerializeRaw(raw, 3); }, Hex({9, 8, 7})},
-        {"point", [](Archive& ar) { ar << CPoint(1, -1); }, Hex({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"size", [](Archive& ar) { ar << CSize(0x100, 2); }, Hex({0, 1, 0, 0, 2, 0, 0, 0})},
-        {"rectangle", [](Archive& ar) { ar << CRect(1, 2, 3, 4); }, Hex({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0})},
+         Raw({0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01})},
+        {"float", [](Archive& ar) { ar << 1.0f; }, Raw({0x00, 0x00, 0x80, 0x3F})},
+        {"float negative", [](Archive& ar) { ar << -0.15625f; }, Raw({0x00, 0x00, 0x20, 0xBE})},
+        {"double", [](Archive& ar) { ar << -2.5; }, Raw({0, 0, 0, 0, 0, 0, 0x04, 0xC0})},
+        {"bool true", [](Archive& ar) { bool b = true; ar.SerializeBool(b); }, Raw({1, 0, 0, 0})},
+        {"bool false", [](Archive& ar) { bool b = false; ar.SerializeBool(b); }, Raw({0, 0, 0, 0})},
+        {"raw block", [](Archive& ar) { std::uint8_t raw[3] = {9, 8, 7}; ar.SerializeRaw(raw, 3); }, Raw({9, 8, 7})},
+        {"point", [](Archive& ar) { ar << CPoint(1, -1); }, Raw({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"size", [](Archive& ar) { ar << CSize(0x100, 2); }, Raw({0, 1, 0, 0, 2, 0, 0, 0})},
+        {"rectangle", [](Archive& ar) { ar << CRect(1, 2, 3, 4); }, Raw({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0})},
         {"double-word array", [](Archive& ar) { ar << std::vector<std::uint32_t>{7, 0x10000}; },
-         Hex({2, 0, 7, 0, 0, 0, 0, 0, 1, 0})},
+         Raw({2, 0, 7, 0, 0, 0, 0, 0, 1, 0})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Store(c.write), c.expected) << c.name;
@@ -295,7 +258,7 @@ TEST_F(ArchiveTest, NumbersReadBackAsWritten)
     EXPECT_EQ(size, CSize(5, -6));
     EXPECT_EQ(rect, CRect(-1, -2, 30, 40));
 
-    Bytes flag = Hex({2, 0, 0, 0});
+    Bytes flag = Raw({2, 0, 0, 0});
     Archive flagArchive{std::span<const std::uint8_t>(flag)};
     bool b = false;
     flagArchive.SerializeBool(b);
@@ -309,10 +272,10 @@ TEST_F(ArchiveTest, CountsUseTheLongFormFrom65535)
         Bytes expected;
     };
     const Case cases[] = {
-        {0, Hex({0x00, 0x00})},
-        {65534, Hex({0xFE, 0xFF})},
-        {65535, Hex({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00})},
-        {0x12345678, Hex({0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12})},
+        {0, Raw({0x00, 0x00})},
+        {65534, Raw({0xFE, 0xFF})},
+        {65535, Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00})},
+        {0x12345678, Raw({0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Store([&](Archive& ar) { ar.WriteCount(c.count); }), c.expected) << c.count;
@@ -323,7 +286,7 @@ TEST_F(ArchiveTest, CollectionsOf65534And65535ElementsRoundTrip)
     for (const std::size_t count : {std::size_t{65534}, std::size_t{65535}}) {
         const CStringArray strings(count);
         const Bytes bytes = Store([&](Archive& ar) { ar << strings; });
-        const Bytes header = count == 65534 ? Hex({0xFE, 0xFF}) : Hex({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
+        const Bytes header = count == 65534 ? Raw({0xFE, 0xFF}) : Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
         EXPECT_EQ(bytes, Cat({header, Bytes(count, 0)})) << count;
 
         CStringArray read{"old"};
@@ -340,18 +303,18 @@ TEST_F(ArchiveTest, StringLengthsTakeOneThreeOrSevenBytes)
         Bytes prefix;
     };
     const Case cases[] = {
-        {0, Hex({0x00})},
-        {3, Hex({0x03})},
-        {254, Hex({0xFE})},
-        {255, Hex({0xFF, 0xFF, 0x00})},
-        {65533, Hex({0xFF, 0xFD, 0xFF})},
-        {65534, Hex({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00})},
-        {70000, Hex({0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00})},
+        {0, Raw({0x00})},
+        {3, Raw({0x03})},
+        {254, Raw({0xFE})},
+        {255, Raw({0xFF, 0xFF, 0x00})},
+        {65533, Raw({0xFF, 0xFD, 0xFF})},
+        {65534, Raw({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00})},
+        {70000, Raw({0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00})},
     };
     for (const Case& c : cases) {
         const std::string text(c.length, 'x');
         const Bytes bytes = Store([&](Archive& ar) { ar << text; });
-        EXPECT_EQ(bytes, Cat({c.prefix, Text(text)})) << c.length;
+        EXPECT_EQ(bytes, Cat({c.prefix, Chars(text)})) << c.length;
 
         std::string read;
         Archive ar{std::span<const std::uint8_t>(bytes)};
@@ -362,16 +325,16 @@ TEST_F(ArchiveTest, StringLengthsTakeOneThreeOrSevenBytes)
 
 TEST_F(ArchiveTest, TextIsWrittenInWindows1252)
 {
-    EXPECT_EQ(Store([](Archive& ar) { ar << "Più €"; }), Hex({0x05, 'P', 'i', 0xF9, ' ', 0x80}));
+    EXPECT_EQ(Store([](Archive& ar) { ar << "Più €"; }), Raw({0x05, 'P', 'i', 0xF9, ' ', 0x80}));
 
-    const Bytes bytes = Hex({0x06, 0xE8, 0x80, 0x85, 0x81, 0x9D, 'z'});
+    const Bytes bytes = Raw({0x06, 0xE8, 0x80, 0x85, 0x81, 0x9D, 'z'});
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_EQ(ar.ReadString(), "è€…\xC2\x81\xC2\x9Dz");
 }
 
 TEST_F(ArchiveTest, ReadsLongerLengthFormsThanNeeded)
 {
-    const Bytes bytes = Cat({Hex({0xFF, 0x03, 0x00}), Text("abc"), Hex({0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0}), Text("de")});
+    const Bytes bytes = Cat({Raw({0xFF, 0x03, 0x00}), Chars("abc"), Raw({0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0}), Chars("de")});
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_EQ(ar.ReadString(), "abc");
     EXPECT_EQ(ar.ReadString(), "de");
@@ -385,9 +348,9 @@ TEST_F(ArchiveTest, TextOutsideTheCodePageUsesTheWideForm)
         Bytes expected;
     };
     const Case cases[] = {
-        {"omega", "\xCE\xA9", Hex({0xFF, 0xFE, 0xFF, 0x01, 0xA9, 0x03})},
-        {"euro and omega", "€\xCE\xA9", Hex({0xFF, 0xFE, 0xFF, 0x02, 0xAC, 0x20, 0xA9, 0x03})},
-        {"emoji", "\xF0\x9F\x98\x80", Hex({0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE})},
+        {"omega", "\xCE\xA9", Raw({0xFF, 0xFE, 0xFF, 0x01, 0xA9, 0x03})},
+        {"euro and omega", "€\xCE\xA9", Raw({0xFF, 0xFE, 0xFF, 0x02, 0xAC, 0x20, 0xA9, 0x03})},
+        {"emoji", "\xF0\x9F\x98\x80", Raw({0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE})},
     };
     for (const Case& c : cases) {
         const Bytes bytes = Store([&](Archive& ar) { ar << c.text; });
@@ -400,16 +363,16 @@ TEST_F(ArchiveTest, TextOutsideTheCodePageUsesTheWideForm)
     for (int i = 0; i < 300; ++i)
         omegas += "\xCE\xA9";
     const Bytes bytes = Store([&](Archive& ar) { ar << omegas; });
-    EXPECT_EQ(bytes, Cat({Hex({0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}), Repeat(Hex({0xA9, 0x03}), 300)}));
+    EXPECT_EQ(bytes, Cat({Raw({0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}), Repeat(Raw({0xA9, 0x03}), 300)}));
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_EQ(ar.ReadString(), omegas);
 }
 
 TEST_F(ArchiveTest, ReadsWideStringsWrittenByOtherWriters)
 {
-    const Bytes bytes = Cat({Hex({0xFF, 0xFE, 0xFF, 0x02, 0xE8, 0x00, 0x61, 0x00}),
-                             Hex({0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x2C, 0x67}),
-                             Hex({0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xD8})});
+    const Bytes bytes = Cat({Raw({0xFF, 0xFE, 0xFF, 0x02, 0xE8, 0x00, 0x61, 0x00}),
+                             Raw({0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x2C, 0x67}),
+                             Raw({0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xD8})});
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_EQ(ar.ReadString(), "èa");
     EXPECT_EQ(ar.ReadString(), "\xE6\x9C\xAC");
@@ -429,8 +392,8 @@ TEST_F(ArchiveTest, ClassRecordSecondObjectBackReferenceAndNull)
         ar.WriteObject(&b);
     });
     const Bytes expected = Cat({NewClass("CArcTestItem", 1), ItemRecord(7, "a"),  // class 1, object 2
-                                Hex({0x01, 0x80}), ItemRecord(-1, ""),            // object 3
-                                Hex({0x02, 0x00}), Hex({0x00, 0x00}), Hex({0x03, 0x00})});
+                                Raw({0x01, 0x80}), ItemRecord(-1, ""),            // object 3
+                                Raw({0x02, 0x00}), Raw({0x00, 0x00}), Raw({0x03, 0x00})});
     EXPECT_EQ(bytes, expected);
 
     Archive ar{std::span<const std::uint8_t>(bytes)};
@@ -452,7 +415,7 @@ TEST_F(ArchiveTest, ObjectReferencedTwiceIsWrittenOnceAndReadAsOne)
     pair.m_pAlias = pair.m_pOwned.get();
     const Bytes bytes = Store([&](Archive& ar) { ar.WriteObject(&pair); });
     EXPECT_EQ(bytes, Cat({NewClass("CArcTestPair", 1), NewClass("CArcTestItem", 1), ItemRecord(5, "x"),
-                          Hex({0x04, 0x00})}));
+                          Raw({0x04, 0x00})}));
 
     Archive ar{std::span<const std::uint8_t>(bytes)};
     const auto read = ar.ReadObject<CArcTestPair>();
@@ -479,11 +442,11 @@ TEST_F(ArchiveTest, NumbersFrom0x7FFFUseTheLongReferenceForm)
         ar.WriteObject(extra.get());
         empties.push_back(std::move(extra));
     });
-    const Bytes expected = Cat({NewClass("CArcTestEmpty", 1), Repeat(Hex({0x01, 0x80}), 0x7FFD),
+    const Bytes expected = Cat({NewClass("CArcTestEmpty", 1), Repeat(Raw({0x01, 0x80}), 0x7FFD),
                                 NewClass("CArcTestItem", 1), ItemRecord(1, ""),
-                                Hex({0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}), ItemRecord(2, ""),
-                                Hex({0xFE, 0x7F}), Hex({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}),
-                                Hex({0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}), Hex({0x01, 0x80})});
+                                Raw({0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}), ItemRecord(2, ""),
+                                Raw({0xFE, 0x7F}), Raw({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}),
+                                Raw({0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}), Raw({0x01, 0x80})});
     ASSERT_EQ(bytes, expected);
 
     Archive ar{std::span<const std::uint8_t>(bytes)};
@@ -506,7 +469,7 @@ TEST_F(ArchiveTest, SerializeSeesTheSchemaOfTheRecordItReads)
     const std::string name = "CArcTestVersioned";
     // An old record (schema 1) whose child is a current one (schema 2) of the same class: the
     // class record is written once, so both take the schema of the first.
-    const Bytes old = Cat({NewClass(name, 1), Hex({0x2A, 0, 0, 0}), Hex({0, 0})});
+    const Bytes old = Cat({NewClass(name, 1), Raw({0x2A, 0, 0, 0}), Raw({0, 0})});
     Archive ar{std::span<const std::uint8_t>(old)};
     EXPECT_EQ(ar.GetObjectSchema(), Archive::kNoSchema);
     const auto read = ar.ReadObject<CArcTestVersioned>();
@@ -523,13 +486,13 @@ TEST_F(ArchiveTest, SerializeSeesTheSchemaOfTheRecordItReads)
     current.m_pChild->m_nValue = 2;
     current.m_pChild->m_strNote = "";
     const Bytes bytes = Store([&](Archive& a) { a.WriteObject(&current); });
-    EXPECT_EQ(bytes, Cat({NewClass(name, 2), Hex({1, 0, 0, 0, 1, 'n'}), Hex({0x01, 0x80}), Hex({2, 0, 0, 0, 0}),
-                          Hex({0, 0})}));
+    EXPECT_EQ(bytes, Cat({NewClass(name, 2), Raw({1, 0, 0, 0, 1, 'n'}), Raw({0x01, 0x80}), Raw({2, 0, 0, 0, 0}),
+                          Raw({0, 0})}));
 
     // A future schema is read as well; the outer record still sees its own schema after reading
     // a nested record.
-    const Bytes future = Cat({NewClass(name, 9), Hex({1, 0, 0, 0, 1, 'n'}), Hex({0x01, 0x80}),
-                              Hex({2, 0, 0, 0, 0}), Hex({0, 0})});
+    const Bytes future = Cat({NewClass(name, 9), Raw({1, 0, 0, 0, 1, 'n'}), Raw({0x01, 0x80}),
+                              Raw({2, 0, 0, 0, 0}), Raw({0, 0})});
     Archive futureArchive{std::span<const std::uint8_t>(future)};
     const auto readFuture = futureArchive.ReadObject<CArcTestVersioned>();
     ASSERT_TRUE(readFuture && readFuture->m_pChild);
@@ -550,7 +513,7 @@ TEST_F(ArchiveTest, NonVersionableClassesAcceptOnlyTheirOwnSchema)
     }
     EXPECT_EQ(CauseOf(NewClass("CArcTestFixed", 4), [](Archive& ar) { ar.ReadObject<CArcTestFixed>(); }),
               Cause::BadSchema);
-    const Bytes map = Cat({NewClass("CMapStringToString", 1), Hex({0, 0})});
+    const Bytes map = Cat({NewClass("CMapStringToString", 1), Raw({0, 0})});
     EXPECT_EQ(CauseOf(map, [](Archive& ar) { ar.ReadObject<CMapStringToString>(); }), Cause::BadSchema);
 }
 
@@ -560,9 +523,9 @@ TEST_F(ArchiveTest, TextMapObjectsAreFrameworkRecordsOfSchemaZero)
     const Bytes bytes = Store([&](Archive& ar) { ar.SerializeMapObjects(sets); });
     // The two equal maps are two objects: the second is a new object of a known class, not a
     // back reference to the first.
-    const Bytes record = Hex({0x01, 0x00, 0x01, 'A', 0x01, '1'});
-    EXPECT_EQ(bytes, Cat({Hex({0x02, 0x00}), Hex({0x04}), Text("Lamp"), NewClass("CMapStringToString", 0), record,
-                          Hex({0x04}), Text("Zone"), Hex({0x01, 0x80}), record}));
+    const Bytes record = Raw({0x01, 0x00, 0x01, 'A', 0x01, '1'});
+    EXPECT_EQ(bytes, Cat({Raw({0x02, 0x00}), Raw({0x04}), Chars("Lamp"), NewClass("CMapStringToString", 0), record,
+                          Raw({0x04}), Chars("Zone"), Raw({0x01, 0x80}), record}));
 
     std::map<std::string, PropertyMap> read = {{"Lamp", {{"Old", "x"}}}, {"Keep", {}}};
     Archive ar{std::span<const std::uint8_t>(bytes)};
@@ -617,15 +580,15 @@ TEST_F(ArchiveTest, ContainerHelpersWriteCountKeyAndReference)
     holder.m_bFlag = true;
     const Bytes bytes = Store([&](Archive& ar) { holder.Serialize(ar); });
     const Bytes expected = Cat({
-        Hex({0x01, 0x00}), NewClass("CArcTestItem", 1), ItemRecord(1, "p"),
-        Hex({0x01, 0x00}), Hex({0x01, 0x80}), ItemRecord(2, ""),
-        Hex({0x01, 0x00, 0x01, 'k'}), Hex({0x01, 0x80}), ItemRecord(3, ""),
-        Hex({0x01, 0x00, 0x34, 0x12}), Hex({0x01, 0x80}), ItemRecord(4, ""),
-        Hex({0x00, 0x00}),
-        Hex({0x01, 0x00, 0x08}), Text("Position"), Hex({0x0D}), Text("1.00mm,2.00mm"),
-        Hex({0x02, 0x00, 0x01, 'a', 0x00}),
-        Hex({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00}),
-        Hex({0x01, 0x00, 0x00, 0x00}),
+        Raw({0x01, 0x00}), NewClass("CArcTestItem", 1), ItemRecord(1, "p"),
+        Raw({0x01, 0x00}), Raw({0x01, 0x80}), ItemRecord(2, ""),
+        Raw({0x01, 0x00, 0x01, 'k'}), Raw({0x01, 0x80}), ItemRecord(3, ""),
+        Raw({0x01, 0x00, 0x34, 0x12}), Raw({0x01, 0x80}), ItemRecord(4, ""),
+        Raw({0x00, 0x00}),
+        Raw({0x01, 0x00, 0x08}), Chars("Position"), Raw({0x0D}), Chars("1.00mm,2.00mm"),
+        Raw({0x02, 0x00, 0x01, 'a', 0x00}),
+        Raw({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00}),
+        Raw({0x01, 0x00, 0x00, 0x00}),
     });
     EXPECT_EQ(bytes, expected);
 }
@@ -772,7 +735,7 @@ TEST_F(ArchiveTest, AWriteThatFailsRaisesAFileError)
 
 TEST_F(ArchiveTest, AnArchiveIsUsedOnlyInItsOwnDirection)
 {
-    Bytes bytes = Hex({1, 2, 3, 4});
+    Bytes bytes = Raw({1, 2, 3, 4});
     Archive loading{std::span<const std::uint8_t>(bytes)};
     EXPECT_THROW(loading << std::int32_t{1}, ArchiveException);
     EXPECT_THROW(loading.WriteObject(nullptr), ArchiveException);

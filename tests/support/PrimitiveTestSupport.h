@@ -10,42 +10,13 @@
 #include "drawing/Data.h"
 #include "platform/Archive.h"
 #include "platform/Xml.h"
+#include "support/RecordBytes.h"
 
-// Helpers for the tests of the drawing primitives: expected archive bytes built by hand, a
-// primitive's own record stored and loaded, and its XML element written and read.
+// Helpers for the tests of the drawing primitives: the record byte builder, a primitive's own
+// record stored and loaded, and its XML element written and read.
 namespace PrimitiveTest {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Each value as a little-endian 32-bit integer.
-inline Bytes Int32s(std::initializer_list<std::int64_t> values)
-{
-    Bytes bytes;
-    for (std::int64_t value : values) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-    }
-    return bytes;
-}
-
-inline Bytes Raw(std::initializer_list<int> values)
-{
-    Bytes bytes;
-    for (int value : values)
-        bytes.push_back(static_cast<std::uint8_t>(value));
-    return bytes;
-}
-
-inline Bytes Chars(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-inline Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes bytes;
-    for (const Bytes& part : parts)
-        bytes.insert(bytes.end(), part.begin(), part.end());
-    return bytes;
-}
+using namespace TestBytes;
 
 // Readable forms for comparisons: "(x,y) (x,y)" and "(left,top)-(right,bottom)".
 inline std::string PointsText(std::span<const CPoint> points)
