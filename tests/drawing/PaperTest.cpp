@@ -19,7 +19,7 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
-#include "drawing/PageSwitches.h"
+#include "drawing/ProgramData.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"

@@ -10,7 +10,7 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
-#include "drawing/PageSwitches.h"
+#include "drawing/ProgramData.h"
 #include "platform/RecordingDC.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/DisplayNames.h"
+#include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "model/ProgramData.h"
 #include "resources/StringTable.h"

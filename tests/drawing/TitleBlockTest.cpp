@@ -18,6 +18,7 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"

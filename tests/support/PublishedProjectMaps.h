@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "drawing/ProgramData.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
