@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 
 // Property keys are English CamelCase names stored in files; what the user sees in property
 // lists, lists and exports is the key's display name from the string table.
