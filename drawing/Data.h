@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Object.h"
+#include "platform/Object.h"
 #include "platform/Types.h"
 #include "platform/Xml.h"
 

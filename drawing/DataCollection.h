@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawing/Data.h"
-#include "model/Object.h"
+#include "platform/Object.h"
 #include "platform/Types.h"
 #include "platform/Xml.h"
 

@@ -8,8 +8,8 @@
 
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
+#include "drawing/ProgramData.h"
 #include "drawing/PropertyList.h"
-#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"

@@ -2,9 +2,8 @@
 
 #include <iterator>
 
+#include "drawing/ProgramData.h"
 #include "resources/StringTable.h"
-
-std::unordered_map<std::string, std::string> PropertyDisplayNames(10);
 
 const PropertyDisplayNameBinding kPropertyDisplayNameBindings[] = {
     {"DeviceType", IDS_PROP_DEVICE_TYPE},

@@ -2,13 +2,9 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 
 // Property keys are English CamelCase names stored in files; what the user sees in property
 // lists, lists and exports is the key's display name from the string table.
-
-// Key -> display name. Empty at start, filled by LoadPropertyDisplayNames and never cleared.
-extern std::unordered_map<std::string, std::string> PropertyDisplayNames;
 
 struct PropertyDisplayNameBinding {
     const char* key;

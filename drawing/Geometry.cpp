@@ -6,8 +6,6 @@
 #include <limits>
 #include <utility>
 
-std::string ApplicationFolder;
-
 namespace {
 
 constexpr double DegreesPerRadian = 57.29577951471995;

@@ -22,9 +22,6 @@ inline constexpr COLORREF RoomPenColor = RGB(164, 128, 96);
 inline constexpr COLORREF ChannelPenColor = RGB(96, 96, 128);
 inline constexpr COLORREF ChannelBrushColor = RGB(160, 160, 192);
 
-// The program's installation folder; empty until the project stores it at start-up.
-extern std::string ApplicationFolder;
-
 // Angles are in degrees, counter-clockwise with y pointing up.
 // Angle of the vector from `from` to `to` in [0, 360]; two equal points give 90.
 double GetVectorAngle(CPoint from, CPoint to);

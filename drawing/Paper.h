@@ -14,11 +14,13 @@
 class CDeviceContext;
 class CVoDataLine;
 class CVoBaseProp;
-class CVoComponent;
 class CVoPropertyList;
-class CVoViewpoint;
 
 inline constexpr COLORREF GridColor = RGB(215, 215, 215);
+
+// A switch row of a page's property list (data word OBJECT_PAPER) pointing at its owner.
+CVoBaseProp* AddPageSwitch(CVoBaseProp& group, std::string strCaption, bool bValue, const char* pszKey,
+                           const void* pOwner);
 
 // One sheet of the project: an installation drawing, a circuit diagram, a cabinet drawing or a
 // document page. Its own primitives (the collection part) are the page's loose graphics; the
@@ -179,25 +181,14 @@ class CVoPaper : public CVoDataCollection {
     // width and layer of its kind. The sheet itself is not changed. Throws XmlException.
     void WriteXml(const std::filesystem::path& path, bool bDim) const;
 
-    // Page grid and symbol instances (PaperProperties.cpp, SymbolInstances.cpp).
-    using ComponentMap = std::map<std::uint16_t, std::unique_ptr<CVoComponent>>;
-    using PropertyMapArray = std::vector<const PropertyMap*>;
-    // Empties the list and fills it with the page's groups: general, grid, the viewpoint's
-    // visibility switches, one row per category ID and an empty group for the rest. Page rows
-    // point at the sheet, viewpoint and category rows at the viewpoint.
-    void FillPropertyList(CVoPropertyList& list, CVoViewpoint& viewpoint, const CStringArray& viewpointNames,
-                          const ComponentMap& components, const std::vector<int>& categoryIds);
+    // The page's own property rows (PaperProperties.cpp); FillPropertyList of
+    // model/PaperProperties.h adds the viewpoint's and the categories' rows to them.
+    // Empties the list and fills it with the page's general and grid groups; the general group
+    // ends with the viewpoint choice. The rows point at the sheet.
+    void FillPageRows(CVoPropertyList& list, const std::string& strViewpointName, const CStringArray& viewpointNames);
     // Applies an edited page row; false for any other key, a malformed text or a size, step,
     // snap radius or origin that the setters refuse (nothing is changed then).
     bool OnPropertyChanged(const CVoBaseProp& prop);
-    // Takes every symbol instance's visibility from its component and, with a viewpoint whose
-    // tags are on, regenerates its tag texts from the viewpoint's formulas.
-    void UpdateSymbolInstances(const ComponentMap& components, const CVoViewpoint* pViewpoint);
-    // Resolves every text of the sheet against the caller's maps, the page properties and, for
-    // symbol instances, their component, assembly and part record. The stack is given back as
-    // it was passed, whatever happens.
-    void ResolveTexts(PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation);
-    // End of page grid and symbol instances.
 
 private:
     // Saturated to 32 bits; a zero or missing quotient leaves a unit.

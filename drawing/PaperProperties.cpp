@@ -9,8 +9,6 @@
 #include "drawing/Paper.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/Component.h"
-#include "model/Viewpoint.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
@@ -29,79 +27,41 @@ CVoBaseProp* AddText(CVoBaseProp& group, int nCaption, std::string strValue, con
                   pOwner);
 }
 
-CVoBaseProp* AddFlag(CVoBaseProp& group, std::string strCaption, bool bValue, const char* pszKey, const void* pOwner)
-{
-    return AddRow(group, std::make_unique<CVoBooleanProp>(std::move(strCaption), bValue, OBJECT_PAPER, pszKey), pOwner);
-}
-
-struct ViewpointSwitch {
-    const char* pszKey;
-    int nCaption;
-    bool CVoViewpoint::*pFlag;
-};
-
-constexpr ViewpointSwitch kViewpointSwitches[] = {
-    {"ViewpointConsumers", IDS_VIEWPOINT_CONSUMERS, &CVoViewpoint::m_bConsumers},
-    {"ViewpointTrunking", IDS_VIEWPOINT_TRUNKING, &CVoViewpoint::m_bTrunking},
-    {"ViewpointCables", IDS_VIEWPOINT_CABLES, &CVoViewpoint::m_bCables},
-    {"ViewpointRooms", IDS_VIEWPOINT_ROOMS, &CVoViewpoint::m_bRooms},
-    {"ViewpointBuildings", IDS_VIEWPOINT_BUILDINGS, &CVoViewpoint::m_bBuildings},
-    {"ViewpointTags", IDS_VIEWPOINT_TAGS, &CVoViewpoint::m_bTags},
-    {"ViewpointGuides", IDS_VIEWPOINT_GUIDES, &CVoViewpoint::m_bGuides},
-    {"ViewpointTrackers", IDS_VIEWPOINT_TRACKERS, &CVoViewpoint::m_bTrackers},
-    {"ViewpointDimming", IDS_VIEWPOINT_DIMMING, &CVoViewpoint::m_bDimming},
-};
-
 constexpr const char* kGridSizeOptions[] = {"25.00mm,25.00mm", "50.00mm,50.00mm", "100.00mm,100.00mm",
                                             "200.00mm,200.00mm"};
 
 }  // namespace
 
-void CVoPaper::FillPropertyList(CVoPropertyList& list, CVoViewpoint& viewpoint, const CStringArray& viewpointNames,
-                                const ComponentMap& components, const std::vector<int>& categoryIds)
+CVoBaseProp* AddPageSwitch(CVoBaseProp& group, std::string strCaption, bool bValue, const char* pszKey,
+                           const void* pOwner)
+{
+    return AddRow(group, std::make_unique<CVoBooleanProp>(std::move(strCaption), bValue, OBJECT_PAPER, pszKey), pOwner);
+}
+
+void CVoPaper::FillPageRows(CVoPropertyList& list, const std::string& strViewpointName,
+                            const CStringArray& viewpointNames)
 {
     list.RemoveAll();
 
     CVoBaseProp* pGeneral = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL)));
     AddText(*pGeneral, IDS_SHEET_NAME, GetProperty("PageLabelID"), "Name", this);
     AddText(*pGeneral, IDS_SHEET_PAGE_ID, GetProperty("PageID"), "PageID", this)->Enable(false);
-    AddText(*pGeneral, IDS_SHEET_NUMBER_OF_PAGES, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)
-        ->Enable(false);
+    AddText(*pGeneral, IDS_SHEET_NUMBER_OF_PAGES, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)->Enable(false);
     AddText(*pGeneral, IDS_SHEET_SIZE, FormatPointMm(m_sizePage.cx, m_sizePage.cy), "Size", this);
 
     CVoBaseProp* pGrid = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GRID)));
-    AddFlag(*pGrid, LoadResString(IDS_SHEET_GRID), m_bGridOn, "Grid", this);
-    CVoBaseProp* pGridSize =
-        AddText(*pGrid, IDS_SHEET_GRID_SIZE, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
+    AddPageSwitch(*pGrid, LoadResString(IDS_SHEET_GRID), m_bGridOn, "Grid", this);
+    CVoBaseProp* pGridSize = AddText(*pGrid, IDS_SHEET_GRID_SIZE, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
     for (const char* pszOption : kGridSizeOptions)
         pGridSize->AddOption(pszOption);
     AddText(*pGrid, IDS_SHEET_GRID_FACTOR, FormatLong(m_nGridFactor), "GridFactor", this);
     AddText(*pGrid, IDS_SHEET_SNAP_SIZE, FormatLengthMm(m_nSnapSize), "SnapSize", this);
     AddText(*pGrid, IDS_SHEET_ORIGIN, FormatPointMm(m_ptGridOrigin.x, m_ptGridOrigin.y), "Origin", this);
 
-    CVoBaseProp* pViewpointName = AddText(*pGeneral, IDS_SHEET_VIEWPOINT, viewpoint.GetName(), "ViewpointName", this);
+    CVoBaseProp* pViewpointName = AddText(*pGeneral, IDS_SHEET_VIEWPOINT, strViewpointName, "ViewpointName", this);
     for (const std::string& strName : viewpointNames)
         pViewpointName->AddOption(strName);
     pViewpointName->AllowEdit(false);
-
-    CVoBaseProp* pVisibility = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_VISIBILITY)));
-    for (const ViewpointSwitch& sw : kViewpointSwitches)
-        AddFlag(*pVisibility, LoadResString(sw.nCaption), viewpoint.*sw.pFlag, sw.pszKey, &viewpoint);
-
-    CVoBaseProp* pCategories = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_CATEGORY)));
-    for (const int nID : categoryIds) {
-        std::string strCaption = FormatLong(nID);
-        if (nID >= 0 && nID <= 0xFFFF) {
-            const auto it = components.find(static_cast<std::uint16_t>(nID));
-            if (it != components.end() && it->second)
-                strCaption = it->second->GetDeviceName();
-        }
-        const auto itSwitch = viewpoint.m_mapCategories.find(FormatLong(nID));
-        const bool bOn = itSwitch != viewpoint.m_mapCategories.end() && EqualsNoCase(itSwitch->second, "On");
-        AddFlag(*pCategories, std::move(strCaption), bOn, "ViewpointCategory", &viewpoint);
-    }
-
-    list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS)));
 }
 
 bool CVoPaper::OnPropertyChanged(const CVoBaseProp& prop)

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "model/ProgramData.h"
+#include "drawing/ProgramData.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "model/Object.h"
 #include "model/TreeType.h"
+#include "platform/Object.h"
 #include "platform/Types.h"
 
 class CVoBaseProp;

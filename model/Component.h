@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Object.h"
 #include "model/ProgramData.h"
+#include "platform/Object.h"
 #include "platform/Types.h"
 
 class CVoAssembly;

@@ -6,9 +6,8 @@
 #include "drawing/Settings.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
+#include "model/ProgramData.h"
 #include "platform/Text.h"
-
-std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;
 
 namespace {
 

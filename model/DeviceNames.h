@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "platform/Types.h"
 
@@ -12,11 +11,6 @@ class CVoComponent;
 // reference designations in function/location mode, the designation trees show, the collecting
 // step of automatic annotation and the tag switches. Values are read through the component's
 // resolution chain (own value, assembly, part record) and written to its own map.
-
-// The next number to give per device-name prefix (compared case-sensitively). An annotation run
-// empties it, NumberDeviceName raises it past the numbers in use and the numbering walk of the
-// trees reads and advances it.
-extern std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;
 
 // The number after n; the largest number stays itself rather than wrap to a negative one.
 std::int32_t NextDeviceNumberAfter(std::int32_t n) noexcept;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/Object.h"
+#include "platform/Object.h"
 #include "platform/Types.h"
 
 class CVoBaseProp;

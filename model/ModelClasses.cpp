@@ -18,8 +18,8 @@
 #include "model/Component.h"
 #include "model/Equipment.h"
 #include "model/Node.h"
-#include "model/Object.h"
 #include "model/Viewpoint.h"
+#include "platform/Object.h"
 #include "platform/RuntimeClass.h"
 
 void RegisterModelClasses()

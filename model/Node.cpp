@@ -6,6 +6,7 @@
 #include "model/Component.h"
 #include "model/DeviceNames.h"
 #include "model/DeviceTables.h"
+#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"

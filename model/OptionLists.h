@@ -30,9 +30,6 @@ enum ComponentOptionListIndex : int {
     OPTIONS_COUNT
 };
 
-// The sixteen lists, indexed by ComponentOptionListIndex; empty until LoadComponentOptionLists.
-extern const std::array<CStringArray, OPTIONS_COUNT>& ComponentOptionList;
-
 // Fills every list from the string table (the project's constructor does it once per run) and
 // shows a message for each list whose number of texts is not the expected one; such a list is
 // used as it is.

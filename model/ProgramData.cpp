@@ -1,15 +1,10 @@
 #include "model/ProgramData.h"
 
-#include "engineering/SldSymbolRules.h"
-
 PartRecordMap* ProjectPartRecords = nullptr;
 AssemblyMap* ProjectAssemblies = nullptr;
 DefaultSetMap* ProjectDefaultSets = nullptr;
-PropertyMap* ProjectPropertyMap = nullptr;
-
-CVoSldSymbolRules SymbolRules;
-
-SymbolCollectionMap SymbolMap;
 
 std::map<std::string, std::string> PropertyGridRules;
 CStringArray PropertyGridDefines;
+
+std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;

@@ -1,17 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
-#include "drawing/DataCollection.h"
-#include "drawing/Geometry.h"
-#include "platform/GdiObjects.h"
+#include "model/OptionLists.h"
 #include "platform/Types.h"
 
-// Program-wide model data: what many classes reach without a project pointer. One project is
-// live at a time, so these always speak of that one project.
+// The program-wide state of the model: what many classes reach without a project pointer. One
+// project is live at a time, so these always speak of that one project; each line says who
+// writes it and when it holds.
 
 class CVoEquipment;
 class CVoAssembly;
@@ -25,21 +26,11 @@ using DefaultSetMap = std::map<std::string, PropertyMap>;
 
 // Members of the live project, published by its constructor and null until the first project
 // exists. Nothing but the project's constructor writes them; undo snapshots publish nothing.
+// The project's own properties, which page drawing reads too, are ProjectPropertyMap of
+// drawing/ProgramData.h, published with these.
 extern PartRecordMap* ProjectPartRecords;
 extern AssemblyMap* ProjectAssemblies;
 extern DefaultSetMap* ProjectDefaultSets;
-extern PropertyMap* ProjectPropertyMap;
-
-class CVoSldSymbolRules;
-
-// The symbol rules of the run: empty until the library archive is read at start, refilled by a
-// library rebuild.
-extern CVoSldSymbolRules SymbolRules;
-
-// Drawings by name, kept for the whole run: the symbol files under their lower-case file names
-// without ".xml", the composed assembly symbols ("Assy" and the assembly ID), the cached front
-// views of parts ("Zoduv-" and the part number) and the title-block templates.
-extern SymbolCollectionMap SymbolMap;
 
 // The settings of the property grids, loaded from the library archives at start: the child
 // texts of PropertyGridRules.xml's root by node name, and the "Property" texts of
@@ -47,12 +38,11 @@ extern SymbolCollectionMap SymbolMap;
 extern std::map<std::string, std::string> PropertyGridRules;
 extern CStringArray PropertyGridDefines;
 
-// The shared pens and brushes of page drawing. They are values, so a replaced project leaves
-// nothing dangling and a second project makes no second set.
-inline constexpr CPen CablePen{PS_SOLID, CablePenWidth, CablePenColor};
-inline constexpr CPen RoomPen{PS_SOLID, RoomPenWidth, RoomPenColor};
-inline constexpr CPen ChannelPen{PS_SOLID, ChannelPenWidth, ChannelPenColor};
-inline constexpr CBrush ChannelBrush = CBrush::Solid(ChannelBrushColor);
-inline constexpr CBrush WhiteBrush = CBrush::Solid(RGB(255, 255, 255));
-// A pie filled with the caller's brush is edged with it, so the edge does not show.
-inline constexpr CPen WhitePen{PS_SOLID, 1, RGB(255, 255, 255)};
+// The next number to give per device-name prefix (compared case-sensitively). An annotation run
+// empties it, NumberDeviceName raises it past the numbers in use and the numbering walk of the
+// trees reads and advances it.
+extern std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;
+
+// The sixteen option lists, indexed by ComponentOptionListIndex; empty until
+// LoadComponentOptionLists fills them, once per run, and read-only everywhere else.
+extern const std::array<CStringArray, OPTIONS_COUNT>& ComponentOptionList;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Object.h"
+#include "platform/Object.h"
 #include "platform/Types.h"
 
 // The five sets of tag texts a viewpoint keeps. The underlying type is fixed, so a value outside

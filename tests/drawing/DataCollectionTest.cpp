@@ -12,6 +12,7 @@
 #include "drawing/DataPolyline.h"
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
+#include "drawing/ProgramData.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"

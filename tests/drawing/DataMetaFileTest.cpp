@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/EmfWriter.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -36,15 +38,13 @@ class DataMetaFileFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedFolder = CVoDataMetaFile::MetaFileFolder;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_root = fs::path(PLANTORA_TEST_OUTPUT) / "drawing" / "metafile" / info->name();
         fs::remove_all(m_root);
         m_folder = m_root / "Settings";
         fs::create_directories(m_folder / "Logos");
-        CVoDataMetaFile::MetaFileFolder = m_folder.string();
+        m_folderOverride.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());
     }
-    void TearDown() override { CVoDataMetaFile::MetaFileFolder = m_savedFolder; }
 
     static void WriteText(const fs::path& path, const std::string& text)
     {
@@ -60,7 +60,7 @@ protected:
 
     fs::path m_root;
     fs::path m_folder;
-    std::string m_savedFolder;
+    std::optional<ScopedOverride<std::string>> m_folderOverride;
 };
 
 TEST(DataMetaFileTest, FreshMetaFileHasNoPenBrushOrSnapPoints)
@@ -88,11 +88,9 @@ TEST(DataMetaFileTest, FreshMetaFileHasNoPenBrushOrSnapPoints)
 
 TEST(DataMetaFileTest, WithoutAFolderTheNameIsTakenFromTheRoot)
 {
-    const std::string saved = CVoDataMetaFile::MetaFileFolder;
-    CVoDataMetaFile::MetaFileFolder.clear();
+    ScopedOverride noFolder(CVoDataMetaFile::MetaFileFolder, std::string());
     EXPECT_EQ(CVoDataMetaFile::GetFilePath("Logo.emf").string(), "/Logo.emf");
     EXPECT_EQ(CVoDataMetaFile::GetFilePath("NoSuchFolder\\Logo.emf").string(), "/NoSuchFolder/Logo.emf");
-    CVoDataMetaFile::MetaFileFolder = saved;
 }
 
 TEST_F(DataMetaFileFolderTest, FileExistsLooksOnlyInsideTheFolder)

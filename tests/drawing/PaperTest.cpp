@@ -19,7 +19,7 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
-#include "drawing/PageSwitches.h"
+#include "drawing/ProgramData.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
@@ -27,6 +27,7 @@
 #include "platform/Text.h"
 #include "support/GoldenImage.h"
 #include "support/RenderSheet.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ T ReadAt(const Bytes& bytes, std::size_t offset)
 class PaperTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterModelClasses(); }
-    void SetUp() override { PrintScaleBar = false; }
-    void TearDown() override { PrintScaleBar = false; }
+
+    ScopedOverride<bool> m_printScaleBar{PrintScaleBar, false};
 };
 
 TEST_F(PaperTest, ANewSheetIsALandscapeA4InThePageView)

@@ -10,8 +10,9 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
-#include "drawing/PageSwitches.h"
+#include "drawing/ProgramData.h"
 #include "platform/RecordingDC.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -22,14 +23,13 @@ protected:
     CRecordingDC dc{CSize(1000, 1000)};
     const CRect client{0, 0, 1000, 1000};
     CVoPaper sheet;
+    ScopedOverride<bool> m_excludeRooms{ExcludeRoomsFromPick, false};
 
     void SetUp() override
     {
-        ExcludeRoomsFromPick = false;
         ASSERT_TRUE(sheet.SetPageSize(96000, 96000));
         ASSERT_TRUE(sheet.SetSnapSize(1000));
     }
-    void TearDown() override { ExcludeRoomsFromPick = false; }
 
     static CPoint Device(int x, int y) { return CPoint(x / 100, 1000 - y / 100); }
 

@@ -14,24 +14,24 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "platform/CategoryPicker.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
 // Installs a scripted category dialog for one test and puts the previous picker back afterwards.
 class ScriptedPicker {
 public:
-    explicit ScriptedPicker(std::vector<CategoryPickResult> answers) : m_answers(std::move(answers))
+    explicit ScriptedPicker(std::vector<CategoryPickResult> answers)
+        : m_answers(std::move(answers)), m_install(SetCategoryPicker, [this] {
+              ++m_nRuns;
+              if (m_answers.empty())
+                  return CategoryPickResult{};
+              CategoryPickResult answer = m_answers.front();
+              m_answers.erase(m_answers.begin());
+              return answer;
+          })
     {
-        m_previous = SetCategoryPicker([this] {
-            ++m_nRuns;
-            if (m_answers.empty())
-                return CategoryPickResult{};
-            CategoryPickResult answer = m_answers.front();
-            m_answers.erase(m_answers.begin());
-            return answer;
-        });
     }
-    ~ScriptedPicker() { SetCategoryPicker(std::move(m_previous)); }
     ScriptedPicker(const ScriptedPicker&) = delete;
     ScriptedPicker& operator=(const ScriptedPicker&) = delete;
 
@@ -39,8 +39,8 @@ public:
 
 private:
     std::vector<CategoryPickResult> m_answers;
-    CategoryPicker m_previous;
     int m_nRuns = 0;
+    ScopedOverride<CategoryPicker> m_install;
 };
 
 // A row that reports its own deletion, to see who owns it.
@@ -165,11 +165,10 @@ TEST(PropertyItems, CategoryPickerOutcomes)
 
 TEST(PropertyItems, CategoryRowWithoutInstalledPickerKeepsItsValue)
 {
-    CategoryPicker previous = SetCategoryPicker({});
+    ScopedOverride noPicker(SetCategoryPicker, {});
     CVoCategoryProp row("Categoria", "Cucina", 11, "Category");
     row.OnClickButton();
     EXPECT_EQ(row.GetValueText(), "Cucina");
-    SetCategoryPicker(std::move(previous));
 }
 
 TEST(PropertyItems, ChoiceListKeepsOrderAndEmptyEntry)

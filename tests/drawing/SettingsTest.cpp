@@ -6,10 +6,12 @@
 #include <string>
 
 #include "drawing/DisplayNames.h"
+#include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "model/ProgramData.h"
 #include "resources/StringTable.h"
 #include "support/CommaDecimalLocale.h"
+#include "support/ScopedOverride.h"
 #include "support/ScopedResString.h"
 
 namespace {
@@ -17,16 +19,11 @@ namespace {
 // Publishes a property map as the live project's for one test and puts the previous one back.
 class ScopedProject {
 public:
-    ScopedProject() : m_pPrevious(ProjectPropertyMap) { ProjectPropertyMap = &m_properties; }
-    ~ScopedProject() { ProjectPropertyMap = m_pPrevious; }
-    ScopedProject(const ScopedProject&) = delete;
-    ScopedProject& operator=(const ScopedProject&) = delete;
-
     PropertyMap& Properties() { return m_properties; }
 
 private:
     PropertyMap m_properties;
-    PropertyMap* m_pPrevious;
+    ScopedOverride<PropertyMap*> m_published{ProjectPropertyMap, &m_properties};
 };
 
 // Stored values every switch is tried with; std::nullopt means the key is missing.
@@ -147,8 +144,7 @@ TEST_F(GeneralSettingsCommaLocale, NumbersIgnoreTheProcessLocale)
 
 TEST(GeneralSettings, WithoutAProjectEveryGetterGivesItsDefault)
 {
-    PropertyMap* pSaved = ProjectPropertyMap;
-    ProjectPropertyMap = nullptr;
+    ScopedOverride noProject(ProjectPropertyMap, nullptr);
     for (const SwitchRule& rule : kSwitchRules)
         EXPECT_EQ(rule.getter(), rule.expected[0]) << rule.key;
     EXPECT_EQ(GetGeneralTitleBlockFile(), "");
@@ -156,7 +152,6 @@ TEST(GeneralSettings, WithoutAProjectEveryGetterGivesItsDefault)
     EXPECT_DOUBLE_EQ(GetGeneralTitleBlockScalingFactor(), 1.0);
     EXPECT_DOUBLE_EQ(GetGeneralAdditionalCableLength(), 0.0);
     EXPECT_DOUBLE_EQ(GetGeneralAdditionalCableLengthPercent(), 0.0);
-    ProjectPropertyMap = pSaved;
 }
 
 TEST(Language, TheItalianBuildHasNoPowerLoss)

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "drawing/DataCollection.h"
@@ -18,6 +19,7 @@
 #include "support/EmfWriter.h"
 #include "support/GoldenImage.h"
 #include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +45,7 @@ protected:
         m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "symbol-render" /
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_folder);
-        m_savedFolder = CVoDataMetaFile::MetaFileFolder;
-        CVoDataMetaFile::MetaFileFolder = m_folder.string();
+        m_folderOverride.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());
         // A 10 mm logo: a blue frame with a red diagonal.
         ASSERT_TRUE(EmfWriter(CRect(0, 0, 99, 99), CRect(0, 0, 1000, 1000))
                         .CreatePen(1, PS_SOLID, 4, RGB(0, 0, 200))
@@ -56,7 +57,6 @@ protected:
                         .LineTo(100, 100)
                         .WriteFile((m_folder / "Logo.emf").string()));
     }
-    void TearDown() override { CVoDataMetaFile::MetaFileFolder = m_savedFolder; }
 
     // One primitive of every kind, as a symbol would hold them.
     static std::unique_ptr<CVoDataCollection> MakeSymbol()
@@ -126,7 +126,7 @@ protected:
     }
 
     fs::path m_folder;
-    std::string m_savedFolder;
+    std::optional<ScopedOverride<std::string>> m_folderOverride;
 };
 
 TEST_F(SymbolRenderTest, EveryPrimitiveDrawsOnAYUpPage)

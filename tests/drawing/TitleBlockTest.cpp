@@ -18,12 +18,14 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "support/EmfWriter.h"
 #include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -87,30 +89,23 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        m_savedApplicationFolder = ApplicationFolder;
-        m_savedMetaFileFolder = CVoDataMetaFile::MetaFileFolder;
-        m_pSavedProperties = ProjectPropertyMap;
+        fs::remove_all(m_output);
+        fs::create_directories(m_output / "Settings");
+        EmfWriter(CRect(0, 0, 100, 100), CRect(0, 0, 1000, 1000)).WriteFile((m_output / "Settings" / "Logo.emf").string());
+        ClearTitleBlockTemplates();
+    }
+
+    void TearDown() override { ClearTitleBlockTemplates(); }
+
+    // A folder of its own per test, so that parameterised cases cannot share files.
+    static fs::path OutputFolder()
+    {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/')
                 c = '-';
-        m_output = fs::path(PLANTORA_TEST_OUTPUT) / "titleblock" / name;
-        fs::remove_all(m_output);
-        fs::create_directories(m_output / "Settings");
-        ApplicationFolder = (kFixtures / "app").string();
-        CVoDataMetaFile::MetaFileFolder = (m_output / "Settings").string();
-        EmfWriter(CRect(0, 0, 100, 100), CRect(0, 0, 1000, 1000)).WriteFile((m_output / "Settings" / "Logo.emf").string());
-        ProjectPropertyMap = &m_properties;
-        ClearTitleBlockTemplates();
-    }
-
-    void TearDown() override
-    {
-        ClearTitleBlockTemplates();
-        ApplicationFolder = m_savedApplicationFolder;
-        CVoDataMetaFile::MetaFileFolder = m_savedMetaFileFolder;
-        ProjectPropertyMap = m_pSavedProperties;
+        return fs::path(PLANTORA_TEST_OUTPUT) / "titleblock" / name;
     }
 
     std::string SavedXml(const CVoDataCollection& collection, const std::string& name) const
@@ -126,13 +121,13 @@ protected:
         return *block.GetData().at(kOuterFrameLines);
     }
 
-    fs::path m_output;
+    fs::path m_output = OutputFolder();
     PropertyMap m_properties;
 
 private:
-    std::string m_savedApplicationFolder;
-    std::string m_savedMetaFileFolder;
-    PropertyMap* m_pSavedProperties = nullptr;
+    ScopedOverride<std::string> m_applicationFolder{ApplicationFolder, (kFixtures / "app").string()};
+    ScopedOverride<std::string> m_metaFileFolder{CVoDataMetaFile::MetaFileFolder, (m_output / "Settings").string()};
+    ScopedOverride<PropertyMap*> m_projectProperties{ProjectPropertyMap, &m_properties};
 };
 
 TEST(CircuitLayoutMetricsTest, PageSizeAndDiagramHeightFollowFromTheMetrics)

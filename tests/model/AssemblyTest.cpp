@@ -13,8 +13,10 @@
 #include "drawing/DisplayNames.h"
 #include "drawing/GridRow.h"
 #include "drawing/GridRowList.h"
+#include "drawing/ProgramData.h"
 #include "drawing/PropertyList.h"
 #include "drawing/Settings.h"
+#include "engineering/ProgramData.h"
 #include "engineering/SldSymbolRules.h"
 #include "model/Assembly.h"
 #include "model/DeviceTables.h"
@@ -23,6 +25,7 @@
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
+#include "support/ScopedOverride.h"
 #include "support/ScopedResString.h"
 
 namespace {
@@ -89,18 +92,12 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        m_pPreviousRecords = ProjectPartRecords;
-        m_pPreviousAssemblies = ProjectAssemblies;
-        ProjectPartRecords = &m_mapRecords;
-        ProjectAssemblies = &m_mapAssemblies;
         SymbolMap.clear();
         SymbolRules.RemoveAll();
     }
 
     void TearDown() override
     {
-        ProjectPartRecords = m_pPreviousRecords;
-        ProjectAssemblies = m_pPreviousAssemblies;
         SymbolMap.clear();
         SymbolRules.RemoveAll();
     }
@@ -139,8 +136,8 @@ protected:
     AssemblyMap m_mapAssemblies;
 
 private:
-    PartRecordMap* m_pPreviousRecords = nullptr;
-    AssemblyMap* m_pPreviousAssemblies = nullptr;
+    ScopedOverride<PartRecordMap*> m_publishedRecords{ProjectPartRecords, &m_mapRecords};
+    ScopedOverride<AssemblyMap*> m_publishedAssemblies{ProjectAssemblies, &m_mapAssemblies};
 };
 
 TEST_F(AssemblyTest, NewAssemblyIsEmptyAndAnswersAsAnAssembly)

@@ -10,6 +10,7 @@
 
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
+#include "drawing/ProgramData.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"

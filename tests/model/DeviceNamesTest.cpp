@@ -10,6 +10,7 @@
 #include "model/DeviceNames.h"
 #include "model/DeviceTables.h"
 #include "model/Node.h"
+#include "model/ProgramData.h"
 #include "support/ProjectComponents.h"
 
 namespace {

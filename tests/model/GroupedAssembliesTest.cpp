@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "drawing/ProgramData.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/ModelClasses.h"

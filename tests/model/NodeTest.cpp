@@ -12,6 +12,7 @@
 #include "model/DeviceTables.h"
 #include "model/ModelClasses.h"
 #include "model/Node.h"
+#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "support/ProjectComponents.h"
 #include "support/RecordingTree.h"

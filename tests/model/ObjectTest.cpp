@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "model/ModelClasses.h"
-#include "model/Object.h"
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
+#include "platform/Object.h"
 
 namespace {
 

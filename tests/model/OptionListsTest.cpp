@@ -11,6 +11,7 @@
 #include "model/Component.h"
 #include "model/ModelClasses.h"
 #include "model/OptionLists.h"
+#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "resources/StringTable.h"
 #include "support/PublishedProjectMaps.h"

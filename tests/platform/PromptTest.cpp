@@ -1,6 +1,7 @@
 #include "platform/Prompt.h"
 
 #include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace {
 
 TEST(PromptTest, WithoutASinkTheMessageGoesToStandardErrorAndTheFirstButtonAnswers)
 {
-    std::unique_ptr<IPromptSink> previous = SetPromptSink(nullptr);
+    ScopedOverride noSink(SetPromptSink, nullptr);
     struct Case {
         PromptButtons buttons;
         PromptAnswer answer;
@@ -24,7 +25,6 @@ TEST(PromptTest, WithoutASinkTheMessageGoesToStandardErrorAndTheFirstButtonAnswe
         EXPECT_EQ(MessageBox("Unknown Tag line", c.buttons, PromptIcon::Question, "Plantora"), c.answer);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Plantora: Unknown Tag line\n");
     }
-    SetPromptSink(std::move(previous));
 }
 
 TEST(PromptTest, TheRecorderSeesEveryMessageAndAnswersFromItsScript)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedOverride.h"
+
 namespace {
 
 constexpr const char* kPlacement = "Software\\Halvorn\\Plantora\\Settings\\WindowPlacement";
@@ -53,14 +55,13 @@ TEST(SettingsStoreTest, AValueReadAsAnotherTypeIsNotFound)
 
 TEST(SettingsStoreTest, TheProcessWideStoreIsNeverMissing)
 {
-    std::unique_ptr<ISettingsStore> previous = SetSettingsStore(std::make_unique<MemorySettingsStore>());
+    ScopedOverride memoryStore(SetSettingsStore, std::make_unique<MemorySettingsStore>());
     GetSettingsStore().WriteString(kApplicationSettingsKey, "AssembliesView", "On");
     EXPECT_EQ(GetSettingsStore().GetString(kApplicationSettingsKey, "AssembliesView", ""), "On");
 
     std::unique_ptr<ISettingsStore> used = SetSettingsStore(nullptr);
     EXPECT_EQ(used->GetString(kApplicationSettingsKey, "AssembliesView", ""), "On");
     EXPECT_FALSE(GetSettingsStore().ReadString(kApplicationSettingsKey, "AssembliesView"));
-    SetSettingsStore(std::move(previous));
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "drawing/ProgramData.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
 #include "platform/Types.h"
+#include "support/ScopedOverride.h"
 
 // Stands in for the live project's published maps while it lives, so that components and
 // assemblies resolve their properties against records a test makes; the maps that were
@@ -17,24 +19,7 @@ class PublishedProjectMaps {
 public:
     using Properties = std::initializer_list<std::pair<const char*, const char*>>;
 
-    PublishedProjectMaps()
-        : m_pPreviousParts(ProjectPartRecords),
-          m_pPreviousAssemblies(ProjectAssemblies),
-          m_pPreviousDefaultSets(ProjectDefaultSets),
-          m_pPreviousProperties(ProjectPropertyMap)
-    {
-        ProjectPartRecords = &parts;
-        ProjectAssemblies = &assemblies;
-        ProjectDefaultSets = &defaultSets;
-        ProjectPropertyMap = &properties;
-    }
-    ~PublishedProjectMaps()
-    {
-        ProjectPartRecords = m_pPreviousParts;
-        ProjectAssemblies = m_pPreviousAssemblies;
-        ProjectDefaultSets = m_pPreviousDefaultSets;
-        ProjectPropertyMap = m_pPreviousProperties;
-    }
+    PublishedProjectMaps() = default;
     PublishedProjectMaps(const PublishedProjectMaps&) = delete;
     PublishedProjectMaps& operator=(const PublishedProjectMaps&) = delete;
 
@@ -69,8 +54,8 @@ public:
     PropertyMap properties;
 
 private:
-    PartRecordMap* m_pPreviousParts;
-    AssemblyMap* m_pPreviousAssemblies;
-    DefaultSetMap* m_pPreviousDefaultSets;
-    PropertyMap* m_pPreviousProperties;
+    ScopedOverride<PartRecordMap*> m_publishedParts{ProjectPartRecords, &parts};
+    ScopedOverride<AssemblyMap*> m_publishedAssemblies{ProjectAssemblies, &assemblies};
+    ScopedOverride<DefaultSetMap*> m_publishedDefaultSets{ProjectDefaultSets, &defaultSets};
+    ScopedOverride<PropertyMap*> m_publishedProperties{ProjectPropertyMap, &properties};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Prompt.h"
+#include "support/ScopedOverride.h"
 
 #include <deque>
 #include <memory>
@@ -26,8 +27,7 @@ public:
         PromptAnswer answer = PromptAnswer::Ok;
     };
 
-    RecordingPrompt() { m_previous = SetPromptSink(std::make_unique<Forwarder>(*this)); }
-    ~RecordingPrompt() { SetPromptSink(std::move(m_previous)); }
+    RecordingPrompt() = default;
     RecordingPrompt(const RecordingPrompt&) = delete;
     RecordingPrompt& operator=(const RecordingPrompt&) = delete;
 
@@ -75,7 +75,7 @@ private:
         return answer;
     }
 
-    std::unique_ptr<IPromptSink> m_previous;
     std::deque<PromptAnswer> m_answers;
     std::vector<Entry> m_entries;
+    ScopedOverride<std::unique_ptr<IPromptSink>> m_install{SetPromptSink, std::make_unique<Forwarder>(*this)};
 };

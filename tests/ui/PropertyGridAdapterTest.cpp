@@ -24,6 +24,7 @@
 #include "drawing/GroupProp.h"
 #include "drawing/StringProp.h"
 #include "platform/CategoryPicker.h"
+#include "support/ScopedOverride.h"
 #include "ui/PropertyGridAdapter.h"
 
 namespace {
@@ -94,20 +95,19 @@ SampleRows FillSample(CVoPropertyList& list, Sheet* pSheet)
 class ScriptedPicker {
 public:
     explicit ScriptedPicker(CategoryPickResult answer)
+        : m_install(SetCategoryPicker, [this, answer] {
+              ++m_nRuns;
+              return answer;
+          })
     {
-        m_previous = SetCategoryPicker([this, answer] {
-            ++m_nRuns;
-            return answer;
-        });
     }
-    ~ScriptedPicker() { SetCategoryPicker(std::move(m_previous)); }
     ScriptedPicker(const ScriptedPicker&) = delete;
     ScriptedPicker& operator=(const ScriptedPicker&) = delete;
     int Runs() const { return m_nRuns; }
 
 private:
-    CategoryPicker m_previous;
     int m_nRuns = 0;
+    ScopedOverride<CategoryPicker> m_install;
 };
 
 bool SaveScreenshot(wxWindow* pWindow, const std::string& strFileName)

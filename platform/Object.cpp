@@ -1,4 +1,4 @@
-#include "model/Object.h"
+#include "platform/Object.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoObject, CSerialObject, 1)
 

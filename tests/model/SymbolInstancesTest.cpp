@@ -13,6 +13,7 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
+#include "model/SymbolInstances.h"
 #include "model/Viewpoint.h"
 #include "support/ProjectComponents.h"
 
@@ -76,7 +77,7 @@ TEST_F(SymbolInstancesTest, VisibilityFollowsTheComponentAndOldTagsGo)
         pObject->SetSelectable(false);
     }
 
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
 
     EXPECT_FALSE(hidden.IsVisible());
     EXPECT_FALSE(hidden.IsSelectable());
@@ -111,18 +112,18 @@ TEST_F(SymbolInstancesTest, NoTagsAreAddedWhenSwitchedOffOrNotTagged)
         }
     };
 
-    paper.UpdateSymbolInstances(project.components, nullptr);
+    UpdateSymbolInstances(paper, project.components, nullptr);
     expectNoTags("no viewpoint");
     viewpoint.m_bTags = false;
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
     expectNoTags("tags off");
 
     viewpoint.m_bTags = true;
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
     EXPECT_EQ(TagTexts(*paper.GetObjects()[0]).size(), 2u);
     EXPECT_TRUE(TagTexts(*paper.GetObjects()[1]).empty());
     EXPECT_TRUE(TagTexts(*paper.GetObjects()[2]).empty());
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
     EXPECT_EQ(TagTexts(*paper.GetObjects()[0]).size(), 2u);
 }
 
@@ -134,7 +135,7 @@ TEST_F(SymbolInstancesTest, PanelPartnumberFormulaShowsThePanelLabel)
     CVoDataCollection& panel = AddInstance(1, 0, 0, 10 * kMm, 10 * kMm);
     CVoDataCollection& consumer = AddInstance(2, 0, 0, 10 * kMm, 10 * kMm);
 
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
 
     const auto panelTags = TagTexts(panel);
     ASSERT_EQ(panelTags.size(), 3u);
@@ -153,7 +154,7 @@ TEST_F(SymbolInstancesTest, LargeTagsOnTheRightStepDown)
     project.Add(1, DEVTYPE_CONSUMER, {}, {{"PositionOfTags", "1"}});
     CVoDataCollection& object = AddInstance(1, 0, 0, 100 * kMm, 50 * kMm);
 
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
 
     const auto tags = TagTexts(object);
     ASSERT_EQ(tags.size(), 2u);
@@ -203,7 +204,7 @@ TEST_F(SymbolInstancesTest, PositionsAndOffsetPlaceTheFirstText)
         pObject->SetComponentID(1);
         pObject->AddData(CVoDataPolygon::CreateRectangle(30 * kMm, 20 * kMm, 10 * kMm, 40 * kMm, false, 0, 0, 250));
         CVoDataCollection& object = *sheet.AddObject(std::move(pObject));
-        sheet.UpdateSymbolInstances(local.components, &viewpoint);
+        UpdateSymbolInstances(sheet, local.components, &viewpoint);
         const auto tags = TagTexts(object);
         ASSERT_EQ(tags.size(), 2u) << c.pszPosition;
         EXPECT_EQ(tags[0]->GetReference(), c.first) << c.pszPosition << " " << c.pszOffset;
@@ -221,7 +222,7 @@ TEST_F(SymbolInstancesTest, RoomTagsAreCentredOnTheRoom)
     project.Add(1, DEVTYPE_ROOM, {}, {{"PositionOfTags", "3"}});
     CVoDataCollection& room = AddInstance(1, 0, 0, 100 * kMm, 80 * kMm);
 
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
 
     const auto tags = TagTexts(room);
     ASSERT_EQ(tags.size(), 1u);
@@ -248,7 +249,7 @@ TEST_F(SymbolInstancesTest, ChannelAndCableTagsUseTheirOwnAnchors)
     cable.SetReferencePoint(CPoint(70 * kMm, 5 * kMm));
     CVoDataCollection& reference = AddInstance(3, 0, 0, 100 * kMm, 20 * kMm);
 
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
 
     // Bottom position: (L, B - h/2), the first text raised by h/4.
     ASSERT_EQ(TagTexts(channel).size(), 1u);
@@ -291,8 +292,8 @@ TEST_F(ResolveTextsTest, InstancesResolveComponentBeforeAssemblyBeforePart)
     object.AddData(MakeText("", "[A] [B] [C] [PageLabelID]"));
 
     const PropertyMap caller{{"Caller", "from caller"}};
-    CVoPaper::PropertyMapArray stack{&caller};
-    paper.ResolveTexts(stack, project.components, false);
+    PropertyMapArray stack{&caller};
+    ResolveTexts(paper, stack, project.components, false);
 
     ASSERT_EQ(stack.size(), 1u);
     EXPECT_EQ(stack[0], &caller);
@@ -318,8 +319,8 @@ TEST_F(ResolveTextsTest, InstancesWithoutTheirRecordsKeepTheirTexts)
     for (int nID : {1, 2, 3, 4})
         AddInstance(nID, 0, 0, kMm, kMm).AddData(MakeText("kept", "[PageLabelID]"));
 
-    CVoPaper::PropertyMapArray stack;
-    paper.ResolveTexts(stack, project.components, false);
+    PropertyMapArray stack;
+    ResolveTexts(paper, stack, project.components, false);
 
     EXPECT_TRUE(stack.empty());
     for (const auto& pObject : paper.GetObjects()) {
@@ -336,10 +337,10 @@ TEST_F(ResolveTextsTest, TagTextsResolveAfterRelinking)
     SetConsumerTags({"[DeviceName]", "[Partnumber]"}, 3 * kMm);
     project.Add(1, DEVTYPE_PANEL, {{"PanelLabel", "Quadro generale"}}, {{"DeviceName", "QG"}});
     CVoDataCollection& panel = AddInstance(1, 0, 0, kMm, kMm);
-    paper.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(paper, project.components, &viewpoint);
 
-    CVoPaper::PropertyMapArray stack;
-    paper.ResolveTexts(stack, project.components, false);
+    PropertyMapArray stack;
+    ResolveTexts(paper, stack, project.components, false);
 
     const auto tags = TagTexts(panel);
     ASSERT_EQ(tags.size(), 2u);

@@ -1,3 +1,5 @@
+#include "model/SymbolInstances.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace {
 constexpr int kTagLinePitch = 10 * UnitsPerMm;
 constexpr int kTagAnchorMargin = 10 * UnitsPerMm;
 
-const CVoComponent* FindComponent(const CVoPaper::ComponentMap& components, int nComponentID)
+const CVoComponent* FindComponent(const ComponentMap& components, int nComponentID)
 {
     if (nComponentID < 0 || nComponentID > 0xFFFF)
         return nullptr;
@@ -123,18 +125,18 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
 // Gives the stack back at the size it had, also when resolving throws.
 class StackRestorer {
 public:
-    explicit StackRestorer(CVoPaper::PropertyMapArray& stack) : m_stack(stack), m_nSize(stack.size()) {}
+    explicit StackRestorer(PropertyMapArray& stack) : m_stack(stack), m_nSize(stack.size()) {}
     ~StackRestorer() { m_stack.resize(m_nSize); }
     StackRestorer(const StackRestorer&) = delete;
     StackRestorer& operator=(const StackRestorer&) = delete;
 
 private:
-    CVoPaper::PropertyMapArray& m_stack;
+    PropertyMapArray& m_stack;
     std::size_t m_nSize;
 };
 
-void ResolveSymbolInstance(CVoDataCollection& object, CVoPaper::PropertyMapArray& stack,
-                           const CVoPaper::ComponentMap& components, bool bFunctionLocation)
+void ResolveSymbolInstance(CVoDataCollection& object, PropertyMapArray& stack,
+                           const ComponentMap& components, bool bFunctionLocation)
 {
     const CVoComponent* pComponent = FindComponent(components, object.GetComponentID());
     if (pComponent == nullptr)
@@ -154,9 +156,9 @@ void ResolveSymbolInstance(CVoDataCollection& object, CVoPaper::PropertyMapArray
 
 }  // namespace
 
-void CVoPaper::UpdateSymbolInstances(const ComponentMap& components, const CVoViewpoint* pViewpoint)
+void UpdateSymbolInstances(CVoPaper& paper, const ComponentMap& components, const CVoViewpoint* pViewpoint)
 {
-    for (const auto& pObject : m_arrObjects) {
+    for (const auto& pObject : paper.GetObjects()) {
         if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE)
             continue;
         const CVoComponent* pComponent = FindComponent(components, pObject->GetComponentID());
@@ -175,15 +177,15 @@ void CVoPaper::UpdateSymbolInstances(const ComponentMap& components, const CVoVi
     }
 }
 
-void CVoPaper::ResolveTexts(PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation)
+void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation)
 {
     StackRestorer restore(stack);
-    stack.push_back(&m_mapProperties);
-    for (const auto& pObject : m_arrObjects) {
+    stack.push_back(&paper.GetPageProperties());
+    for (const auto& pObject : paper.GetObjects()) {
         if (pObject->GetDataID() == DATAID_SYMBOL_INSTANCE)
             ResolveSymbolInstance(*pObject, stack, components, bFunctionLocation);
         else
             pObject->ResolveFormulas(stack, bFunctionLocation);
     }
-    ResolveFormulas(stack, bFunctionLocation);
+    paper.ResolveFormulas(stack, bFunctionLocation);
 }

@@ -1,0 +1,14 @@
+#include "drawing/ProgramData.h"
+
+std::string ApplicationFolder;
+
+PropertyMap* ProjectPropertyMap = nullptr;
+
+SymbolCollectionMap SymbolMap;
+
+std::unordered_map<std::string, std::string> PropertyDisplayNames(10);
+
+bool PrintScaleBar = false;
+bool ExcludeRoomsFromPick = false;
+int CableRouteMode = 0;
+CRgbaImage PageScreenImage;

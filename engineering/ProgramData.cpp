@@ -1,0 +1,3 @@
+#include "engineering/ProgramData.h"
+
+CVoSldSymbolRules SymbolRules;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "model/Node.h"
+#include "platform/Types.h"
+
+class CVoPaper;
+class CVoViewpoint;
+
+// Where a page meets the project: its symbol instances take their visibility and tag texts from
+// their components, and its texts resolve through the components' maps.
+
+// The maps a text is resolved against, nearest first.
+using PropertyMapArray = std::vector<const PropertyMap*>;
+
+// Takes every symbol instance's visibility from its component and, with a viewpoint whose tags
+// are on, regenerates its tag texts from the viewpoint's formulas.
+void UpdateSymbolInstances(CVoPaper& paper, const ComponentMap& components, const CVoViewpoint* pViewpoint);
+
+// Resolves every text of the sheet against the caller's maps, the page properties and, for
+// symbol instances, their component, assembly and part record. The stack is given back as it
+// was passed, whatever happens.
+void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation);
