@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,19 @@
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
 #include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
 #include "drawing/TitleBlock.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/ModelClasses.h"
+#include "model/SymbolInstances.h"
 #include "model/Viewpoint.h"
 #include "support/EmfWriter.h"
 #include "support/GoldenImage.h"
 #include "support/ProjectComponents.h"
 #include "support/RenderSheet.h"
+#include "support/ScopedOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -128,10 +132,8 @@ protected:
         RegisterModelClasses();
         m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "installation-page";
         fs::create_directories(m_folder);
-        m_savedApplicationFolder = ApplicationFolder;
-        m_savedMetaFileFolder = CVoDataMetaFile::MetaFileFolder;
-        ApplicationFolder = (fs::path(PLANTORA_FIXTURES) / "titleblocks" / "app").string();
-        CVoDataMetaFile::MetaFileFolder = m_folder.string();
+        m_applicationFolder.emplace(ApplicationFolder, (fs::path(PLANTORA_FIXTURES) / "titleblocks" / "app").string());
+        m_metaFileFolder.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());
         // The firm's mark: a yellow bolt in a blue square beside its name.
         ASSERT_TRUE(EmfWriter(CRect(0, 0, 999, 599), CRect(0, 0, 10000, 6000))
                         .SetMapMode(MM_ANISOTROPIC)
@@ -159,13 +161,11 @@ protected:
     void TearDown() override
     {
         ClearTitleBlockTemplates();
-        ApplicationFolder = m_savedApplicationFolder;
-        CVoDataMetaFile::MetaFileFolder = m_savedMetaFileFolder;
     }
 
     fs::path m_folder;
-    std::string m_savedApplicationFolder;
-    std::string m_savedMetaFileFolder;
+    std::optional<ScopedOverride<std::string>> m_applicationFolder;
+    std::optional<ScopedOverride<std::string>> m_metaFileFolder;
 };
 
 // The ground floor of a flat on A3: five rooms, the flat's panel, sockets, lights and switches,
@@ -248,10 +248,10 @@ TEST_F(InstallationPageTest, A3InstallationPageWithTitleBlockAndTagsMatchesItsGo
     viewpoint.m_nConsumerTagSize = 3 * kMm;
     viewpoint.m_arrRoomFormulas = {"[RoomName]"};
     viewpoint.m_nRoomTagSize = 5 * kMm;
-    sheet.UpdateSymbolInstances(project.components, &viewpoint);
+    UpdateSymbolInstances(sheet, project.components, &viewpoint);
 
-    CVoPaper::PropertyMapArray stack{&project.properties};
-    sheet.ResolveTexts(stack, project.components, false);
+    PropertyMapArray stack{&project.properties};
+    ResolveTexts(sheet, stack, project.components, false);
 
     ExpectMatchesGolden(render_sheet::RenderImage(sheet, 1400, 1000), "page-a3-installation", "model");
 }
