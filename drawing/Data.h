@@ -31,6 +31,28 @@ enum DataIdCode : int {
 // entries are skipped. Callers push and pop maps on a vector of pointers and pass it as it stands.
 using PropertyMapStack = std::span<const PropertyMap* const>;
 
+// The shape protocol each primitive kind implements for itself: its record, copy, geometry,
+// drawing, picking, edits and XML. Declared once here, so that a kind's header lists only what
+// sets it apart.
+#define DECLARE_DATA_SHAPE()                                                \
+    void Serialize(Archive& ar) override;                                   \
+    ObjectType GetObjectType() const override;                              \
+    std::unique_ptr<CVoData> Clone() const override;                        \
+    void Offset(int dx, int dy) override;                                   \
+    void Rotate(int cx, int cy, float angle) override;                      \
+    void Scale(float factor) override;                                      \
+    void ScaleX(float factor) override;                                     \
+    void ScaleY(float factor) override;                                     \
+    void MirrorX() override;                                                \
+    void MirrorY() override;                                                \
+    void Draw(CDeviceContext& dc) override;                                 \
+    void DrawOutline(CDeviceContext& dc) override;                          \
+    CRect GetBoundingRect() const override;                                 \
+    bool HitTest(int x, int y, int tolerance) const override;               \
+    bool SetProperty(const CVoBaseProp& prop) override;                     \
+    void ReadXml(XmlNode element) override;                                 \
+    void WriteXml(XmlDocument& document, XmlNode parent) const override;
+
 // The common base of the drawing primitives. It declares no fields; every operation has a
 // default so that collections and sheets can treat every kind alike.
 class CVoData : public CVoObject {

@@ -16,26 +16,10 @@ class CVoDataEllipse : public CVoFilledData {
     CVoDataEllipse() : CVoFilledData(false) {}
     ~CVoDataEllipse() override = default;
 
-    void Serialize(Archive& ar) override;
-    ObjectType GetObjectType() const override;
+    DECLARE_DATA_SHAPE()
 
-    std::unique_ptr<CVoData> Clone() const override;
-    void Offset(int dx, int dy) override;
-    void Rotate(int cx, int cy, float angle) override;
-    void Draw(CDeviceContext& dc) override;
-    void DrawOutline(CDeviceContext& dc) override;
-    CRect GetBoundingRect() const override;
-    void ReadXml(XmlNode element) override;
-    void WriteXml(XmlDocument& document, XmlNode parent) const override;
-    void Scale(float factor) override;
-    void ScaleX(float factor) override;
-    void ScaleY(float factor) override;
-    void MirrorX() override;
-    void MirrorY() override;
     bool SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const override;
     void FillPropertyList(CVoPropertyList& list) override;
-    bool SetProperty(const CVoBaseProp& prop) override;
-    bool HitTest(int x, int y, int tolerance) const override;
 
     CPoint m_ptReference;
     double m_dStartAngle = 0.0;

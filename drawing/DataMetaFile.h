@@ -25,29 +25,11 @@ class CVoDataMetaFile : public CVoCodedData {
     // part by part. Without a folder the name is taken from the root.
     static std::filesystem::path GetFilePath(const std::string& strFileName);
 
-    void Serialize(Archive& ar) override;
-    ObjectType GetObjectType() const override;
-
-    std::unique_ptr<CVoData> Clone() const override;
-    void Offset(int dx, int dy) override;
-    // Turns two corners and spans the new rectangle between them; the picture itself is not turned.
-    void Rotate(int cx, int cy, float angle) override;
-    // Draw and DrawOutline alike play the picture; only the stand-in rectangle uses the pen and
-    // brush selected by the caller.
-    void Draw(CDeviceContext& dc) override;
-    void DrawOutline(CDeviceContext& dc) override;
-    CRect GetBoundingRect() const override;
-    void ReadXml(XmlNode element) override;
-    void WriteXml(XmlDocument& document, XmlNode parent) const override;
-    void Scale(float factor) override;
-    void ScaleX(float factor) override;
-    void ScaleY(float factor) override;
-    // A picture neither moves nor flips when the rest of a symbol is mirrored.
-    void MirrorX() override;
-    void MirrorY() override;
-    bool SetProperty(const CVoBaseProp& prop) override;
-    // Inside the rectangle, whatever the tolerance.
-    bool HitTest(int x, int y, int tolerance) const override;
+    // Rotating turns two corners and spans the new rectangle between them: the picture itself is
+    // not turned, and mirroring neither moves nor flips it. Draw and DrawOutline alike play the
+    // picture; only the stand-in rectangle uses the pen and brush selected by the caller. A hit is
+    // anywhere inside the rectangle, whatever the tolerance.
+    DECLARE_DATA_SHAPE()
 
     void SetFileName(const std::string& strFileName) { m_strFileName = strFileName; }
     const std::string& GetFileName() const noexcept { return m_strFileName; }

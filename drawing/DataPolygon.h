@@ -21,28 +21,12 @@ class CVoDataPolygon : public CVoFilledData {
                                                            COLORREF crPenColor, COLORREF crBrushColor,
                                                            int nPenWidth);
 
-    void Serialize(Archive& ar) override;
-    ObjectType GetObjectType() const override;
+    // The bounding rectangle is the box of the vertices (empty for an empty polygon); a hit is
+    // only near the outline, filled or not.
+    DECLARE_DATA_SHAPE()
 
-    std::unique_ptr<CVoData> Clone() const override;
-    void Offset(int dx, int dy) override;
-    void Rotate(int cx, int cy, float angle) override;
-    void Draw(CDeviceContext& dc) override;
-    void DrawOutline(CDeviceContext& dc) override;
-    // The box of the vertices; an empty polygon has the empty rectangle.
-    CRect GetBoundingRect() const override;
-    void ReadXml(XmlNode element) override;
-    void WriteXml(XmlDocument& document, XmlNode parent) const override;
-    void Scale(float factor) override;
-    void ScaleX(float factor) override;
-    void ScaleY(float factor) override;
-    void MirrorX() override;
-    void MirrorY() override;
     bool SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const override;
     void FillPropertyList(CVoPropertyList& list) override;
-    bool SetProperty(const CVoBaseProp& prop) override;
-    // Hit only near the outline, filled or not.
-    bool HitTest(int x, int y, int tolerance) const override;
 
     // Replaces the vertices by (left, bottom), (left, top), (right, top), (right, bottom), (left, bottom).
     void SetRectangle(int left, int top, int right, int bottom);

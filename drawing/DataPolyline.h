@@ -16,29 +16,13 @@ class CVoDataPolyline : public CVoPenData {
     CVoDataPolyline() = default;
     ~CVoDataPolyline() override = default;
 
-    void Serialize(Archive& ar) override;
-    ObjectType GetObjectType() const override;
+    // The bounding rectangle is the box of the points (empty for a polyline without points).
+    DECLARE_DATA_SHAPE()
 
-    std::unique_ptr<CVoData> Clone() const override;
-    void Offset(int dx, int dy) override;
-    void Rotate(int cx, int cy, float angle) override;
-    void Draw(CDeviceContext& dc) override;
-    void DrawOutline(CDeviceContext& dc) override;
-    // The box of the points; a polyline without points has the empty rectangle.
-    CRect GetBoundingRect() const override;
-    void ReadXml(XmlNode element) override;
-    void WriteXml(XmlDocument& document, XmlNode parent) const override;
-    void Scale(float factor) override;
-    void ScaleX(float factor) override;
-    void ScaleY(float factor) override;
-    void MirrorX() override;
-    void MirrorY() override;
     bool SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const override;
     void FillPropertyList(CVoPropertyList& list) override;
-    bool SetProperty(const CVoBaseProp& prop) override;
     // The sum of the segment lengths, each truncated toward zero.
     int GetLength() const override;
-    bool HitTest(int x, int y, int tolerance) const override;
 
     void AppendPointsTo(std::vector<CPoint>& points) const;
     // (0,0) when there is no point.

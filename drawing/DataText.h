@@ -36,36 +36,20 @@ class CVoDataText : public CVoCodedData {
     static std::unique_ptr<CVoDataText> CreateText(const std::string& strValue, int x, int y, int nHeight,
                                                    int nHorizontal, int nVertical);
 
-    void Serialize(Archive& ar) override;
-    ObjectType GetObjectType() const override;
+    // A clone copies every field, the layer included; the bounding rectangle is a 2 x 2 square
+    // around the reference point, whatever the text's extent.
+    DECLARE_DATA_SHAPE()
 
-    // Every field copied, the layer included.
-    std::unique_ptr<CVoData> Clone() const override;
-    void Offset(int dx, int dy) override;
-    void Rotate(int cx, int cy, float angle) override;
-    void Draw(CDeviceContext& dc) override;
-    void DrawOutline(CDeviceContext& dc) override;
-    // A 2 x 2 square around the reference point, whatever the text's extent.
-    CRect GetBoundingRect() const override;
-    void ReadXml(XmlNode element) override;
-    void WriteXml(XmlDocument& document, XmlNode parent) const override;
-    void Scale(float factor) override;
-    void ScaleX(float factor) override;
-    void ScaleY(float factor) override;
-    void MirrorX() override;
-    void MirrorY() override;
     void SetPenColor(COLORREF color) override;
     COLORREF GetPenColor() const override;
     void SetFormula(const std::string& strFormula) override;
     void SetPenWidth(int nWidth) override;
     int GetPenWidth() const override;
     void FillPropertyList(CVoPropertyList& list) override;
-    bool SetProperty(const CVoBaseProp& prop) override;
     // The base keys, and "Color" for the text's colour.
     bool SetColorProperty(const CVoColorProp& prop) override;
     // An empty formula leaves the value as it is.
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation) override;
-    bool HitTest(int x, int y, int tolerance) const override;
 
     // The formula, unresolved, becomes the value, also when it is empty.
     virtual void SetValueFromFormula();
