@@ -12,7 +12,6 @@
 #include "model/DeviceNames.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
-#include "model/ProgramData.h"
 #include "model/Viewpoint.h"
 
 namespace {
@@ -135,15 +134,15 @@ void ResolveSymbolInstance(CVoDataCollection& object, CVoPaper::PropertyMapArray
     if (pComponent == nullptr)
         return;
     const CVoAssembly* pAssembly = pComponent->GetAssembly();
-    if (pAssembly == nullptr || pAssembly->GetPartnumbers().empty() || ProjectPartRecords == nullptr)
+    if (pAssembly == nullptr)
         return;
-    const auto itPart = ProjectPartRecords->find(pAssembly->GetPartnumbers().front());
-    if (itPart == ProjectPartRecords->end() || !itPart->second)
+    const CVoEquipment* pPart = pAssembly->GetMainRecord();
+    if (pPart == nullptr)
         return;
     StackRestorer restore(stack);
     stack.push_back(&pComponent->GetPropertyMap());
     stack.push_back(&pAssembly->GetPropertyMap());
-    stack.push_back(&itPart->second->GetPropertyMap());
+    stack.push_back(&pPart->GetPropertyMap());
     object.ResolveFormulas(stack, bFunctionLocation);
 }
 

@@ -45,14 +45,6 @@ constexpr int kUnitsPerMm = 1000;
 
 const std::string kPartnumberKey = "Partnumber";
 
-CVoEquipment* FindRecord(const std::string& strPartnumber)
-{
-    if (ProjectPartRecords == nullptr)
-        return nullptr;
-    const auto it = ProjectPartRecords->find(strPartnumber);
-    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
-}
-
 bool IsMultipleSocketOutlet(const CVoEquipment& record)
 {
     const std::string strImage = record.GetImage();
@@ -187,7 +179,7 @@ bool CVoAssembly::HasOwnProperty(const std::string& strKey) const
 
 CVoEquipment* CVoAssembly::GetMainRecord() const
 {
-    return m_arrPartnumbers.empty() ? nullptr : FindRecord(m_arrPartnumbers.front());
+    return m_arrPartnumbers.empty() ? nullptr : FindPartRecord(m_arrPartnumbers.front());
 }
 
 std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
@@ -393,7 +385,7 @@ std::int32_t CVoAssembly::GetPartsWidthSum() const
 {
     std::int32_t nSum = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        if (const CVoEquipment* pRecord = FindRecord(strPartnumber))
+        if (const CVoEquipment* pRecord = FindPartRecord(strPartnumber))
             nSum += pRecord->GetWidth();
     }
     return nSum;
@@ -403,7 +395,7 @@ int CVoAssembly::CountConsumerParts() const
 {
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->GetDeviceType() == DEVTYPE_CONSUMER)
             ++nCount;
     }
@@ -415,7 +407,7 @@ int CVoAssembly::CountOutletPoints() const
     const bool bFrench = GetLanguageIndex() == UILANG_FRE;
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord == nullptr || pRecord->GetDeviceType() != DEVTYPE_CONSUMER)
             continue;
         const int nGroup = pRecord->GetDeviceGroup();
@@ -433,7 +425,7 @@ int CVoAssembly::CountSocketOutlets() const
     const bool bFrench = GetLanguageIndex() == UILANG_FRE;
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord == nullptr || pRecord->GetDeviceGroup() != DEVGROUP_SOCKET_OUTLET)
             continue;
         nCount += bFrench && IsMultipleSocketOutlet(*pRecord) ? 2 : 1;
@@ -454,7 +446,7 @@ int CVoAssembly::CountLuminaires() const
 {
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->GetDeviceGroup() == DEVGROUP_LUMINAIRE)
             ++nCount;
     }
@@ -465,7 +457,7 @@ int CVoAssembly::CountSwitches() const
 {
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->GetDeviceGroup() == DEVGROUP_SWITCH)
             ++nCount;
     }
@@ -475,7 +467,7 @@ int CVoAssembly::CountSwitches() const
 bool CVoAssembly::HasGenericPart() const
 {
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->IsGenericPart())
             return true;
     }
@@ -485,7 +477,7 @@ bool CVoAssembly::HasGenericPart() const
 void CVoAssembly::AddQuantityToParts() const
 {
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        if (CVoEquipment* pRecord = FindRecord(strPartnumber))
+        if (CVoEquipment* pRecord = FindPartRecord(strPartnumber))
             pRecord->AddQuantity(m_nQuantity);
     }
 }
@@ -580,7 +572,7 @@ void CVoAssembly::UpdateCombinedDescription()
         return;
     std::string strDescription;
     for (std::size_t i = 0; i < m_arrPartnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]);
+        const CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]);
         if (pRecord == nullptr)
             continue;
         if (i == 0)
@@ -637,7 +629,7 @@ void CVoAssembly::BuildSymbols()
             SetProperty(kPartnumberKey, strMainPartnumber);
             pMainRecord->SetPartnumber(strMainPartnumber);
             for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
-                if (CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]))
+                if (CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]))
                     pRecord->SetPartnumber(m_arrPartnumbers[i]);
             }
         }
@@ -655,7 +647,7 @@ void CVoAssembly::BuildSymbols()
             mapSymbolProperties[strKey] = strValue;
 
         for (const std::string& strPartnumber : m_arrPartnumbers) {
-            CVoEquipment* pRecord = FindRecord(strPartnumber);
+            CVoEquipment* pRecord = FindPartRecord(strPartnumber);
             if (pRecord == nullptr)
                 continue;
             pRecord->SetPartnumber(strPartnumber);
@@ -697,7 +689,7 @@ void CVoAssembly::BuildSymbols()
     static constexpr std::array<std::string_view, 4> kDirections{"North", "South", "East", "West"};
     std::array<CPoint, kDirections.size()> arrRunningOffsets{};
     for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]);
+        const CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]);
         if (pRecord == nullptr)
             continue;
         ElementArray arrElements;
@@ -788,7 +780,7 @@ void CVoAssembly::AddGridRows(CVoGridRowList& grid, int nTreeType)
     for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
         auto pPartRow = std::make_unique<CVoGridRow>();
         pPartRow->SetImage(kGridImageAdditive);
-        if (CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]))
+        if (CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]))
             fillPartRow(*pPartRow, *pRecord);
         pAssemblyRow->AddChild(std::move(pPartRow));
     }

@@ -7,7 +7,6 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
-#include "model/ProgramData.h"
 #include "platform/Text.h"
 
 namespace {
@@ -23,14 +22,6 @@ std::string ReplaceDoubleBlanks(const std::string& text)
             ++i;
     }
     return result;
-}
-
-const CVoEquipment* FindPartRecord(const std::string& strPartnumber)
-{
-    if (ProjectPartRecords == nullptr)
-        return nullptr;
-    const auto it = ProjectPartRecords->find(strPartnumber);
-    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
 }
 
 }

@@ -11,6 +11,7 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "model/DeviceTables.h"
+#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -491,4 +492,12 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
         AddEditPropertyRow(physical, "VirtualPart", true, true);
 
     groups.AddTo(list);
+}
+
+CVoEquipment* FindPartRecord(const std::string& strPartnumber)
+{
+    if (ProjectPartRecords == nullptr)
+        return nullptr;
+    const auto it = ProjectPartRecords->find(strPartnumber);
+    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
 }

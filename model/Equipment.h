@@ -102,3 +102,6 @@ private:
     PropertyMap m_mapProperties;
     std::int32_t m_nQuantity = 0;
 };
+
+// The live project's record of the part number, or null when it has none or no project is live.
+CVoEquipment* FindPartRecord(const std::string& strPartnumber);

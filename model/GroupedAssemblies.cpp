@@ -7,18 +7,9 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
-#include "model/ProgramData.h"
 #include "platform/Text.h"
 
 namespace {
-
-const CVoEquipment* FindPartRecord(const std::string& strPartnumber)
-{
-    if (ProjectPartRecords == nullptr)
-        return nullptr;
-    const auto it = ProjectPartRecords->find(strPartnumber);
-    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
-}
 
 // The first part's description and a blank, then each later part of the given kind joined as
 // the text before and after it say.
