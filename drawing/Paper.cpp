@@ -10,6 +10,7 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataText.h"
 #include "drawing/Formatting.h"
+#include "drawing/Geometry.h"
 #include "drawing/PageSwitches.h"
 #include "drawing/XmlHelpers.h"
 #include "model/ProgramData.h"
@@ -28,30 +29,6 @@ constexpr double kZoomInFactor = 1.5;
 constexpr double kZoomOutFactor = 0.6666667;
 constexpr COLORREF kOriginMarkColor = RGB(100, 100, 100);
 constexpr COLORREF kScaleTextColor = RGB(96, 96, 96);
-
-// The running union of rectangles used for a sheet's extents: while the union is still empty
-// a rectangle replaces it; afterwards empty rectangles are ignored.
-class ExtentUnion {
-public:
-    void Add(const CRect& rect)
-    {
-        if (m_rect.IsRectEmpty()) {
-            m_rect = rect;
-            return;
-        }
-        if (rect.IsRectEmpty())
-            return;
-        m_rect.NormalizeRect();
-        m_rect.left = std::min(m_rect.left, rect.left);
-        m_rect.top = std::min(m_rect.top, rect.top);
-        m_rect.right = std::max(m_rect.right, rect.right);
-        m_rect.bottom = std::max(m_rect.bottom, rect.bottom);
-    }
-    const CRect& Get() const noexcept { return m_rect; }
-
-private:
-    CRect m_rect;
-};
 
 bool IsBackgroundOrBuilding(int nKind) { return nKind == KIND_BACKGROUND || nKind == KIND_BUILDING; }
 
@@ -278,7 +255,7 @@ bool CVoPaper::RemoveObject(const CVoDataCollection* pObject)
 
 CRect CVoPaper::GetExtents() const
 {
-    ExtentUnion extents;
+    RectUnion extents;
     for (const auto& pObject : m_arrObjects)
         extents.Add(pObject->GetBoundingRect());
     extents.Add(CVoDataCollection::GetBoundingRect());
@@ -287,7 +264,7 @@ CRect CVoPaper::GetExtents() const
 
 CRect CVoPaper::GetFrameExtents() const
 {
-    ExtentUnion extents;
+    RectUnion extents;
     for (const auto& pObject : m_arrObjects)
         extents.Add(pObject->GetFrameRect());
     extents.Add(CVoDataCollection::GetFrameRect());
@@ -296,7 +273,7 @@ CRect CVoPaper::GetFrameExtents() const
 
 CRect CVoPaper::GetContentExtents() const
 {
-    ExtentUnion extents;
+    RectUnion extents;
     for (const auto& pObject : m_arrObjects) {
         if (pObject->GetDataID() != DATAID_TITLE_BLOCK && pObject->GetKind() != KIND_LEGEND)
             extents.Add(pObject->GetBoundingRect());
@@ -426,25 +403,19 @@ void CVoPaper::ZoomToPage(CDeviceContext& dc, const CRect& client)
                             SaturateToInt32((std::int64_t{page.bottom} - m_sizePage.cy) / -2));
 }
 
-void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client)
+void CVoPaper::ZoomByFactor(CDeviceContext& dc, const CRect& client, double dFactor)
 {
     const CRect before = ClientToPage(dc, client);
-    m_dZoom = ClampZoom(m_dZoom * kZoomInFactor);
+    m_dZoom = ClampZoom(m_dZoom * dFactor);
     const CRect after = ClientToPage(dc, client);
     m_ptViewOrigin = CPoint(
         SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
         SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
 }
 
-void CVoPaper::ZoomOut(CDeviceContext& dc, const CRect& client)
-{
-    const CRect before = ClientToPage(dc, client);
-    m_dZoom = ClampZoom(m_dZoom * kZoomOutFactor);
-    const CRect after = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(
-        SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
-        SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
-}
+void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client) { ZoomByFactor(dc, client, kZoomInFactor); }
+
+void CVoPaper::ZoomOut(CDeviceContext& dc, const CRect& client) { ZoomByFactor(dc, client, kZoomOutFactor); }
 
 bool CVoPaper::ZoomAtPoint(CDeviceContext& dc, const CRect& client, CPoint device, bool bZoomIn)
 {

@@ -17,6 +17,7 @@
 #include "drawing/DataEllipse.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
+#include "drawing/DataPolyline.h"
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
 #include "drawing/PageSwitches.h"
@@ -354,6 +355,22 @@ TEST_F(PaperTest, ExtentsUniteObjectsThenOwnPrimitivesAndContentLeavesOutTitleBl
     EXPECT_EQ(sheet.GetContentExtents(), CRect(10000, 20000, 70000, 80000));
     EXPECT_EQ(sheet.GetFrameExtents(), CRect(0, 0, 297000, 210000));
     EXPECT_EQ(CVoPaper().GetExtents(), CRect());
+}
+
+// A flat object (no height) starts the extents and, as in a collection, an object or a sheet
+// without any geometry after it does not wipe it out.
+TEST_F(PaperTest, ExtentsKeepAFlatObjectWhenNothingWithGeometryFollows)
+{
+    auto pFlat = std::make_unique<CVoDataPolyline>();
+    pFlat->AddPoint(2000, 3000);
+    pFlat->AddPoint(8000, 3000);
+    CVoPaper sheet;
+    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 1, std::move(pFlat)));
+    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 2, nullptr));
+    const CRect flat(2000, 3000, 8000, 3000);
+    EXPECT_EQ(sheet.GetExtents(), flat);
+    EXPECT_EQ(sheet.GetContentExtents(), flat);
+    EXPECT_EQ(sheet.GetFrameExtents(), flat);
 }
 
 TEST_F(PaperTest, EditsOfZeroOrBelowAreRefused)
