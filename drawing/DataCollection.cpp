@@ -72,7 +72,7 @@ CVoDataCollection::~CVoDataCollection() = default;
 void CVoDataCollection::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_nDataID << m_nAuxValue << m_ptReference << m_nKind << m_nComponentID << m_nIndex;
+        ar << m_nDataID << m_nAuxValue << m_ptReference << static_cast<int>(m_nKind) << m_nComponentID << m_nIndex;
         ar.SerializeObjects(m_listData);
     } else {
         // Read whole before anything is taken, so that a damaged record changes nothing.
@@ -89,7 +89,7 @@ void CVoDataCollection::Serialize(Archive& ar)
         m_nDataID = nDataID;
         m_nAuxValue = nAuxValue;
         m_ptReference = ptReference;
-        m_nKind = nKind;
+        m_nKind = static_cast<ObjectKind>(nKind);
         m_nComponentID = nComponentID;
         m_nIndex = nIndex;
     }

@@ -34,7 +34,7 @@ class CVoDataText : public CVoData {
 
     // The default text with this value, reference and alignment; width = height, angle 0.
     static std::unique_ptr<CVoDataText> CreateText(const std::string& strValue, int x, int y, int nHeight,
-                                                   int nHorizontal, int nVertical);
+                                                   TextHorizontalAlign nHorizontal, TextVerticalAlign nVertical);
 
     void Serialize(Archive& ar) override;
     ObjectType GetObjectType() const override;
@@ -89,10 +89,10 @@ class CVoDataText : public CVoData {
     int GetHeight() const noexcept { return m_nHeight; }
     void SetAngle(float fAngle) noexcept { m_fAngle = fAngle; }
     float GetAngle() const noexcept { return m_fAngle; }
-    void SetHorizontal(int nHorizontal) noexcept { m_nHorizontal = nHorizontal; }
-    int GetHorizontal() const noexcept { return m_nHorizontal; }
-    void SetVertical(int nVertical) noexcept { m_nVertical = nVertical; }
-    int GetVertical() const noexcept { return m_nVertical; }
+    void SetHorizontal(TextHorizontalAlign nHorizontal) noexcept { m_nHorizontal = nHorizontal; }
+    TextHorizontalAlign GetHorizontal() const noexcept { return static_cast<TextHorizontalAlign>(m_nHorizontal); }
+    void SetVertical(TextVerticalAlign nVertical) noexcept { m_nVertical = nVertical; }
+    TextVerticalAlign GetVertical() const noexcept { return static_cast<TextVerticalAlign>(m_nVertical); }
     void SetItalic(bool bItalic) noexcept { m_bItalic = bItalic; }
     bool IsItalic() const noexcept { return m_bItalic; }
     void SetBold(bool bBold) noexcept { m_bBold = bBold; }
@@ -143,4 +143,4 @@ inline constexpr std::size_t kMaxResolvedTextLength = 64 * 1024;
 
 // A plain upright italic string with an opaque background, aligned as a text's codes say.
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,
-                    int nHorizontal, int nVertical, const std::string& strFont);
+                    TextHorizontalAlign nHorizontal, TextVerticalAlign nVertical, const std::string& strFont);

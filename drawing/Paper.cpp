@@ -30,7 +30,7 @@ constexpr double kZoomOutFactor = 0.6666667;
 constexpr COLORREF kOriginMarkColor = RGB(100, 100, 100);
 constexpr COLORREF kScaleTextColor = RGB(96, 96, 96);
 
-bool IsBackgroundOrBuilding(int nKind) { return nKind == KIND_BACKGROUND || nKind == KIND_BUILDING; }
+bool IsBackgroundOrBuilding(ObjectKind nKind) { return nKind == KIND_BACKGROUND || nKind == KIND_BUILDING; }
 
 double DistanceBetween(CPoint a, CPoint b)
 {
@@ -124,7 +124,7 @@ void CVoPaper::Serialize(Archive& ar)
     const int nOldDataID = GetDataID();
     const int nOldAuxValue = GetAuxValue();
     const CPoint ptOldReference = GetReferencePoint();
-    const int nOldKind = GetKind();
+    const ObjectKind nOldKind = GetKind();
     const int nOldComponentID = GetComponentID();
     const int nOldIndex = GetIndex();
     CVoDataCollection::Serialize(ar);
@@ -536,7 +536,7 @@ void CVoPaper::DrawPage(CDeviceContext& dc, const CRect& target, bool bDim, bool
 
     CVoDataCollection::Draw(dc);
     for (auto& pObject : m_arrObjects) {
-        const int nKind = pObject->GetKind();
+        const ObjectKind nKind = pObject->GetKind();
         if (bDim && IsBackgroundOrBuilding(nKind)) {
             const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, 0, DimmedColor));
             pObject->DrawOutline(dc);
@@ -651,7 +651,7 @@ int CVoPaper::FindComponentAt(CDeviceContext& dc, const CRect& client, CPoint de
     int nBestIndex = -1;
     double dBest = kFarAway;
     for (const auto& pObject : m_arrObjects) {
-        const int nKind = pObject->GetKind();
+        const ObjectKind nKind = pObject->GetKind();
         if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE || !pObject->IsSelectable())
             continue;
         if (ExcludeRoomsFromPick && nKind == KIND_ROOM)
@@ -817,7 +817,7 @@ CPoint CVoPaper::SnapToSymbols(CDeviceContext& dc, const CRect& client, CPoint d
     CPoint snapped = p;
     double dBest = kFarAway;
     for (const auto& pObject : m_arrObjects) {
-        const int nKind = pObject->GetKind();
+        const ObjectKind nKind = pObject->GetKind();
         if (nKind == KIND_CABLE || nKind == KIND_BACKGROUND || nKind == KIND_ROOM)
             continue;
         if (pObject->SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))

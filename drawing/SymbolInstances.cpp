@@ -29,7 +29,7 @@ const CVoComponent* FindComponent(const CVoPaper::ComponentMap& components, int 
 
 bool GetTagKind(const CVoComponent& component, TagKind& nKind)
 {
-    const int nDeviceType = component.GetDeviceType();
+    const DeviceType nDeviceType = component.GetDeviceType();
     if (nDeviceType == DEVTYPE_REFERENCE || nDeviceType == DEVTYPE_CONNECTION_POINT)
         nKind = TAG_REFERENCE;
     else if (component.IsPanelConsumerOrReference())
@@ -57,7 +57,7 @@ Anchor AroundPoint(int x, int y, int nMargin)
 void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const CVoViewpoint& viewpoint,
                  TagKind nKind)
 {
-    const int nDeviceType = component.GetDeviceType();
+    const DeviceType nDeviceType = component.GetDeviceType();
     const CRect body = object.GetBodyRect();
     Anchor r{std::min(body.left, body.right), std::min(body.top, body.bottom), std::max(body.left, body.right),
              std::max(body.top, body.bottom)};
@@ -88,10 +88,12 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
     first.x += offset.x;
     first.y += offset.y;
 
-    int nHorizontal = nPosition == 0 ? HALIGN_RIGHT : HALIGN_LEFT;
-    int nVertical = VALIGN_TOP;
-    if (nDeviceType == DEVTYPE_ROOM)
-        nHorizontal = nVertical = HALIGN_CENTER;
+    TextHorizontalAlign nHorizontal = nPosition == 0 ? HALIGN_RIGHT : HALIGN_LEFT;
+    TextVerticalAlign nVertical = VALIGN_TOP;
+    if (nDeviceType == DEVTYPE_ROOM) {
+        nHorizontal = HALIGN_CENTER;
+        nVertical = VALIGN_MIDDLE;
+    }
 
     const COLORREF color = viewpoint.GetTagColor(nKind);
     for (int i = 0; i < n; ++i) {

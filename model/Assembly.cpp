@@ -292,7 +292,7 @@ int CVoAssembly::GetCategory() const
     return strCategory.empty() ? -1 : AtoI(strCategory);
 }
 
-int CVoAssembly::GetDeviceType() const
+DeviceType CVoAssembly::GetDeviceType() const
 {
     return DeviceTypeFromName(GetProperty("DeviceType"));
 }
@@ -302,7 +302,7 @@ std::string CVoAssembly::GetDeviceTypeDisplayName() const
     return ::GetDeviceTypeDisplayName(GetProperty("DeviceType"));
 }
 
-int CVoAssembly::GetDeviceGroup() const
+DeviceGroup CVoAssembly::GetDeviceGroup() const
 {
     return DeviceGroupFromName(GetProperty("DeviceGroup"));
 }
@@ -364,13 +364,13 @@ bool CVoAssembly::IsConsumer() const
 
 bool CVoAssembly::IsNameableDevice() const
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     return nType != DEVTYPE_UNDEFINED && (nType == DEVTYPE_CABLE || nType < DEVTYPE_BUILDING_WALL);
 }
 
 bool CVoAssembly::IsPanelConsumerOrReference() const
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     return nType == DEVTYPE_PANEL || nType == DEVTYPE_CONSUMER || nType == DEVTYPE_REFERENCE ||
            nType == DEVTYPE_CONNECTION_POINT;
 }
@@ -410,7 +410,7 @@ int CVoAssembly::CountOutletPoints() const
         const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord == nullptr || pRecord->GetDeviceType() != DEVTYPE_CONSUMER)
             continue;
-        const int nGroup = pRecord->GetDeviceGroup();
+        const DeviceGroup nGroup = pRecord->GetDeviceGroup();
         if (nGroup != DEVGROUP_SOCKET_OUTLET && nGroup != DEVGROUP_LUMINAIRE && nGroup != DEVGROUP_LIGHTING_OUTLET)
             continue;
         ++nCount;
@@ -528,7 +528,7 @@ bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID)
     return false;
 }
 
-int CVoAssembly::FindGenericAssembly(int nDeviceType, bool bTransparent)
+int CVoAssembly::FindGenericAssembly(DeviceType nDeviceType, bool bTransparent)
 {
     if (ProjectAssemblies == nullptr)
         return -1;
@@ -585,7 +585,7 @@ void CVoAssembly::UpdateCombinedDescription()
 
 std::string CVoAssembly::GetSortKey() const
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     std::string strKey = Format("%04ld", nType);
     if (IsPanelDeviceType(nType)) {
         if (!GetProperty("AutomaticTripping").empty())
@@ -619,7 +619,7 @@ void CVoAssembly::BuildSymbols()
         }
     }
 
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     if (IsInstallationDeviceType(nType) && nType != DEVTYPE_OUTPUT)
         return;
 
@@ -723,9 +723,9 @@ std::unique_ptr<CVoDataCollection> CVoAssembly::GetSymbol() const
     return it->second->Clone();
 }
 
-void CVoAssembly::AddGridRows(CVoGridRowList& grid, int nTreeType)
+void CVoAssembly::AddGridRows(CVoGridRowList& grid, TreeType nTreeType)
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     switch (nTreeType) {
     case TREE_CIRCUIT:
     case TREE_CABINET:

@@ -51,7 +51,7 @@ std::string CVoComponent::GetListDescription() const
     if (pAssembly == nullptr)
         return std::string();
 
-    const int nType = pAssembly->GetDeviceType();
+    const DeviceType nType = pAssembly->GetDeviceType();
     if (nType == DEVTYPE_CABLE && pAssembly->IsGenericPart() && !pAssembly->IsTransparent()) {
         std::string text = pAssembly->GetDeviceTypeDisplayName() + " ";
         text += GetProperty("CableType") + " ";

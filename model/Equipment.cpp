@@ -144,12 +144,12 @@ std::string CVoEquipment::GetFamily() const
     return GetProperty("Family");
 }
 
-int CVoEquipment::GetDeviceType() const
+DeviceType CVoEquipment::GetDeviceType() const
 {
     return DeviceTypeFromName(GetProperty("DeviceType"));
 }
 
-int CVoEquipment::GetDeviceGroup() const
+DeviceGroup CVoEquipment::GetDeviceGroup() const
 {
     return DeviceGroupFromName(GetProperty("DeviceGroup"));
 }
@@ -408,7 +408,7 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
             AddEditPropertyRow(group, key, true);
     };
 
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     const bool bConsumer = nType == DEVTYPE_CONSUMER;
     const bool bChannel = IsChannelPieceType(nType);
     const bool bPanelDevice = IsPanelDeviceType(nType);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/DeviceTables.h"
 #include "model/Object.h"
 #include "platform/Types.h"
 
@@ -48,8 +49,8 @@ class CVoEquipment : public CVoObject {
     // The symbol name of the part.
     std::string GetImage() const;
     std::string GetFamily() const;
-    int GetDeviceType() const;
-    int GetDeviceGroup() const;
+    DeviceType GetDeviceType() const;
+    DeviceGroup GetDeviceGroup() const;
 
     // Lengths in internal units, read from millimetres.
     std::int32_t GetWidth() const;

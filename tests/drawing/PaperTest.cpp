@@ -45,7 +45,7 @@ std::unique_ptr<CVoDataLine> MakeLine(int x1, int y1, int x2, int y2, COLORREF c
     return pLine;
 }
 
-std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, int nKind, int nComponentID, std::unique_ptr<CVoData> pMember,
+std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, ObjectKind nKind, int nComponentID, std::unique_ptr<CVoData> pMember,
                                               CPoint reference = CPoint())
 {
     auto pObject = std::make_unique<CVoDataCollection>();
@@ -307,7 +307,7 @@ TEST_F(PaperTest, TransformsMoveObjectsAndOwnPrimitivesButNeverStretchOrMirror)
 TEST_F(PaperTest, InsertAboveBackgroundGoesAfterTheLastBackgroundOrBuilding)
 {
     struct Case {
-        std::vector<int> kinds;
+        std::vector<ObjectKind> kinds;
         std::size_t expected;
     };
     const Case cases[] = {
@@ -318,7 +318,7 @@ TEST_F(PaperTest, InsertAboveBackgroundGoesAfterTheLastBackgroundOrBuilding)
     };
     for (const Case& c : cases) {
         CVoPaper sheet;
-        for (int nKind : c.kinds)
+        for (ObjectKind nKind : c.kinds)
             sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, nKind, 1, nullptr));
         CVoDataCollection* pInserted = sheet.InsertObjectAboveBackground(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 99, nullptr));
         ASSERT_EQ(sheet.GetObjectCount(), c.kinds.size() + 1);
