@@ -9,23 +9,6 @@
 #include "model/Equipment.h"
 #include "platform/Text.h"
 
-namespace {
-
-// One left-to-right pass: four blanks become two, three become two.
-std::string ReplaceDoubleBlanks(const std::string& text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        result += text[i];
-        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
-            ++i;
-    }
-    return result;
-}
-
-}
-
 std::string GetCableLengthClass(const std::string& strMillimetres)
 {
     const std::int32_t nValue = AtoI(strMillimetres);
@@ -61,12 +44,12 @@ std::string CVoComponent::GetListDescription() const
             text += " + PE ";
         for (const char* pszKey : {"SizeOfCores", "Material", "NumberOfPairs", "SizeOfConcentricCore"})
             text += GetProperty(pszKey) + " ";
-        return ReplaceDoubleBlanks(text);
+        return HalveDoubleBlanks(text);
     }
     if (nType == DEVTYPE_BUILDING_WALL_DUCT && pAssembly->IsGenericPart()) {
         const std::string text = pAssembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " +
                                  GetProperty("HoleShape") + " ";
-        return ReplaceDoubleBlanks(text);
+        return HalveDoubleBlanks(text);
     }
 
     std::string text;

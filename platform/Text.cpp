@@ -436,6 +436,18 @@ std::string TrimRight(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
+std::string HalveDoubleBlanks(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        result += text[i];
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
+    }
+    return result;
+}
+
 std::string Trim(std::string_view text)
 {
     std::size_t begin = SkipSpace(text);
