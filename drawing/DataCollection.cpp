@@ -28,35 +28,6 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 bool IsSkippedForDrawing(int nDataID) { return nDataID == DATAID_HIDDEN || nDataID == DATAID_SYMBOL_FRAME; }
 bool IsGenerated(int nDataID) { return nDataID == DATAID_WALL_JOINT || nDataID == DATAID_TAG_TEXT; }
 
-// The running union of member rectangles. While it is still empty (no width or no height) a
-// member's rectangle replaces it; afterwards empty rectangles are ignored. A member without any
-// geometry reports the null rectangle, which must not replace what earlier members gave.
-class RectUnion {
-public:
-    void Add(const CRect& rect) { Add(rect, rect); }
-    // The emptiness tests look at the member's own rectangle; the united one may be grown.
-    void Add(const CRect& own, const CRect& united)
-    {
-        if (own.IsRectNull())
-            return;
-        if (m_rect.IsRectEmpty()) {
-            m_rect = united;
-            return;
-        }
-        if (own.IsRectEmpty())
-            return;
-        m_rect.NormalizeRect();
-        m_rect.left = std::min(m_rect.left, united.left);
-        m_rect.top = std::min(m_rect.top, united.top);
-        m_rect.right = std::max(m_rect.right, united.right);
-        m_rect.bottom = std::max(m_rect.bottom, united.bottom);
-    }
-    const CRect& Get() const noexcept { return m_rect; }
-
-private:
-    CRect m_rect;
-};
-
 bool RectsIntersect(const CRect& a, const CRect& b)
 {
     const CRect common(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -101,7 +72,7 @@ CVoDataCollection::~CVoDataCollection() = default;
 void CVoDataCollection::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_nDataID << m_nAuxValue << m_ptReference << m_nKind << m_nComponentID << m_nIndex;
+        ar << m_nDataID << m_nAuxValue << m_ptReference << static_cast<int>(m_nKind) << m_nComponentID << m_nIndex;
         ar.SerializeObjects(m_listData);
     } else {
         // Read whole before anything is taken, so that a damaged record changes nothing.
@@ -118,7 +89,7 @@ void CVoDataCollection::Serialize(Archive& ar)
         m_nDataID = nDataID;
         m_nAuxValue = nAuxValue;
         m_ptReference = ptReference;
-        m_nKind = nKind;
+        m_nKind = static_cast<ObjectKind>(nKind);
         m_nComponentID = nComponentID;
         m_nIndex = nIndex;
     }

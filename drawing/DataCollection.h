@@ -70,8 +70,8 @@ class CVoDataCollection : public CVoObject {
     void SetComponentID(int nComponentID) noexcept { m_nComponentID = nComponentID; }
     int GetIndex() const noexcept { return m_nIndex; }
     void SetIndex(int nIndex) noexcept { m_nIndex = nIndex; }
-    int GetKind() const noexcept { return m_nKind; }
-    void SetKind(int nKind) noexcept { m_nKind = nKind; }
+    ObjectKind GetKind() const noexcept { return m_nKind; }
+    void SetKind(ObjectKind nKind) noexcept { m_nKind = nKind; }
     bool IsVisible() const noexcept { return m_bVisible; }
     void SetVisible(bool bVisible) noexcept { m_bVisible = bVisible; }
     bool IsSelectable() const noexcept { return m_bSelectable; }
@@ -202,7 +202,7 @@ private:
     CPoint m_ptReference;
     int m_nComponentID = -1;
     int m_nIndex = -1;
-    int m_nKind = KIND_NONE;
+    ObjectKind m_nKind = KIND_NONE;
     bool m_bVisible = true;
     DataList m_listData;
     bool m_bSelectable = true;

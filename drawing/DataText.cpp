@@ -179,7 +179,7 @@ bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps)
 }  // namespace
 
 std::unique_ptr<CVoDataText> CVoDataText::CreateText(const std::string& strValue, int x, int y, int nHeight,
-                                                     int nHorizontal, int nVertical)
+                                                     TextHorizontalAlign nHorizontal, TextVerticalAlign nVertical)
 {
     auto text = std::make_unique<CVoDataText>();
     text->m_strValue = strValue;
@@ -514,7 +514,7 @@ std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bo
 }
 
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,
-                    int nHorizontal, int nVertical, const std::string& strFont)
+                    TextHorizontalAlign nHorizontal, TextVerticalAlign nVertical, const std::string& strFont)
 {
     if (text.empty())
         return;

@@ -34,7 +34,7 @@ class CVoDataText : public CVoCodedData {
 
     // The default text with this value, reference and alignment; width = height, angle 0.
     static std::unique_ptr<CVoDataText> CreateText(const std::string& strValue, int x, int y, int nHeight,
-                                                   int nHorizontal, int nVertical);
+                                                   TextHorizontalAlign nHorizontal, TextVerticalAlign nVertical);
 
     // A clone copies every field, the layer included; the bounding rectangle is a 2 x 2 square
     // around the reference point, whatever the text's extent.
@@ -67,10 +67,10 @@ class CVoDataText : public CVoCodedData {
     int GetHeight() const noexcept { return m_nHeight; }
     void SetAngle(float fAngle) noexcept { m_fAngle = fAngle; }
     float GetAngle() const noexcept { return m_fAngle; }
-    void SetHorizontal(int nHorizontal) noexcept { m_nHorizontal = nHorizontal; }
-    int GetHorizontal() const noexcept { return m_nHorizontal; }
-    void SetVertical(int nVertical) noexcept { m_nVertical = nVertical; }
-    int GetVertical() const noexcept { return m_nVertical; }
+    void SetHorizontal(TextHorizontalAlign nHorizontal) noexcept { m_nHorizontal = nHorizontal; }
+    TextHorizontalAlign GetHorizontal() const noexcept { return static_cast<TextHorizontalAlign>(m_nHorizontal); }
+    void SetVertical(TextVerticalAlign nVertical) noexcept { m_nVertical = nVertical; }
+    TextVerticalAlign GetVertical() const noexcept { return static_cast<TextVerticalAlign>(m_nVertical); }
     void SetItalic(bool bItalic) noexcept { m_bItalic = bItalic; }
     bool IsItalic() const noexcept { return m_bItalic; }
     void SetBold(bool bBold) noexcept { m_bBold = bBold; }
@@ -120,4 +120,4 @@ inline constexpr std::size_t kMaxResolvedTextLength = 8 * 1024;
 
 // A plain upright italic string with an opaque background, aligned as a text's codes say.
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,
-                    int nHorizontal, int nVertical, const std::string& strFont);
+                    TextHorizontalAlign nHorizontal, TextVerticalAlign nVertical, const std::string& strFont);

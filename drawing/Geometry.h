@@ -57,3 +57,18 @@ constexpr std::int32_t SaturateToInt32(std::int64_t value) noexcept
 {
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
 }
+
+// The running union of the rectangles of a collection's members or a sheet's objects. While it
+// is still empty (no width or no height) a rectangle replaces it; afterwards empty rectangles
+// are ignored. Something without any geometry reports the null rectangle, which must not
+// replace what earlier rectangles gave.
+class RectUnion {
+public:
+    void Add(const CRect& rect) { Add(rect, rect); }
+    // The emptiness tests look at the member's own rectangle; the united one may be grown.
+    void Add(const CRect& own, const CRect& united);
+    const CRect& Get() const noexcept { return m_rect; }
+
+private:
+    CRect m_rect;
+};

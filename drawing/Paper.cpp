@@ -10,6 +10,7 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataText.h"
 #include "drawing/Formatting.h"
+#include "drawing/Geometry.h"
 #include "drawing/ProgramData.h"
 #include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
@@ -28,31 +29,7 @@ constexpr double kZoomOutFactor = 0.6666667;
 constexpr COLORREF kOriginMarkColor = RGB(100, 100, 100);
 constexpr COLORREF kScaleTextColor = RGB(96, 96, 96);
 
-// The running union of rectangles used for a sheet's extents: while the union is still empty
-// a rectangle replaces it; afterwards empty rectangles are ignored.
-class ExtentUnion {
-public:
-    void Add(const CRect& rect)
-    {
-        if (m_rect.IsRectEmpty()) {
-            m_rect = rect;
-            return;
-        }
-        if (rect.IsRectEmpty())
-            return;
-        m_rect.NormalizeRect();
-        m_rect.left = std::min(m_rect.left, rect.left);
-        m_rect.top = std::min(m_rect.top, rect.top);
-        m_rect.right = std::max(m_rect.right, rect.right);
-        m_rect.bottom = std::max(m_rect.bottom, rect.bottom);
-    }
-    const CRect& Get() const noexcept { return m_rect; }
-
-private:
-    CRect m_rect;
-};
-
-bool IsBackgroundOrBuilding(int nKind) { return nKind == KIND_BACKGROUND || nKind == KIND_BUILDING; }
+bool IsBackgroundOrBuilding(ObjectKind nKind) { return nKind == KIND_BACKGROUND || nKind == KIND_BUILDING; }
 
 double DistanceBetween(CPoint a, CPoint b)
 {
@@ -146,7 +123,7 @@ void CVoPaper::Serialize(Archive& ar)
     const int nOldDataID = GetDataID();
     const int nOldAuxValue = GetAuxValue();
     const CPoint ptOldReference = GetReferencePoint();
-    const int nOldKind = GetKind();
+    const ObjectKind nOldKind = GetKind();
     const int nOldComponentID = GetComponentID();
     const int nOldIndex = GetIndex();
     CVoDataCollection::Serialize(ar);
@@ -277,7 +254,7 @@ bool CVoPaper::RemoveObject(const CVoDataCollection* pObject)
 
 CRect CVoPaper::GetExtents() const
 {
-    ExtentUnion extents;
+    RectUnion extents;
     for (const auto& pObject : m_arrObjects)
         extents.Add(pObject->GetBoundingRect());
     extents.Add(CVoDataCollection::GetBoundingRect());
@@ -286,7 +263,7 @@ CRect CVoPaper::GetExtents() const
 
 CRect CVoPaper::GetFrameExtents() const
 {
-    ExtentUnion extents;
+    RectUnion extents;
     for (const auto& pObject : m_arrObjects)
         extents.Add(pObject->GetFrameRect());
     extents.Add(CVoDataCollection::GetFrameRect());
@@ -295,7 +272,7 @@ CRect CVoPaper::GetFrameExtents() const
 
 CRect CVoPaper::GetContentExtents() const
 {
-    ExtentUnion extents;
+    RectUnion extents;
     for (const auto& pObject : m_arrObjects) {
         if (pObject->GetDataID() != DATAID_TITLE_BLOCK && pObject->GetKind() != KIND_LEGEND)
             extents.Add(pObject->GetBoundingRect());
@@ -425,25 +402,19 @@ void CVoPaper::ZoomToPage(CDeviceContext& dc, const CRect& client)
                             SaturateToInt32((std::int64_t{page.bottom} - m_sizePage.cy) / -2));
 }
 
-void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client)
+void CVoPaper::ZoomByFactor(CDeviceContext& dc, const CRect& client, double dFactor)
 {
     const CRect before = ClientToPage(dc, client);
-    m_dZoom = ClampZoom(m_dZoom * kZoomInFactor);
+    m_dZoom = ClampZoom(m_dZoom * dFactor);
     const CRect after = ClientToPage(dc, client);
     m_ptViewOrigin = CPoint(
         SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
         SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
 }
 
-void CVoPaper::ZoomOut(CDeviceContext& dc, const CRect& client)
-{
-    const CRect before = ClientToPage(dc, client);
-    m_dZoom = ClampZoom(m_dZoom * kZoomOutFactor);
-    const CRect after = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(
-        SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
-        SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
-}
+void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client) { ZoomByFactor(dc, client, kZoomInFactor); }
+
+void CVoPaper::ZoomOut(CDeviceContext& dc, const CRect& client) { ZoomByFactor(dc, client, kZoomOutFactor); }
 
 bool CVoPaper::ZoomAtPoint(CDeviceContext& dc, const CRect& client, CPoint device, bool bZoomIn)
 {
@@ -564,7 +535,7 @@ void CVoPaper::DrawPage(CDeviceContext& dc, const CRect& target, bool bDim, bool
 
     CVoDataCollection::Draw(dc);
     for (auto& pObject : m_arrObjects) {
-        const int nKind = pObject->GetKind();
+        const ObjectKind nKind = pObject->GetKind();
         if (bDim && IsBackgroundOrBuilding(nKind)) {
             const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, 0, DimmedColor));
             pObject->DrawOutline(dc);
@@ -679,7 +650,7 @@ int CVoPaper::FindComponentAt(CDeviceContext& dc, const CRect& client, CPoint de
     int nBestIndex = -1;
     double dBest = kFarAway;
     for (const auto& pObject : m_arrObjects) {
-        const int nKind = pObject->GetKind();
+        const ObjectKind nKind = pObject->GetKind();
         if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE || !pObject->IsSelectable())
             continue;
         if (ExcludeRoomsFromPick && nKind == KIND_ROOM)
@@ -845,7 +816,7 @@ CPoint CVoPaper::SnapToSymbols(CDeviceContext& dc, const CRect& client, CPoint d
     CPoint snapped = p;
     double dBest = kFarAway;
     for (const auto& pObject : m_arrObjects) {
-        const int nKind = pObject->GetKind();
+        const ObjectKind nKind = pObject->GetKind();
         if (nKind == KIND_CABLE || nKind == KIND_BACKGROUND || nKind == KIND_ROOM)
             continue;
         if (pObject->SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))

@@ -194,6 +194,8 @@ private:
     // Saturated to 32 bits; a zero or missing quotient leaves a unit.
     CSize WindowExtent() const noexcept;
     double ClampZoom(double dZoom) const noexcept;
+    // Multiplies the zoom by the factor, within its limits, keeping the view's centre.
+    void ZoomByFactor(CDeviceContext& dc, const CRect& client, double dFactor);
     void DrawScale(CDeviceContext& dc, const CRect& target) const;
     void DrawOriginMark(CDeviceContext& dc) const;
 

@@ -126,7 +126,7 @@ CPoint GetCircuitPageSize()
     return CPoint(width, height);
 }
 
-std::string GetTitleBlockKey(int nKind, int nRows)
+std::string GetTitleBlockKey(TitleBlockKind nKind, int nRows)
 {
     if (nKind != TITLEBLOCK_CIRCUIT)
         return kPlainTitleBlockName;
@@ -172,7 +172,7 @@ std::unique_ptr<CVoDataCollection> CreateDefaultTitleStrip()
     return strip;
 }
 
-CVoDataCollection* BuildTitleBlock(int nKind, const std::string& strFileName, float fScale, int nRows)
+CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strFileName, float fScale, int nRows)
 {
     const std::string strKey = GetTitleBlockKey(nKind, nRows);
     if (auto it = SymbolMap.find(strKey); it != SymbolMap.end() && it->second)
@@ -234,7 +234,7 @@ bool RemoveTitleBlock(CVoPaper& paper)
     return false;
 }
 
-void RebuildTitleBlock(CVoPaper& paper, int nKind, int nRows)
+void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
 {
     RemoveTitleBlock(paper);
     std::unique_ptr<CVoDataCollection> pBlock =

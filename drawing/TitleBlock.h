@@ -38,13 +38,13 @@ CPoint GetCircuitPageSize();
 
 // The SymbolMap key of a title block. A circuit frame depends on its row count, so each row
 // count has its own entry; the plain frame has one entry whatever the count.
-std::string GetTitleBlockKey(int nKind, int nRows);
+std::string GetTitleBlockKey(TitleBlockKind nKind, int nRows);
 
 // The cached title block of that kind and row count, built first when it is not cached; the
 // cache owns it. The strip comes from Symbols/TitleBlocks/<file>.xml of the application folder
 // (the name matched ignoring case), or is the default strip when there is no such readable
 // file. A factor of 0 or below (or no number) counts as 1.
-CVoDataCollection* BuildTitleBlock(int nKind, const std::string& strFileName, float fScale, int nRows);
+CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strFileName, float fScale, int nRows);
 
 // Deletes every cached title block.
 void ClearTitleBlockTemplates();
@@ -58,7 +58,7 @@ std::unique_ptr<CVoDataCollection> CreateDefaultTitleStrip();
 bool RemoveTitleBlock(CVoPaper& paper);
 // Replaces the page's title block by a copy of the cached one, scaled so that the page fits
 // inside the frame, and gives the page the scaled frame's size.
-void RebuildTitleBlock(CVoPaper& paper, int nKind, int nRows);
+void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows);
 // Moves the content to the origin, sizes the page to 1.25 times the content and centres the
 // content, in whole grid steps, in the new plain title block. A page without content only gets
 // its title block rebuilt.

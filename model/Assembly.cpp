@@ -38,14 +38,6 @@ constexpr int kUnitsPerMm = 1000;
 
 const std::string kPartnumberKey = "Partnumber";
 
-CVoEquipment* FindRecord(const std::string& strPartnumber)
-{
-    if (ProjectPartRecords == nullptr)
-        return nullptr;
-    const auto it = ProjectPartRecords->find(strPartnumber);
-    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
-}
-
 bool IsMultipleSocketOutlet(const CVoEquipment& record)
 {
     const std::string strImage = record.GetImage();
@@ -180,7 +172,7 @@ bool CVoAssembly::HasOwnProperty(const std::string& strKey) const
 
 CVoEquipment* CVoAssembly::GetMainRecord() const
 {
-    return m_arrPartnumbers.empty() ? nullptr : FindRecord(m_arrPartnumbers.front());
+    return m_arrPartnumbers.empty() ? nullptr : FindPartRecord(m_arrPartnumbers.front());
 }
 
 std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
@@ -293,7 +285,7 @@ int CVoAssembly::GetCategory() const
     return strCategory.empty() ? -1 : AtoI(strCategory);
 }
 
-int CVoAssembly::GetDeviceType() const
+DeviceType CVoAssembly::GetDeviceType() const
 {
     return DeviceTypeFromName(GetProperty("DeviceType"));
 }
@@ -303,7 +295,7 @@ std::string CVoAssembly::GetDeviceTypeDisplayName() const
     return ::GetDeviceTypeDisplayName(GetProperty("DeviceType"));
 }
 
-int CVoAssembly::GetDeviceGroup() const
+DeviceGroup CVoAssembly::GetDeviceGroup() const
 {
     return DeviceGroupFromName(GetProperty("DeviceGroup"));
 }
@@ -365,13 +357,13 @@ bool CVoAssembly::IsConsumer() const
 
 bool CVoAssembly::IsNameableDevice() const
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     return nType != DEVTYPE_UNDEFINED && (nType == DEVTYPE_CABLE || nType < DEVTYPE_BUILDING_WALL);
 }
 
 bool CVoAssembly::IsPanelConsumerOrReference() const
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     return nType == DEVTYPE_PANEL || nType == DEVTYPE_CONSUMER || nType == DEVTYPE_REFERENCE ||
            nType == DEVTYPE_CONNECTION_POINT;
 }
@@ -386,7 +378,7 @@ std::int32_t CVoAssembly::GetPartsWidthSum() const
 {
     std::int32_t nSum = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        if (const CVoEquipment* pRecord = FindRecord(strPartnumber))
+        if (const CVoEquipment* pRecord = FindPartRecord(strPartnumber))
             nSum += pRecord->GetWidth();
     }
     return nSum;
@@ -396,7 +388,7 @@ int CVoAssembly::CountConsumerParts() const
 {
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->GetDeviceType() == DEVTYPE_CONSUMER)
             ++nCount;
     }
@@ -408,10 +400,10 @@ int CVoAssembly::CountOutletPoints() const
     const bool bFrench = GetLanguageIndex() == UILANG_FRE;
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord == nullptr || pRecord->GetDeviceType() != DEVTYPE_CONSUMER)
             continue;
-        const int nGroup = pRecord->GetDeviceGroup();
+        const DeviceGroup nGroup = pRecord->GetDeviceGroup();
         if (nGroup != DEVGROUP_SOCKET_OUTLET && nGroup != DEVGROUP_LUMINAIRE && nGroup != DEVGROUP_LIGHTING_OUTLET)
             continue;
         ++nCount;
@@ -426,7 +418,7 @@ int CVoAssembly::CountSocketOutlets() const
     const bool bFrench = GetLanguageIndex() == UILANG_FRE;
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord == nullptr || pRecord->GetDeviceGroup() != DEVGROUP_SOCKET_OUTLET)
             continue;
         nCount += bFrench && IsMultipleSocketOutlet(*pRecord) ? 2 : 1;
@@ -447,7 +439,7 @@ int CVoAssembly::CountLuminaires() const
 {
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->GetDeviceGroup() == DEVGROUP_LUMINAIRE)
             ++nCount;
     }
@@ -458,7 +450,7 @@ int CVoAssembly::CountSwitches() const
 {
     int nCount = 0;
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->GetDeviceGroup() == DEVGROUP_SWITCH)
             ++nCount;
     }
@@ -468,7 +460,7 @@ int CVoAssembly::CountSwitches() const
 bool CVoAssembly::HasGenericPart() const
 {
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindRecord(strPartnumber);
+        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
         if (pRecord != nullptr && pRecord->IsGenericPart())
             return true;
     }
@@ -478,7 +470,7 @@ bool CVoAssembly::HasGenericPart() const
 void CVoAssembly::AddQuantityToParts() const
 {
     for (const std::string& strPartnumber : m_arrPartnumbers) {
-        if (CVoEquipment* pRecord = FindRecord(strPartnumber))
+        if (CVoEquipment* pRecord = FindPartRecord(strPartnumber))
             pRecord->AddQuantity(m_nQuantity);
     }
 }
@@ -529,7 +521,7 @@ bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID)
     return false;
 }
 
-int CVoAssembly::FindGenericAssembly(int nDeviceType, bool bTransparent)
+int CVoAssembly::FindGenericAssembly(DeviceType nDeviceType, bool bTransparent)
 {
     if (ProjectAssemblies == nullptr)
         return -1;
@@ -573,7 +565,7 @@ void CVoAssembly::UpdateCombinedDescription()
         return;
     std::string strDescription;
     for (std::size_t i = 0; i < m_arrPartnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]);
+        const CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]);
         if (pRecord == nullptr)
             continue;
         if (i == 0)
@@ -586,7 +578,7 @@ void CVoAssembly::UpdateCombinedDescription()
 
 std::string CVoAssembly::GetSortKey() const
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     std::string strKey = Format("%04ld", nType);
     if (IsPanelDeviceType(nType)) {
         if (!GetProperty("AutomaticTripping").empty())
@@ -620,7 +612,7 @@ void CVoAssembly::BuildSymbols()
         }
     }
 
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     if (IsInstallationDeviceType(nType) && nType != DEVTYPE_OUTPUT)
         return;
 
@@ -630,7 +622,7 @@ void CVoAssembly::BuildSymbols()
             SetProperty(kPartnumberKey, strMainPartnumber);
             pMainRecord->SetPartnumber(strMainPartnumber);
             for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
-                if (CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]))
+                if (CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]))
                     pRecord->SetPartnumber(m_arrPartnumbers[i]);
             }
         }
@@ -648,7 +640,7 @@ void CVoAssembly::BuildSymbols()
             mapSymbolProperties[strKey] = strValue;
 
         for (const std::string& strPartnumber : m_arrPartnumbers) {
-            CVoEquipment* pRecord = FindRecord(strPartnumber);
+            CVoEquipment* pRecord = FindPartRecord(strPartnumber);
             if (pRecord == nullptr)
                 continue;
             pRecord->SetPartnumber(strPartnumber);
@@ -690,7 +682,7 @@ void CVoAssembly::BuildSymbols()
     static constexpr std::array<std::string_view, 4> kDirections{"North", "South", "East", "West"};
     std::array<CPoint, kDirections.size()> arrRunningOffsets{};
     for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]);
+        const CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]);
         if (pRecord == nullptr)
             continue;
         ElementArray arrElements;
@@ -724,9 +716,9 @@ std::unique_ptr<CVoDataCollection> CVoAssembly::GetSymbol() const
     return it->second->Clone();
 }
 
-void CVoAssembly::AddGridRows(CVoGridRowList& grid, int nTreeType)
+void CVoAssembly::AddGridRows(CVoGridRowList& grid, TreeType nTreeType)
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     switch (nTreeType) {
     case TREE_CIRCUIT:
     case TREE_CABINET:
@@ -781,7 +773,7 @@ void CVoAssembly::AddGridRows(CVoGridRowList& grid, int nTreeType)
     for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
         auto pPartRow = std::make_unique<CVoGridRow>();
         pPartRow->SetImage(kGridImageAdditive);
-        if (CVoEquipment* pRecord = FindRecord(m_arrPartnumbers[i]))
+        if (CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]))
             fillPartRow(*pPartRow, *pRecord);
         pAssemblyRow->AddChild(std::move(pPartRow));
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "model/DeviceTables.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
@@ -87,9 +88,9 @@ class CVoAssembly : public CVoObject {
     int GetMaximumEquipments() const;
     // The leading integer of "Category", -1 when it is empty or blank.
     int GetCategory() const;
-    int GetDeviceType() const;
+    DeviceType GetDeviceType() const;
     std::string GetDeviceTypeDisplayName() const;
-    int GetDeviceGroup() const;
+    DeviceGroup GetDeviceGroup() const;
 
     bool IsGrouped() const;
     bool IsHidden() const;
@@ -134,7 +135,7 @@ class CVoAssembly : public CVoObject {
     // assembly is deleted.
     static bool Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID);
     // The first registered generic assembly of that DeviceType and transparency; -1 when none.
-    static int FindGenericAssembly(int nDeviceType, bool bTransparent);
+    static int FindGenericAssembly(DeviceType nDeviceType, bool bTransparent);
     // Deletes the project's record of the part number and returns a new empty record, which the
     // caller fills and stores under that part number.
     static std::unique_ptr<CVoEquipment> CreateCatalogEquipment(const std::string& strPartnumber);
@@ -153,7 +154,7 @@ class CVoAssembly : public CVoObject {
     std::unique_ptr<CVoDataCollection> GetSymbol() const;
 
     // The assembly's row and its parts' rows in an assembly view of that scope.
-    void AddGridRows(CVoGridRowList& grid, int nTreeType);
+    void AddGridRows(CVoGridRowList& grid, TreeType nTreeType);
     // The read-only property grid of the assembly.
     void FillPropertyList(CVoPropertyList& list);
     // One row of that grid: the override, else the main record's value; no row for neither.

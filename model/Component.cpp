@@ -184,8 +184,8 @@ bool CVoComponent::IsGroupable() const { return GetFlag("Groupable"); }
 bool CVoComponent::IsTransparent() const { return GetFlag("Transparent"); }
 
 std::string CVoComponent::GetImage() const { return GetProperty("Image"); }
-int CVoComponent::GetDeviceType() const { return DeviceTypeFromName(GetProperty("DeviceType")); }
-int CVoComponent::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
+DeviceType CVoComponent::GetDeviceType() const { return DeviceTypeFromName(GetProperty("DeviceType")); }
+DeviceGroup CVoComponent::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
 std::string CVoComponent::GetDeviceName() const { return GetProperty("DeviceName"); }
 void CVoComponent::SetDeviceName(const std::string& strName) { SetProperty("DeviceName", strName); }
 std::string CVoComponent::GetDescription() const { return GetProperty("Description"); }
@@ -356,7 +356,7 @@ std::string CVoComponent::GetDeviceNameSortKey() const
 
 void CVoComponent::SetDefaultProperties(int nCategoryID)
 {
-    const int nDeviceType = GetDeviceType();
+    const DeviceType nDeviceType = GetDeviceType();
     if (nDeviceType == DEVTYPE_OUTPUT) {
         SetProperty("Power", "0.00W");
         SetProperty("Current", "0.00A");
@@ -429,12 +429,12 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
     if (ProjectDefaultSets == nullptr)
         return;
     for (const auto& [strName, set] : *ProjectDefaultSets) {
-        const int nDeviceType = GetDeviceType();
-        const int nDeviceGroup = GetDeviceGroup();
+        const DeviceType nDeviceType = GetDeviceType();
+        const DeviceGroup nDeviceGroup = GetDeviceGroup();
         const bool bGroupMatches = nDeviceGroup != 0 && DeviceGroupFromName(strName) == nDeviceGroup;
         // A group name is no DeviceType name and converts to 0, so only a real kind may match
         // here; otherwise every group's set would reach components without a kind.
-        const int nSetType = DeviceTypeFromName(strName);
+        const DeviceType nSetType = DeviceTypeFromName(strName);
         const bool bMatches = (nDeviceType == DEVTYPE_CONSUMER && bGroupMatches) || (IsChannel() && bGroupMatches) ||
                               (nSetType != 0 && nSetType == nDeviceType);
         if (!bMatches)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DeviceTables.h"
 #include "model/ProgramData.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
@@ -81,8 +82,8 @@ class CVoComponent : public CVoObject {
     // The file name of the component's symbol.
     std::string GetImage() const;
     // The id of the resolved "DeviceType" name, 0 for an unknown or empty one.
-    int GetDeviceType() const;
-    int GetDeviceGroup() const;
+    DeviceType GetDeviceType() const;
+    DeviceGroup GetDeviceGroup() const;
     std::string GetDeviceName() const;
     void SetDeviceName(const std::string& strName);
     std::string GetDescription() const;

@@ -7,33 +7,7 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
-#include "model/ProgramData.h"
 #include "platform/Text.h"
-
-namespace {
-
-// One left-to-right pass: four blanks become two, three become two.
-std::string ReplaceDoubleBlanks(const std::string& text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        result += text[i];
-        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
-            ++i;
-    }
-    return result;
-}
-
-const CVoEquipment* FindPartRecord(const std::string& strPartnumber)
-{
-    if (ProjectPartRecords == nullptr)
-        return nullptr;
-    const auto it = ProjectPartRecords->find(strPartnumber);
-    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
-}
-
-}
 
 std::string GetCableLengthClass(const std::string& strMillimetres)
 {
@@ -60,7 +34,7 @@ std::string CVoComponent::GetListDescription() const
     if (pAssembly == nullptr)
         return std::string();
 
-    const int nType = pAssembly->GetDeviceType();
+    const DeviceType nType = pAssembly->GetDeviceType();
     if (nType == DEVTYPE_CABLE && pAssembly->IsGenericPart() && !pAssembly->IsTransparent()) {
         std::string text = pAssembly->GetDeviceTypeDisplayName() + " ";
         text += GetProperty("CableType") + " ";
@@ -70,12 +44,12 @@ std::string CVoComponent::GetListDescription() const
             text += " + PE ";
         for (const char* pszKey : {"SizeOfCores", "Material", "NumberOfPairs", "SizeOfConcentricCore"})
             text += GetProperty(pszKey) + " ";
-        return ReplaceDoubleBlanks(text);
+        return HalveDoubleBlanks(text);
     }
     if (nType == DEVTYPE_BUILDING_WALL_DUCT && pAssembly->IsGenericPart()) {
         const std::string text = pAssembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " +
                                  GetProperty("HoleShape") + " ";
-        return ReplaceDoubleBlanks(text);
+        return HalveDoubleBlanks(text);
     }
 
     std::string text;

@@ -6,7 +6,6 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
-#include "model/ProgramData.h"
 #include "platform/Text.h"
 
 namespace {
@@ -80,10 +79,8 @@ void CVoComponent::UpdateOperatingRatedCurrent(float fTemperature)
         return;
     }
 
-    if (ProjectPartRecords == nullptr)
-        return;
-    const auto itRecord = ProjectPartRecords->find(GetMainPartnumber());
-    if (itRecord == ProjectPartRecords->end() || itRecord->second == nullptr)
+    const CVoEquipment* pRecord = FindPartRecord(GetMainPartnumber());
+    if (pRecord == nullptr)
         return;
 
     // The nearest table temperatures on either side; their keys are kept so that a temperature
@@ -92,7 +89,7 @@ void CVoComponent::UpdateOperatingRatedCurrent(float fTemperature)
     double dUpper = dTemperature;
     std::string strLowerKey;
     std::string strUpperKey;
-    for (const auto& [strKey, strValue] : itRecord->second->GetPropertyMap()) {
+    for (const auto& [strKey, strValue] : pRecord->GetPropertyMap()) {
         if (strKey.find(kOperatingRatedCurrent) == std::string::npos)
             continue;
         const std::string strTemperature = TableTemperatureText(strKey);

@@ -11,20 +11,6 @@
 
 namespace {
 
-// Replaces each run of two blanks by one, left to right without looking back, as the stored
-// designations were always made: three blanks become two.
-std::string HalveDoubleBlanks(const std::string& text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        result += text[i];
-        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
-            ++i;
-    }
-    return result;
-}
-
 std::string RemoveAll(std::string text, const std::string& what)
 {
     if (what.empty())

@@ -125,7 +125,7 @@ static_assert(std::size(kKnownCatalogKeys) == 90);
 // The display text of a kind by id; id 0 and kinds without a text show their key name. A text
 // missing from the string table also falls back to the key name, so that no kind ever shows
 // (and is looked up by) an empty text.
-std::string DisplayNameOfType(int nDeviceType)
+std::string DisplayNameOfType(DeviceType nDeviceType)
 {
     if (nDeviceType < 1 || nDeviceType > DEVTYPE_LAST)
         return kUndefinedName;
@@ -140,16 +140,16 @@ std::string DisplayNameOfType(int nDeviceType)
 
 } // namespace
 
-int DeviceTypeFromName(std::string_view strName)
+DeviceType DeviceTypeFromName(std::string_view strName)
 {
     for (int id = 1; id <= DEVTYPE_LAST; ++id) {
         if (strName == kDeviceTypes[id - 1].name)
-            return id;
+            return static_cast<DeviceType>(id);
     }
     return DEVTYPE_UNDEFINED;
 }
 
-std::string DeviceTypeToName(int nDeviceType)
+std::string DeviceTypeToName(DeviceType nDeviceType)
 {
     if (nDeviceType < 1 || nDeviceType > DEVTYPE_LAST)
         return kUndefinedName;
@@ -158,7 +158,7 @@ std::string DeviceTypeToName(int nDeviceType)
 
 std::string GetDeviceTypeDisplayName(std::string_view strName)
 {
-    const int id = DeviceTypeFromName(strName);
+    const DeviceType id = DeviceTypeFromName(strName);
     if (id == DEVTYPE_UNDEFINED)
         return std::string(strName);
     return DisplayNameOfType(id);
@@ -166,25 +166,26 @@ std::string GetDeviceTypeDisplayName(std::string_view strName)
 
 std::string DeviceTypeFromDisplayName(std::string_view strDisplayName)
 {
-    for (int id = 0; id <= DEVTYPE_LAST; ++id) {
+    for (int i = 0; i <= DEVTYPE_LAST; ++i) {
+        const auto id = static_cast<DeviceType>(i);
         if (DisplayNameOfType(id) == strDisplayName)
             return DeviceTypeToName(id);
     }
     return std::string(strDisplayName);
 }
 
-int DeviceGroupFromName(std::string_view strName)
+DeviceGroup DeviceGroupFromName(std::string_view strName)
 {
     for (int id = 1; id <= DEVGROUP_LAST; ++id) {
         if (strName == kDeviceGroups[id - 1].name)
-            return id;
+            return static_cast<DeviceGroup>(id);
     }
     return DEVGROUP_UNDEFINED;
 }
 
 std::string GetDeviceGroupDisplayName(std::string_view strName)
 {
-    const int id = DeviceGroupFromName(strName);
+    const DeviceGroup id = DeviceGroupFromName(strName);
     if (id == DEVGROUP_UNDEFINED)
         return GetDeviceTypeDisplayName(strName);
     std::string text = LoadResString(kDeviceGroups[id - 1].displayId);
@@ -200,27 +201,27 @@ bool IsKnownCatalogKey(std::string_view strKey)
     return false;
 }
 
-bool IsPanelDeviceType(int nDeviceType) noexcept
+bool IsPanelDeviceType(DeviceType nDeviceType) noexcept
 {
     return nDeviceType >= DEVTYPE_CIRCUIT_BREAKER && nDeviceType <= DEVTYPE_AUXILIARY_CONTACT;
 }
 
-bool IsCabinetPartType(int nDeviceType) noexcept
+bool IsCabinetPartType(DeviceType nDeviceType) noexcept
 {
     return nDeviceType >= DEVTYPE_CABINET && nDeviceType <= DEVTYPE_DOOR && nDeviceType != DEVTYPE_BUSBAR_SUPPORT;
 }
 
-bool IsInstallationDeviceType(int nDeviceType) noexcept
+bool IsInstallationDeviceType(DeviceType nDeviceType) noexcept
 {
     return nDeviceType >= DEVTYPE_PANEL && nDeviceType <= DEVTYPE_GRAPHIC;
 }
 
-bool IsDoorDeviceType(int nDeviceType) noexcept
+bool IsDoorDeviceType(DeviceType nDeviceType) noexcept
 {
     return nDeviceType == DEVTYPE_PUSH_BUTTON_IN_DOOR || nDeviceType == DEVTYPE_LAMP_IN_DOOR;
 }
 
-bool IsAccessoryType(int nDeviceType) noexcept
+bool IsAccessoryType(DeviceType nDeviceType) noexcept
 {
     switch (nDeviceType) {
     case DEVTYPE_AUXILIARY_CONTACT:
@@ -236,17 +237,17 @@ bool IsAccessoryType(int nDeviceType) noexcept
     }
 }
 
-bool IsChannelPieceType(int nDeviceType) noexcept
+bool IsChannelPieceType(DeviceType nDeviceType) noexcept
 {
     return nDeviceType >= DEVTYPE_CHANNEL_HORIZONTAL && nDeviceType <= DEVTYPE_CHANNEL_END_CAP;
 }
 
-bool IsBuildingElementType(int nDeviceType) noexcept
+bool IsBuildingElementType(DeviceType nDeviceType) noexcept
 {
     return nDeviceType >= DEVTYPE_BUILDING_WALL && nDeviceType <= DEVTYPE_BUILDING_DOOR;
 }
 
-bool IsPhysicalPartType(int nDeviceType) noexcept
+bool IsPhysicalPartType(DeviceType nDeviceType) noexcept
 {
     switch (nDeviceType) {
     case DEVTYPE_SHORT_CIRCUIT:
@@ -266,7 +267,7 @@ bool IsPhysicalPartType(int nDeviceType) noexcept
     }
 }
 
-DeviceClass GetDeviceClassOfType(int nDeviceType) noexcept
+DeviceClass GetDeviceClassOfType(DeviceType nDeviceType) noexcept
 {
     if (IsPanelDeviceType(nDeviceType))
         return DEVCLASS_PANEL_DEVICE;

@@ -70,7 +70,7 @@ enum DeviceType : int {
     DEVTYPE_ORPHAN_INSTALLATION_ACCESSORY = 59,
     DEVTYPE_GRAPHIC = 60,
 };
-inline constexpr int DEVTYPE_LAST = DEVTYPE_GRAPHIC;
+inline constexpr DeviceType DEVTYPE_LAST = DEVTYPE_GRAPHIC;
 
 enum DeviceGroup : int {
     DEVGROUP_UNDEFINED = 0,
@@ -86,7 +86,7 @@ enum DeviceGroup : int {
     DEVGROUP_SECURITY = 10,
     DEVGROUP_OTHER = 11,
 };
-inline constexpr int DEVGROUP_LAST = DEVGROUP_OTHER;
+inline constexpr DeviceGroup DEVGROUP_LAST = DEVGROUP_OTHER;
 
 // The broad class of a part; also the scope of the catalog dialogs.
 enum DeviceClass : int {
@@ -97,9 +97,9 @@ enum DeviceClass : int {
 };
 
 // The id of the key name, 0 for a name outside the table.
-int DeviceTypeFromName(std::string_view strName);
+DeviceType DeviceTypeFromName(std::string_view strName);
 // The key name of ids 1 to 60, "Undefined" for any other id.
-std::string DeviceTypeToName(int nDeviceType);
+std::string DeviceTypeToName(DeviceType nDeviceType);
 // The string-table text of the name's kind; the name itself for a kind without one and for a
 // name outside the table.
 std::string GetDeviceTypeDisplayName(std::string_view strName);
@@ -108,7 +108,7 @@ std::string GetDeviceTypeDisplayName(std::string_view strName);
 std::string DeviceTypeFromDisplayName(std::string_view strDisplayName);
 
 // The group id of the key name, 0 for a name outside the table.
-int DeviceGroupFromName(std::string_view strName);
+DeviceGroup DeviceGroupFromName(std::string_view strName);
 // The group's display text; a name outside the group table is shown as a DeviceType name.
 std::string GetDeviceGroupDisplayName(std::string_view strName);
 
@@ -116,15 +116,15 @@ std::string GetDeviceGroupDisplayName(std::string_view strName);
 bool IsKnownCatalogKey(std::string_view strKey);
 
 // The sets of kinds that records, assemblies and components classify themselves by.
-bool IsPanelDeviceType(int nDeviceType) noexcept;          // 1 to 27
-bool IsCabinetPartType(int nDeviceType) noexcept;          // 28 to 35 except 32
-bool IsInstallationDeviceType(int nDeviceType) noexcept;   // 38 to 60
-bool IsDoorDeviceType(int nDeviceType) noexcept;           // 21, 22
-bool IsAccessoryType(int nDeviceType) noexcept;            // 27, 34, 35, 36, 37, 58, 59
-bool IsChannelPieceType(int nDeviceType) noexcept;         // 41 to 47
-bool IsBuildingElementType(int nDeviceType) noexcept;      // 48 to 50
+bool IsPanelDeviceType(DeviceType nDeviceType) noexcept;          // 1 to 27
+bool IsCabinetPartType(DeviceType nDeviceType) noexcept;          // 28 to 35 except 32
+bool IsInstallationDeviceType(DeviceType nDeviceType) noexcept;   // 38 to 60
+bool IsDoorDeviceType(DeviceType nDeviceType) noexcept;           // 21, 22
+bool IsAccessoryType(DeviceType nDeviceType) noexcept;            // 27, 34, 35, 36, 37, 58, 59
+bool IsChannelPieceType(DeviceType nDeviceType) noexcept;         // 41 to 47
+bool IsBuildingElementType(DeviceType nDeviceType) noexcept;      // 48 to 50
 // False for the kinds that never appear in a bill of materials (short circuits, outputs,
 // building elements, furniture, references, connection points, rooms, categories, graphics).
-bool IsPhysicalPartType(int nDeviceType) noexcept;
+bool IsPhysicalPartType(DeviceType nDeviceType) noexcept;
 // Panel device, cabinet part, installation device, or none, tested in that order.
-DeviceClass GetDeviceClassOfType(int nDeviceType) noexcept;
+DeviceClass GetDeviceClassOfType(DeviceType nDeviceType) noexcept;

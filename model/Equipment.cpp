@@ -11,6 +11,7 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "model/DeviceTables.h"
+#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -132,12 +133,12 @@ std::string CVoEquipment::GetFamily() const
     return GetProperty("Family");
 }
 
-int CVoEquipment::GetDeviceType() const
+DeviceType CVoEquipment::GetDeviceType() const
 {
     return DeviceTypeFromName(GetProperty("DeviceType"));
 }
 
-int CVoEquipment::GetDeviceGroup() const
+DeviceGroup CVoEquipment::GetDeviceGroup() const
 {
     return DeviceGroupFromName(GetProperty("DeviceGroup"));
 }
@@ -396,7 +397,7 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
             AddEditPropertyRow(group, key, true);
     };
 
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     const bool bConsumer = nType == DEVTYPE_CONSUMER;
     const bool bChannel = IsChannelPieceType(nType);
     const bool bPanelDevice = IsPanelDeviceType(nType);
@@ -480,4 +481,12 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
         AddEditPropertyRow(physical, "VirtualPart", true, true);
 
     groups.AddTo(list);
+}
+
+CVoEquipment* FindPartRecord(const std::string& strPartnumber)
+{
+    if (ProjectPartRecords == nullptr)
+        return nullptr;
+    const auto it = ProjectPartRecords->find(strPartnumber);
+    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/DeviceTables.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
@@ -48,8 +49,8 @@ class CVoEquipment : public CVoObject {
     // The symbol name of the part.
     std::string GetImage() const;
     std::string GetFamily() const;
-    int GetDeviceType() const;
-    int GetDeviceGroup() const;
+    DeviceType GetDeviceType() const;
+    DeviceGroup GetDeviceGroup() const;
 
     // Lengths in internal units, read from millimetres.
     std::int32_t GetWidth() const;
@@ -102,3 +103,6 @@ private:
     PropertyMap m_mapProperties;
     std::int32_t m_nQuantity = 0;
 };
+
+// The live project's record of the part number, or null when it has none or no project is live.
+CVoEquipment* FindPartRecord(const std::string& strPartnumber);

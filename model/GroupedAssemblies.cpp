@@ -7,22 +7,13 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
-#include "model/ProgramData.h"
 #include "platform/Text.h"
 
 namespace {
 
-const CVoEquipment* FindPartRecord(const std::string& strPartnumber)
-{
-    if (ProjectPartRecords == nullptr)
-        return nullptr;
-    const auto it = ProjectPartRecords->find(strPartnumber);
-    return it != ProjectPartRecords->end() ? it->second.get() : nullptr;
-}
-
 // The first part's description and a blank, then each later part of the given kind joined as
 // the text before and after it say.
-std::string DescribeParts(const CVoAssembly& assembly, int nJoinedType, const char* pszBefore, const char* pszAfter)
+std::string DescribeParts(const CVoAssembly& assembly, DeviceType nJoinedType, const char* pszBefore, const char* pszAfter)
 {
     std::string d;
     const CStringArray& partnumbers = assembly.GetPartnumbers();
@@ -48,7 +39,7 @@ std::string CleanUpDescription(std::string d)
     return d.substr(first, d.find_last_not_of(' ') - first + 1);
 }
 
-bool IsGroupedKind(int nType)
+bool IsGroupedKind(DeviceType nType)
 {
     return nType == DEVTYPE_CONSUMER || IsChannelPieceType(nType) || nType == DEVTYPE_CABLE ||
            nType == DEVTYPE_BUILDING_WALL_DUCT || nType == DEVTYPE_PANEL;
@@ -66,7 +57,7 @@ void CVoComponent::MoveOverrideToAssembly(const std::string& strKey, CVoAssembly
 
 void CVoComponent::UpdateGroupedAssembly()
 {
-    const int nType = GetDeviceType();
+    const DeviceType nType = GetDeviceType();
     const bool bGeneric = IsGenericPart();
     const bool bPanelDevice = IsPanelDeviceType(nType);
     if (!IsGroupedKind(nType) && !(bPanelDevice && bGeneric))

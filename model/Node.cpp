@@ -27,14 +27,14 @@ constexpr int IMAGE_CONSUMER = 20;
 constexpr int IMAGE_DEFAULT_CATEGORY = 29;
 
 // Kinds that are drawn on the pages but never listed in a tree.
-bool IsLeftOutOfTrees(int nDeviceType) noexcept
+bool IsLeftOutOfTrees(DeviceType nDeviceType) noexcept
 {
     return IsBuildingElementType(nDeviceType) || IsChannelPieceType(nDeviceType) ||
            nDeviceType == DEVTYPE_BUILDING_WALL_DUCT || nDeviceType == DEVTYPE_CABLE ||
            nDeviceType == DEVTYPE_ROOM || nDeviceType == DEVTYPE_GRAPHIC;
 }
 
-int ImageOf(const CVoComponent& component, int nDeviceType)
+int ImageOf(const CVoComponent& component, DeviceType nDeviceType)
 {
     switch (nDeviceType) {
     case DEVTYPE_CABINET:
@@ -260,11 +260,11 @@ int CVoNode::GetAssemblyId(const ComponentMap& mapComponents) const
     return pComponent == nullptr ? ID_NONE : pComponent->GetAssemblyID();
 }
 
-int CVoNode::GetDeviceType(const ComponentMap& mapComponents) const
+DeviceType CVoNode::GetDeviceType(const ComponentMap& mapComponents) const
 {
     const CVoComponent* pComponent = GetComponent(mapComponents);
     const CVoAssembly* pAssembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
-    return pAssembly == nullptr ? 0 : pAssembly->GetDeviceType();
+    return pAssembly == nullptr ? DEVTYPE_UNDEFINED : pAssembly->GetDeviceType();
 }
 
 bool CVoNode::IsDoorDevice(const ComponentMap& mapComponents) const
@@ -359,7 +359,7 @@ void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents
         if (pAssembly == nullptr || IsLeftOutOfTrees(pAssembly->GetDeviceType()))
             continue;
 
-        const int nDeviceType = pComponent->GetDeviceType();
+        const DeviceType nDeviceType = pComponent->GetDeviceType();
         std::string strText = GetFullDeviceName(*pComponent) + " - " + pComponent->GetDescription();
         if (nDeviceType == DEVTYPE_OUTPUT)
             strText = OutputText(*pComponent);

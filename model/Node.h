@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DeviceTables.h"
 #include "model/ProgramData.h"
 #include "platform/SerialObject.h"
 #include "platform/TreeControl.h"
@@ -100,7 +101,7 @@ class CVoNode : public CSerialObject {
     // These go to the node's component and its assembly in the live project's assembly table:
     // ID_NONE, 0, false or the empty text when either is missing.
     int GetAssemblyId(const ComponentMap& mapComponents) const;
-    int GetDeviceType(const ComponentMap& mapComponents) const;
+    DeviceType GetDeviceType(const ComponentMap& mapComponents) const;
     bool IsDoorDevice(const ComponentMap& mapComponents) const;
     bool IsCabinetPart(const ComponentMap& mapComponents) const;
     // The component's own value when it has the key, else the assembly's.

@@ -109,7 +109,7 @@ template <class Function>
 void ForEachOptionProperty(const CVoComponent& component, Function&& function)
 {
     const auto& lists = g_optionLists;
-    const int nDeviceType = component.GetDeviceType();
+    const DeviceType nDeviceType = component.GetDeviceType();
     if (nDeviceType == DEVTYPE_CONSUMER || nDeviceType == DEVTYPE_PANEL) {
         function("MountingMode", lists[OPTIONS_MOUNTING_MODE]);
         function("Placement", lists[OPTIONS_PLACEMENT]);

@@ -14,7 +14,6 @@
 #include "model/DeviceNames.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
-#include "model/ProgramData.h"
 #include "model/Viewpoint.h"
 
 namespace {
@@ -32,7 +31,7 @@ const CVoComponent* FindComponent(const ComponentMap& components, int nComponent
 
 bool GetTagKind(const CVoComponent& component, TagKind& nKind)
 {
-    const int nDeviceType = component.GetDeviceType();
+    const DeviceType nDeviceType = component.GetDeviceType();
     if (nDeviceType == DEVTYPE_REFERENCE || nDeviceType == DEVTYPE_CONNECTION_POINT)
         nKind = TAG_REFERENCE;
     else if (component.IsPanelConsumerOrReference())
@@ -60,7 +59,7 @@ Anchor AroundPoint(int x, int y, int nMargin)
 void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const CVoViewpoint& viewpoint,
                  TagKind nKind)
 {
-    const int nDeviceType = component.GetDeviceType();
+    const DeviceType nDeviceType = component.GetDeviceType();
     const CRect body = object.GetBodyRect();
     Anchor r{std::min(body.left, body.right), std::min(body.top, body.bottom), std::max(body.left, body.right),
              std::max(body.top, body.bottom)};
@@ -91,10 +90,12 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
     first.x += offset.x;
     first.y += offset.y;
 
-    int nHorizontal = nPosition == 0 ? HALIGN_RIGHT : HALIGN_LEFT;
-    int nVertical = VALIGN_TOP;
-    if (nDeviceType == DEVTYPE_ROOM)
-        nHorizontal = nVertical = HALIGN_CENTER;
+    TextHorizontalAlign nHorizontal = nPosition == 0 ? HALIGN_RIGHT : HALIGN_LEFT;
+    TextVerticalAlign nVertical = VALIGN_TOP;
+    if (nDeviceType == DEVTYPE_ROOM) {
+        nHorizontal = HALIGN_CENTER;
+        nVertical = VALIGN_MIDDLE;
+    }
 
     const COLORREF color = viewpoint.GetTagColor(nKind);
     for (int i = 0; i < n; ++i) {
@@ -142,15 +143,15 @@ void ResolveSymbolInstance(CVoDataCollection& object, PropertyMapArray& stack,
     if (pComponent == nullptr)
         return;
     const CVoAssembly* pAssembly = pComponent->GetAssembly();
-    if (pAssembly == nullptr || pAssembly->GetPartnumbers().empty() || ProjectPartRecords == nullptr)
+    if (pAssembly == nullptr)
         return;
-    const auto itPart = ProjectPartRecords->find(pAssembly->GetPartnumbers().front());
-    if (itPart == ProjectPartRecords->end() || !itPart->second)
+    const CVoEquipment* pPart = pAssembly->GetMainRecord();
+    if (pPart == nullptr)
         return;
     StackRestorer restore(stack);
     stack.push_back(&pComponent->GetPropertyMap());
     stack.push_back(&pAssembly->GetPropertyMap());
-    stack.push_back(&itPart->second->GetPropertyMap());
+    stack.push_back(&pPart->GetPropertyMap());
     object.ResolveFormulas(stack, bFunctionLocation);
 }
 

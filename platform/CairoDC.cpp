@@ -13,6 +13,13 @@
 
 namespace {
 
+using PangoFontMapPtr = OwnedHandle<PangoFontMap, g_object_unref>;
+using PangoContextPtr = OwnedHandle<PangoContext, g_object_unref>;
+using PangoLayoutPtr = OwnedHandle<PangoLayout, g_object_unref>;
+using PangoAttrListPtr = OwnedHandle<PangoAttrList, pango_attr_list_unref>;
+using PangoFontMetricsPtr = OwnedHandle<PangoFontMetrics, pango_font_metrics_unref>;
+using PangoFontDescriptionPtr = OwnedHandle<PangoFontDescription, pango_font_description_free>;
+
 constexpr double kPi = 3.14159265358979323846;
 // Curves are flattened to this distance (device units) where cairo cannot draw them itself.
 constexpr double kFlatness = 0.05;
@@ -248,15 +255,12 @@ public:
         return engine;
     }
 
-    TextEngine()
+    TextEngine() : m_fontMap(pango_cairo_font_map_new()), m_context(pango_font_map_create_context(m_fontMap))
     {
-        m_fontMap = pango_cairo_font_map_new();
-        m_context = pango_font_map_create_context(m_fontMap);
-        cairo_font_options_t* options = cairo_font_options_create();
+        const CairoFontOptionsPtr options(cairo_font_options_create());
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         pango_cairo_context_set_font_options(m_context, options);
-        cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(m_context, 72.0);
         pango_context_set_round_glyph_positions(m_context, FALSE);
 
@@ -268,12 +272,6 @@ public:
             if (name != nullptr) m_families.emplace(Lower(name), name);
         }
         g_free(families);
-    }
-    ~TextEngine()
-    {
-        for (auto& [key, desc] : m_descriptions) pango_font_description_free(desc);
-        g_object_unref(m_context);
-        g_object_unref(m_fontMap);
     }
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
@@ -311,28 +309,26 @@ public:
         const std::string key = family + '\n' + std::to_string(weight) + (font.italic ? "i" : "r");
         auto it = m_descriptions.find(key);
         if (it != m_descriptions.end()) return it->second;
-        PangoFontDescription* desc = pango_font_description_new();
+        PangoFontDescriptionPtr desc(pango_font_description_new());
         pango_font_description_set_family(desc, family.c_str());
         pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
         pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_font_description_set_absolute_size(desc, kReferenceEm * PANGO_SCALE);
-        m_descriptions.emplace(key, desc);
-        return desc;
+        return m_descriptions.emplace(key, std::move(desc)).first->second;
     }
 
     // A single-line layout of the text at the reference em, without kerning or ligatures (the
-    // original platform's text output uses neither). The caller unrefs it.
-    PangoLayout* Layout(const CFont& font, std::string_view text)
+    // original platform's text output uses neither).
+    PangoLayoutPtr Layout(const CFont& font, std::string_view text)
     {
-        PangoLayout* layout = pango_layout_new(m_context);
+        PangoLayoutPtr layout(pango_layout_new(m_context));
         pango_layout_set_font_description(layout, Description(font));
         pango_layout_set_single_paragraph_mode(layout, TRUE);
-        PangoAttrList* attrs = pango_attr_list_new();
+        const PangoAttrListPtr attrs(pango_attr_list_new());
         pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
         if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
         pango_layout_set_attributes(layout, attrs);
-        pango_attr_list_unref(attrs);
         pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
         return layout;
     }
@@ -354,10 +350,9 @@ public:
         if (it != m_metrics.end()) return it->second;
 
         FaceMetrics m;
-        PangoFontMetrics* metrics = pango_context_get_metrics(m_context, desc, nullptr);
+        const PangoFontMetricsPtr metrics(pango_context_get_metrics(m_context, desc, nullptr));
         m.ascent = static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
         m.descent = static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
-        pango_font_metrics_unref(metrics);
         if (m.ascent + m.descent <= 0.0) {
             m.ascent = 0.9 * kReferenceEm;
             m.descent = 0.2 * kReferenceEm;
@@ -371,9 +366,7 @@ public:
         double sum = 0.0;
         for (int i = 0; i < 27; ++i) {
             const char c = i < 26 ? static_cast<char>('a' + i) : ' ';
-            PangoLayout* layout = Layout(plain, std::string_view(&c, 1));
-            sum += LayoutWidth(layout) * weights[i];
-            g_object_unref(layout);
+            sum += LayoutWidth(Layout(plain, std::string_view(&c, 1))) * weights[i];
         }
         m.averageWidth = sum / 1000.0;
         if (m.averageWidth <= 0.0) m.averageWidth = 0.45 * kReferenceEm;
@@ -381,10 +374,10 @@ public:
     }
 
 private:
-    PangoFontMap* m_fontMap = nullptr;
-    PangoContext* m_context = nullptr;
+    PangoFontMapPtr m_fontMap;
+    PangoContextPtr m_context;
     std::unordered_map<std::string, std::string> m_families;
-    std::unordered_map<std::string, PangoFontDescription*> m_descriptions;
+    std::unordered_map<std::string, PangoFontDescriptionPtr> m_descriptions;
     std::unordered_map<std::string, FaceMetrics> m_metrics;
 };
 
@@ -416,12 +409,12 @@ void SetColor(cairo_t* cr, COLORREF color)
 }  // namespace
 
 CCairoDC::CCairoDC(cairo_t* cr, CSize deviceSize, int pixelsPerInchX, int pixelsPerInchY, bool printing)
-    : CCairoDC(cairo_reference(cr), nullptr, deviceSize, pixelsPerInchX, pixelsPerInchY, printing)
+    : CCairoDC(CairoPtr(cairo_reference(cr)), CairoSurfacePtr(), deviceSize, pixelsPerInchX, pixelsPerInchY, printing)
 {
 }
 
-CCairoDC::CCairoDC(cairo_t* cr, cairo_surface_t* ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing)
-    : CDeviceContext(deviceSize, ppiX, ppiY, printing), m_cr(cr), m_ownedSurface(ownedSurface)
+CCairoDC::CCairoDC(CairoPtr cr, CairoSurfacePtr ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing)
+    : CDeviceContext(deviceSize, ppiX, ppiY, printing), m_ownedSurface(std::move(ownedSurface)), m_cr(std::move(cr))
 {
     // Two levels: the outer one gives the caller's state back, the inner one holds the clip.
     cairo_save(m_cr);
@@ -433,40 +426,33 @@ CCairoDC::~CCairoDC()
     cairo_restore(m_cr);
     cairo_restore(m_cr);
     if (m_ownedSurface != nullptr && !m_finished) Finish();
-    for (HatchEntry& h : m_hatches) cairo_pattern_destroy(h.pattern);
-    cairo_destroy(m_cr);
-    if (m_ownedSurface != nullptr) cairo_surface_destroy(m_ownedSurface);
 }
 
 std::unique_ptr<CCairoDC> CCairoDC::CreateImage(int width, int height, int pixelsPerInch, COLORREF background)
 {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    cairo_t* cr = cairo_create(surface);
+    CairoPtr cr(cairo_create(surface));
     SetColor(cr, background);
     cairo_paint(cr);
     return std::unique_ptr<CCairoDC>(
-        new CCairoDC(cr, surface, CSize(width, height), pixelsPerInch, pixelsPerInch, false));
+        new CCairoDC(std::move(cr), std::move(surface), CSize(width, height), pixelsPerInch, pixelsPerInch, false));
 }
 
 namespace {
 
-std::unique_ptr<CCairoDC> MakeFileDC(cairo_surface_t* surface, double widthMm, double heightMm, int ppi,
-                                     bool printing, CCairoDC* (*make)(cairo_t*, cairo_surface_t*, CSize, int, bool))
+std::unique_ptr<CCairoDC> MakeFileDC(CairoSurfacePtr surface, double widthMm, double heightMm, int ppi,
+                                     bool printing, CCairoDC* (*make)(CairoPtr, CairoSurfacePtr, CSize, int, bool))
 {
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    cairo_t* cr = cairo_create(surface);
+    CairoPtr cr(cairo_create(surface));
     cairo_scale(cr, 72.0 / ppi, 72.0 / ppi);
     const CSize size(static_cast<std::int32_t>(std::lround(widthMm / 25.4 * ppi)),
                      static_cast<std::int32_t>(std::lround(heightMm / 25.4 * ppi)));
-    return std::unique_ptr<CCairoDC>(make(cr, surface, size, ppi, printing));
+    return std::unique_ptr<CCairoDC>(make(std::move(cr), std::move(surface), size, ppi, printing));
 }
 
 }  // namespace
@@ -475,10 +461,10 @@ std::unique_ptr<CCairoDC> CCairoDC::CreatePdf(const std::string& path, double wi
                                               int pixelsPerInch, bool printing)
 {
     if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0) return nullptr;
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0);
-    return MakeFileDC(surface, widthMm, heightMm, pixelsPerInch, printing,
-                      [](cairo_t* cr, cairo_surface_t* s, CSize size, int ppi, bool p) {
-                          return new CCairoDC(cr, s, size, ppi, ppi, p);
+    CairoSurfacePtr surface(cairo_pdf_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0));
+    return MakeFileDC(std::move(surface), widthMm, heightMm, pixelsPerInch, printing,
+                      [](CairoPtr cr, CairoSurfacePtr s, CSize size, int ppi, bool p) {
+                          return new CCairoDC(std::move(cr), std::move(s), size, ppi, ppi, p);
                       });
 }
 
@@ -486,10 +472,10 @@ std::unique_ptr<CCairoDC> CCairoDC::CreateSvg(const std::string& path, double wi
                                               int pixelsPerInch, bool printing)
 {
     if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0) return nullptr;
-    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0);
-    return MakeFileDC(surface, widthMm, heightMm, pixelsPerInch, printing,
-                      [](cairo_t* cr, cairo_surface_t* s, CSize size, int ppi, bool p) {
-                          return new CCairoDC(cr, s, size, ppi, ppi, p);
+    CairoSurfacePtr surface(cairo_svg_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0));
+    return MakeFileDC(std::move(surface), widthMm, heightMm, pixelsPerInch, printing,
+                      [](CairoPtr cr, CairoSurfacePtr s, CSize size, int ppi, bool p) {
+                          return new CCairoDC(std::move(cr), std::move(s), size, ppi, ppi, p);
                       });
 }
 
@@ -503,35 +489,7 @@ bool CCairoDC::WritePng(const std::string& path)
 
 CRgbaImage CCairoDC::GetImage()
 {
-    cairo_surface_t* surface = cairo_get_target(m_cr);
-    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return {};
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface);
-    const int h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    CRgbaImage image(w, h);
-    if (data == nullptr || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) return image;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t px = row[x];
-            unsigned a = format == CAIRO_FORMAT_ARGB32 ? (px >> 24) & 0xFF : 0xFF;
-            unsigned r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-            if (a != 0 && a != 0xFF) {
-                r = (r * 255 + a / 2) / a;
-                g = (g * 255 + a / 2) / a;
-                b = (b * 255 + a / 2) / a;
-            }
-            std::uint8_t* out = &image.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
-            out[0] = static_cast<std::uint8_t>(r);
-            out[1] = static_cast<std::uint8_t>(g);
-            out[2] = static_cast<std::uint8_t>(b);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
-    }
-    return image;
+    return ImageOfSurface(cairo_get_target(m_cr));
 }
 
 bool CCairoDC::Finish()
@@ -658,7 +616,7 @@ cairo_pattern_t* CCairoDC::HatchPattern(const CBrush& brush)
     const double unit = std::max(1.0, GetPixelsPerInchX() / 96.0);
     const int n = std::max(8, static_cast<int>(std::lround(8 * unit)));
     const int t = std::max(1, static_cast<int>(std::lround(unit)));
-    cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, n);
+    const CairoSurfacePtr cell(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n, n));
     unsigned char* data = cairo_image_surface_get_data(cell);
     const int stride = cairo_image_surface_get_stride(cell);
     const std::uint32_t ink = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(brush.color)) << 16) |
@@ -687,12 +645,10 @@ cairo_pattern_t* CCairoDC::HatchPattern(const CBrush& brush)
         }
     }
     cairo_surface_mark_dirty(cell);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
-    cairo_surface_destroy(cell);
+    CairoPatternPtr pattern(cairo_pattern_create_for_surface(cell));
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    m_hatches.push_back({brush.hatch, brush.color, opaque, bk, pattern});
-    return pattern;
+    return m_hatches.emplace_back(brush.hatch, brush.color, opaque, bk, std::move(pattern)).pattern;
 }
 
 namespace {
@@ -958,9 +914,7 @@ CSize CCairoDC::MeasureText(const CFont& font, std::string_view text)
     const double k = scale.em / kReferenceEm;
     double width = 0.0;
     if (!text.empty()) {
-        PangoLayout* layout = engine.Layout(font, text);
-        width = TextEngine::LayoutWidth(layout);
-        g_object_unref(layout);
+        width = TextEngine::LayoutWidth(engine.Layout(font, text));
     }
     return {CGdiMapping::Round(width * k * scale.stretch), CGdiMapping::Round((m.ascent + m.descent) * k)};
 }
@@ -1000,7 +954,7 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
     const double ky = scale.em / kReferenceEm * std::fabs(mapping.ScaleY());
     if (!(std::min(kx, ky) * kReferenceEm >= kMinGlyphEm) || std::max(kx, ky) * kReferenceEm > kMaxGlyphEm) return true;
 
-    PangoLayout* layout = engine.Layout(font, text);
+    const PangoLayoutPtr layout = engine.Layout(font, text);
     const double width = TextEngine::LayoutWidth(layout);
     const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
@@ -1029,10 +983,8 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
     Box visible;
     SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
     const Box bounds = BoundsOf(corners, 4);
-    if (!bounds.Intersects(visible.l, visible.t, visible.r, visible.b)) {
-        g_object_unref(layout);
+    if (!bounds.Intersects(visible.l, visible.t, visible.r, visible.b))
         return true;
-    }
 
     cairo_save(m_cr);
     cairo_new_path(m_cr);
@@ -1048,7 +1000,6 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
     cairo_move_to(m_cr, xoff, ybase - baseline);
     pango_cairo_show_layout(m_cr, layout);
     cairo_restore(m_cr);
-    g_object_unref(layout);
     return true;
 }
 
@@ -1064,26 +1015,11 @@ bool CCairoDC::DrawImage(const CRgbaImage& image, const CRect& rect)
     SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
     if (!Box{a.x, a.y, b.x, b.y}.Intersects(visible.l, visible.t, visible.r, visible.b)) return true;
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    const CairoSurfacePtr surface = CreateImageSurface(image);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return false;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* px = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-            const unsigned alpha = px[3];
-            auto pre = [alpha](unsigned v) { return (v * alpha + 127) / 255; };
-            row[x] = (alpha << 24) | (pre(px[0]) << 16) | (pre(px[1]) << 8) | pre(px[2]);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
 
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    const CairoPatternPtr pattern(cairo_pattern_create_for_surface(surface));
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, image.width / (b.x - a.x), image.height / (b.y - a.y));
     cairo_matrix_translate(&matrix, -a.x, -a.y);
@@ -1099,7 +1035,5 @@ bool CCairoDC::DrawImage(const CRgbaImage& image, const CRect& rect)
     cairo_set_source(m_cr, pattern);
     cairo_fill(m_cr);
     cairo_restore(m_cr);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(surface);
     return true;
 }

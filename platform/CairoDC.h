@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include "platform/CairoHandles.h"
 #include "platform/DeviceContext.h"
 
 // The device context on cairo (shapes, images) and pango (text). Device units are the cairo user
@@ -76,7 +77,7 @@ protected:
 private:
     enum class ArcKind { Arc, Pie, Chord, Ellipse };
 
-    CCairoDC(cairo_t* cr, cairo_surface_t* ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing);
+    CCairoDC(CairoPtr cr, CairoSurfacePtr ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing);
 
     DevPoint ToDevice(CPoint p) const noexcept;
     double PenDeviceWidth() const noexcept;
@@ -89,15 +90,16 @@ private:
     void SafeRect(double margin, double& l, double& t, double& r, double& b) const noexcept;
     cairo_pattern_t* HatchPattern(const CBrush& brush);
 
-    cairo_t* m_cr = nullptr;
-    cairo_surface_t* m_ownedSurface = nullptr;
+    // The surface outlives the context drawing on it.
+    CairoSurfacePtr m_ownedSurface;
+    CairoPtr m_cr;
     bool m_finished = false;
     struct HatchEntry {
         int hatch;
         COLORREF color;
         bool opaque;
         COLORREF bkColor;
-        cairo_pattern_t* pattern;
+        CairoPatternPtr pattern;
     };
     std::vector<HatchEntry> m_hatches;
 };

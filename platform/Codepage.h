@@ -23,5 +23,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Characters without a windows-1252 byte become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Appends the UTF-8 bytes of a code point; a surrogate or a value above U+10FFFF, which UTF-8
+// cannot carry, becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);

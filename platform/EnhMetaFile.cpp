@@ -5,7 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <variant>
+
+#include "platform/Codepage.h"
 
 namespace {
 
@@ -90,41 +93,13 @@ private:
     std::uint32_t m_size;
 };
 
-std::string Utf16ToUtf8(const RecordReader& r, std::uint32_t offset, std::uint32_t count)
+// The record's UTF-16 text; words past the record's end read as 0, as every field does.
+std::string ReadUtf16(const RecordReader& r, std::uint32_t offset, std::uint32_t count)
 {
-    std::string out;
-    out.reserve(count);
-    auto put = [&out](std::uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    };
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t u = r.U16(offset + 2 * i);
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < count) {
-            const std::uint32_t low = r.U16(offset + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                put(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (u >= 0xD800 && u < 0xE000) put(0xFFFD);
-        else put(u);
-    }
-    return out;
+    std::u16string utf16(count, u'\0');
+    for (std::uint32_t i = 0; i < count; ++i)
+        utf16[i] = static_cast<char16_t>(r.U16(offset + 2 * i));
+    return Utf16ToUtf8(utf16);
 }
 
 struct EmfPen {
@@ -320,7 +295,7 @@ private:
         font.charSet = r.U8(35);
         std::uint32_t length = 0;
         while (length < 32 && r.U16(40 + 2 * length) != 0) ++length;
-        font.faceName = Utf16ToUtf8(r, 40, length);
+        font.faceName = ReadUtf16(r, 40, length);
         Store(r.U32(8), font);
     }
 
@@ -502,7 +477,7 @@ private:
         const std::uint32_t offString = r.U32(48);
         const std::uint32_t options = r.U32(52);
         if (chars > 0 && !r.Has(offString, static_cast<std::uint64_t>(chars) * 2)) return;
-        const std::string text = Utf16ToUtf8(r, offString, chars);
+        const std::string text = ReadUtf16(r, offString, chars);
 
         if ((options & ETO_OPAQUE) != 0) {
             const CPoint a = Dest(r.I32(56), r.I32(60));

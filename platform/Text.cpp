@@ -11,6 +11,8 @@
 
 #include <locale.h>
 
+#include "platform/Codepage.h"
+
 namespace {
 
 // uselocale() switches only the calling thread, so formatting on one thread never disturbs
@@ -108,27 +110,6 @@ void AppendByLibrary(std::string& out, const Directive& dir, const char* length,
     out.resize(start + static_cast<std::size_t>(n));
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 
 // Pads a text of `chars` characters to the width; the '0' flag pads a text with zeros, as the
@@ -176,7 +157,7 @@ void AppendWideString(std::string& out, const Directive& dir, const wchar_t* s)
     const std::size_t limit = dir.precision >= 0 ? static_cast<std::size_t>(dir.precision)
                                                   : std::numeric_limits<std::size_t>::max();
     for (; *s != L'\0' && chars < limit; ++s, ++chars)
-        AppendUtf8(text, static_cast<std::uint32_t>(*s));
+        AppendUtf8(text, static_cast<char32_t>(*s));
     AppendPadded(out, dir, text, chars);
 }
 
@@ -327,7 +308,7 @@ std::string FormatV(const char* fmt, std::va_list args)
         case 'c': case 'C': {
             std::string text;
             if (wide || dir.conversion == 'C')
-                AppendUtf8(text, static_cast<std::uint32_t>(va_arg(ap, std::wint_t)));
+                AppendUtf8(text, static_cast<char32_t>(va_arg(ap, std::wint_t)));
             else
                 text += static_cast<char>(va_arg(ap, int));
             AppendPadded(out, dir, text, 1);
@@ -453,6 +434,18 @@ std::string TrimRight(std::string_view text)
     while (end > 0 && IsSpace(text[end - 1]))
         --end;
     return std::string(text.substr(0, end));
+}
+
+std::string HalveDoubleBlanks(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        result += text[i];
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
+    }
+    return result;
 }
 
 std::string Trim(std::string_view text)

@@ -28,6 +28,9 @@ std::string MakeUpper(std::string_view text);
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+// Each pair of blanks becomes one, left to right without looking back, as the stored texts were
+// always made: three blanks become two, four become two.
+std::string HalveDoubleBlanks(std::string_view text);
 
 // The C library's atof / atoi: leading white space skipped, the longest numeric prefix read,
 // 0 when there is none. AtoI saturates at the 32-bit limits instead of overflowing.

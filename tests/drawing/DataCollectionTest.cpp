@@ -117,7 +117,7 @@ std::unique_ptr<CVoDataLine> MakeLine(int x1, int y1, int x2, int y2)
 
 std::unique_ptr<CVoDataText> MakeText(const std::string& value, int x, int y, int nDataID = 0)
 {
-    auto text = CVoDataText::CreateText(value, x, y, 2500, 0, 0);
+    auto text = CVoDataText::CreateText(value, x, y, 2500, HALIGN_LEFT, VALIGN_BOTTOM);
     text->SetDataID(nDataID);
     return text;
 }
@@ -330,7 +330,7 @@ TEST(DataCollectionTest, SetColorRecoloursAllButWhitePartsMarkersAndFrames)
         {"tag text", DATAID_TAG_TEXT, kBlack, kWhite, false, kBlue, kWhite, false},
     };
     for (const ColorCase& c : cases) {
-        for (int kind : {int{KIND_NONE}, int{KIND_BACKGROUND}}) {
+        for (ObjectKind kind : {KIND_NONE, KIND_BACKGROUND}) {
             CVoDataCollection collection;
             collection.SetKind(kind);
             ProbeData* probe = AddProbe(collection, "m", CRect(), c.nDataID);

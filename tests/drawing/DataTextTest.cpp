@@ -594,8 +594,8 @@ TEST(DataTextTest, AlignmentCodesPickTheCellEdgeAndMiddleMovesTheAnchor)
         text.SetValue("Ag");
         text.SetReference(ref);
         text.SetHeight(3001);
-        text.SetHorizontal(c.horizontal);
-        text.SetVertical(c.vertical);
+        text.SetHorizontal(static_cast<TextHorizontalAlign>(c.horizontal));
+        text.SetVertical(static_cast<TextVerticalAlign>(c.vertical));
         text.SetAngle(c.angle);
         CRecordingDC dc;
         text.Draw(dc);
@@ -632,7 +632,7 @@ TEST(DataTextTest, PlainStringsAreUprightItalicAndOpaque)
     EXPECT_EQ(dc.Find("TextOut").at(0).textAlign, TA_TOP | TA_RIGHT);
 
     dc.Clear();
-    DrawTextString(dc, "", 0, 0, 1000, 0, 0, 0, "");
+    DrawTextString(dc, "", 0, 0, 1000, 0, HALIGN_LEFT, VALIGN_BOTTOM, "");
     EXPECT_TRUE(dc.Calls().empty());
 }
 
@@ -923,7 +923,8 @@ TEST(DataTextTest, AnglesAndAlignmentsMatchTheirGoldenImage)
                 dc->MoveTo(anchor.x, anchor.y - 2000);
                 dc->LineTo(anchor.x, anchor.y + 2000);
                 auto text = CVoDataText::CreateText(std::string("Ag ") + horizontalNames[h] + verticalNames[v], anchor.x,
-                                                    anchor.y, 3500, h, v);
+                                                    anchor.y, 3500, static_cast<TextHorizontalAlign>(h),
+                                                    static_cast<TextVerticalAlign>(v));
                 text->SetAngle(panel.angle);
                 text->SetPenColor(RGB(0, 0, 160));
                 text->Draw(*dc);

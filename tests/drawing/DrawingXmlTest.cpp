@@ -218,7 +218,7 @@ TEST(DrawingXmlTest, WriteXmlNestsTheCollectionAndWritesFilledShapesTwice)
     marker->SetDataID(DATAID_HIDDEN);
     collection.AddData(std::move(marker));
     collection.AddData(MakeLine(0, 0, 1000, 0));
-    auto tag = CVoDataText::CreateText("T", 0, 0, 2500, 0, 0);
+    auto tag = CVoDataText::CreateText("T", 0, 0, 2500, HALIGN_LEFT, VALIGN_BOTTOM);
     tag->SetDataID(DATAID_TAG_TEXT);
     collection.AddData(std::move(tag));
 
@@ -272,7 +272,7 @@ TEST(DrawingXmlTest, SaveXmlWritesTheDeclarationTheRootAndEveryMember)
     auto line = MakeLine(0, 0, 10000, 0);
     line->SetDataID(DATAID_SYMBOL_FRAME);
     collection.AddData(std::move(line));
-    collection.AddData(CVoDataText::CreateText("K1", 1500, -2500, 3000, 1, 2));
+    collection.AddData(CVoDataText::CreateText("K1", 1500, -2500, 3000, HALIGN_CENTER, VALIGN_TOP));
 
     const fs::path path = OutputFolder() / "saved.xml";
     collection.SaveXml(path);
@@ -343,7 +343,7 @@ std::unique_ptr<CVoDataCollection> MakeRealisticSymbol()
     pen->SetPenColor(RGB(0, 0, 255));
     pen->SetBrushColor(RGB(0, 0, 255));
     symbol->AddData(std::move(pen));
-    auto name = CVoDataText::CreateText("-KM1", 5750, 0, 2500, 0, 1);
+    auto name = CVoDataText::CreateText("-KM1", 5750, 0, 2500, HALIGN_LEFT, VALIGN_MIDDLE);
     name->SetFormula("[DeviceName]");
     name->SetPenColor(RGB(0, 0, 128));
     symbol->AddData(std::move(name));

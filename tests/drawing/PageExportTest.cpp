@@ -46,7 +46,7 @@ std::unique_ptr<CVoDataText> Text(const std::string& strValue, int x, int y, int
     return pText;
 }
 
-CVoDataCollection& Add(CVoPaper& sheet, int nDataID, int nKind, int nComponentID)
+CVoDataCollection& Add(CVoPaper& sheet, int nDataID, ObjectKind nKind, int nComponentID)
 {
     auto pObject = std::make_unique<CVoDataCollection>();
     pObject->SetDataID(nDataID);

@@ -17,6 +17,7 @@
 #include "drawing/DataEllipse.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
+#include "drawing/DataPolyline.h"
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
 #include "drawing/ProgramData.h"
@@ -45,7 +46,7 @@ std::unique_ptr<CVoDataLine> MakeLine(int x1, int y1, int x2, int y2, COLORREF c
     return pLine;
 }
 
-std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, int nKind, int nComponentID, std::unique_ptr<CVoData> pMember,
+std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, ObjectKind nKind, int nComponentID, std::unique_ptr<CVoData> pMember,
                                               CPoint reference = CPoint())
 {
     auto pObject = std::make_unique<CVoDataCollection>();
@@ -307,7 +308,7 @@ TEST_F(PaperTest, TransformsMoveObjectsAndOwnPrimitivesButNeverStretchOrMirror)
 TEST_F(PaperTest, InsertAboveBackgroundGoesAfterTheLastBackgroundOrBuilding)
 {
     struct Case {
-        std::vector<int> kinds;
+        std::vector<ObjectKind> kinds;
         std::size_t expected;
     };
     const Case cases[] = {
@@ -318,7 +319,7 @@ TEST_F(PaperTest, InsertAboveBackgroundGoesAfterTheLastBackgroundOrBuilding)
     };
     for (const Case& c : cases) {
         CVoPaper sheet;
-        for (int nKind : c.kinds)
+        for (ObjectKind nKind : c.kinds)
             sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, nKind, 1, nullptr));
         CVoDataCollection* pInserted = sheet.InsertObjectAboveBackground(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 99, nullptr));
         ASSERT_EQ(sheet.GetObjectCount(), c.kinds.size() + 1);
@@ -355,6 +356,22 @@ TEST_F(PaperTest, ExtentsUniteObjectsThenOwnPrimitivesAndContentLeavesOutTitleBl
     EXPECT_EQ(sheet.GetContentExtents(), CRect(10000, 20000, 70000, 80000));
     EXPECT_EQ(sheet.GetFrameExtents(), CRect(0, 0, 297000, 210000));
     EXPECT_EQ(CVoPaper().GetExtents(), CRect());
+}
+
+// A flat object (no height) starts the extents and, as in a collection, an object or a sheet
+// without any geometry after it does not wipe it out.
+TEST_F(PaperTest, ExtentsKeepAFlatObjectWhenNothingWithGeometryFollows)
+{
+    auto pFlat = std::make_unique<CVoDataPolyline>();
+    pFlat->AddPoint(2000, 3000);
+    pFlat->AddPoint(8000, 3000);
+    CVoPaper sheet;
+    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 1, std::move(pFlat)));
+    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 2, nullptr));
+    const CRect flat(2000, 3000, 8000, 3000);
+    EXPECT_EQ(sheet.GetExtents(), flat);
+    EXPECT_EQ(sheet.GetContentExtents(), flat);
+    EXPECT_EQ(sheet.GetFrameExtents(), flat);
 }
 
 TEST_F(PaperTest, EditsOfZeroOrBelowAreRefused)

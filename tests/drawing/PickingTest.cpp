@@ -39,7 +39,7 @@ protected:
     }
 
     static std::unique_ptr<CVoDataCollection> Symbol(int nComponentID, int nIndex, CRect rect, CPoint reference,
-                                                     int nKind = KIND_NONE)
+                                                     ObjectKind nKind = KIND_NONE)
     {
         auto pObject = std::make_unique<CVoDataCollection>();
         pObject->SetDataID(DATAID_SYMBOL_INSTANCE);
@@ -122,7 +122,7 @@ TEST_F(PickingTest, ExcludedObjectsAreNeverPickedAndDoNotHideThoseBelow)
     struct Case {
         const char* name;
         int nDataID;
-        int nKind;
+        ObjectKind nKind;
         bool bSelectable;
         bool bExcludeRooms;
         bool bExcludeFlag;
@@ -367,7 +367,7 @@ TEST_F(PickingTest, SnapToSymbolsLeavesOutRoutesRoomsBackgroundsAndThePageItself
 {
     const CPoint probe(20000, 20000);
     sheet.AddData(Line(20050, 20000, 70000, 70000));
-    for (const int nKind : {KIND_CABLE, KIND_BACKGROUND, KIND_ROOM}) {
+    for (const ObjectKind nKind : {KIND_CABLE, KIND_BACKGROUND, KIND_ROOM}) {
         auto pRoute = std::make_unique<CVoDataCollection>();
         pRoute->SetKind(nKind);
         pRoute->SetComponentID(nKind);

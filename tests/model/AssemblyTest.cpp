@@ -221,7 +221,7 @@ TEST_F(AssemblyTest, TypedGettersConvertTheResolvedTexts)
 TEST_F(AssemblyTest, ClassifiesItselfByTheResolvedDeviceType)
 {
     struct Case {
-        int type;
+        DeviceType type;
         bool nameable;
         bool consumerOrReference;
     };
@@ -788,7 +788,7 @@ TEST_F(AssemblyTest, GridRowsDependOnTheScope)
         const char* part;
         Properties overrides;
         int quantity;
-        int scope;
+        TreeType scope;
         bool listed;
     };
     const Case cases[] = {

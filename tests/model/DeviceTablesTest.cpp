@@ -83,7 +83,7 @@ TEST(DeviceTypeTable, EveryKindHasItsNameNumberAndItalianText)
     for (const TypeRow& row : kTypes) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(DeviceTypeFromName(row.name), row.id);
-        EXPECT_EQ(DeviceTypeToName(row.id), row.name);
+        EXPECT_EQ(DeviceTypeToName(static_cast<DeviceType>(row.id)), row.name);
         EXPECT_EQ(GetDeviceTypeDisplayName(row.name), row.display);
     }
 }
@@ -117,7 +117,7 @@ TEST(DeviceTypeTable, NamesCountOnlyWithTheirExactSpelling)
 TEST(DeviceTypeTable, IdsOutsideTheTableAreUndefined)
 {
     for (const int id : {-1, 0, 61, 100, -60})
-        EXPECT_EQ(DeviceTypeToName(id), "Undefined") << id;
+        EXPECT_EQ(DeviceTypeToName(static_cast<DeviceType>(id)), "Undefined") << id;
 }
 
 TEST(DeviceTypeTable, NamesOutsideTheTableShowThemselves)
@@ -190,7 +190,7 @@ TEST(DeviceGroupTable, SwitchIsAKindAndAGroupAndEachTableAnswersForItself)
 
 struct SetCase {
     const char* set;
-    bool (*test)(int) noexcept;
+    bool (*test)(DeviceType) noexcept;
     std::set<int> members;
 };
 
@@ -223,7 +223,7 @@ TEST(DeviceTypeSets, EachSetHoldsExactlyItsKinds)
     };
     for (const SetCase& c : cases) {
         for (int id = -2; id <= 62; ++id)
-            EXPECT_EQ(c.test(id), c.members.contains(id)) << c.set << ", id " << id;
+            EXPECT_EQ(c.test(static_cast<DeviceType>(id)), c.members.contains(id)) << c.set << ", id " << id;
     }
 }
 
@@ -249,7 +249,7 @@ TEST(DeviceTypeSets, ClassesAtTheirBoundaries)
         {61, DEVCLASS_NONE},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetDeviceClassOfType(c.id), c.expected) << c.id;
+        EXPECT_EQ(GetDeviceClassOfType(static_cast<DeviceType>(c.id)), c.expected) << c.id;
 }
 
 TEST(CatalogKeys, TheCatalogsOwnKeysAreKnownWithTheirExactSpelling)

@@ -211,7 +211,7 @@ TEST_F(InstallationPageTest, A3InstallationPageWithTitleBlockAndTagsMatchesItsGo
     struct Device {
         std::uint16_t nID;
         Symbol symbol;
-        int nDeviceType;
+        DeviceType nDeviceType;
         double x, y;
         const char* pszName;
         const char* pszPosition;

@@ -565,7 +565,7 @@ TEST_F(NodeTest, DeviceNamingUsesThePrefixOfTheAssembly)
 
 class NodeFillTest : public NodeTest {
 protected:
-    CVoComponent& Device(std::uint16_t nID, int nDeviceType, const char* pszName, const char* pszDescription)
+    CVoComponent& Device(std::uint16_t nID, DeviceType nDeviceType, const char* pszName, const char* pszDescription)
     {
         return project.Add(nID, nDeviceType, {{"Description", pszDescription}}, {{"DeviceName", pszName}});
     }
@@ -642,14 +642,14 @@ TEST_F(NodeFillTest, StaleNodesShowAsDeletedAndOpeningsAsSectionsWithTheirChildr
 
 TEST_F(NodeFillTest, KindsThatAreNotListedAreLeftOutWithTheirSubtrees)
 {
-    const int hidden[] = {DEVTYPE_BUILDING_WALL, DEVTYPE_BUILDING_WINDOW, DEVTYPE_BUILDING_DOOR,
+    const DeviceType hidden[] = {DEVTYPE_BUILDING_WALL, DEVTYPE_BUILDING_WINDOW, DEVTYPE_BUILDING_DOOR,
                           DEVTYPE_CHANNEL_HORIZONTAL, DEVTYPE_CHANNEL_VERTICAL, DEVTYPE_CHANNEL_INNER_CORNER,
                           DEVTYPE_CHANNEL_OUTER_CORNER, DEVTYPE_CHANNEL_ELBOW, DEVTYPE_CHANNEL_TEE,
                           DEVTYPE_CHANNEL_END_CAP, DEVTYPE_BUILDING_WALL_DUCT, DEVTYPE_CABLE, DEVTYPE_ROOM,
                           DEVTYPE_GRAPHIC};
     CVoNode root(ID_NONE);
     std::uint16_t nID = 1;
-    for (int nDeviceType : hidden) {
+    for (DeviceType nDeviceType : hidden) {
         Device(nID, nDeviceType, "X", "nascosto");
         Add(Add(root, nID), 100);
         ++nID;

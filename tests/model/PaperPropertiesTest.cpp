@@ -61,7 +61,7 @@ protected:
         viewpoint.m_bGuides = true;
         viewpoint.m_mapCategories["11"] = "on";
         viewpoint.m_mapCategories["12"] = "Off";
-        project.Add(11, 38, {}, {{"DeviceName", "Q1"}});
+        project.Add(11, DEVTYPE_PANEL, {}, {{"DeviceName", "Q1"}});
     }
 
     void Fill(const std::vector<int>& categories)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ios>
 #include <string>
 
 #include "platform/Codepage.h"
@@ -23,14 +25,9 @@ constexpr HighByte kHighBytes[] = {
 
 std::string Utf8Of(char32_t cp)
 {
-    std::u16string units;
-    if (cp >= 0x10000) {
-        units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-        units += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-        units += static_cast<char16_t>(cp);
-    }
-    return Utf16ToUtf8(units);
+    std::string out;
+    AppendUtf8(out, cp);
+    return out;
 }
 
 }  // namespace
@@ -132,4 +129,40 @@ TEST(Codepage, MalformedInputBecomesReplacementCharacters)
     EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D)}), replacement);
     EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), (std::u16string{u'a', char16_t(0xFFFD), u'b'}));
     EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), (std::u16string{char16_t(0xFFFD), char16_t(0xFFFD)}));
+}
+
+TEST(Codepage, EncodesEachCodePointAsUtf8)
+{
+    struct Case {
+        char32_t codePoint;
+        std::string utf8;
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {0x0000, std::string(1, '\0')},
+        {0x007F, "\x7F"},
+        {0x0080, "\xC2\x80"},
+        {0x07FF, "\xDF\xBF"},
+        {0x0800, "\xE0\xA0\x80"},
+        {0xD7FF, "\xED\x9F\xBF"},
+        {0xE000, "\xEE\x80\x80"},
+        {0xFFFD, replacement},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        // UTF-8 cannot carry surrogates or values beyond U+10FFFF.
+        {0xD800, replacement},
+        {0xDBFF, replacement},
+        {0xDC00, replacement},
+        {0xDFFF, replacement},
+        {0x110000, replacement},
+        {0x1FFFFF, replacement},
+        {0x7FFFFFFF, replacement},
+        {0xFFFFFFFF, replacement},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c.codePoint);
+        EXPECT_EQ(out, "x" + c.utf8) << std::hex << static_cast<std::uint32_t>(c.codePoint);
+    }
 }

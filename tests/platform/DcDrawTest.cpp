@@ -648,8 +648,8 @@ TEST(DcClip, DrawingStaysInsideTheClipRectangleUntilItIsRestored)
 
 TEST(DcCairo, DrawsOnTheCallersContextAndGivesItsStateBack)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 50, 50);
-    cairo_t* cr = cairo_create(surface);
+    const CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 50, 50));
+    const CairoPtr cr(cairo_create(surface));
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_set_line_width(cr, 7.0);
@@ -665,6 +665,4 @@ TEST(DcCairo, DrawsOnTheCallersContextAndGivesItsStateBack)
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     EXPECT_EQ(x2, 50.0);
     EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <locale.h>
@@ -251,6 +252,16 @@ TEST(TextTrim, RemovesWhiteSpaceAtTheEnds)
         EXPECT_EQ(TrimLeft(c.text), c.left) << '[' << c.text << ']';
         EXPECT_EQ(TrimRight(c.text), c.right) << '[' << c.text << ']';
     }
+}
+
+TEST(TextBlanks, EachPairOfBlanksBecomesOne)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},       {" ", " "},       {"a  b", "a b"}, {"a   b", "a  b"},
+        {"a    b", "a  b"}, {"  a  ", " a "}, {"a b c", "a b c"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(HalveDoubleBlanks(text), expected) << '[' << text << ']';
 }
 
 struct AtoFCase {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/CairoHandles.h"
 #include "platform/GdiObjects.h"
 
 // Golden-image comparison for rendering tests. A pixel differs when one of its channels differs
@@ -19,61 +20,25 @@ namespace image_compare {
 inline bool SavePng(const CRgbaImage& image, const std::string& path)
 {
     if (image.IsEmpty()) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-            const unsigned a = p[3];
-            auto pre = [a](unsigned v) { return (v * a + 127) / 255; };
-            row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    const CairoSurfacePtr surface = CreateImageSurface(image);
+    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+// PNG files may load in any of cairo's formats; painting into ARGB32 gives the one format read.
 inline CRgbaImage LoadPng(const std::string& path)
 {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-    CRgbaImage image;
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                                           cairo_image_surface_get_height(surface));
-        cairo_t* cr = cairo_create(argb);
+    const CairoSurfacePtr surface(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return {};
+    const CairoSurfacePtr argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                                          cairo_image_surface_get_height(surface)));
+    {
+        const CairoPtr cr(cairo_create(argb));
         cairo_set_source_surface(cr, surface, 0, 0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(argb);
-        image = CRgbaImage(cairo_image_surface_get_width(argb), cairo_image_surface_get_height(argb));
-        const unsigned char* data = cairo_image_surface_get_data(argb);
-        const int stride = cairo_image_surface_get_stride(argb);
-        for (int y = 0; y < image.height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < image.width; ++x) {
-                const std::uint32_t px = row[x];
-                unsigned a = px >> 24, r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-                if (a != 0 && a != 255) {
-                    r = (r * 255 + a / 2) / a;
-                    g = (g * 255 + a / 2) / a;
-                    b = (b * 255 + a / 2) / a;
-                }
-                std::uint8_t* out = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-                out[0] = static_cast<std::uint8_t>(r);
-                out[1] = static_cast<std::uint8_t>(g);
-                out[2] = static_cast<std::uint8_t>(b);
-                out[3] = static_cast<std::uint8_t>(a);
-            }
-        }
-        cairo_surface_destroy(argb);
     }
-    cairo_surface_destroy(surface);
-    return image;
+    return ImageOfSurface(argb);
 }
 
 struct Difference {

@@ -16,7 +16,7 @@ class ProjectComponents : public PublishedProjectMaps {
 public:
     // A component of the kind under the object ID; the record holds the given values, the
     // component the own ones.
-    CVoComponent& Add(std::uint16_t nID, int nDeviceType, Properties record = {}, Properties own = {})
+    CVoComponent& Add(std::uint16_t nID, DeviceType nDeviceType, Properties record = {}, Properties own = {})
     {
         const std::string strPartnumber = "P" + std::to_string(nID);
         CVoEquipment& part = AddPart(strPartnumber, record);
