@@ -21,42 +21,42 @@ constexpr int kSymbols = 5000;
 // tag text each, scattered over the page with selection priorities 0 to 3.
 std::unique_ptr<CVoPaper> MakeInstallationPage()
 {
-    auto pSheet = std::make_unique<CVoPaper>();
-    pSheet->SetPageSize(12000000, 10000000);
-    pSheet->SetGridOn(true);
-    pSheet->SetGridStep(100000, 100000);
-    pSheet->SetSnapSize(100000);
+    auto sheet = std::make_unique<CVoPaper>();
+    sheet->SetPageSize(12000000, 10000000);
+    sheet->SetGridOn(true);
+    sheet->SetGridStep(100000, 100000);
+    sheet->SetSnapSize(100000);
     std::mt19937 random(11);
     for (int i = 0; i < kSymbols; ++i) {
         const int x = static_cast<int>(random() % 11800000u) + 100000;
         const int y = static_cast<int>(random() % 9800000u) + 100000;
-        auto pSymbol = std::make_unique<CVoDataCollection>();
-        pSymbol->SetDataID(DATAID_SYMBOL_INSTANCE);
-        pSymbol->SetComponentID(i);
-        pSymbol->SetIndex(static_cast<int>(random() % 4u));
-        pSymbol->SetReferencePoint(CPoint(x, y));
-        auto pCircle = std::make_unique<CVoDataEllipse>();
-        pCircle->m_ptReference = CPoint(x, y);
-        pCircle->m_nRadiusX = pCircle->m_nRadiusY = 60000;
-        pSymbol->AddData(std::move(pCircle));
+        auto symbol = std::make_unique<CVoDataCollection>();
+        symbol->SetDataID(DATAID_SYMBOL_INSTANCE);
+        symbol->SetComponentID(i);
+        symbol->SetIndex(static_cast<int>(random() % 4u));
+        symbol->SetReferencePoint(CPoint(x, y));
+        auto circle = std::make_unique<CVoDataEllipse>();
+        circle->m_ptReference = CPoint(x, y);
+        circle->m_nRadiusX = circle->m_nRadiusY = 60000;
+        symbol->AddData(std::move(circle));
         for (const int s : {1, -1}) {
-            auto pLine = std::make_unique<CVoDataLine>();
-            pLine->SetStart(x - 42000, y - s * 42000);
-            pLine->SetEnd(x + 42000, y + s * 42000);
-            pSymbol->AddData(std::move(pLine));
+            auto line = std::make_unique<CVoDataLine>();
+            line->SetStart(x - 42000, y - s * 42000);
+            line->SetEnd(x + 42000, y + s * 42000);
+            symbol->AddData(std::move(line));
         }
-        auto pTag = CVoDataText::CreateText("L" + std::to_string(i), x + 80000, y + 20000, 40000, HALIGN_LEFT, VALIGN_BOTTOM);
-        pTag->SetDataID(DATAID_TAG_TEXT);
-        pSymbol->AddData(std::move(pTag));
-        pSheet->AddObject(std::move(pSymbol));
+        auto tag = CVoDataText::CreateText("L" + std::to_string(i), x + 80000, y + 20000, 40000, HALIGN_LEFT, VALIGN_BOTTOM);
+        tag->SetDataID(DATAID_TAG_TEXT);
+        symbol->AddData(std::move(tag));
+        sheet->AddObject(std::move(symbol));
     }
-    return pSheet;
+    return sheet;
 }
 
 CVoPaper& Page()
 {
-    static const std::unique_ptr<CVoPaper> pPage = MakeInstallationPage();
-    return *pPage;
+    static const std::unique_ptr<CVoPaper> page = MakeInstallationPage();
+    return *page;
 }
 
 // Baseline: the same collections drawn straight into the same mapping, without the sheet.
@@ -68,8 +68,8 @@ void BM_PageObjectsDrawnDirectly(benchmark::State& state)
     sheet.ZoomToPage(*dc, client);
     for (auto _ : state) {
         sheet.PrepareDC(*dc, client);
-        for (const auto& pObject : sheet.GetObjects())
-            pObject->Draw(*dc);
+        for (const auto& object : sheet.GetObjects())
+            object->Draw(*dc);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
@@ -92,14 +92,14 @@ BENCHMARK(BM_DrawPageInstallation5000)->Unit(benchmark::kMillisecond);
 // Zoomed in on a corner: most symbols lie outside the view and are clipped away.
 void BM_DrawPageInstallation5000Zoomed(benchmark::State& state)
 {
-    const std::unique_ptr<CVoPaper> pSheet = Page().Clone();
+    const std::unique_ptr<CVoPaper> sheet = Page().Clone();
     auto dc = CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150));
     const CRect client(0, 0, kWidth, kHeight);
-    pSheet->ZoomToPage(*dc, client);
+    sheet->ZoomToPage(*dc, client);
     for (int i = 0; i < 4; ++i)
-        pSheet->ZoomAtPoint(*dc, client, CPoint(kWidth / 3, kHeight / 3), true);
+        sheet->ZoomAtPoint(*dc, client, CPoint(kWidth / 3, kHeight / 3), true);
     for (auto _ : state) {
-        pSheet->DrawPage(*dc, client, true, false);
+        sheet->DrawPage(*dc, client, true, false);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
@@ -111,10 +111,10 @@ void BM_InkRectsOfAllObjects(benchmark::State& state)
 {
     CVoPaper& sheet = Page();
     for (auto _ : state) {
-        long nSum = 0;
-        for (const auto& pObject : sheet.GetObjects())
-            nSum += pObject->GetInkRect().left;
-        benchmark::DoNotOptimize(nSum);
+        long sum = 0;
+        for (const auto& object : sheet.GetObjects())
+            sum += object->GetInkRect().left;
+        benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }
@@ -129,12 +129,12 @@ void BM_FindComponentAtInstallation5000(benchmark::State& state)
     sheet.PrepareDC(dc, client);
     const CVoDataCollection& target = *sheet.GetObjects()[kSymbols / 2];
     const CPoint device = dc.LPtoDP(target.GetReferencePoint());
-    int nFound = -1;
+    int found = -1;
     for (auto _ : state) {
-        nFound = sheet.FindComponentAt(dc, client, device, -1, false);
-        benchmark::DoNotOptimize(nFound);
+        found = sheet.FindComponentAt(dc, client, device, -1, false);
+        benchmark::DoNotOptimize(found);
     }
-    state.counters["found"] = nFound >= 0 ? 1 : 0;
+    state.counters["found"] = found >= 0 ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }
 BENCHMARK(BM_FindComponentAtInstallation5000)->Unit(benchmark::kMicrosecond);
@@ -146,8 +146,8 @@ void BM_SnapToObjectsInstallation5000(benchmark::State& state)
     const CRect client(0, 0, kWidth, kHeight);
     sheet.ZoomToPage(dc, client);
     for (auto _ : state) {
-        bool bSnapped = false;
-        benchmark::DoNotOptimize(sheet.SnapToObjects(dc, client, CPoint(kWidth / 2, kHeight / 2), bSnapped));
+        bool snapped = false;
+        benchmark::DoNotOptimize(sheet.SnapToObjects(dc, client, CPoint(kWidth / 2, kHeight / 2), snapped));
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }

@@ -10,6 +10,6 @@ CVoBooleanProp::~CVoBooleanProp() = default;
 
 bool CVoBooleanProp::GetBool() const noexcept
 {
-    const bool* pValue = std::get_if<bool>(&GetValue());
-    return pValue && *pValue;
+    const bool* value = std::get_if<bool>(&GetValue());
+    return value && *value;
 }

@@ -10,8 +10,8 @@ CVoColorProp::~CVoColorProp() = default;
 
 COLORREF CVoColorProp::GetColor() const noexcept
 {
-    const COLORREF* pColor = std::get_if<COLORREF>(&GetValue());
-    return pColor ? *pColor : 0;
+    const COLORREF* color = std::get_if<COLORREF>(&GetValue());
+    return color ? *color : 0;
 }
 
 void CVoColorProp::SetColor(COLORREF color)

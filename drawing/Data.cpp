@@ -66,21 +66,21 @@ void CVoData::FillPropertyList(CVoPropertyList& list)
 bool CVoData::SetProperty(const CVoBaseProp& prop)
 {
     // A yes/no row reads "-1" for yes and "0" for no, as the variant conversion gives it.
-    const std::string strText = prop.GetValueText();
-    const std::string strKey = prop.GetKey();
-    if (strKey == "PenWidth") {
+    const std::string text = prop.GetValueText();
+    const std::string key = prop.GetKey();
+    if (key == "PenWidth") {
         // Same parse as the XML readers: a typed-in huge width saturates instead of overflowing.
-        SetPenWidth(MmToUnits(AtoF(strText)));
-    } else if (strKey == "PenStyle") {
-        SetPenStyle(AtoI(strText));
-    } else if (strKey == "Filled") {
-        SetFilled(strText == "-1");
-    } else if (strKey == "BrushStyle") {
-        SetBrushStyle(AtoI(strText));
-    } else if (strKey == "DataID") {
-        SetDataID(AtoI(strText));
-    } else if (strKey == "Layer") {
-        SetLayer(AtoI(strText));
+        SetPenWidth(MmToUnits(AtoF(text)));
+    } else if (key == "PenStyle") {
+        SetPenStyle(AtoI(text));
+    } else if (key == "Filled") {
+        SetFilled(text == "-1");
+    } else if (key == "BrushStyle") {
+        SetBrushStyle(AtoI(text));
+    } else if (key == "DataID") {
+        SetDataID(AtoI(text));
+    } else if (key == "Layer") {
+        SetLayer(AtoI(text));
     } else {
         return false;
     }
@@ -97,12 +97,12 @@ bool CVoData::SetPropertyOrReport(const CVoBaseProp& prop)
 
 bool CVoData::SetColorProperty(const CVoColorProp& prop)
 {
-    const std::string strKey = prop.GetKey();
-    if (strKey == "PenColor") {
+    const std::string key = prop.GetKey();
+    if (key == "PenColor") {
         SetPenColor(prop.GetColor());
         return true;
     }
-    if (strKey == "BrushColor") {
+    if (key == "BrushColor") {
         SetBrushColor(prop.GetColor());
         return true;
     }

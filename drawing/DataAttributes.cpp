@@ -89,9 +89,9 @@ bool CVoFilledData::ReadBrushXmlChild(const std::string& strName, const std::str
     } else if (strName == "BrushStyle") {
         SetBrushStyle(ClampBrushStyle(AtoI(strText)));
     } else if (strName == "Filled") {
-        bool bFilled = IsFilled();
-        XmlTextToFlag(strText, bFilled);
-        SetFilled(bFilled);
+        bool filled = IsFilled();
+        XmlTextToFlag(strText, filled);
+        SetFilled(filled);
     } else {
         return false;
     }

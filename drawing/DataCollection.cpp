@@ -39,9 +39,9 @@ CVoDataCollection::DataList CloneAll(const CVoDataCollection::DataList& source)
 {
     CVoDataCollection::DataList clones;
     clones.reserve(source.size());
-    for (const auto& pData : source) {
-        if (auto pClone = pData->Clone())
-            clones.push_back(std::move(pClone));
+    for (const auto& data : source) {
+        if (auto clone = data->Clone())
+            clones.push_back(std::move(clone));
     }
     return clones;
 }
@@ -49,8 +49,8 @@ CVoDataCollection::DataList CloneAll(const CVoDataCollection::DataList& source)
 void AppendAll(CVoDataCollection::DataList& target, CVoDataCollection::DataList&& source)
 {
     target.reserve(target.size() + source.size());
-    for (auto& pData : source)
-        target.push_back(std::move(pData));
+    for (auto& data : source)
+        target.push_back(std::move(data));
 }
 
 // Takes a shape's fill away for as long as it lives, and gives it back even when writing fails.
@@ -76,22 +76,22 @@ void CVoDataCollection::Serialize(Archive& ar)
         ar.SerializeObjects(m_listData);
     } else {
         // Read whole before anything is taken, so that a damaged record changes nothing.
-        int nDataID = 0;
-        int nAuxValue = 0;
-        CPoint ptReference;
-        int nKind = 0;
-        int nComponentID = 0;
-        int nIndex = 0;
-        ar >> nDataID >> nAuxValue >> ptReference >> nKind >> nComponentID >> nIndex;
+        int dataID = 0;
+        int auxValue = 0;
+        CPoint reference;
+        int kind = 0;
+        int componentID = 0;
+        int index = 0;
+        ar >> dataID >> auxValue >> reference >> kind >> componentID >> index;
         DataList read;
         ar.SerializeObjects(read);
         AppendAll(m_listData, std::move(read));
-        m_nDataID = nDataID;
-        m_nAuxValue = nAuxValue;
-        m_ptReference = ptReference;
-        m_nKind = static_cast<ObjectKind>(nKind);
-        m_nComponentID = nComponentID;
-        m_nIndex = nIndex;
+        m_nDataID = dataID;
+        m_nAuxValue = auxValue;
+        m_ptReference = reference;
+        m_nKind = static_cast<ObjectKind>(kind);
+        m_nComponentID = componentID;
+        m_nIndex = index;
     }
     m_bVisible = true;
     m_bSelectable = true;
@@ -101,50 +101,50 @@ ObjectType CVoDataCollection::GetObjectType() const { return OBJECT_DATA_COLLECT
 
 void CVoDataCollection::Offset(int dx, int dy)
 {
-    for (auto& pData : m_listData)
-        pData->Offset(dx, dy);
+    for (auto& data : m_listData)
+        data->Offset(dx, dy);
     m_ptReference.Offset(dx, dy);
 }
 
 void CVoDataCollection::Scale(float factor)
 {
-    for (auto& pData : m_listData)
-        pData->Scale(factor);
+    for (auto& data : m_listData)
+        data->Scale(factor);
     m_ptReference = CPoint(ScaleCoordinate(m_ptReference.x, factor), ScaleCoordinate(m_ptReference.y, factor));
 }
 
 void CVoDataCollection::ScaleX(float factor)
 {
-    for (auto& pData : m_listData) {
-        if (!IsGenerated(pData->GetDataID()))
-            pData->ScaleX(factor);
+    for (auto& data : m_listData) {
+        if (!IsGenerated(data->GetDataID()))
+            data->ScaleX(factor);
     }
 }
 
 void CVoDataCollection::ScaleY(float factor)
 {
-    for (auto& pData : m_listData) {
-        if (!IsGenerated(pData->GetDataID()))
-            pData->ScaleY(factor);
+    for (auto& data : m_listData) {
+        if (!IsGenerated(data->GetDataID()))
+            data->ScaleY(factor);
     }
 }
 
 void CVoDataCollection::MirrorX()
 {
-    for (auto& pData : m_listData)
-        pData->MirrorX();
+    for (auto& data : m_listData)
+        data->MirrorX();
 }
 
 void CVoDataCollection::MirrorY()
 {
-    for (auto& pData : m_listData)
-        pData->MirrorY();
+    for (auto& data : m_listData)
+        data->MirrorY();
 }
 
 void CVoDataCollection::Rotate(int cx, int cy, float angle)
 {
-    for (auto& pData : m_listData)
-        pData->Rotate(cx, cy, angle);
+    for (auto& data : m_listData)
+        data->Rotate(cx, cy, angle);
     m_ptReference = RotatePoint(CPoint(cx, cy), m_ptReference, angle);
 }
 
@@ -188,18 +188,18 @@ void CVoDataCollection::RemoveAll() { m_listData.clear(); }
 
 CVoData* CVoDataCollection::FindDataByID(int nDataID) const
 {
-    for (const auto& pData : m_listData) {
-        if (pData->GetDataID() == nDataID)
-            return pData.get();
+    for (const auto& data : m_listData) {
+        if (data->GetDataID() == nDataID)
+            return data.get();
     }
     return nullptr;
 }
 
 void CVoDataCollection::CollectDataByID(int nDataID, std::vector<CVoData*>& found) const
 {
-    for (const auto& pData : m_listData) {
-        if (pData->GetDataID() == nDataID)
-            found.push_back(pData.get());
+    for (const auto& data : m_listData) {
+        if (data->GetDataID() == nDataID)
+            found.push_back(data.get());
     }
 }
 
@@ -214,9 +214,9 @@ void CVoDataCollection::CopyFrom(const CVoDataCollection& other)
 
 std::unique_ptr<CVoDataCollection> CVoDataCollection::Clone() const
 {
-    auto pClone = std::make_unique<CVoDataCollection>();
-    CopyInto(*pClone);
-    return pClone;
+    auto clone = std::make_unique<CVoDataCollection>();
+    CopyInto(*clone);
+    return clone;
 }
 
 void CVoDataCollection::CopyInto(CVoDataCollection& target) const
@@ -236,9 +236,9 @@ void CVoDataCollection::Draw(CDeviceContext& dc)
 {
     if (!m_bVisible)
         return;
-    for (auto& pData : m_listData) {
-        if (!IsSkippedForDrawing(pData->GetDataID()))
-            pData->Draw(dc);
+    for (auto& data : m_listData) {
+        if (!IsSkippedForDrawing(data->GetDataID()))
+            data->Draw(dc);
     }
 }
 
@@ -246,18 +246,18 @@ void CVoDataCollection::DrawOutline(CDeviceContext& dc)
 {
     if (!m_bVisible)
         return;
-    for (auto& pData : m_listData) {
-        if (!IsSkippedForDrawing(pData->GetDataID()))
-            pData->DrawOutline(dc);
+    for (auto& data : m_listData) {
+        if (!IsSkippedForDrawing(data->GetDataID()))
+            data->DrawOutline(dc);
     }
 }
 
 CRect CVoDataCollection::GetBoundingRect() const
 {
     RectUnion bounds;
-    for (const auto& pData : m_listData) {
-        if (!IsGenerated(pData->GetDataID()))
-            bounds.Add(pData->GetBoundingRect());
+    for (const auto& data : m_listData) {
+        if (!IsGenerated(data->GetDataID()))
+            bounds.Add(data->GetBoundingRect());
     }
     return bounds.Get();
 }
@@ -265,36 +265,36 @@ CRect CVoDataCollection::GetBoundingRect() const
 CRect CVoDataCollection::GetBodyRect() const
 {
     RectUnion bounds;
-    for (const auto& pData : m_listData) {
-        const int nDataID = pData->GetDataID();
-        if (!IsGenerated(nDataID) && nDataID != DATAID_SYMBOL_FRAME)
-            bounds.Add(pData->GetBoundingRect());
+    for (const auto& data : m_listData) {
+        const int dataID = data->GetDataID();
+        if (!IsGenerated(dataID) && dataID != DATAID_SYMBOL_FRAME)
+            bounds.Add(data->GetBoundingRect());
     }
     return bounds.Get();
 }
 
 CRect CVoDataCollection::GetFrameRect() const
 {
-    if (const CVoData* pFrame = FindDataByID(DATAID_SYMBOL_FRAME))
-        return pFrame->GetBoundingRect();
+    if (const CVoData* frame = FindDataByID(DATAID_SYMBOL_FRAME))
+        return frame->GetBoundingRect();
     RectUnion bounds;
-    for (const auto& pData : m_listData)
-        bounds.Add(pData->GetBoundingRect());
+    for (const auto& data : m_listData)
+        bounds.Add(data->GetBoundingRect());
     return bounds.Get();
 }
 
 CRect CVoDataCollection::GetInkRect() const
 {
     RectUnion bounds;
-    for (const auto& pData : m_listData) {
-        const CRect own = pData->GetBoundingRect();
+    for (const auto& data : m_listData) {
+        const CRect own = data->GetBoundingRect();
         CRect ink = own;
-        if (const auto* pText = dynamic_cast<const CVoDataText*>(pData.get())) {
-            const int nHalf = pText->GetHeight() / 2;
-            ink.InflateRect(nHalf, nHalf);
+        if (const auto* text = dynamic_cast<const CVoDataText*>(data.get())) {
+            const int half = text->GetHeight() / 2;
+            ink.InflateRect(half, half);
         } else {
-            const int nWidth = pData->GetPenWidth();
-            ink.InflateRect(nWidth, nWidth);
+            const int width = data->GetPenWidth();
+            ink.InflateRect(width, width);
         }
         bounds.Add(own, ink);
     }
@@ -303,57 +303,57 @@ CRect CVoDataCollection::GetInkRect() const
 
 void CVoDataCollection::SetPenWidth(int nWidth)
 {
-    for (auto& pData : m_listData)
-        pData->SetPenWidth(nWidth);
+    for (auto& data : m_listData)
+        data->SetPenWidth(nWidth);
 }
 
 void CVoDataCollection::SetPenWidthWhereSolid(int nWidth)
 {
-    for (auto& pData : m_listData) {
-        if (pData->GetPenStyle() == 0)
-            pData->SetPenWidth(nWidth);
+    for (auto& data : m_listData) {
+        if (data->GetPenStyle() == 0)
+            data->SetPenWidth(nWidth);
     }
 }
 
 void CVoDataCollection::SetLayer(int nLayer)
 {
-    for (auto& pData : m_listData)
-        pData->SetLayer(nLayer);
+    for (auto& data : m_listData)
+        data->SetLayer(nLayer);
 }
 
 void CVoDataCollection::SetColor(COLORREF color)
 {
     if (m_nKind == KIND_BACKGROUND)
         return;
-    for (auto& pData : m_listData) {
-        if (IsSkippedForDrawing(pData->GetDataID()))
+    for (auto& data : m_listData) {
+        if (IsSkippedForDrawing(data->GetDataID()))
             continue;
-        if (pData->GetPenColor() != kWhite)
-            pData->SetPenColor(color);
-        if (pData->GetBrushColor() != kWhite)
-            pData->SetBrushColor(color);
+        if (data->GetPenColor() != kWhite)
+            data->SetPenColor(color);
+        if (data->GetBrushColor() != kWhite)
+            data->SetBrushColor(color);
     }
 }
 
 void CVoDataCollection::ApplyHighlightColor(int nMode)
 {
-    for (auto& pData : m_listData) {
-        const COLORREF crPen = pData->GetPenColor();
-        const COLORREF crBrush = pData->GetBrushColor();
-        const bool bSolid = crBrush == crPen && pData->IsFilled();
-        if (bSolid && nMode == 2) {
-            if (crBrush != kWhite)
-                pData->SetBrushColor(HighlightColor);
-            if (crPen != kWhite)
-                pData->SetPenColor(HighlightColor);
-        } else if (bSolid) {
-            if (crBrush != kWhite)
-                pData->SetFilled(false);
+    for (auto& data : m_listData) {
+        const COLORREF pen = data->GetPenColor();
+        const COLORREF brush = data->GetBrushColor();
+        const bool solid = brush == pen && data->IsFilled();
+        if (solid && nMode == 2) {
+            if (brush != kWhite)
+                data->SetBrushColor(HighlightColor);
+            if (pen != kWhite)
+                data->SetPenColor(HighlightColor);
+        } else if (solid) {
+            if (brush != kWhite)
+                data->SetFilled(false);
         } else {
-            if (crBrush != kWhite)
-                pData->SetFilled(false);
-            if (crPen != kWhite)
-                pData->SetPenColor(HighlightColor);
+            if (brush != kWhite)
+                data->SetFilled(false);
+            if (pen != kWhite)
+                data->SetPenColor(HighlightColor);
         }
     }
 }
@@ -362,37 +362,37 @@ COLORREF CVoDataCollection::GetMainPenColor() const
 {
     if (m_nKind == KIND_BACKGROUND)
         return 0;
-    for (const auto& pData : m_listData) {
-        if (!IsSkippedForDrawing(pData->GetDataID()))
-            return pData->GetPenColor();
+    for (const auto& data : m_listData) {
+        if (!IsSkippedForDrawing(data->GetDataID()))
+            return data->GetPenColor();
     }
     return 0;
 }
 
 int CVoDataCollection::GetLength() const
 {
-    int nLength = 0;
-    for (const auto& pData : m_listData)
-        nLength += pData->GetLength();
-    return nLength;
+    int length = 0;
+    for (const auto& data : m_listData)
+        length += data->GetLength();
+    return length;
 }
 
 bool CVoDataCollection::SnapToVertices(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
-    bool bTaken = false;
-    for (const auto& pData : m_listData) {
-        if (pData->GetDataID() != DATAID_SYMBOL_FRAME && pData->SnapToVertex(x, y, snapped, bestDistance, radius))
-            bTaken = true;
+    bool taken = false;
+    for (const auto& data : m_listData) {
+        if (data->GetDataID() != DATAID_SYMBOL_FRAME && data->SnapToVertex(x, y, snapped, bestDistance, radius))
+            taken = true;
     }
     if (TrySnapPoint(bestDistance, CPoint(x, y), m_ptReference, radius, snapped))
-        bTaken = true;
-    return bTaken;
+        taken = true;
+    return taken;
 }
 
 bool CVoDataCollection::HitTest(int x, int y, int tolerance) const
 {
-    for (const auto& pData : m_listData) {
-        if (pData->GetDataID() != DATAID_SYMBOL_FRAME && pData->HitTest(x, y, tolerance))
+    for (const auto& data : m_listData) {
+        if (data->GetDataID() != DATAID_SYMBOL_FRAME && data->HitTest(x, y, tolerance))
             return true;
     }
     return false;
@@ -411,10 +411,10 @@ void CVoDataCollection::CopyDataInRect(CVoDataCollection& target, const CRect& r
 {
     // Gathered first: the target may be this collection.
     DataList clones;
-    for (const auto& pData : m_listData) {
-        if (RectsIntersect(pData->GetBoundingRect(), rect)) {
-            if (auto pClone = pData->Clone())
-                clones.push_back(std::move(pClone));
+    for (const auto& data : m_listData) {
+        if (RectsIntersect(data->GetBoundingRect(), rect)) {
+            if (auto clone = data->Clone())
+                clones.push_back(std::move(clone));
         }
     }
     AppendAll(target.m_listData, std::move(clones));
@@ -422,9 +422,9 @@ void CVoDataCollection::CopyDataInRect(CVoDataCollection& target, const CRect& r
 
 void CVoDataCollection::GetPolygonPoints(std::vector<CPoint>& points) const
 {
-    for (const auto& pData : m_listData) {
-        if (const auto* pPolygon = dynamic_cast<const CVoDataPolygon*>(pData.get()))
-            pPolygon->AppendPointsTo(points);
+    for (const auto& data : m_listData) {
+        if (const auto* polygon = dynamic_cast<const CVoDataPolygon*>(data.get()))
+            polygon->AppendPointsTo(points);
     }
 }
 
@@ -432,14 +432,14 @@ double CVoDataCollection::GetRoomArea() const
 {
     if (m_nKind != KIND_ROOM || m_listData.empty())
         return 0.0;
-    const auto* pOutline = dynamic_cast<const CVoDataPolygon*>(m_listData.front().get());
-    return pOutline != nullptr ? pOutline->GetArea() : 0.0;
+    const auto* outline = dynamic_cast<const CVoDataPolygon*>(m_listData.front().get());
+    return outline != nullptr ? outline->GetArea() : 0.0;
 }
 
 void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation)
 {
-    for (auto& pData : m_listData)
-        pData->ResolveFormula(maps, bFunctionLocation);
+    for (auto& data : m_listData)
+        data->ResolveFormula(maps, bFunctionLocation);
 }
 
 void CVoDataCollection::ReplaceInFormulas(const std::string& strOld, const std::string& strNew)
@@ -447,49 +447,49 @@ void CVoDataCollection::ReplaceInFormulas(const std::string& strOld, const std::
     // Nothing to look for: an empty text would be found at every position.
     if (strOld.empty())
         return;
-    for (auto& pData : m_listData) {
-        auto* pText = dynamic_cast<CVoDataText*>(pData.get());
-        if (pText == nullptr)
+    for (auto& data : m_listData) {
+        auto* text = dynamic_cast<CVoDataText*>(data.get());
+        if (text == nullptr)
             continue;
-        std::string strFormula = pText->GetFormula();
+        std::string formula = text->GetFormula();
         std::size_t pos = 0;
-        while ((pos = strFormula.find(strOld, pos)) != std::string::npos) {
-            strFormula.replace(pos, strOld.size(), strNew);
+        while ((pos = formula.find(strOld, pos)) != std::string::npos) {
+            formula.replace(pos, strOld.size(), strNew);
             pos += strNew.size();
         }
-        pText->SetFormula(strFormula);
+        text->SetFormula(formula);
     }
 }
 
 void CVoDataCollection::SetFormulas(const std::string& strFormula)
 {
-    for (auto& pData : m_listData)
-        pData->SetFormula(strFormula);
+    for (auto& data : m_listData)
+        data->SetFormula(strFormula);
 }
 
 void CVoDataCollection::SetTextsFromFormulas()
 {
-    for (auto& pData : m_listData) {
-        if (auto* pText = dynamic_cast<CVoDataText*>(pData.get()))
-            pText->SetValueFromFormula();
+    for (auto& data : m_listData) {
+        if (auto* text = dynamic_cast<CVoDataText*>(data.get()))
+            text->SetValueFromFormula();
     }
 }
 
 void CVoDataCollection::HideAllButTagTexts()
 {
-    for (auto& pData : m_listData) {
-        if (pData->GetDataID() != DATAID_TAG_TEXT)
-            pData->SetDataID(DATAID_HIDDEN);
+    for (auto& data : m_listData) {
+        if (data->GetDataID() != DATAID_TAG_TEXT)
+            data->SetDataID(DATAID_HIDDEN);
     }
 }
 
 bool CVoDataCollection::FindTagTextAt(int x, int y, int& nComponentID, CPoint& snapped, double& bestDistance,
                                       int radius) const
 {
-    const auto* pTag = dynamic_cast<const CVoDataText*>(FindDataByID(DATAID_TAG_TEXT));
-    if (pTag == nullptr)
+    const auto* tag = dynamic_cast<const CVoDataText*>(FindDataByID(DATAID_TAG_TEXT));
+    if (tag == nullptr)
         return false;
-    if (!TrySnapPoint(bestDistance, CPoint(x, y), pTag->GetReference(), radius, snapped))
+    if (!TrySnapPoint(bestDistance, CPoint(x, y), tag->GetReference(), radius, snapped))
         return false;
     nComponentID = m_nComponentID;
     return true;
@@ -503,14 +503,14 @@ bool CVoDataCollection::ReplaceBySymbol(const SymbolCollectionMap& symbols, cons
         return false;
     // Cloned before the members go, so that a collection can take its own symbol's place.
     DataList clones = CloneAll(it->second->m_listData);
-    const CPoint ptReference = m_ptReference;
+    const CPoint reference = m_ptReference;
     m_listData = std::move(clones);
     m_ptReference = CPoint();
     if (bMirror)
         MirrorX();
     if (angle != 0.0f)
         Rotate(0, 0, angle);
-    Offset(ptReference.x, ptReference.y);
+    Offset(reference.x, reference.y);
     return true;
 }
 
@@ -576,17 +576,17 @@ void CVoDataCollection::ReadXmlChildren(XmlNode node)
             resume.pop_back();
             continue;
         }
-        const std::string strName = child.GetNodeName();
+        const std::string name = child.GetNodeName();
         const XmlNode next = child.GetNextSibling();
-        if (auto pData = CreateDataForXmlTag(strName)) {
-            pData->ReadXml(child);
-            AddData(std::move(pData));
-        } else if (strName == "Block" || strName == "DataCollection") {
+        if (auto data = CreateDataForXmlTag(name)) {
+            data->ReadXml(child);
+            AddData(std::move(data));
+        } else if (name == "Block" || name == "DataCollection") {
             resume.push_back(next);
             child = child.GetFirstChild();
             continue;
         } else {
-            ReportUnknownXmlTag(strName);
+            ReportUnknownXmlTag(name);
         }
         child = next;
     }
@@ -597,8 +597,8 @@ void CVoDataCollection::SaveXml(const std::filesystem::path& path) const
     XmlDocument document;
     document.AppendProcessingInstruction("xml", "version='1.0' encoding='UTF-8'");
     const XmlNode root = AppendXmlElement(document, document.GetRoot(), "DataCollection");
-    for (const auto& pData : m_listData)
-        pData->WriteXml(document, root);
+    for (const auto& data : m_listData)
+        data->WriteXml(document, root);
     document.SaveFile(path);
 }
 
@@ -609,13 +609,13 @@ void CVoDataCollection::WriteXml(XmlDocument& document, XmlNode parent)
     XmlNode element = AppendXmlElement(document, parent, "DataCollection");
     element.SetAttribute("DataID", FormatLong(m_nDataID));
     element.SetAttribute("ComponentID", FormatLong(m_nComponentID));
-    for (auto& pData : m_listData) {
-        if (IsSkippedForDrawing(pData->GetDataID()))
+    for (auto& data : m_listData) {
+        if (IsSkippedForDrawing(data->GetDataID()))
             continue;
-        pData->WriteXml(document, element);
-        if (pData->IsFilled()) {
-            UnfilledScope outline(*pData);
-            pData->WriteXml(document, element);
+        data->WriteXml(document, element);
+        if (data->IsFilled()) {
+            UnfilledScope outline(*data);
+            data->WriteXml(document, element);
         }
     }
 }

@@ -43,9 +43,9 @@ bool IsHorizontal(const CVoDataLine& line) { return line.m_ptStart.y == line.m_p
 
 const CVoDataPolygon* FindWallOutline(const CVoDataCollection& wall)
 {
-    for (const auto& pData : wall.GetData()) {
-        if (pData->GetObjectType() == OBJECT_POLYGON && pData->GetDataID() != DATAID_WALL_JOINT)
-            return static_cast<const CVoDataPolygon*>(pData.get());
+    for (const auto& data : wall.GetData()) {
+        if (data->GetObjectType() == OBJECT_POLYGON && data->GetDataID() != DATAID_WALL_JOINT)
+            return static_cast<const CVoDataPolygon*>(data.get());
     }
     return nullptr;
 }
@@ -97,35 +97,35 @@ bool ShowsColour(const CVoData& data) { return data.GetBrushColor() != kWhite ||
 
 void CVoDataCollection::AddWallJoint(const CVoDataCollection& other)
 {
-    const CVoDataPolygon* pOutline = FindWallOutline(*this);
-    const CVoDataPolygon* pOtherOutline = FindWallOutline(other);
-    if (pOutline == nullptr || pOtherOutline == nullptr)
+    const CVoDataPolygon* outline = FindWallOutline(*this);
+    const CVoDataPolygon* otherOutline = FindWallOutline(other);
+    if (outline == nullptr || otherOutline == nullptr)
         return;
 
     CPoint p1, p2, p3, p4;
-    if (!FindWallNeighbour(*pOutline, m_ptReference, p1, p2) ||
-        !FindWallNeighbour(*pOtherOutline, m_ptReference, p3, p4) || p1 == p3)
+    if (!FindWallNeighbour(*outline, m_ptReference, p1, p2) ||
+        !FindWallNeighbour(*otherOutline, m_ptReference, p3, p4) || p1 == p3)
         return;
 
     CPoint crossing;
     if (!IntersectLines(p1, p2, p3, p4, crossing, kLineReach))
         return;
 
-    auto pJoint = std::make_unique<CVoDataPolygon>();
-    pJoint->SetVertices({m_ptReference, p1, crossing, p3});
-    pJoint->SetDataID(DATAID_WALL_JOINT);
-    AddData(std::move(pJoint));
+    auto joint = std::make_unique<CVoDataPolygon>();
+    joint->SetVertices({m_ptReference, p1, crossing, p3});
+    joint->SetDataID(DATAID_WALL_JOINT);
+    AddData(std::move(joint));
 }
 
 bool CVoDataCollection::GetStartPoint(CPoint& point) const
 {
-    for (const auto& pData : m_listData) {
-        if (const CVoDataLine* pLine = AsLine(pData.get())) {
-            point = pLine->m_ptStart;
+    for (const auto& data : m_listData) {
+        if (const CVoDataLine* line = AsLine(data.get())) {
+            point = line->m_ptStart;
             return true;
         }
-        if (const CVoDataSpline* pSpline = AsSpline(pData.get()); pSpline != nullptr && !pSpline->GetPoints().empty()) {
-            point = pSpline->GetFirstPoint();
+        if (const CVoDataSpline* spline = AsSpline(data.get()); spline != nullptr && !spline->GetPoints().empty()) {
+            point = spline->GetFirstPoint();
             return true;
         }
     }
@@ -134,37 +134,37 @@ bool CVoDataCollection::GetStartPoint(CPoint& point) const
 
 void CVoDataCollection::GetRoutePoints(std::vector<CPoint>& points) const
 {
-    bool bFirst = true;
-    for (const auto& pData : m_listData) {
-        if (const CVoDataLine* pLine = AsLine(pData.get())) {
-            if (bFirst)
-                points.push_back(pLine->m_ptStart);
-            points.push_back(pLine->m_ptEnd);
-            bFirst = false;
-        } else if (const CVoDataSpline* pSpline = AsSpline(pData.get());
-                   pSpline != nullptr && pSpline->GetPoints().size() >= 2) {
-            if (bFirst)
-                points.push_back(pSpline->GetFirstPoint());
-            points.push_back(pSpline->GetLastPoint());
-            bFirst = false;
+    bool first = true;
+    for (const auto& data : m_listData) {
+        if (const CVoDataLine* line = AsLine(data.get())) {
+            if (first)
+                points.push_back(line->m_ptStart);
+            points.push_back(line->m_ptEnd);
+            first = false;
+        } else if (const CVoDataSpline* spline = AsSpline(data.get());
+                   spline != nullptr && spline->GetPoints().size() >= 2) {
+            if (first)
+                points.push_back(spline->GetFirstPoint());
+            points.push_back(spline->GetLastPoint());
+            first = false;
         }
     }
 }
 
 int CVoDataCollection::CountRouteSegments() const
 {
-    int nCount = 0;
-    for (const auto& pData : m_listData) {
-        if (AsLine(pData.get()) != nullptr || AsSpline(pData.get()) != nullptr)
-            ++nCount;
+    int count = 0;
+    for (const auto& data : m_listData) {
+        if (AsLine(data.get()) != nullptr || AsSpline(data.get()) != nullptr)
+            ++count;
     }
-    return nCount;
+    return count;
 }
 
 bool CVoDataCollection::HasSpline() const
 {
-    for (const auto& pData : m_listData) {
-        if (AsSpline(pData.get()) != nullptr)
+    for (const auto& data : m_listData) {
+        if (AsSpline(data.get()) != nullptr)
             return true;
     }
     return false;
@@ -172,14 +172,14 @@ bool CVoDataCollection::HasSpline() const
 
 int CVoDataCollection::HitTestSegmentIndex(int x, int y, int tolerance) const
 {
-    int nIndex = 0;
-    for (const auto& pData : m_listData) {
-        const CVoDataLine* pLine = AsLine(pData.get());
-        if (pLine == nullptr)
+    int index = 0;
+    for (const auto& data : m_listData) {
+        const CVoDataLine* line = AsLine(data.get());
+        if (line == nullptr)
             continue;
-        ++nIndex;
-        if (pLine->GetDataID() != DATAID_SYMBOL_FRAME && pLine->HitTest(x, y, tolerance))
-            return nIndex;
+        ++index;
+        if (line->GetDataID() != DATAID_SYMBOL_FRAME && line->HitTest(x, y, tolerance))
+            return index;
     }
     return 1;
 }
@@ -187,24 +187,24 @@ int CVoDataCollection::HitTestSegmentIndex(int x, int y, int tolerance) const
 void CVoDataCollection::MoveRouteStart(CPoint point)
 {
     for (std::size_t i = 0; i < m_listData.size(); ++i) {
-        CVoData* pData = m_listData[i].get();
-        if (CVoDataSpline* pSpline = AsSpline(pData)) {
-            pSpline->SetFirstPoint(point.x, point.y);
+        CVoData* data = m_listData[i].get();
+        if (CVoDataSpline* spline = AsSpline(data)) {
+            spline->SetFirstPoint(point.x, point.y);
             return;
         }
-        CVoDataLine* pLine = AsLine(pData);
-        if (pLine == nullptr)
+        CVoDataLine* line = AsLine(data);
+        if (line == nullptr)
             continue;
-        pLine->m_ptStart = point;
+        line->m_ptStart = point;
         // Only a line of the chain can follow the first one up; anything else stays as it is.
-        CVoDataLine* pNext = i + 1 < m_listData.size() ? AsLine(m_listData[i + 1].get()) : nullptr;
-        if (pNext != nullptr) {
-            if (IsVertical(*pNext)) {
-                pNext->m_ptStart.y = point.y;
-                pLine->m_ptEnd.y = point.y;
-            } else if (IsHorizontal(*pNext)) {
-                pNext->m_ptStart.x = point.x;
-                pLine->m_ptEnd.x = point.x;
+        CVoDataLine* next = i + 1 < m_listData.size() ? AsLine(m_listData[i + 1].get()) : nullptr;
+        if (next != nullptr) {
+            if (IsVertical(*next)) {
+                next->m_ptStart.y = point.y;
+                line->m_ptEnd.y = point.y;
+            } else if (IsHorizontal(*next)) {
+                next->m_ptStart.x = point.x;
+                line->m_ptEnd.x = point.x;
             }
         }
         return;
@@ -214,23 +214,23 @@ void CVoDataCollection::MoveRouteStart(CPoint point)
 void CVoDataCollection::MoveRouteEnd(CPoint point)
 {
     for (std::size_t i = m_listData.size(); i-- > 0;) {
-        CVoData* pData = m_listData[i].get();
-        if (CVoDataSpline* pSpline = AsSpline(pData)) {
-            pSpline->SetLastPoint(point.x, point.y);
+        CVoData* data = m_listData[i].get();
+        if (CVoDataSpline* spline = AsSpline(data)) {
+            spline->SetLastPoint(point.x, point.y);
             return;
         }
-        CVoDataLine* pLine = AsLine(pData);
-        if (pLine == nullptr)
+        CVoDataLine* line = AsLine(data);
+        if (line == nullptr)
             continue;
-        pLine->m_ptEnd = point;
-        CVoDataLine* pPrevious = i > 0 ? AsLine(m_listData[i - 1].get()) : nullptr;
-        if (pPrevious != nullptr) {
-            if (IsVertical(*pPrevious)) {
-                pPrevious->m_ptEnd.y = point.y;
-                pLine->m_ptStart.y = point.y;
-            } else if (IsHorizontal(*pPrevious)) {
-                pPrevious->m_ptEnd.x = point.x;
-                pLine->m_ptStart.x = point.x;
+        line->m_ptEnd = point;
+        CVoDataLine* previous = i > 0 ? AsLine(m_listData[i - 1].get()) : nullptr;
+        if (previous != nullptr) {
+            if (IsVertical(*previous)) {
+                previous->m_ptEnd.y = point.y;
+                line->m_ptStart.y = point.y;
+            } else if (IsHorizontal(*previous)) {
+                previous->m_ptEnd.x = point.x;
+                line->m_ptStart.x = point.x;
             }
         }
         return;
@@ -240,27 +240,27 @@ void CVoDataCollection::MoveRouteEnd(CPoint point)
 bool CVoDataCollection::FindRouteCrossing(int x, int y, CPoint& point, bool bMarker) const
 {
     if (bMarker) {
-        for (const auto& pData : m_listData) {
-            if (pData->GetObjectType() == OBJECT_ELLIPSE && pData->GetDataID() == DATAID_HIDDEN) {
-                point = static_cast<const CVoDataEllipse*>(pData.get())->m_ptReference;
+        for (const auto& data : m_listData) {
+            if (data->GetObjectType() == OBJECT_ELLIPSE && data->GetDataID() == DATAID_HIDDEN) {
+                point = static_cast<const CVoDataEllipse*>(data.get())->m_ptReference;
                 return true;
             }
         }
         return false;
     }
     CPoint crossing;
-    for (const auto& pData : m_listData) {
-        const CVoDataLine* pLine = AsLine(pData.get());
-        if (pLine == nullptr)
+    for (const auto& data : m_listData) {
+        const CVoDataLine* line = AsLine(data.get());
+        if (line == nullptr)
             continue;
-        if (IsVertical(*pLine)) {
-            if (IntersectLines(pLine->m_ptStart, pLine->m_ptEnd, CPoint(x, y), CPoint(x + 1, y), crossing, kLineReach)) {
-                point = CPoint(pLine->m_ptStart.x, y);
+        if (IsVertical(*line)) {
+            if (IntersectLines(line->m_ptStart, line->m_ptEnd, CPoint(x, y), CPoint(x + 1, y), crossing, kLineReach)) {
+                point = CPoint(line->m_ptStart.x, y);
                 return true;
             }
-        } else if (IsHorizontal(*pLine)) {
-            if (IntersectLines(pLine->m_ptStart, pLine->m_ptEnd, CPoint(x, y), CPoint(x, y + 1), crossing, kLineReach)) {
-                point = CPoint(x, pLine->m_ptStart.y);
+        } else if (IsHorizontal(*line)) {
+            if (IntersectLines(line->m_ptStart, line->m_ptEnd, CPoint(x, y), CPoint(x, y + 1), crossing, kLineReach)) {
+                point = CPoint(x, line->m_ptStart.y);
                 return true;
             }
         }
@@ -270,83 +270,83 @@ bool CVoDataCollection::FindRouteCrossing(int x, int y, CPoint& point, bool bMar
 
 void CVoDataCollection::CenterOnLongestLine()
 {
-    int nLongest = 0;
-    for (const auto& pData : m_listData) {
-        if (const CVoDataLine* pLine = AsLine(pData.get())) {
-            const int nLength = pLine->GetLength();
-            if (nLength > nLongest) {
-                nLongest = nLength;
-                CRect rect = pLine->GetBoundingRect();
+    int longest = 0;
+    for (const auto& data : m_listData) {
+        if (const CVoDataLine* line = AsLine(data.get())) {
+            const int length = line->GetLength();
+            if (length > longest) {
+                longest = length;
+                CRect rect = line->GetBoundingRect();
                 rect.NormalizeRect();
                 m_ptReference = CPoint(Middle(rect.left, rect.right), Middle(rect.bottom, rect.top));
             }
-        } else if (const CVoDataSpline* pSpline = AsSpline(pData.get())) {
-            m_ptReference = pSpline->GetMidPoint();
+        } else if (const CVoDataSpline* spline = AsSpline(data.get())) {
+            m_ptReference = spline->GetMidPoint();
         }
     }
 }
 
 void CVoDataCollection::CollectHitLines(int x, int y, int tolerance, std::vector<CVoDataLine*>& lines) const
 {
-    for (const auto& pData : m_listData) {
-        CVoDataLine* pLine = AsLine(pData.get());
-        if (pLine != nullptr && (IsVertical(*pLine) || IsHorizontal(*pLine)) && pLine->HitTest(x, y, tolerance))
-            lines.push_back(pLine);
+    for (const auto& data : m_listData) {
+        CVoDataLine* line = AsLine(data.get());
+        if (line != nullptr && (IsVertical(*line) || IsHorizontal(*line)) && line->HitTest(x, y, tolerance))
+            lines.push_back(line);
     }
 }
 
 CVoDataLine* CVoDataCollection::FindNearestLine(int x, int y, int tolerance) const
 {
-    CVoDataLine* pNearest = nullptr;
+    CVoDataLine* nearest = nullptr;
     double bestDistance = kNoLineDistance;
     const CPoint probe(x, y);
-    for (const auto& pData : m_listData) {
-        CVoDataLine* pLine = AsLine(pData.get());
-        if (pLine == nullptr)
+    for (const auto& data : m_listData) {
+        CVoDataLine* line = AsLine(data.get());
+        if (line == nullptr)
             continue;
         CPoint meeting;
-        const bool bMeets =
-            IsVertical(*pLine)
-                ? IntersectSegments(pLine->m_ptStart, pLine->m_ptEnd, CPoint(x + tolerance, y),
+        const bool meets =
+            IsVertical(*line)
+                ? IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x + tolerance, y),
                                     CPoint(x - tolerance, y), meeting)
-                : IntersectSegments(pLine->m_ptStart, pLine->m_ptEnd, CPoint(x, y + tolerance),
+                : IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x, y + tolerance),
                                     CPoint(x, y - tolerance), meeting);
-        if (bMeets && TakeNearerDistance(bestDistance, probe, meeting))
-            pNearest = pLine;
+        if (meets && TakeNearerDistance(bestDistance, probe, meeting))
+            nearest = line;
     }
-    return pNearest;
+    return nearest;
 }
 
 bool CVoDataCollection::RenderPreviewBitmap(CRgbaImage& bitmap, int width, int height, bool bPlain) const
 {
     // An image surface of the requested size stands in for a bitmap compatible with the screen.
-    auto pDC = CCairoDC::CreateImage(width, height);
-    if (pDC == nullptr) {
+    auto dc = CCairoDC::CreateImage(width, height);
+    if (dc == nullptr) {
         MessageBox("Error storing background bitmap !!!");
         return false;
     }
-    if (!pDC->IsOk()) {
+    if (!dc->IsOk()) {
         MessageBox("Error creating compatible device context !!!");
         return false;
     }
     const CRect client(0, 0, width, height);
 
     CVoDataCollection preview;
-    for (const auto& pData : m_listData) {
-        std::unique_ptr<CVoData> pClone = pData->Clone();
-        if (pClone == nullptr)
+    for (const auto& data : m_listData) {
+        std::unique_ptr<CVoData> clone = data->Clone();
+        if (clone == nullptr)
             continue;
-        bool bTake = false;
-        if (!bPlain && pClone->GetObjectType() == OBJECT_LINE) {
-            ShortenLead(static_cast<CVoDataLine&>(*pClone));
-            bTake = true;
-        } else if (!bPlain && pClone->GetObjectType() == OBJECT_TEXT) {
-            bTake = static_cast<const CVoDataText&>(*pClone).GetFormula().empty();
+        bool take = false;
+        if (!bPlain && clone->GetObjectType() == OBJECT_LINE) {
+            ShortenLead(static_cast<CVoDataLine&>(*clone));
+            take = true;
+        } else if (!bPlain && clone->GetObjectType() == OBJECT_TEXT) {
+            take = static_cast<const CVoDataText&>(*clone).GetFormula().empty();
         } else {
-            bTake = ShowsColour(*pClone);
+            take = ShowsColour(*clone);
         }
-        if (bTake)
-            preview.AddData(std::move(pClone));
+        if (take)
+            preview.AddData(std::move(clone));
     }
 
     preview.SetPenWidth(1);
@@ -358,15 +358,15 @@ bool CVoDataCollection::RenderPreviewBitmap(CRgbaImage& bitmap, int width, int h
         preview.Offset(margin, margin);
     }
 
-    pDC->FillRect(client, CBrush::Solid(RGB(255, 255, 255)));
+    dc->FillRect(client, CBrush::Solid(RGB(255, 255, 255)));
     const CRect placed = preview.GetInkRect();
-    pDC->SetMapMode(MM_ISOTROPIC);
-    pDC->SetViewportOrg(0, client.bottom);
-    pDC->SetWindowOrg(-AbsoluteSpanOver25(ink.left, ink.right), -AbsoluteSpanOver25(ink.top, ink.bottom));
-    pDC->SetWindowExt(TruncatedTimes25Over23(placed.right), TruncatedTimes25Over23(placed.bottom));
-    pDC->SetViewportExt(client.right, -client.bottom);
+    dc->SetMapMode(MM_ISOTROPIC);
+    dc->SetViewportOrg(0, client.bottom);
+    dc->SetWindowOrg(-AbsoluteSpanOver25(ink.left, ink.right), -AbsoluteSpanOver25(ink.top, ink.bottom));
+    dc->SetWindowExt(TruncatedTimes25Over23(placed.right), TruncatedTimes25Over23(placed.bottom));
+    dc->SetViewportExt(client.right, -client.bottom);
 
-    preview.Draw(*pDC);
-    bitmap = pDC->GetImage();
+    preview.Draw(*dc);
+    bitmap = dc->GetImage();
     return true;
 }

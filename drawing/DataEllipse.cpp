@@ -206,21 +206,21 @@ CRect CVoDataEllipse::GetBoundingRect() const
 void CVoDataEllipse::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        const std::string strText = child.GetText();
-        if (strName == "Reference") {
-            m_ptReference = XmlTextToPoint(strText);
-        } else if (strName == "StartAngle") {
-            m_dStartAngle = AtoF(strText);
-        } else if (strName == "EndAngle") {
-            m_dEndAngle = AtoF(strText);
-        } else if (strName == "RadiusX") {
-            m_nRadiusX = XmlTextToLength(strText);
-        } else if (strName == "RadiusY") {
-            m_nRadiusY = XmlTextToLength(strText);
-        } else if (!ReadPenXmlChild(strName, strText) && !ReadBrushXmlChild(strName, strText)
-                   && !ReadDataXmlChild(strName, strText)) {
-            ReportUnknownXmlTag(strName);
+        const std::string name = child.GetNodeName();
+        const std::string text = child.GetText();
+        if (name == "Reference") {
+            m_ptReference = XmlTextToPoint(text);
+        } else if (name == "StartAngle") {
+            m_dStartAngle = AtoF(text);
+        } else if (name == "EndAngle") {
+            m_dEndAngle = AtoF(text);
+        } else if (name == "RadiusX") {
+            m_nRadiusX = XmlTextToLength(text);
+        } else if (name == "RadiusY") {
+            m_nRadiusY = XmlTextToLength(text);
+        } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text)
+                   && !ReadDataXmlChild(name, text)) {
+            ReportUnknownXmlTag(name);
         }
     }
 }
@@ -260,17 +260,17 @@ void CVoDataEllipse::ScaleY(float factor)
 void CVoDataEllipse::MirrorX()
 {
     m_ptReference.x = SubtractWrapped(0, m_ptReference.x);
-    const double dStart = m_dStartAngle;
+    const double start = m_dStartAngle;
     m_dStartAngle = MirrorAngleX(m_dEndAngle);
-    m_dEndAngle = MirrorAngleX(dStart);
+    m_dEndAngle = MirrorAngleX(start);
 }
 
 void CVoDataEllipse::MirrorY()
 {
     m_ptReference.y = SubtractWrapped(0, m_ptReference.y);
-    const double dStart = m_dStartAngle;
+    const double start = m_dStartAngle;
     m_dStartAngle = MirrorAngleY(m_dEndAngle);
-    m_dEndAngle = MirrorAngleY(dStart);
+    m_dEndAngle = MirrorAngleY(start);
 }
 
 bool CVoDataEllipse::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const

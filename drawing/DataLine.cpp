@@ -78,14 +78,14 @@ CRect CVoDataLine::GetBoundingRect() const
 void CVoDataLine::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        const std::string strText = child.GetText();
-        if (strName == "Start")
-            m_ptStart = XmlTextToPoint(strText);
-        else if (strName == "End")
-            m_ptEnd = XmlTextToPoint(strText);
-        else if (!ReadPenXmlChild(strName, strText) && !ReadDataXmlChild(strName, strText))
-            ReportUnknownXmlTag(strName);
+        const std::string name = child.GetNodeName();
+        const std::string text = child.GetText();
+        if (name == "Start")
+            m_ptStart = XmlTextToPoint(text);
+        else if (name == "End")
+            m_ptEnd = XmlTextToPoint(text);
+        else if (!ReadPenXmlChild(name, text) && !ReadDataXmlChild(name, text))
+            ReportUnknownXmlTag(name);
     }
 }
 

@@ -21,8 +21,8 @@ fs::path CVoDataMetaFile::GetFilePath(const std::string& strFileName)
 {
     // The folder text may use either separator; an empty one leaves the name at the root, as the
     // name behind a lone backslash always was.
-    const bool bRooted = MetaFileFolder.empty() || MetaFileFolder.front() == '/' || MetaFileFolder.front() == '\\';
-    const fs::path folder = ResolvePath(bRooted ? fs::path("/") : fs::path("."), MetaFileFolder);
+    const bool rooted = MetaFileFolder.empty() || MetaFileFolder.front() == '/' || MetaFileFolder.front() == '\\';
+    const fs::path folder = ResolvePath(rooted ? fs::path("/") : fs::path("."), MetaFileFolder);
     return ResolvePath(folder, strFileName);
 }
 
@@ -96,22 +96,22 @@ CRect CVoDataMetaFile::GetBoundingRect() const
 void CVoDataMetaFile::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        const std::string strText = child.GetText();
-        if (strName == "Rectangle") {
+        const std::string name = child.GetNodeName();
+        const std::string text = child.GetText();
+        if (name == "Rectangle") {
             CStringArray parts;
-            SplitString(parts, strText, ',');
+            SplitString(parts, text, ',');
             if (parts.size() >= 4)
                 m_rect = CRect(XmlTextToLength(parts[0]), XmlTextToLength(parts[1]), XmlTextToLength(parts[2]),
                                XmlTextToLength(parts[3]));
-        } else if (strName == "FileName") {
+        } else if (name == "FileName") {
             // A name that could reach outside the metafile folder is refused; an empty one is harmless.
-            if (strText.empty() || IsSafeRelativeName(strText))
-                m_strFileName = strText;
+            if (text.empty() || IsSafeRelativeName(text))
+                m_strFileName = text;
             else
-                MessageBox("Invalid FileName " + strText);
-        } else if (!ReadDataXmlChild(strName, strText)) {
-            ReportUnknownXmlTag(strName);
+                MessageBox("Invalid FileName " + text);
+        } else if (!ReadDataXmlChild(name, text)) {
+            ReportUnknownXmlTag(name);
         }
     }
 }

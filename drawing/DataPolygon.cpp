@@ -107,13 +107,13 @@ CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_a
 void CVoDataPolygon::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        const std::string strText = child.GetText();
-        if (strName == "Point") {
-            m_arrVertices.push_back(XmlTextToPoint(strText));
-        } else if (!ReadPenXmlChild(strName, strText) && !ReadBrushXmlChild(strName, strText)
-                   && !ReadDataXmlChild(strName, strText)) {
-            ReportUnknownXmlTag(strName);
+        const std::string name = child.GetNodeName();
+        const std::string text = child.GetText();
+        if (name == "Point") {
+            m_arrVertices.push_back(XmlTextToPoint(text));
+        } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text)
+                   && !ReadDataXmlChild(name, text)) {
+            ReportUnknownXmlTag(name);
         }
     }
 }
@@ -168,10 +168,10 @@ bool CVoDataPolygon::SnapToVertex(int x, int y, CPoint& snapped, double& bestDis
 {
     if ((GetPenColor() == 0xFFFFFF && GetBrushColor() == 0xFFFFFF) || m_arrVertices.empty())
         return false;
-    bool bTaken = false;
+    bool taken = false;
     for (const CPoint& p : m_arrVertices)
-        bTaken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || bTaken;
-    return bTaken;
+        taken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || taken;
+    return taken;
 }
 
 void CVoDataPolygon::FillPropertyList(CVoPropertyList& list)

@@ -67,12 +67,12 @@ void CVoDataPolyline::ReadXml(XmlNode element) { ReadPointChain(element); }
 void CVoDataPolyline::ReadPointChain(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        const std::string strText = child.GetText();
-        if (strName == "Point")
-            m_arrPoints.push_back(XmlTextToPoint(strText));
-        else if (!ReadPenXmlChild(strName, strText) && !ReadDataXmlChild(strName, strText))
-            ReportUnknownXmlTag(strName);
+        const std::string name = child.GetNodeName();
+        const std::string text = child.GetText();
+        if (name == "Point")
+            m_arrPoints.push_back(XmlTextToPoint(text));
+        else if (!ReadPenXmlChild(name, text) && !ReadDataXmlChild(name, text))
+            ReportUnknownXmlTag(name);
     }
 }
 
@@ -126,10 +126,10 @@ bool CVoDataPolyline::SnapToVertex(int x, int y, CPoint& snapped, double& bestDi
 {
     if (GetPenColor() == 0xFFFFFF || m_arrPoints.empty())
         return false;
-    bool bTaken = false;
+    bool taken = false;
     for (const CPoint& p : m_arrPoints)
-        bTaken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || bTaken;
-    return bTaken;
+        taken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || taken;
+    return taken;
 }
 
 void CVoDataPolyline::FillPropertyList(CVoPropertyList& list) { FillPointChainRows(list, "Polyline"); }

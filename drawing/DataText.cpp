@@ -147,23 +147,23 @@ bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps)
         return false;
     const std::string token = close < open ? std::string() : result.substr(open, close - open + 1);
 
-    std::string strKey;
+    std::string key;
     for (const char c : token)
         if (c != '[' && c != ']')
-            strKey += c;
-    std::string strFactor;
-    if (const std::size_t star = strKey.find('*'); star != std::string::npos) {
-        strFactor = TrimLeft(std::string_view(strKey).substr(star + 1));
-        strKey = TrimRight(std::string_view(strKey).substr(0, star));
+            key += c;
+    std::string factor;
+    if (const std::size_t star = key.find('*'); star != std::string::npos) {
+        factor = TrimLeft(std::string_view(key).substr(star + 1));
+        key = TrimRight(std::string_view(key).substr(0, star));
     }
 
-    std::string strValue = LookUp(maps, strKey);
-    if (strKey == "Partnumber" && !strValue.empty() && strValue.front() == '#')
-        strValue.clear();
-    if (!strFactor.empty() && !strValue.empty())
-        strValue = Format("%.f", AtoF(strValue) * AtoF(strFactor));
+    std::string value = LookUp(maps, key);
+    if (key == "Partnumber" && !value.empty() && value.front() == '#')
+        value.clear();
+    if (!factor.empty() && !value.empty())
+        value = Format("%.f", AtoF(value) * AtoF(factor));
 
-    if (strValue.empty()) {
+    if (value.empty()) {
         if (!IsOptionalPlaceholder(token)) {
             result = TrimRight(std::string_view(result).substr(0, open));
             return false;
@@ -172,7 +172,7 @@ bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps)
         ReplaceAll(result, "  ", " ");
         result = Trim(result);
     }
-    ReplaceAll(result, token, strValue);
+    ReplaceAll(result, token, value);
     return true;
 }
 
@@ -281,41 +281,41 @@ CRect CVoDataText::GetBoundingRect() const
 void CVoDataText::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        const std::string strText = child.GetText();
-        if (strName == "Reference") {
-            m_ptReference = XmlTextToPoint(strText);
-        } else if (strName == "Value") {
-            m_strValue = strText;
-        } else if (strName == "Formula") {
-            m_strFormula = strText;
-        } else if (strName == "Height") {
-            m_nHeight = XmlTextToLength(strText);
-        } else if (strName == "Width") {
-            SetPenWidth(XmlTextToLength(strText));
-        } else if (strName == "Horizontal") {
-            m_nHorizontal = AtoI(strText);
-        } else if (strName == "Vertical") {
-            m_nVertical = AtoI(strText);
-        } else if (strName == "Angle") {
+        const std::string name = child.GetNodeName();
+        const std::string text = child.GetText();
+        if (name == "Reference") {
+            m_ptReference = XmlTextToPoint(text);
+        } else if (name == "Value") {
+            m_strValue = text;
+        } else if (name == "Formula") {
+            m_strFormula = text;
+        } else if (name == "Height") {
+            m_nHeight = XmlTextToLength(text);
+        } else if (name == "Width") {
+            SetPenWidth(XmlTextToLength(text));
+        } else if (name == "Horizontal") {
+            m_nHorizontal = AtoI(text);
+        } else if (name == "Vertical") {
+            m_nVertical = AtoI(text);
+        } else if (name == "Angle") {
             // The file holds the angle negated.
-            m_fAngle = static_cast<float>(-AtoF(strText));
-        } else if (strName == "Font") {
-            m_strFont = strText;
-        } else if (strName == "Italic") {
-            XmlTextToFlag(strText, m_bItalic);
-        } else if (strName == "Bold") {
-            XmlTextToFlag(strText, m_bBold);
-        } else if (strName == "Strikeout") {
-            XmlTextToFlag(strText, m_bStrikeout);
-        } else if (strName == "Underline") {
-            XmlTextToFlag(strText, m_bUnderline);
-        } else if (strName == "Transparent") {
-            XmlTextToFlag(strText, m_bTransparent);
-        } else if (strName == "Color") {
-            SetPenColor(ParseColor(strText));
-        } else if (!ReadDataXmlChild(strName, strText)) {
-            ReportUnknownXmlTag(strName);
+            m_fAngle = static_cast<float>(-AtoF(text));
+        } else if (name == "Font") {
+            m_strFont = text;
+        } else if (name == "Italic") {
+            XmlTextToFlag(text, m_bItalic);
+        } else if (name == "Bold") {
+            XmlTextToFlag(text, m_bBold);
+        } else if (name == "Strikeout") {
+            XmlTextToFlag(text, m_bStrikeout);
+        } else if (name == "Underline") {
+            XmlTextToFlag(text, m_bUnderline);
+        } else if (name == "Transparent") {
+            XmlTextToFlag(text, m_bTransparent);
+        } else if (name == "Color") {
+            SetPenColor(ParseColor(text));
+        } else if (!ReadDataXmlChild(name, text)) {
+            ReportUnknownXmlTag(name);
         }
     }
 }
@@ -409,38 +409,38 @@ bool CVoDataText::SetProperty(const CVoBaseProp& prop)
     if (CVoData::SetProperty(prop))
         return true;
     // A yes/no row reads "-1" for yes.
-    const std::string strText = prop.GetValueText();
-    const std::string strKey = prop.GetKey();
-    if (strKey == "Reference")
-        return ParsePointMm(strText, m_ptReference);
-    if (strKey == "Value")
-        m_strValue = strText;
-    else if (strKey == "Formula")
-        m_strFormula = strText;
-    else if (strKey == "Font")
-        m_strFont = strText;
-    else if (strKey == "Height")
-        ParseLengthMm(strText, m_nHeight);
-    else if (strKey == "Width")
-        ParseLengthMm(strText, m_nWidth);
-    else if (strKey == "Angle")
-        m_fAngle = static_cast<float>(AtoF(strText));
-    else if (strKey == "Horizontal")
-        m_nHorizontal = AtoI(strText);
-    else if (strKey == "Vertical")
-        m_nVertical = AtoI(strText);
-    else if (strKey == "Italic")
-        m_bItalic = strText == "-1";
-    else if (strKey == "Bold")
-        m_bBold = strText == "-1";
-    else if (strKey == "Strikeout")
-        m_bStrikeout = strText == "-1";
-    else if (strKey == "Underline")
-        m_bUnderline = strText == "-1";
-    else if (strKey == "Transparent")
-        m_bTransparent = strText == "-1";
+    const std::string text = prop.GetValueText();
+    const std::string key = prop.GetKey();
+    if (key == "Reference")
+        return ParsePointMm(text, m_ptReference);
+    if (key == "Value")
+        m_strValue = text;
+    else if (key == "Formula")
+        m_strFormula = text;
+    else if (key == "Font")
+        m_strFont = text;
+    else if (key == "Height")
+        ParseLengthMm(text, m_nHeight);
+    else if (key == "Width")
+        ParseLengthMm(text, m_nWidth);
+    else if (key == "Angle")
+        m_fAngle = static_cast<float>(AtoF(text));
+    else if (key == "Horizontal")
+        m_nHorizontal = AtoI(text);
+    else if (key == "Vertical")
+        m_nVertical = AtoI(text);
+    else if (key == "Italic")
+        m_bItalic = text == "-1";
+    else if (key == "Bold")
+        m_bBold = text == "-1";
+    else if (key == "Strikeout")
+        m_bStrikeout = text == "-1";
+    else if (key == "Underline")
+        m_bUnderline = text == "-1";
+    else if (key == "Transparent")
+        m_bTransparent = text == "-1";
     else {
-        MessageBox(strKey + " : SetProperty() is not implemented...");
+        MessageBox(key + " : SetProperty() is not implemented...");
         return false;
     }
     return true;
@@ -483,28 +483,28 @@ std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bo
     // or the text keeps growing. Brent's search finds a return with one saved form; a pass that
     // changes nothing is a return after one pass.
     std::string saved = result;
-    std::size_t nPower = 1;
-    std::size_t nSinceSaved = 0;
+    std::size_t power = 1;
+    std::size_t sinceSaved = 0;
     for (;;) {
-        const std::size_t nBefore = result.size();
+        const std::size_t before = result.size();
         if (!ResolveFirstPlaceholder(result, maps))
             return result;
-        ++nSinceSaved;
+        ++sinceSaved;
         if (result == saved)
             break;
-        if (result.size() > kMaxResolvedTextLength && result.size() > nBefore)
+        if (result.size() > kMaxResolvedTextLength && result.size() > before)
             return result;
-        if (nSinceSaved == nPower) {
+        if (sinceSaved == power) {
             saved = result;
-            nPower *= 2;
-            nSinceSaved = 0;
+            power *= 2;
+            sinceSaved = 0;
         }
     }
     // The forms repeat every nSinceSaved passes; show the first form that came back, which does
     // not depend on where the search happened to notice the ring.
     std::string first = start;
     std::string ahead = start;
-    for (std::size_t i = 0; i < nSinceSaved; ++i)
+    for (std::size_t i = 0; i < sinceSaved; ++i)
         ResolveFirstPlaceholder(ahead, maps);
     while (first != ahead) {
         ResolveFirstPlaceholder(first, maps);

@@ -13,8 +13,8 @@ void CVoGridRow::SetText(std::size_t nColumn, std::string strText)
 
 const std::string& CVoGridRow::GetText(std::size_t nColumn) const noexcept
 {
-    static const std::string strEmpty;
-    return nColumn < m_arrTexts.size() ? m_arrTexts[nColumn] : strEmpty;
+    static const std::string empty;
+    return nColumn < m_arrTexts.size() ? m_arrTexts[nColumn] : empty;
 }
 
 CVoGridRow* CVoGridRow::AddChild(std::unique_ptr<CVoGridRow> pChild)

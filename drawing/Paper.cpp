@@ -75,23 +75,23 @@ std::int64_t SnapAxis(std::int64_t origin, std::int64_t step, std::int64_t point
 // Text keeps its character width: a page pen width would stretch or squeeze the characters.
 void SetExportAttributes(CVoDataCollection& collection, int nPenWidth, int nLayer)
 {
-    for (const auto& pData : collection.GetData()) {
-        if (pData->GetObjectType() != OBJECT_TEXT)
-            pData->SetPenWidth(nPenWidth);
-        pData->SetLayer(nLayer);
+    for (const auto& data : collection.GetData()) {
+        if (data->GetObjectType() != OBJECT_TEXT)
+            data->SetPenWidth(nPenWidth);
+        data->SetLayer(nLayer);
     }
 }
 
 void DimForExport(CVoDataCollection& collection)
 {
-    for (const auto& pData : collection.GetData()) {
-        const int nDataID = pData->GetDataID();
-        if (nDataID == DATAID_HIDDEN || nDataID == DATAID_SYMBOL_FRAME)
+    for (const auto& data : collection.GetData()) {
+        const int dataID = data->GetDataID();
+        if (dataID == DATAID_HIDDEN || dataID == DATAID_SYMBOL_FRAME)
             continue;
-        if (pData->GetPenColor() != kWhite)
-            pData->SetPenColor(DimmedColor);
-        if (pData->GetBrushColor() != kWhite)
-            pData->SetBrushColor(DimmedColor);
+        if (data->GetPenColor() != kWhite)
+            data->SetPenColor(DimmedColor);
+        if (data->GetBrushColor() != kWhite)
+            data->SetBrushColor(DimmedColor);
     }
 }
 
@@ -109,8 +109,8 @@ void CVoPaper::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
         CVoDataCollection::Serialize(ar);
-        const std::int32_t nGridOn = m_bGridOn ? 1 : 0;
-        ar << m_nPageID << m_sizePage << m_dZoom << m_ptViewOrigin << nGridOn << m_sizeGridStep << m_nGridFactor
+        const std::int32_t gridOn = m_bGridOn ? 1 : 0;
+        ar << m_nPageID << m_sizePage << m_dZoom << m_ptViewOrigin << gridOn << m_sizeGridStep << m_nGridFactor
            << m_ptGridOrigin << m_nSnapSize;
         ar.SerializeObjects(m_arrObjects);
         ar << m_mapProperties;
@@ -119,56 +119,56 @@ void CVoPaper::Serialize(Archive& ar)
 
     // The collection part commits itself once read; should the rest of the record fail, its
     // primitives and fields are taken back so that the sheet is as it was.
-    const std::size_t nOldCount = GetCount();
-    const int nOldDataID = GetDataID();
-    const int nOldAuxValue = GetAuxValue();
-    const CPoint ptOldReference = GetReferencePoint();
-    const ObjectKind nOldKind = GetKind();
-    const int nOldComponentID = GetComponentID();
-    const int nOldIndex = GetIndex();
+    const std::size_t oldCount = GetCount();
+    const int oldDataID = GetDataID();
+    const int oldAuxValue = GetAuxValue();
+    const CPoint oldReference = GetReferencePoint();
+    const ObjectKind oldKind = GetKind();
+    const int oldComponentID = GetComponentID();
+    const int oldIndex = GetIndex();
     CVoDataCollection::Serialize(ar);
     try {
-        int nPageID = 0;
+        int pageID = 0;
         CSize sizePage;
-        double dZoom = 0.0;
-        CPoint ptViewOrigin;
-        std::int32_t nGridOn = 0;
+        double zoom = 0.0;
+        CPoint viewOrigin;
+        std::int32_t gridOn = 0;
         CSize sizeGridStep;
-        int nGridFactor = 0;
-        CPoint ptGridOrigin;
-        int nSnapSize = 0;
-        ar >> nPageID >> sizePage >> dZoom >> ptViewOrigin >> nGridOn >> sizeGridStep >> nGridFactor >> ptGridOrigin >>
-            nSnapSize;
+        int gridFactor = 0;
+        CPoint gridOrigin;
+        int snapSize = 0;
+        ar >> pageID >> sizePage >> zoom >> viewOrigin >> gridOn >> sizeGridStep >> gridFactor >> gridOrigin >>
+            snapSize;
         ObjectList objects;
         ar.SerializeObjects(objects);
         PropertyMap properties;
         ar >> properties;
 
-        m_nPageID = nPageID;
+        m_nPageID = pageID;
         m_sizePage = sizePage;
-        m_dZoom = dZoom;
-        m_ptViewOrigin = ptViewOrigin;
-        m_bGridOn = nGridOn != 0;
+        m_dZoom = zoom;
+        m_ptViewOrigin = viewOrigin;
+        m_bGridOn = gridOn != 0;
         m_sizeGridStep = sizeGridStep;
-        m_nGridFactor = nGridFactor;
-        m_ptGridOrigin = ptGridOrigin;
-        m_nSnapSize = nSnapSize;
-        for (auto& pObject : objects)
-            m_arrObjects.push_back(std::move(pObject));
+        m_nGridFactor = gridFactor;
+        m_ptGridOrigin = gridOrigin;
+        m_nSnapSize = snapSize;
+        for (auto& object : objects)
+            m_arrObjects.push_back(std::move(object));
         for (auto& [key, value] : properties)
             m_mapProperties.insert_or_assign(key, std::move(value));
     } catch (...) {
         std::vector<const CVoData*> added;
-        for (std::size_t i = nOldCount; i < GetCount(); ++i)
+        for (std::size_t i = oldCount; i < GetCount(); ++i)
             added.push_back(GetData()[i].get());
-        for (const CVoData* pData : added)
-            RemoveData(pData);
-        SetDataID(nOldDataID);
-        SetAuxValue(nOldAuxValue);
-        SetReferencePoint(ptOldReference);
-        SetKind(nOldKind);
-        SetComponentID(nOldComponentID);
-        SetIndex(nOldIndex);
+        for (const CVoData* data : added)
+            RemoveData(data);
+        SetDataID(oldDataID);
+        SetAuxValue(oldAuxValue);
+        SetReferencePoint(oldReference);
+        SetKind(oldKind);
+        SetComponentID(oldComponentID);
+        SetIndex(oldIndex);
         throw;
     }
 }
@@ -177,22 +177,22 @@ ObjectType CVoPaper::GetObjectType() const { return OBJECT_PAPER; }
 
 void CVoPaper::Offset(int dx, int dy)
 {
-    for (auto& pObject : m_arrObjects)
-        pObject->Offset(dx, dy);
+    for (auto& object : m_arrObjects)
+        object->Offset(dx, dy);
     CVoDataCollection::Offset(dx, dy);
 }
 
 void CVoPaper::Scale(float factor)
 {
-    for (auto& pObject : m_arrObjects)
-        pObject->Scale(factor);
+    for (auto& object : m_arrObjects)
+        object->Scale(factor);
     CVoDataCollection::Scale(factor);
 }
 
 void CVoPaper::Rotate(int cx, int cy, float angle)
 {
-    for (auto& pObject : m_arrObjects)
-        pObject->Rotate(cx, cy, angle);
+    for (auto& object : m_arrObjects)
+        object->Rotate(cx, cy, angle);
     CVoDataCollection::Rotate(cx, cy, angle);
 }
 
@@ -203,22 +203,22 @@ void CVoPaper::MirrorY() {}
 
 std::unique_ptr<CVoPaper> CVoPaper::Clone() const
 {
-    auto pClone = std::make_unique<CVoPaper>();
-    pClone->m_nPageID = m_nPageID;
-    pClone->m_sizePage = m_sizePage;
-    pClone->m_dZoom = m_dZoom;
-    pClone->m_ptViewOrigin = m_ptViewOrigin;
-    pClone->m_bGridOn = m_bGridOn;
-    pClone->m_sizeGridStep = m_sizeGridStep;
-    pClone->m_nGridFactor = m_nGridFactor;
-    pClone->m_ptGridOrigin = m_ptGridOrigin;
-    pClone->m_nSnapSize = m_nSnapSize;
-    pClone->m_arrObjects.reserve(m_arrObjects.size());
-    for (const auto& pObject : m_arrObjects)
-        pClone->m_arrObjects.push_back(pObject->Clone());
-    pClone->m_mapProperties = m_mapProperties;
-    CopyInto(*pClone);
-    return pClone;
+    auto clone = std::make_unique<CVoPaper>();
+    clone->m_nPageID = m_nPageID;
+    clone->m_sizePage = m_sizePage;
+    clone->m_dZoom = m_dZoom;
+    clone->m_ptViewOrigin = m_ptViewOrigin;
+    clone->m_bGridOn = m_bGridOn;
+    clone->m_sizeGridStep = m_sizeGridStep;
+    clone->m_nGridFactor = m_nGridFactor;
+    clone->m_ptGridOrigin = m_ptGridOrigin;
+    clone->m_nSnapSize = m_nSnapSize;
+    clone->m_arrObjects.reserve(m_arrObjects.size());
+    for (const auto& object : m_arrObjects)
+        clone->m_arrObjects.push_back(object->Clone());
+    clone->m_mapProperties = m_mapProperties;
+    CopyInto(*clone);
+    return clone;
 }
 
 CVoDataCollection* CVoPaper::AddObject(std::unique_ptr<CVoDataCollection> pObject)
@@ -233,12 +233,12 @@ CVoDataCollection* CVoPaper::InsertObjectAboveBackground(std::unique_ptr<CVoData
 {
     if (!pObject)
         return nullptr;
-    std::size_t nPosition = 0;
+    std::size_t position = 0;
     for (std::size_t i = 0; i < m_arrObjects.size(); ++i) {
         if (IsBackgroundOrBuilding(m_arrObjects[i]->GetKind()))
-            nPosition = i + 1;
+            position = i + 1;
     }
-    const auto it = m_arrObjects.insert(m_arrObjects.begin() + static_cast<std::ptrdiff_t>(nPosition), std::move(pObject));
+    const auto it = m_arrObjects.insert(m_arrObjects.begin() + static_cast<std::ptrdiff_t>(position), std::move(pObject));
     return it->get();
 }
 
@@ -255,8 +255,8 @@ bool CVoPaper::RemoveObject(const CVoDataCollection* pObject)
 CRect CVoPaper::GetExtents() const
 {
     RectUnion extents;
-    for (const auto& pObject : m_arrObjects)
-        extents.Add(pObject->GetBoundingRect());
+    for (const auto& object : m_arrObjects)
+        extents.Add(object->GetBoundingRect());
     extents.Add(CVoDataCollection::GetBoundingRect());
     return extents.Get();
 }
@@ -264,8 +264,8 @@ CRect CVoPaper::GetExtents() const
 CRect CVoPaper::GetFrameExtents() const
 {
     RectUnion extents;
-    for (const auto& pObject : m_arrObjects)
-        extents.Add(pObject->GetFrameRect());
+    for (const auto& object : m_arrObjects)
+        extents.Add(object->GetFrameRect());
     extents.Add(CVoDataCollection::GetFrameRect());
     return extents.Get();
 }
@@ -273,9 +273,9 @@ CRect CVoPaper::GetFrameExtents() const
 CRect CVoPaper::GetContentExtents() const
 {
     RectUnion extents;
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetDataID() != DATAID_TITLE_BLOCK && pObject->GetKind() != KIND_LEGEND)
-            extents.Add(pObject->GetBoundingRect());
+    for (const auto& object : m_arrObjects) {
+        if (object->GetDataID() != DATAID_TITLE_BLOCK && object->GetKind() != KIND_LEGEND)
+            extents.Add(object->GetBoundingRect());
     }
     extents.Add(CVoDataCollection::GetBoundingRect());
     return extents.Get();
@@ -336,15 +336,15 @@ void CVoPaper::SetGridFactor(int nFactor) noexcept { m_nGridFactor = nFactor < 1
 
 double CVoPaper::GetMinZoom() const noexcept
 {
-    const double dLongest = std::max({m_sizePage.cx, m_sizePage.cy, 1});
-    return dLongest / kMaxWindowExtent;
+    const double longest = std::max({m_sizePage.cx, m_sizePage.cy, 1});
+    return longest / kMaxWindowExtent;
 }
 
 double CVoPaper::GetMaxZoom() const noexcept
 {
     // Never below the page views, so that zooming in on a tiny page does not zoom out.
-    const double dShortest = std::max(std::min(m_sizePage.cx, m_sizePage.cy), 1);
-    return std::max({dShortest / kMinWindowExtent, 1.0, GetMinZoom()});
+    const double shortest = std::max(std::min(m_sizePage.cx, m_sizePage.cy), 1);
+    return std::max({shortest / kMinWindowExtent, 1.0, GetMinZoom()});
 }
 
 double CVoPaper::ClampZoom(double dZoom) const noexcept
@@ -434,19 +434,19 @@ void CVoPaper::ZoomToRect(CDeviceContext& dc, const CRect& client, const CRect& 
 {
     CRect target = rect;
     target.NormalizeRect();
-    const std::int64_t nWidth = std::int64_t{target.right} - target.left;
-    const std::int64_t nHeight = std::int64_t{target.bottom} - target.top;
-    if (nWidth == 0 || nHeight == 0)
+    const std::int64_t width = std::int64_t{target.right} - target.left;
+    const std::int64_t height = std::int64_t{target.bottom} - target.top;
+    if (width == 0 || height == 0)
         return;
     m_ptViewOrigin = CPoint(target.left, target.top);
-    const std::int64_t nQuotient = std::min(m_sizePage.cx / nWidth, m_sizePage.cy / nHeight);
+    const std::int64_t quotient = std::min(m_sizePage.cx / width, m_sizePage.cy / height);
     // A rectangle wider or taller than the page gives no whole-number zoom; the view then keeps
     // its zoom and only moves.
-    if (nQuotient > 0)
-        m_dZoom = ClampZoom(static_cast<double>(nQuotient));
+    if (quotient > 0)
+        m_dZoom = ClampZoom(static_cast<double>(quotient));
     const CRect view = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(SaturateToInt32(target.left + nWidth / 2 - (std::int64_t{view.right} - view.left) / 2),
-                            SaturateToInt32(target.top + nHeight / 2 - (std::int64_t{view.bottom} - view.top) / 2));
+    m_ptViewOrigin = CPoint(SaturateToInt32(target.left + width / 2 - (std::int64_t{view.right} - view.left) / 2),
+                            SaturateToInt32(target.top + height / 2 - (std::int64_t{view.bottom} - view.top) / 2));
 }
 
 bool CVoPaper::CenterOnPoint(CDeviceContext& dc, const CRect& client, CPoint device)
@@ -474,55 +474,55 @@ void CVoPaper::DrawGrid(CDeviceContext& dc, const CRect& visible) const
     if ((std::int64_t{view.right} - view.left) / sx >= 100 || (std::int64_t{view.bottom} - view.top) / sy >= 100)
         return;
 
-    const std::int64_t nFactor = std::max(m_nGridFactor, 1);
-    const std::int64_t majorX = sx * nFactor;
-    const std::int64_t majorY = sy * nFactor;
-    const int nWidth = m_sizePage.cx;
-    const int nHeight = m_sizePage.cy;
-    auto vertical = [&dc, nHeight](std::int64_t x) {
+    const std::int64_t factor = std::max(m_nGridFactor, 1);
+    const std::int64_t majorX = sx * factor;
+    const std::int64_t majorY = sy * factor;
+    const int width = m_sizePage.cx;
+    const int height = m_sizePage.cy;
+    auto vertical = [&dc, height](std::int64_t x) {
         dc.MoveTo(static_cast<int>(x), 0);
-        dc.LineTo(static_cast<int>(x), nHeight);
+        dc.LineTo(static_cast<int>(x), height);
     };
-    auto horizontal = [&dc, nWidth](std::int64_t y) {
+    auto horizontal = [&dc, width](std::int64_t y) {
         dc.MoveTo(0, static_cast<int>(y));
-        dc.LineTo(nWidth, static_cast<int>(y));
+        dc.LineTo(width, static_cast<int>(y));
     };
 
     const CPen minorPen = dc.SelectPen(CPen(PS_DOT, 1, GridColor));
-    ForEachGridLine(m_ptGridOrigin.x, sx, nWidth, view.left, view.right, [&](std::int64_t x) {
+    ForEachGridLine(m_ptGridOrigin.x, sx, width, view.left, view.right, [&](std::int64_t x) {
         if (std::llabs(x) % majorX > 0)
             vertical(x);
     });
-    ForEachGridLine(m_ptGridOrigin.y, sy, nHeight, view.top, view.bottom, [&](std::int64_t y) {
+    ForEachGridLine(m_ptGridOrigin.y, sy, height, view.top, view.bottom, [&](std::int64_t y) {
         if (std::llabs(y) % majorY > 0)
             horizontal(y);
     });
     dc.SelectPen(CPen(PS_SOLID, 1, GridColor));
-    ForEachGridLine(m_ptGridOrigin.x, majorX, nWidth, view.left, view.right, vertical);
-    ForEachGridLine(m_ptGridOrigin.y, majorY, nHeight, view.top, view.bottom, horizontal);
+    ForEachGridLine(m_ptGridOrigin.x, majorX, width, view.left, view.right, vertical);
+    ForEachGridLine(m_ptGridOrigin.y, majorY, height, view.top, view.bottom, horizontal);
     dc.SelectPen(minorPen);
 }
 
 void CVoPaper::DrawPage(CDeviceContext& dc, const CRect& target, bool bDim, bool bFit)
 {
-    const double dSavedZoom = m_dZoom;
-    const CPoint ptSavedOrigin = m_ptViewOrigin;
-    const bool bPrinting = dc.IsPrinting();
-    const int nWidth = m_sizePage.cx;
-    const int nHeight = m_sizePage.cy;
+    const double savedZoom = m_dZoom;
+    const CPoint savedOrigin = m_ptViewOrigin;
+    const bool printing = dc.IsPrinting();
+    const int width = m_sizePage.cx;
+    const int height = m_sizePage.cy;
 
-    if (bPrinting && (bFit || m_dZoom <= kPageViewZoom)) {
+    if (printing && (bFit || m_dZoom <= kPageViewZoom)) {
         m_dZoom = kPrintPageZoom;
-        m_ptViewOrigin = CPoint(nWidth / -200, nHeight / -200);
+        m_ptViewOrigin = CPoint(width / -200, height / -200);
     } else if (m_ptViewOrigin == CPoint(0, 0) && m_dZoom == kPageViewZoom) {
         ZoomToPage(dc, target);
     }
     PrepareDC(dc, target);
 
-    if (!bPrinting) {
+    if (!printing) {
         const CPen oldPen = dc.SelectPen(WhitePen);
         const CBrush oldBrush = dc.SelectBrush(WhiteBrush);
-        dc.Rectangle(0, 0, nWidth, nHeight);
+        dc.Rectangle(0, 0, width, height);
         dc.SelectBrush(oldBrush);
         dc.SelectPen(oldPen);
         CRect visible = target;
@@ -534,31 +534,31 @@ void CVoPaper::DrawPage(CDeviceContext& dc, const CRect& target, bool bDim, bool
     }
 
     CVoDataCollection::Draw(dc);
-    for (auto& pObject : m_arrObjects) {
-        const ObjectKind nKind = pObject->GetKind();
-        if (bDim && IsBackgroundOrBuilding(nKind)) {
+    for (auto& object : m_arrObjects) {
+        const ObjectKind kind = object->GetKind();
+        if (bDim && IsBackgroundOrBuilding(kind)) {
             const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, 0, DimmedColor));
-            pObject->DrawOutline(dc);
+            object->DrawOutline(dc);
             dc.SelectPen(oldPen);
-        } else if (nKind == KIND_CHANNEL) {
+        } else if (kind == KIND_CHANNEL) {
             const CPen oldPen = dc.SelectPen(ChannelPen);
             const CBrush oldBrush = dc.SelectBrush(ChannelBrush);
-            pObject->DrawOutline(dc);
+            object->DrawOutline(dc);
             dc.SelectBrush(oldBrush);
             dc.SelectPen(oldPen);
         } else {
-            pObject->Draw(dc);
+            object->Draw(dc);
         }
     }
 
     if (m_ptGridOrigin != CPoint(0, 0))
         DrawOriginMark(dc);
 
-    if (bPrinting) {
+    if (printing) {
         if (PrintScaleBar)
             DrawScale(dc, target);
-        m_dZoom = dSavedZoom;
-        m_ptViewOrigin = ptSavedOrigin;
+        m_dZoom = savedZoom;
+        m_ptViewOrigin = savedOrigin;
     }
 }
 
@@ -588,8 +588,8 @@ void CVoPaper::DrawScale(CDeviceContext& dc, const CRect& target) const
         return;
     const double sx = (1.0 / m_dZoom) * m_sizePage.cx * 0.001 / printableMm.cx;
     const double sy = (1.0 / m_dZoom) * m_sizePage.cy * 0.001 / printableMm.cy;
-    const double dScale = sx > sy ? sx : sy;
-    const std::string strText = Format("1:%.0f", dScale);
+    const double scale = sx > sy ? sx : sy;
+    const std::string text = Format("1:%.0f", scale);
 
     CRect area = target;
     dc.DPtoLP(area);
@@ -624,20 +624,20 @@ void CVoPaper::DrawScale(CDeviceContext& dc, const CRect& target) const
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
 
-    DrawTextString(dc, strText, F, D, part(0.8), kScaleTextColor, HALIGN_CENTER, VALIGN_MIDDLE, "Times");
+    DrawTextString(dc, text, F, D, part(0.8), kScaleTextColor, HALIGN_CENTER, VALIGN_MIDDLE, "Times");
 
-    const int nHalfBar = part(1.25);
+    const int halfBar = part(1.25);
     CVoDataLine bar;
-    bar.SetStart(F - nHalfBar, D - part(0.75));
-    bar.SetEnd(F + nHalfBar, D - part(0.75));
+    bar.SetStart(F - halfBar, D - part(0.75));
+    bar.SetEnd(F + halfBar, D - part(0.75));
     bar.Draw(dc);
     CVoDataLine left;
-    left.SetStart(F - nHalfBar, D - part(0.5));
-    left.SetEnd(F - nHalfBar, D - I);
+    left.SetStart(F - halfBar, D - part(0.5));
+    left.SetEnd(F - halfBar, D - I);
     left.Draw(dc);
     CVoDataLine right;
-    right.SetStart(F + nHalfBar, D - part(0.5));
-    right.SetEnd(F + nHalfBar, D - I);
+    right.SetStart(F + halfBar, D - part(0.5));
+    right.SetEnd(F + halfBar, D - I);
     right.Draw(dc);
 }
 
@@ -645,60 +645,60 @@ int CVoPaper::FindComponentAt(CDeviceContext& dc, const CRect& client, CPoint de
                               bool bExcludeBackground) const
 {
     const CPoint p = DeviceToPage(dc, client, device);
-    const int nTolerance = m_nSnapSize / 2;
-    int nResult = -1;
-    int nBestIndex = -1;
-    double dBest = kFarAway;
-    for (const auto& pObject : m_arrObjects) {
-        const ObjectKind nKind = pObject->GetKind();
-        if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE || !pObject->IsSelectable())
+    const int tolerance = m_nSnapSize / 2;
+    int result = -1;
+    int bestIndex = -1;
+    double best = kFarAway;
+    for (const auto& object : m_arrObjects) {
+        const ObjectKind kind = object->GetKind();
+        if (object->GetDataID() != DATAID_SYMBOL_INSTANCE || !object->IsSelectable())
             continue;
-        if (ExcludeRoomsFromPick && nKind == KIND_ROOM)
+        if (ExcludeRoomsFromPick && kind == KIND_ROOM)
             continue;
-        if (bExcludeBackground && IsBackgroundOrBuilding(nKind))
+        if (bExcludeBackground && IsBackgroundOrBuilding(kind))
             continue;
-        if (pObject->GetIndex() < nBestIndex)
+        if (object->GetIndex() < bestIndex)
             continue;
 
-        bool bHit = false;
-        if (nKind == KIND_CABLE || nKind == KIND_BACKGROUND || nKind == KIND_ROOM) {
-            bHit = pObject->HitTest(p.x, p.y, nTolerance);
+        bool hit = false;
+        if (kind == KIND_CABLE || kind == KIND_BACKGROUND || kind == KIND_ROOM) {
+            hit = object->HitTest(p.x, p.y, tolerance);
         } else {
-            CRect ink = pObject->GetInkRect();
+            CRect ink = object->GetInkRect();
             ink.NormalizeRect();
-            bHit = ink.PtInRect(p);
+            hit = ink.PtInRect(p);
         }
-        if (!bHit)
+        if (!hit)
             continue;
 
-        const CPoint ptReference = nKind == KIND_CABLE ? CPoint(0, 0) : pObject->GetReferencePoint();
-        if (pObject->GetIndex() > nBestIndex) {
-            nResult = pObject->GetComponentID();
-            nBestIndex = pObject->GetIndex();
-            dBest = DistanceBetween(p, ptReference);
-        } else if (TakeNearerDistance(dBest, p, ptReference)) {
-            nResult = pObject->GetComponentID();
+        const CPoint reference = kind == KIND_CABLE ? CPoint(0, 0) : object->GetReferencePoint();
+        if (object->GetIndex() > bestIndex) {
+            result = object->GetComponentID();
+            bestIndex = object->GetIndex();
+            best = DistanceBetween(p, reference);
+        } else if (TakeNearerDistance(best, p, reference)) {
+            result = object->GetComponentID();
         }
 
-        if (nCurrentID != -1 && nCurrentID == pObject->GetComponentID()) {
-            nResult = -1;
-            nBestIndex = -1;
-            dBest = kFarAway;
+        if (nCurrentID != -1 && nCurrentID == object->GetComponentID()) {
+            result = -1;
+            bestIndex = -1;
+            best = kFarAway;
         }
     }
-    return nResult;
+    return result;
 }
 
 int CVoPaper::FindCrossReferenceAt(CDeviceContext& dc, const CRect& client, CPoint device) const
 {
     const CPoint p = DeviceToPage(dc, client, device);
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetDataID() != DATAID_CROSS_REFERENCE)
+    for (const auto& object : m_arrObjects) {
+        if (object->GetDataID() != DATAID_CROSS_REFERENCE)
             continue;
-        CRect bounds = pObject->GetBoundingRect();
+        CRect bounds = object->GetBoundingRect();
         bounds.NormalizeRect();
         if (bounds.PtInRect(p))
-            return pObject->GetIndex();
+            return object->GetIndex();
     }
     return -1;
 }
@@ -714,11 +714,11 @@ CPoint CVoPaper::FindTagTextAt(CDeviceContext& dc, const CRect& client, CPoint d
 {
     const CPoint p = DeviceToPage(dc, client, device);
     CPoint found = p;
-    double dBest = kFarAway;
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE || !pObject->IsSelectable())
+    double best = kFarAway;
+    for (const auto& object : m_arrObjects) {
+        if (object->GetDataID() != DATAID_SYMBOL_INSTANCE || !object->IsSelectable())
             continue;
-        if (pObject->FindTagTextAt(p.x, p.y, nComponentID, found, dBest, m_nSnapSize))
+        if (object->FindTagTextAt(p.x, p.y, nComponentID, found, best, m_nSnapSize))
             bFound = true;
     }
     return found;
@@ -727,13 +727,13 @@ CPoint CVoPaper::FindTagTextAt(CDeviceContext& dc, const CRect& client, CPoint d
 bool CVoPaper::FindRoomAt(int x, int y, int& nComponentID) const
 {
     std::vector<CPoint> vertices;
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetKind() != KIND_ROOM)
+    for (const auto& object : m_arrObjects) {
+        if (object->GetKind() != KIND_ROOM)
             continue;
         vertices.clear();
-        pObject->GetPolygonPoints(vertices);
+        object->GetPolygonPoints(vertices);
         if (IsPointInPolygon(x, y, vertices)) {
-            nComponentID = pObject->GetComponentID();
+            nComponentID = object->GetComponentID();
             return true;
         }
     }
@@ -743,18 +743,18 @@ bool CVoPaper::FindRoomAt(int x, int y, int& nComponentID) const
 CVoDataLine* CVoPaper::FindBackgroundLineAt(CDeviceContext& dc, const CRect& client, CPoint device) const
 {
     const CPoint p = DeviceToPage(dc, client, device);
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetKind() == KIND_BACKGROUND)
-            return pObject->FindNearestLine(p.x, p.y, m_nSnapSize);
+    for (const auto& object : m_arrObjects) {
+        if (object->GetKind() == KIND_BACKGROUND)
+            return object->FindNearestLine(p.x, p.y, m_nSnapSize);
     }
     return nullptr;
 }
 
 void CVoPaper::CollectBackgroundLinesAt(int x, int y, std::vector<CVoDataLine*>& lines) const
 {
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetKind() == KIND_BACKGROUND)
-            pObject->CollectHitLines(x, y, m_nSnapSize, lines);
+    for (const auto& object : m_arrObjects) {
+        if (object->GetKind() == KIND_BACKGROUND)
+            object->CollectHitLines(x, y, m_nSnapSize, lines);
     }
 }
 
@@ -762,32 +762,32 @@ void CVoPaper::CollectObjectsInRect(const CRect& rect, std::vector<CVoDataCollec
 {
     CRect area = rect;
     area.NormalizeRect();
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE)
+    for (const auto& object : m_arrObjects) {
+        if (object->GetDataID() != DATAID_SYMBOL_INSTANCE)
             continue;
-        CRect bounds = pObject->GetBoundingRect();
+        CRect bounds = object->GetBoundingRect();
         bounds.NormalizeRect();
         const CRect common(std::max(area.left, bounds.left), std::max(area.top, bounds.top),
                            std::min(area.right, bounds.right), std::min(area.bottom, bounds.bottom));
         if (!common.IsRectEmpty())
-            objects.push_back(pObject.get());
+            objects.push_back(object.get());
     }
 }
 
 CVoDataCollection* CVoPaper::FindSymbolInstance(int nComponentID) const
 {
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetDataID() == DATAID_SYMBOL_INSTANCE && pObject->GetComponentID() == nComponentID)
-            return pObject.get();
+    for (const auto& object : m_arrObjects) {
+        if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetComponentID() == nComponentID)
+            return object.get();
     }
     return nullptr;
 }
 
 void CVoPaper::GetComponentIDs(std::vector<int>& ids) const
 {
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->GetDataID() == DATAID_SYMBOL_INSTANCE)
-            ids.push_back(pObject->GetComponentID());
+    for (const auto& object : m_arrObjects) {
+        if (object->GetDataID() == DATAID_SYMBOL_INSTANCE)
+            ids.push_back(object->GetComponentID());
     }
 }
 
@@ -800,12 +800,12 @@ CPoint CVoPaper::SnapToObjects(CDeviceContext& dc, const CRect& client, CPoint d
 {
     const CPoint p = DeviceToPage(dc, client, device);
     CPoint snapped = p;
-    double dBest = kFarAway;
-    for (const auto& pObject : m_arrObjects) {
-        if (pObject->SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))
+    double best = kFarAway;
+    for (const auto& object : m_arrObjects) {
+        if (object->SnapToVertices(p.x, p.y, snapped, best, m_nSnapSize))
             bSnapped = true;
     }
-    if (SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))
+    if (SnapToVertices(p.x, p.y, snapped, best, m_nSnapSize))
         bSnapped = true;
     return snapped;
 }
@@ -814,13 +814,13 @@ CPoint CVoPaper::SnapToSymbols(CDeviceContext& dc, const CRect& client, CPoint d
 {
     const CPoint p = DeviceToPage(dc, client, device);
     CPoint snapped = p;
-    double dBest = kFarAway;
-    for (const auto& pObject : m_arrObjects) {
-        const ObjectKind nKind = pObject->GetKind();
-        if (nKind == KIND_CABLE || nKind == KIND_BACKGROUND || nKind == KIND_ROOM)
+    double best = kFarAway;
+    for (const auto& object : m_arrObjects) {
+        const ObjectKind kind = object->GetKind();
+        if (kind == KIND_CABLE || kind == KIND_BACKGROUND || kind == KIND_ROOM)
             continue;
-        if (pObject->SnapToVertices(p.x, p.y, snapped, dBest, m_nSnapSize))
-            nComponentID = pObject->GetComponentID();
+        if (object->SnapToVertices(p.x, p.y, snapped, best, m_nSnapSize))
+            nComponentID = object->GetComponentID();
     }
     return snapped;
 }
@@ -831,41 +831,41 @@ void CVoPaper::WriteXml(const std::filesystem::path& path, bool bDim) const
     document.AppendProcessingInstruction("xml", "version='1.0' encoding='UTF-8'");
     const XmlNode root = AppendXmlElement(document, document.GetRoot(), "Drawing");
 
-    const std::unique_ptr<CVoDataCollection> pOwn = CVoDataCollection::Clone();
-    SetExportAttributes(*pOwn, UnitsPerMm / 4, 5);
-    pOwn->WriteXml(document, root);
+    const std::unique_ptr<CVoDataCollection> own = CVoDataCollection::Clone();
+    SetExportAttributes(*own, UnitsPerMm / 4, 5);
+    own->WriteXml(document, root);
 
-    for (const auto& pObject : m_arrObjects) {
-        const std::unique_ptr<CVoDataCollection> pClone = pObject->Clone();
-        int nPenWidth = UnitsPerMm / 4;
-        int nLayer = 5;
-        if (pClone->GetDataID() == DATAID_TITLE_BLOCK) {
-            nLayer = 0;
+    for (const auto& object : m_arrObjects) {
+        const std::unique_ptr<CVoDataCollection> clone = object->Clone();
+        int penWidth = UnitsPerMm / 4;
+        int layer = 5;
+        if (clone->GetDataID() == DATAID_TITLE_BLOCK) {
+            layer = 0;
         } else {
-            switch (pClone->GetKind()) {
+            switch (clone->GetKind()) {
             case KIND_BACKGROUND:
-                nPenWidth = 0;
-                nLayer = 1;
+                penWidth = 0;
+                layer = 1;
                 break;
             case KIND_ROOM:
-                nPenWidth = 350;
-                nLayer = 2;
+                penWidth = 350;
+                layer = 2;
                 break;
             case KIND_CHANNEL:
-                nLayer = 3;
+                layer = 3;
                 break;
             case KIND_CABLE:
-                nPenWidth = 350;
-                nLayer = 4;
+                penWidth = 350;
+                layer = 4;
                 break;
             default:
                 break;
             }
         }
-        SetExportAttributes(*pClone, nPenWidth, nLayer);
-        if (bDim && pClone->GetKind() == KIND_BACKGROUND)
-            DimForExport(*pClone);
-        pClone->WriteXml(document, root);
+        SetExportAttributes(*clone, penWidth, layer);
+        if (bDim && clone->GetKind() == KIND_BACKGROUND)
+            DimForExport(*clone);
+        clone->WriteXml(document, root);
     }
     document.SaveFile(path);
 }

@@ -43,60 +43,60 @@ void CVoPaper::FillPageRows(CVoPropertyList& list, const std::string& strViewpoi
 {
     list.RemoveAll();
 
-    CVoBaseProp* pGeneral = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL)));
-    AddText(*pGeneral, IDS_SHEET_NAME, GetProperty("PageLabelID"), "Name", this);
-    AddText(*pGeneral, IDS_SHEET_PAGE_ID, GetProperty("PageID"), "PageID", this)->Enable(false);
-    AddText(*pGeneral, IDS_SHEET_NUMBER_OF_PAGES, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)->Enable(false);
-    AddText(*pGeneral, IDS_SHEET_SIZE, FormatPointMm(m_sizePage.cx, m_sizePage.cy), "Size", this);
+    CVoBaseProp* general = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL)));
+    AddText(*general, IDS_SHEET_NAME, GetProperty("PageLabelID"), "Name", this);
+    AddText(*general, IDS_SHEET_PAGE_ID, GetProperty("PageID"), "PageID", this)->Enable(false);
+    AddText(*general, IDS_SHEET_NUMBER_OF_PAGES, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)->Enable(false);
+    AddText(*general, IDS_SHEET_SIZE, FormatPointMm(m_sizePage.cx, m_sizePage.cy), "Size", this);
 
-    CVoBaseProp* pGrid = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GRID)));
-    AddPageSwitch(*pGrid, LoadResString(IDS_SHEET_GRID), m_bGridOn, "Grid", this);
-    CVoBaseProp* pGridSize = AddText(*pGrid, IDS_SHEET_GRID_SIZE, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
+    CVoBaseProp* grid = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GRID)));
+    AddPageSwitch(*grid, LoadResString(IDS_SHEET_GRID), m_bGridOn, "Grid", this);
+    CVoBaseProp* gridSize = AddText(*grid, IDS_SHEET_GRID_SIZE, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
     for (const char* pszOption : kGridSizeOptions)
-        pGridSize->AddOption(pszOption);
-    AddText(*pGrid, IDS_SHEET_GRID_FACTOR, FormatLong(m_nGridFactor), "GridFactor", this);
-    AddText(*pGrid, IDS_SHEET_SNAP_SIZE, FormatLengthMm(m_nSnapSize), "SnapSize", this);
-    AddText(*pGrid, IDS_SHEET_ORIGIN, FormatPointMm(m_ptGridOrigin.x, m_ptGridOrigin.y), "Origin", this);
+        gridSize->AddOption(pszOption);
+    AddText(*grid, IDS_SHEET_GRID_FACTOR, FormatLong(m_nGridFactor), "GridFactor", this);
+    AddText(*grid, IDS_SHEET_SNAP_SIZE, FormatLengthMm(m_nSnapSize), "SnapSize", this);
+    AddText(*grid, IDS_SHEET_ORIGIN, FormatPointMm(m_ptGridOrigin.x, m_ptGridOrigin.y), "Origin", this);
 
-    CVoBaseProp* pViewpointName = AddText(*pGeneral, IDS_SHEET_VIEWPOINT, strViewpointName, "ViewpointName", this);
-    for (const std::string& strName : viewpointNames)
-        pViewpointName->AddOption(strName);
-    pViewpointName->AllowEdit(false);
+    CVoBaseProp* viewpointName = AddText(*general, IDS_SHEET_VIEWPOINT, strViewpointName, "ViewpointName", this);
+    for (const std::string& name : viewpointNames)
+        viewpointName->AddOption(name);
+    viewpointName->AllowEdit(false);
 }
 
 bool CVoPaper::OnPropertyChanged(const CVoBaseProp& prop)
 {
-    const std::string strValue = prop.GetValueText();
-    const std::string strKey = prop.GetKey();
+    const std::string value = prop.GetValueText();
+    const std::string key = prop.GetKey();
 
-    if (strKey == "Size") {
+    if (key == "Size") {
         CPoint size;
-        return ParsePointMm(strValue, size) && SetPageSize(size.x, size.y);
+        return ParsePointMm(value, size) && SetPageSize(size.x, size.y);
     }
-    if (strKey == "Origin") {
+    if (key == "Origin") {
         CPoint origin;
-        return ParsePointMm(strValue, origin) && SetGridOrigin(origin.x, origin.y);
+        return ParsePointMm(value, origin) && SetGridOrigin(origin.x, origin.y);
     }
-    if (strKey == "Grid") {
-        SetGridOn(strValue == "-1");
+    if (key == "Grid") {
+        SetGridOn(value == "-1");
         return true;
     }
-    if (strKey == "GridSize") {
+    if (key == "GridSize") {
         CPoint step;
-        return ParsePointMm(strValue, step) && SetGridStep(step.x, step.y);
+        return ParsePointMm(value, step) && SetGridStep(step.x, step.y);
     }
-    if (strKey == "Name") {
-        SetProperty("PageLabelID", strValue);
+    if (key == "Name") {
+        SetProperty("PageLabelID", value);
         return true;
     }
-    if (strKey == "GridFactor") {
-        SetGridFactor(AtoI(strValue));
+    if (key == "GridFactor") {
+        SetGridFactor(AtoI(value));
         return true;
     }
-    if (strKey == "SnapSize") {
-        int nSnap = 0;
-        ParseLengthMm(strValue, nSnap);
-        return SetSnapSize(nSnap);
+    if (key == "SnapSize") {
+        int snap = 0;
+        ParseLengthMm(value, snap);
+        return SetSnapSize(snap);
     }
     return false;
 }

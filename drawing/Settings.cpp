@@ -24,23 +24,23 @@ const std::string* FindGeneralSetting(const char* pszKey)
 // TRUE only for exactly "On"; missing or anything else is FALSE.
 bool IsExactlyOn(const char* pszKey)
 {
-    const std::string* pValue = FindGeneralSetting(pszKey);
-    return pValue != nullptr && *pValue == "On";
+    const std::string* value = FindGeneralSetting(pszKey);
+    return value != nullptr && *value == "On";
 }
 
 double ReadNumber(const char* pszKey, double dDefault)
 {
-    const std::string* pValue = FindGeneralSetting(pszKey);
-    return pValue == nullptr ? dDefault : AtoF(*pValue);
+    const std::string* value = FindGeneralSetting(pszKey);
+    return value == nullptr ? dDefault : AtoF(*value);
 }
 
 } // namespace
 
 UiLanguage GetLanguageIndex()
 {
-    const std::string strCode = LoadResString(IDS_LANGUAGE_CODE);
+    const std::string code = LoadResString(IDS_LANGUAGE_CODE);
     for (std::size_t i = 0; i < std::size(kLanguageCodes); ++i) {
-        if (EqualsNoCase(strCode, kLanguageCodes[i]))
+        if (EqualsNoCase(code, kLanguageCodes[i]))
             return static_cast<UiLanguage>(i);
     }
     return UILANG_ENG;
@@ -64,8 +64,8 @@ bool IsGeneralIncludeSymbolLabels()
 
 bool IsGeneralAutomaticAnnotation()
 {
-    const std::string* pValue = FindGeneralSetting("GeneralAutomaticAnnotation");
-    return pValue == nullptr || *pValue != "Off";
+    const std::string* value = FindGeneralSetting("GeneralAutomaticAnnotation");
+    return value == nullptr || *value != "Off";
 }
 
 bool IsGeneralIncrementalAnnotation()
@@ -85,8 +85,8 @@ bool IsGeneralPrintScalingFactor()
 
 std::string GetGeneralTitleBlockFile()
 {
-    const std::string* pValue = FindGeneralSetting("GeneralTitleBlockFile");
-    return pValue == nullptr ? std::string() : *pValue;
+    const std::string* value = FindGeneralSetting("GeneralTitleBlockFile");
+    return value == nullptr ? std::string() : *value;
 }
 
 double GetGeneralTitleBlockScalingFactor()
@@ -96,20 +96,20 @@ double GetGeneralTitleBlockScalingFactor()
 
 std::string GetGeneralLogoFileName()
 {
-    const std::string* pValue = FindGeneralSetting("GeneralLogoFileName");
-    return pValue == nullptr ? std::string("Logo.emf") : *pValue;
+    const std::string* value = FindGeneralSetting("GeneralLogoFileName");
+    return value == nullptr ? std::string("Logo.emf") : *value;
 }
 
 bool IsGeneralTarvoMode()
 {
-    const std::string* pValue = FindGeneralSetting("GeneralTarvoMode");
-    return pValue != nullptr && EqualsNoCase(*pValue, "On");
+    const std::string* value = FindGeneralSetting("GeneralTarvoMode");
+    return value != nullptr && EqualsNoCase(*value, "On");
 }
 
 bool IsGeneralIncludePageRoomCategory()
 {
-    const std::string* pValue = FindGeneralSetting("GeneralIncludePageRoomCategory");
-    return pValue == nullptr || !EqualsNoCase(*pValue, "Off");
+    const std::string* value = FindGeneralSetting("GeneralIncludePageRoomCategory");
+    return value == nullptr || !EqualsNoCase(*value, "Off");
 }
 
 double GetGeneralAdditionalCableLength()

@@ -101,12 +101,12 @@ void AddLabelRows(CVoDataCollection& frame, int nRows)
 // file that exists is handed to the reader, so a missing one gives no message.
 std::unique_ptr<CVoDataCollection> LoadTemplateStrip(const std::string& strFileName)
 {
-    std::string strName = MakeLower(strFileName);
-    for (std::size_t pos = strName.find(".xml"); pos != std::string::npos; pos = strName.find(".xml"))
-        strName.erase(pos, 4);
-    if (!IsSafeRelativeName(strName))
+    std::string name = MakeLower(strFileName);
+    for (std::size_t pos = name.find(".xml"); pos != std::string::npos; pos = name.find(".xml"))
+        name.erase(pos, 4);
+    if (!IsSafeRelativeName(name))
         return nullptr;
-    const fs::path path = ResolvePath(fs::path(ApplicationFolder), "Symbols\\TitleBlocks\\" + strName + ".xml");
+    const fs::path path = ResolvePath(fs::path(ApplicationFolder), "Symbols\\TitleBlocks\\" + name + ".xml");
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         return nullptr;
@@ -174,8 +174,8 @@ std::unique_ptr<CVoDataCollection> CreateDefaultTitleStrip()
 
 CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strFileName, float fScale, int nRows)
 {
-    const std::string strKey = GetTitleBlockKey(nKind, nRows);
-    if (auto it = SymbolMap.find(strKey); it != SymbolMap.end() && it->second)
+    const std::string key = GetTitleBlockKey(nKind, nRows);
+    if (auto it = SymbolMap.find(key); it != SymbolMap.end() && it->second)
         return it->second.get();
 
     const CPoint size = GetCircuitPageSize();
@@ -211,7 +211,7 @@ CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strF
     strip.reset();
     frame->SetDataID(DATAID_TITLE_BLOCK);
     CVoDataCollection* pFrame = frame.get();
-    SymbolMap[strKey] = std::move(frame);
+    SymbolMap[key] = std::move(frame);
     return pFrame;
 }
 
@@ -219,17 +219,17 @@ void ClearTitleBlockTemplates()
 {
     SymbolMap.erase(kPlainTitleBlockName);
     SymbolMap.erase(kCircuitTitleBlockName);
-    const std::string strPrefix = std::string(kCircuitTitleBlockName) + "-";
-    auto it = SymbolMap.lower_bound(strPrefix);
-    while (it != SymbolMap.end() && it->first.starts_with(strPrefix))
+    const std::string prefix = std::string(kCircuitTitleBlockName) + "-";
+    auto it = SymbolMap.lower_bound(prefix);
+    while (it != SymbolMap.end() && it->first.starts_with(prefix))
         it = SymbolMap.erase(it);
 }
 
 bool RemoveTitleBlock(CVoPaper& paper)
 {
-    for (const auto& pObject : paper.GetObjects()) {
-        if (pObject->GetDataID() == DATAID_TITLE_BLOCK)
-            return paper.RemoveObject(pObject.get());
+    for (const auto& object : paper.GetObjects()) {
+        if (object->GetDataID() == DATAID_TITLE_BLOCK)
+            return paper.RemoveObject(object.get());
     }
     return false;
 }
@@ -237,21 +237,21 @@ bool RemoveTitleBlock(CVoPaper& paper)
 void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
 {
     RemoveTitleBlock(paper);
-    std::unique_ptr<CVoDataCollection> pBlock =
+    std::unique_ptr<CVoDataCollection> block =
         BuildTitleBlock(nKind, GetGeneralTitleBlockFile(), static_cast<float>(GetGeneralTitleBlockScalingFactor()), nRows)
             ->Clone();
 
     // The larger factor, so that the whole page lies inside the frame.
     const CSize page = paper.GetPageSize();
-    const CRect rect = pBlock->GetBoundingRect();
-    const float fHeight = static_cast<float>(page.cy) / static_cast<float>(rect.bottom);
-    const float fWidth = static_cast<float>(page.cx) / static_cast<float>(rect.right);
-    pBlock->Scale(fHeight > fWidth ? fHeight : fWidth);
+    const CRect rect = block->GetBoundingRect();
+    const float height = static_cast<float>(page.cy) / static_cast<float>(rect.bottom);
+    const float width = static_cast<float>(page.cx) / static_cast<float>(rect.right);
+    block->Scale(height > width ? height : width);
 
-    const CRect scaled = pBlock->GetBoundingRect();
+    const CRect scaled = block->GetBoundingRect();
     paper.SetPageSize(scaled.right, scaled.bottom);
-    CVoDataCollection* pInserted = paper.InsertObjectAboveBackground(std::move(pBlock));
-    pInserted->SetPenWidthWhereSolid(paper.GetPageSize().cx / 2000);
+    CVoDataCollection* inserted = paper.InsertObjectAboveBackground(std::move(block));
+    inserted->SetPenWidthWhereSolid(paper.GetPageSize().cx / 2000);
 }
 
 namespace {
@@ -279,9 +279,9 @@ void FitPageToContent(CVoPaper& paper, bool bKeepScale)
         }
         RebuildTitleBlock(paper, TITLEBLOCK_PLAIN, CircuitRowCount);
         CPoint centre;
-        for (const auto& pObject : paper.GetObjects()) {
-            if (pObject->GetDataID() == DATAID_TITLE_BLOCK) {
-                centre = pObject->GetReferencePoint();
+        for (const auto& object : paper.GetObjects()) {
+            if (object->GetDataID() == DATAID_TITLE_BLOCK) {
+                centre = object->GetReferencePoint();
                 break;
             }
         }

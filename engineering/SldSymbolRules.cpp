@@ -53,15 +53,15 @@ void CVoSldSymbolRules::ReportError(const std::string&) const
 
 bool CVoSldSymbolRules::SplitValues(CStringArray& arrValues, std::string_view strText, char cSeparator)
 {
-    std::size_t nStart = 0;
+    std::size_t start = 0;
     for (;;) {
-        const std::size_t nFound = strText.find(cSeparator, nStart);
-        if (nFound == std::string_view::npos) {
-            arrValues.emplace_back(strText.substr(nStart));
+        const std::size_t found = strText.find(cSeparator, start);
+        if (found == std::string_view::npos) {
+            arrValues.emplace_back(strText.substr(start));
             return true;
         }
-        arrValues.emplace_back(strText.substr(nStart, nFound - nStart));
-        nStart = nFound + 1;
+        arrValues.emplace_back(strText.substr(start, found - start));
+        start = found + 1;
     }
 }
 
@@ -96,25 +96,25 @@ void CVoSldSymbolRules::ParseRootStructure(const XmlNode& element, DeviceMap& ma
         }
         if (!child.HasAttribute("DeviceType"))
             continue;
-        std::string strDeviceType = child.GetAttribute("DeviceType");
-        if (mapDevices.count(strDeviceType) != 0) {
-            ReportError("Property already defined: " + strDeviceType + " - " + m_strReadDeviceType + " Error12");
+        std::string deviceType = child.GetAttribute("DeviceType");
+        if (mapDevices.count(deviceType) != 0) {
+            ReportError("Property already defined: " + deviceType + " - " + m_strReadDeviceType + " Error12");
             continue;
         }
-        m_strReadDeviceType = strDeviceType;
-        auto pDevice = std::make_unique<CVoSldSymbolDevice>();
-        ParseSymbolDevice(child, *pDevice);
-        mapDevices.emplace(std::move(strDeviceType), std::move(pDevice));
+        m_strReadDeviceType = deviceType;
+        auto device = std::make_unique<CVoSldSymbolDevice>();
+        ParseSymbolDevice(child, *device);
+        mapDevices.emplace(std::move(deviceType), std::move(device));
     }
 }
 
 void CVoSldSymbolRules::ParseSymbolDevice(const XmlNode& element, CVoSldSymbolDevice& device)
 {
     for (const XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        if (strName == "Base")
+        const std::string name = child.GetNodeName();
+        if (name == "Base")
             ParseBase(child, device);
-        else if (strName == "SymbolDecoration")
+        else if (name == "SymbolDecoration")
             ParseSymbolDecoration(child, device);
         else
             ReportError(UnknownTag(child) + " in <SymbolDevice> - " + m_strReadDeviceType + " Error2");
@@ -124,12 +124,12 @@ void CVoSldSymbolRules::ParseSymbolDevice(const XmlNode& element, CVoSldSymbolDe
 void CVoSldSymbolRules::ParseBase(const XmlNode& element, CVoSldSymbolDevice& device)
 {
     for (const XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        if (strName == "Symbol") {
+        const std::string name = child.GetNodeName();
+        if (name == "Symbol") {
             device.SetBaseTag(child.GetText());
-        } else if (strName == "Additive") {
+        } else if (name == "Additive") {
             device.GetAdditiveTags().push_back(child.GetText());
-        } else if (strName == "PropertySwitch") {
+        } else if (name == "PropertySwitch") {
             m_strReadPropertyName = child.GetAttribute("PropertyName");
             CVoSldPropertySwitch* pSwitch = device.AddBaseSwitch(m_strReadPropertyName);
             if (pSwitch == nullptr)
@@ -162,8 +162,8 @@ void CVoSldSymbolRules::ParseSymbolDecoration(const XmlNode& element, CVoSldSymb
 void CVoSldSymbolRules::ParsePropertySwitch(const XmlNode& element, CVoSldPropertySwitch& propertySwitch)
 {
     for (const XmlNode child : element.Children()) {
-        const std::string strName = child.GetNodeName();
-        if (strName != "Case" && strName != "Default") {
+        const std::string name = child.GetNodeName();
+        if (name != "Case" && name != "Default") {
             ReportError(UnknownTag(child) + " - <Case> - " + m_strReadDeviceType + " Error7");
             continue;
         }
@@ -171,19 +171,19 @@ void CVoSldSymbolRules::ParsePropertySwitch(const XmlNode& element, CVoSldProper
         for (const XmlNode grandChild : child.Children())
             if (grandChild.GetNodeName() == "Symbol")
                 ParseSymbol(grandChild, symbol);
-        if (strName == "Default") {
+        if (name == "Default") {
             propertySwitch.SetDefault(symbol);
             continue;
         }
-        const std::string strValues = child.GetAttribute("Values");
-        if (symbol.GetTag().empty() || strValues.empty())
+        const std::string values = child.GetAttribute("Values");
+        if (symbol.GetTag().empty() || values.empty())
             continue;
         CStringArray arrValues;
-        SplitValues(arrValues, strValues, ',');
-        for (const std::string& strPiece : arrValues) {
-            const std::string strValue = TrimLeft(strPiece);
-            if (!propertySwitch.AddCase(strValue, symbol))
-                ReportError("Already exist : " + m_strReadPropertyName + " - " + strValue + " - " +
+        SplitValues(arrValues, values, ',');
+        for (const std::string& piece : arrValues) {
+            const std::string value = TrimLeft(piece);
+            if (!propertySwitch.AddCase(value, symbol))
+                ReportError("Already exist : " + m_strReadPropertyName + " - " + value + " - " +
                             m_strReadDeviceType + " Error6");
         }
     }
@@ -204,14 +204,14 @@ void CVoSldSymbolRules::ParseSymbol(const XmlNode& element, CVoSldSymbolElement&
 bool CVoSldSymbolRules::ResolveSymbols(const std::string& strDeviceType, const PropertyMap& mapProperties,
                                        ElementArray& arrElements) const
 {
-    const CVoSldSymbolDevice* pDevice = FindDevice(strDeviceType);
-    if (pDevice == nullptr) {
+    const CVoSldSymbolDevice* device = FindDevice(strDeviceType);
+    if (device == nullptr) {
         ReportError("No symbol definition for TAG: " + strDeviceType);
         return false;
     }
 
-    CVoSldSymbolElement base(pDevice->GetBaseTag(), 0, 0, std::string());
-    for (const auto& [strKey, pSwitch] : pDevice->GetBaseSwitches()) {
+    CVoSldSymbolElement base(device->GetBaseTag(), 0, 0, std::string());
+    for (const auto& [strKey, pSwitch] : device->GetBaseSwitches()) {
         auto itValue = mapProperties.find(strKey);
         if (itValue == mapProperties.end())
             continue;
@@ -226,9 +226,9 @@ bool CVoSldSymbolRules::ResolveSymbols(const std::string& strDeviceType, const P
     }
 
     arrElements.push_back(std::make_unique<CVoSldSymbolElement>(std::move(base)));
-    for (const std::string& strTag : pDevice->GetAdditiveTags())
-        arrElements.push_back(std::make_unique<CVoSldSymbolElement>(strTag, 0, 0, std::string()));
-    for (const auto& [strKey, pSwitch] : pDevice->GetDecorationSwitches()) {
+    for (const std::string& tag : device->GetAdditiveTags())
+        arrElements.push_back(std::make_unique<CVoSldSymbolElement>(tag, 0, 0, std::string()));
+    for (const auto& [strKey, pSwitch] : device->GetDecorationSwitches()) {
         auto itValue = mapProperties.find(strKey);
         if (itValue == mapProperties.end())
             continue;

@@ -40,8 +40,8 @@ const std::string kPartnumberKey = "Partnumber";
 
 bool IsMultipleSocketOutlet(const CVoEquipment& record)
 {
-    const std::string strImage = record.GetImage();
-    return strImage == "SocketOutletMultiple3" || strImage == "SocketOutletMultiple4";
+    const std::string image = record.GetImage();
+    return image == "SocketOutletMultiple3" || image == "SocketOutletMultiple4";
 }
 
 // The pole symbol of a "NumberOfPoles" value, empty for a value without one.
@@ -83,11 +83,11 @@ void RemoveCachedSymbol(const std::string& strKey)
 std::unique_ptr<CVoStringProp> MakeRow(CVoAssembly* pAssembly, std::string strCaption, std::string strValue,
                                        std::string strKey)
 {
-    auto pRow = std::make_unique<CVoStringProp>(std::move(strCaption), std::move(strValue), OBJECT_ASSEMBLY,
+    auto row = std::make_unique<CVoStringProp>(std::move(strCaption), std::move(strValue), OBJECT_ASSEMBLY,
                                                 std::move(strKey));
-    pRow->Enable(false);
-    pRow->SetDataPtr(pAssembly);
-    return pRow;
+    row->Enable(false);
+    row->SetDataPtr(pAssembly);
+    return row;
 }
 
 } // namespace
@@ -103,11 +103,11 @@ void CVoAssembly::Serialize(Archive& ar)
         return;
     }
     // Read into locals first, so that a record that breaks off leaves the assembly as it was.
-    std::int32_t nID = 0;
+    std::int32_t id = 0;
     CStringArray arrPartnumbers;
     PropertyMap mapProperties;
-    ar >> nID >> arrPartnumbers >> mapProperties;
-    m_nID = nID;
+    ar >> id >> arrPartnumbers >> mapProperties;
+    m_nID = id;
     m_arrPartnumbers = std::move(arrPartnumbers);
     for (auto& [strKey, strValue] : mapProperties)
         m_mapProperties[strKey] = std::move(strValue);
@@ -120,11 +120,11 @@ ObjectType CVoAssembly::GetObjectType() const
 
 std::unique_ptr<CVoAssembly> CVoAssembly::Clone() const
 {
-    auto pCopy = std::make_unique<CVoAssembly>();
-    pCopy->m_nID = m_nID;
-    pCopy->m_arrPartnumbers = m_arrPartnumbers;
-    pCopy->m_mapProperties = m_mapProperties;
-    return pCopy;
+    auto copy = std::make_unique<CVoAssembly>();
+    copy->m_nID = m_nID;
+    copy->m_arrPartnumbers = m_arrPartnumbers;
+    copy->m_mapProperties = m_mapProperties;
+    return copy;
 }
 
 std::string CVoAssembly::GetSymbolKey() const
@@ -161,8 +161,8 @@ std::string CVoAssembly::GetProperty(const std::string& strKey) const
     const auto it = m_mapProperties.find(strKey);
     if (it != m_mapProperties.end())
         return it->second;
-    const CVoEquipment* pRecord = GetMainRecord();
-    return pRecord != nullptr ? pRecord->GetProperty(strKey) : std::string();
+    const CVoEquipment* record = GetMainRecord();
+    return record != nullptr ? record->GetProperty(strKey) : std::string();
 }
 
 bool CVoAssembly::HasOwnProperty(const std::string& strKey) const
@@ -177,9 +177,9 @@ CVoEquipment* CVoAssembly::GetMainRecord() const
 
 std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
 {
-    int nLength = 0;
-    ParseLengthMm(GetProperty(strKey), nLength);
-    return nLength;
+    int length = 0;
+    ParseLengthMm(GetProperty(strKey), length);
+    return length;
 }
 
 bool CVoAssembly::IsOn(const std::string& strKey) const
@@ -219,14 +219,14 @@ std::int32_t CVoAssembly::GetInnerOffsetY() const
 
 std::int32_t CVoAssembly::GetInnerWidth() const
 {
-    const std::int32_t nWidth = GetLengthProperty("InnerWidth");
-    return nWidth != 0 ? nWidth : GetWidth();
+    const std::int32_t width = GetLengthProperty("InnerWidth");
+    return width != 0 ? width : GetWidth();
 }
 
 std::int32_t CVoAssembly::GetInnerHeight() const
 {
-    const std::int32_t nHeight = GetLengthProperty("InnerHeight");
-    return nHeight != 0 ? nHeight : GetHeight();
+    const std::int32_t height = GetLengthProperty("InnerHeight");
+    return height != 0 ? height : GetHeight();
 }
 
 std::string CVoAssembly::GetFrontPlateType() const
@@ -281,8 +281,8 @@ int CVoAssembly::GetMaximumEquipments() const
 
 int CVoAssembly::GetCategory() const
 {
-    const std::string strCategory = TrimLeft(GetProperty("Category"));
-    return strCategory.empty() ? -1 : AtoI(strCategory);
+    const std::string category = TrimLeft(GetProperty("Category"));
+    return category.empty() ? -1 : AtoI(category);
 }
 
 DeviceType CVoAssembly::GetDeviceType() const
@@ -357,111 +357,111 @@ bool CVoAssembly::IsConsumer() const
 
 bool CVoAssembly::IsNameableDevice() const
 {
-    const DeviceType nType = GetDeviceType();
-    return nType != DEVTYPE_UNDEFINED && (nType == DEVTYPE_CABLE || nType < DEVTYPE_BUILDING_WALL);
+    const DeviceType type = GetDeviceType();
+    return type != DEVTYPE_UNDEFINED && (type == DEVTYPE_CABLE || type < DEVTYPE_BUILDING_WALL);
 }
 
 bool CVoAssembly::IsPanelConsumerOrReference() const
 {
-    const DeviceType nType = GetDeviceType();
-    return nType == DEVTYPE_PANEL || nType == DEVTYPE_CONSUMER || nType == DEVTYPE_REFERENCE ||
-           nType == DEVTYPE_CONNECTION_POINT;
+    const DeviceType type = GetDeviceType();
+    return type == DEVTYPE_PANEL || type == DEVTYPE_CONSUMER || type == DEVTYPE_REFERENCE ||
+           type == DEVTYPE_CONNECTION_POINT;
 }
 
 bool CVoAssembly::IsPhysicalPart() const
 {
-    const CVoEquipment* pRecord = GetMainRecord();
-    return pRecord != nullptr && pRecord->IsPhysicalPart();
+    const CVoEquipment* record = GetMainRecord();
+    return record != nullptr && record->IsPhysicalPart();
 }
 
 std::int32_t CVoAssembly::GetPartsWidthSum() const
 {
-    std::int32_t nSum = 0;
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        if (const CVoEquipment* pRecord = FindPartRecord(strPartnumber))
-            nSum += pRecord->GetWidth();
+    std::int32_t sum = 0;
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        if (const CVoEquipment* record = FindPartRecord(partnumber))
+            sum += record->GetWidth();
     }
-    return nSum;
+    return sum;
 }
 
 int CVoAssembly::CountConsumerParts() const
 {
-    int nCount = 0;
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
-        if (pRecord != nullptr && pRecord->GetDeviceType() == DEVTYPE_CONSUMER)
-            ++nCount;
+    int count = 0;
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        const CVoEquipment* record = FindPartRecord(partnumber);
+        if (record != nullptr && record->GetDeviceType() == DEVTYPE_CONSUMER)
+            ++count;
     }
-    return nCount;
+    return count;
 }
 
 int CVoAssembly::CountOutletPoints() const
 {
-    const bool bFrench = GetLanguageIndex() == UILANG_FRE;
-    int nCount = 0;
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
-        if (pRecord == nullptr || pRecord->GetDeviceType() != DEVTYPE_CONSUMER)
+    const bool french = GetLanguageIndex() == UILANG_FRE;
+    int count = 0;
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        const CVoEquipment* record = FindPartRecord(partnumber);
+        if (record == nullptr || record->GetDeviceType() != DEVTYPE_CONSUMER)
             continue;
-        const DeviceGroup nGroup = pRecord->GetDeviceGroup();
-        if (nGroup != DEVGROUP_SOCKET_OUTLET && nGroup != DEVGROUP_LUMINAIRE && nGroup != DEVGROUP_LIGHTING_OUTLET)
+        const DeviceGroup group = record->GetDeviceGroup();
+        if (group != DEVGROUP_SOCKET_OUTLET && group != DEVGROUP_LUMINAIRE && group != DEVGROUP_LIGHTING_OUTLET)
             continue;
-        ++nCount;
-        if (bFrench && IsMultipleSocketOutlet(*pRecord))
-            ++nCount;
+        ++count;
+        if (french && IsMultipleSocketOutlet(*record))
+            ++count;
     }
-    return nCount;
+    return count;
 }
 
 int CVoAssembly::CountSocketOutlets() const
 {
-    const bool bFrench = GetLanguageIndex() == UILANG_FRE;
-    int nCount = 0;
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
-        if (pRecord == nullptr || pRecord->GetDeviceGroup() != DEVGROUP_SOCKET_OUTLET)
+    const bool french = GetLanguageIndex() == UILANG_FRE;
+    int count = 0;
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        const CVoEquipment* record = FindPartRecord(partnumber);
+        if (record == nullptr || record->GetDeviceGroup() != DEVGROUP_SOCKET_OUTLET)
             continue;
-        nCount += bFrench && IsMultipleSocketOutlet(*pRecord) ? 2 : 1;
+        count += french && IsMultipleSocketOutlet(*record) ? 2 : 1;
     }
-    if (!bFrench)
-        return nCount;
+    if (!french)
+        return count;
     // The French build counts outlet boxes of up to two sockets each, at most three.
-    if (nCount == 0)
+    if (count == 0)
         return 0;
-    if (nCount <= 2)
+    if (count <= 2)
         return 1;
-    if (nCount <= 4)
+    if (count <= 4)
         return 2;
     return 3;
 }
 
 int CVoAssembly::CountLuminaires() const
 {
-    int nCount = 0;
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
-        if (pRecord != nullptr && pRecord->GetDeviceGroup() == DEVGROUP_LUMINAIRE)
-            ++nCount;
+    int count = 0;
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        const CVoEquipment* record = FindPartRecord(partnumber);
+        if (record != nullptr && record->GetDeviceGroup() == DEVGROUP_LUMINAIRE)
+            ++count;
     }
-    return nCount;
+    return count;
 }
 
 int CVoAssembly::CountSwitches() const
 {
-    int nCount = 0;
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
-        if (pRecord != nullptr && pRecord->GetDeviceGroup() == DEVGROUP_SWITCH)
-            ++nCount;
+    int count = 0;
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        const CVoEquipment* record = FindPartRecord(partnumber);
+        if (record != nullptr && record->GetDeviceGroup() == DEVGROUP_SWITCH)
+            ++count;
     }
-    return nCount;
+    return count;
 }
 
 bool CVoAssembly::HasGenericPart() const
 {
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        const CVoEquipment* pRecord = FindPartRecord(strPartnumber);
-        if (pRecord != nullptr && pRecord->IsGenericPart())
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        const CVoEquipment* record = FindPartRecord(partnumber);
+        if (record != nullptr && record->IsGenericPart())
             return true;
     }
     return false;
@@ -469,9 +469,9 @@ bool CVoAssembly::HasGenericPart() const
 
 void CVoAssembly::AddQuantityToParts() const
 {
-    for (const std::string& strPartnumber : m_arrPartnumbers) {
-        if (CVoEquipment* pRecord = FindPartRecord(strPartnumber))
-            pRecord->AddQuantity(m_nQuantity);
+    for (const std::string& partnumber : m_arrPartnumbers) {
+        if (CVoEquipment* record = FindPartRecord(partnumber))
+            record->AddQuantity(m_nQuantity);
     }
 }
 
@@ -504,20 +504,20 @@ bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID)
     }
 
     // The keys come in ascending order: the first gap is the lowest free ID.
-    std::int32_t nFree = 0;
+    std::int32_t free = 0;
     for (const auto& entry : table) {
-        if (entry.first != nFree)
+        if (entry.first != free)
             break;
-        ++nFree;
+        ++free;
     }
-    if (nFree > std::numeric_limits<std::uint16_t>::max())
+    if (free > std::numeric_limits<std::uint16_t>::max())
         return false;
 
-    CVoAssembly* pEntered = pAssembly.get();
-    pEntered->m_nID = nFree;
-    table[static_cast<std::uint16_t>(nFree)] = std::move(pAssembly);
-    nID = nFree;
-    pEntered->BuildSymbols();
+    CVoAssembly* entered = pAssembly.get();
+    entered->m_nID = free;
+    table[static_cast<std::uint16_t>(free)] = std::move(pAssembly);
+    nID = free;
+    entered->BuildSymbols();
     return false;
 }
 
@@ -563,117 +563,117 @@ void CVoAssembly::UpdateCombinedDescription()
 {
     if (!IsPanelDevice())
         return;
-    std::string strDescription;
+    std::string description;
     for (std::size_t i = 0; i < m_arrPartnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]);
-        if (pRecord == nullptr)
+        const CVoEquipment* record = FindPartRecord(m_arrPartnumbers[i]);
+        if (record == nullptr)
             continue;
         if (i == 0)
-            strDescription = pRecord->GetDescription() + " ";
-        else if (pRecord->GetDeviceType() == DEVTYPE_AUXILIARY_CONTACT)
-            strDescription += " + " + pRecord->GetDescription();
+            description = record->GetDescription() + " ";
+        else if (record->GetDeviceType() == DEVTYPE_AUXILIARY_CONTACT)
+            description += " + " + record->GetDescription();
     }
-    SetProperty("Description", TrimRight(strDescription));
+    SetProperty("Description", TrimRight(description));
 }
 
 std::string CVoAssembly::GetSortKey() const
 {
-    const DeviceType nType = GetDeviceType();
-    std::string strKey = Format("%04ld", nType);
-    if (IsPanelDeviceType(nType)) {
+    const DeviceType type = GetDeviceType();
+    std::string key = Format("%04ld", type);
+    if (IsPanelDeviceType(type)) {
         if (!GetProperty("AutomaticTripping").empty())
-            strKey += ":A";
+            key += ":A";
         if (!GetProperty("ResidualCurrentProtection").empty())
-            strKey += ":B";
+            key += ":B";
         if (!GetProperty("Actuator").empty())
-            strKey += ":C";
+            key += ":C";
     }
-    if (nType == DEVTYPE_CONSUMER)
-        strKey += GetMainPartnumber();
-    return strKey;
+    if (type == DEVTYPE_CONSUMER)
+        key += GetMainPartnumber();
+    return key;
 }
 
 void CVoAssembly::BuildSymbols()
 {
     using ElementArray = CVoSldSymbolRules::ElementArray;
 
-    const std::string strSymbolKey = GetSymbolKey();
-    RemoveCachedSymbol(strSymbolKey);
-    for (const std::string& strPartnumber : m_arrPartnumbers)
-        RemoveCachedSymbol(Format("%s-%s", "Zoduv", strPartnumber.c_str()));
+    const std::string symbolKey = GetSymbolKey();
+    RemoveCachedSymbol(symbolKey);
+    for (const std::string& partnumber : m_arrPartnumbers)
+        RemoveCachedSymbol(Format("%s-%s", "Zoduv", partnumber.c_str()));
 
-    CVoEquipment* pMainRecord = GetMainRecord();
-    if (pMainRecord != nullptr) {
+    CVoEquipment* mainRecord = GetMainRecord();
+    if (mainRecord != nullptr) {
         for (auto it = m_mapProperties.begin(); it != m_mapProperties.end();) {
-            if (it->second == pMainRecord->GetProperty(it->first))
+            if (it->second == mainRecord->GetProperty(it->first))
                 it = m_mapProperties.erase(it);
             else
                 ++it;
         }
     }
 
-    const DeviceType nType = GetDeviceType();
-    if (IsInstallationDeviceType(nType) && nType != DEVTYPE_OUTPUT)
+    const DeviceType type = GetDeviceType();
+    if (IsInstallationDeviceType(type) && type != DEVTYPE_OUTPUT)
         return;
 
-    const std::string strMainPartnumber = GetMainPartnumber();
-    if (IsCabinetPartType(nType)) {
-        if (pMainRecord != nullptr) {
-            SetProperty(kPartnumberKey, strMainPartnumber);
-            pMainRecord->SetPartnumber(strMainPartnumber);
+    const std::string mainPartnumber = GetMainPartnumber();
+    if (IsCabinetPartType(type)) {
+        if (mainRecord != nullptr) {
+            SetProperty(kPartnumberKey, mainPartnumber);
+            mainRecord->SetPartnumber(mainPartnumber);
             for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
-                if (CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]))
-                    pRecord->SetPartnumber(m_arrPartnumbers[i]);
+                if (CVoEquipment* record = FindPartRecord(m_arrPartnumbers[i]))
+                    record->SetPartnumber(m_arrPartnumbers[i]);
             }
         }
         return;
     }
 
-    auto pSymbol = std::make_unique<CVoDataCollection>();
+    auto symbol = std::make_unique<CVoDataCollection>();
 
-    if (pMainRecord != nullptr) {
-        SetProperty(kPartnumberKey, strMainPartnumber);
-        pMainRecord->SetPartnumber(strMainPartnumber);
+    if (mainRecord != nullptr) {
+        SetProperty(kPartnumberKey, mainPartnumber);
+        mainRecord->SetPartnumber(mainPartnumber);
 
-        PropertyMap mapSymbolProperties = pMainRecord->GetPropertyMap();
+        PropertyMap mapSymbolProperties = mainRecord->GetPropertyMap();
         for (const auto& [strKey, strValue] : m_mapProperties)
             mapSymbolProperties[strKey] = strValue;
 
-        for (const std::string& strPartnumber : m_arrPartnumbers) {
-            CVoEquipment* pRecord = FindPartRecord(strPartnumber);
-            if (pRecord == nullptr)
+        for (const std::string& partnumber : m_arrPartnumbers) {
+            CVoEquipment* record = FindPartRecord(partnumber);
+            if (record == nullptr)
                 continue;
-            pRecord->SetPartnumber(strPartnumber);
-            if (pRecord->GetDeviceType() != DEVTYPE_AUXILIARY_CONTACT)
+            record->SetPartnumber(partnumber);
+            if (record->GetDeviceType() != DEVTYPE_AUXILIARY_CONTACT)
                 continue;
-            if (pRecord->IsResidualCurrentDevice()) {
-                mapSymbolProperties["ResidualCurrentProtection"] = pRecord->GetProperty("ResidualCurrentProtection");
-                SetProperty("ResidualCurrentProtectionClass", pRecord->GetProperty("ResidualCurrentProtectionClass"));
+            if (record->IsResidualCurrentDevice()) {
+                mapSymbolProperties["ResidualCurrentProtection"] = record->GetProperty("ResidualCurrentProtection");
+                SetProperty("ResidualCurrentProtectionClass", record->GetProperty("ResidualCurrentProtectionClass"));
                 SetProperty("ResidualCurrentProtectionSensitivity",
-                            pRecord->GetProperty("ResidualCurrentProtectionSensitivity"));
+                            record->GetProperty("ResidualCurrentProtectionSensitivity"));
             } else {
                 mapSymbolProperties["AuxiliaryContacts"] = "1";
             }
         }
 
         ElementArray arrElements;
-        if (SymbolRules.ResolveSymbols(pMainRecord->GetProperty("DeviceType"), mapSymbolProperties, arrElements)) {
+        if (SymbolRules.ResolveSymbols(mainRecord->GetProperty("DeviceType"), mapSymbolProperties, arrElements)) {
             const auto itPoles = mapSymbolProperties.find("NumberOfPoles");
             if (itPoles != mapSymbolProperties.end()) {
-                std::string strPoleTag = PoleSymbolTag(itPoles->second);
-                if (!strPoleTag.empty() && nType != DEVTYPE_TERMINAL) {
-                    auto pPole = std::make_unique<CVoSldSymbolElement>();
-                    pPole->SetTag(std::move(strPoleTag));
-                    arrElements.push_back(std::move(pPole));
+                std::string poleTag = PoleSymbolTag(itPoles->second);
+                if (!poleTag.empty() && type != DEVTYPE_TERMINAL) {
+                    auto pole = std::make_unique<CVoSldSymbolElement>();
+                    pole->SetTag(std::move(poleTag));
+                    arrElements.push_back(std::move(pole));
                 }
             }
-            for (const auto& pElement : arrElements) {
-                const CVoDataCollection* pCached = FindCachedSymbol(pElement->GetTag());
-                if (pCached == nullptr)
+            for (const auto& element : arrElements) {
+                const CVoDataCollection* cached = FindCachedSymbol(element->GetTag());
+                if (cached == nullptr)
                     continue;
-                pSymbol->CopyFrom(*pCached);
-                if (pElement->GetOffsetX() != 0 || pElement->GetOffsetY() != 0)
-                    pSymbol->Offset(pElement->GetOffsetX() * kUnitsPerMm, pElement->GetOffsetY() * kUnitsPerMm);
+                symbol->CopyFrom(*cached);
+                if (element->GetOffsetX() != 0 || element->GetOffsetY() != 0)
+                    symbol->Offset(element->GetOffsetX() * kUnitsPerMm, element->GetOffsetY() * kUnitsPerMm);
             }
         }
     }
@@ -682,30 +682,30 @@ void CVoAssembly::BuildSymbols()
     static constexpr std::array<std::string_view, 4> kDirections{"North", "South", "East", "West"};
     std::array<CPoint, kDirections.size()> arrRunningOffsets{};
     for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]);
-        if (pRecord == nullptr)
+        const CVoEquipment* record = FindPartRecord(m_arrPartnumbers[i]);
+        if (record == nullptr)
             continue;
         ElementArray arrElements;
-        SymbolRules.ResolveSymbols(pRecord->GetProperty("DeviceType"), pRecord->GetPropertyMap(), arrElements);
-        for (const auto& pElement : arrElements) {
-            const CVoDataCollection* pCached = FindCachedSymbol(pElement->GetTag());
-            if (pCached == nullptr)
+        SymbolRules.ResolveSymbols(record->GetProperty("DeviceType"), record->GetPropertyMap(), arrElements);
+        for (const auto& element : arrElements) {
+            const CVoDataCollection* cached = FindCachedSymbol(element->GetTag());
+            if (cached == nullptr)
                 continue;
             CVoDataCollection copy;
-            copy.CopyFrom(*pCached);
-            for (std::size_t nDirection = 0; nDirection < kDirections.size(); ++nDirection) {
-                if (pElement->GetDirection() != kDirections[nDirection])
+            copy.CopyFrom(*cached);
+            for (std::size_t direction = 0; direction < kDirections.size(); ++direction) {
+                if (element->GetDirection() != kDirections[direction])
                     continue;
-                CPoint& running = arrRunningOffsets[nDirection];
+                CPoint& running = arrRunningOffsets[direction];
                 copy.Offset(running.x, running.y);
-                running.Offset(pElement->GetOffsetX() * kUnitsPerMm, pElement->GetOffsetY() * kUnitsPerMm);
+                running.Offset(element->GetOffsetX() * kUnitsPerMm, element->GetOffsetY() * kUnitsPerMm);
                 break;
             }
-            pSymbol->CopyFrom(copy);
+            symbol->CopyFrom(copy);
         }
     }
 
-    SymbolMap.try_emplace(strSymbolKey, std::move(pSymbol));
+    SymbolMap.try_emplace(symbolKey, std::move(symbol));
 }
 
 std::unique_ptr<CVoDataCollection> CVoAssembly::GetSymbol() const
@@ -718,17 +718,17 @@ std::unique_ptr<CVoDataCollection> CVoAssembly::GetSymbol() const
 
 void CVoAssembly::AddGridRows(CVoGridRowList& grid, TreeType nTreeType)
 {
-    const DeviceType nType = GetDeviceType();
+    const DeviceType type = GetDeviceType();
     switch (nTreeType) {
     case TREE_CIRCUIT:
     case TREE_CABINET:
-        if (m_nQuantity < 1 || nType > DEVTYPE_ORPHAN_PANEL_ACCESSORY)
+        if (m_nQuantity < 1 || type > DEVTYPE_ORPHAN_PANEL_ACCESSORY)
             return;
         break;
     case TREE_INSTALLATION:
         if (m_nQuantity < 1)
             return;
-        switch (nType) {
+        switch (type) {
         case DEVTYPE_PANEL:
         case DEVTYPE_OUTPUT:
         case DEVTYPE_REFERENCE:
@@ -740,15 +740,15 @@ void CVoAssembly::AddGridRows(CVoGridRowList& grid, TreeType nTreeType)
         default:
             break;
         }
-        if (nType == DEVTYPE_CABLE && IsTransparent())
+        if (type == DEVTYPE_CABLE && IsTransparent())
             return;
         break;
     default:
         break;
     }
 
-    CVoEquipment* pMainRecord = GetMainRecord();
-    if (pMainRecord == nullptr)
+    CVoEquipment* mainRecord = GetMainRecord();
+    if (mainRecord == nullptr)
         return;
 
     const auto fillPartRow = [](CVoGridRow& row, CVoEquipment& record) {
@@ -763,63 +763,63 @@ void CVoAssembly::AddGridRows(CVoGridRowList& grid, TreeType nTreeType)
     pRow->SetText(0, GetDescription());
     pRow->SetText(3, Format("%ld", m_nQuantity));
     pRow->SetObject(this);
-    CVoGridRow* pAssemblyRow = grid.AddRow(std::move(pRow));
+    CVoGridRow* assemblyRow = grid.AddRow(std::move(pRow));
 
-    auto pMainRow = std::make_unique<CVoGridRow>();
-    pMainRow->SetImage(kGridImageMainPart);
-    fillPartRow(*pMainRow, *pMainRecord);
-    pAssemblyRow->AddChild(std::move(pMainRow));
+    auto mainRow = std::make_unique<CVoGridRow>();
+    mainRow->SetImage(kGridImageMainPart);
+    fillPartRow(*mainRow, *mainRecord);
+    assemblyRow->AddChild(std::move(mainRow));
 
     for (std::size_t i = 1; i < m_arrPartnumbers.size(); ++i) {
-        auto pPartRow = std::make_unique<CVoGridRow>();
-        pPartRow->SetImage(kGridImageAdditive);
+        auto partRow = std::make_unique<CVoGridRow>();
+        partRow->SetImage(kGridImageAdditive);
         if (CVoEquipment* pRecord = FindPartRecord(m_arrPartnumbers[i]))
-            fillPartRow(*pPartRow, *pRecord);
-        pAssemblyRow->AddChild(std::move(pPartRow));
+            fillPartRow(*partRow, *pRecord);
+        assemblyRow->AddChild(std::move(partRow));
     }
 }
 
 void CVoAssembly::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)
 {
-    std::string strValue;
+    std::string value;
     const auto it = m_mapProperties.find(strKey);
     if (it != m_mapProperties.end()) {
-        strValue = it->second;
+        value = it->second;
     } else {
-        const CVoEquipment* pRecord = GetMainRecord();
-        if (pRecord == nullptr || !pRecord->HasProperty(strKey))
+        const CVoEquipment* record = GetMainRecord();
+        if (record == nullptr || !record->HasProperty(strKey))
             return;
-        strValue = pRecord->GetProperty(strKey);
+        value = record->GetProperty(strKey);
     }
     if (strKey == "DeviceType")
-        strValue = ::GetDeviceTypeDisplayName(strValue);
-    group.AddSubItem(MakeRow(this, GetPropertyDisplayName(strKey), std::move(strValue), strKey));
+        value = ::GetDeviceTypeDisplayName(value);
+    group.AddSubItem(MakeRow(this, GetPropertyDisplayName(strKey), std::move(value), strKey));
 }
 
 void CVoAssembly::FillPropertyList(CVoPropertyList& list)
 {
     list.RemoveAll();
-    auto pGeneral = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL));
-    auto pLogical = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_LOGICAL));
-    auto pPhysical = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_PHYSICAL));
-    auto pAdditional = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_ADDITIONAL));
-    auto pMiscellaneous = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS));
+    auto general = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL));
+    auto logical = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_LOGICAL));
+    auto physical = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_PHYSICAL));
+    auto additional = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_ADDITIONAL));
+    auto miscellaneous = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS));
     const auto addRows = [this](CVoBaseProp& group, std::initializer_list<const char*> keys) {
         for (const char* key : keys)
             AddPropertyRow(group, key);
     };
 
-    pGeneral->AddSubItem(MakeRow(this, LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_ASSEMBLY), "Object"));
-    addRows(*pGeneral, {"Partnumber", "EANnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family",
+    general->AddSubItem(MakeRow(this, LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_ASSEMBLY), "Object"));
+    addRows(*general, {"Partnumber", "EANnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family",
                         "Price", "DiscountGroup", "Prefix"});
-    addRows(*pLogical,
+    addRows(*logical,
             {"NumberOfPoles", "RatedCurrent", "TimeCurrentTripping", "RatedVoltage", "BreakingCapacity", "Actuator",
              "AutomaticTripping", "ResidualCurrentProtection", "ResidualCurrentProtectionClass",
              "ResidualCurrentProtectionSensitivity", "ChannelType", "CableType", "CableCode", "NumberOfCores",
              "SizeOfCores", "IncludeEarthCore", "Material", "NumberOfPairs", "SizeOfConcentricCore", "AdditiveAsCores",
              "MaterialColor", "Density", "RequiredPartnumbers", "Groupable", "GenericPart", "VirtualPart",
              "AdditiveGroupIDs", "Image"});
-    addRows(*pPhysical,
+    addRows(*physical,
             {"Fixation",          "Position",          "CabinetType",       "FrontPlateType",    "ImplementationType",
              "MaximumEquipments", "FrontplateDefault", "Length",            "Width",             "Height",
              "Depth",             "NumberOfCutOuts",   "InnerWidth",        "InnerHeight",       "InnerDepth",
@@ -834,15 +834,15 @@ void CVoAssembly::FillPropertyList(CVoPropertyList& list)
     // Overrides the catalog does not know are still shown, under their own names.
     for (const auto& [strKey, strValue] : m_mapProperties) {
         if (!IsKnownCatalogKey(strKey))
-            pMiscellaneous->AddSubItem(MakeRow(this, strKey, strValue, strKey));
+            miscellaneous->AddSubItem(MakeRow(this, strKey, strValue, strKey));
     }
 
-    for (const std::string& strPartnumber : m_arrPartnumbers)
-        pAdditional->AddSubItem(MakeRow(this, LoadResString(IDS_ADDITIONAL_CAPTION), strPartnumber, "-1"));
+    for (const std::string& partnumber : m_arrPartnumbers)
+        additional->AddSubItem(MakeRow(this, LoadResString(IDS_ADDITIONAL_CAPTION), partnumber, "-1"));
 
-    list.AddProperty(std::move(pGeneral));
-    list.AddProperty(std::move(pLogical));
-    list.AddProperty(std::move(pPhysical));
-    list.AddProperty(std::move(pAdditional));
-    list.AddProperty(std::move(pMiscellaneous));
+    list.AddProperty(std::move(general));
+    list.AddProperty(std::move(logical));
+    list.AddProperty(std::move(physical));
+    list.AddProperty(std::move(additional));
+    list.AddProperty(std::move(miscellaneous));
 }

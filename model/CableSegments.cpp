@@ -47,17 +47,17 @@ int SegmentNumberOfKey(const std::string& strKey)
             rest.remove_suffix(2);
         if (rest.empty() || rest.front() == '0' || rest.size() > 9)
             continue;
-        int nNumber = 0;
-        bool bDigits = true;
+        int number = 0;
+        bool digits = true;
         for (const char c : rest) {
             if (c < '0' || c > '9') {
-                bDigits = false;
+                digits = false;
                 break;
             }
-            nNumber = nNumber * 10 + (c - '0');
+            number = number * 10 + (c - '0');
         }
-        if (bDigits)
-            return nNumber;
+        if (digits)
+            return number;
     }
     return 0;
 }
@@ -65,18 +65,18 @@ int SegmentNumberOfKey(const std::string& strKey)
 // Millimetres to internal units, truncated; a rise beyond the coordinate range stops at its end.
 std::int32_t ToUnits(double dMillimetres)
 {
-    const double dUnits = std::trunc(dMillimetres * UnitsPerMm);
-    if (!(dUnits < static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+    const double units = std::trunc(dMillimetres * UnitsPerMm);
+    if (!(units < static_cast<double>(std::numeric_limits<std::int32_t>::max())))
         return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(dUnits);
+    return static_cast<std::int32_t>(units);
 }
 
 } // namespace
 
 bool CVoComponent::IsSegmentHorizontal(int nSegment) const
 {
-    const std::string strOrientation = GetProperty(Numbered("Orientation", nSegment));
-    return !strOrientation.empty() && EqualsNoCase(strOrientation, LoadResString(IDS_ORIENTATION_HORIZONTAL));
+    const std::string orientation = GetProperty(Numbered("Orientation", nSegment));
+    return !orientation.empty() && EqualsNoCase(orientation, LoadResString(IDS_ORIENTATION_HORIZONTAL));
 }
 
 void CVoComponent::RemoveSegmentsFrom(int nFirst)
@@ -91,15 +91,15 @@ void CVoComponent::RemoveSegmentsFrom(int nFirst)
 
 void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent* pStart)
 {
-    const std::string strVertical = LoadResString(IDS_ORIENTATION_VERTICAL);
-    const std::string strStartHeight = pStart != nullptr ? pStart->GetProperty("FixationHeight") : std::string();
-    const std::string strEndHeight = pEnd != nullptr ? pEnd->GetProperty("FixationHeight") : std::string();
+    const std::string vertical = LoadResString(IDS_ORIENTATION_VERTICAL);
+    const std::string startHeight = pStart != nullptr ? pStart->GetProperty("FixationHeight") : std::string();
+    const std::string endHeight = pEnd != nullptr ? pEnd->GetProperty("FixationHeight") : std::string();
 
     const int nActive = GetInteger("ActiveSegment");
-    const int nCount = std::min(GetNumberOfSegments(), kMaxCableSegments);
+    const int count = std::min(GetNumberOfSegments(), kMaxCableSegments);
 
     std::vector<CRySegmentElement> segments;
-    for (int n = 1; n <= nCount; ++n) {
+    for (int n = 1; n <= count; ++n) {
         CRySegmentElement element;
         element.strOrientation = GetProperty(Numbered("Orientation", n));
         element.strMountingMode = GetProperty(Numbered("MountingMode", n));
@@ -108,20 +108,20 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
         element.strFixationHeight = GetProperty(Numbered("FixationHeight", n));
         element.strLength = GetProperty(Numbered("Length", n));
         element.nActive = n == nActive ? 1 : 0;
-        if (!EqualsNoCase(element.strOrientation, strVertical))
+        if (!EqualsNoCase(element.strOrientation, vertical))
             segments.push_back(std::move(element));
     }
 
-    const auto makeVertical = [&strVertical](std::string strHeight) {
+    const auto makeVertical = [&vertical](std::string strHeight) {
         CRySegmentElement element;
-        element.strOrientation = strVertical;
+        element.strOrientation = vertical;
         element.strFixationHeight = std::move(strHeight);
         return element;
     };
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (i == 0) {
-            if (HeightsDiffer(strStartHeight, segments[0].strFixationHeight)) {
-                segments.insert(segments.begin(), makeVertical(strStartHeight));
+            if (HeightsDiffer(startHeight, segments[0].strFixationHeight)) {
+                segments.insert(segments.begin(), makeVertical(startHeight));
                 i = 1;
             }
         } else if (HeightsDiffer(segments[i - 1].strFixationHeight, segments[i].strFixationHeight)) {
@@ -129,20 +129,20 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
                             makeVertical(segments[i - 1].strFixationHeight));
             ++i;
         }
-        if (i + 1 == segments.size() && HeightsDiffer(strEndHeight, segments[i].strFixationHeight)) {
-            segments.push_back(makeVertical(strEndHeight));
+        if (i + 1 == segments.size() && HeightsDiffer(endHeight, segments[i].strFixationHeight)) {
+            segments.push_back(makeVertical(endHeight));
             ++i;
         }
     }
 
     const int nSegments = static_cast<int>(segments.size());
     SetNumberOfSegments(nSegments);
-    std::string strOptions;
+    std::string options;
     for (int k = 1; k <= nSegments; ++k)
-        strOptions += (k > 1 ? ";" : "") + Format("%ld", k);
-    SetProperty("ActiveSegmentOptions", strOptions);
+        options += (k > 1 ? ";" : "") + Format("%ld", k);
+    SetProperty("ActiveSegmentOptions", options);
 
-    float fRise = 0.0f;
+    float rise = 0.0f;
     for (int k = 1; k <= nSegments; ++k) {
         const CRySegmentElement& element = segments[static_cast<std::size_t>(k - 1)];
         SetProperty(Numbered("Orientation", k), element.strOrientation);
@@ -154,9 +154,9 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
         if (element.nActive == 1)
             SetActiveSegment(k);
         if (k > 1) {
-            const float fPrevious = static_cast<float>(
+            const float previous = static_cast<float>(
                 Millimetres(segments[static_cast<std::size_t>(k - 2)].strFixationHeight));
-            fRise += std::fabs(fPrevious - static_cast<float>(Millimetres(element.strFixationHeight)));
+            rise += std::fabs(previous - static_cast<float>(Millimetres(element.strFixationHeight)));
         }
     }
     segments.clear();
@@ -166,10 +166,10 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     RemoveSegmentsFrom(nSegments + 1);
     const std::string strActive = GetProperty("ActiveSegment");
     if (nSegments > 0 && strActive != LoadResString(IDS_ALL_SEGMENTS)) {
-        const int nSegment = AtoI(strActive);
-        if (nSegment < 1)
+        const int segment = AtoI(strActive);
+        if (segment < 1)
             SetActiveSegment(1);
-        else if (nSegment > nSegments)
+        else if (segment > nSegments)
             SetActiveSegment(nSegments);
     }
 
@@ -177,21 +177,21 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     for (int k = 1; k <= nSegments; ++k) {
         if (IsSegmentHorizontal(k))
             continue;
-        double dLength = 0.0;
+        double length = 0.0;
         if (k == 1)
-            dLength = std::fabs(Millimetres(strStartHeight) - heightOf(2));
+            length = std::fabs(Millimetres(startHeight) - heightOf(2));
         else if (k == nSegments)
-            dLength = std::fabs(heightOf(nSegments - 1) - Millimetres(strEndHeight));
+            length = std::fabs(heightOf(nSegments - 1) - Millimetres(endHeight));
         else
-            dLength = std::fabs(heightOf(k - 1) - heightOf(k + 1));
-        SetProperty(Numbered("Length", k), Format("%.2fmm", dLength));
+            length = std::fabs(heightOf(k - 1) - heightOf(k + 1));
+        SetProperty(Numbered("Length", k), Format("%.2fmm", length));
     }
 
-    SetHeight(ToUnits(static_cast<double>(fRise)));
+    SetHeight(ToUnits(static_cast<double>(rise)));
 
-    const int nFilled = GetNumberOfSegments();
+    const int filled = GetNumberOfSegments();
     const std::string_view fillKeys[] = {"MountingMode", "Placement", "Construction"};
-    for (int k = 1; k <= nFilled; ++k) {
+    for (int k = 1; k <= filled; ++k) {
         for (const std::string_view key : fillKeys) {
             const std::string strKey = Numbered(key, k);
             if (GetProperty(strKey).empty())
@@ -199,14 +199,14 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
         }
     }
 
-    double dLongest = 0.0;
-    for (int k = 1; k <= nFilled; ++k) {
+    double longest = 0.0;
+    for (int k = 1; k <= filled; ++k) {
         if (!IsSegmentHorizontal(k))
             continue;
-        const double dLength = Millimetres(GetProperty(Numbered("Length", k)));
-        if (dLength > dLongest) {
+        const double length = Millimetres(GetProperty(Numbered("Length", k)));
+        if (length > longest) {
             SetProperty("FixationHeight", GetProperty(Numbered("FixationHeight", k)));
-            dLongest = dLength;
+            longest = length;
         }
     }
 }

@@ -60,11 +60,11 @@ void CVoComponent::Serialize(Archive& ar)
         ar << m_nAssemblyID;
         ar << m_mapProperties;
     } else {
-        std::int32_t nAssemblyID = 0;
+        std::int32_t assemblyID = 0;
         PropertyMap mapProperties;
-        ar >> nAssemblyID;
+        ar >> assemblyID;
         ar >> mapProperties;
-        m_nAssemblyID = nAssemblyID;
+        m_nAssemblyID = assemblyID;
         m_mapProperties = std::move(mapProperties);
         if (ar.GetObjectSchema() == 1)
             ConvertSchema1PositionOfTags();
@@ -74,11 +74,11 @@ void CVoComponent::Serialize(Archive& ar)
 
 void CVoComponent::ConvertSchema1PositionOfTags()
 {
-    const std::string strOption = GetProperty("PositionOfTags");
+    const std::string option = GetProperty("PositionOfTags");
     SetProperty("PositionOfTags", "0");
-    const int nPosition = FindListPosition(IDS_TAG_POSITIONS, strOption);
-    if (nPosition >= 0)
-        SetProperty("PositionOfTags", Format("%ld", nPosition));
+    const int position = FindListPosition(IDS_TAG_POSITIONS, option);
+    if (position >= 0)
+        SetProperty("PositionOfTags", Format("%ld", position));
 }
 
 ObjectType CVoComponent::GetObjectType() const
@@ -88,11 +88,11 @@ ObjectType CVoComponent::GetObjectType() const
 
 std::unique_ptr<CVoComponent> CVoComponent::Clone() const
 {
-    auto pCopy = std::make_unique<CVoComponent>();
-    pCopy->m_nAssemblyID = m_nAssemblyID;
+    auto copy = std::make_unique<CVoComponent>();
+    copy->m_nAssemblyID = m_nAssemblyID;
     for (const auto& [strKey, strValue] : m_mapProperties)
-        pCopy->SetProperty(strKey, strValue);
-    return pCopy;
+        copy->SetProperty(strKey, strValue);
+    return copy;
 }
 
 CVoAssembly* CVoComponent::GetAssembly() const
@@ -112,8 +112,8 @@ std::string CVoComponent::GetProperty(const std::string& strKey) const
 {
     if (const auto it = m_mapProperties.find(strKey); it != m_mapProperties.end())
         return it->second;
-    if (const CVoAssembly* pAssembly = GetAssembly())
-        return pAssembly->GetProperty(strKey);
+    if (const CVoAssembly* assembly = GetAssembly())
+        return assembly->GetProperty(strKey);
     return std::string();
 }
 
@@ -129,9 +129,9 @@ bool CVoComponent::HasOwnProperty(const std::string& strKey) const
 
 std::int32_t CVoComponent::GetLengthOf(const std::string& strKey) const
 {
-    int nLength = 0;
-    ParseLengthMm(GetProperty(strKey), nLength);
-    return nLength;
+    int length = 0;
+    ParseLengthMm(GetProperty(strKey), length);
+    return length;
 }
 
 void CVoComponent::SetLengthOf(const std::string& strKey, std::int32_t nLength)
@@ -151,8 +151,8 @@ int CVoComponent::GetInteger(const std::string& strKey) const
 
 std::int32_t CVoComponent::GetObjectID(const std::string& strKey) const
 {
-    const std::string strValue = GetProperty(strKey);
-    return strValue.empty() ? -1 : AtoI(strValue);
+    const std::string value = GetProperty(strKey);
+    return value.empty() ? -1 : AtoI(value);
 }
 
 std::int32_t CVoComponent::GetWidth() const { return GetLengthOf("Width"); }
@@ -204,117 +204,117 @@ void CVoComponent::SetOutputLinkID(std::int32_t nID) { SetProperty("OutputLinkID
 
 int CVoComponent::GetPositionOfTags() const
 {
-    const int nPosition = GetInteger("PositionOfTags");
-    return nPosition >= 0 && nPosition <= 3 ? nPosition : 0;
+    const int position = GetInteger("PositionOfTags");
+    return position >= 0 && position <= 3 ? position : 0;
 }
 
 void CVoComponent::SetPositionOfTags(const std::string& strOption)
 {
     RemoveProperty("OffsetOfTags");
-    const int nPosition = FindListPosition(IDS_TAG_POSITIONS, strOption);
-    SetProperty("PositionOfTags", Format("%ld", nPosition >= 0 ? nPosition : 0));
+    const int position = FindListPosition(IDS_TAG_POSITIONS, strOption);
+    SetProperty("PositionOfTags", Format("%ld", position >= 0 ? position : 0));
 }
 
 bool CVoComponent::IsPanelDevice() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsPanelDevice();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsPanelDevice();
 }
 
 bool CVoComponent::IsCabinetPart() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsCabinetPart();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsCabinetPart();
 }
 
 bool CVoComponent::IsDoorDevice() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsDoorDevice();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsDoorDevice();
 }
 
 bool CVoComponent::IsConsumer() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsConsumer();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsConsumer();
 }
 
 bool CVoComponent::IsChannel() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsChannel();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsChannel();
 }
 
 bool CVoComponent::IsNameableDevice() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsNameableDevice();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsNameableDevice();
 }
 
 bool CVoComponent::IsPanelConsumerOrReference() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsPanelConsumerOrReference();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsPanelConsumerOrReference();
 }
 
 bool CVoComponent::IsBuildingElement() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsBuildingElement();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsBuildingElement();
 }
 
 bool CVoComponent::IsPhysicalPart() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsPhysicalPart();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr && assembly->IsPhysicalPart();
 }
 
 std::int32_t CVoComponent::GetPartsWidthSum() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetPartsWidthSum() : 0;
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetPartsWidthSum() : 0;
 }
 
 std::int32_t CVoComponent::GetInnerWidth() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetInnerWidth() : 0;
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetInnerWidth() : 0;
 }
 
 std::int32_t CVoComponent::GetInnerHeight() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetInnerHeight() : 0;
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetInnerHeight() : 0;
 }
 
 std::int32_t CVoComponent::GetInnerOffsetX() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetInnerOffsetX() : 0;
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetInnerOffsetX() : 0;
 }
 
 std::int32_t CVoComponent::GetInnerOffsetY() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetInnerOffsetY() : 0;
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetInnerOffsetY() : 0;
 }
 
 std::string CVoComponent::GetFrontPlateType() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetFrontPlateType() : std::string();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetFrontPlateType() : std::string();
 }
 
 std::string CVoComponent::GetCabinetType() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetCabinetType() : std::string();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetCabinetType() : std::string();
 }
 
 std::string CVoComponent::GetMainPartnumber() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    return pAssembly != nullptr ? pAssembly->GetMainPartnumber() : std::string();
+    const CVoAssembly* assembly = GetAssembly();
+    return assembly != nullptr ? assembly->GetMainPartnumber() : std::string();
 }
 
 void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies) const
@@ -323,41 +323,41 @@ void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies) const
     if (it == mapAssemblies.end() || !it->second)
         return;
     CVoAssembly& assembly = *it->second;
-    std::int64_t nQuantity = 1;
+    std::int64_t quantity = 1;
     switch (assembly.GetDeviceType()) {
     case DEVTYPE_CABLE:
-        nQuantity = (static_cast<std::int64_t>(GetLengthVirtual()) + GetLengthAdditional() + GetLength()) / UnitsPerMm;
+        quantity = (static_cast<std::int64_t>(GetLengthVirtual()) + GetLengthAdditional() + GetLength()) / UnitsPerMm;
         break;
     case DEVTYPE_CHANNEL_VERTICAL:
-        nQuantity = GetHeight() / UnitsPerMm;
+        quantity = GetHeight() / UnitsPerMm;
         break;
     case DEVTYPE_CHANNEL_HORIZONTAL:
-        nQuantity = GetLength() / UnitsPerMm;
+        quantity = GetLength() / UnitsPerMm;
         break;
     default:
         break;
     }
-    assembly.AddQuantity(static_cast<std::int32_t>(nQuantity));
+    assembly.AddQuantity(static_cast<std::int32_t>(quantity));
     assembly.AddUserCount(1);
 }
 
 std::string CVoComponent::GetDeviceNameSortKey() const
 {
-    std::string strLetters;
-    std::string strOthers;
+    std::string letters;
+    std::string others;
     for (const char c : GetDeviceName()) {
         if (IsAsciiLetter(c))
-            strLetters += c;
+            letters += c;
         else
-            strOthers += c;
+            others += c;
     }
-    return Format("%s%09s", strLetters.c_str(), strOthers.c_str());
+    return Format("%s%09s", letters.c_str(), others.c_str());
 }
 
 void CVoComponent::SetDefaultProperties(int nCategoryID)
 {
-    const DeviceType nDeviceType = GetDeviceType();
-    if (nDeviceType == DEVTYPE_OUTPUT) {
+    const DeviceType deviceType = GetDeviceType();
+    if (deviceType == DEVTYPE_OUTPUT) {
         SetProperty("Power", "0.00W");
         SetProperty("Current", "0.00A");
         SetProperty("NumberOfConnections", "0");
@@ -366,21 +366,21 @@ void CVoComponent::SetDefaultProperties(int nCategoryID)
         return;
     }
 
-    if (nDeviceType == DEVTYPE_CABLE) {
+    if (deviceType == DEVTYPE_CABLE) {
         SetProperty("ActiveSegment", "1");
         if (ProjectDefaultSets != nullptr) {
             if (const auto itSet = ProjectDefaultSets->find("Cable"); itSet != ProjectDefaultSets->end()) {
                 const auto itHeight = itSet->second.find("FixationHeight");
-                const std::string strHeight = itHeight != itSet->second.end() ? itHeight->second : std::string();
-                const std::string strHorizontal = LoadResString(IDS_ORIENTATION_HORIZONTAL);
-                const int nSegments = std::min(GetNumberOfSegments(), kMaxCableSegments);
-                for (int n = 1; n <= nSegments; ++n) {
-                    const std::string strSuffix = Format("%ld", n);
-                    if (GetProperty("FixationHeight" + strSuffix).empty())
-                        SetProperty("FixationHeight" + strSuffix, strHeight);
-                    if (strHeight.empty())
-                        SetProperty("FixationHeight" + strSuffix, "0.00mm");
-                    SetProperty("Orientation" + strSuffix, strHorizontal);
+                const std::string height = itHeight != itSet->second.end() ? itHeight->second : std::string();
+                const std::string horizontal = LoadResString(IDS_ORIENTATION_HORIZONTAL);
+                const int segments = std::min(GetNumberOfSegments(), kMaxCableSegments);
+                for (int n = 1; n <= segments; ++n) {
+                    const std::string suffix = Format("%ld", n);
+                    if (GetProperty("FixationHeight" + suffix).empty())
+                        SetProperty("FixationHeight" + suffix, height);
+                    if (height.empty())
+                        SetProperty("FixationHeight" + suffix, "0.00mm");
+                    SetProperty("Orientation" + suffix, horizontal);
                 }
             }
         }
@@ -388,10 +388,10 @@ void CVoComponent::SetDefaultProperties(int nCategoryID)
         return;
     }
 
-    std::string strSymbol = MakeLower(GetImage());
-    for (std::size_t nAt = strSymbol.find(".xml"); nAt != std::string::npos; nAt = strSymbol.find(".xml", nAt))
-        strSymbol.erase(nAt, 4);
-    if (const auto itSymbol = SymbolMap.find(strSymbol); itSymbol != SymbolMap.end() && itSymbol->second) {
+    std::string symbol = MakeLower(GetImage());
+    for (std::size_t at = symbol.find(".xml"); at != std::string::npos; at = symbol.find(".xml", at))
+        symbol.erase(at, 4);
+    if (const auto itSymbol = SymbolMap.find(symbol); itSymbol != SymbolMap.end() && itSymbol->second) {
         const CRect frame = itSymbol->second->GetFrameRect();
         if (GetProperty("Length").empty())
             SetLength(frame.Width());
@@ -408,7 +408,7 @@ void CVoComponent::SetDefaultProperties(int nCategoryID)
             SetProperty(pszKey, pszValue);
     }
 
-    if (nDeviceType == DEVTYPE_CONSUMER || nDeviceType == DEVTYPE_PANEL) {
+    if (deviceType == DEVTYPE_CONSUMER || deviceType == DEVTYPE_PANEL) {
         if (GetProperty("Power").empty())
             SetProperty("Power", "0.00W");
         if (GetProperty("Current").empty())
@@ -419,7 +419,7 @@ void CVoComponent::SetDefaultProperties(int nCategoryID)
 
     SetProperty("FixationHeight", "0.00mm");
     SetProperty("PositionOfTags", "0");
-    if (nDeviceType == DEVTYPE_CHANNEL_VERTICAL)
+    if (deviceType == DEVTYPE_CHANNEL_VERTICAL)
         SetProperty("Height", "1000.00mm");
     ApplyKindDefaults(nCategoryID);
 }
@@ -429,15 +429,15 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
     if (ProjectDefaultSets == nullptr)
         return;
     for (const auto& [strName, set] : *ProjectDefaultSets) {
-        const DeviceType nDeviceType = GetDeviceType();
-        const DeviceGroup nDeviceGroup = GetDeviceGroup();
-        const bool bGroupMatches = nDeviceGroup != 0 && DeviceGroupFromName(strName) == nDeviceGroup;
+        const DeviceType deviceType = GetDeviceType();
+        const DeviceGroup deviceGroup = GetDeviceGroup();
+        const bool groupMatches = deviceGroup != 0 && DeviceGroupFromName(strName) == deviceGroup;
         // A group name is no DeviceType name and converts to 0, so only a real kind may match
         // here; otherwise every group's set would reach components without a kind.
-        const DeviceType nSetType = DeviceTypeFromName(strName);
-        const bool bMatches = (nDeviceType == DEVTYPE_CONSUMER && bGroupMatches) || (IsChannel() && bGroupMatches) ||
-                              (nSetType != 0 && nSetType == nDeviceType);
-        if (!bMatches)
+        const DeviceType setType = DeviceTypeFromName(strName);
+        const bool matches = (deviceType == DEVTYPE_CONSUMER && groupMatches) || (IsChannel() && groupMatches) ||
+                              (setType != 0 && setType == deviceType);
+        if (!matches)
             continue;
 
         if (IsTransparent()) {
@@ -448,17 +448,17 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
             return;
         }
 
-        const bool bGeneric = IsGenericPart();
-        const bool bTarvoMode = IsGeneralTarvoMode();
+        const bool generic = IsGenericPart();
+        const bool tarvoMode = IsGeneralTarvoMode();
         for (const auto& [strKey, strValue] : set) {
-            if (!bGeneric) {
+            if (!generic) {
                 if (strKey == "MaterialColor" || strKey == "Density" || strKey == "ChannelType" ||
                     strKey == "Manufacturer" || strKey == "MaterialSurface")
                     continue;
                 SetProperty(strKey, strValue);
                 continue;
             }
-            if (!bTarvoMode && (strKey == "MaterialColor" || strKey == "Density" || strKey == "MaterialSurface"))
+            if (!tarvoMode && (strKey == "MaterialColor" || strKey == "Density" || strKey == "MaterialSurface"))
                 continue;
             if (strKey == "Category" && nCategoryID != -1)
                 SetProperty(strKey, Format("%ld", nCategoryID));

@@ -11,16 +11,16 @@
 
 std::string GetCableLengthClass(const std::string& strMillimetres)
 {
-    const std::int32_t nValue = AtoI(strMillimetres);
-    if (nValue < 0)
+    const std::int32_t value = AtoI(strMillimetres);
+    if (value < 0)
         return strMillimetres;
-    if (nValue < 3500)
+    if (value < 3500)
         return "0mm -> 3499mm";
-    if (nValue < 5000)
+    if (value < 5000)
         return "3500mm -> 4999mm";
-    if (nValue < 7000)
+    if (value < 7000)
         return "5000mm -> 6999mm";
-    if (nValue < 10000)
+    if (value < 10000)
         return "7000mm -> 9999mm";
     return "10000mm -> ?";
 }
@@ -30,13 +30,13 @@ std::string CVoComponent::GetCableCode() const { return GetProperty("CableCode")
 
 std::string CVoComponent::GetListDescription() const
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    if (pAssembly == nullptr)
+    const CVoAssembly* assembly = GetAssembly();
+    if (assembly == nullptr)
         return std::string();
 
-    const DeviceType nType = pAssembly->GetDeviceType();
-    if (nType == DEVTYPE_CABLE && pAssembly->IsGenericPart() && !pAssembly->IsTransparent()) {
-        std::string text = pAssembly->GetDeviceTypeDisplayName() + " ";
+    const DeviceType type = assembly->GetDeviceType();
+    if (type == DEVTYPE_CABLE && assembly->IsGenericPart() && !assembly->IsTransparent()) {
+        std::string text = assembly->GetDeviceTypeDisplayName() + " ";
         text += GetProperty("CableType") + " ";
         text += GetProperty("CableCode") + " ";
         text += GetProperty("NumberOfCores") + "P ";
@@ -46,20 +46,20 @@ std::string CVoComponent::GetListDescription() const
             text += GetProperty(pszKey) + " ";
         return HalveDoubleBlanks(text);
     }
-    if (nType == DEVTYPE_BUILDING_WALL_DUCT && pAssembly->IsGenericPart()) {
-        const std::string text = pAssembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " +
+    if (type == DEVTYPE_BUILDING_WALL_DUCT && assembly->IsGenericPart()) {
+        const std::string text = assembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " +
                                  GetProperty("HoleShape") + " ";
         return HalveDoubleBlanks(text);
     }
 
     std::string text;
-    const CStringArray& partnumbers = pAssembly->GetPartnumbers();
+    const CStringArray& partnumbers = assembly->GetPartnumbers();
     for (std::size_t i = 0; i < partnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindPartRecord(partnumbers[i]);
-        if (pRecord == nullptr)
+        const CVoEquipment* record = FindPartRecord(partnumbers[i]);
+        if (record == nullptr)
             continue;
-        const std::string strDescription = pRecord->GetProperty("Description");
-        text += i == 0 ? strDescription : " [" + strDescription + "]";
+        const std::string description = record->GetProperty("Description");
+        text += i == 0 ? description : " [" + description + "]";
     }
     return text;
 }

@@ -15,9 +15,9 @@ constexpr const char* kOperatingRatedCurrent = "OperatingRatedCurrent";
 // Every occurrence of the word removed, blanks trimmed: the temperature of a derating key.
 std::string TableTemperatureText(std::string strKey)
 {
-    const std::string strWord = kOperatingRatedCurrent;
-    for (std::size_t pos = strKey.find(strWord); pos != std::string::npos; pos = strKey.find(strWord, pos))
-        strKey.erase(pos, strWord.size());
+    const std::string word = kOperatingRatedCurrent;
+    for (std::size_t pos = strKey.find(word); pos != std::string::npos; pos = strKey.find(word, pos))
+        strKey.erase(pos, word.size());
     return Trim(strKey);
 }
 
@@ -25,9 +25,9 @@ std::string TableTemperatureText(std::string strKey)
 // the component's own when it is not empty.
 void TakeOverFromAssembly(CVoComponent& component, const CVoAssembly& assembly, const std::string& strKey)
 {
-    const std::string strValue = assembly.GetProperty(strKey);
-    if (!strValue.empty())
-        component.SetProperty(strKey, FormatFloat2(static_cast<float>(AtoF(strValue))));
+    const std::string value = assembly.GetProperty(strKey);
+    if (!value.empty())
+        component.SetProperty(strKey, FormatFloat2(static_cast<float>(AtoF(value))));
 }
 
 }
@@ -36,22 +36,22 @@ int CVoComponent::GetNumberOfPoles() const { return GetInteger("NumberOfPoles");
 
 int CVoComponent::GetPoleCount() const
 {
-    const std::string strPoles = GetProperty("NumberOfPoles");
-    int nCount = AtoI(strPoles);
-    if (strPoles.find('N') != std::string::npos)
-        ++nCount;
-    if (strPoles.find("PE") != std::string::npos)
-        ++nCount;
-    return nCount;
+    const std::string poles = GetProperty("NumberOfPoles");
+    int count = AtoI(poles);
+    if (poles.find('N') != std::string::npos)
+        ++count;
+    if (poles.find("PE") != std::string::npos)
+        ++count;
+    return count;
 }
 
 void CVoComponent::UpdateNumberOfLoadedPoles()
 {
-    const std::string strPoles = GetProperty("NumberOfPoles");
-    int nLoaded = AtoI(strPoles);
-    if (strPoles == "1N" || strPoles == "1P+N")
-        ++nLoaded;
-    SetProperty("NumberOfLoadedPoles", Format("%ld", nLoaded));
+    const std::string poles = GetProperty("NumberOfPoles");
+    int loaded = AtoI(poles);
+    if (poles == "1N" || poles == "1P+N")
+        ++loaded;
+    SetProperty("NumberOfLoadedPoles", Format("%ld", loaded));
 }
 
 int CVoComponent::GetNumberOfLoadedPoles() const { return GetInteger("NumberOfLoadedPoles"); }
@@ -67,72 +67,72 @@ void CVoComponent::SetOperatingRatedCurrent(double dCurrent)
 
 void CVoComponent::UpdateOperatingRatedCurrent(float fTemperature)
 {
-    const CVoAssembly* pAssembly = GetAssembly();
-    if (pAssembly == nullptr)
+    const CVoAssembly* assembly = GetAssembly();
+    if (assembly == nullptr)
         return;
 
-    const double dTemperature = fTemperature;
+    const double temperature = fTemperature;
     const std::int32_t nTemperature = static_cast<std::int32_t>(fTemperature);
-    const std::string strExact = pAssembly->GetProperty(Format("%s%ld", kOperatingRatedCurrent, nTemperature));
-    if (!strExact.empty()) {
-        SetProperty(kOperatingRatedCurrent, FormatFloat2(static_cast<float>(AtoF(strExact))));
+    const std::string exact = assembly->GetProperty(Format("%s%ld", kOperatingRatedCurrent, nTemperature));
+    if (!exact.empty()) {
+        SetProperty(kOperatingRatedCurrent, FormatFloat2(static_cast<float>(AtoF(exact))));
         return;
     }
 
-    const CVoEquipment* pRecord = FindPartRecord(GetMainPartnumber());
-    if (pRecord == nullptr)
+    const CVoEquipment* record = FindPartRecord(GetMainPartnumber());
+    if (record == nullptr)
         return;
 
     // The nearest table temperatures on either side; their keys are kept so that a temperature
     // written with decimals or blanks is read back under its own key.
-    double dLower = dTemperature;
-    double dUpper = dTemperature;
-    std::string strLowerKey;
-    std::string strUpperKey;
-    for (const auto& [strKey, strValue] : pRecord->GetPropertyMap()) {
+    double lower = temperature;
+    double upper = temperature;
+    std::string lowerKey;
+    std::string upperKey;
+    for (const auto& [strKey, strValue] : record->GetPropertyMap()) {
         if (strKey.find(kOperatingRatedCurrent) == std::string::npos)
             continue;
         const std::string strTemperature = TableTemperatureText(strKey);
         if (strTemperature.empty())
             continue;
         const double x = AtoF(strTemperature);
-        if (x < dTemperature && (strLowerKey.empty() || x > dLower)) {
-            dLower = x;
-            strLowerKey = strKey;
-        } else if (x > dTemperature && (strUpperKey.empty() || x < dUpper)) {
-            dUpper = x;
-            strUpperKey = strKey;
+        if (x < temperature && (lowerKey.empty() || x > lower)) {
+            lower = x;
+            lowerKey = strKey;
+        } else if (x > temperature && (upperKey.empty() || x < upper)) {
+            upper = x;
+            upperKey = strKey;
         }
     }
 
     // Outside the table the device has no rating; the record keeps only its real table points.
-    if (strLowerKey.empty() || strUpperKey.empty()) {
+    if (lowerKey.empty() || upperKey.empty()) {
         SetProperty(kOperatingRatedCurrent, "0.00");
         return;
     }
 
     // The key was built from the truncated temperature, so the table is read there too.
-    const double dAt = std::clamp(static_cast<double>(nTemperature), dLower, dUpper);
-    const double dLowerCurrent = AtoF(pAssembly->GetProperty(strLowerKey));
-    const double dUpperCurrent = AtoF(pAssembly->GetProperty(strUpperKey));
-    const double dCurrent = dLowerCurrent + (dUpperCurrent - dLowerCurrent) * (dAt - dLower) / (dUpper - dLower);
-    SetProperty(kOperatingRatedCurrent, Format("%.2f", dCurrent));
+    const double at = std::clamp(static_cast<double>(nTemperature), lower, upper);
+    const double lowerCurrent = AtoF(assembly->GetProperty(lowerKey));
+    const double upperCurrent = AtoF(assembly->GetProperty(upperKey));
+    const double current = lowerCurrent + (upperCurrent - lowerCurrent) * (at - lower) / (upper - lower);
+    SetProperty(kOperatingRatedCurrent, Format("%.2f", current));
 }
 
 double CVoComponent::GetPolePowerLoss() const { return AtoF(GetProperty("PolePowerLoss")); }
 
 void CVoComponent::UpdatePolePowerLoss()
 {
-    if (const CVoAssembly* pAssembly = GetAssembly())
-        TakeOverFromAssembly(*this, *pAssembly, "PolePowerLoss");
+    if (const CVoAssembly* assembly = GetAssembly())
+        TakeOverFromAssembly(*this, *assembly, "PolePowerLoss");
 }
 
 double CVoComponent::GetPowerLoss() const { return AtoF(GetProperty("PowerLoss")); }
 
 void CVoComponent::UpdatePowerLoss()
 {
-    if (const CVoAssembly* pAssembly = GetAssembly())
-        TakeOverFromAssembly(*this, *pAssembly, "PowerLoss");
+    if (const CVoAssembly* assembly = GetAssembly())
+        TakeOverFromAssembly(*this, *assembly, "PowerLoss");
 }
 
 double CVoComponent::GetOperatingCurrent() const { return AtoF(GetProperty("OperatingCurrent")); }

@@ -53,17 +53,17 @@ std::string GetFamily(const CVoComponent& component)
 
 void ResetDeviceName(CVoComponent& component, bool bFunctionLocation)
 {
-    const std::string strPrefix = GetPrefix(component);
+    const std::string prefix = GetPrefix(component);
     if (bFunctionLocation && component.IsNameableDevice())
-        component.SetDeviceName("-" + strPrefix + "?");
+        component.SetDeviceName("-" + prefix + "?");
     else
-        component.SetDeviceName(strPrefix + "?");
+        component.SetDeviceName(prefix + "?");
 }
 
 void SetDeviceNameDash(CVoComponent& component, bool bAdd)
 {
-    const std::string strName = component.GetDeviceName();
-    std::string strNew = strName;
+    const std::string name = component.GetDeviceName();
+    std::string strNew = name;
     if (bAdd) {
         if (!component.IsNameableDevice())
             return;
@@ -73,7 +73,7 @@ void SetDeviceNameDash(CVoComponent& component, bool bAdd)
         strNew[0] = ' ';
         strNew = TrimLeft(strNew);
     }
-    if (strNew != strName)
+    if (strNew != name)
         component.SetDeviceName(strNew);
 }
 
@@ -81,41 +81,41 @@ std::string GetFullDeviceName(const CVoComponent& component)
 {
     if (!IsGeneralFunctionLocationMode() || !component.IsNameableDevice())
         return component.GetDeviceName();
-    const std::string strFull = component.GetProperty("Function") + " " + component.GetProperty("Location") + " " +
+    const std::string full = component.GetProperty("Function") + " " + component.GetProperty("Location") + " " +
                                 component.GetDeviceName();
-    return TrimLeft(HalveDoubleBlanks(strFull));
+    return TrimLeft(HalveDoubleBlanks(full));
 }
 
 void NumberDeviceName(CVoComponent& component, bool bAutomatic, bool bIncremental)
 {
     if (component.GetDeviceType() == DEVTYPE_CATEGORY)
         return;
-    std::string strPrefix = GetPrefix(component);
-    const std::string strName = TrimLeft(component.GetDeviceName());
+    std::string prefix = GetPrefix(component);
+    const std::string name = TrimLeft(component.GetDeviceName());
 
     if (!bAutomatic) {
-        if (strName.empty())
-            component.SetDeviceName(strPrefix + "?");
+        if (name.empty())
+            component.SetDeviceName(prefix + "?");
         return;
     }
-    if (!bIncremental || strName.empty()) {
-        component.SetDeviceName(strPrefix + "?");
+    if (!bIncremental || name.empty()) {
+        component.SetDeviceName(prefix + "?");
         return;
     }
-    if (strName.find('?') != std::string::npos)
+    if (name.find('?') != std::string::npos)
         return;
 
-    if (strPrefix.empty())
-        strPrefix = "N";
-    const std::string strNumbered = WithoutLeadingDash(strName);
-    if (strNumbered.compare(0, strPrefix.size(), strPrefix) != 0)
+    if (prefix.empty())
+        prefix = "N";
+    const std::string numbered = WithoutLeadingDash(name);
+    if (numbered.compare(0, prefix.size(), prefix) != 0)
         return;
-    const std::int32_t nInUse = AtoI(RemoveAll(strNumbered, strPrefix));
-    auto it = NextDeviceNumbers.find(strPrefix);
+    const std::int32_t inUse = AtoI(RemoveAll(numbered, prefix));
+    auto it = NextDeviceNumbers.find(prefix);
     if (it == NextDeviceNumbers.end())
-        NextDeviceNumbers.emplace(strPrefix, NextDeviceNumberAfter(nInUse));
-    else if (it->second <= nInUse)
-        it->second = NextDeviceNumberAfter(nInUse);
+        NextDeviceNumbers.emplace(prefix, NextDeviceNumberAfter(inUse));
+    else if (it->second <= inUse)
+        it->second = NextDeviceNumberAfter(inUse);
 }
 
 CPoint GetOffsetOfTags(const CVoComponent& component)

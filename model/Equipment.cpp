@@ -68,9 +68,9 @@ ObjectType CVoEquipment::GetObjectType() const
 
 std::unique_ptr<CVoEquipment> CVoEquipment::Clone() const
 {
-    auto pCopy = std::make_unique<CVoEquipment>();
-    pCopy->m_mapProperties = m_mapProperties;
-    return pCopy;
+    auto copy = std::make_unique<CVoEquipment>();
+    copy->m_mapProperties = m_mapProperties;
+    return copy;
 }
 
 void CVoEquipment::CopyFrom(const CVoEquipment& other)
@@ -114,8 +114,8 @@ void CVoEquipment::SetPartnumber(const std::string& strPartnumber)
 
 std::string CVoEquipment::GetDescription() const
 {
-    std::string strDescription = GetProperty("Description");
-    return strDescription.empty() ? GetPartnumber() : strDescription;
+    std::string description = GetProperty("Description");
+    return description.empty() ? GetPartnumber() : description;
 }
 
 std::string CVoEquipment::GetManufacturer() const
@@ -145,9 +145,9 @@ DeviceGroup CVoEquipment::GetDeviceGroup() const
 
 std::int32_t CVoEquipment::GetLength(const std::string& strKey) const
 {
-    int nLength = 0;
-    ParseLengthMm(GetProperty(strKey), nLength);
-    return nLength;
+    int length = 0;
+    ParseLengthMm(GetProperty(strKey), length);
+    return length;
 }
 
 std::int32_t CVoEquipment::GetWidth() const
@@ -172,14 +172,14 @@ std::int32_t CVoEquipment::GetInnerOffsetY() const
 
 std::int32_t CVoEquipment::GetInnerWidth() const
 {
-    const std::int32_t nWidth = GetLength("InnerWidth");
-    return nWidth != 0 ? nWidth : GetWidth();
+    const std::int32_t width = GetLength("InnerWidth");
+    return width != 0 ? width : GetWidth();
 }
 
 std::int32_t CVoEquipment::GetInnerHeight() const
 {
-    const std::int32_t nHeight = GetLength("InnerHeight");
-    return nHeight != 0 ? nHeight : GetHeight();
+    const std::int32_t height = GetLength("InnerHeight");
+    return height != 0 ? height : GetHeight();
 }
 
 int CVoEquipment::GetRatedCurrent() const
@@ -190,12 +190,12 @@ int CVoEquipment::GetRatedCurrent() const
 int CVoEquipment::GetPoleCount() const
 {
     const std::string strPoles = GetProperty("NumberOfPoles");
-    int nPoles = AtoI(strPoles);
+    int poles = AtoI(strPoles);
     if (strPoles.find('N') != std::string::npos)
-        ++nPoles;
+        ++poles;
     if (strPoles.find("PE") != std::string::npos)
-        ++nPoles;
-    return nPoles;
+        ++poles;
+    return poles;
 }
 
 int CVoEquipment::GetUnitPerPack() const
@@ -256,26 +256,26 @@ bool CVoEquipment::IsUserDefinedPart() const
 
 bool CVoEquipment::IsResidualCurrentDevice() const
 {
-    const std::string strProtection = GetProperty("ResidualCurrentProtection");
-    return EqualsNoCase(strProtection, "RCCB") || EqualsNoCase(strProtection, "RCBO");
+    const std::string protection = GetProperty("ResidualCurrentProtection");
+    return EqualsNoCase(protection, "RCCB") || EqualsNoCase(protection, "RCBO");
 }
 
 float CVoEquipment::GetPrice(const PropertyMap& mapPrices) const
 {
-    float fPrice = static_cast<float>(AtoF(GetProperty("Price")));
+    float price = static_cast<float>(AtoF(GetProperty("Price")));
     const auto itPart = mapPrices.find(GetPartnumber());
     if (itPart != mapPrices.end()) {
-        fPrice = static_cast<float>(AtoF(itPart->second));
+        price = static_cast<float>(AtoF(itPart->second));
     } else {
         const auto itDiscount = mapPrices.find(GetProperty("DiscountGroup"));
         if (itDiscount != mapPrices.end()) {
-            const float fDiscount = static_cast<float>(AtoF(itDiscount->second));
-            fPrice = static_cast<float>(fPrice - fDiscount * fPrice * 0.01);
+            const float discount = static_cast<float>(AtoF(itDiscount->second));
+            price = static_cast<float>(price - discount * price * 0.01);
         }
     }
-    if (fPrice > 0)
-        fPrice = static_cast<float>(AtoF(Format("%.2f", static_cast<double>(fPrice))));
-    return fPrice;
+    if (price > 0)
+        price = static_cast<float>(AtoF(Format("%.2f", static_cast<double>(price))));
+    return price;
 }
 
 void CVoEquipment::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)
@@ -283,11 +283,11 @@ void CVoEquipment::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)
     const auto it = m_mapProperties.find(strKey);
     if (it == m_mapProperties.end())
         return;
-    const std::string strValue = strKey == "DeviceType" ? GetDeviceTypeDisplayName(it->second) : it->second;
-    auto pRow = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), strValue, OBJECT_EQUIPMENT, strKey);
-    pRow->Enable(false);
-    pRow->SetDataPtr(this);
-    group.AddSubItem(std::move(pRow));
+    const std::string value = strKey == "DeviceType" ? GetDeviceTypeDisplayName(it->second) : it->second;
+    auto row = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), value, OBJECT_EQUIPMENT, strKey);
+    row->Enable(false);
+    row->SetDataPtr(this);
+    group.AddSubItem(std::move(row));
 }
 
 void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
@@ -303,11 +303,11 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
             AddPropertyRow(group, key);
     };
 
-    auto pObject = std::make_unique<CVoStringProp>(LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_PARTNUMBER),
+    auto object = std::make_unique<CVoStringProp>(LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_PARTNUMBER),
                                                    OBJECT_EQUIPMENT, "Object");
-    pObject->Enable(false);
-    pObject->SetDataPtr(this);
-    general.AddSubItem(std::move(pObject));
+    object->Enable(false);
+    object->SetDataPtr(this);
+    general.AddSubItem(std::move(object));
     addRows(general, {"Partnumber", "EANnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family",
                       "Price", "DiscountGroup"});
     if (bShowAll)
@@ -347,10 +347,10 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
     for (const auto& [strKey, strValue] : m_mapProperties) {
         if (IsKnownCatalogKey(strKey))
             continue;
-        auto pRow = std::make_unique<CVoStringProp>(strKey, strValue, OBJECT_EQUIPMENT, strKey);
-        pRow->Enable(false);
-        pRow->SetDataPtr(this);
-        miscellaneous.AddSubItem(std::move(pRow));
+        auto row = std::make_unique<CVoStringProp>(strKey, strValue, OBJECT_EQUIPMENT, strKey);
+        row->Enable(false);
+        row->SetDataPtr(this);
+        miscellaneous.AddSubItem(std::move(row));
     }
 
     groups.AddTo(list);
@@ -359,30 +359,30 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
 void CVoEquipment::AddEditPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEditable, bool bYesNo,
                                       std::string_view strChoices)
 {
-    std::string strValue = GetProperty(strKey);
+    std::string value = GetProperty(strKey);
     // A generic part stands for any part number: the user gives the real one.
     if (strKey == "Partnumber" && IsGenericPart())
-        strValue.clear();
+        value.clear();
 
-    std::unique_ptr<CVoBaseProp> pRow;
+    std::unique_ptr<CVoBaseProp> row;
     if (bYesNo) {
-        pRow = std::make_unique<CVoBooleanProp>(GetPropertyDisplayName(strKey), IsOn(strValue), OBJECT_EQUIPMENT, strKey);
+        row = std::make_unique<CVoBooleanProp>(GetPropertyDisplayName(strKey), IsOn(value), OBJECT_EQUIPMENT, strKey);
     } else {
-        pRow = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), strValue, OBJECT_EQUIPMENT, strKey);
+        row = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), value, OBJECT_EQUIPMENT, strKey);
         if (!strChoices.empty()) {
             CStringArray choices;
             SplitString(choices, strChoices, ';');
-            for (std::string& strChoice : choices) {
-                const CStringArray& options = pRow->GetOptions();
-                if (std::find(options.begin(), options.end(), strChoice) == options.end())
-                    pRow->AddOption(std::move(strChoice));
+            for (std::string& choice : choices) {
+                const CStringArray& options = row->GetOptions();
+                if (std::find(options.begin(), options.end(), choice) == options.end())
+                    row->AddOption(std::move(choice));
             }
-            pRow->AllowEdit(false);
+            row->AllowEdit(false);
         }
     }
-    pRow->Enable(bEditable);
-    pRow->SetDataPtr(this);
-    group.AddSubItem(std::move(pRow));
+    row->Enable(bEditable);
+    row->SetDataPtr(this);
+    group.AddSubItem(std::move(row));
 }
 
 void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberFixed)
@@ -397,41 +397,41 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
             AddEditPropertyRow(group, key, true);
     };
 
-    const DeviceType nType = GetDeviceType();
-    const bool bConsumer = nType == DEVTYPE_CONSUMER;
-    const bool bChannel = IsChannelPieceType(nType);
-    const bool bPanelDevice = IsPanelDeviceType(nType);
-    const bool bBreakerOrSwitchDisconnector = nType == DEVTYPE_CIRCUIT_BREAKER || nType == DEVTYPE_SWITCH_DISCONNECTOR;
+    const DeviceType type = GetDeviceType();
+    const bool consumer = type == DEVTYPE_CONSUMER;
+    const bool channel = IsChannelPieceType(type);
+    const bool panelDevice = IsPanelDeviceType(type);
+    const bool breakerOrSwitchDisconnector = type == DEVTYPE_CIRCUIT_BREAKER || type == DEVTYPE_SWITCH_DISCONNECTOR;
 
     AddEditPropertyRow(general, "Partnumber", !bPartnumberFixed);
     AddEditPropertyRow(general, "Description", true);
     AddEditPropertyRow(general, "DeviceType", false);
-    if (bConsumer || bChannel)
+    if (consumer || channel)
         AddEditPropertyRow(general, "DeviceGroup", false);
     AddEditPropertyRow(general, "Manufacturer", true);
     AddEditPropertyRow(general, "Price", true);
-    if (nType == DEVTYPE_PANEL_ACCESSORY || nType == DEVTYPE_INSTALLATION_ACCESSORY)
+    if (type == DEVTYPE_PANEL_ACCESSORY || type == DEVTYPE_INSTALLATION_ACCESSORY)
         AddEditPropertyRow(general, "AdditiveGroupIDs", true);
     else
         AddEditPropertyRow(general, "Prefix", true);
 
-    if (bConsumer) {
+    if (consumer) {
         AddEditPropertyRow(logical, "AdditiveGroupIDs", true);
         AddEditPropertyRow(logical, "Groupable", true, true);
         AddEditPropertyRow(logical, "Image", false);
     }
 
-    if (bPanelDevice) {
+    if (panelDevice) {
         AddEditPropertyRow(logical, "NumberOfPoles", true, false, LoadResString(IDS_CHOICES_POLES));
         addTexts(logical, {"RatedCurrent", "BreakingCapacity"});
-        if (nType == DEVTYPE_CIRCUIT_BREAKER && GetProperty("AutomaticTripping").empty() &&
+        if (type == DEVTYPE_CIRCUIT_BREAKER && GetProperty("AutomaticTripping").empty() &&
             GetProperty("ResidualCurrentProtection").empty())
             AddEditPropertyRow(logical, "Actuator", true, false, kChoicesBreakerActuator);
-        if (nType == DEVTYPE_SWITCH || nType == DEVTYPE_CONTACTOR || nType == DEVTYPE_CONTACTOR_NC)
+        if (type == DEVTYPE_SWITCH || type == DEVTYPE_CONTACTOR || type == DEVTYPE_CONTACTOR_NC)
             AddEditPropertyRow(logical, "Actuator", true, false, kChoicesSwitchActuator);
-        if (bBreakerOrSwitchDisconnector && HasProperty("AutomaticTripping"))
+        if (breakerOrSwitchDisconnector && HasProperty("AutomaticTripping"))
             AddEditPropertyRow(logical, "AutomaticTripping", true, true);
-        if (bBreakerOrSwitchDisconnector && HasProperty("ResidualCurrentProtection")) {
+        if (breakerOrSwitchDisconnector && HasProperty("ResidualCurrentProtection")) {
             AddEditPropertyRow(logical, "ResidualCurrentProtection", true, false, kChoicesResidualCurrent);
             addTexts(logical, {"ResidualCurrentProtectionClass", "ResidualCurrentProtectionSensitivity"});
         }
@@ -439,7 +439,7 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
         addTexts(physical, {"Width", "Height", "Depth"});
     }
 
-    if (nType == DEVTYPE_CABLE) {
+    if (type == DEVTYPE_CABLE) {
         AddEditPropertyRow(logical, "VirtualPart", true, true);
         AddEditPropertyRow(logical, "AdditiveAsCores", true, true);
         AddEditPropertyRow(logical, "AdditiveGroupIDs", true);
@@ -450,19 +450,19 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
         addTexts(physical, {"NumberOfPairs", "SizeOfConcentricCore"});
     }
 
-    if (bChannel) {
+    if (channel) {
         AddEditPropertyRow(logical, "ChannelType", true, false, LoadResString(IDS_CHOICES_CHANNEL_TYPE));
         AddEditPropertyRow(logical, "Image", false);
         addTexts(physical, {"Width", "Height", "Length"});
     }
 
-    if (nType == DEVTYPE_CABINET) {
+    if (type == DEVTYPE_CABINET) {
         addTexts(logical, {"CabinetType"});
         addTexts(physical, {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerDepth", "InnerOffsetX",
                             "InnerOffsetY", "InnerOffsetZ"});
     }
 
-    if (nType == DEVTYPE_FRONT_PLATE) {
+    if (type == DEVTYPE_FRONT_PLATE) {
         AddEditPropertyRow(logical, "VirtualPart", true, true);
         addTexts(logical, {"CabinetType"});
         AddEditPropertyRow(logical, "FrontPlateType", false);
@@ -477,7 +477,7 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
                             "BackPlateOffsetY3"});
     }
 
-    if (nType == DEVTYPE_RAIL)
+    if (type == DEVTYPE_RAIL)
         AddEditPropertyRow(physical, "VirtualPart", true, true);
 
     groups.AddTo(list);

@@ -18,13 +18,13 @@ std::string DescribeParts(const CVoAssembly& assembly, DeviceType nJoinedType, c
     std::string d;
     const CStringArray& partnumbers = assembly.GetPartnumbers();
     for (std::size_t i = 0; i < partnumbers.size(); ++i) {
-        const CVoEquipment* pRecord = FindPartRecord(partnumbers[i]);
-        if (pRecord == nullptr)
+        const CVoEquipment* record = FindPartRecord(partnumbers[i]);
+        if (record == nullptr)
             continue;
         if (i == 0)
-            d = pRecord->GetDescription() + " ";
-        else if (pRecord->GetDeviceType() == nJoinedType)
-            d += pszBefore + pRecord->GetDescription() + pszAfter;
+            d = record->GetDescription() + " ";
+        else if (record->GetDeviceType() == nJoinedType)
+            d += pszBefore + record->GetDescription() + pszAfter;
     }
     return d;
 }
@@ -57,18 +57,18 @@ void CVoComponent::MoveOverrideToAssembly(const std::string& strKey, CVoAssembly
 
 void CVoComponent::UpdateGroupedAssembly()
 {
-    const DeviceType nType = GetDeviceType();
-    const bool bGeneric = IsGenericPart();
-    const bool bPanelDevice = IsPanelDeviceType(nType);
-    if (!IsGroupedKind(nType) && !(bPanelDevice && bGeneric))
+    const DeviceType type = GetDeviceType();
+    const bool generic = IsGenericPart();
+    const bool panelDevice = IsPanelDeviceType(type);
+    if (!IsGroupedKind(type) && !(panelDevice && generic))
         return;
-    const CVoAssembly* pAssembly = GetAssembly();
-    if (pAssembly == nullptr)
+    const CVoAssembly* assembly = GetAssembly();
+    if (assembly == nullptr)
         return;
 
     // A copy of the own values, so that a table that takes no more assemblies loses nothing.
     const PropertyMap mapOwnBefore = GetPropertyMap();
-    std::unique_ptr<CVoAssembly> pCopy = pAssembly->Clone();
+    std::unique_ptr<CVoAssembly> pCopy = assembly->Clone();
     CVoAssembly& copy = *pCopy;
     copy.SetProperty("Grouped", "On");
 
@@ -80,47 +80,47 @@ void CVoComponent::UpdateGroupedAssembly()
         append(pszKey);
     };
 
-    if (bPanelDevice) {
+    if (panelDevice) {
         // The blank after each contact keeps it apart from the manufacturer that follows.
         d = DescribeParts(copy, DEVTYPE_AUXILIARY_CONTACT, " + ", " ");
         for (const char* pszKey : {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "Manufacturer"})
             move(pszKey);
         append("Manufacturer");
         append("NumberOfPoles");
-        if (const std::string strRated = copy.GetProperty("RatedCurrent"); !strRated.empty())
-            d += strRated + "A ";
-        if (const std::string strBreaking = copy.GetProperty("BreakingCapacity"); !strBreaking.empty())
-            d += Format("%ld", AtoI(strBreaking) / 1000) + "kA ";
+        if (const std::string rated = copy.GetProperty("RatedCurrent"); !rated.empty())
+            d += rated + "A ";
+        if (const std::string breaking = copy.GetProperty("BreakingCapacity"); !breaking.empty())
+            d += Format("%ld", AtoI(breaking) / 1000) + "kA ";
     } else {
         d = DescribeParts(copy, DEVTYPE_CONSUMER, " (", ") ");
-        if (nType == DEVTYPE_CONSUMER) {
+        if (type == DEVTYPE_CONSUMER) {
             move("Manufacturer");
-            if (bGeneric) {
+            if (generic) {
                 append("Manufacturer");
                 moveAndAppend("MaterialColor");
                 moveAndAppend("Density");
             }
-        } else if (nType == DEVTYPE_PANEL) {
+        } else if (type == DEVTYPE_PANEL) {
             for (const char* pszKey : {"Width", "Height", "Length"})
                 move(pszKey);
-            if (bGeneric) {
+            if (generic) {
                 for (const char* pszKey : {"Manufacturer", "MaterialColor", "Density"})
                     moveAndAppend(pszKey);
             }
-        } else if (nType == DEVTYPE_BUILDING_WALL_DUCT) {
+        } else if (type == DEVTYPE_BUILDING_WALL_DUCT) {
             for (const char* pszKey : {"Width", "Height", "Length", "HoleType", "HoleShape"})
                 move(pszKey);
-            if (bGeneric) {
+            if (generic) {
                 append("HoleType");
                 append("HoleShape");
                 d += copy.GetProperty("Length") + "/" + copy.GetProperty("Width") + "/" + copy.GetProperty("Height") + " ";
                 moveAndAppend("MaterialSurface");
             }
-        } else if (nType == DEVTYPE_CABLE) {
+        } else if (type == DEVTYPE_CABLE) {
             for (const char* pszKey : {"Manufacturer", "CableType", "NumberOfCores", "IncludeEarthCore", "SizeOfCores",
                                        "Material", "NumberOfPairs", "SizeOfConcentricCore"})
                 move(pszKey);
-            if (bGeneric && !pAssembly->IsTransparent()) {
+            if (generic && !assembly->IsTransparent()) {
                 append("CableType");
                 d += copy.GetProperty("NumberOfCores") + "P ";
                 if (EqualsNoCase(copy.GetProperty("IncludeEarthCore"), "On"))
@@ -129,25 +129,25 @@ void CVoComponent::UpdateGroupedAssembly()
                     append(pszKey);
             }
         } else {
-            if (bGeneric) {
+            if (generic) {
                 moveAndAppend("Manufacturer");
                 moveAndAppend("ChannelType");
             }
-            if (nType == DEVTYPE_CHANNEL_VERTICAL) {
+            if (type == DEVTYPE_CHANNEL_VERTICAL) {
                 move("Width");
                 move("Length");
-            } else if (nType == DEVTYPE_CHANNEL_HORIZONTAL) {
+            } else if (type == DEVTYPE_CHANNEL_HORIZONTAL) {
                 move("Width");
                 move("Height");
             } else {
                 for (const char* pszKey : {"Width", "Height", "Length"})
                     move(pszKey);
             }
-            if (bGeneric) {
-                if (nType == DEVTYPE_CHANNEL_VERTICAL) {
+            if (generic) {
+                if (type == DEVTYPE_CHANNEL_VERTICAL) {
                     d += copy.GetProperty("Width") + "/" + copy.GetProperty("Length") + " ";
-                } else if (nType == DEVTYPE_CHANNEL_TEE || nType == DEVTYPE_CHANNEL_OUTER_CORNER ||
-                           nType == DEVTYPE_CHANNEL_INNER_CORNER) {
+                } else if (type == DEVTYPE_CHANNEL_TEE || type == DEVTYPE_CHANNEL_OUTER_CORNER ||
+                           type == DEVTYPE_CHANNEL_INNER_CORNER) {
                     d += Format("%.2fmm/", AtoF(copy.GetProperty("Width")) / 2.0);
                     append("Height");
                 } else {
@@ -161,22 +161,22 @@ void CVoComponent::UpdateGroupedAssembly()
 
     copy.SetProperty("Description", CleanUpDescription(d));
 
-    if (const CVoEquipment* pRecord = FindPartRecord(copy.GetMainPartnumber())) {
+    if (const CVoEquipment* record = FindPartRecord(copy.GetMainPartnumber())) {
         PropertyMap& overrides = copy.GetPropertyMap();
         for (auto it = overrides.begin(); it != overrides.end();) {
-            if (it->second == pRecord->GetProperty(it->first))
+            if (it->second == record->GetProperty(it->first))
                 it = overrides.erase(it);
             else
                 ++it;
         }
     }
 
-    int nID = -1;
-    CVoAssembly::Register(std::move(pCopy), nID);
-    if (nID < 0) {
+    int id = -1;
+    CVoAssembly::Register(std::move(pCopy), id);
+    if (id < 0) {
         for (const auto& [strKey, strValue] : mapOwnBefore)
             SetProperty(strKey, strValue);
         return;
     }
-    SetAssemblyID(nID);
+    SetAssemblyID(id);
 }

@@ -88,32 +88,32 @@ void CVoNode::Serialize(Archive& ar)
     CSerialObject::Serialize(ar);
     if (ar.IsStoring()) {
         ar << static_cast<std::int32_t>(m_nID);
-        bool bExpanded = m_bExpanded;
-        ar.SerializeBool(bExpanded);
+        bool expanded = m_bExpanded;
+        ar.SerializeBool(expanded);
         ar.SerializeObjects(m_listChildren);
     } else {
         // Nothing changes unless the whole record, subtree included, could be read.
-        std::int32_t nID = 0;
-        bool bExpanded = false;
+        std::int32_t id = 0;
+        bool expanded = false;
         std::vector<std::unique_ptr<CVoNode>> listRead;
-        ar >> nID;
-        ar.SerializeBool(bExpanded);
+        ar >> id;
+        ar.SerializeBool(expanded);
         ar.SerializeObjects(listRead);
-        m_nID = nID;
-        m_bExpanded = bExpanded;
-        for (auto& pChild : listRead)
-            m_listChildren.push_back(std::move(pChild));
+        m_nID = id;
+        m_bExpanded = expanded;
+        for (auto& child : listRead)
+            m_listChildren.push_back(std::move(child));
     }
-    for (auto& pChild : m_listChildren)
-        pChild->m_pParent = this;
+    for (auto& child : m_listChildren)
+        child->m_pParent = this;
 }
 
 std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
 {
-    std::size_t nIndex = 0;
-    while (nIndex < m_listChildren.size() && m_listChildren[nIndex].get() != pNode)
-        ++nIndex;
-    return nIndex;
+    std::size_t index = 0;
+    while (index < m_listChildren.size() && m_listChildren[index].get() != pNode)
+        ++index;
+    return index;
 }
 
 CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
@@ -127,63 +127,63 @@ CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
 
 void CVoNode::DeleteChild(CVoNode* pNode)
 {
-    const std::size_t nIndex = IndexOf(pNode);
-    if (pNode != nullptr && nIndex < m_listChildren.size())
-        m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(nIndex));
+    const std::size_t index = IndexOf(pNode);
+    if (pNode != nullptr && index < m_listChildren.size())
+        m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
 {
-    const std::size_t nIndex = IndexOf(pNode);
-    if (pNode == nullptr || nIndex == m_listChildren.size())
+    const std::size_t index = IndexOf(pNode);
+    if (pNode == nullptr || index == m_listChildren.size())
         return nullptr;
-    std::unique_ptr<CVoNode> pRemoved = std::move(m_listChildren[nIndex]);
-    m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(nIndex));
-    return pRemoved;
+    std::unique_ptr<CVoNode> removed = std::move(m_listChildren[index]);
+    m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
+    return removed;
 }
 
 CVoNode* CVoNode::FindNode(int nID) const
 {
-    for (const auto& pChild : m_listChildren) {
-        if (pChild->m_nID == nID)
-            return pChild.get();
-        if (CVoNode* pFound = pChild->FindNode(nID))
-            return pFound;
+    for (const auto& child : m_listChildren) {
+        if (child->m_nID == nID)
+            return child.get();
+        if (CVoNode* found = child->FindNode(nID))
+            return found;
     }
     return nullptr;
 }
 
 TreeItemId CVoNode::FindTreeItem(int nID) const
 {
-    const CVoNode* pNode = FindNode(nID);
-    return pNode == nullptr ? 0 : pNode->m_hTreeItem;
+    const CVoNode* node = FindNode(nID);
+    return node == nullptr ? 0 : node->m_hTreeItem;
 }
 
 std::unique_ptr<CVoNode> CVoNode::Clone() const
 {
-    auto pClone = std::make_unique<CVoNode>(m_nID);
-    pClone->m_pParent = m_pParent;
-    pClone->m_bExpanded = m_bExpanded;
-    for (const auto& pChild : m_listChildren) {
-        std::unique_ptr<CVoNode> pChildClone = pChild->Clone();
-        pClone->AddChild(std::move(pChildClone));
+    auto clone = std::make_unique<CVoNode>(m_nID);
+    clone->m_pParent = m_pParent;
+    clone->m_bExpanded = m_bExpanded;
+    for (const auto& child : m_listChildren) {
+        std::unique_ptr<CVoNode> childClone = child->Clone();
+        clone->AddChild(std::move(childClone));
     }
-    return pClone;
+    return clone;
 }
 
 void CVoNode::ExpandAll()
 {
     m_bExpanded = true;
-    for (auto& pChild : m_listChildren)
-        pChild->ExpandAll();
+    for (auto& child : m_listChildren)
+        child->ExpandAll();
 }
 
 void CVoNode::CollapseAll()
 {
     if (m_pParent != nullptr)
         m_bExpanded = false;
-    for (auto& pChild : m_listChildren)
-        pChild->CollapseAll();
+    for (auto& child : m_listChildren)
+        child->CollapseAll();
 }
 
 bool CVoNode::MoveUp()
@@ -191,10 +191,10 @@ bool CVoNode::MoveUp()
     if (m_pParent == nullptr)
         return false;
     auto& siblings = m_pParent->m_listChildren;
-    const std::size_t nIndex = m_pParent->IndexOf(this);
-    if (nIndex == 0 || nIndex >= siblings.size())
+    const std::size_t index = m_pParent->IndexOf(this);
+    if (index == 0 || index >= siblings.size())
         return false;
-    std::swap(siblings[nIndex - 1], siblings[nIndex]);
+    std::swap(siblings[index - 1], siblings[index]);
     return true;
 }
 
@@ -203,36 +203,36 @@ bool CVoNode::MoveDown()
     if (m_pParent == nullptr)
         return false;
     auto& siblings = m_pParent->m_listChildren;
-    const std::size_t nIndex = m_pParent->IndexOf(this);
-    if (nIndex + 1 >= siblings.size())
+    const std::size_t index = m_pParent->IndexOf(this);
+    if (index + 1 >= siblings.size())
         return false;
-    std::swap(siblings[nIndex], siblings[nIndex + 1]);
+    std::swap(siblings[index], siblings[index + 1]);
     return true;
 }
 
 void CVoNode::ReplaceId(int nOldID, int nNewID)
 {
-    for (auto& pChild : m_listChildren) {
-        if (pChild->m_nID == nOldID)
-            pChild->m_nID = nNewID;
-        pChild->ReplaceId(nOldID, nNewID);
+    for (auto& child : m_listChildren) {
+        if (child->m_nID == nOldID)
+            child->m_nID = nNewID;
+        child->ReplaceId(nOldID, nNewID);
     }
 }
 
 void CVoNode::CollectChildren(std::vector<CVoNode*>& arrNodes, bool bRecursive) const
 {
-    for (const auto& pChild : m_listChildren) {
-        arrNodes.push_back(pChild.get());
+    for (const auto& child : m_listChildren) {
+        arrNodes.push_back(child.get());
         if (bRecursive)
-            pChild->CollectChildren(arrNodes, true);
+            child->CollectChildren(arrNodes, true);
     }
 }
 
 void CVoNode::CollectIds(std::vector<int>& arrIds) const
 {
     arrIds.push_back(m_nID);
-    for (const auto& pChild : m_listChildren)
-        pChild->CollectIds(arrIds);
+    for (const auto& child : m_listChildren)
+        child->CollectIds(arrIds);
 }
 
 void CVoNode::CollectLeaves(std::vector<CVoNode*>& arrNodes) const
@@ -241,8 +241,8 @@ void CVoNode::CollectLeaves(std::vector<CVoNode*>& arrNodes) const
         arrNodes.push_back(const_cast<CVoNode*>(this));
         return;
     }
-    for (const auto& pChild : m_listChildren)
-        pChild->CollectLeaves(arrNodes);
+    for (const auto& child : m_listChildren)
+        child->CollectLeaves(arrNodes);
 }
 
 CVoComponent* CVoNode::GetComponent(const ComponentMap& mapComponents) const
@@ -256,77 +256,77 @@ CVoComponent* CVoNode::GetComponent(const ComponentMap& mapComponents) const
 
 int CVoNode::GetAssemblyId(const ComponentMap& mapComponents) const
 {
-    const CVoComponent* pComponent = GetComponent(mapComponents);
-    return pComponent == nullptr ? ID_NONE : pComponent->GetAssemblyID();
+    const CVoComponent* component = GetComponent(mapComponents);
+    return component == nullptr ? ID_NONE : component->GetAssemblyID();
 }
 
 DeviceType CVoNode::GetDeviceType(const ComponentMap& mapComponents) const
 {
-    const CVoComponent* pComponent = GetComponent(mapComponents);
-    const CVoAssembly* pAssembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
-    return pAssembly == nullptr ? DEVTYPE_UNDEFINED : pAssembly->GetDeviceType();
+    const CVoComponent* component = GetComponent(mapComponents);
+    const CVoAssembly* assembly = component == nullptr ? nullptr : component->GetAssembly();
+    return assembly == nullptr ? DEVTYPE_UNDEFINED : assembly->GetDeviceType();
 }
 
 bool CVoNode::IsDoorDevice(const ComponentMap& mapComponents) const
 {
-    const CVoComponent* pComponent = GetComponent(mapComponents);
-    const CVoAssembly* pAssembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsDoorDevice();
+    const CVoComponent* component = GetComponent(mapComponents);
+    const CVoAssembly* assembly = component == nullptr ? nullptr : component->GetAssembly();
+    return assembly != nullptr && assembly->IsDoorDevice();
 }
 
 bool CVoNode::IsCabinetPart(const ComponentMap& mapComponents) const
 {
-    const CVoComponent* pComponent = GetComponent(mapComponents);
-    const CVoAssembly* pAssembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
-    return pAssembly != nullptr && pAssembly->IsCabinetPart();
+    const CVoComponent* component = GetComponent(mapComponents);
+    const CVoAssembly* assembly = component == nullptr ? nullptr : component->GetAssembly();
+    return assembly != nullptr && assembly->IsCabinetPart();
 }
 
 std::string CVoNode::GetObjectProperty(const ComponentMap& mapComponents, const std::string& strKey) const
 {
-    const CVoComponent* pComponent = GetComponent(mapComponents);
-    const CVoAssembly* pAssembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
-    if (pAssembly == nullptr)
+    const CVoComponent* component = GetComponent(mapComponents);
+    const CVoAssembly* assembly = component == nullptr ? nullptr : component->GetAssembly();
+    if (assembly == nullptr)
         return {};
-    return pComponent->HasOwnProperty(strKey) ? pComponent->GetProperty(strKey) : pAssembly->GetProperty(strKey);
+    return component->HasOwnProperty(strKey) ? component->GetProperty(strKey) : assembly->GetProperty(strKey);
 }
 
 void CVoNode::NumberSortIndex(const ComponentMap& mapComponents, int& nCounter) const
 {
-    if (CVoComponent* pComponent = GetComponent(mapComponents)) {
-        pComponent->SetProperty("SortIndexID", Format("%06ld", nCounter));
+    if (CVoComponent* component = GetComponent(mapComponents)) {
+        component->SetProperty("SortIndexID", Format("%06ld", nCounter));
         ++nCounter;
     }
-    for (const auto& pChild : m_listChildren)
-        pChild->NumberSortIndex(mapComponents, nCounter);
+    for (const auto& child : m_listChildren)
+        child->NumberSortIndex(mapComponents, nCounter);
 }
 
 void CVoNode::NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctionLocation)
 {
     // A device's cable is named before the device.
     for (auto it = m_listChildren.rbegin(); it != m_listChildren.rend(); ++it) {
-        const CVoComponent* pChildComponent = (*it)->GetComponent(mapComponents);
-        if (pChildComponent != nullptr && pChildComponent->GetDeviceType() == DEVTYPE_CABLE) {
+        const CVoComponent* childComponent = (*it)->GetComponent(mapComponents);
+        if (childComponent != nullptr && childComponent->GetDeviceType() == DEVTYPE_CABLE) {
             (*it)->NumberDeviceNames(mapComponents, bFunctionLocation);
             break;
         }
     }
 
-    CVoComponent* pComponent = GetComponent(mapComponents);
-    const CVoAssembly* pAssembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
-    if (pAssembly != nullptr && pComponent->GetDeviceName().find('?') != std::string::npos) {
-        std::string strPrefix = pAssembly->GetPrefix();
-        if (strPrefix.empty())
-            strPrefix = "N";
-        const auto it = NextDeviceNumbers.find(strPrefix);
-        const std::int32_t nNumber = it == NextDeviceNumbers.end() ? 1 : it->second;
-        NextDeviceNumbers[strPrefix] = NextDeviceNumberAfter(nNumber);
-        const bool bDash = bFunctionLocation && pComponent->IsNameableDevice();
-        pComponent->SetDeviceName(Format(bDash ? "-%s%ld" : "%s%ld", strPrefix.c_str(), nNumber));
+    CVoComponent* component = GetComponent(mapComponents);
+    const CVoAssembly* assembly = component == nullptr ? nullptr : component->GetAssembly();
+    if (assembly != nullptr && component->GetDeviceName().find('?') != std::string::npos) {
+        std::string prefix = assembly->GetPrefix();
+        if (prefix.empty())
+            prefix = "N";
+        const auto it = NextDeviceNumbers.find(prefix);
+        const std::int32_t number = it == NextDeviceNumbers.end() ? 1 : it->second;
+        NextDeviceNumbers[prefix] = NextDeviceNumberAfter(number);
+        const bool dash = bFunctionLocation && component->IsNameableDevice();
+        component->SetDeviceName(Format(dash ? "-%s%ld" : "%s%ld", prefix.c_str(), number));
     }
 
-    for (auto& pChild : m_listChildren) {
-        pChild->m_pParent = this;
-        pChild->NumberDeviceNames(mapComponents, bFunctionLocation);
+    for (auto& child : m_listChildren) {
+        child->m_pParent = this;
+        child->NumberDeviceNames(mapComponents, bFunctionLocation);
     }
 }
 
@@ -334,19 +334,19 @@ void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents
                            const PartRecordMap* pPartRecords, TreeItemId hParent,
                            const std::vector<CVoComponent*>* pOutputs, OutputNodeMap* pOutputNodes)
 {
-    const bool bShowOutputs = pOutputs != nullptr && pOutputNodes != nullptr;
-    const CVoComponent* pOwnComponent = GetComponent(mapComponents);
+    const bool showOutputs = pOutputs != nullptr && pOutputNodes != nullptr;
+    const CVoComponent* ownComponent = GetComponent(mapComponents);
 
     for (auto& pChild : m_listChildren) {
         CVoNode& child = *pChild;
         child.m_pParent = this;
 
-        const CVoComponent* pComponent = child.GetComponent(mapComponents);
-        if (pComponent == nullptr) {
-            const bool bOpening = child.m_nID == ID_FRONT_PLATE_OPENING;
-            const int nImage = bOpening ? IMAGE_FRONT_PLATE_OPENING : IMAGE_DELETED;
+        const CVoComponent* component = child.GetComponent(mapComponents);
+        if (component == nullptr) {
+            const bool opening = child.m_nID == ID_FRONT_PLATE_OPENING;
+            const int image = opening ? IMAGE_FRONT_PLATE_OPENING : IMAGE_DELETED;
             const TreeItemId hItem =
-                tree.InsertItem(hParent, bOpening ? LoadResString(IDS_FRONT_PLATE_OPENING) : "Deleted", nImage, nImage);
+                tree.InsertItem(hParent, opening ? LoadResString(IDS_FRONT_PLATE_OPENING) : "Deleted", image, image);
             child.m_hTreeItem = hItem;
             tree.SetItemData(hItem, NodeData(child));
             child.FillTreeCtrl(tree, mapComponents, mapAssemblies, pPartRecords, hItem, pOutputs, pOutputNodes);
@@ -355,44 +355,44 @@ void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents
             continue;
         }
 
-        const CVoAssembly* pAssembly = FindAssembly(mapAssemblies, pComponent->GetAssemblyID());
-        if (pAssembly == nullptr || IsLeftOutOfTrees(pAssembly->GetDeviceType()))
+        const CVoAssembly* assembly = FindAssembly(mapAssemblies, component->GetAssemblyID());
+        if (assembly == nullptr || IsLeftOutOfTrees(assembly->GetDeviceType()))
             continue;
 
-        const DeviceType nDeviceType = pComponent->GetDeviceType();
-        std::string strText = GetFullDeviceName(*pComponent) + " - " + pComponent->GetDescription();
-        if (nDeviceType == DEVTYPE_OUTPUT)
-            strText = OutputText(*pComponent);
-        else if (!bShowOutputs && nDeviceType == DEVTYPE_CATEGORY)
-            strText = pComponent->GetDeviceName();
-        const int nImage = ImageOf(*pComponent, nDeviceType);
+        const DeviceType deviceType = component->GetDeviceType();
+        std::string text = GetFullDeviceName(*component) + " - " + component->GetDescription();
+        if (deviceType == DEVTYPE_OUTPUT)
+            text = OutputText(*component);
+        else if (!showOutputs && deviceType == DEVTYPE_CATEGORY)
+            text = component->GetDeviceName();
+        const int image = ImageOf(*component, deviceType);
 
         TreeItemId hUnder = hParent;
-        const CVoNode* pOutputNode = nullptr;
-        if (bShowOutputs) {
-            const std::int32_t nPanelID = pOwnComponent != nullptr ? pOwnComponent->GetPanelID() : m_nID;
-            const auto it = pOutputNodes->find(OutputKey(nPanelID, pComponent->GetOutputLinkID()));
+        const CVoNode* outputNode = nullptr;
+        if (showOutputs) {
+            const std::int32_t panelID = ownComponent != nullptr ? ownComponent->GetPanelID() : m_nID;
+            const auto it = pOutputNodes->find(OutputKey(panelID, component->GetOutputLinkID()));
             if (it != pOutputNodes->end() && it->second) {
-                pOutputNode = it->second.get();
-                hUnder = pOutputNode->m_hTreeItem;
+                outputNode = it->second.get();
+                hUnder = outputNode->m_hTreeItem;
             }
         }
-        const TreeItemId hItem = tree.InsertItem(hUnder, strText, nImage, nImage);
-        if (pOutputNode != nullptr && pOutputNode->m_bExpanded)
+        const TreeItemId hItem = tree.InsertItem(hUnder, text, image, image);
+        if (outputNode != nullptr && outputNode->m_bExpanded)
             tree.Expand(hUnder);
 
-        if (bShowOutputs && nDeviceType == DEVTYPE_PANEL) {
-            const std::int32_t nPanelID = pComponent->GetPanelID();
-            for (const CVoComponent* pOutput : *pOutputs) {
-                if (pOutput == nullptr || pOutput->GetPanelID() != nPanelID)
+        if (showOutputs && deviceType == DEVTYPE_PANEL) {
+            const std::int32_t panelID = component->GetPanelID();
+            for (const CVoComponent* output : *pOutputs) {
+                if (output == nullptr || output->GetPanelID() != panelID)
                     continue;
-                const std::int32_t nOutputLinkID = pOutput->GetOutputLinkID();
-                const TreeItemId hOutput = tree.InsertItem(hItem, OutputText(*pOutput), IMAGE_OUTPUT, IMAGE_OUTPUT);
-                tree.SetItemData(hOutput, static_cast<TreeItemData>(static_cast<std::intptr_t>(nOutputLinkID)));
-                auto pNode = std::make_unique<CVoNode>();
-                pNode->m_hTreeItem = hOutput;
-                pNode->m_bExpanded = pOutput->GetProperty("Expanded") == "On";
-                pOutputNodes->insert_or_assign(OutputKey(nPanelID, nOutputLinkID), std::move(pNode));
+                const std::int32_t outputLinkID = output->GetOutputLinkID();
+                const TreeItemId hOutput = tree.InsertItem(hItem, OutputText(*output), IMAGE_OUTPUT, IMAGE_OUTPUT);
+                tree.SetItemData(hOutput, static_cast<TreeItemData>(static_cast<std::intptr_t>(outputLinkID)));
+                auto node = std::make_unique<CVoNode>();
+                node->m_hTreeItem = hOutput;
+                node->m_bExpanded = output->GetProperty("Expanded") == "On";
+                pOutputNodes->insert_or_assign(OutputKey(panelID, outputLinkID), std::move(node));
             }
         }
 

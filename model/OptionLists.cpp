@@ -79,10 +79,10 @@ std::size_t FindOptionPosition(const CStringArray& list, const std::string& strV
 // The entry at the 1-based position the text gives, or null when it lies outside the list.
 const std::string* OptionAt(const CStringArray& list, const std::string& strIndex)
 {
-    const std::int32_t nIndex = AtoI(strIndex);
-    if (nIndex < 1 || static_cast<std::size_t>(nIndex) > list.size())
+    const std::int32_t index = AtoI(strIndex);
+    if (index < 1 || static_cast<std::size_t>(index) > list.size())
         return nullptr;
-    return &list[static_cast<std::size_t>(nIndex) - 1];
+    return &list[static_cast<std::size_t>(index) - 1];
 }
 
 // Texts written by early Italian builds, before the lists held them in this form.
@@ -109,30 +109,30 @@ template <class Function>
 void ForEachOptionProperty(const CVoComponent& component, Function&& function)
 {
     const auto& lists = g_optionLists;
-    const DeviceType nDeviceType = component.GetDeviceType();
-    if (nDeviceType == DEVTYPE_CONSUMER || nDeviceType == DEVTYPE_PANEL) {
+    const DeviceType deviceType = component.GetDeviceType();
+    if (deviceType == DEVTYPE_CONSUMER || deviceType == DEVTYPE_PANEL) {
         function("MountingMode", lists[OPTIONS_MOUNTING_MODE]);
         function("Placement", lists[OPTIONS_PLACEMENT]);
         function("Construction", lists[OPTIONS_CONSTRUCTION1]);
         function("MaterialColor", lists[OPTIONS_MATERIAL_COLOR]);
         function("Density", lists[OPTIONS_DENSITY]);
-    } else if (IsChannelPieceType(nDeviceType)) {
+    } else if (IsChannelPieceType(deviceType)) {
         function("ChannelType", lists[OPTIONS_CHANNEL_TYPE]);
         function("MountingMode", lists[OPTIONS_MOUNTING_MODE]);
         function("Placement", lists[OPTIONS_PLACEMENT]);
         function("Construction", lists[OPTIONS_CONSTRUCTION3]);
         function("MaterialColor", lists[OPTIONS_MATERIAL_COLOR]);
         function("MaterialSurface", lists[OPTIONS_MATERIAL_SURFACE1]);
-    } else if (nDeviceType == DEVTYPE_BUILDING_WALL_DUCT) {
+    } else if (deviceType == DEVTYPE_BUILDING_WALL_DUCT) {
         function("HoleType", lists[OPTIONS_HOLE_TYPE]);
         function("HoleShape", lists[OPTIONS_HOLE_SHAPE]);
         function("Construction", lists[OPTIONS_CONSTRUCTION2]);
         function("MaterialSurface", lists[OPTIONS_MATERIAL_SURFACE2]);
-    } else if (nDeviceType == DEVTYPE_ROOM) {
+    } else if (deviceType == DEVTYPE_ROOM) {
         function("RoomType", lists[OPTIONS_ROOM_TYPE]);
-    } else if (nDeviceType == DEVTYPE_CABLE) {
+    } else if (deviceType == DEVTYPE_CABLE) {
         function("CableType", lists[OPTIONS_CABLE_TYPE]);
-        const int nSegments = std::min(component.GetNumberOfSegments(), kMaxCableSegments);
+        const int segments = std::min(component.GetNumberOfSegments(), kMaxCableSegments);
         const std::pair<const char*, ComponentOptionListIndex> segmentOptions[] = {
             {"MountingMode", OPTIONS_MOUNTING_MODE},
             {"Placement", OPTIONS_PLACEMENT},
@@ -140,7 +140,7 @@ void ForEachOptionProperty(const CVoComponent& component, Function&& function)
             {"Orientation", OPTIONS_ORIENTATION},
         };
         for (const auto& [pszKey, nList] : segmentOptions) {
-            for (int n = 1; n <= nSegments; ++n)
+            for (int n = 1; n <= segments; ++n)
                 function(pszKey + Format("%ld", n), lists[nList]);
         }
     }
@@ -186,8 +186,8 @@ void StoreDefaultSetOptionIndex(const std::string& strKey, const std::string& st
     set.erase(IndexKey(strKey));
     if (strValue.empty())
         return;
-    if (const std::size_t nPosition = FindOptionPosition(list, strValue); nPosition != 0)
-        set[IndexKey(strKey)] = Format("%ld", static_cast<int>(nPosition));
+    if (const std::size_t position = FindOptionPosition(list, strValue); position != 0)
+        set[IndexKey(strKey)] = Format("%ld", static_cast<int>(position));
 }
 
 void StoreDefaultSetOptionIndexes()
@@ -215,14 +215,14 @@ void ApplyDefaultSetOptionTexts()
     for (auto& [strName, set] : *ProjectDefaultSets) {
         std::vector<std::pair<std::string, std::string>> changes;
         for (const auto& [strKey, strValue] : set) {
-            const CStringArray* pList = FindDefaultSetList(strKey);
-            if (pList == nullptr)
+            const CStringArray* list = FindDefaultSetList(strKey);
+            if (list == nullptr)
                 continue;
             const auto itIndex = set.find(IndexKey(strKey));
             if (itIndex == set.end())
                 continue;
-            if (const std::string* pText = OptionAt(*pList, itIndex->second))
-                changes.emplace_back(strKey, *pText);
+            if (const std::string* text = OptionAt(*list, itIndex->second))
+                changes.emplace_back(strKey, *text);
         }
         for (auto& [strKey, strText] : changes)
             set[strKey] = std::move(strText);
@@ -234,17 +234,17 @@ void CVoComponent::StoreOptionIndex(const std::string& strKey, const CStringArra
     if (!HasOwnProperty(strKey))
         return;
     RemoveProperty(IndexKey(strKey));
-    std::string strValue = GetProperty(strKey);
-    if (strValue.empty())
+    std::string value = GetProperty(strKey);
+    if (value.empty())
         return;
     if (GetLanguageIndex() == UILANG_ITA)
-        strValue = ReplaceLegacyItalianValue(std::move(strValue));
-    if (const std::size_t nPosition = FindOptionPosition(list, strValue); nPosition != 0) {
-        SetProperty(IndexKey(strKey), Format("%ld", static_cast<int>(nPosition)));
+        value = ReplaceLegacyItalianValue(std::move(value));
+    if (const std::size_t position = FindOptionPosition(list, value); position != 0) {
+        SetProperty(IndexKey(strKey), Format("%ld", static_cast<int>(position)));
         return;
     }
     MessageBox("Incorrect option value determined...   \n\nComponent: " + GetDeviceName() + "\nProperty: " + strKey +
-                   "\nValue: " + strValue + "\n\nPlease correct property value !!",
+                   "\nValue: " + value + "\n\nPlease correct property value !!",
                PromptButtons::Ok);
 }
 
@@ -259,8 +259,8 @@ void CVoComponent::ApplyOptionText(const std::string& strKey, const CStringArray
 {
     if (!HasOwnProperty(strKey))
         return;
-    if (const std::string* pText = OptionAt(list, GetProperty(IndexKey(strKey))))
-        SetProperty(strKey, *pText);
+    if (const std::string* text = OptionAt(list, GetProperty(IndexKey(strKey))))
+        SetProperty(strKey, *text);
 }
 
 void CVoComponent::ApplyOptionTexts()

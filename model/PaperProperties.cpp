@@ -43,21 +43,21 @@ void FillPropertyList(CVoPaper& paper, CVoPropertyList& list, CVoViewpoint& view
 {
     paper.FillPageRows(list, viewpoint.GetName(), viewpointNames);
 
-    CVoBaseProp* pVisibility = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_VISIBILITY)));
+    CVoBaseProp* visibility = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_VISIBILITY)));
     for (const ViewpointSwitch& sw : kViewpointSwitches)
-        AddPageSwitch(*pVisibility, LoadResString(sw.nCaption), viewpoint.*sw.pFlag, sw.pszKey, &viewpoint);
+        AddPageSwitch(*visibility, LoadResString(sw.nCaption), viewpoint.*sw.pFlag, sw.pszKey, &viewpoint);
 
-    CVoBaseProp* pCategories = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_CATEGORY)));
-    for (const int nID : categoryIds) {
-        std::string strCaption = FormatLong(nID);
-        if (nID >= 0 && nID <= 0xFFFF) {
-            const auto it = components.find(static_cast<std::uint16_t>(nID));
+    CVoBaseProp* categories = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_CATEGORY)));
+    for (const int id : categoryIds) {
+        std::string caption = FormatLong(id);
+        if (id >= 0 && id <= 0xFFFF) {
+            const auto it = components.find(static_cast<std::uint16_t>(id));
             if (it != components.end() && it->second)
-                strCaption = it->second->GetDeviceName();
+                caption = it->second->GetDeviceName();
         }
-        const auto itSwitch = viewpoint.m_mapCategories.find(FormatLong(nID));
-        const bool bOn = itSwitch != viewpoint.m_mapCategories.end() && EqualsNoCase(itSwitch->second, "On");
-        AddPageSwitch(*pCategories, std::move(strCaption), bOn, "ViewpointCategory", &viewpoint);
+        const auto itSwitch = viewpoint.m_mapCategories.find(FormatLong(id));
+        const bool on = itSwitch != viewpoint.m_mapCategories.end() && EqualsNoCase(itSwitch->second, "On");
+        AddPageSwitch(*categories, std::move(caption), on, "ViewpointCategory", &viewpoint);
     }
 
     list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS)));

@@ -31,16 +31,16 @@ const CVoComponent* FindComponent(const ComponentMap& components, int nComponent
 
 bool GetTagKind(const CVoComponent& component, TagKind& nKind)
 {
-    const DeviceType nDeviceType = component.GetDeviceType();
-    if (nDeviceType == DEVTYPE_REFERENCE || nDeviceType == DEVTYPE_CONNECTION_POINT)
+    const DeviceType deviceType = component.GetDeviceType();
+    if (deviceType == DEVTYPE_REFERENCE || deviceType == DEVTYPE_CONNECTION_POINT)
         nKind = TAG_REFERENCE;
     else if (component.IsPanelConsumerOrReference())
         nKind = TAG_CONSUMER;
     else if (component.IsChannel())
         nKind = TAG_TRUNKING;
-    else if (nDeviceType == DEVTYPE_CABLE)
+    else if (deviceType == DEVTYPE_CABLE)
         nKind = TAG_CABLE;
-    else if (nDeviceType == DEVTYPE_ROOM)
+    else if (deviceType == DEVTYPE_ROOM)
         nKind = TAG_ROOM;
     else
         return false;
@@ -59,27 +59,27 @@ Anchor AroundPoint(int x, int y, int nMargin)
 void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const CVoViewpoint& viewpoint,
                  TagKind nKind)
 {
-    const DeviceType nDeviceType = component.GetDeviceType();
+    const DeviceType deviceType = component.GetDeviceType();
     const CRect body = object.GetBodyRect();
     Anchor r{std::min(body.left, body.right), std::min(body.top, body.bottom), std::max(body.left, body.right),
              std::max(body.top, body.bottom)};
     const int cx = (r.l + r.r) / 2;
     const int cy = (r.b + r.t) / 2;
-    if (nDeviceType == DEVTYPE_CHANNEL_HORIZONTAL)
+    if (deviceType == DEVTYPE_CHANNEL_HORIZONTAL)
         r = AroundPoint(cx, cy, component.GetWidth());
-    else if (nDeviceType == DEVTYPE_CABLE)
+    else if (deviceType == DEVTYPE_CABLE)
         r = AroundPoint(object.GetReferencePoint().x, object.GetReferencePoint().y, kTagAnchorMargin);
-    else if (nDeviceType == DEVTYPE_ROOM)
+    else if (deviceType == DEVTYPE_ROOM)
         r = AroundPoint(cx, cy, kTagAnchorMargin);
 
     const int h = viewpoint.GetTagSize(nKind);
     const int t = kTagLinePitch - h;
     const CStringArray& formulas = viewpoint.GetTagFormulas(nKind);
     const int n = static_cast<int>(formulas.size());
-    const int nPosition = component.GetPositionOfTags();
+    const int position = component.GetPositionOfTags();
 
     CPoint first;
-    switch (nPosition) {
+    switch (position) {
     case 0: first = CPoint(r.l - h / 2, r.t); break;
     case 1: first = CPoint(r.r + h / 2, r.t); break;
     case 2: first = CPoint(r.l, r.t + h / 2 - n * t); break;
@@ -90,36 +90,36 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
     first.x += offset.x;
     first.y += offset.y;
 
-    TextHorizontalAlign nHorizontal = nPosition == 0 ? HALIGN_RIGHT : HALIGN_LEFT;
-    TextVerticalAlign nVertical = VALIGN_TOP;
-    if (nDeviceType == DEVTYPE_ROOM) {
-        nHorizontal = HALIGN_CENTER;
-        nVertical = VALIGN_MIDDLE;
+    TextHorizontalAlign horizontal = position == 0 ? HALIGN_RIGHT : HALIGN_LEFT;
+    TextVerticalAlign vertical = VALIGN_TOP;
+    if (deviceType == DEVTYPE_ROOM) {
+        horizontal = HALIGN_CENTER;
+        vertical = VALIGN_MIDDLE;
     }
 
     const COLORREF color = viewpoint.GetTagColor(nKind);
     for (int i = 0; i < n; ++i) {
         int y = first.y + i * t;
-        int nHeight = h;
+        int height = h;
         if (i == 0) {
-            nHeight = static_cast<int>(1.25 * h);
+            height = static_cast<int>(1.25 * h);
             y += static_cast<int>(0.25 * h);
         }
         // A default text keeps the 1 mm character width; CreateText would make it the tag height.
-        auto pText = std::make_unique<CVoDataText>();
-        pText->SetReference(CPoint(first.x, y));
-        pText->SetHeight(nHeight);
-        pText->SetHorizontal(nHorizontal);
-        pText->SetVertical(nVertical);
-        const std::string& strFormula = formulas[static_cast<std::size_t>(i)];
-        pText->SetFormula(nDeviceType == DEVTYPE_PANEL && strFormula == "[Partnumber]" ? "[PanelLabel]" : strFormula);
+        auto text = std::make_unique<CVoDataText>();
+        text->SetReference(CPoint(first.x, y));
+        text->SetHeight(height);
+        text->SetHorizontal(horizontal);
+        text->SetVertical(vertical);
+        const std::string& formula = formulas[static_cast<std::size_t>(i)];
+        text->SetFormula(deviceType == DEVTYPE_PANEL && formula == "[Partnumber]" ? "[PanelLabel]" : formula);
         if (i == 0) {
-            pText->SetItalic(true);
-            pText->SetBold(true);
+            text->SetItalic(true);
+            text->SetBold(true);
         }
-        pText->SetDataID(DATAID_TAG_TEXT);
-        pText->SetPenColor(color);
-        object.AddData(std::move(pText));
+        text->SetDataID(DATAID_TAG_TEXT);
+        text->SetPenColor(color);
+        object.AddData(std::move(text));
     }
 }
 
@@ -139,19 +139,19 @@ private:
 void ResolveSymbolInstance(CVoDataCollection& object, PropertyMapArray& stack,
                            const ComponentMap& components, bool bFunctionLocation)
 {
-    const CVoComponent* pComponent = FindComponent(components, object.GetComponentID());
-    if (pComponent == nullptr)
+    const CVoComponent* component = FindComponent(components, object.GetComponentID());
+    if (component == nullptr)
         return;
-    const CVoAssembly* pAssembly = pComponent->GetAssembly();
-    if (pAssembly == nullptr)
+    const CVoAssembly* assembly = component->GetAssembly();
+    if (assembly == nullptr)
         return;
-    const CVoEquipment* pPart = pAssembly->GetMainRecord();
-    if (pPart == nullptr)
+    const CVoEquipment* part = assembly->GetMainRecord();
+    if (part == nullptr)
         return;
     StackRestorer restore(stack);
-    stack.push_back(&pComponent->GetPropertyMap());
-    stack.push_back(&pAssembly->GetPropertyMap());
-    stack.push_back(&pPart->GetPropertyMap());
+    stack.push_back(&component->GetPropertyMap());
+    stack.push_back(&assembly->GetPropertyMap());
+    stack.push_back(&part->GetPropertyMap());
     object.ResolveFormulas(stack, bFunctionLocation);
 }
 
@@ -159,22 +159,22 @@ void ResolveSymbolInstance(CVoDataCollection& object, PropertyMapArray& stack,
 
 void UpdateSymbolInstances(CVoPaper& paper, const ComponentMap& components, const CVoViewpoint* pViewpoint)
 {
-    for (const auto& pObject : paper.GetObjects()) {
-        if (pObject->GetDataID() != DATAID_SYMBOL_INSTANCE)
+    for (const auto& object : paper.GetObjects()) {
+        if (object->GetDataID() != DATAID_SYMBOL_INSTANCE)
             continue;
-        const CVoComponent* pComponent = FindComponent(components, pObject->GetComponentID());
-        if (pComponent == nullptr)
+        const CVoComponent* component = FindComponent(components, object->GetComponentID());
+        if (component == nullptr)
             continue;
-        while (pObject->RemoveDataByID(DATAID_TAG_TEXT)) {
+        while (object->RemoveDataByID(DATAID_TAG_TEXT)) {
         }
-        pObject->SetVisible(pComponent->IsVisible());
-        pObject->SetSelectable(pComponent->IsVisible());
-        TagKind nKind = TAG_CONSUMER;
+        object->SetVisible(component->IsVisible());
+        object->SetSelectable(component->IsVisible());
+        TagKind kind = TAG_CONSUMER;
         // A hidden instance gets no tags: they would stay pickable while nothing of it is drawn.
-        if (pViewpoint == nullptr || !pViewpoint->m_bTags || !pComponent->IsVisible() ||
-            !GetTagKind(*pComponent, nKind) || IsExcludeTags(*pComponent))
+        if (pViewpoint == nullptr || !pViewpoint->m_bTags || !component->IsVisible() ||
+            !GetTagKind(*component, kind) || IsExcludeTags(*component))
             continue;
-        AddTagTexts(*pObject, *pComponent, *pViewpoint, nKind);
+        AddTagTexts(*object, *component, *pViewpoint, kind);
     }
 }
 
@@ -182,11 +182,11 @@ void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& 
 {
     StackRestorer restore(stack);
     stack.push_back(&paper.GetPageProperties());
-    for (const auto& pObject : paper.GetObjects()) {
-        if (pObject->GetDataID() == DATAID_SYMBOL_INSTANCE)
-            ResolveSymbolInstance(*pObject, stack, components, bFunctionLocation);
+    for (const auto& object : paper.GetObjects()) {
+        if (object->GetDataID() == DATAID_SYMBOL_INSTANCE)
+            ResolveSymbolInstance(*object, stack, components, bFunctionLocation);
         else
-            pObject->ResolveFormulas(stack, bFunctionLocation);
+            object->ResolveFormulas(stack, bFunctionLocation);
     }
     paper.ResolveFormulas(stack, bFunctionLocation);
 }

@@ -41,17 +41,17 @@ void CVoViewpoint::Serialize(Archive& ar)
     if (ar.IsStoring()) {
         SerializeRecord(ar, kCurrentSchema);
     } else {
-        std::uint32_t nSchema = ar.GetObjectSchema();
-        if (nSchema == Archive::kNoSchema)
-            nSchema = kCurrentSchema;
+        std::uint32_t schema = ar.GetObjectSchema();
+        if (schema == Archive::kNoSchema)
+            schema = kCurrentSchema;
         // The layout of a record under another schema is unknown: reading on would take the
         // following records' bytes for this one.
-        if (nSchema < 1 || nSchema > kCurrentSchema)
+        if (schema < 1 || schema > kCurrentSchema)
             throw ArchiveException(ArchiveException::Cause::BadSchema,
                                    Format("a viewpoint record has schema %lu, which this program cannot read.",
-                                          static_cast<unsigned int>(nSchema)));
+                                          static_cast<unsigned int>(schema)));
         CVoViewpoint loaded(*this);
-        loaded.SerializeRecord(ar, nSchema);
+        loaded.SerializeRecord(ar, schema);
         *this = std::move(loaded);
     }
     RemoveEmptyFormulas();
@@ -149,10 +149,10 @@ void CVoViewpoint::RemoveEmptyFormulas()
 void CVoViewpoint::SyncCategories(const std::set<int>& categoryIds)
 {
     std::erase_if(m_mapCategories, [&](const auto& entry) { return !categoryIds.contains(AtoI(entry.first)); });
-    for (const int nID : categoryIds) {
-        const std::string strKey = Format("%ld", nID);
-        if (!m_mapCategories.contains(strKey))
-            m_mapCategories.emplace(strKey, "On");
+    for (const int id : categoryIds) {
+        const std::string key = Format("%ld", id);
+        if (!m_mapCategories.contains(key))
+            m_mapCategories.emplace(key, "On");
     }
 }
 
@@ -213,8 +213,8 @@ std::string CVoViewpoint::GetFormulaPropertyKey(int nIndex, TagKind nKind)
 {
     if (!IsTagKind(nKind))
         return "NULL";
-    const std::string strPrefix = std::string("Viewpoint") + kTagKindWords[nKind] + "Formula";
+    const std::string prefix = std::string("Viewpoint") + kTagKindWords[nKind] + "Formula";
     if (nIndex < 0 || nIndex >= kShownFormulaCount)
-        return strPrefix + "N";
-    return strPrefix + Format("%ld", nIndex + 1);
+        return prefix + "N";
+    return prefix + Format("%ld", nIndex + 1);
 }

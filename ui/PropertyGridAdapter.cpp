@@ -54,12 +54,12 @@ public:
     {
         if (!pGrid->IsMainButtonEvent(event))
             return wxStringProperty::OnEvent(pGrid, pPrimary, event);
-        CVoBaseProp* pRow = m_adapter.FindRow(this);
-        std::string strNewValue;
-        if (!pRow || !m_adapter.ClickRowButton(*pRow, strNewValue))
+        CVoBaseProp* row = m_adapter.FindRow(this);
+        std::string newValue;
+        if (!row || !m_adapter.ClickRowButton(*row, newValue))
             return false;
         // The grid turns this into the change event, as for a typed value.
-        SetValueInEvent(ToWx(strNewValue));
+        SetValueInEvent(ToWx(newValue));
         return true;
     }
 
@@ -138,20 +138,20 @@ wxPGProperty* CVoPropertyGridAdapter::CreateGridProperty(CVoBaseProp& row)
 
     if (row.IsGroup())
         return new wxPropertyCategory(label, name);
-    if (const bool* pFlag = std::get_if<bool>(&value)) {
-        wxPGProperty* pProperty = new wxBoolProperty(label, name, *pFlag);
-        pProperty->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
-        return pProperty;
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        wxPGProperty* property = new wxBoolProperty(label, name, *flag);
+        property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        return property;
     }
-    if (const COLORREF* pColor = std::get_if<COLORREF>(&value))
-        return new wxColourProperty(label, name, wxColour(GetRValue(*pColor), GetGValue(*pColor), GetBValue(*pColor)));
+    if (const COLORREF* color = std::get_if<COLORREF>(&value))
+        return new wxColourProperty(label, name, wxColour(GetRValue(*color), GetGValue(*color), GetBValue(*color)));
 
     const wxString text = ToWx(row.GetValueText());
     if (row.HasButton()) {
-        wxPGProperty* pProperty = new ButtonRowProperty(label, name, text, *this);
+        wxPGProperty* property = new ButtonRowProperty(label, name, text, *this);
         if (!row.IsAllowEdit())
-            pProperty->ChangeFlag(wxPG_PROP_NOEDITOR, true);
-        return pProperty;
+            property->ChangeFlag(wxPG_PROP_NOEDITOR, true);
+        return property;
     }
     if (row.GetOptionCount() > 0) {
         wxPGChoices choices;
@@ -159,26 +159,26 @@ wxPGProperty* CVoPropertyGridAdapter::CreateGridProperty(CVoBaseProp& row)
             choices.Add(ToWx(option));
         return new ChoiceRowProperty(label, name, choices, text, !row.IsAllowEdit());
     }
-    wxPGProperty* pProperty = new wxStringProperty(label, name, text);
+    wxPGProperty* property = new wxStringProperty(label, name, text);
     if (!row.IsAllowEdit())
-        pProperty->ChangeFlag(wxPG_PROP_READONLY, true);
-    return pProperty;
+        property->ChangeFlag(wxPG_PROP_READONLY, true);
+    return property;
 }
 
 void CVoPropertyGridAdapter::AppendRow(wxPGProperty* pParent, CVoBaseProp& row)
 {
-    wxPGProperty* pProperty = CreateGridProperty(row);
-    pProperty->SetClientData(&row);
+    wxPGProperty* property = CreateGridProperty(row);
+    property->SetClientData(&row);
     if (!row.GetDescription().empty())
-        pProperty->SetHelpString(ToWx(row.GetDescription()));
-    pProperty = pParent ? m_pGrid->AppendIn(pParent, pProperty) : m_pGrid->Append(pProperty);
-    m_mapGridProps[&row] = pProperty;
+        property->SetHelpString(ToWx(row.GetDescription()));
+    property = pParent ? m_pGrid->AppendIn(pParent, property) : m_pGrid->Append(property);
+    m_mapGridProps[&row] = property;
     if (!row.IsEnabled())
-        m_pGrid->EnableProperty(pProperty, false);
+        m_pGrid->EnableProperty(property, false);
     for (std::size_t i = 0; i < row.GetSubItemsCount(); ++i)
-        AppendRow(pProperty, *row.GetSubItem(i));
+        AppendRow(property, *row.GetSubItem(i));
     if (row.GetSubItemsCount() > 0 && !row.IsExpanded())
-        m_pGrid->Collapse(pProperty);
+        m_pGrid->Collapse(property);
 }
 
 bool CVoPropertyGridAdapter::IsStale() const noexcept
@@ -205,41 +205,41 @@ bool CVoPropertyGridAdapter::ClickRowButton(CVoBaseProp& row, std::string& strNe
 {
     if (!row.IsEnabled())
         return false;
-    const std::string strBefore = row.GetValueText();
+    const std::string before = row.GetValueText();
     ++m_nEventDepth;
     row.OnClickButton();
     --m_nEventDepth;
     strNewValue = row.GetValueText();
-    return strNewValue != strBefore;
+    return strNewValue != before;
 }
 
 void CVoPropertyGridAdapter::OnPropertyChanged(wxPropertyGridEvent& event)
 {
     event.Skip();
-    wxPGProperty* pProperty = event.GetProperty();
-    CVoBaseProp* pRow = FindRow(pProperty);
+    wxPGProperty* property = event.GetProperty();
+    CVoBaseProp* pRow = FindRow(property);
     if (!pRow || pRow->IsGroup())
         return;
 
-    const wxVariant value = pProperty->GetValue();
+    const wxVariant value = property->GetValue();
     if (std::holds_alternative<bool>(pRow->GetValue())) {
         pRow->SetValue(value.GetBool());
     } else if (std::holds_alternative<COLORREF>(pRow->GetValue())) {
         // The colour cell's value may be a plain colour or a colour-with-type record.
-        const auto* pColourProperty = wxDynamicCast(pProperty, wxSystemColourProperty);
-        if (!pColourProperty)
+        const auto* colourProperty = wxDynamicCast(property, wxSystemColourProperty);
+        if (!colourProperty)
             return;
-        const wxColour colour = pColourProperty->GetVal(&value).m_colour;
+        const wxColour colour = colourProperty->GetVal(&value).m_colour;
         pRow->SetValue(PropVariant(std::in_place_type<COLORREF>, RGB(colour.Red(), colour.Green(), colour.Blue())));
     } else {
         const wxString text = value.GetType() == wxPG_VARIANT_TYPE_STRING ? value.GetString()
-                                                                           : pProperty->GetValueAsString();
+                                                                           : property->GetValueAsString();
         pRow->SetValue(PropVariant(std::in_place_type<std::string>, FromWx(text)));
     }
 
     if (!m_handler)
         return;
-    const std::uint64_t nClearsBefore = m_list.GetClearCount();
+    const std::uint64_t clearsBefore = m_list.GetClearCount();
     Edit edit;
     edit.strKey = pRow->GetKey();
     edit.strValue = pRow->GetValueText();
@@ -251,22 +251,22 @@ void CVoPropertyGridAdapter::OnPropertyChanged(wxPropertyGridEvent& event)
     --m_nEventDepth;
     // A handler that refilled the list without asking for a rebuild still gets one: the cells
     // would otherwise point at deleted rows.
-    if (m_list.GetClearCount() != nClearsBefore)
+    if (m_list.GetClearCount() != clearsBefore)
         Rebuild();
 }
 
 void CVoPropertyGridAdapter::OnItemCollapsed(wxPropertyGridEvent& event)
 {
     event.Skip();
-    if (CVoBaseProp* pRow = FindRow(event.GetProperty()))
-        pRow->Expand(false);
+    if (CVoBaseProp* row = FindRow(event.GetProperty()))
+        row->Expand(false);
 }
 
 void CVoPropertyGridAdapter::OnItemExpanded(wxPropertyGridEvent& event)
 {
     event.Skip();
-    if (CVoBaseProp* pRow = FindRow(event.GetProperty()))
-        pRow->Expand(true);
+    if (CVoBaseProp* row = FindRow(event.GetProperty()))
+        row->Expand(true);
 }
 
 void CVoPropertyGridAdapter::OnGridDestroyed(wxWindowDestroyEvent& event)
