@@ -134,9 +134,9 @@ bool CVoDataLine::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistan
     if (GetPenColor() == RGB(255, 255, 255))
         return false;
     const CPoint reference(x, y);
-    bool bSnapped = TrySnapPoint(bestDistance, reference, m_ptStart, radius, snapped);
-    bSnapped |= TrySnapPoint(bestDistance, reference, m_ptEnd, radius, snapped);
-    return bSnapped;
+    bool snappedAny = TrySnapPoint(bestDistance, reference, m_ptStart, radius, snapped);
+    snappedAny |= TrySnapPoint(bestDistance, reference, m_ptEnd, radius, snapped);
+    return snappedAny;
 }
 
 void CVoDataLine::FillPropertyList(CVoPropertyList& list)

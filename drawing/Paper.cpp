@@ -349,9 +349,9 @@ double CVoPaper::GetMaxZoom() const noexcept
 
 double CVoPaper::ClampZoom(double dZoom) const noexcept
 {
-    const double dMin = GetMinZoom();
-    if (!(dZoom >= dMin))
-        return dMin;
+    const double minimum = GetMinZoom();
+    if (!(dZoom >= minimum))
+        return minimum;
     return std::min(dZoom, GetMaxZoom());
 }
 

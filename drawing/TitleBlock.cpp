@@ -160,14 +160,14 @@ std::unique_ptr<CVoDataCollection> CreateDefaultTitleStrip()
     AddLabelledField(T, 303 * kMm, 21500, IDS_TITLE_PROJECT_NUMBER, "ProjectNumber");
 
     // FileExists refuses names that could leave the metafile folder; those show as text too.
-    const std::string strLogo = GetGeneralLogoFileName();
-    if (CVoDataMetaFile::FileExists(strLogo)) {
+    const std::string logoName = GetGeneralLogoFileName();
+    if (CVoDataMetaFile::FileExists(logoName)) {
         auto logo = std::make_unique<CVoDataMetaFile>();
-        logo->SetFileName(strLogo);
+        logo->SetFileName(logoName);
         logo->SetRect(CRect(3 * kMm, 3 * kMm, 97 * kMm, 27 * kMm));
         T.AddData(std::move(logo));
     } else {
-        AddText(T, 50 * kMm, 15 * kMm, 7 * kMm, 7 * kMm, true)->SetValue(strLogo);
+        AddText(T, 50 * kMm, 15 * kMm, 7 * kMm, 7 * kMm, true)->SetValue(logoName);
     }
     return strip;
 }

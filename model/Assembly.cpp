@@ -758,12 +758,12 @@ void CVoAssembly::AddGridRows(CVoGridRowList& grid, TreeType nTreeType)
         row.SetObject(&record);
     };
 
-    auto pRow = std::make_unique<CVoGridRow>();
-    pRow->SetImage(kGridImageAssembly);
-    pRow->SetText(0, GetDescription());
-    pRow->SetText(3, Format("%ld", m_nQuantity));
-    pRow->SetObject(this);
-    CVoGridRow* assemblyRow = grid.AddRow(std::move(pRow));
+    auto newRow = std::make_unique<CVoGridRow>();
+    newRow->SetImage(kGridImageAssembly);
+    newRow->SetText(0, GetDescription());
+    newRow->SetText(3, Format("%ld", m_nQuantity));
+    newRow->SetObject(this);
+    CVoGridRow* assemblyRow = grid.AddRow(std::move(newRow));
 
     auto mainRow = std::make_unique<CVoGridRow>();
     mainRow->SetImage(kGridImageMainPart);

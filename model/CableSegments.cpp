@@ -95,7 +95,7 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     const std::string startHeight = pStart != nullptr ? pStart->GetProperty("FixationHeight") : std::string();
     const std::string endHeight = pEnd != nullptr ? pEnd->GetProperty("FixationHeight") : std::string();
 
-    const int nActive = GetInteger("ActiveSegment");
+    const int activeSegment = GetInteger("ActiveSegment");
     const int count = std::min(GetNumberOfSegments(), kMaxCableSegments);
 
     std::vector<CRySegmentElement> segments;
@@ -107,7 +107,7 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
         element.strConstruction = GetProperty(Numbered("Construction", n));
         element.strFixationHeight = GetProperty(Numbered("FixationHeight", n));
         element.strLength = GetProperty(Numbered("Length", n));
-        element.nActive = n == nActive ? 1 : 0;
+        element.nActive = n == activeSegment ? 1 : 0;
         if (!EqualsNoCase(element.strOrientation, vertical))
             segments.push_back(std::move(element));
     }
@@ -135,15 +135,15 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
         }
     }
 
-    const int nSegments = static_cast<int>(segments.size());
-    SetNumberOfSegments(nSegments);
+    const int segmentCount = static_cast<int>(segments.size());
+    SetNumberOfSegments(segmentCount);
     std::string options;
-    for (int k = 1; k <= nSegments; ++k)
+    for (int k = 1; k <= segmentCount; ++k)
         options += (k > 1 ? ";" : "") + Format("%ld", k);
     SetProperty("ActiveSegmentOptions", options);
 
     float rise = 0.0f;
-    for (int k = 1; k <= nSegments; ++k) {
+    for (int k = 1; k <= segmentCount; ++k) {
         const CRySegmentElement& element = segments[static_cast<std::size_t>(k - 1)];
         SetProperty(Numbered("Orientation", k), element.strOrientation);
         SetProperty(Numbered("MountingMode", k), element.strMountingMode);
@@ -163,25 +163,25 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
 
     // Segments of the old list beyond the new count would otherwise come back with the next
     // rebuild that counts more segments, and the grid must not show a segment that is gone.
-    RemoveSegmentsFrom(nSegments + 1);
-    const std::string strActive = GetProperty("ActiveSegment");
-    if (nSegments > 0 && strActive != LoadResString(IDS_ALL_SEGMENTS)) {
-        const int segment = AtoI(strActive);
+    RemoveSegmentsFrom(segmentCount + 1);
+    const std::string activeText = GetProperty("ActiveSegment");
+    if (segmentCount > 0 && activeText != LoadResString(IDS_ALL_SEGMENTS)) {
+        const int segment = AtoI(activeText);
         if (segment < 1)
             SetActiveSegment(1);
-        else if (segment > nSegments)
-            SetActiveSegment(nSegments);
+        else if (segment > segmentCount)
+            SetActiveSegment(segmentCount);
     }
 
     const auto heightOf = [this](int k) { return Millimetres(GetProperty(Numbered("FixationHeight", k))); };
-    for (int k = 1; k <= nSegments; ++k) {
+    for (int k = 1; k <= segmentCount; ++k) {
         if (IsSegmentHorizontal(k))
             continue;
         double length = 0.0;
         if (k == 1)
             length = std::fabs(Millimetres(startHeight) - heightOf(2));
-        else if (k == nSegments)
-            length = std::fabs(heightOf(nSegments - 1) - Millimetres(endHeight));
+        else if (k == segmentCount)
+            length = std::fabs(heightOf(segmentCount - 1) - Millimetres(endHeight));
         else
             length = std::fabs(heightOf(k - 1) - heightOf(k + 1));
         SetProperty(Numbered("Length", k), Format("%.2fmm", length));
@@ -193,9 +193,9 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     const std::string_view fillKeys[] = {"MountingMode", "Placement", "Construction"};
     for (int k = 1; k <= filled; ++k) {
         for (const std::string_view key : fillKeys) {
-            const std::string strKey = Numbered(key, k);
-            if (GetProperty(strKey).empty())
-                SetProperty(strKey, GetProperty(std::string(key)));
+            const std::string numberedKey = Numbered(key, k);
+            if (GetProperty(numberedKey).empty())
+                SetProperty(numberedKey, GetProperty(std::string(key)));
         }
     }
 

@@ -92,10 +92,10 @@ void CVoComponent::UpdateOperatingRatedCurrent(float fTemperature)
     for (const auto& [strKey, strValue] : record->GetPropertyMap()) {
         if (strKey.find(kOperatingRatedCurrent) == std::string::npos)
             continue;
-        const std::string strTemperature = TableTemperatureText(strKey);
-        if (strTemperature.empty())
+        const std::string temperatureText = TableTemperatureText(strKey);
+        if (temperatureText.empty())
             continue;
-        const double x = AtoF(strTemperature);
+        const double x = AtoF(temperatureText);
         if (x < temperature && (lowerKey.empty() || x > lower)) {
             lower = x;
             lowerKey = strKey;

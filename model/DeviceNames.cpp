@@ -63,18 +63,18 @@ void ResetDeviceName(CVoComponent& component, bool bFunctionLocation)
 void SetDeviceNameDash(CVoComponent& component, bool bAdd)
 {
     const std::string name = component.GetDeviceName();
-    std::string strNew = name;
+    std::string newName = name;
     if (bAdd) {
         if (!component.IsNameableDevice())
             return;
-        if (!strNew.empty() && strNew[0] != '-')
-            strNew.insert(0, "-");
-    } else if (!strNew.empty() && strNew[0] == '-') {
-        strNew[0] = ' ';
-        strNew = TrimLeft(strNew);
+        if (!newName.empty() && newName[0] != '-')
+            newName.insert(0, "-");
+    } else if (!newName.empty() && newName[0] == '-') {
+        newName[0] = ' ';
+        newName = TrimLeft(newName);
     }
-    if (strNew != name)
-        component.SetDeviceName(strNew);
+    if (newName != name)
+        component.SetDeviceName(newName);
 }
 
 std::string GetFullDeviceName(const CVoComponent& component)

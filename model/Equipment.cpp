@@ -189,11 +189,11 @@ int CVoEquipment::GetRatedCurrent() const
 
 int CVoEquipment::GetPoleCount() const
 {
-    const std::string strPoles = GetProperty("NumberOfPoles");
-    int poles = AtoI(strPoles);
-    if (strPoles.find('N') != std::string::npos)
+    const std::string poleText = GetProperty("NumberOfPoles");
+    int poles = AtoI(poleText);
+    if (poleText.find('N') != std::string::npos)
         ++poles;
-    if (strPoles.find("PE") != std::string::npos)
+    if (poleText.find("PE") != std::string::npos)
         ++poles;
     return poles;
 }

@@ -104,8 +104,8 @@ void CVoPropertyGridAdapter::Rebuild()
     m_bRebuildPending = true;
     std::weak_ptr<CVoPropertyGridAdapter*> self = m_pSelf;
     m_pGrid->CallAfter([self] {
-        if (auto pSelf = self.lock())
-            (*pSelf)->DoRebuild();
+        if (auto adapter = self.lock())
+            (*adapter)->DoRebuild();
     });
 }
 
