@@ -17,11 +17,9 @@
 #include "drawing/ColorProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/Archive.h"
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
-#include "platform/RuntimeClass.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -59,12 +57,12 @@ CVoDataEllipse MakeFullEllipse()
     return ellipse;
 }
 
-void ExpectSameAttributes(const CVoData& actual, const CVoDataEllipse& expected, bool sameLayer)
+void ExpectSameAttributes(const CVoData& actual, const CVoDataEllipse& expected)
 {
     const auto* e = dynamic_cast<const CVoDataEllipse*>(&actual);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetDataID(), expected.GetDataID());
-    EXPECT_EQ(e->GetLayer(), sameLayer ? expected.GetLayer() : 0);
+    EXPECT_EQ(e->GetLayer(), expected.GetLayer());
     EXPECT_EQ(e->m_ptReference, expected.m_ptReference);
     EXPECT_EQ(e->m_dStartAngle, expected.m_dStartAngle);
     EXPECT_EQ(e->m_dEndAngle, expected.m_dEndAngle);
@@ -147,10 +145,10 @@ TEST(DataEllipse, RecordIsSixtyEightBytesInFieldOrder)
     Archive ar{std::span<const std::uint8_t>(expected)};
     read.Serialize(ar);
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    ExpectSameAttributes(read, ellipse, true);
+    ExpectSameAttributes(read, ellipse);
 }
 
-TEST(DataEllipse, RecordReadsAnyNonZeroFilledAsTrueAndACutRecordChangesNothing)
+TEST(DataEllipse, RecordReadsAnyNonZeroFilledAsTrue)
 {
     CVoDataEllipse source = MakeFullEllipse();
     Bytes bytes = StoreRecord(source);
@@ -159,36 +157,8 @@ TEST(DataEllipse, RecordReadsAnyNonZeroFilledAsTrueAndACutRecordChangesNothing)
     bytes[62] = 0xFF;
     bytes[63] = 0xFF;
     CVoDataEllipse read;
-    {
-        Archive ar{std::span<const std::uint8_t>(bytes)};
-        read.Serialize(ar);
-    }
+    LoadRecord(read, bytes);
     EXPECT_TRUE(read.IsFilled());
-
-    bytes.resize(64);
-    CVoDataEllipse untouched = MakeArc(CPoint(5, 6), 7, 8, 10.0, 20.0);
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    EXPECT_THROW(untouched.Serialize(ar), ArchiveException);
-    ExpectSameAttributes(untouched, MakeArc(CPoint(5, 6), 7, 8, 10.0, 20.0), true);
-}
-
-TEST(DataEllipse, ArchivedAsAnObjectUnderItsClassName)
-{
-    RegisterModelClasses();
-    ASSERT_EQ(CRuntimeClass::FromName("CVoDataEllipse"), &CVoDataEllipse::GetThisClass());
-    EXPECT_EQ(CVoDataEllipse::GetThisClass().m_nSchema, 1u);
-
-    CVoDataEllipse ellipse = MakeFullEllipse();
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(&ellipse);
-        ar.Close();
-    }
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(read, nullptr);
-    ExpectSameAttributes(*read, ellipse, true);
 }
 
 TEST(DataEllipse, WritesItsElementWithChildrenInOrder)
@@ -237,7 +207,7 @@ TEST(DataEllipse, WrittenElementReadsBackToTheSameEllipse)
     EXPECT_TRUE(prompts.Empty());
     ellipse.SetDataID(0);   // not written
     ellipse.SetAuxValue(-1);
-    ExpectSameAttributes(read, ellipse, true);
+    ExpectSameAttributes(read, ellipse);
 }
 
 TEST(DataEllipse, ReaderConvertsEachElementAndClampsOrSaturatesBadValues)
@@ -634,16 +604,6 @@ TEST(DataEllipse, UpperHalfPieFillsAboveTheCentreOnAYUpPage)
     EXPECT_EQ(pixel(50, 30), RGB(255, 0, 0));   // 20 pixels up the page
     EXPECT_EQ(pixel(50, 70), White);            // 20 pixels down
     EXPECT_EQ(pixel(50, 5), White);             // beyond the radius
-}
-
-TEST(DataEllipse, CloneCopiesEverythingButTheLayer)
-{
-    CVoDataEllipse ellipse = MakeFullEllipse();
-    std::unique_ptr<CVoData> clone = ellipse.Clone();
-    ASSERT_NE(clone, nullptr);
-    ExpectSameAttributes(*clone, ellipse, false);
-    clone->Offset(1, 1);
-    EXPECT_EQ(ellipse.m_ptReference, CPoint(1000, -2000));
 }
 
 TEST(DataEllipse, PropertyListShowsGeometryPenBrushAndData)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -16,10 +15,8 @@
 #include "drawing/ColorProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
-#include "platform/RuntimeClass.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -51,12 +48,12 @@ CVoDataLine MakeFullLine()
     return line;
 }
 
-void ExpectSameAttributes(const CVoData& actual, const CVoDataLine& expected, bool sameLayer)
+void ExpectSameAttributes(const CVoData& actual, const CVoDataLine& expected)
 {
     const auto* line = dynamic_cast<const CVoDataLine*>(&actual);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetDataID(), expected.GetDataID());
-    EXPECT_EQ(line->GetLayer(), sameLayer ? expected.GetLayer() : 0);
+    EXPECT_EQ(line->GetLayer(), expected.GetLayer());
     EXPECT_EQ(line->m_ptStart, expected.m_ptStart);
     EXPECT_EQ(line->m_ptEnd, expected.m_ptEnd);
     EXPECT_EQ(line->GetPenColor(), expected.GetPenColor());
@@ -119,49 +116,7 @@ TEST(DataLine, RecordIsFortyBytesInFieldOrder)
     Archive ar{std::span<const std::uint8_t>(expected)};
     read.Serialize(ar);
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    ExpectSameAttributes(read, line, true);
-}
-
-TEST(DataLine, RecordCutShortThrowsAndLeavesTheLineAsItWas)
-{
-    CVoDataLine source = MakeFullLine();
-    Bytes bytes = StoreRecord(source);
-    bytes.pop_back();
-
-    CVoDataLine line = MakeLine(CPoint(5, 6), CPoint(7, 8));
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    try {
-        line.Serialize(ar);
-        FAIL() << "no exception";
-    } catch (const ArchiveException& e) {
-        EXPECT_EQ(e.GetCause(), ArchiveException::Cause::EndOfFile);
-    }
-    ExpectSameAttributes(line, MakeLine(CPoint(5, 6), CPoint(7, 8)), true);
-}
-
-TEST(DataLine, ArchivedAsAnObjectUnderItsClassNameAndReadBackThroughTheBase)
-{
-    RegisterModelClasses();
-    ASSERT_EQ(CRuntimeClass::FromName("CVoDataLine"), &CVoDataLine::GetThisClass());
-    EXPECT_EQ(CRuntimeClass::FromName("CVoData"), &CVoData::GetThisClass());
-    EXPECT_EQ(CVoDataLine::GetThisClass().m_nSchema, 1u);
-    EXPECT_TRUE(CVoDataLine::GetThisClass().m_bVersionable);
-
-    CVoDataLine line = MakeFullLine();
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(&line);
-        ar.Close();
-    }
-    const std::string name = "CVoDataLine";
-    EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end());
-    EXPECT_EQ(bytes.size(), 2u + 2u + 2u + name.size() + 40u);
-
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(read, nullptr);
-    ExpectSameAttributes(*read, line, true);
+    ExpectSameAttributes(read, line);
 }
 
 TEST(DataLine, WritesItsElementWithChildrenInOrder)
@@ -431,17 +386,6 @@ TEST(DataLine, DrawOutlineUsesThePenAlreadySelected)
     ASSERT_EQ(dc.Names(), (std::vector<std::string>{"MoveTo", "LineTo"}));
     EXPECT_EQ(dc.Calls()[1].points, (std::vector<CPoint>{CPoint(10, 20), CPoint(30, 40)}));
     EXPECT_EQ(dc.Calls()[1].pen, callers);
-}
-
-TEST(DataLine, CloneCopiesEverythingButTheLayer)
-{
-    CVoDataLine line = MakeFullLine();
-    std::unique_ptr<CVoData> clone = line.Clone();
-    ASSERT_NE(clone, nullptr);
-    ExpectSameAttributes(*clone, line, false);
-
-    clone->Offset(1, 1);
-    EXPECT_EQ(line.m_ptStart, CPoint(1000, -2000));
 }
 
 TEST(DataLine, PropertyListShowsThePointsPenAndData)

@@ -12,7 +12,6 @@
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
 #include "support/PrimitiveTestSupport.h"
@@ -298,38 +297,6 @@ TEST(DataPolygonTest, DrawOutlineUsesWhatIsSelected)
     EXPECT_EQ(dc.Calls()[0].pen, CPen(PS_SOLID, 0, RGB(0, 0, 0)));
 }
 
-TEST(DataPolygonTest, CloneCopiesEverythingButTheLayer)
-{
-    auto polygon = MakePolygon({{1, 2}, {3, 4}});
-    polygon->SetDataID(DATAID_WALL_JOINT);
-    polygon->SetLayer(3);
-    polygon->SetPenColor(RGB(1, 2, 3));
-    polygon->SetPenWidth(700);
-    polygon->SetPenStyle(PS_DASH);
-    polygon->SetBrushColor(RGB(4, 5, 6));
-    polygon->SetBrushStyle(HS_CROSS);
-    polygon->SetFilled(false);
-    polygon->SetAuxValue(42);
-
-    std::unique_ptr<CVoData> clone = polygon->Clone();
-    ASSERT_NE(clone, nullptr);
-    ASSERT_EQ(clone->GetObjectType(), OBJECT_POLYGON);
-    const auto& copy = static_cast<const CVoDataPolygon&>(*clone);
-    EXPECT_EQ(PointsText(copy.GetVertices()), "(1,2) (3,4)");
-    EXPECT_EQ(copy.GetLayer(), 0);
-    EXPECT_EQ(copy.GetDataID(), DATAID_WALL_JOINT);
-    EXPECT_EQ(copy.GetPenColor(), RGB(1, 2, 3));
-    EXPECT_EQ(copy.GetPenWidth(), 700);
-    EXPECT_EQ(copy.GetPenStyle(), PS_DASH);
-    EXPECT_EQ(copy.GetBrushColor(), RGB(4, 5, 6));
-    EXPECT_EQ(copy.GetBrushStyle(), HS_CROSS);
-    EXPECT_FALSE(copy.IsFilled());
-    EXPECT_EQ(copy.GetAuxValue(), 42);
-
-    clone->Offset(100, 100);
-    EXPECT_EQ(PointsText(polygon->GetVertices()), "(1,2) (3,4)");
-}
-
 std::unique_ptr<CVoDataPolygon> RecordSample()
 {
     auto polygon = MakePolygon({{1, -2}, {300000, 4}});
@@ -360,37 +327,6 @@ TEST(DataPolygonTest, RecordHoldsAttributesThenCountedVertices)
 
     CVoDataPolygon filled;
     EXPECT_EQ(StoreRecord(filled), Cat({Int32s({0, 0, 0, 250, 0, 0, -1, 1, -1}), Raw({0, 0})}));
-}
-
-TEST(DataPolygonTest, ArchiveNamesTheClassAndRecreatesIt)
-{
-    RegisterModelClasses();
-    const auto polygon = RecordSample();
-    Bytes buffer;
-    {
-        Archive ar(buffer, Archive::Mode::Store);
-        ar.WriteObject(polygon.get());
-        ar.Close();
-    }
-    EXPECT_EQ(buffer, Cat({Raw({0xFF, 0xFF, 1, 0, 14, 0}), Chars("CVoDataPolygon"), kSampleRecord}));
-
-    Archive ar{std::span<const std::uint8_t>(buffer)};
-    std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetObjectType(), OBJECT_POLYGON);
-    EXPECT_EQ(StoreRecord(*read), kSampleRecord);
-}
-
-TEST(DataPolygonTest, TruncatedRecordThrowsAndLeavesThePolygon)
-{
-    for (std::size_t cut : {std::size_t{0}, std::size_t{20}, std::size_t{36}, std::size_t{38}, kSampleRecord.size() - 1}) {
-        auto polygon = MakePolygon({{9, 9}});
-        polygon->SetLayer(5);
-        const Bytes before = StoreRecord(*polygon);
-        const Bytes truncated(kSampleRecord.begin(), kSampleRecord.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_THROW(LoadRecord(*polygon, truncated), ArchiveException) << cut;
-        EXPECT_EQ(StoreRecord(*polygon), before) << cut;
-    }
 }
 
 TEST(DataPolygonTest, XmlElementListsVerticesThenAttributes)

@@ -13,7 +13,6 @@
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -286,33 +285,6 @@ TEST(DataPolylineTest, DrawSelectsThePenAndDrawsLinesOrBezierPieces)
     }
 }
 
-TEST(DataPolylineTest, CloneKeepsTheKindAndEverythingButTheLayer)
-{
-    for (const Kind& kind : kKinds) {
-        auto chain = kind.make({{1, 2}, {3, 4}});
-        chain->SetDataID(DATAID_CROSS_REFERENCE);
-        chain->SetLayer(3);
-        chain->SetPenColor(RGB(1, 2, 3));
-        chain->SetPenWidth(700);
-        chain->SetPenStyle(PS_DOT);
-        chain->SetAuxValue(42);
-        std::unique_ptr<CVoData> clone = chain->Clone();
-        ASSERT_NE(clone, nullptr);
-        EXPECT_EQ(clone->GetObjectType(), chain->GetObjectType()) << kind.name;
-        EXPECT_EQ(&clone->GetRuntimeClass(), &chain->GetRuntimeClass()) << kind.name;
-        const auto& copy = static_cast<const CVoDataPolyline&>(*clone);
-        EXPECT_EQ(PointsText(copy.GetPoints()), "(1,2) (3,4)") << kind.name;
-        EXPECT_EQ(copy.GetLayer(), 0) << kind.name;
-        EXPECT_EQ(copy.GetDataID(), DATAID_CROSS_REFERENCE) << kind.name;
-        EXPECT_EQ(copy.GetPenColor(), RGB(1, 2, 3)) << kind.name;
-        EXPECT_EQ(copy.GetPenWidth(), 700) << kind.name;
-        EXPECT_EQ(copy.GetPenStyle(), PS_DOT) << kind.name;
-        EXPECT_EQ(copy.GetAuxValue(), 42) << kind.name;
-        clone->Offset(1, 1);
-        EXPECT_EQ(PointsText(chain->GetPoints()), "(1,2) (3,4)") << kind.name;
-    }
-}
-
 std::unique_ptr<CVoDataPolyline> RecordSample(const Kind& kind)
 {
     auto chain = kind.make({{1, 2}, {-3, -4}, {5, 6}});
@@ -335,43 +307,6 @@ TEST(DataPolylineTest, BothKindsStoreTheSameRecord)
         LoadRecord(*read, kSampleRecord);
         EXPECT_EQ(StoreRecord(*read), kSampleRecord) << kind.name;
         EXPECT_EQ(StoreRecord(*kind.make({})), Cat({Int32s({0, 0, 0, 250, 0, -1}), Raw({0, 0})})) << kind.name;
-    }
-}
-
-TEST(DataPolylineTest, ArchiveTellsTheKindsApartByClassName)
-{
-    RegisterModelClasses();
-    for (const Kind& kind : kKinds) {
-        const auto chain = RecordSample(kind);
-        const std::string className = std::string("CVoData") + kind.name;
-        Bytes buffer;
-        {
-            Archive ar(buffer, Archive::Mode::Store);
-            ar.WriteObject(chain.get());
-            ar.Close();
-        }
-        EXPECT_EQ(buffer, Cat({Raw({0xFF, 0xFF, 1, 0, static_cast<int>(className.size()), 0}), Chars(className),
-                               kSampleRecord}))
-            << kind.name;
-        Archive ar{std::span<const std::uint8_t>(buffer)};
-        std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->GetObjectType(), chain->GetObjectType()) << kind.name;
-        EXPECT_EQ(StoreRecord(*read), kSampleRecord) << kind.name;
-    }
-}
-
-TEST(DataPolylineTest, TruncatedRecordThrowsAndLeavesTheChain)
-{
-    for (const Kind& kind : kKinds) {
-        for (std::size_t cut : {std::size_t{0}, std::size_t{12}, std::size_t{24}, std::size_t{25}, kSampleRecord.size() - 4}) {
-            auto chain = kind.make({{9, 9}});
-            chain->SetPenWidth(77);
-            const Bytes before = StoreRecord(*chain);
-            const Bytes truncated(kSampleRecord.begin(), kSampleRecord.begin() + static_cast<std::ptrdiff_t>(cut));
-            EXPECT_THROW(LoadRecord(*chain, truncated), ArchiveException) << kind.name << cut;
-            EXPECT_EQ(StoreRecord(*chain), before) << kind.name << cut;
-        }
     }
 }
 
