@@ -633,13 +633,6 @@ TEST(DataEllipse, PropertyListShowsGeometryPenBrushAndData)
     EXPECT_EQ(list.GetProperty(3)->GetName(), "BrushAttributes");
     EXPECT_EQ(list.GetProperty(3)->GetSubItem(1)->GetValueText(), "4");
     EXPECT_EQ(list.GetProperty(4)->GetName(), "DataAttributes");
-    for (std::size_t g = 0; g < list.GetPropertyCount(); ++g) {
-        const CVoBaseProp& group = *list.GetProperty(g);
-        for (std::size_t i = 0; i < group.GetSubItemsCount(); ++i) {
-            EXPECT_EQ(group.GetSubItem(i)->GetDataWord(), OBJECT_ELLIPSE);
-            EXPECT_EQ(group.GetSubItem(i)->GetDataPtr<CVoData>(), &e);
-        }
-    }
 }
 
 TEST(DataEllipse, EditedRowsSetPenBrushAndFillAndUnknownKeysAreReported)

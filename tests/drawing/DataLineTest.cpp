@@ -413,14 +413,6 @@ TEST(DataLine, PropertyListShowsThePointsPenAndData)
     EXPECT_EQ(list.GetProperty(2)->GetSubItem(0)->GetValueText(), "0.25mm");
     EXPECT_EQ(list.GetProperty(3)->GetName(), "DataAttributes");
     EXPECT_EQ(list.GetProperty(3)->GetSubItem(1)->GetValueText(), "2");
-
-    for (std::size_t g = 0; g < list.GetPropertyCount(); ++g) {
-        const CVoBaseProp& group = *list.GetProperty(g);
-        for (std::size_t i = 0; i < group.GetSubItemsCount(); ++i) {
-            EXPECT_EQ(group.GetSubItem(i)->GetDataWord(), OBJECT_LINE);
-            EXPECT_EQ(group.GetSubItem(i)->GetDataPtr<CVoData>(), &line);
-        }
-    }
 }
 
 TEST(DataLine, SetPropertyAppliesCommonKeysAndReportsTheRest)

@@ -330,7 +330,6 @@ TEST(DataMetaFileTest, PropertyListHoldsOnlyTheObjectGroup)
     ASSERT_EQ(list.GetPropertyCount(), 1u);
     ASSERT_EQ(list.GetProperty(0)->GetSubItemsCount(), 1u);
     EXPECT_EQ(list.GetProperty(0)->GetSubItem(0)->GetValueText(), "CVoData");
-    EXPECT_EQ(list.GetProperty(0)->GetSubItem(0)->GetDataWord(), OBJECT_METAFILE);
 }
 
 TEST(DataMetaFileTest, EditedRowsApplyCommonKeysAndReportOthers)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,26 +103,12 @@ TEST(DataPolygonTest, BoundsSpanTheVerticesOnly)
 
 TEST(DataPolygonTest, TransformsApplyToEveryVertex)
 {
-    struct Case {
-        const char* name;
-        std::function<void(CVoDataPolygon&)> apply;
-        const char* vertices;
-    };
-    const Case cases[] = {
-        {"Offset", [](CVoDataPolygon& p) { p.Offset(10, -20); }, "(1010,-20) (3011,-23) (5,1980)"},
-        {"Rotate", [](CVoDataPolygon& p) { p.Rotate(1000, 0, 90.0f); }, "(1000,0) (1003,2001) (-1000,-1005)"},
-        {"Scale", [](CVoDataPolygon& p) { p.Scale(0.5f); }, "(500,0) (1500,-1) (-2,1000)"},
-        {"ScaleX", [](CVoDataPolygon& p) { p.ScaleX(2.0f); }, "(2000,0) (6002,-3) (-10,2000)"},
-        {"ScaleY", [](CVoDataPolygon& p) { p.ScaleY(-1.5f); }, "(1000,0) (3001,4) (-5,-3000)"},
-        {"MirrorX", [](CVoDataPolygon& p) { p.MirrorX(); }, "(-1000,0) (-3001,-3) (5,2000)"},
-        {"MirrorY", [](CVoDataPolygon& p) { p.MirrorY(); }, "(1000,0) (3001,3) (-5,-2000)"},
-    };
-    for (const Case& c : cases) {
-        auto polygon = MakePolygon({{1000, 0}, {3001, -3}, {-5, 2000}});
+    for (const PointTransform& t : kPointTransforms) {
+        auto polygon = MakePolygon(kTransformedPoints);
         polygon->SetPenWidth(500);
-        c.apply(*polygon);
-        EXPECT_EQ(PointsText(polygon->GetVertices()), c.vertices) << c.name;
-        EXPECT_EQ(polygon->GetPenWidth(), 500) << c.name;
+        t.apply(*polygon);
+        EXPECT_EQ(PointsText(polygon->GetVertices()), t.points) << t.name;
+        EXPECT_EQ(polygon->GetPenWidth(), 500) << t.name;
     }
 }
 
@@ -449,8 +434,6 @@ TEST(DataPolygonTest, PropertyListShowsVerticesPenBrushAndData)
         EXPECT_EQ(row->GetKey(), "Point");
         EXPECT_EQ(row->GetValueText(), values[i]);
         EXPECT_FALSE(row->IsEnabled());
-        EXPECT_EQ(row->GetDataWord(), OBJECT_POLYGON);
-        EXPECT_EQ(row->GetDataPtr<CVoData>(), polygon.get());
     }
     EXPECT_EQ(list.GetProperty(2)->GetSubItem(0)->GetValueText(), "0.35mm");
     EXPECT_EQ(list.GetProperty(2)->GetSubItem(1)->GetValueText(), "2");

@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,26 +165,12 @@ TEST(DataPolylineTest, BoundsSpanThePointsOnly)
 
 TEST(DataPolylineTest, TransformsApplyToEveryPoint)
 {
-    struct Case {
-        const char* name;
-        std::function<void(CVoData&)> apply;
-        const char* points;
-    };
-    const Case cases[] = {
-        {"Offset", [](CVoData& d) { d.Offset(10, -20); }, "(1010,-20) (3011,-23) (5,1980)"},
-        {"Rotate", [](CVoData& d) { d.Rotate(1000, 0, 90.0f); }, "(1000,0) (1003,2001) (-1000,-1005)"},
-        {"Scale", [](CVoData& d) { d.Scale(0.5f); }, "(500,0) (1500,-1) (-2,1000)"},
-        {"ScaleX", [](CVoData& d) { d.ScaleX(2.0f); }, "(2000,0) (6002,-3) (-10,2000)"},
-        {"ScaleY", [](CVoData& d) { d.ScaleY(-1.5f); }, "(1000,0) (3001,4) (-5,-3000)"},
-        {"MirrorX", [](CVoData& d) { d.MirrorX(); }, "(-1000,0) (-3001,-3) (5,2000)"},
-        {"MirrorY", [](CVoData& d) { d.MirrorY(); }, "(1000,0) (3001,3) (-5,-2000)"},
-    };
     for (const Kind& kind : kKinds) {
-        for (const Case& c : cases) {
-            auto chain = kind.make({{1000, 0}, {3001, -3}, {-5, 2000}});
-            c.apply(*chain);
-            EXPECT_EQ(PointsText(chain->GetPoints()), c.points) << kind.name << " " << c.name;
-            EXPECT_EQ(chain->GetPenWidth(), 250) << kind.name << " " << c.name;
+        for (const PointTransform& t : kPointTransforms) {
+            auto chain = kind.make(kTransformedPoints);
+            t.apply(*chain);
+            EXPECT_EQ(PointsText(chain->GetPoints()), t.points) << kind.name << " " << t.name;
+            EXPECT_EQ(chain->GetPenWidth(), 250) << kind.name << " " << t.name;
         }
     }
 }
@@ -389,7 +374,6 @@ TEST(DataPolylineTest, PropertyListShowsPointsPenAndDataButNoBrush)
         EXPECT_EQ(data->GetSubItem(0)->GetValueText(), "1.50mm,-2.50mm");
         EXPECT_EQ(data->GetSubItem(1)->GetKey(), "Point");
         EXPECT_FALSE(data->GetSubItem(1)->IsEnabled());
-        EXPECT_EQ(data->GetSubItem(1)->GetDataWord(), chain->GetObjectType());
         EXPECT_EQ(list.GetProperty(2)->GetSubItem(1)->GetValueText(), "3");
     }
 }

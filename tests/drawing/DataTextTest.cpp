@@ -625,8 +625,6 @@ TEST(DataTextTest, PropertyListShowsTheTextAsEditableRows)
         EXPECT_EQ(row->GetName(), rows[i].key);
         EXPECT_EQ(row->GetValueText(), rows[i].value) << rows[i].key;
         EXPECT_EQ(row->GetKindCode(), rows[i].kind) << rows[i].key;
-        EXPECT_EQ(row->GetDataWord(), OBJECT_TEXT) << rows[i].key;
-        EXPECT_EQ(row->GetDataPtr<CVoData>(), &text) << rows[i].key;
         EXPECT_TRUE(row->IsEnabled()) << rows[i].key;
     }
 }

@@ -12,6 +12,8 @@
 #include "drawing/DataPolyline.h"
 #include "drawing/DataSpline.h"
 #include "drawing/DataText.h"
+#include "drawing/PropertyList.h"
+#include "drawing/StringProp.h"
 #include "model/ModelClasses.h"
 #include "platform/RuntimeClass.h"
 #include "support/PrimitiveTestSupport.h"
@@ -249,6 +251,25 @@ TYPED_TEST(PrimitiveProtocol, TransformsThatUndoEachOtherGiveTheRecordBack)
         copy->SetLayer(sample->GetLayer());
         c.apply(*copy);
         EXPECT_EQ(StoreRecord(*copy), original) << c.name;
+    }
+}
+
+TYPED_TEST(PrimitiveProtocol, PropertyListIsRebuiltAndEveryRowCarriesTheKindAndThePrimitive)
+{
+    const auto sample = Sample<TypeParam>();
+    CVoPropertyList list;
+    list.AddProperty(std::make_unique<CVoStringProp>("Old", "x", 0, "Old"));
+    sample->FillPropertyList(list);
+    ASSERT_GT(list.GetPropertyCount(), 0u);
+    for (std::size_t g = 0; g < list.GetPropertyCount(); ++g) {
+        const CVoBaseProp& group = *list.GetProperty(g);
+        EXPECT_NE(group.GetKey(), "Old");
+        ASSERT_GT(group.GetSubItemsCount(), 0u) << group.GetName();
+        for (std::size_t i = 0; i < group.GetSubItemsCount(); ++i) {
+            const CVoBaseProp& row = *group.GetSubItem(i);
+            EXPECT_EQ(row.GetDataWord(), sample->GetObjectType()) << row.GetKey();
+            EXPECT_EQ(row.GetDataPtr<CVoData>(), sample.get()) << row.GetKey();
+        }
     }
 }
 
