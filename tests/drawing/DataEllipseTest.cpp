@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -20,6 +19,7 @@
 #include "platform/Archive.h"
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -461,9 +461,10 @@ TEST(DataEllipse, FreshEllipseDrawsTheWholeOutlineOfAZeroBox)
 
     CVoDataEllipse ellipse;
     ellipse.Draw(dc);
-    ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "Arc", "SelectPen"}));
-    EXPECT_EQ(dc.Calls()[0].pen, CPen(PS_SOLID, 250, 0));
-    EXPECT_EQ(dc.Calls()[1].points, (std::vector<CPoint>(4, CPoint(0, 0))));
+    ASSERT_EQ(DrawnNames(dc), (std::vector<std::string>{"Arc"}));
+    const CDcCall arc = DrawnCalls(dc)[0];
+    EXPECT_EQ(arc.pen, CPen(PS_SOLID, 250, 0));
+    EXPECT_EQ(arc.points, (std::vector<CPoint>(4, CPoint(0, 0))));
     EXPECT_EQ(dc.GetPen(), callers);
 }
 
@@ -497,15 +498,14 @@ TEST(DataEllipse, FilledWithWhiteSolidBrushDrawsThePieWithTheCallersBrush)
     e.SetPenColor(RGB(255, 0, 0));
     e.Draw(dc);
 
-    ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "SelectPen", "Pie", "SelectPen", "Arc", "SelectPen"}));
-    const std::vector<CDcCall>& calls = dc.Calls();
-    const CPen own(PS_SOLID, 250, RGB(255, 0, 0));
-    EXPECT_EQ(calls[0].pen, own);
-    EXPECT_EQ(calls[2].pen, CPen(PS_SOLID, 1, White));
-    EXPECT_EQ(calls[2].brush, callersBrush);
-    EXPECT_EQ(calls[2].points, (std::vector<CPoint>{{-1000, -1000}, {1000, 1000}, {1000, 0}, {-1000, 0}}));
-    EXPECT_EQ(calls[4].pen, own);
-    EXPECT_EQ(calls[4].points, calls[2].points);
+    // The fill first, the curve over it.
+    ASSERT_EQ(DrawnNames(dc), (std::vector<std::string>{"Pie", "Arc"}));
+    const std::vector<CDcCall> drawn = DrawnCalls(dc);
+    EXPECT_EQ(drawn[0].pen, CPen(PS_SOLID, 1, White));
+    EXPECT_EQ(drawn[0].brush, callersBrush);
+    EXPECT_EQ(drawn[0].points, (std::vector<CPoint>{{-1000, -1000}, {1000, 1000}, {1000, 0}, {-1000, 0}}));
+    EXPECT_EQ(drawn[1].pen, CPen(PS_SOLID, 250, RGB(255, 0, 0)));
+    EXPECT_EQ(drawn[1].points, drawn[0].points);
     EXPECT_EQ(dc.GetPen(), callersPen);
     EXPECT_EQ(dc.GetBrush(), callersBrush);
 }
@@ -540,20 +540,16 @@ TEST(DataEllipse, FilledWithItsOwnBrushDrawsThePieInTheBrushColour)
         e.SetBrushStyle(c.style);
         e.Draw(dc);
 
-        // What is drawn, whatever the order of the selections: the pie in the brush colour with
-        // a hairline of it, then the curve in the own pen over the caller's brush.
-        ASSERT_EQ(dc.Count("Pie"), 1) << c.style;
-        ASSERT_EQ(dc.Count("Arc"), 1) << c.style;
-        const CDcCall pie = dc.Find("Pie")[0];
-        const CDcCall arc = dc.Find("Arc")[0];
+        // The pie in the brush colour with a hairline of it, then the curve in the own pen over
+        // the caller's brush.
+        ASSERT_EQ(DrawnNames(dc), (std::vector<std::string>{"Pie", "Arc"})) << c.style;
+        const CDcCall pie = DrawnCalls(dc)[0];
+        const CDcCall arc = DrawnCalls(dc)[1];
         EXPECT_EQ(pie.pen, CPen(PS_DASH, 1, c.color)) << c.style;
         EXPECT_EQ(pie.brush, c.brush) << c.style;
         EXPECT_EQ(arc.pen, CPen(PS_DASH, 300, RGB(0, 128, 0))) << c.style;
         EXPECT_EQ(arc.brush, callersBrush) << c.style;
         EXPECT_EQ(arc.points, pie.points) << c.style;
-        const std::vector<std::string> names = dc.Names();
-        EXPECT_LT(std::find(names.begin(), names.end(), "Pie"), std::find(names.begin(), names.end(), "Arc"))
-            << "the curve is drawn over the fill";
         EXPECT_EQ(dc.GetPen(), callersPen);
         EXPECT_EQ(dc.GetBrush(), callersBrush);
     }
@@ -573,16 +569,18 @@ TEST(DataEllipse, DrawOutlineUsesTheSelectedPenAndBrush)
         e.SetFilled(filled);
         e.SetBrushColor(RGB(0, 0, 255));
         e.DrawOutline(dc);
+        const std::vector<CDcCall> drawn = DrawnCalls(dc);
+        EXPECT_EQ(dc.GetPen(), callersPen) << filled;
         if (!filled) {
-            ASSERT_EQ(dc.Names(), (std::vector<std::string>{"Arc"}));
-            EXPECT_EQ(dc.Calls()[0].pen, callersPen);
+            ASSERT_EQ(DrawnNames(dc), (std::vector<std::string>{"Arc"}));
+            EXPECT_EQ(drawn[0].pen, callersPen);
             continue;
         }
-        ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "Pie", "SelectPen", "Arc"}));
-        EXPECT_EQ(dc.Calls()[1].pen, CPen(PS_SOLID, 1, White));
-        EXPECT_EQ(dc.Calls()[1].brush, callersBrush);
-        EXPECT_EQ(dc.Calls()[3].pen, callersPen);
-        EXPECT_EQ(dc.GetPen(), callersPen);
+        // The fill first, the curve over it.
+        ASSERT_EQ(DrawnNames(dc), (std::vector<std::string>{"Pie", "Arc"}));
+        EXPECT_EQ(drawn[0].pen, CPen(PS_SOLID, 1, White));
+        EXPECT_EQ(drawn[0].brush, callersBrush);
+        EXPECT_EQ(drawn[1].pen, callersPen);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "drawing/StringProp.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -352,7 +353,7 @@ TEST(DataLine, SnapOffersStartThenEndUnlessThePenIsWhite)
     EXPECT_EQ(best, 1e9);
 }
 
-TEST(DataLine, DrawSelectsItsOwnPenAndPutsThePreviousOneBack)
+TEST(DataLine, DrawUsesItsOwnPenAndPutsTheCallersBack)
 {
     CRecordingDC dc;
     // A page with y up, as the sheets map it.
@@ -365,12 +366,11 @@ TEST(DataLine, DrawSelectsItsOwnPenAndPutsThePreviousOneBack)
 
     CVoDataLine line = MakeFullLine();
     line.Draw(dc);
-    ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "MoveTo", "LineTo", "SelectPen"}));
-    const std::vector<CDcCall>& calls = dc.Calls();
-    EXPECT_EQ(calls[0].pen, CPen(2, 350, RGB(1, 2, 3)));
-    EXPECT_EQ(calls[1].points, (std::vector<CPoint>{CPoint(1000, -2000)}));
-    EXPECT_EQ(calls[2].points, (std::vector<CPoint>{CPoint(1000, -2000), CPoint(0x12345678, -1)}));
-    EXPECT_EQ(calls[2].pen, CPen(2, 350, RGB(1, 2, 3)));
+    const std::vector<CDcCall> drawn = DrawnCalls(dc);
+    ASSERT_EQ(DrawnNames(dc), (std::vector<std::string>{"MoveTo", "LineTo"}));
+    EXPECT_EQ(drawn[0].points, (std::vector<CPoint>{CPoint(1000, -2000)}));
+    EXPECT_EQ(drawn[1].points, (std::vector<CPoint>{CPoint(1000, -2000), CPoint(0x12345678, -1)}));
+    EXPECT_EQ(drawn[1].pen, CPen(2, 350, RGB(1, 2, 3)));
     EXPECT_EQ(dc.GetPen(), callers);
 }
 

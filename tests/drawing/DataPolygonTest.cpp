@@ -13,6 +13,7 @@
 #include "drawing/StringProp.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
+#include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -214,7 +215,7 @@ TEST(DataPolygonTest, NearerNeighbourWalksTheVertexRing)
     }
 }
 
-TEST(DataPolygonTest, DrawSelectsItsOwnPenAndBrushAndRestoresThem)
+TEST(DataPolygonTest, DrawUsesItsOwnPenAndBrushAndRestoresTheCallers)
 {
     const CBrush callerBrush = CBrush::Hatched(HS_CROSS, RGB(9, 9, 9));
     const CPen pen(PS_DOT, 350, RGB(1, 2, 3));
@@ -224,24 +225,21 @@ TEST(DataPolygonTest, DrawSelectsItsOwnPenAndBrushAndRestoresThem)
         bool filled;
         COLORREF brushColor;
         int brushStyle;
-        std::vector<std::string> calls;
+        const char* shape;  // nullptr: nothing is drawn
         CBrush shapeBrush;
         const char* points;
     };
     const std::vector<CPoint> triangle = {{0, 0}, {10, 0}, {0, 10}};
-    const std::vector<std::string> ownBrush = {"SelectPen", "SelectBrush", "Polygon", "SelectBrush", "SelectPen"};
     const Case cases[] = {
-        {"solid", triangle, true, RGB(4, 5, 6), -1, ownBrush, CBrush::Solid(RGB(4, 5, 6)), "(0,0) (10,0) (0,10) (0,0)"},
-        {"hatched", triangle, true, RGB(4, 5, 6), HS_BDIAGONAL, ownBrush, CBrush::Hatched(HS_BDIAGONAL, RGB(4, 5, 6)),
+        {"solid", triangle, true, RGB(4, 5, 6), -1, "Polygon", CBrush::Solid(RGB(4, 5, 6)), "(0,0) (10,0) (0,10) (0,0)"},
+        {"hatched", triangle, true, RGB(4, 5, 6), HS_BDIAGONAL, "Polygon", CBrush::Hatched(HS_BDIAGONAL, RGB(4, 5, 6)),
          "(0,0) (10,0) (0,10) (0,0)"},
-        {"white hatch", triangle, true, 0xFFFFFF, HS_HORIZONTAL, ownBrush, CBrush::Hatched(HS_HORIZONTAL, 0xFFFFFF),
+        {"white hatch", triangle, true, 0xFFFFFF, HS_HORIZONTAL, "Polygon", CBrush::Hatched(HS_HORIZONTAL, 0xFFFFFF),
          "(0,0) (10,0) (0,10) (0,0)"},
-        {"plain white", triangle, true, 0xFFFFFF, -1, {"SelectPen", "Polygon", "SelectPen"}, callerBrush,
-         "(0,0) (10,0) (0,10) (0,0)"},
-        {"unfilled", triangle, false, RGB(4, 5, 6), -1, {"SelectPen", "Polyline", "SelectPen"}, callerBrush,
-         "(0,0) (10,0) (0,10) (0,0)"},
-        {"one vertex", {{5, 5}}, false, 0, -1, {"SelectPen", "Polyline", "SelectPen"}, callerBrush, "(5,5) (5,5)"},
-        {"no vertex", {}, true, 0, -1, {"SelectPen", "SelectPen"}, callerBrush, ""},
+        {"plain white", triangle, true, 0xFFFFFF, -1, "Polygon", callerBrush, "(0,0) (10,0) (0,10) (0,0)"},
+        {"unfilled", triangle, false, RGB(4, 5, 6), -1, "Polyline", callerBrush, "(0,0) (10,0) (0,10) (0,0)"},
+        {"one vertex", {{5, 5}}, false, 0, -1, "Polyline", callerBrush, "(5,5) (5,5)"},
+        {"no vertex", {}, true, 0, -1, nullptr, callerBrush, ""},
     };
     for (const Case& c : cases) {
         auto polygon = MakePolygon(c.vertices);
@@ -256,12 +254,14 @@ TEST(DataPolygonTest, DrawSelectsItsOwnPenAndBrushAndRestoresThem)
         const CPen callerPen = dc.GetPen();
         dc.Clear();
         polygon->Draw(dc);
-        EXPECT_EQ(dc.Names(), c.calls) << c.name;
         EXPECT_EQ(dc.GetPen(), callerPen) << c.name;
         EXPECT_EQ(dc.GetBrush(), callerBrush) << c.name;
-        if (c.calls.size() < 3)
+        if (c.shape == nullptr) {
+            EXPECT_TRUE(DrawnCalls(dc).empty()) << c.name;
             continue;
-        const CDcCall& shape = dc.Calls()[c.calls.size() / 2];
+        }
+        ASSERT_EQ(DrawnNames(dc), std::vector<std::string>{c.shape}) << c.name;
+        const CDcCall shape = DrawnCalls(dc)[0];
         EXPECT_EQ(shape.pen, pen) << c.name;
         EXPECT_EQ(shape.brush, c.shapeBrush) << c.name;
         EXPECT_EQ(PointsText(shape.points), c.points) << c.name;

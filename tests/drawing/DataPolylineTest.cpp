@@ -13,6 +13,7 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -225,7 +226,7 @@ TEST(DataPolylineTest, SnapOffersEveryPointUnlessThePenIsWhite)
     }
 }
 
-TEST(DataPolylineTest, DrawSelectsThePenAndDrawsLinesOrBezierPieces)
+TEST(DataPolylineTest, DrawUsesItsOwnPenForLinesOrBezierPieces)
 {
     const CPen pen(PS_DASH, 500, RGB(1, 2, 3));
     const std::vector<CPoint> seven = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
@@ -256,17 +257,20 @@ TEST(DataPolylineTest, DrawSelectsThePenAndDrawsLinesOrBezierPieces)
         const CPen callerPen = dc.GetPen();
         chain->Draw(dc);
         EXPECT_EQ(dc.GetPen(), callerPen) << c.name;
-        if (c.shape == nullptr) {
-            EXPECT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "SelectPen"})) << c.name;
-        } else {
-            ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", c.shape, "SelectPen"})) << c.name;
-            EXPECT_EQ(dc.Calls()[1].pen, pen) << c.name;
-            EXPECT_EQ(PointsText(dc.Calls()[1].points), PointsText(c.points)) << c.name;
+        const std::vector<std::string> drawn = c.shape ? std::vector<std::string>{c.shape} : std::vector<std::string>{};
+        ASSERT_EQ(DrawnNames(dc), drawn) << c.name;
+        if (c.shape != nullptr) {
+            EXPECT_EQ(DrawnCalls(dc)[0].pen, pen) << c.name;
+            EXPECT_EQ(PointsText(DrawnCalls(dc)[0].points), PointsText(c.points)) << c.name;
         }
 
+        // The outline draws the same with the caller's pen, selecting nothing.
         dc.Clear();
         chain->DrawOutline(dc);
-        EXPECT_EQ(dc.Names(), c.shape ? std::vector<std::string>{c.shape} : std::vector<std::string>{}) << c.name;
+        ASSERT_EQ(dc.Names(), drawn) << c.name;
+        if (c.shape != nullptr) {
+            EXPECT_EQ(dc.Calls()[0].pen, callerPen) << c.name;
+        }
     }
 }
 
