@@ -57,26 +57,6 @@ CVoDataEllipse MakeFullEllipse()
     return ellipse;
 }
 
-void ExpectSameAttributes(const CVoData& actual, const CVoDataEllipse& expected)
-{
-    const auto* e = dynamic_cast<const CVoDataEllipse*>(&actual);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->GetDataID(), expected.GetDataID());
-    EXPECT_EQ(e->GetLayer(), expected.GetLayer());
-    EXPECT_EQ(e->m_ptReference, expected.m_ptReference);
-    EXPECT_EQ(e->m_dStartAngle, expected.m_dStartAngle);
-    EXPECT_EQ(e->m_dEndAngle, expected.m_dEndAngle);
-    EXPECT_EQ(e->m_nRadiusX, expected.m_nRadiusX);
-    EXPECT_EQ(e->m_nRadiusY, expected.m_nRadiusY);
-    EXPECT_EQ(e->GetPenColor(), expected.GetPenColor());
-    EXPECT_EQ(e->GetPenWidth(), expected.GetPenWidth());
-    EXPECT_EQ(e->GetPenStyle(), expected.GetPenStyle());
-    EXPECT_EQ(e->GetBrushColor(), expected.GetBrushColor());
-    EXPECT_EQ(e->GetBrushStyle(), expected.GetBrushStyle());
-    EXPECT_EQ(e->IsFilled(), expected.IsFilled());
-    EXPECT_EQ(e->GetAuxValue(), expected.GetAuxValue());
-}
-
 CVoDataEllipse ReadEllipse(const std::string& xml, bool filledBefore = false)
 {
     XmlDocument doc;
@@ -145,7 +125,7 @@ TEST(DataEllipse, RecordIsSixtyEightBytesInFieldOrder)
     Archive ar{std::span<const std::uint8_t>(expected)};
     read.Serialize(ar);
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    ExpectSameAttributes(read, ellipse);
+    EXPECT_EQ(StoreRecord(read), expected);
 }
 
 TEST(DataEllipse, RecordReadsAnyNonZeroFilledAsTrue)
@@ -207,7 +187,7 @@ TEST(DataEllipse, WrittenElementReadsBackToTheSameEllipse)
     EXPECT_TRUE(prompts.Empty());
     ellipse.SetDataID(0);   // not written
     ellipse.SetAuxValue(-1);
-    ExpectSameAttributes(read, ellipse);
+    EXPECT_EQ(StoreRecord(read), StoreRecord(ellipse));
 }
 
 TEST(DataEllipse, ReaderConvertsEachElementAndClampsOrSaturatesBadValues)

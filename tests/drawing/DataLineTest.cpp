@@ -49,20 +49,6 @@ CVoDataLine MakeFullLine()
     return line;
 }
 
-void ExpectSameAttributes(const CVoData& actual, const CVoDataLine& expected)
-{
-    const auto* line = dynamic_cast<const CVoDataLine*>(&actual);
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->GetDataID(), expected.GetDataID());
-    EXPECT_EQ(line->GetLayer(), expected.GetLayer());
-    EXPECT_EQ(line->m_ptStart, expected.m_ptStart);
-    EXPECT_EQ(line->m_ptEnd, expected.m_ptEnd);
-    EXPECT_EQ(line->GetPenColor(), expected.GetPenColor());
-    EXPECT_EQ(line->GetPenWidth(), expected.GetPenWidth());
-    EXPECT_EQ(line->GetPenStyle(), expected.GetPenStyle());
-    EXPECT_EQ(line->GetAuxValue(), expected.GetAuxValue());
-}
-
 // Reads the line element of the text into a fresh line.
 CVoDataLine ReadLine(const std::string& xml)
 {
@@ -117,7 +103,7 @@ TEST(DataLine, RecordIsFortyBytesInFieldOrder)
     Archive ar{std::span<const std::uint8_t>(expected)};
     read.Serialize(ar);
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    ExpectSameAttributes(read, line);
+    EXPECT_EQ(StoreRecord(read), expected);
 }
 
 TEST(DataLine, WritesItsElementWithChildrenInOrder)
