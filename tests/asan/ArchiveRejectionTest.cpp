@@ -14,6 +14,7 @@
 
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
+#include "support/ArchiveTestSupport.h"
 #include "support/RecordBytes.h"
 
 // Hostile and damaged archives: every one must fail with an archive error, leave the caller's
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace TestBytes;
+using namespace ArchiveTestSupport;
 using Cause = ArchiveException::Cause;
 
 int g_nLiveObjects = 0;
@@ -34,17 +36,8 @@ public:
     ~CRejCounted() override { --g_nLiveObjects; }
 };
 
-class CRejItem : public CRejCounted {
+class CRejItem : public ItemFields<CRejCounted> {
     DECLARE_SERIAL_CLASS(CRejItem)
-
-    void Serialize(Archive& ar) override
-    {
-        ar.Serialize(m_nValue);
-        ar.Serialize(m_strName);
-    }
-
-    std::int32_t m_nValue = 0;
-    std::string m_strName;
 };
 IMPLEMENT_SERIAL_CLASS(CRejItem, CSerialObject, 1)
 
@@ -116,7 +109,7 @@ struct HolderBytes {
     }
 };
 
-const Bytes kFirstItem = Cat({NewClass("CRejItem", 1), Raw({7, 0, 0, 0, 1, 'a'})});
+const Bytes kFirstItem = Cat({NewClass("CRejItem", 1), ItemRecord(7, "a")});
 const Bytes kOneItem = Cat({Raw({0x01, 0x00}), kFirstItem});
 
 // The caller's object, which a failed read must leave alone.
@@ -135,24 +128,6 @@ void ExpectKept(const std::unique_ptr<CRejHolder>& keeper, const CRejHolder* ori
     ASSERT_EQ(keeper->m_items.size(), 1u);
     EXPECT_EQ(keeper->m_items[0]->m_strName, "kept");
     EXPECT_EQ(keeper->m_properties, (PropertyMap{{"Kept", "yes"}}));
-}
-
-using Reader = std::function<void(Archive&)>;
-
-// Runs the reader and returns the cause of the archive error it must raise.
-Cause ReadFailure(Archive& ar, const Reader& read)
-{
-    try {
-        read(ar);
-    } catch (const ArchiveException& e) {
-        EXPECT_FALSE(std::string(e.what()).empty());
-        return e.GetCause();
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "not an archive error: " << e.what();
-        return Cause::Generic;
-    }
-    ADD_FAILURE() << "reading did not fail";
-    return Cause::Generic;
 }
 
 // A small archive with classes, back references, narrow, long and wide strings, text maps,

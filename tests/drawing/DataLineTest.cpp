@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -16,10 +15,9 @@
 #include "drawing/ColorProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
-#include "platform/RuntimeClass.h"
+#include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -49,20 +47,6 @@ CVoDataLine MakeFullLine()
     line.SetPenStyle(2);
     line.SetAuxValue(7);
     return line;
-}
-
-void ExpectSameAttributes(const CVoData& actual, const CVoDataLine& expected, bool sameLayer)
-{
-    const auto* line = dynamic_cast<const CVoDataLine*>(&actual);
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->GetDataID(), expected.GetDataID());
-    EXPECT_EQ(line->GetLayer(), sameLayer ? expected.GetLayer() : 0);
-    EXPECT_EQ(line->m_ptStart, expected.m_ptStart);
-    EXPECT_EQ(line->m_ptEnd, expected.m_ptEnd);
-    EXPECT_EQ(line->GetPenColor(), expected.GetPenColor());
-    EXPECT_EQ(line->GetPenWidth(), expected.GetPenWidth());
-    EXPECT_EQ(line->GetPenStyle(), expected.GetPenStyle());
-    EXPECT_EQ(line->GetAuxValue(), expected.GetAuxValue());
 }
 
 // Reads the line element of the text into a fresh line.
@@ -119,49 +103,7 @@ TEST(DataLine, RecordIsFortyBytesInFieldOrder)
     Archive ar{std::span<const std::uint8_t>(expected)};
     read.Serialize(ar);
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    ExpectSameAttributes(read, line, true);
-}
-
-TEST(DataLine, RecordCutShortThrowsAndLeavesTheLineAsItWas)
-{
-    CVoDataLine source = MakeFullLine();
-    Bytes bytes = StoreRecord(source);
-    bytes.pop_back();
-
-    CVoDataLine line = MakeLine(CPoint(5, 6), CPoint(7, 8));
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    try {
-        line.Serialize(ar);
-        FAIL() << "no exception";
-    } catch (const ArchiveException& e) {
-        EXPECT_EQ(e.GetCause(), ArchiveException::Cause::EndOfFile);
-    }
-    ExpectSameAttributes(line, MakeLine(CPoint(5, 6), CPoint(7, 8)), true);
-}
-
-TEST(DataLine, ArchivedAsAnObjectUnderItsClassNameAndReadBackThroughTheBase)
-{
-    RegisterModelClasses();
-    ASSERT_EQ(CRuntimeClass::FromName("CVoDataLine"), &CVoDataLine::GetThisClass());
-    EXPECT_EQ(CRuntimeClass::FromName("CVoData"), &CVoData::GetThisClass());
-    EXPECT_EQ(CVoDataLine::GetThisClass().m_nSchema, 1u);
-    EXPECT_TRUE(CVoDataLine::GetThisClass().m_bVersionable);
-
-    CVoDataLine line = MakeFullLine();
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(&line);
-        ar.Close();
-    }
-    const std::string name = "CVoDataLine";
-    EXPECT_NE(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()), bytes.end());
-    EXPECT_EQ(bytes.size(), 2u + 2u + 2u + name.size() + 40u);
-
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(read, nullptr);
-    ExpectSameAttributes(*read, line, true);
+    EXPECT_EQ(StoreRecord(read), expected);
 }
 
 TEST(DataLine, WritesItsElementWithChildrenInOrder)
@@ -397,7 +339,7 @@ TEST(DataLine, SnapOffersStartThenEndUnlessThePenIsWhite)
     EXPECT_EQ(best, 1e9);
 }
 
-TEST(DataLine, DrawSelectsItsOwnPenAndPutsThePreviousOneBack)
+TEST(DataLine, DrawUsesItsOwnPenAndPutsTheCallersBack)
 {
     CRecordingDC dc;
     // A page with y up, as the sheets map it.
@@ -410,12 +352,11 @@ TEST(DataLine, DrawSelectsItsOwnPenAndPutsThePreviousOneBack)
 
     CVoDataLine line = MakeFullLine();
     line.Draw(dc);
-    ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "MoveTo", "LineTo", "SelectPen"}));
-    const std::vector<CDcCall>& calls = dc.Calls();
-    EXPECT_EQ(calls[0].pen, CPen(2, 350, RGB(1, 2, 3)));
-    EXPECT_EQ(calls[1].points, (std::vector<CPoint>{CPoint(1000, -2000)}));
-    EXPECT_EQ(calls[2].points, (std::vector<CPoint>{CPoint(1000, -2000), CPoint(0x12345678, -1)}));
-    EXPECT_EQ(calls[2].pen, CPen(2, 350, RGB(1, 2, 3)));
+    const std::vector<CDcCall> drawn = DrawnCalls(dc);
+    ASSERT_EQ(DrawnNames(dc), (std::vector<std::string>{"MoveTo", "LineTo"}));
+    EXPECT_EQ(drawn[0].points, (std::vector<CPoint>{CPoint(1000, -2000)}));
+    EXPECT_EQ(drawn[1].points, (std::vector<CPoint>{CPoint(1000, -2000), CPoint(0x12345678, -1)}));
+    EXPECT_EQ(drawn[1].pen, CPen(2, 350, RGB(1, 2, 3)));
     EXPECT_EQ(dc.GetPen(), callers);
 }
 
@@ -431,17 +372,6 @@ TEST(DataLine, DrawOutlineUsesThePenAlreadySelected)
     ASSERT_EQ(dc.Names(), (std::vector<std::string>{"MoveTo", "LineTo"}));
     EXPECT_EQ(dc.Calls()[1].points, (std::vector<CPoint>{CPoint(10, 20), CPoint(30, 40)}));
     EXPECT_EQ(dc.Calls()[1].pen, callers);
-}
-
-TEST(DataLine, CloneCopiesEverythingButTheLayer)
-{
-    CVoDataLine line = MakeFullLine();
-    std::unique_ptr<CVoData> clone = line.Clone();
-    ASSERT_NE(clone, nullptr);
-    ExpectSameAttributes(*clone, line, false);
-
-    clone->Offset(1, 1);
-    EXPECT_EQ(line.m_ptStart, CPoint(1000, -2000));
 }
 
 TEST(DataLine, PropertyListShowsThePointsPenAndData)
@@ -469,14 +399,6 @@ TEST(DataLine, PropertyListShowsThePointsPenAndData)
     EXPECT_EQ(list.GetProperty(2)->GetSubItem(0)->GetValueText(), "0.25mm");
     EXPECT_EQ(list.GetProperty(3)->GetName(), "DataAttributes");
     EXPECT_EQ(list.GetProperty(3)->GetSubItem(1)->GetValueText(), "2");
-
-    for (std::size_t g = 0; g < list.GetPropertyCount(); ++g) {
-        const CVoBaseProp& group = *list.GetProperty(g);
-        for (std::size_t i = 0; i < group.GetSubItemsCount(); ++i) {
-            EXPECT_EQ(group.GetSubItem(i)->GetDataWord(), OBJECT_LINE);
-            EXPECT_EQ(group.GetSubItem(i)->GetDataPtr<CVoData>(), &line);
-        }
-    }
 }
 
 TEST(DataLine, SetPropertyAppliesCommonKeysAndReportsTheRest)

@@ -13,7 +13,6 @@
 #include "drawing/ColorProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
 #include "support/EmfWriter.h"
 #include "support/PrimitiveTestSupport.h"
@@ -225,23 +224,6 @@ TEST(DataMetaFileTest, BoundsAndHitsUseTheNormalisedRectangle)
     }
 }
 
-TEST(DataMetaFileTest, CloneKeepsNameRectangleAndIdsButNotTheLayer)
-{
-    auto metaFile = MakeMetaFile(CRect(1, 2, 3, 4), "Logo.emf");
-    metaFile->SetDataID(DATAID_TITLE_BLOCK);
-    metaFile->SetLayer(3);
-    metaFile->SetAuxValue(5);
-    std::unique_ptr<CVoData> clone = metaFile->Clone();
-    ASSERT_NE(clone, nullptr);
-    ASSERT_EQ(clone->GetObjectType(), OBJECT_METAFILE);
-    const auto& copy = static_cast<const CVoDataMetaFile&>(*clone);
-    EXPECT_EQ(copy.GetFileName(), "Logo.emf");
-    EXPECT_EQ(RectText(copy.GetRect()), "(1,2)-(3,4)");
-    EXPECT_EQ(copy.GetDataID(), DATAID_TITLE_BLOCK);
-    EXPECT_EQ(copy.GetAuxValue(), 5);
-    EXPECT_EQ(copy.GetLayer(), 0);
-}
-
 std::unique_ptr<CVoDataMetaFile> RecordSample(const std::string& name = "Logo.emf")
 {
     auto metaFile = MakeMetaFile(CRect(1000, 2000, 5000, 4000), name);
@@ -264,35 +246,6 @@ TEST(DataMetaFileTest, RecordHoldsIdsRectangleNameAndAuxValue)
     LoadRecord(read, kSampleRecord);
     EXPECT_EQ(read.GetFileName(), "Logo.emf");
     EXPECT_EQ(StoreRecord(read), kSampleRecord);
-}
-
-TEST(DataMetaFileTest, ArchiveNamesTheClassAndRecreatesIt)
-{
-    RegisterModelClasses();
-    const auto metaFile = RecordSample();
-    Bytes buffer;
-    {
-        Archive ar(buffer, Archive::Mode::Store);
-        ar.WriteObject(metaFile.get());
-        ar.Close();
-    }
-    EXPECT_EQ(buffer, Cat({Raw({0xFF, 0xFF, 1, 0, 15, 0}), Chars("CVoDataMetaFile"), kSampleRecord}));
-    Archive ar{std::span<const std::uint8_t>(buffer)};
-    std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetObjectType(), OBJECT_METAFILE);
-    EXPECT_EQ(StoreRecord(*read), kSampleRecord);
-}
-
-TEST(DataMetaFileTest, TruncatedRecordThrowsAndLeavesTheMetaFile)
-{
-    for (std::size_t cut : {std::size_t{0}, std::size_t{16}, std::size_t{24}, std::size_t{28}, kSampleRecord.size() - 1}) {
-        auto metaFile = MakeMetaFile(CRect(7, 7, 8, 8), "Old.emf");
-        const Bytes before = StoreRecord(*metaFile);
-        const Bytes truncated(kSampleRecord.begin(), kSampleRecord.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_THROW(LoadRecord(*metaFile, truncated), ArchiveException) << cut;
-        EXPECT_EQ(StoreRecord(*metaFile), before) << cut;
-    }
 }
 
 TEST(DataMetaFileTest, XmlElementHoldsNameRectangleAndLayer)
@@ -375,7 +328,6 @@ TEST(DataMetaFileTest, PropertyListHoldsOnlyTheObjectGroup)
     ASSERT_EQ(list.GetPropertyCount(), 1u);
     ASSERT_EQ(list.GetProperty(0)->GetSubItemsCount(), 1u);
     EXPECT_EQ(list.GetProperty(0)->GetSubItem(0)->GetValueText(), "CVoData");
-    EXPECT_EQ(list.GetProperty(0)->GetSubItem(0)->GetDataWord(), OBJECT_METAFILE);
 }
 
 TEST(DataMetaFileTest, EditedRowsApplyCommonKeysAndReportOthers)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,9 @@
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
+#include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -105,26 +104,12 @@ TEST(DataPolygonTest, BoundsSpanTheVerticesOnly)
 
 TEST(DataPolygonTest, TransformsApplyToEveryVertex)
 {
-    struct Case {
-        const char* name;
-        std::function<void(CVoDataPolygon&)> apply;
-        const char* vertices;
-    };
-    const Case cases[] = {
-        {"Offset", [](CVoDataPolygon& p) { p.Offset(10, -20); }, "(1010,-20) (3011,-23) (5,1980)"},
-        {"Rotate", [](CVoDataPolygon& p) { p.Rotate(1000, 0, 90.0f); }, "(1000,0) (1003,2001) (-1000,-1005)"},
-        {"Scale", [](CVoDataPolygon& p) { p.Scale(0.5f); }, "(500,0) (1500,-1) (-2,1000)"},
-        {"ScaleX", [](CVoDataPolygon& p) { p.ScaleX(2.0f); }, "(2000,0) (6002,-3) (-10,2000)"},
-        {"ScaleY", [](CVoDataPolygon& p) { p.ScaleY(-1.5f); }, "(1000,0) (3001,4) (-5,-3000)"},
-        {"MirrorX", [](CVoDataPolygon& p) { p.MirrorX(); }, "(-1000,0) (-3001,-3) (5,2000)"},
-        {"MirrorY", [](CVoDataPolygon& p) { p.MirrorY(); }, "(1000,0) (3001,3) (-5,-2000)"},
-    };
-    for (const Case& c : cases) {
-        auto polygon = MakePolygon({{1000, 0}, {3001, -3}, {-5, 2000}});
+    for (const PointTransform& t : kPointTransforms) {
+        auto polygon = MakePolygon(kTransformedPoints);
         polygon->SetPenWidth(500);
-        c.apply(*polygon);
-        EXPECT_EQ(PointsText(polygon->GetVertices()), c.vertices) << c.name;
-        EXPECT_EQ(polygon->GetPenWidth(), 500) << c.name;
+        t.apply(*polygon);
+        EXPECT_EQ(PointsText(polygon->GetVertices()), t.points) << t.name;
+        EXPECT_EQ(polygon->GetPenWidth(), 500) << t.name;
     }
 }
 
@@ -230,7 +215,7 @@ TEST(DataPolygonTest, NearerNeighbourWalksTheVertexRing)
     }
 }
 
-TEST(DataPolygonTest, DrawSelectsItsOwnPenAndBrushAndRestoresThem)
+TEST(DataPolygonTest, DrawUsesItsOwnPenAndBrushAndRestoresTheCallers)
 {
     const CBrush callerBrush = CBrush::Hatched(HS_CROSS, RGB(9, 9, 9));
     const CPen pen(PS_DOT, 350, RGB(1, 2, 3));
@@ -240,24 +225,21 @@ TEST(DataPolygonTest, DrawSelectsItsOwnPenAndBrushAndRestoresThem)
         bool filled;
         COLORREF brushColor;
         int brushStyle;
-        std::vector<std::string> calls;
+        const char* shape;  // nullptr: nothing is drawn
         CBrush shapeBrush;
         const char* points;
     };
     const std::vector<CPoint> triangle = {{0, 0}, {10, 0}, {0, 10}};
-    const std::vector<std::string> ownBrush = {"SelectPen", "SelectBrush", "Polygon", "SelectBrush", "SelectPen"};
     const Case cases[] = {
-        {"solid", triangle, true, RGB(4, 5, 6), -1, ownBrush, CBrush::Solid(RGB(4, 5, 6)), "(0,0) (10,0) (0,10) (0,0)"},
-        {"hatched", triangle, true, RGB(4, 5, 6), HS_BDIAGONAL, ownBrush, CBrush::Hatched(HS_BDIAGONAL, RGB(4, 5, 6)),
+        {"solid", triangle, true, RGB(4, 5, 6), -1, "Polygon", CBrush::Solid(RGB(4, 5, 6)), "(0,0) (10,0) (0,10) (0,0)"},
+        {"hatched", triangle, true, RGB(4, 5, 6), HS_BDIAGONAL, "Polygon", CBrush::Hatched(HS_BDIAGONAL, RGB(4, 5, 6)),
          "(0,0) (10,0) (0,10) (0,0)"},
-        {"white hatch", triangle, true, 0xFFFFFF, HS_HORIZONTAL, ownBrush, CBrush::Hatched(HS_HORIZONTAL, 0xFFFFFF),
+        {"white hatch", triangle, true, 0xFFFFFF, HS_HORIZONTAL, "Polygon", CBrush::Hatched(HS_HORIZONTAL, 0xFFFFFF),
          "(0,0) (10,0) (0,10) (0,0)"},
-        {"plain white", triangle, true, 0xFFFFFF, -1, {"SelectPen", "Polygon", "SelectPen"}, callerBrush,
-         "(0,0) (10,0) (0,10) (0,0)"},
-        {"unfilled", triangle, false, RGB(4, 5, 6), -1, {"SelectPen", "Polyline", "SelectPen"}, callerBrush,
-         "(0,0) (10,0) (0,10) (0,0)"},
-        {"one vertex", {{5, 5}}, false, 0, -1, {"SelectPen", "Polyline", "SelectPen"}, callerBrush, "(5,5) (5,5)"},
-        {"no vertex", {}, true, 0, -1, {"SelectPen", "SelectPen"}, callerBrush, ""},
+        {"plain white", triangle, true, 0xFFFFFF, -1, "Polygon", callerBrush, "(0,0) (10,0) (0,10) (0,0)"},
+        {"unfilled", triangle, false, RGB(4, 5, 6), -1, "Polyline", callerBrush, "(0,0) (10,0) (0,10) (0,0)"},
+        {"one vertex", {{5, 5}}, false, 0, -1, "Polyline", callerBrush, "(5,5) (5,5)"},
+        {"no vertex", {}, true, 0, -1, nullptr, callerBrush, ""},
     };
     for (const Case& c : cases) {
         auto polygon = MakePolygon(c.vertices);
@@ -272,12 +254,14 @@ TEST(DataPolygonTest, DrawSelectsItsOwnPenAndBrushAndRestoresThem)
         const CPen callerPen = dc.GetPen();
         dc.Clear();
         polygon->Draw(dc);
-        EXPECT_EQ(dc.Names(), c.calls) << c.name;
         EXPECT_EQ(dc.GetPen(), callerPen) << c.name;
         EXPECT_EQ(dc.GetBrush(), callerBrush) << c.name;
-        if (c.calls.size() < 3)
+        if (c.shape == nullptr) {
+            EXPECT_TRUE(DrawnCalls(dc).empty()) << c.name;
             continue;
-        const CDcCall& shape = dc.Calls()[c.calls.size() / 2];
+        }
+        ASSERT_EQ(DrawnNames(dc), std::vector<std::string>{c.shape}) << c.name;
+        const CDcCall shape = DrawnCalls(dc)[0];
         EXPECT_EQ(shape.pen, pen) << c.name;
         EXPECT_EQ(shape.brush, c.shapeBrush) << c.name;
         EXPECT_EQ(PointsText(shape.points), c.points) << c.name;
@@ -296,38 +280,6 @@ TEST(DataPolygonTest, DrawOutlineUsesWhatIsSelected)
     EXPECT_EQ(dc.Names(), (std::vector<std::string>{"Polygon", "Polyline"}));
     EXPECT_EQ(PointsText(dc.Calls()[1].points), "(0,0) (10,0) (0,10) (0,0)");
     EXPECT_EQ(dc.Calls()[0].pen, CPen(PS_SOLID, 0, RGB(0, 0, 0)));
-}
-
-TEST(DataPolygonTest, CloneCopiesEverythingButTheLayer)
-{
-    auto polygon = MakePolygon({{1, 2}, {3, 4}});
-    polygon->SetDataID(DATAID_WALL_JOINT);
-    polygon->SetLayer(3);
-    polygon->SetPenColor(RGB(1, 2, 3));
-    polygon->SetPenWidth(700);
-    polygon->SetPenStyle(PS_DASH);
-    polygon->SetBrushColor(RGB(4, 5, 6));
-    polygon->SetBrushStyle(HS_CROSS);
-    polygon->SetFilled(false);
-    polygon->SetAuxValue(42);
-
-    std::unique_ptr<CVoData> clone = polygon->Clone();
-    ASSERT_NE(clone, nullptr);
-    ASSERT_EQ(clone->GetObjectType(), OBJECT_POLYGON);
-    const auto& copy = static_cast<const CVoDataPolygon&>(*clone);
-    EXPECT_EQ(PointsText(copy.GetVertices()), "(1,2) (3,4)");
-    EXPECT_EQ(copy.GetLayer(), 0);
-    EXPECT_EQ(copy.GetDataID(), DATAID_WALL_JOINT);
-    EXPECT_EQ(copy.GetPenColor(), RGB(1, 2, 3));
-    EXPECT_EQ(copy.GetPenWidth(), 700);
-    EXPECT_EQ(copy.GetPenStyle(), PS_DASH);
-    EXPECT_EQ(copy.GetBrushColor(), RGB(4, 5, 6));
-    EXPECT_EQ(copy.GetBrushStyle(), HS_CROSS);
-    EXPECT_FALSE(copy.IsFilled());
-    EXPECT_EQ(copy.GetAuxValue(), 42);
-
-    clone->Offset(100, 100);
-    EXPECT_EQ(PointsText(polygon->GetVertices()), "(1,2) (3,4)");
 }
 
 std::unique_ptr<CVoDataPolygon> RecordSample()
@@ -360,37 +312,6 @@ TEST(DataPolygonTest, RecordHoldsAttributesThenCountedVertices)
 
     CVoDataPolygon filled;
     EXPECT_EQ(StoreRecord(filled), Cat({Int32s({0, 0, 0, 250, 0, 0, -1, 1, -1}), Raw({0, 0})}));
-}
-
-TEST(DataPolygonTest, ArchiveNamesTheClassAndRecreatesIt)
-{
-    RegisterModelClasses();
-    const auto polygon = RecordSample();
-    Bytes buffer;
-    {
-        Archive ar(buffer, Archive::Mode::Store);
-        ar.WriteObject(polygon.get());
-        ar.Close();
-    }
-    EXPECT_EQ(buffer, Cat({Raw({0xFF, 0xFF, 1, 0, 14, 0}), Chars("CVoDataPolygon"), kSampleRecord}));
-
-    Archive ar{std::span<const std::uint8_t>(buffer)};
-    std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetObjectType(), OBJECT_POLYGON);
-    EXPECT_EQ(StoreRecord(*read), kSampleRecord);
-}
-
-TEST(DataPolygonTest, TruncatedRecordThrowsAndLeavesThePolygon)
-{
-    for (std::size_t cut : {std::size_t{0}, std::size_t{20}, std::size_t{36}, std::size_t{38}, kSampleRecord.size() - 1}) {
-        auto polygon = MakePolygon({{9, 9}});
-        polygon->SetLayer(5);
-        const Bytes before = StoreRecord(*polygon);
-        const Bytes truncated(kSampleRecord.begin(), kSampleRecord.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_THROW(LoadRecord(*polygon, truncated), ArchiveException) << cut;
-        EXPECT_EQ(StoreRecord(*polygon), before) << cut;
-    }
 }
 
 TEST(DataPolygonTest, XmlElementListsVerticesThenAttributes)
@@ -513,8 +434,6 @@ TEST(DataPolygonTest, PropertyListShowsVerticesPenBrushAndData)
         EXPECT_EQ(row->GetKey(), "Point");
         EXPECT_EQ(row->GetValueText(), values[i]);
         EXPECT_FALSE(row->IsEnabled());
-        EXPECT_EQ(row->GetDataWord(), OBJECT_POLYGON);
-        EXPECT_EQ(row->GetDataPtr<CVoData>(), polygon.get());
     }
     EXPECT_EQ(list.GetProperty(2)->GetSubItem(0)->GetValueText(), "0.35mm");
     EXPECT_EQ(list.GetProperty(2)->GetSubItem(1)->GetValueText(), "2");

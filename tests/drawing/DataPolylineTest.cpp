@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,8 @@
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
 
@@ -167,26 +166,12 @@ TEST(DataPolylineTest, BoundsSpanThePointsOnly)
 
 TEST(DataPolylineTest, TransformsApplyToEveryPoint)
 {
-    struct Case {
-        const char* name;
-        std::function<void(CVoData&)> apply;
-        const char* points;
-    };
-    const Case cases[] = {
-        {"Offset", [](CVoData& d) { d.Offset(10, -20); }, "(1010,-20) (3011,-23) (5,1980)"},
-        {"Rotate", [](CVoData& d) { d.Rotate(1000, 0, 90.0f); }, "(1000,0) (1003,2001) (-1000,-1005)"},
-        {"Scale", [](CVoData& d) { d.Scale(0.5f); }, "(500,0) (1500,-1) (-2,1000)"},
-        {"ScaleX", [](CVoData& d) { d.ScaleX(2.0f); }, "(2000,0) (6002,-3) (-10,2000)"},
-        {"ScaleY", [](CVoData& d) { d.ScaleY(-1.5f); }, "(1000,0) (3001,4) (-5,-3000)"},
-        {"MirrorX", [](CVoData& d) { d.MirrorX(); }, "(-1000,0) (-3001,-3) (5,2000)"},
-        {"MirrorY", [](CVoData& d) { d.MirrorY(); }, "(1000,0) (3001,3) (-5,-2000)"},
-    };
     for (const Kind& kind : kKinds) {
-        for (const Case& c : cases) {
-            auto chain = kind.make({{1000, 0}, {3001, -3}, {-5, 2000}});
-            c.apply(*chain);
-            EXPECT_EQ(PointsText(chain->GetPoints()), c.points) << kind.name << " " << c.name;
-            EXPECT_EQ(chain->GetPenWidth(), 250) << kind.name << " " << c.name;
+        for (const PointTransform& t : kPointTransforms) {
+            auto chain = kind.make(kTransformedPoints);
+            t.apply(*chain);
+            EXPECT_EQ(PointsText(chain->GetPoints()), t.points) << kind.name << " " << t.name;
+            EXPECT_EQ(chain->GetPenWidth(), 250) << kind.name << " " << t.name;
         }
     }
 }
@@ -241,7 +226,7 @@ TEST(DataPolylineTest, SnapOffersEveryPointUnlessThePenIsWhite)
     }
 }
 
-TEST(DataPolylineTest, DrawSelectsThePenAndDrawsLinesOrBezierPieces)
+TEST(DataPolylineTest, DrawUsesItsOwnPenForLinesOrBezierPieces)
 {
     const CPen pen(PS_DASH, 500, RGB(1, 2, 3));
     const std::vector<CPoint> seven = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
@@ -272,44 +257,20 @@ TEST(DataPolylineTest, DrawSelectsThePenAndDrawsLinesOrBezierPieces)
         const CPen callerPen = dc.GetPen();
         chain->Draw(dc);
         EXPECT_EQ(dc.GetPen(), callerPen) << c.name;
-        if (c.shape == nullptr) {
-            EXPECT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "SelectPen"})) << c.name;
-        } else {
-            ASSERT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", c.shape, "SelectPen"})) << c.name;
-            EXPECT_EQ(dc.Calls()[1].pen, pen) << c.name;
-            EXPECT_EQ(PointsText(dc.Calls()[1].points), PointsText(c.points)) << c.name;
+        const std::vector<std::string> drawn = c.shape ? std::vector<std::string>{c.shape} : std::vector<std::string>{};
+        ASSERT_EQ(DrawnNames(dc), drawn) << c.name;
+        if (c.shape != nullptr) {
+            EXPECT_EQ(DrawnCalls(dc)[0].pen, pen) << c.name;
+            EXPECT_EQ(PointsText(DrawnCalls(dc)[0].points), PointsText(c.points)) << c.name;
         }
 
+        // The outline draws the same with the caller's pen, selecting nothing.
         dc.Clear();
         chain->DrawOutline(dc);
-        EXPECT_EQ(dc.Names(), c.shape ? std::vector<std::string>{c.shape} : std::vector<std::string>{}) << c.name;
-    }
-}
-
-TEST(DataPolylineTest, CloneKeepsTheKindAndEverythingButTheLayer)
-{
-    for (const Kind& kind : kKinds) {
-        auto chain = kind.make({{1, 2}, {3, 4}});
-        chain->SetDataID(DATAID_CROSS_REFERENCE);
-        chain->SetLayer(3);
-        chain->SetPenColor(RGB(1, 2, 3));
-        chain->SetPenWidth(700);
-        chain->SetPenStyle(PS_DOT);
-        chain->SetAuxValue(42);
-        std::unique_ptr<CVoData> clone = chain->Clone();
-        ASSERT_NE(clone, nullptr);
-        EXPECT_EQ(clone->GetObjectType(), chain->GetObjectType()) << kind.name;
-        EXPECT_EQ(&clone->GetRuntimeClass(), &chain->GetRuntimeClass()) << kind.name;
-        const auto& copy = static_cast<const CVoDataPolyline&>(*clone);
-        EXPECT_EQ(PointsText(copy.GetPoints()), "(1,2) (3,4)") << kind.name;
-        EXPECT_EQ(copy.GetLayer(), 0) << kind.name;
-        EXPECT_EQ(copy.GetDataID(), DATAID_CROSS_REFERENCE) << kind.name;
-        EXPECT_EQ(copy.GetPenColor(), RGB(1, 2, 3)) << kind.name;
-        EXPECT_EQ(copy.GetPenWidth(), 700) << kind.name;
-        EXPECT_EQ(copy.GetPenStyle(), PS_DOT) << kind.name;
-        EXPECT_EQ(copy.GetAuxValue(), 42) << kind.name;
-        clone->Offset(1, 1);
-        EXPECT_EQ(PointsText(chain->GetPoints()), "(1,2) (3,4)") << kind.name;
+        ASSERT_EQ(dc.Names(), drawn) << c.name;
+        if (c.shape != nullptr) {
+            EXPECT_EQ(dc.Calls()[0].pen, callerPen) << c.name;
+        }
     }
 }
 
@@ -335,43 +296,6 @@ TEST(DataPolylineTest, BothKindsStoreTheSameRecord)
         LoadRecord(*read, kSampleRecord);
         EXPECT_EQ(StoreRecord(*read), kSampleRecord) << kind.name;
         EXPECT_EQ(StoreRecord(*kind.make({})), Cat({Int32s({0, 0, 0, 250, 0, -1}), Raw({0, 0})})) << kind.name;
-    }
-}
-
-TEST(DataPolylineTest, ArchiveTellsTheKindsApartByClassName)
-{
-    RegisterModelClasses();
-    for (const Kind& kind : kKinds) {
-        const auto chain = RecordSample(kind);
-        const std::string className = std::string("CVoData") + kind.name;
-        Bytes buffer;
-        {
-            Archive ar(buffer, Archive::Mode::Store);
-            ar.WriteObject(chain.get());
-            ar.Close();
-        }
-        EXPECT_EQ(buffer, Cat({Raw({0xFF, 0xFF, 1, 0, static_cast<int>(className.size()), 0}), Chars(className),
-                               kSampleRecord}))
-            << kind.name;
-        Archive ar{std::span<const std::uint8_t>(buffer)};
-        std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->GetObjectType(), chain->GetObjectType()) << kind.name;
-        EXPECT_EQ(StoreRecord(*read), kSampleRecord) << kind.name;
-    }
-}
-
-TEST(DataPolylineTest, TruncatedRecordThrowsAndLeavesTheChain)
-{
-    for (const Kind& kind : kKinds) {
-        for (std::size_t cut : {std::size_t{0}, std::size_t{12}, std::size_t{24}, std::size_t{25}, kSampleRecord.size() - 4}) {
-            auto chain = kind.make({{9, 9}});
-            chain->SetPenWidth(77);
-            const Bytes before = StoreRecord(*chain);
-            const Bytes truncated(kSampleRecord.begin(), kSampleRecord.begin() + static_cast<std::ptrdiff_t>(cut));
-            EXPECT_THROW(LoadRecord(*chain, truncated), ArchiveException) << kind.name << cut;
-            EXPECT_EQ(StoreRecord(*chain), before) << kind.name << cut;
-        }
     }
 }
 
@@ -454,7 +378,6 @@ TEST(DataPolylineTest, PropertyListShowsPointsPenAndDataButNoBrush)
         EXPECT_EQ(data->GetSubItem(0)->GetValueText(), "1.50mm,-2.50mm");
         EXPECT_EQ(data->GetSubItem(1)->GetKey(), "Point");
         EXPECT_FALSE(data->GetSubItem(1)->IsEnabled());
-        EXPECT_EQ(data->GetSubItem(1)->GetDataWord(), chain->GetObjectType());
         EXPECT_EQ(list.GetProperty(2)->GetSubItem(1)->GetValueText(), "3");
     }
 }

@@ -15,7 +15,6 @@
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
@@ -179,17 +178,6 @@ TEST(DataTextTest, BoundsAndHitAreASmallSquareAroundTheReference)
     EXPECT_TRUE(far.HitTest(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 5));
 }
 
-TEST(DataTextTest, CloneCopiesEveryFieldWithTheLayer)
-{
-    CVoDataText source;
-    FillSample(source);
-    const std::unique_ptr<CVoData> copy = source.Clone();
-    ASSERT_NE(copy, nullptr);
-    ASSERT_EQ(copy->GetObjectType(), OBJECT_TEXT);
-    EXPECT_EQ(Describe(static_cast<const CVoDataText&>(*copy)), Describe(source));
-    EXPECT_EQ(copy->GetLayer(), 3);
-}
-
 TEST(DataTextTest, RecordHoldsTheFieldsInTheStoredOrder)
 {
     CVoDataText text;
@@ -209,39 +197,6 @@ TEST(DataTextTest, RecordHoldsTheFieldsInTheStoredOrder)
     struck.SetStrikeout(true);
     const Bytes record = StoreRecord(struck);
     EXPECT_EQ(Bytes(record.end() - 16, record.end()), Int32s({0, 1, -1, 1}));
-}
-
-TEST(DataTextTest, ArchiveNamesTheClassAndRecreatesIt)
-{
-    RegisterModelClasses();
-    CVoDataText text;
-    FillSample(text);
-    Bytes buffer;
-    {
-        Archive ar(buffer, Archive::Mode::Store);
-        ar.WriteObject(&text);
-        ar.Close();
-    }
-    EXPECT_EQ(buffer, Cat({Raw({0xFF, 0xFF, 1, 0, 11, 0}), Chars("CVoDataText"), kSampleRecord}));
-
-    Archive ar{std::span<const std::uint8_t>(buffer)};
-    std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->GetObjectType(), OBJECT_TEXT);
-    EXPECT_EQ(StoreRecord(*read), kSampleRecord);
-}
-
-TEST(DataTextTest, TruncatedRecordThrowsAndLeavesTheText)
-{
-    for (std::size_t cut : {std::size_t{0}, std::size_t{27}, std::size_t{40}, std::size_t{45}, kSampleRecord.size() - 1}) {
-        CVoDataText text;
-        text.SetValue("kept");
-        text.SetLayer(5);
-        const std::string before = Describe(text);
-        const Bytes truncated(kSampleRecord.begin(), kSampleRecord.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_THROW(LoadRecord(text, truncated), ArchiveException) << cut;
-        EXPECT_EQ(Describe(text), before) << cut;
-    }
 }
 
 TEST(DataTextTest, XmlElementHoldsTheNegatedAngle)
@@ -670,8 +625,6 @@ TEST(DataTextTest, PropertyListShowsTheTextAsEditableRows)
         EXPECT_EQ(row->GetName(), rows[i].key);
         EXPECT_EQ(row->GetValueText(), rows[i].value) << rows[i].key;
         EXPECT_EQ(row->GetKindCode(), rows[i].kind) << rows[i].key;
-        EXPECT_EQ(row->GetDataWord(), OBJECT_TEXT) << rows[i].key;
-        EXPECT_EQ(row->GetDataPtr<CVoData>(), &text) << rows[i].key;
         EXPECT_TRUE(row->IsEnabled()) << rows[i].key;
     }
 }

@@ -254,13 +254,7 @@ TEST(GeometryIntersectSegments, EdgeCases)
 
 TEST(GeometryIntersectLines, MeetsBeyondTheSegments)
 {
-    struct Case {
-        CPoint a1, a2, b1, b2;
-        bool hit;
-        CPoint expected;
-        const char* what;
-    };
-    const Case cases[] = {
+    const SegmentCase cases[] = {
         {{0, 0}, {10, 0}, {50, 100}, {50, 90}, true, {50, 0}, "horizontal and vertical"},
         {{50, 100}, {50, 90}, {0, 0}, {10, 0}, true, {50, 0}, "vertical and horizontal"},
         {{0, 0}, {10, 10}, {0, 100}, {10, 90}, true, {50, 50}, "diagonals"},
@@ -271,13 +265,10 @@ TEST(GeometryIntersectLines, MeetsBeyondTheSegments)
         // The second segment's slope is held in single precision: with a double slope this gives 56434.
         {{18270, -14130}, {18270, -14030}, {-956, 357}, {-944, 392}, true, {18270, 56431}, "single-precision slope"},
     };
-    for (const Case& c : cases) {
+    for (const SegmentCase& c : cases) {
         CPoint out(-99, -99);
         EXPECT_EQ(IntersectLines(c.a1, c.a2, c.b1, c.b2, out, Reach), c.hit) << c.what;
-        if (c.hit)
-            EXPECT_EQ(out, c.expected) << c.what;
-        else
-            EXPECT_EQ(out, CPoint(-99, -99)) << c.what;
+        EXPECT_EQ(out, c.hit ? c.expected : CPoint(-99, -99)) << c.what;
     }
 }
 

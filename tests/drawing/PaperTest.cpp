@@ -26,6 +26,7 @@
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
 #include "platform/Text.h"
+#include "support/DrawnCalls.h"
 #include "support/GoldenImage.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedOverride.h"
@@ -688,19 +689,6 @@ TEST_F(PaperTest, GridWithoutStepsOrFactorOrWithAFarOriginStaysSafe)
     }
 }
 
-// The drawing calls of a recording, without the mapping set-up.
-std::vector<std::string> DrawingCalls(const CRecordingDC& dc)
-{
-    std::vector<std::string> names;
-    for (const CDcCall& call : dc.Calls()) {
-        if (call.name.rfind("Set", 0) == 0 && call.name != "SetTextColor" && call.name != "SetBkMode" &&
-            call.name != "SetTextAlign" && call.name != "SetBkColor")
-            continue;
-        names.push_back(call.name);
-    }
-    return names;
-}
-
 CVoPaper& FillDrawOrderSheet(CVoPaper& sheet)
 {
     sheet.SetPageSize(100000, 70000);
@@ -723,20 +711,14 @@ TEST_F(PaperTest, ScreenDrawFillsThePageThenDrawsPrimitivesObjectsAndOriginMark)
     sheet.DrawPage(dc, CRect(0, 0, 1000, 700), true, false);
 
     const std::vector<std::string> expected = {
-        // page fill
-        "SelectPen", "SelectBrush", "Rectangle", "SelectBrush", "SelectPen",
-        // own primitive
-        "SelectPen", "MoveTo", "LineTo", "SelectPen",
-        // background, dimmed outline
-        "SelectPen", "MoveTo", "LineTo", "SelectPen",
-        // channel with the channel pen and brush
-        "SelectPen", "SelectBrush", "Polygon", "SelectBrush", "SelectPen",
-        // a symbol with its own pen and brush
-        "SelectPen", "SelectBrush", "Polygon", "SelectBrush", "SelectPen",
-        // origin mark
-        "SelectPen", "MoveTo", "LineTo", "MoveTo", "LineTo", "Arc", "Arc", "SelectPen",
+        "Rectangle",                                            // page fill
+        "MoveTo", "LineTo",                                     // own primitive
+        "MoveTo", "LineTo",                                     // background, dimmed outline
+        "Polygon",                                              // channel with the channel pen and brush
+        "Polygon",                                              // a symbol with its own pen and brush
+        "MoveTo", "LineTo", "MoveTo", "LineTo", "Arc", "Arc",   // origin mark
     };
-    EXPECT_EQ(DrawingCalls(dc), expected);
+    EXPECT_EQ(DrawnNames(dc), expected);
 
     const auto rectangles = dc.Find("Rectangle");
     ASSERT_EQ(rectangles.size(), 1u);
@@ -763,6 +745,8 @@ TEST_F(PaperTest, ScreenDrawFillsThePageThenDrawsPrimitivesObjectsAndOriginMark)
     EXPECT_EQ(arcs[0].points[1], CPoint(125000, -35000));
     EXPECT_EQ(arcs[1].points[0], CPoint(0, 90000));
     EXPECT_EQ(arcs[0].points[2], arcs[0].points[3]);
+    for (const CDcCall& arc : arcs)
+        EXPECT_EQ(arc.pen, lines[2].pen);
     // The pens and brushes are given back once the page is drawn.
     EXPECT_EQ(dc.GetPen(), CPen(PS_SOLID, 0, RGB(0, 0, 0)));
     EXPECT_EQ(dc.GetBrush(), CBrush::Solid(RGB(255, 255, 255)));

@@ -12,7 +12,10 @@
 #include "drawing/DataPolyline.h"
 #include "drawing/DataSpline.h"
 #include "drawing/DataText.h"
+#include "drawing/PropertyList.h"
+#include "drawing/StringProp.h"
 #include "model/ModelClasses.h"
+#include "platform/RuntimeClass.h"
 #include "support/PrimitiveTestSupport.h"
 
 // The protocol every primitive kind keeps alike: its archive class name, records that are cut
@@ -120,9 +123,15 @@ std::unique_ptr<CVoDataMetaFile> Sample()
 template <>
 std::unique_ptr<CVoDataText> Sample()
 {
-    auto text = CVoDataText::CreateText("Quadro", 1000, -2000, 2500, HALIGN_CENTER, VALIGN_TOP);
+    auto text = CVoDataText::CreateText("Quadro \xC3\xA8", 1000, -2000, 2500, HALIGN_CENTER, VALIGN_TOP);
     text->SetFormula("[DeviceName]");
     text->SetAngle(30.0f);
+    text->SetPenWidth(1200);
+    text->SetFont("Times New Roman");
+    // Flags set and left alternately, so that a copy that mixes two of them up shows.
+    text->SetBold(true);
+    text->SetUnderline(true);
+    text->SetTransparent(false);
     SetCodes(*text);
     text->SetPenColor(RGB(1, 2, 3));
     return text;
@@ -134,6 +143,8 @@ protected:
     static std::string ClassName() { return T::GetThisClass().m_lpszClassName; }
     // Only a text's clone keeps the layer; the other kinds' clones are on layer 0.
     static constexpr bool kCloneKeepsLayer = std::is_same_v<T, CVoDataText>;
+    // Lines and ellipses hold fixed fields only; the other kinds count points or characters.
+    static constexpr bool kHoldsCounts = !std::is_same_v<T, CVoDataLine> && !std::is_same_v<T, CVoDataEllipse>;
 };
 
 using PrimitiveKinds = ::testing::Types<CVoDataLine, CVoDataEllipse, CVoDataPolygon, CVoDataPolyline, CVoDataSpline,
@@ -152,25 +163,53 @@ TYPED_TEST(PrimitiveProtocol, ArchivedUnderItsClassNameAndReadBackThroughTheBase
         ar.Close();
     }
     EXPECT_EQ(buffer, Cat({NewClass(this->ClassName(), 1), record}));
+    EXPECT_EQ(CRuntimeClass::FromName(this->ClassName()), &TypeParam::GetThisClass());
+    EXPECT_EQ(CRuntimeClass::FromName("CVoData"), &CVoData::GetThisClass());
+    EXPECT_TRUE(TypeParam::GetThisClass().m_bVersionable);
 
     Archive ar{std::span<const std::uint8_t>(buffer)};
     std::unique_ptr<CVoData> read = ar.ReadObject<CVoData>();
-    ASSERT_NE(dynamic_cast<TypeParam*>(read.get()), nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(&read->GetRuntimeClass(), &TypeParam::GetThisClass());
     EXPECT_EQ(read->GetObjectType(), sample->GetObjectType());
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
     EXPECT_EQ(StoreRecord(*read), record);
 }
 
 TYPED_TEST(PrimitiveProtocol, RecordCutShortThrowsAndLeavesThePrimitiveAsItWas)
 {
     const Bytes record = StoreRecord(*Sample<TypeParam>());
+    // A fresh primitive shows a field read before the end was found; the moved sample, whose
+    // every field is away from its default, shows one put back to its default.
+    const auto fresh = [] {
+        auto target = std::make_unique<TypeParam>();
+        target->SetLayer(-5);
+        target->SetAuxValue(11);
+        return target;
+    };
+    const auto moved = [] {
+        auto target = Sample<TypeParam>();
+        target->Offset(1234, -567);
+        target->SetDataID(2);
+        target->SetLayer(-5);
+        target->SetAuxValue(11);
+        return target;
+    };
     for (std::size_t cut = 0; cut < record.size(); ++cut) {
-        TypeParam target;
-        target.SetLayer(-5);
-        target.SetAuxValue(11);
-        const Bytes before = StoreRecord(target);
         const Bytes truncated(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_THROW(LoadRecord(target, truncated), ArchiveException) << cut;
-        EXPECT_EQ(StoreRecord(target), before) << cut;
+        for (const auto& target : {fresh(), moved()}) {
+            const Bytes before = StoreRecord(*target);
+            try {
+                LoadRecord(*target, truncated);
+                ADD_FAILURE() << "no exception at " << cut;
+            } catch (const ArchiveException& e) {
+                // A count or length read whole but promising more than is left is a bad length.
+                const bool endOrLength = e.GetCause() == ArchiveException::Cause::EndOfFile ||
+                                         (this->kHoldsCounts && e.GetCause() == ArchiveException::Cause::BadLength);
+                EXPECT_TRUE(endOrLength) << cut;
+            }
+            EXPECT_EQ(StoreRecord(*target), before) << cut;
+        }
     }
 }
 
@@ -179,7 +218,9 @@ TYPED_TEST(PrimitiveProtocol, CloneIsEqualAndIndependent)
     const auto sample = Sample<TypeParam>();
     const Bytes original = StoreRecord(*sample);
     std::unique_ptr<CVoData> clone = sample->Clone();
-    ASSERT_NE(dynamic_cast<TypeParam*>(clone.get()), nullptr);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(&clone->GetRuntimeClass(), &TypeParam::GetThisClass());
+    EXPECT_EQ(clone->GetObjectType(), sample->GetObjectType());
     EXPECT_EQ(clone->GetLayer(), this->kCloneKeepsLayer ? 3 : 0);
     clone->SetLayer(sample->GetLayer());
     EXPECT_EQ(StoreRecord(*clone), original);
@@ -210,6 +251,25 @@ TYPED_TEST(PrimitiveProtocol, TransformsThatUndoEachOtherGiveTheRecordBack)
         copy->SetLayer(sample->GetLayer());
         c.apply(*copy);
         EXPECT_EQ(StoreRecord(*copy), original) << c.name;
+    }
+}
+
+TYPED_TEST(PrimitiveProtocol, PropertyListIsRebuiltAndEveryRowCarriesTheKindAndThePrimitive)
+{
+    const auto sample = Sample<TypeParam>();
+    CVoPropertyList list;
+    list.AddProperty(std::make_unique<CVoStringProp>("Old", "x", 0, "Old"));
+    sample->FillPropertyList(list);
+    ASSERT_GT(list.GetPropertyCount(), 0u);
+    for (std::size_t g = 0; g < list.GetPropertyCount(); ++g) {
+        const CVoBaseProp& group = *list.GetProperty(g);
+        EXPECT_NE(group.GetKey(), "Old");
+        ASSERT_GT(group.GetSubItemsCount(), 0u) << group.GetName();
+        for (std::size_t i = 0; i < group.GetSubItemsCount(); ++i) {
+            const CVoBaseProp& row = *group.GetSubItem(i);
+            EXPECT_EQ(row.GetDataWord(), sample->GetObjectType()) << row.GetKey();
+            EXPECT_EQ(row.GetDataPtr<CVoData>(), sample.get()) << row.GetKey();
+        }
     }
 }
 

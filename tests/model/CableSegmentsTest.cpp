@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,27 +151,85 @@ TEST_F(CableSegmentsTest, RebuildingAgainChangesNothing)
     EXPECT_EQ(cable.GetPropertyMap(), first);
 }
 
-TEST_F(CableSegmentsTest, OldVerticalSegmentsAreDroppedWhateverTheirCase)
+namespace {
+
+// A cable's segments rebuilt between two end heights (none: the end object is missing), and what
+// the rebuild leaves.
+struct RebuildCase {
+    const char* name;
+    std::vector<Segment> segments;
+    const char* pszEndHeight;
+    const char* pszStartHeight;
+    std::vector<Segment> rebuilt;
+    const char* pszHeight;
+    const char* pszFixationHeight;
+};
+
+// The case's name, so that test listings do not spell the row out byte by byte.
+void PrintTo(const RebuildCase& rebuildCase, std::ostream* os) { *os << rebuildCase.name; }
+
+const RebuildCase kRebuildCases[] = {
+    {"OldVerticalSegmentsAreDroppedWhateverTheirCase",
+     {
+         {H, "200.00mm", "4000.00mm", "", "", ""},
+         {"verticale", "200.00mm", "900.00mm", "", "", ""},
+         {"VERTICALE", "200.00mm", "900.00mm", "", "", ""},
+         {H, "1100.00mm", "2000.00mm", "", "", ""},
+     },
+     "1100.00mm", "200.00mm",
+     {
+         {H, "200.00mm", "4000.00mm", "", "", ""},
+         {V, "200.00mm", "900.00mm", "", "", ""},
+         {H, "1100.00mm", "2000.00mm", "", "", ""},
+     },
+     "900.00mm", "200.00mm"},
+    {"MissingEndObjectsCountAsTheFloor",
+     {{H, "500.00mm", "1.00mm", "", "", ""}},
+     nullptr, nullptr,
+     {
+         {V, "", "500.00mm", "", "", ""},
+         {H, "500.00mm", "1.00mm", "", "", ""},
+         {V, "", "500.00mm", "", "", ""},
+     },
+     "1000.00mm", "500.00mm"},
+    // Neither value is exact in single precision.
+    {"EqualHeightTextsNeverGetAVerticalBetweenThem",
+     {
+         {H, "1234.56mm", "2.00mm", "", "", ""},
+         {H, "1234.56mm", "3.00mm", "", "", ""},
+     },
+     "1234.56mm", "1234.56mm",
+     {
+         {H, "1234.56mm", "2.00mm", "", "", ""},
+         {H, "1234.56mm", "3.00mm", "", "", ""},
+     },
+     "0.00mm", "1234.56mm"},
+};
+
+class CableRebuildTest : public CableSegmentsTest, public testing::WithParamInterface<RebuildCase> {};
+
+}  // namespace
+
+TEST_P(CableRebuildTest, SegmentsAndHeightsFollowTheEndsAndASecondRebuildChangesNothing)
 {
+    const RebuildCase& c = GetParam();
     CVoComponent cable;
     cable.SetActiveSegment(1);
-    SetSegments(cable, {
-                           {H, "200.00mm", "4000.00mm", "", "", ""},
-                           {"verticale", "200.00mm", "900.00mm", "", "", ""},
-                           {"VERTICALE", "200.00mm", "900.00mm", "", "", ""},
-                           {H, "1100.00mm", "2000.00mm", "", "", ""},
-                       });
-    const auto start = MakeHeight("200.00mm");
-    const auto end = MakeHeight("1100.00mm");
+    SetSegments(cable, c.segments);
+    const auto end = c.pszEndHeight ? MakeHeight(c.pszEndHeight) : nullptr;
+    const auto start = c.pszStartHeight ? MakeHeight(c.pszStartHeight) : nullptr;
     cable.RebuildSegments(end.get(), start.get());
-    ExpectSegments(GetSegments(cable), {
-                                           {H, "200.00mm", "4000.00mm", "", "", ""},
-                                           {V, "200.00mm", "900.00mm", "", "", ""},
-                                           {H, "1100.00mm", "2000.00mm", "", "", ""},
-                                       });
-    EXPECT_EQ(cable.GetProperty("Height"), "900.00mm");
-    EXPECT_EQ(cable.GetProperty("FixationHeight"), "200.00mm");
+    ExpectSegments(GetSegments(cable), c.rebuilt);
+    EXPECT_EQ(cable.GetProperty("Height"), c.pszHeight);
+    EXPECT_EQ(cable.GetProperty("FixationHeight"), c.pszFixationHeight);
+
+    const PropertyMap rebuilt = cable.GetPropertyMap();
+    cable.RebuildSegments(end.get(), start.get());
+    EXPECT_EQ(cable.GetPropertyMap(), rebuilt);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cables, CableRebuildTest, testing::ValuesIn(kRebuildCases),
+                         [](const testing::TestParamInfo<RebuildCase>& info) { return info.param.name; });
 
 TEST_F(CableSegmentsTest, ACableWithoutSegmentsKeepsItsHeight)
 {
@@ -232,35 +291,6 @@ TEST_F(CableSegmentsTest, EmptySegmentValuesAreFilledFromTheCable)
                                        });
     // Segment 3 had no height: it reads 0 and needs no vertical.
     EXPECT_EQ(cable.GetNumberOfSegments(), 3);
-}
-
-TEST_F(CableSegmentsTest, MissingEndObjectsCountAsTheFloor)
-{
-    CVoComponent cable;
-    SetSegments(cable, {{H, "500.00mm", "1.00mm", "", "", ""}});
-    cable.RebuildSegments(nullptr, nullptr);
-    ExpectSegments(GetSegments(cable), {
-                                           {V, "", "500.00mm", "", "", ""},
-                                           {H, "500.00mm", "1.00mm", "", "", ""},
-                                           {V, "", "500.00mm", "", "", ""},
-                                       });
-    EXPECT_EQ(cable.GetProperty("Height"), "1000.00mm");
-}
-
-TEST_F(CableSegmentsTest, EqualHeightTextsNeverGetAVerticalBetweenThem)
-{
-    // Neither value is exact in single precision.
-    CVoComponent cable;
-    SetSegments(cable, {
-                           {H, "1234.56mm", "2.00mm", "", "", ""},
-                           {H, "1234.56mm", "3.00mm", "", "", ""},
-                       });
-    const auto end = MakeHeight("1234.56mm");
-    const auto start = MakeHeight("1234.56mm");
-    cable.RebuildSegments(end.get(), start.get());
-    EXPECT_EQ(cable.GetNumberOfSegments(), 2);
-    EXPECT_EQ(cable.GetProperty("Height"), "0.00mm");
-    EXPECT_EQ(cable.GetProperty("FixationHeight"), "1234.56mm");
 }
 
 TEST_F(CableSegmentsTest, SegmentsBeyondTheNewCountAreRemoved)

@@ -256,16 +256,15 @@ TEST_F(OptionListsTest, LegacyItalianValuesAreSavedWithTheirCurrentPosition)
     EXPECT_TRUE(prompts.Empty());
 
     // The replacement is exact, and belongs to the Italian build alone.
-    auto pCapital = MakeComponent("Consumer");
-    pCapital->SetProperty("Placement", "Muro");
-    pCapital->StoreOptionIndexes();
-    EXPECT_FALSE(pCapital->HasOwnProperty("PlacementID"));
-
+    const auto expectNoIndex = [this](const char* pszPlacement) {
+        auto pSwitch = MakeComponent("Consumer");
+        pSwitch->SetProperty("Placement", pszPlacement);
+        pSwitch->StoreOptionIndexes();
+        EXPECT_FALSE(pSwitch->HasOwnProperty("PlacementID")) << pszPlacement;
+    };
+    expectNoIndex("Muro");
     ScopedResString language(IDS_LANGUAGE_CODE, "ENG");
-    auto pForeign = MakeComponent("Consumer");
-    pForeign->SetProperty("Placement", "muro");
-    pForeign->StoreOptionIndexes();
-    EXPECT_FALSE(pForeign->HasOwnProperty("PlacementID"));
+    expectNoIndex("muro");
     EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{IncorrectValueMessage("Q1", "Placement", "Muro"),
                                                          IncorrectValueMessage("Q1", "Placement", "muro")}));
 }

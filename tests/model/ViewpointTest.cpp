@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <span>
 #include <string>
@@ -169,116 +170,30 @@ TEST_F(ViewpointTest, NewViewpointHasTheDefaultsOfEveryField)
     EXPECT_TRUE(viewpoint.m_mapCategories.empty());
 }
 
-TEST_F(ViewpointTest, Schema1RecordGetsTheDefaultFormulasAndClearsTheReservedValue)
-{
-    const Bytes record = Record(1)
-                             .String("Piano terra").String("Solo prese")
-                             .Int32(0).Int32(0)       // drawing, print all
-                             .Int32(0)               // tags, in front of the size
-                             .Int32(50000).Int32(77)  // size, reserved
-                             .Color(1, 2, 3)
-                             .Map({{"4", "Off"}, {"9", "On"}})
-                             .bytes();
-    const auto pRead = ReadViewpoint(record);
-    ASSERT_NE(pRead, nullptr);
+namespace {
 
-    CVoViewpoint expected;
-    expected.m_strName = "Piano terra";
-    expected.m_strDescription = "Solo prese";
-    expected.m_bDrawing = false;
-    expected.m_bPrintAll = false;
-    expected.m_bTags = false;
-    expected.m_nConsumerTagSize = 50000;
-    expected.m_crConsumerTagColor = RGB(1, 2, 3);
-    expected.m_mapCategories = {{"4", "Off"}, {"9", "On"}};
-    ExpectSameFields(*pRead, expected);
-    EXPECT_EQ(pRead->m_nReserved1, 0);
-    EXPECT_EQ(pRead->m_arrConsumerFormulas, kDefaultConsumerFormulas);
+// A record of an older schema, and the fields the reader gives it; every field not set here
+// must keep its default.
+struct OlderSchemaCase {
+    const char* name;
+    Bytes record;
+    void (*expect)(CVoViewpoint&);
+};
+
+// The case's name, so that test listings do not spell the row out byte by byte.
+void PrintTo(const OlderSchemaCase& schemaCase, std::ostream* os) { *os << schemaCase.name; }
+
+// The tag sets of schemas 4 and 5: consumers, trunking, cables and rooms.
+RecordBytes& FourTagSets(RecordBytes& record)
+{
+    return record.Int32(11000).Color(1, 2, 3)
+        .Int32(12000).Color(4, 5, 6)
+        .Int32(13000).Color(7, 8, 9)
+        .Int32(14000).Color(10, 11, 12);
 }
 
-TEST_F(ViewpointTest, Schema2RecordAddsTheConsumerFormulasAndKeepsTheReservedValue)
+void ExpectFourTagSets(CVoViewpoint& expected)
 {
-    const Bytes record = Record(2)
-                             .String("Piano terra").String("Solo prese")
-                             .Int32(1).Int32(0)
-                             .Int32(0)
-                             .Int32(50000).Int32(77)
-                             .Color(1, 2, 3)
-                             .Map({{"4", "Off"}})
-                             .Strings({"[DeviceName]", "", "   ", "[Power] W"})
-                             .bytes();
-    const auto pRead = ReadViewpoint(record);
-    ASSERT_NE(pRead, nullptr);
-
-    CVoViewpoint expected;
-    expected.m_strName = "Piano terra";
-    expected.m_strDescription = "Solo prese";
-    expected.m_bPrintAll = false;
-    expected.m_bTags = false;
-    expected.m_nConsumerTagSize = 50000;
-    expected.m_nReserved1 = 77;
-    expected.m_crConsumerTagColor = RGB(1, 2, 3);
-    expected.m_mapCategories = {{"4", "Off"}};
-    expected.m_arrConsumerFormulas = {"[DeviceName]", "[Power] W"};
-    ExpectSameFields(*pRead, expected);
-}
-
-TEST_F(ViewpointTest, Schema3RecordAddsTheFirstSwitchesBeforeTheCategories)
-{
-    const Bytes record = Record(3)
-                             .String("Uffici").String("")
-                             .Int32(0).Int32(1)
-                             .Int32(0)
-                             .Int32(40000).Int32(-5)
-                             .Color(10, 20, 30)
-                             .Int32(0).Int32(1).Int32(0).Int32(1).Int32(1)  // consumers, trunking, cables, guides, dimming
-                             .Map({{"7", "On"}})
-                             .Strings({"[Partnumber]"})
-                             .bytes();
-    const auto pRead = ReadViewpoint(record);
-    ASSERT_NE(pRead, nullptr);
-
-    CVoViewpoint expected;
-    expected.m_strName = "Uffici";
-    expected.m_strDescription = "";
-    expected.m_bDrawing = false;
-    expected.m_bTags = false;
-    expected.m_nConsumerTagSize = 40000;
-    expected.m_nReserved1 = -5;
-    expected.m_crConsumerTagColor = RGB(10, 20, 30);
-    expected.m_bConsumers = false;
-    expected.m_bCables = false;
-    expected.m_bGuides = true;
-    expected.m_bDimming = true;
-    expected.m_mapCategories = {{"7", "On"}};
-    expected.m_arrConsumerFormulas = {"[Partnumber]"};
-    ExpectSameFields(*pRead, expected);
-}
-
-TEST_F(ViewpointTest, Schema4RecordHasFourTagSetsAndLeavesReferenceAndTrackersAtTheirDefaults)
-{
-    const Bytes record = Record(4)
-                             .String("Impianto").String("Quattro")
-                             .Int32(0).Int32(0)
-                             .Int32(101)
-                             .Int32(11000).Color(1, 2, 3)
-                             .Int32(12000).Color(4, 5, 6)
-                             .Int32(13000).Color(7, 8, 9)
-                             .Int32(14000).Color(10, 11, 12)
-                             .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
-                             .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
-                             .Map({{"2", "Off"}, {"5", "On"}})
-                             .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]", "[D]"}).Strings({"[E]"})
-                             .bytes();
-    const auto pRead = ReadViewpoint(record);
-    ASSERT_NE(pRead, nullptr);
-
-    CVoViewpoint expected;
-    expected.m_strName = "Impianto";
-    expected.m_strDescription = "Quattro";
-    expected.m_bDrawing = false;
-    expected.m_bPrintAll = false;
-    expected.m_nReserved1 = 101;
     expected.m_nConsumerTagSize = 11000;
     expected.m_crConsumerTagColor = RGB(1, 2, 3);
     expected.m_nTrunkingTagSize = 12000;
@@ -287,109 +202,176 @@ TEST_F(ViewpointTest, Schema4RecordHasFourTagSetsAndLeavesReferenceAndTrackersAt
     expected.m_crCableTagColor = RGB(7, 8, 9);
     expected.m_nRoomTagSize = 14000;
     expected.m_crRoomTagColor = RGB(10, 11, 12);
-    expected.m_bConsumers = false;
-    expected.m_bCables = false;
-    expected.m_bGuides = true;
-    expected.m_bBuildings = false;
-    expected.m_mapCategories = {{"2", "Off"}, {"5", "On"}};
-    expected.m_arrConsumerFormulas = {"[A]"};
-    expected.m_arrTrunkingFormulas = {"[B]"};
-    expected.m_arrCableFormulas = {"[C]", "[D]"};
-    expected.m_arrRoomFormulas = {"[E]"};
-    ExpectSameFields(*pRead, expected);
-    EXPECT_TRUE(pRead->m_bTrackers);
-    EXPECT_EQ(pRead->m_arrReferenceFormulas, kDefaultReferenceFormulas);
 }
 
-TEST_F(ViewpointTest, Schema5RecordReadsTrackersAfterBuildings)
+std::vector<OlderSchemaCase> OlderSchemaCases()
 {
-    const Bytes record = Record(5)
-                             .String("Impianto").String("Cinque")
-                             .Int32(1).Int32(0)
-                             .Int32(0)
-                             .Int32(11000).Color(1, 2, 3)
-                             .Int32(12000).Color(4, 5, 6)
-                             .Int32(13000).Color(7, 8, 9)
-                             .Int32(14000).Color(10, 11, 12)
-                             .Int32(0).Int32(1).Int32(0).Int32(1)  // tags, consumers, trunking, cables
-                             .Int32(0).Int32(1).Int32(0).Int32(1)  // guides, dimming, rooms, buildings
-                             .Int32(0)                          // trackers
-                             .Map({})
-                             .Strings({"[A]"}).Strings({}).Strings({}).Strings({"[E]"})
-                             .bytes();
-    const auto pRead = ReadViewpoint(record);
-    ASSERT_NE(pRead, nullptr);
-
-    CVoViewpoint expected;
-    expected.m_strName = "Impianto";
-    expected.m_strDescription = "Cinque";
-    expected.m_bPrintAll = false;
-    expected.m_nConsumerTagSize = 11000;
-    expected.m_crConsumerTagColor = RGB(1, 2, 3);
-    expected.m_nTrunkingTagSize = 12000;
-    expected.m_crTrunkingTagColor = RGB(4, 5, 6);
-    expected.m_nCableTagSize = 13000;
-    expected.m_crCableTagColor = RGB(7, 8, 9);
-    expected.m_nRoomTagSize = 14000;
-    expected.m_crRoomTagColor = RGB(10, 11, 12);
-    expected.m_bTags = false;
-    expected.m_bTrunking = false;
-    expected.m_bDimming = true;
-    expected.m_bRooms = false;
-    expected.m_bTrackers = false;
-    expected.m_arrConsumerFormulas = {"[A]"};
-    expected.m_arrRoomFormulas = {"[E]"};
-    ExpectSameFields(*pRead, expected);
-    EXPECT_EQ(pRead->GetReferenceTagSize(), 75000);
-    EXPECT_EQ(pRead->m_crReferenceTagColor, RGB(128, 0, 0));
+    std::vector<OlderSchemaCase> cases;
+    cases.push_back({"Schema1GetsTheDefaultFormulasAndClearsTheReservedValue",
+                     Record(1)
+                         .String("Piano terra").String("Solo prese")
+                         .Int32(0).Int32(0)       // drawing, print all
+                         .Int32(0)               // tags, in front of the size
+                         .Int32(50000).Int32(77)  // size, reserved
+                         .Color(1, 2, 3)
+                         .Map({{"4", "Off"}, {"9", "On"}})
+                         .bytes(),
+                     [](CVoViewpoint& expected) {
+                         expected.m_strName = "Piano terra";
+                         expected.m_strDescription = "Solo prese";
+                         expected.m_bDrawing = false;
+                         expected.m_bPrintAll = false;
+                         expected.m_bTags = false;
+                         expected.m_nConsumerTagSize = 50000;
+                         expected.m_crConsumerTagColor = RGB(1, 2, 3);
+                         expected.m_mapCategories = {{"4", "Off"}, {"9", "On"}};
+                     }});
+    cases.push_back({"Schema2AddsTheConsumerFormulasAndKeepsTheReservedValue",
+                     Record(2)
+                         .String("Piano terra").String("Solo prese")
+                         .Int32(1).Int32(0)
+                         .Int32(0)
+                         .Int32(50000).Int32(77)
+                         .Color(1, 2, 3)
+                         .Map({{"4", "Off"}})
+                         .Strings({"[DeviceName]", "", "   ", "[Power] W"})
+                         .bytes(),
+                     [](CVoViewpoint& expected) {
+                         expected.m_strName = "Piano terra";
+                         expected.m_strDescription = "Solo prese";
+                         expected.m_bPrintAll = false;
+                         expected.m_bTags = false;
+                         expected.m_nConsumerTagSize = 50000;
+                         expected.m_nReserved1 = 77;
+                         expected.m_crConsumerTagColor = RGB(1, 2, 3);
+                         expected.m_mapCategories = {{"4", "Off"}};
+                         expected.m_arrConsumerFormulas = {"[DeviceName]", "[Power] W"};
+                     }});
+    cases.push_back({"Schema3AddsTheFirstSwitchesBeforeTheCategories",
+                     Record(3)
+                         .String("Uffici").String("")
+                         .Int32(0).Int32(1)
+                         .Int32(0)
+                         .Int32(40000).Int32(-5)
+                         .Color(10, 20, 30)
+                         .Int32(0).Int32(1).Int32(0).Int32(1).Int32(1)  // consumers, trunking, cables, guides, dimming
+                         .Map({{"7", "On"}})
+                         .Strings({"[Partnumber]"})
+                         .bytes(),
+                     [](CVoViewpoint& expected) {
+                         expected.m_strName = "Uffici";
+                         expected.m_strDescription = "";
+                         expected.m_bDrawing = false;
+                         expected.m_bTags = false;
+                         expected.m_nConsumerTagSize = 40000;
+                         expected.m_nReserved1 = -5;
+                         expected.m_crConsumerTagColor = RGB(10, 20, 30);
+                         expected.m_bConsumers = false;
+                         expected.m_bCables = false;
+                         expected.m_bGuides = true;
+                         expected.m_bDimming = true;
+                         expected.m_mapCategories = {{"7", "On"}};
+                         expected.m_arrConsumerFormulas = {"[Partnumber]"};
+                     }});
+    {
+        RecordBytes record = Record(4);
+        record.String("Impianto").String("Quattro").Int32(0).Int32(0).Int32(101);
+        FourTagSets(record)
+            .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
+            .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
+            .Map({{"2", "Off"}, {"5", "On"}})
+            .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]", "[D]"}).Strings({"[E]"});
+        cases.push_back({"Schema4HasFourTagSetsAndLeavesReferenceAndTrackersAtTheirDefaults", record.bytes(),
+                         [](CVoViewpoint& expected) {
+                             expected.m_strName = "Impianto";
+                             expected.m_strDescription = "Quattro";
+                             expected.m_bDrawing = false;
+                             expected.m_bPrintAll = false;
+                             expected.m_nReserved1 = 101;
+                             ExpectFourTagSets(expected);
+                             expected.m_bConsumers = false;
+                             expected.m_bCables = false;
+                             expected.m_bGuides = true;
+                             expected.m_bBuildings = false;
+                             expected.m_mapCategories = {{"2", "Off"}, {"5", "On"}};
+                             expected.m_arrConsumerFormulas = {"[A]"};
+                             expected.m_arrTrunkingFormulas = {"[B]"};
+                             expected.m_arrCableFormulas = {"[C]", "[D]"};
+                             expected.m_arrRoomFormulas = {"[E]"};
+                         }});
+    }
+    {
+        RecordBytes record = Record(5);
+        record.String("Impianto").String("Cinque").Int32(1).Int32(0).Int32(0);
+        FourTagSets(record)
+            .Int32(0).Int32(1).Int32(0).Int32(1)  // tags, consumers, trunking, cables
+            .Int32(0).Int32(1).Int32(0).Int32(1)  // guides, dimming, rooms, buildings
+            .Int32(0)                          // trackers
+            .Map({})
+            .Strings({"[A]"}).Strings({}).Strings({}).Strings({"[E]"});
+        cases.push_back({"Schema5ReadsTrackersAfterBuildings", record.bytes(), [](CVoViewpoint& expected) {
+                             expected.m_strName = "Impianto";
+                             expected.m_strDescription = "Cinque";
+                             expected.m_bPrintAll = false;
+                             ExpectFourTagSets(expected);
+                             expected.m_bTags = false;
+                             expected.m_bTrunking = false;
+                             expected.m_bDimming = true;
+                             expected.m_bRooms = false;
+                             expected.m_bTrackers = false;
+                             expected.m_arrConsumerFormulas = {"[A]"};
+                             expected.m_arrRoomFormulas = {"[E]"};
+                         }});
+    }
+    {
+        RecordBytes record = Record(6);
+        record.String("Riferimenti").String("Sei").Int32(1).Int32(1).Int32(33);
+        FourTagSets(record)
+            .Int32(15000).Color(13, 14, 15)
+            .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
+            .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
+            .Int32(1)                          // trackers
+            .Map({{"1", "On"}})
+            .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]"}).Strings({"[D]"}).Strings({"[F]", "[G]"});
+        cases.push_back({"Schema6HasTheReferenceSetButNoSecondReservedValue", record.bytes(),
+                         [](CVoViewpoint& expected) {
+                             expected.m_strName = "Riferimenti";
+                             expected.m_strDescription = "Sei";
+                             expected.m_nReserved1 = 33;
+                             ExpectFourTagSets(expected);
+                             expected.m_nReferenceTagSize = 15000;
+                             expected.m_crReferenceTagColor = RGB(13, 14, 15);
+                             expected.m_bConsumers = false;
+                             expected.m_bCables = false;
+                             expected.m_bGuides = true;
+                             expected.m_bBuildings = false;
+                             expected.m_mapCategories = {{"1", "On"}};
+                             expected.m_arrConsumerFormulas = {"[A]"};
+                             expected.m_arrTrunkingFormulas = {"[B]"};
+                             expected.m_arrCableFormulas = {"[C]"};
+                             expected.m_arrRoomFormulas = {"[D]"};
+                             expected.m_arrReferenceFormulas = {"[F]", "[G]"};
+                         }});
+    }
+    return cases;
 }
 
-TEST_F(ViewpointTest, Schema6RecordHasTheReferenceSetButNoSecondReservedValue)
+class ViewpointOlderSchemaTest : public ViewpointTest, public testing::WithParamInterface<OlderSchemaCase> {};
+
+}  // namespace
+
+TEST_P(ViewpointOlderSchemaTest, RecordIsReadIntoItsFieldsAndTheRestKeepTheirDefaults)
 {
-    const Bytes record = Record(6)
-                             .String("Riferimenti").String("Sei")
-                             .Int32(1).Int32(1)
-                             .Int32(33)
-                             .Int32(11000).Color(1, 2, 3)
-                             .Int32(12000).Color(4, 5, 6)
-                             .Int32(13000).Color(7, 8, 9)
-                             .Int32(14000).Color(10, 11, 12)
-                             .Int32(15000).Color(13, 14, 15)
-                             .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
-                             .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
-                             .Int32(1)                          // trackers
-                             .Map({{"1", "On"}})
-                             .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]"}).Strings({"[D]"}).Strings({"[F]", "[G]"})
-                             .bytes();
-    const auto pRead = ReadViewpoint(record);
+    const OlderSchemaCase& c = GetParam();
+    const auto pRead = ReadViewpoint(c.record);
     ASSERT_NE(pRead, nullptr);
-
     CVoViewpoint expected;
-    expected.m_strName = "Riferimenti";
-    expected.m_strDescription = "Sei";
-    expected.m_nReserved1 = 33;
-    expected.m_nConsumerTagSize = 11000;
-    expected.m_crConsumerTagColor = RGB(1, 2, 3);
-    expected.m_nTrunkingTagSize = 12000;
-    expected.m_crTrunkingTagColor = RGB(4, 5, 6);
-    expected.m_nCableTagSize = 13000;
-    expected.m_crCableTagColor = RGB(7, 8, 9);
-    expected.m_nRoomTagSize = 14000;
-    expected.m_crRoomTagColor = RGB(10, 11, 12);
-    expected.m_nReferenceTagSize = 15000;
-    expected.m_crReferenceTagColor = RGB(13, 14, 15);
-    expected.m_bConsumers = false;
-    expected.m_bCables = false;
-    expected.m_bGuides = true;
-    expected.m_bBuildings = false;
-    expected.m_mapCategories = {{"1", "On"}};
-    expected.m_arrConsumerFormulas = {"[A]"};
-    expected.m_arrTrunkingFormulas = {"[B]"};
-    expected.m_arrCableFormulas = {"[C]"};
-    expected.m_arrRoomFormulas = {"[D]"};
-    expected.m_arrReferenceFormulas = {"[F]", "[G]"};
+    c.expect(expected);
     ExpectSameFields(*pRead, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, ViewpointOlderSchemaTest, testing::ValuesIn(OlderSchemaCases()),
+                         [](const testing::TestParamInfo<OlderSchemaCase>& info) { return info.param.name; });
 
 namespace {
 
@@ -418,6 +400,19 @@ Bytes EveryFieldRecord()
         .bytes();
 }
 
+// The five tag sets and the switches of a new viewpoint, as a schema-7 record holds them.
+RecordBytes& DefaultSetsAndSwitches(RecordBytes& record)
+{
+    return record.Int32(75000).Color(128, 0, 0)
+        .Int32(75000).Color(96, 96, 128)
+        .Int32(75000).Color(128, 128, 0)
+        .Int32(75000).Color(128, 128, 128)
+        .Int32(75000).Color(128, 0, 0)
+        .Int32(1).Int32(1).Int32(1).Int32(1)  // tags, consumers, trunking, cables
+        .Int32(0).Int32(0).Int32(1).Int32(1)  // guides, dimming, rooms, buildings
+        .Int32(1);                         // trackers
+}
+
 }  // namespace
 
 TEST_F(ViewpointTest, Schema7RecordIsWrittenFieldByFieldInItsOrder)
@@ -438,26 +433,17 @@ TEST_F(ViewpointTest, Schema7RecordIsReadIntoEveryField)
 
 TEST_F(ViewpointTest, RecordReadAndWrittenAgainIsUnchanged)
 {
-    const Bytes record = Record(7)
-                             .String("Vista").String("")
-                             .Int32(1).Int32(0)
-                             .Int32(0x12345678)
-                             .Int32(75000).Color(128, 0, 0)
-                             .Int32(75000).Color(96, 96, 128)
-                             .Int32(75000).Color(128, 128, 0)
-                             .Int32(75000).Color(128, 128, 128)
-                             .Int32(75000).Color(128, 0, 0)
-                             .Int32(1).Int32(1).Int32(1).Int32(1)
-                             .Int32(0).Int32(0).Int32(1).Int32(1)
-                             .Int32(1)
-                             .Int32(-2)
-                             .Map({{"10", "On"}, {"4", "Off"}})
-                             .Strings(kDefaultConsumerFormulas)
-                             .Strings({})
-                             .Strings({"[CableType] [Length]"})
-                             .Strings({})
-                             .Strings(kDefaultReferenceFormulas)
-                             .bytes();
+    RecordBytes bytes = Record(7);
+    bytes.String("Vista").String("").Int32(1).Int32(0).Int32(0x12345678);
+    DefaultSetsAndSwitches(bytes)
+        .Int32(-2)
+        .Map({{"10", "On"}, {"4", "Off"}})
+        .Strings(kDefaultConsumerFormulas)
+        .Strings({})
+        .Strings({"[CableType] [Length]"})
+        .Strings({})
+        .Strings(kDefaultReferenceFormulas);
+    const Bytes record = bytes.bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(WriteViewpoint(*pRead), record);
@@ -484,26 +470,17 @@ TEST_F(ViewpointTest, CloneWrittenAndReadBackEqualsTheSource)
 
 TEST_F(ViewpointTest, EveryPassDropsEmptyFormulaLines)
 {
-    const Bytes record = Record(7)
-                             .String("").String("")
-                             .Int32(1).Int32(1)
-                             .Int32(0)
-                             .Int32(75000).Color(128, 0, 0)
-                             .Int32(75000).Color(96, 96, 128)
-                             .Int32(75000).Color(128, 128, 0)
-                             .Int32(75000).Color(128, 128, 128)
-                             .Int32(75000).Color(128, 0, 0)
-                             .Int32(1).Int32(1).Int32(1).Int32(1)
-                             .Int32(0).Int32(0).Int32(1).Int32(1)
-                             .Int32(1)
-                             .Int32(0)
-                             .Map({})
-                             .Strings({"", "[A]"})
-                             .Strings({" "})
-                             .Strings({"\t"})
-                             .Strings({"[B]", "  "})
-                             .Strings({"", ""})
-                             .bytes();
+    RecordBytes bytes = Record(7);
+    bytes.String("").String("").Int32(1).Int32(1).Int32(0);
+    DefaultSetsAndSwitches(bytes)
+        .Int32(0)
+        .Map({})
+        .Strings({"", "[A]"})
+        .Strings({" "})
+        .Strings({"\t"})
+        .Strings({"[B]", "  "})
+        .Strings({"", ""});
+    const Bytes record = bytes.bytes();
     const auto pRead = ReadViewpoint(record);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->m_arrConsumerFormulas, CStringArray{"[A]"});

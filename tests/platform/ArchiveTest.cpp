@@ -15,27 +15,24 @@
 
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
+#include "support/ArchiveTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
 
 using namespace TestBytes;
+using namespace ArchiveTestSupport;
 using Cause = ArchiveException::Cause;
 
-class CArcTestItem : public CSerialObject {
+class CArcTestItem : public ItemFields<CSerialObject> {
     DECLARE_SERIAL_CLASS(CArcTestItem)
 
     CArcTestItem() = default;
-    CArcTestItem(std::int32_t value, std::string name) : m_nValue(value), m_strName(std::move(name)) {}
-
-    void Serialize(Archive& ar) override
+    CArcTestItem(std::int32_t value, std::string name)
     {
-        ar.Serialize(m_nValue);
-        ar.Serialize(m_strName);
+        m_nValue = value;
+        m_strName = std::move(name);
     }
-
-    std::int32_t m_nValue = 0;
-    std::string m_strName;
 };
 IMPLEMENT_SERIAL_CLASS(CArcTestItem, CSerialObject, 1)
 
@@ -145,22 +142,10 @@ Bytes Store(const std::function<void(Archive&)>& write)
     return bytes;
 }
 
-Bytes ItemRecord(std::int32_t value, const std::string& nameCp1252)
-{
-    return RecordBytes().Int32(value).Raw({static_cast<int>(nameCp1252.size())}).Chars(nameCp1252).bytes();
-}
-
 Cause CauseOf(const Bytes& bytes, const std::function<void(Archive&)>& read)
 {
-    try {
-        Archive ar{std::span<const std::uint8_t>(bytes)};
-        read(ar);
-    } catch (const ArchiveException& e) {
-        EXPECT_NE(std::string(e.what()).find("Error in the archive"), std::string::npos) << e.what();
-        return e.GetCause();
-    }
-    ADD_FAILURE() << "reading did not fail";
-    return Cause::Generic;
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    return ReadFailure(ar, read);
 }
 
 std::filesystem::path OutputFile(const std::string& name)

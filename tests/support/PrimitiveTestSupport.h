@@ -53,6 +53,26 @@ inline void LoadRecord(CSerialObject& object, const Bytes& bytes)
     object.Serialize(ar);
 }
 
+// Transforms and the points they give from kTransformedPoints: the kinds that keep a list of
+// points all move each point alike.
+inline const std::vector<CPoint> kTransformedPoints = {{1000, 0}, {3001, -3}, {-5, 2000}};
+
+struct PointTransform {
+    const char* name;
+    void (*apply)(CVoData&);
+    const char* points;
+};
+
+inline const PointTransform kPointTransforms[] = {
+    {"Offset", [](CVoData& d) { d.Offset(10, -20); }, "(1010,-20) (3011,-23) (5,1980)"},
+    {"Rotate", [](CVoData& d) { d.Rotate(1000, 0, 90.0f); }, "(1000,0) (1003,2001) (-1000,-1005)"},
+    {"Scale", [](CVoData& d) { d.Scale(0.5f); }, "(500,0) (1500,-1) (-2,1000)"},
+    {"ScaleX", [](CVoData& d) { d.ScaleX(2.0f); }, "(2000,0) (6002,-3) (-10,2000)"},
+    {"ScaleY", [](CVoData& d) { d.ScaleY(-1.5f); }, "(1000,0) (3001,4) (-5,-3000)"},
+    {"MirrorX", [](CVoData& d) { d.MirrorX(); }, "(-1000,0) (-3001,-3) (5,2000)"},
+    {"MirrorY", [](CVoData& d) { d.MirrorY(); }, "(1000,0) (3001,3) (-5,-2000)"},
+};
+
 // The primitive's element written under a "DataCollection" root, as the saved document text.
 inline std::string WriteXmlText(const CVoData& data)
 {

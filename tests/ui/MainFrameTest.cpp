@@ -1,24 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 
+#include "ui/PumpEvents.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
-
-namespace {
-
-void PumpEvents()
-{
-    wxEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    for (int i = 0; i < 50 && loop.Pending(); ++i)
-        loop.Dispatch();
-    wxTheApp->ProcessIdle();
-}
-
-}  // namespace
 
 TEST(MainFrame, StartsCaptionedAndClosesCleanly)
 {

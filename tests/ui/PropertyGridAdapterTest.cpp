@@ -10,7 +10,6 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/odcombo.h>
@@ -24,20 +23,11 @@
 #include "drawing/GroupProp.h"
 #include "drawing/StringProp.h"
 #include "platform/CategoryPicker.h"
+#include "ui/PumpEvents.h"
 #include "support/ScopedOverride.h"
 #include "ui/PropertyGridAdapter.h"
 
 namespace {
-
-void PumpEvents()
-{
-    wxEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    for (int i = 0; i < 50 && loop.Pending(); ++i)
-        loop.Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
 
 struct Sheet {
     int id = 0;
