@@ -30,11 +30,11 @@ constexpr int kMm = UnitsPerMm;
 
 CVoDataLine* AddLine(CVoDataCollection& collection, CPoint start, CPoint end, int nDataID = 0)
 {
-    auto pLine = std::make_unique<CVoDataLine>();
-    pLine->m_ptStart = start;
-    pLine->m_ptEnd = end;
-    pLine->SetDataID(nDataID);
-    return static_cast<CVoDataLine*>(collection.AddData(std::move(pLine)));
+    auto line = std::make_unique<CVoDataLine>();
+    line->m_ptStart = start;
+    line->m_ptEnd = end;
+    line->SetDataID(nDataID);
+    return static_cast<CVoDataLine*>(collection.AddData(std::move(line)));
 }
 
 // A chain of lines through the points, each starting where the previous one ends.
@@ -50,34 +50,34 @@ void AddChain(CVoDataCollection& collection, std::initializer_list<CPoint> point
 
 CVoDataSpline* AddSpline(CVoDataCollection& collection, std::vector<CPoint> points)
 {
-    auto pSpline = std::make_unique<CVoDataSpline>();
-    pSpline->SetPoints(std::move(points));
-    return static_cast<CVoDataSpline*>(collection.AddData(std::move(pSpline)));
+    auto spline = std::make_unique<CVoDataSpline>();
+    spline->SetPoints(std::move(points));
+    return static_cast<CVoDataSpline*>(collection.AddData(std::move(spline)));
 }
 
 CVoDataPolyline* AddPolyline(CVoDataCollection& collection, std::vector<CPoint> points)
 {
-    auto pPolyline = std::make_unique<CVoDataPolyline>();
-    pPolyline->SetPoints(std::move(points));
-    return static_cast<CVoDataPolyline*>(collection.AddData(std::move(pPolyline)));
+    auto polyline = std::make_unique<CVoDataPolyline>();
+    polyline->SetPoints(std::move(points));
+    return static_cast<CVoDataPolyline*>(collection.AddData(std::move(polyline)));
 }
 
 CVoDataEllipse* AddEllipse(CVoDataCollection& collection, CPoint centre, int radius, int nDataID)
 {
-    auto pEllipse = std::make_unique<CVoDataEllipse>();
-    pEllipse->m_ptReference = centre;
-    pEllipse->m_nRadiusX = radius;
-    pEllipse->m_nRadiusY = radius;
-    pEllipse->SetDataID(nDataID);
-    return static_cast<CVoDataEllipse*>(collection.AddData(std::move(pEllipse)));
+    auto ellipse = std::make_unique<CVoDataEllipse>();
+    ellipse->m_ptReference = centre;
+    ellipse->m_nRadiusX = radius;
+    ellipse->m_nRadiusY = radius;
+    ellipse->SetDataID(nDataID);
+    return static_cast<CVoDataEllipse*>(collection.AddData(std::move(ellipse)));
 }
 
 CVoDataPolygon* AddPolygon(CVoDataCollection& collection, std::vector<CPoint> vertices, int nDataID = 0)
 {
-    auto pPolygon = std::make_unique<CVoDataPolygon>();
-    pPolygon->SetVertices(std::move(vertices));
-    pPolygon->SetDataID(nDataID);
-    return static_cast<CVoDataPolygon*>(collection.AddData(std::move(pPolygon)));
+    auto polygon = std::make_unique<CVoDataPolygon>();
+    polygon->SetVertices(std::move(vertices));
+    polygon->SetDataID(nDataID);
+    return static_cast<CVoDataPolygon*>(collection.AddData(std::move(polygon)));
 }
 
 std::string LineText(const CVoData& data)
@@ -90,11 +90,11 @@ std::string LineText(const CVoData& data)
 std::string MembersText(const CVoDataCollection& collection)
 {
     std::string text;
-    for (const auto& pData : collection.GetData()) {
+    for (const auto& data : collection.GetData()) {
         if (!text.empty())
             text += ' ';
-        text += pData->GetObjectType() == OBJECT_LINE ? LineText(*pData)
-                                                      : "#" + std::to_string(pData->GetObjectType());
+        text += data->GetObjectType() == OBJECT_LINE ? LineText(*data)
+                                                      : "#" + std::to_string(data->GetObjectType());
     }
     return text;
 }
@@ -673,46 +673,46 @@ TEST(CollectionRoutesTest, NearestLineAlongTheProbe)
 // with its leads cut by hand.
 std::unique_ptr<CVoDataCollection> CircuitSymbol(int leadEnd, bool withFormulaText, bool leadsOutward = false)
 {
-    auto pSymbol = std::make_unique<CVoDataCollection>();
+    auto symbol = std::make_unique<CVoDataCollection>();
     if (leadsOutward) {
-        AddLine(*pSymbol, {0, -5000}, {0, -leadEnd});
-        AddLine(*pSymbol, {0, 5000}, {0, leadEnd});
+        AddLine(*symbol, {0, -5000}, {0, -leadEnd});
+        AddLine(*symbol, {0, 5000}, {0, leadEnd});
     } else {
-        AddLine(*pSymbol, {0, -leadEnd}, {0, -5000});
-        AddLine(*pSymbol, {0, leadEnd}, {0, 5000});
+        AddLine(*symbol, {0, -leadEnd}, {0, -5000});
+        AddLine(*symbol, {0, leadEnd}, {0, 5000});
     }
-    CVoDataPolygon* pBox = AddPolygon(*pSymbol, {{-5000, -5000}, {-5000, 5000}, {5000, 5000}, {5000, -5000}});
-    pBox->SetFilled(false);
-    CVoDataEllipse* pCircle = AddEllipse(*pSymbol, {0, 0}, 3000, 0);
-    pCircle->SetBrushColor(RGB(0, 0, 255));
-    pCircle->SetFilled(true);
-    pSymbol->AddData(CVoDataText::CreateText("K", 6000, 0, 4000, HALIGN_LEFT, VALIGN_BOTTOM));
+    CVoDataPolygon* box = AddPolygon(*symbol, {{-5000, -5000}, {-5000, 5000}, {5000, 5000}, {5000, -5000}});
+    box->SetFilled(false);
+    CVoDataEllipse* circle = AddEllipse(*symbol, {0, 0}, 3000, 0);
+    circle->SetBrushColor(RGB(0, 0, 255));
+    circle->SetFilled(true);
+    symbol->AddData(CVoDataText::CreateText("K", 6000, 0, 4000, HALIGN_LEFT, VALIGN_BOTTOM));
     if (withFormulaText) {
-        auto pText = CVoDataText::CreateText("Q1", -6000, 0, 4000, HALIGN_RIGHT, VALIGN_BOTTOM);
-        pText->SetFormula("[Name]");
-        pSymbol->AddData(std::move(pText));
+        auto text = CVoDataText::CreateText("Q1", -6000, 0, 4000, HALIGN_RIGHT, VALIGN_BOTTOM);
+        text->SetFormula("[Name]");
+        symbol->AddData(std::move(text));
     }
-    return pSymbol;
+    return symbol;
 }
 
 // An installation symbol: a white-filled socket outline with black pen, a white-only helper
 // rectangle around it, a red earthing bar and a text from a formula.
 std::unique_ptr<CVoDataCollection> InstallationSymbol(bool withWhiteHelper)
 {
-    auto pSymbol = std::make_unique<CVoDataCollection>();
+    auto symbol = std::make_unique<CVoDataCollection>();
     if (withWhiteHelper) {
-        auto pHelper = CVoDataPolygon::CreateRectangle(-20000, 20000, 20000, -20000, true, kWhite, kWhite, 250);
-        pSymbol->AddData(std::move(pHelper));
+        auto helper = CVoDataPolygon::CreateRectangle(-20000, 20000, 20000, -20000, true, kWhite, kWhite, 250);
+        symbol->AddData(std::move(helper));
     }
-    CVoDataEllipse* pOutline = AddEllipse(*pSymbol, {0, 0}, 6000, 0);
-    pOutline->SetBrushColor(kWhite);
-    pOutline->SetFilled(true);
-    CVoDataLine* pBar = AddLine(*pSymbol, {-6000, 7000}, {6000, 7000});
-    pBar->SetPenColor(RGB(255, 0, 0));
-    auto pText = CVoDataText::CreateText("2P", 0, -9000, 3000, HALIGN_CENTER, VALIGN_MIDDLE);
-    pText->SetFormula("[Poles]P");
-    pSymbol->AddData(std::move(pText));
-    return pSymbol;
+    CVoDataEllipse* outline = AddEllipse(*symbol, {0, 0}, 6000, 0);
+    outline->SetBrushColor(kWhite);
+    outline->SetFilled(true);
+    CVoDataLine* bar = AddLine(*symbol, {-6000, 7000}, {6000, 7000});
+    bar->SetPenColor(RGB(255, 0, 0));
+    auto text = CVoDataText::CreateText("2P", 0, -9000, 3000, HALIGN_CENTER, VALIGN_MIDDLE);
+    text->SetFormula("[Poles]P");
+    symbol->AddData(std::move(text));
+    return symbol;
 }
 
 CRgbaImage Render(const CVoDataCollection& symbol, bool bPlain, int side = 64)

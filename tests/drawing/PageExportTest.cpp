@@ -30,29 +30,29 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 std::unique_ptr<CVoDataLine> Line(int x1, int y1, int x2, int y2, COLORREF color = 0, int nWidth = 250, int nLayer = 0)
 {
-    auto pLine = std::make_unique<CVoDataLine>();
-    pLine->SetStart(x1, y1);
-    pLine->SetEnd(x2, y2);
-    pLine->SetPenColor(color);
-    pLine->SetPenWidth(nWidth);
-    pLine->SetLayer(nLayer);
-    return pLine;
+    auto line = std::make_unique<CVoDataLine>();
+    line->SetStart(x1, y1);
+    line->SetEnd(x2, y2);
+    line->SetPenColor(color);
+    line->SetPenWidth(nWidth);
+    line->SetLayer(nLayer);
+    return line;
 }
 
 std::unique_ptr<CVoDataText> Text(const std::string& strValue, int x, int y, int nHeight, int nWidth)
 {
-    auto pText = CVoDataText::CreateText(strValue, x, y, nHeight, HALIGN_LEFT, VALIGN_BOTTOM);
-    pText->SetPenWidth(nWidth);
-    return pText;
+    auto text = CVoDataText::CreateText(strValue, x, y, nHeight, HALIGN_LEFT, VALIGN_BOTTOM);
+    text->SetPenWidth(nWidth);
+    return text;
 }
 
 CVoDataCollection& Add(CVoPaper& sheet, int nDataID, ObjectKind nKind, int nComponentID)
 {
-    auto pObject = std::make_unique<CVoDataCollection>();
-    pObject->SetDataID(nDataID);
-    pObject->SetKind(nKind);
-    pObject->SetComponentID(nComponentID);
-    return *sheet.AddObject(std::move(pObject));
+    auto object = std::make_unique<CVoDataCollection>();
+    object->SetDataID(nDataID);
+    object->SetKind(nKind);
+    object->SetComponentID(nComponentID);
+    return *sheet.AddObject(std::move(object));
 }
 
 // A page with one object of every kind that the export tells apart, and one hidden instance.
@@ -70,10 +70,10 @@ void FillPage(CVoPaper& sheet)
     background.AddData(Line(0, 50000, 200000, 50000, RGB(0, 0, 0), 2000));
     background.AddData(Line(0, 60000, 200000, 60000, kWhite, 2000));
     background.AddData(CVoDataPolygon::CreateRectangle(10000, 10000, 20000, 20000, true, RGB(10, 20, 30), kWhite, 250));
-    auto pMarker = std::make_unique<CVoDataEllipse>();
-    pMarker->SetDataID(DATAID_HIDDEN);
-    pMarker->m_nRadiusX = pMarker->m_nRadiusY = 1000;
-    background.AddData(std::move(pMarker));
+    auto marker = std::make_unique<CVoDataEllipse>();
+    marker->SetDataID(DATAID_HIDDEN);
+    marker->m_nRadiusX = marker->m_nRadiusY = 1000;
+    background.AddData(std::move(marker));
 
     CVoDataCollection& room = Add(sheet, DATAID_SYMBOL_INSTANCE, KIND_ROOM, 20);
     room.AddData(CVoDataPolygon::CreateRectangle(20000, 70000, 120000, 150000, false, RGB(164, 128, 96), 0, 15000));
@@ -145,12 +145,12 @@ std::vector<Written> ReadBack(const fs::path& path)
         w.dataID = collection.GetAttribute("DataID");
         w.componentID = collection.GetAttribute("ComponentID");
         for (XmlNode primitive : collection.Children()) {
-            const std::string strName = primitive.GetNodeName();
-            w.elements.push_back(strName);
+            const std::string name = primitive.GetNodeName();
+            w.elements.push_back(name);
             for (XmlNode child : primitive.Children()) {
                 const std::string strChild = child.GetNodeName();
                 if (strChild == "Width")
-                    (strName == "Text" ? w.textWidths : w.widths).insert(child.GetText());
+                    (name == "Text" ? w.textWidths : w.widths).insert(child.GetText());
                 else if (strChild == "Layer")
                     w.layers.insert(child.GetText());
                 else if (strChild == "Color" || strChild == "BrushColor")

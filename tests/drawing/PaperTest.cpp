@@ -39,25 +39,25 @@ constexpr int kMm = UnitsPerMm;
 
 std::unique_ptr<CVoDataLine> MakeLine(int x1, int y1, int x2, int y2, COLORREF color = 0, int nWidth = 250)
 {
-    auto pLine = std::make_unique<CVoDataLine>();
-    pLine->SetStart(x1, y1);
-    pLine->SetEnd(x2, y2);
-    pLine->SetPenColor(color);
-    pLine->SetPenWidth(nWidth);
-    return pLine;
+    auto line = std::make_unique<CVoDataLine>();
+    line->SetStart(x1, y1);
+    line->SetEnd(x2, y2);
+    line->SetPenColor(color);
+    line->SetPenWidth(nWidth);
+    return line;
 }
 
 std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, ObjectKind nKind, int nComponentID, std::unique_ptr<CVoData> pMember,
                                               CPoint reference = CPoint())
 {
-    auto pObject = std::make_unique<CVoDataCollection>();
-    pObject->SetDataID(nDataID);
-    pObject->SetKind(nKind);
-    pObject->SetComponentID(nComponentID);
-    pObject->SetReferencePoint(reference);
+    auto object = std::make_unique<CVoDataCollection>();
+    object->SetDataID(nDataID);
+    object->SetKind(nKind);
+    object->SetComponentID(nComponentID);
+    object->SetReferencePoint(reference);
     if (pMember)
-        pObject->AddData(std::move(pMember));
-    return pObject;
+        object->AddData(std::move(pMember));
+    return object;
 }
 
 Bytes StoreDirect(CVoPaper& sheet)
@@ -559,8 +559,8 @@ std::vector<GridLine> GridLines(const CRecordingDC& dc)
     for (const CDcCall& call : dc.Find("LineTo")) {
         const CPoint from = call.points[0];
         const CPoint to = call.points[1];
-        const bool bVertical = from.x == to.x;
-        lines.push_back({bVertical, bVertical ? from.x : from.y, call.pen.style});
+        const bool vertical = from.x == to.x;
+        lines.push_back({vertical, vertical ? from.x : from.y, call.pen.style});
     }
     return lines;
 }
@@ -900,48 +900,48 @@ void FillA3Page(CVoPaper& sheet)
     sheet.SetGridOrigin(120 * kMm, 90 * kMm);
     sheet.AddData(CVoDataPolygon::CreateRectangle(10 * kMm, 10 * kMm, 410 * kMm, 287 * kMm, false, 0, 0, 500));
 
-    auto pTitle = MakeObject(DATAID_TITLE_BLOCK, KIND_NONE, -1,
+    auto title = MakeObject(DATAID_TITLE_BLOCK, KIND_NONE, -1,
                              CVoDataPolygon::CreateRectangle(290 * kMm, 10 * kMm, 410 * kMm, 40 * kMm, false, 0, 0, 350));
-    pTitle->AddData(MakeLine(290 * kMm, 25 * kMm, 410 * kMm, 25 * kMm));
-    pTitle->AddData(CVoDataText::CreateText("Piano terra", 295 * kMm, 30 * kMm, 5 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
-    pTitle->AddData(CVoDataText::CreateText("Foglio 1 di 3", 295 * kMm, 15 * kMm, 4 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
-    sheet.AddObject(std::move(pTitle));
+    title->AddData(MakeLine(290 * kMm, 25 * kMm, 410 * kMm, 25 * kMm));
+    title->AddData(CVoDataText::CreateText("Piano terra", 295 * kMm, 30 * kMm, 5 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
+    title->AddData(CVoDataText::CreateText("Foglio 1 di 3", 295 * kMm, 15 * kMm, 4 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
+    sheet.AddObject(std::move(title));
 
-    auto pWall = MakeObject(DATAID_DRAWING, KIND_BACKGROUND, -1, MakeLine(30 * kMm, 60 * kMm, 260 * kMm, 60 * kMm, 0, 2000));
-    pWall->AddData(MakeLine(30 * kMm, 60 * kMm, 30 * kMm, 260 * kMm, 0, 2000));
-    sheet.AddObject(std::move(pWall));
+    auto wall = MakeObject(DATAID_DRAWING, KIND_BACKGROUND, -1, MakeLine(30 * kMm, 60 * kMm, 260 * kMm, 60 * kMm, 0, 2000));
+    wall->AddData(MakeLine(30 * kMm, 60 * kMm, 30 * kMm, 260 * kMm, 0, 2000));
+    sheet.AddObject(std::move(wall));
 
-    auto pRoomOutline = std::make_unique<CVoDataPolygon>();
+    auto roomOutline = std::make_unique<CVoDataPolygon>();
     for (const CPoint p : {CPoint(40, 70), CPoint(250, 70), CPoint(250, 250), CPoint(150, 250), CPoint(150, 180),
                            CPoint(40, 180)})
-        pRoomOutline->AddVertex(p.x * kMm, p.y * kMm);
-    pRoomOutline->SetFilled(false);
-    pRoomOutline->SetPenColor(RoomPenColor);
-    pRoomOutline->SetPenWidth(1500);
-    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_ROOM, 20, std::move(pRoomOutline)));
+        roomOutline->AddVertex(p.x * kMm, p.y * kMm);
+    roomOutline->SetFilled(false);
+    roomOutline->SetPenColor(RoomPenColor);
+    roomOutline->SetPenWidth(1500);
+    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_ROOM, 20, std::move(roomOutline)));
 
     sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CHANNEL, 21,
                                CVoDataPolygon::CreateRectangle(50 * kMm, 230 * kMm, 240 * kMm, 236 * kMm, true, 0, 0, 250)));
-    auto pCable = MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CABLE, 22, MakeLine(80 * kMm, 120 * kMm, 80 * kMm, 233 * kMm,
+    auto cable = MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CABLE, 22, MakeLine(80 * kMm, 120 * kMm, 80 * kMm, 233 * kMm,
                                                                               CablePenColor, 700));
-    pCable->AddData(MakeLine(80 * kMm, 233 * kMm, 200 * kMm, 233 * kMm, CablePenColor, 700));
-    sheet.AddObject(std::move(pCable));
+    cable->AddData(MakeLine(80 * kMm, 233 * kMm, 200 * kMm, 233 * kMm, CablePenColor, 700));
+    sheet.AddObject(std::move(cable));
 
     const CPoint places[] = {{80, 120}, {200, 150}, {120, 200}};
-    int nID = 30;
+    int id = 30;
     for (const CPoint place : places) {
-        auto pSymbol = MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, nID++, nullptr, CPoint(place.x * kMm, place.y * kMm));
-        auto pCircle = std::make_unique<CVoDataEllipse>();
-        pCircle->m_ptReference = CPoint(place.x * kMm, place.y * kMm);
-        pCircle->m_nRadiusX = 6 * kMm;
-        pCircle->m_nRadiusY = 6 * kMm;
-        pCircle->SetPenWidth(400);
-        pSymbol->AddData(std::move(pCircle));
-        pSymbol->AddData(MakeLine((place.x - 4) * kMm, (place.y - 4) * kMm, (place.x + 4) * kMm, (place.y + 4) * kMm, 0, 400));
-        pSymbol->AddData(MakeLine((place.x - 4) * kMm, (place.y + 4) * kMm, (place.x + 4) * kMm, (place.y - 4) * kMm, 0, 400));
-        pSymbol->AddData(CVoDataText::CreateText("L" + std::to_string(nID - 30), (place.x + 8) * kMm, (place.y + 2) * kMm,
+        auto symbol = MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, id++, nullptr, CPoint(place.x * kMm, place.y * kMm));
+        auto circle = std::make_unique<CVoDataEllipse>();
+        circle->m_ptReference = CPoint(place.x * kMm, place.y * kMm);
+        circle->m_nRadiusX = 6 * kMm;
+        circle->m_nRadiusY = 6 * kMm;
+        circle->SetPenWidth(400);
+        symbol->AddData(std::move(circle));
+        symbol->AddData(MakeLine((place.x - 4) * kMm, (place.y - 4) * kMm, (place.x + 4) * kMm, (place.y + 4) * kMm, 0, 400));
+        symbol->AddData(MakeLine((place.x - 4) * kMm, (place.y + 4) * kMm, (place.x + 4) * kMm, (place.y - 4) * kMm, 0, 400));
+        symbol->AddData(CVoDataText::CreateText("L" + std::to_string(id - 30), (place.x + 8) * kMm, (place.y + 2) * kMm,
                                                  4 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
-        sheet.AddObject(std::move(pSymbol));
+        sheet.AddObject(std::move(symbol));
     }
 }
 

@@ -41,22 +41,22 @@ protected:
     static std::unique_ptr<CVoDataCollection> Symbol(int nComponentID, int nIndex, CRect rect, CPoint reference,
                                                      ObjectKind nKind = KIND_NONE)
     {
-        auto pObject = std::make_unique<CVoDataCollection>();
-        pObject->SetDataID(DATAID_SYMBOL_INSTANCE);
-        pObject->SetKind(nKind);
-        pObject->SetComponentID(nComponentID);
-        pObject->SetIndex(nIndex);
-        pObject->SetReferencePoint(reference);
-        pObject->AddData(CVoDataPolygon::CreateRectangle(rect.left, rect.top, rect.right, rect.bottom, false, 0, 0, 0));
-        return pObject;
+        auto object = std::make_unique<CVoDataCollection>();
+        object->SetDataID(DATAID_SYMBOL_INSTANCE);
+        object->SetKind(nKind);
+        object->SetComponentID(nComponentID);
+        object->SetIndex(nIndex);
+        object->SetReferencePoint(reference);
+        object->AddData(CVoDataPolygon::CreateRectangle(rect.left, rect.top, rect.right, rect.bottom, false, 0, 0, 0));
+        return object;
     }
 
     static std::unique_ptr<CVoDataLine> Line(int x1, int y1, int x2, int y2)
     {
-        auto pLine = std::make_unique<CVoDataLine>();
-        pLine->SetStart(x1, y1);
-        pLine->SetEnd(x2, y2);
-        return pLine;
+        auto line = std::make_unique<CVoDataLine>();
+        line->SetStart(x1, y1);
+        line->SetEnd(x2, y2);
+        return line;
     }
 };
 

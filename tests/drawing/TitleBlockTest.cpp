@@ -50,9 +50,9 @@ std::string ReadText(const fs::path& path)
 std::vector<const CVoDataLine*> LinesOf(const CVoDataCollection& collection)
 {
     std::vector<const CVoDataLine*> lines;
-    for (const auto& pData : collection.GetData()) {
-        if (auto* pLine = dynamic_cast<const CVoDataLine*>(pData.get()))
-            lines.push_back(pLine);
+    for (const auto& data : collection.GetData()) {
+        if (auto* line = dynamic_cast<const CVoDataLine*>(data.get()))
+            lines.push_back(line);
     }
     return lines;
 }
@@ -60,18 +60,18 @@ std::vector<const CVoDataLine*> LinesOf(const CVoDataCollection& collection)
 std::vector<const CVoDataText*> TextsOf(const CVoDataCollection& collection)
 {
     std::vector<const CVoDataText*> texts;
-    for (const auto& pData : collection.GetData()) {
-        if (auto* pText = dynamic_cast<const CVoDataText*>(pData.get()))
-            texts.push_back(pText);
+    for (const auto& data : collection.GetData()) {
+        if (auto* text = dynamic_cast<const CVoDataText*>(data.get()))
+            texts.push_back(text);
     }
     return texts;
 }
 
 const CVoDataCollection* FindTitleBlock(const CVoPaper& paper)
 {
-    for (const auto& pObject : paper.GetObjects()) {
-        if (pObject->GetDataID() == DATAID_TITLE_BLOCK)
-            return pObject.get();
+    for (const auto& object : paper.GetObjects()) {
+        if (object->GetDataID() == DATAID_TITLE_BLOCK)
+            return object.get();
     }
     return nullptr;
 }
@@ -79,8 +79,8 @@ const CVoDataCollection* FindTitleBlock(const CVoPaper& paper)
 int CountTitleBlocks(const CVoPaper& paper)
 {
     int count = 0;
-    for (const auto& pObject : paper.GetObjects())
-        count += pObject->GetDataID() == DATAID_TITLE_BLOCK ? 1 : 0;
+    for (const auto& object : paper.GetObjects())
+        count += object->GetDataID() == DATAID_TITLE_BLOCK ? 1 : 0;
     return count;
 }
 

@@ -83,8 +83,8 @@ std::string Describe(const CVoSldSymbolRules& rules)
     std::string text;
     for (const auto& [strDeviceType, pDevice] : rules.GetDevices()) {
         text += strDeviceType + " base " + pDevice->GetBaseTag() + " additives";
-        for (const std::string& strTag : pDevice->GetAdditiveTags())
-            text += " " + strTag;
+        for (const std::string& tag : pDevice->GetAdditiveTags())
+            text += " " + tag;
         text += "\n";
         for (const auto& [strKey, pSwitch] : pDevice->GetBaseSwitches())
             text += "  base switch " + strKey + ": " + Describe(*pSwitch) + "\n";

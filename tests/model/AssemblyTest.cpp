@@ -43,36 +43,36 @@ std::filesystem::path Fixture(const std::string& name)
 Strings LineTexts(const CVoDataCollection& collection)
 {
     Strings texts;
-    for (const auto& pData : collection.GetData()) {
-        const auto* pLine = dynamic_cast<const CVoDataLine*>(pData.get());
-        if (pLine == nullptr) {
+    for (const auto& data : collection.GetData()) {
+        const auto* line = dynamic_cast<const CVoDataLine*>(data.get());
+        if (line == nullptr) {
             texts.push_back("?");
             continue;
         }
-        texts.push_back(Format("%ld,%ld>%ld,%ld", pLine->m_ptStart.x, pLine->m_ptStart.y, pLine->m_ptEnd.x,
-                               pLine->m_ptEnd.y));
+        texts.push_back(Format("%ld,%ld>%ld,%ld", line->m_ptStart.x, line->m_ptStart.y, line->m_ptEnd.x,
+                               line->m_ptEnd.y));
     }
     return texts;
 }
 
 std::unique_ptr<CVoDataCollection> OneLine(int x1, int y1, int x2, int y2)
 {
-    auto pCollection = std::make_unique<CVoDataCollection>();
-    auto pLine = std::make_unique<CVoDataLine>();
-    pLine->SetStart(x1, y1);
-    pLine->SetEnd(x2, y2);
-    pCollection->AddData(std::move(pLine));
-    return pCollection;
+    auto collection = std::make_unique<CVoDataCollection>();
+    auto line = std::make_unique<CVoDataLine>();
+    line->SetStart(x1, y1);
+    line->SetEnd(x2, y2);
+    collection->AddData(std::move(line));
+    return collection;
 }
 
 std::unique_ptr<CVoAssembly> MakeAssembly(std::initializer_list<const char*> partnumbers, Properties overrides = {})
 {
-    auto pAssembly = std::make_unique<CVoAssembly>();
+    auto assembly = std::make_unique<CVoAssembly>();
     for (const char* partnumber : partnumbers)
-        pAssembly->AddPartnumber(partnumber);
+        assembly->AddPartnumber(partnumber);
     for (const auto& [key, value] : overrides)
-        pAssembly->SetProperty(key, value);
-    return pAssembly;
+        assembly->SetProperty(key, value);
+    return assembly;
 }
 
 // Counts the assemblies of this kind that are alive, so that tests can tell who deleted what.
@@ -117,9 +117,9 @@ protected:
     void LoadSymbolFixture()
     {
         for (const char* name : {"s00001", "s00002-3np", "s00027"}) {
-            auto pSymbol = std::make_unique<CVoDataCollection>();
-            ASSERT_TRUE(pSymbol->LoadXml(Fixture(std::string(name) + ".xml"))) << name;
-            SymbolMap[name] = std::move(pSymbol);
+            auto symbol = std::make_unique<CVoDataCollection>();
+            ASSERT_TRUE(symbol->LoadXml(Fixture(std::string(name) + ".xml"))) << name;
+            SymbolMap[name] = std::move(symbol);
         }
         ASSERT_TRUE(SymbolRules.LoadXml(Fixture("rules.xml")));
     }

@@ -27,9 +27,9 @@ class CableSegmentsTest : public testing::Test {
 protected:
     static std::unique_ptr<CVoComponent> MakeHeight(const char* pszHeight)
     {
-        auto pObject = std::make_unique<CVoComponent>();
-        pObject->SetProperty("FixationHeight", pszHeight);
-        return pObject;
+        auto object = std::make_unique<CVoComponent>();
+        object->SetProperty("FixationHeight", pszHeight);
+        return object;
     }
 
     static void SetSegments(CVoComponent& cable, const std::vector<Segment>& segments)

@@ -19,9 +19,9 @@ protected:
     // A component of the assembly under the ID.
     static std::unique_ptr<CVoComponent> ComponentOf(std::uint16_t nID)
     {
-        auto pComponent = std::make_unique<CVoComponent>();
-        pComponent->SetAssemblyID(nID);
-        return pComponent;
+        auto component = std::make_unique<CVoComponent>();
+        component->SetAssemblyID(nID);
+        return component;
     }
 
     static void SetNymCable(CVoComponent& cable)

@@ -33,12 +33,12 @@ protected:
     // A component of a new assembly whose part record holds the properties.
     std::unique_ptr<CVoComponent> MakeComponent(std::uint16_t nID, PublishedProjectMaps::Properties record)
     {
-        const std::string strPartnumber = "P" + std::to_string(nID);
-        maps.AddPart(strPartnumber, record);
-        maps.AddAssembly(nID, strPartnumber);
-        auto pComponent = std::make_unique<CVoComponent>();
-        pComponent->SetAssemblyID(nID);
-        return pComponent;
+        const std::string partnumber = "P" + std::to_string(nID);
+        maps.AddPart(partnumber, record);
+        maps.AddAssembly(nID, partnumber);
+        auto component = std::make_unique<CVoComponent>();
+        component->SetAssemblyID(nID);
+        return component;
     }
 
     PublishedProjectMaps maps;
@@ -53,9 +53,9 @@ Bytes ComponentRecord(std::uint16_t nSchema, std::int32_t nAssemblyID, const Ent
 std::unique_ptr<CVoComponent> ReadComponent(const Bytes& bytes)
 {
     Archive ar{std::span<const std::uint8_t>(bytes)};
-    auto pComponent = ar.ReadObject<CVoComponent>();
+    auto component = ar.ReadObject<CVoComponent>();
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    return pComponent;
+    return component;
 }
 
 Bytes WriteComponent(CVoComponent& component)

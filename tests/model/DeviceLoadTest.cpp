@@ -20,12 +20,12 @@ protected:
     std::unique_ptr<CVoComponent> MakeDevice(std::uint16_t nID, PublishedProjectMaps::Properties record,
                                              PublishedProjectMaps::Properties overrides = {})
     {
-        const std::string strPartnumber = "Q" + std::to_string(nID);
-        maps.AddPart(strPartnumber, record);
-        maps.AddAssembly(nID, strPartnumber, overrides);
-        auto pDevice = std::make_unique<CVoComponent>();
-        pDevice->SetAssemblyID(nID);
-        return pDevice;
+        const std::string partnumber = "Q" + std::to_string(nID);
+        maps.AddPart(partnumber, record);
+        maps.AddAssembly(nID, partnumber, overrides);
+        auto device = std::make_unique<CVoComponent>();
+        device->SetAssemblyID(nID);
+        return device;
     }
 
     const PropertyMap& RecordOf(std::uint16_t nID) { return maps.parts.at("Q" + std::to_string(nID))->GetPropertyMap(); }

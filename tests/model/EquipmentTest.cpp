@@ -24,10 +24,10 @@ using Keys = std::vector<std::string>;
 
 std::unique_ptr<CVoEquipment> MakeRecord(std::initializer_list<std::pair<const char*, const char*>> properties)
 {
-    auto pRecord = std::make_unique<CVoEquipment>();
+    auto record = std::make_unique<CVoEquipment>();
     for (const auto& [key, value] : properties)
-        pRecord->SetProperty(key, value);
-    return pRecord;
+        record->SetProperty(key, value);
+    return record;
 }
 
 Bytes Text(const std::string& text)
@@ -381,10 +381,10 @@ Keys KeysOf(const CVoBaseProp* pGroup)
 const CVoBaseProp* FindRow(const CVoPropertyList& list, const std::string& key)
 {
     for (std::size_t g = 0; g < list.GetPropertyCount(); ++g) {
-        const CVoBaseProp* pGroup = list.GetProperty(g);
-        for (std::size_t i = 0; i < pGroup->GetSubItemsCount(); ++i) {
-            if (pGroup->GetSubItem(i)->GetKey() == key)
-                return pGroup->GetSubItem(i);
+        const CVoBaseProp* group = list.GetProperty(g);
+        for (std::size_t i = 0; i < group->GetSubItemsCount(); ++i) {
+            if (group->GetSubItem(i)->GetKey() == key)
+                return group->GetSubItem(i);
         }
     }
     return nullptr;
@@ -409,12 +409,12 @@ protected:
     static void ExpectRowsOf(const CVoPropertyList& list, const CVoEquipment& record)
     {
         for (std::size_t g = 0; g < list.GetPropertyCount(); ++g) {
-            const CVoBaseProp* pGroup = list.GetProperty(g);
-            for (std::size_t i = 0; i < pGroup->GetSubItemsCount(); ++i) {
-                const CVoBaseProp* pRow = pGroup->GetSubItem(i);
-                EXPECT_EQ(pRow->GetDataWord(), OBJECT_EQUIPMENT) << pRow->GetKey();
-                EXPECT_EQ(pRow->GetDataPtr<CVoEquipment>(), &record) << pRow->GetKey();
-                EXPECT_FALSE(pRow->IsGroup()) << pRow->GetKey();
+            const CVoBaseProp* group = list.GetProperty(g);
+            for (std::size_t i = 0; i < group->GetSubItemsCount(); ++i) {
+                const CVoBaseProp* row = group->GetSubItem(i);
+                EXPECT_EQ(row->GetDataWord(), OBJECT_EQUIPMENT) << row->GetKey();
+                EXPECT_EQ(row->GetDataPtr<CVoEquipment>(), &record) << row->GetKey();
+                EXPECT_FALSE(row->IsGroup()) << row->GetKey();
             }
         }
     }

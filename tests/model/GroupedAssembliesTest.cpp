@@ -32,20 +32,20 @@ protected:
 
     static std::unique_ptr<CVoComponent> ComponentOf(std::uint16_t nID, PublishedProjectMaps::Properties own = {})
     {
-        auto pComponent = std::make_unique<CVoComponent>();
-        pComponent->SetAssemblyID(nID);
+        auto component = std::make_unique<CVoComponent>();
+        component->SetAssemblyID(nID);
         for (const auto& [pszKey, pszValue] : own)
-            pComponent->SetProperty(pszKey, pszValue);
-        return pComponent;
+            component->SetProperty(pszKey, pszValue);
+        return component;
     }
 
     // The registered assembly the component now refers to.
     const CVoAssembly& GroupOf(const CVoComponent& component)
     {
-        const CVoAssembly* pAssembly = component.GetAssembly();
-        EXPECT_NE(pAssembly, nullptr);
+        const CVoAssembly* assembly = component.GetAssembly();
+        EXPECT_NE(assembly, nullptr);
         static const CVoAssembly empty;
-        return pAssembly != nullptr ? *pAssembly : empty;
+        return assembly != nullptr ? *assembly : empty;
     }
 
     std::string GroupedDescription(std::unique_ptr<CVoComponent> pComponent)

@@ -37,23 +37,23 @@ constexpr int kMm = UnitsPerMm;
 
 std::unique_ptr<CVoDataLine> Line(double x1, double y1, double x2, double y2, int nWidth)
 {
-    auto pLine = std::make_unique<CVoDataLine>();
-    pLine->SetStart(static_cast<int>(x1 * kMm), static_cast<int>(y1 * kMm));
-    pLine->SetEnd(static_cast<int>(x2 * kMm), static_cast<int>(y2 * kMm));
-    pLine->SetPenWidth(nWidth);
-    return pLine;
+    auto line = std::make_unique<CVoDataLine>();
+    line->SetStart(static_cast<int>(x1 * kMm), static_cast<int>(y1 * kMm));
+    line->SetEnd(static_cast<int>(x2 * kMm), static_cast<int>(y2 * kMm));
+    line->SetPenWidth(nWidth);
+    return line;
 }
 
 std::unique_ptr<CVoDataEllipse> Circle(double x, double y, double r, double dStart = 0.0, double dEnd = 360.0)
 {
-    auto pCircle = std::make_unique<CVoDataEllipse>();
-    pCircle->m_ptReference = CPoint(static_cast<int>(x * kMm), static_cast<int>(y * kMm));
-    pCircle->m_nRadiusX = static_cast<int>(r * kMm);
-    pCircle->m_nRadiusY = pCircle->m_nRadiusX;
-    pCircle->m_dStartAngle = dStart;
-    pCircle->m_dEndAngle = dEnd;
-    pCircle->SetPenWidth(350);
-    return pCircle;
+    auto circle = std::make_unique<CVoDataEllipse>();
+    circle->m_ptReference = CPoint(static_cast<int>(x * kMm), static_cast<int>(y * kMm));
+    circle->m_nRadiusX = static_cast<int>(r * kMm);
+    circle->m_nRadiusY = circle->m_nRadiusX;
+    circle->m_dStartAngle = dStart;
+    circle->m_dEndAngle = dEnd;
+    circle->SetPenWidth(350);
+    return circle;
 }
 
 enum class Symbol { Socket, Light, Switch, Panel };
@@ -61,11 +61,11 @@ enum class Symbol { Socket, Light, Switch, Panel };
 // The plan symbols of an installation drawing, about 6 mm across, around (x, y) in mm.
 std::unique_ptr<CVoDataCollection> MakeInstance(std::uint16_t nComponentID, Symbol symbol, double x, double y)
 {
-    auto pObject = std::make_unique<CVoDataCollection>();
-    pObject->SetDataID(DATAID_SYMBOL_INSTANCE);
-    pObject->SetComponentID(nComponentID);
-    pObject->SetReferencePoint(CPoint(static_cast<int>(x * kMm), static_cast<int>(y * kMm)));
-    CVoDataCollection& o = *pObject;
+    auto object = std::make_unique<CVoDataCollection>();
+    object->SetDataID(DATAID_SYMBOL_INSTANCE);
+    object->SetComponentID(nComponentID);
+    object->SetReferencePoint(CPoint(static_cast<int>(x * kMm), static_cast<int>(y * kMm)));
+    CVoDataCollection& o = *object;
     switch (symbol) {
     case Symbol::Socket:
         o.AddData(Circle(x, y, 3, 0, 180));
@@ -80,10 +80,10 @@ std::unique_ptr<CVoDataCollection> MakeInstance(std::uint16_t nComponentID, Symb
         o.AddData(Line(x - 2.1, y + 2.1, x + 2.1, y - 2.1, 350));
         break;
     case Symbol::Switch: {
-        auto pDot = Circle(x, y, 1.2);
-        pDot->SetFilled(true);
-        pDot->SetBrushColor(RGB(0, 0, 0));
-        o.AddData(std::move(pDot));
+        auto dot = Circle(x, y, 1.2);
+        dot->SetFilled(true);
+        dot->SetBrushColor(RGB(0, 0, 0));
+        o.AddData(std::move(dot));
         o.AddData(Line(x, y, x + 3.5, y + 3.5, 350));
         o.AddData(Line(x + 3.5, y + 3.5, x + 4.7, y + 2.3, 350));
         break;
@@ -94,19 +94,19 @@ std::unique_ptr<CVoDataCollection> MakeInstance(std::uint16_t nComponentID, Symb
                                                   RGB(0, 0, 0), RGB(96, 96, 96), 350));
         break;
     }
-    return pObject;
+    return object;
 }
 
 std::unique_ptr<CVoDataCollection> MakeRoom(std::uint16_t nComponentID, double l, double b, double r, double t)
 {
-    auto pObject = std::make_unique<CVoDataCollection>();
-    pObject->SetDataID(DATAID_SYMBOL_INSTANCE);
-    pObject->SetKind(KIND_ROOM);
-    pObject->SetComponentID(nComponentID);
-    pObject->AddData(CVoDataPolygon::CreateRectangle(static_cast<int>(l * kMm), static_cast<int>(t * kMm),
+    auto object = std::make_unique<CVoDataCollection>();
+    object->SetDataID(DATAID_SYMBOL_INSTANCE);
+    object->SetKind(KIND_ROOM);
+    object->SetComponentID(nComponentID);
+    object->AddData(CVoDataPolygon::CreateRectangle(static_cast<int>(l * kMm), static_cast<int>(t * kMm),
                                                      static_cast<int>(r * kMm), static_cast<int>(b * kMm), false,
                                                      RGB(0, 0, 0), RGB(0, 0, 0), 700));
-    return pObject;
+    return object;
 }
 
 struct CatalogPart {

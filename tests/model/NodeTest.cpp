@@ -34,9 +34,9 @@ Bytes Store(CVoNode& node)
 std::unique_ptr<CVoNode> Load(const Bytes& bytes)
 {
     Archive ar{std::span<const std::uint8_t>(bytes)};
-    auto pNode = ar.ReadObject<CVoNode>();
+    auto node = ar.ReadObject<CVoNode>();
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    return pNode;
+    return node;
 }
 
 const Bytes kNodeClass = TestBytes::NewClass("CVoNode", 1);
@@ -60,25 +60,25 @@ Bytes NestedChain(int nDepth)
 // Every node's parent link names the node whose list holds it.
 void ExpectParentLinks(const CVoNode& node)
 {
-    for (const auto& pChild : node.GetChildren()) {
-        EXPECT_EQ(pChild->GetParent(), &node) << "child " << pChild->GetID() << " of " << node.GetID();
-        ExpectParentLinks(*pChild);
+    for (const auto& child : node.GetChildren()) {
+        EXPECT_EQ(child->GetParent(), &node) << "child " << child->GetID() << " of " << node.GetID();
+        ExpectParentLinks(*child);
     }
 }
 
 std::vector<int> IdsOf(const std::vector<CVoNode*>& nodes)
 {
     std::vector<int> ids;
-    for (const CVoNode* pNode : nodes)
-        ids.push_back(pNode->GetID());
+    for (const CVoNode* node : nodes)
+        ids.push_back(node->GetID());
     return ids;
 }
 
 std::vector<int> ChildIds(const CVoNode& node)
 {
     std::vector<int> ids;
-    for (const auto& pChild : node.GetChildren())
-        ids.push_back(pChild->GetID());
+    for (const auto& child : node.GetChildren())
+        ids.push_back(child->GetID());
     return ids;
 }
 
@@ -90,9 +90,9 @@ protected:
 
     static CVoNode& Add(CVoNode& parent, int nID, bool bExpanded = true)
     {
-        auto pNode = std::make_unique<CVoNode>(nID);
-        pNode->SetExpanded(bExpanded);
-        return *parent.AddChild(std::move(pNode));
+        auto node = std::make_unique<CVoNode>(nID);
+        node->SetExpanded(bExpanded);
+        return *parent.AddChild(std::move(node));
     }
 
     ProjectComponents project;

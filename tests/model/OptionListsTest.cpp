@@ -31,10 +31,10 @@ protected:
 
     std::unique_ptr<CVoComponent> MakeComponent(const char* pszDeviceType)
     {
-        auto pComponent = std::make_unique<CVoComponent>();
-        pComponent->SetProperty("DeviceType", pszDeviceType);
-        pComponent->SetDeviceName("Q1");
-        return pComponent;
+        auto component = std::make_unique<CVoComponent>();
+        component->SetProperty("DeviceType", pszDeviceType);
+        component->SetDeviceName("Q1");
+        return component;
     }
 
     PublishedProjectMaps maps;

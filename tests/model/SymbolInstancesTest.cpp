@@ -23,10 +23,10 @@ constexpr int kMm = UnitsPerMm;
 
 std::unique_ptr<CVoDataText> MakeText(const std::string& strValue, const std::string& strFormula, int nDataID = 0)
 {
-    auto pText = CVoDataText::CreateText(strValue, 0, 0, 3 * kMm, HALIGN_LEFT, VALIGN_BOTTOM);
-    pText->SetFormula(strFormula);
-    pText->SetDataID(nDataID);
-    return pText;
+    auto text = CVoDataText::CreateText(strValue, 0, 0, 3 * kMm, HALIGN_LEFT, VALIGN_BOTTOM);
+    text->SetFormula(strFormula);
+    text->SetDataID(nDataID);
+    return text;
 }
 
 std::vector<CVoDataText*> TagTexts(const CVoDataCollection& object)
@@ -34,8 +34,8 @@ std::vector<CVoDataText*> TagTexts(const CVoDataCollection& object)
     std::vector<CVoData*> found;
     object.CollectDataByID(DATAID_TAG_TEXT, found);
     std::vector<CVoDataText*> texts;
-    for (CVoData* pData : found)
-        texts.push_back(dynamic_cast<CVoDataText*>(pData));
+    for (CVoData* data : found)
+        texts.push_back(dynamic_cast<CVoDataText*>(data));
     return texts;
 }
 
@@ -44,11 +44,11 @@ protected:
     // A symbol instance of the component whose body is the rectangle.
     CVoDataCollection& AddInstance(int nComponentID, int l, int b, int r, int t)
     {
-        auto pObject = std::make_unique<CVoDataCollection>();
-        pObject->SetDataID(DATAID_SYMBOL_INSTANCE);
-        pObject->SetComponentID(nComponentID);
-        pObject->AddData(CVoDataPolygon::CreateRectangle(l, t, r, b, false, 0, 0, 250));
-        return *paper.AddObject(std::move(pObject));
+        auto object = std::make_unique<CVoDataCollection>();
+        object->SetDataID(DATAID_SYMBOL_INSTANCE);
+        object->SetComponentID(nComponentID);
+        object->AddData(CVoDataPolygon::CreateRectangle(l, t, r, b, false, 0, 0, 250));
+        return *paper.AddObject(std::move(object));
     }
 
     void SetConsumerTags(std::vector<std::string> formulas, int nSize)
@@ -268,10 +268,10 @@ protected:
     void SetUp() override
     {
         paper.SetProperty("PageLabelID", "Piano terra");
-        auto pTitle = std::make_unique<CVoDataCollection>();
-        pTitle->SetDataID(DATAID_TITLE_BLOCK);
-        pTitle->AddData(MakeText("", "[PageLabelID] [Caller]"));
-        pTitle_ = paper.AddObject(std::move(pTitle));
+        auto title = std::make_unique<CVoDataCollection>();
+        title->SetDataID(DATAID_TITLE_BLOCK);
+        title->AddData(MakeText("", "[PageLabelID] [Caller]"));
+        pTitle_ = paper.AddObject(std::move(title));
         paper.AddData(MakeText("", "Label [PageLabelID]"));
     }
 

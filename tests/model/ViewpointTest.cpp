@@ -31,9 +31,9 @@ RecordBytes Record(int nSchema) { return RecordBytes().NewClass("CVoViewpoint", 
 std::unique_ptr<CVoViewpoint> ReadViewpoint(const Bytes& bytes)
 {
     Archive ar{std::span<const std::uint8_t>(bytes)};
-    auto pViewpoint = ar.ReadObject<CVoViewpoint>();
+    auto viewpoint = ar.ReadObject<CVoViewpoint>();
     EXPECT_EQ(ar.GetBytesLeft(), 0u) << "the record was not read to its end";
-    return pViewpoint;
+    return viewpoint;
 }
 
 Bytes WriteViewpoint(CVoViewpoint& viewpoint)
