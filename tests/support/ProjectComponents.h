@@ -18,16 +18,16 @@ public:
     // component the own ones.
     CVoComponent& Add(std::uint16_t nID, DeviceType nDeviceType, Properties record = {}, Properties own = {})
     {
-        const std::string strPartnumber = "P" + std::to_string(nID);
-        CVoEquipment& part = AddPart(strPartnumber, record);
+        const std::string partnumber = "P" + std::to_string(nID);
+        CVoEquipment& part = AddPart(partnumber, record);
         part.SetProperty("DeviceType", DeviceTypeToName(nDeviceType));
-        AddAssembly(nID, strPartnumber);
-        auto pComponent = std::make_unique<CVoComponent>();
-        pComponent->SetAssemblyID(nID);
+        AddAssembly(nID, partnumber);
+        auto owned = std::make_unique<CVoComponent>();
+        owned->SetAssemblyID(nID);
         for (const auto& [pszKey, pszValue] : own)
-            pComponent->SetProperty(pszKey, pszValue);
-        CVoComponent& component = *pComponent;
-        components[nID] = std::move(pComponent);
+            owned->SetProperty(pszKey, pszValue);
+        CVoComponent& component = *owned;
+        components[nID] = std::move(owned);
         return component;
     }
 

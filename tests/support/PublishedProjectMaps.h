@@ -26,25 +26,25 @@ public:
     // A part record under its part number.
     CVoEquipment& AddPart(const std::string& strPartnumber, Properties properties)
     {
-        auto pRecord = std::make_unique<CVoEquipment>();
-        pRecord->SetPartnumber(strPartnumber);
+        auto owned = std::make_unique<CVoEquipment>();
+        owned->SetPartnumber(strPartnumber);
         for (const auto& [pszKey, pszValue] : properties)
-            pRecord->SetProperty(pszKey, pszValue);
-        CVoEquipment& record = *pRecord;
-        parts[strPartnumber] = std::move(pRecord);
+            owned->SetProperty(pszKey, pszValue);
+        CVoEquipment& record = *owned;
+        parts[strPartnumber] = std::move(owned);
         return record;
     }
 
     // An assembly of the main part under the ID, with its own overrides.
     CVoAssembly& AddAssembly(std::uint16_t nID, const std::string& strPartnumber, Properties overrides = {})
     {
-        auto pAssembly = std::make_unique<CVoAssembly>();
-        pAssembly->SetID(nID);
-        pAssembly->SetMainPartnumber(strPartnumber);
+        auto owned = std::make_unique<CVoAssembly>();
+        owned->SetID(nID);
+        owned->SetMainPartnumber(strPartnumber);
         for (const auto& [pszKey, pszValue] : overrides)
-            pAssembly->SetProperty(pszKey, pszValue);
-        CVoAssembly& assembly = *pAssembly;
-        assemblies[nID] = std::move(pAssembly);
+            owned->SetProperty(pszKey, pszValue);
+        CVoAssembly& assembly = *owned;
+        assemblies[nID] = std::move(owned);
         return assembly;
     }
 
