@@ -39,7 +39,8 @@ std::vector<Primitive> MakeScene()
         p.a = CPoint(coordinate(400000), coordinate(280000));
         p.b = CPoint(p.a.x + coordinate(20000) + 500, p.a.y + coordinate(15000) + 500);
         const int n = p.kind == 5 ? 7 : 6;
-        for (int k = 0; k < n; ++k) p.points.emplace_back(p.a.x + coordinate(10000), p.a.y + coordinate(10000));
+        for (int k = 0; k < n; ++k)
+            p.points.emplace_back(p.a.x + coordinate(10000), p.a.y + coordinate(10000));
         scene.push_back(std::move(p));
     }
     return scene;
@@ -118,7 +119,8 @@ void BM_Draw10000PrimitivesZoomedIn(benchmark::State& state)
     dc->SetWindowOrg(200000, 140000);
     dc->SetWindowExt(1000, 1000);
     dc->SetViewportExt(5000, -5000);
-    for (auto _ : state) DrawScene(*dc, scene);
+    for (auto _ : state)
+        DrawScene(*dc, scene);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(scene.size()));
 }
 BENCHMARK(BM_Draw10000PrimitivesZoomedIn)->Unit(benchmark::kMillisecond);

@@ -74,7 +74,8 @@ std::unique_ptr<CVoDataCollection> MakeSymbol(int variant)
     auto arrow = std::make_unique<CVoDataPolygon>();
     arrow->SetVertices({CPoint(-250, 3000), CPoint(250, 3000), CPoint(0, 3750)});
     symbol->AddData(std::move(arrow));
-    auto name = CVoDataText::CreateText(Format("-KM%d", variant + 1), 5750 + shift, 0, 2500, HALIGN_LEFT, VALIGN_MIDDLE);
+    auto name =
+        CVoDataText::CreateText(Format("-KM%d", variant + 1), 5750 + shift, 0, 2500, HALIGN_LEFT, VALIGN_MIDDLE);
     name->SetFormula("[DeviceName]");
     symbol->AddData(std::move(name));
     return symbol;

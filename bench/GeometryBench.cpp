@@ -75,4 +75,4 @@ void BM_IsPointInPolygon(benchmark::State& state)
 }
 BENCHMARK(BM_IsPointInPolygon)->Arg(1000);
 
-} // namespace
+}  // namespace

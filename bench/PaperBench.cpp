@@ -45,7 +45,8 @@ std::unique_ptr<CVoPaper> MakeInstallationPage()
             line->SetEnd(x + 42000, y + s * 42000);
             symbol->AddData(std::move(line));
         }
-        auto tag = CVoDataText::CreateText("L" + std::to_string(i), x + 80000, y + 20000, 40000, HALIGN_LEFT, VALIGN_BOTTOM);
+        auto tag =
+            CVoDataText::CreateText("L" + std::to_string(i), x + 80000, y + 20000, 40000, HALIGN_LEFT, VALIGN_BOTTOM);
         tag->SetDataID(DATAID_TAG_TEXT);
         symbol->AddData(std::move(tag));
         sheet->AddObject(std::move(symbol));

@@ -23,8 +23,7 @@ std::string PropVariantToText(const PropVariant& value)
 
 CVoBaseProp::CVoBaseProp(std::string strCaption) : m_strName(std::move(strCaption)), m_bGroup(true) {}
 
-CVoBaseProp::CVoBaseProp(std::string strCaption, PropVariant value, int nDataWord, int nKindCode,
-                         std::string strKey)
+CVoBaseProp::CVoBaseProp(std::string strCaption, PropVariant value, int nDataWord, int nKindCode, std::string strKey)
     : m_strName(std::move(strCaption)),
       m_varValue(std::move(value)),
       m_nDataWord(nDataWord),

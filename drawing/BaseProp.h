@@ -68,9 +68,15 @@ public:
     void SetData(std::uintptr_t dwData) noexcept { m_dwData = dwData; }
     std::uintptr_t GetData() const noexcept { return m_dwData; }
     template <class T>
-    void SetDataPtr(T* pObject) noexcept { m_dwData = reinterpret_cast<std::uintptr_t>(pObject); }
+    void SetDataPtr(T* pObject) noexcept
+    {
+        m_dwData = reinterpret_cast<std::uintptr_t>(pObject);
+    }
     template <class T>
-    T* GetDataPtr() const noexcept { return reinterpret_cast<T*>(m_dwData); }
+    T* GetDataPtr() const noexcept
+    {
+        return reinterpret_cast<T*>(m_dwData);
+    }
 
     // Takes ownership of the row and returns it; the row is deleted with this one.
     CVoBaseProp* AddSubItem(std::unique_ptr<CVoBaseProp> pItem);

@@ -1,8 +1,7 @@
 #include "drawing/BooleanProp.h"
 
 CVoBooleanProp::CVoBooleanProp(std::string strCaption, bool bValue, int nDataWord, std::string strKey)
-    : CVoBaseProp(std::move(strCaption), PropVariant(std::in_place_type<bool>, bValue), nDataWord, 2,
-                  std::move(strKey))
+    : CVoBaseProp(std::move(strCaption), PropVariant(std::in_place_type<bool>, bValue), nDataWord, 2, std::move(strKey))
 {
 }
 

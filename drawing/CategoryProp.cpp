@@ -3,8 +3,8 @@
 #include "platform/CategoryPicker.h"
 
 CVoCategoryProp::CVoCategoryProp(std::string strCaption, std::string strValue, int nDataWord, std::string strKey)
-    : CVoBaseProp(std::move(strCaption), PropVariant(std::in_place_type<std::string>, std::move(strValue)),
-                  nDataWord, 1, std::move(strKey))
+    : CVoBaseProp(std::move(strCaption), PropVariant(std::in_place_type<std::string>, std::move(strValue)), nDataWord,
+                  1, std::move(strKey))
 {
 }
 

@@ -14,7 +14,4 @@ COLORREF CVoColorProp::GetColor() const noexcept
     return color ? *color : 0;
 }
 
-void CVoColorProp::SetColor(COLORREF color)
-{
-    SetValue(PropVariant(std::in_place_type<COLORREF>, color));
-}
+void CVoColorProp::SetColor(COLORREF color) { SetValue(PropVariant(std::in_place_type<COLORREF>, color)); }

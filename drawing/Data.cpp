@@ -143,8 +143,7 @@ CVoBaseProp* CVoData::AddBooleanRow(CVoGroupProp& group, const std::string& strC
 CVoBaseProp* CVoData::AddColorRow(CVoGroupProp& group, const std::string& strCaption, COLORREF color,
                                   const std::string& strKey, bool bEditable)
 {
-    return AddRow(*this, group, std::make_unique<CVoColorProp>(strCaption, color, GetObjectType(), strKey),
-                  bEditable);
+    return AddRow(*this, group, std::make_unique<CVoColorProp>(strCaption, color, GetObjectType(), strKey), bEditable);
 }
 
 CVoGroupProp* CVoData::AddObjectGroup(CVoPropertyList& list, const std::string& strTypeName)
@@ -172,9 +171,10 @@ bool IntersectsToleranceBox(std::span<const CPoint> points, int x, int y, int to
         if (inside(a) || inside(b))
             return true;
         CPoint crossing;
-        if (IntersectSegments(a, b, lowLeft, highLeft, crossing) || IntersectSegments(a, b, highLeft, highRight, crossing)
-            || IntersectSegments(a, b, highRight, lowRight, crossing)
-            || IntersectSegments(a, b, lowRight, lowLeft, crossing))
+        if (IntersectSegments(a, b, lowLeft, highLeft, crossing) ||
+            IntersectSegments(a, b, highLeft, highRight, crossing) ||
+            IntersectSegments(a, b, highRight, lowRight, crossing) ||
+            IntersectSegments(a, b, lowRight, lowLeft, crossing))
             return true;
     }
     return false;
@@ -281,7 +281,9 @@ XmlNode AppendTextElement(XmlDocument& document, XmlNode parent, std::string_vie
 
 XmlNode AppendRectElement(XmlDocument& document, XmlNode parent, std::string_view tag, const CRect& rect)
 {
-    const auto single = [](int v) { return static_cast<double>(static_cast<float>(static_cast<double>(v) / UnitsPerMm)); };
+    const auto single = [](int v) {
+        return static_cast<double>(static_cast<float>(static_cast<double>(v) / UnitsPerMm));
+    };
     return AppendXmlElement(document, parent, tag,
                             Format("%.6f,%.6f,%.6f,%.6f", single(rect.left), static_cast<double>(rect.top) / UnitsPerMm,
                                    single(rect.right), single(rect.bottom)));

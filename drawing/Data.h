@@ -34,23 +34,23 @@ using PropertyMapStack = std::span<const PropertyMap* const>;
 // The shape protocol each primitive kind implements for itself: its record, copy, geometry,
 // drawing, picking, edits and XML. Declared once here, so that a kind's header lists only what
 // sets it apart.
-#define DECLARE_DATA_SHAPE()                                                \
-    void Serialize(Archive& ar) override;                                   \
-    ObjectType GetObjectType() const override;                              \
-    std::unique_ptr<CVoData> Clone() const override;                        \
-    void Offset(int dx, int dy) override;                                   \
-    void Rotate(int cx, int cy, float angle) override;                      \
-    void Scale(float factor) override;                                      \
-    void ScaleX(float factor) override;                                     \
-    void ScaleY(float factor) override;                                     \
-    void MirrorX() override;                                                \
-    void MirrorY() override;                                                \
-    void Draw(CDeviceContext& dc) override;                                 \
-    void DrawOutline(CDeviceContext& dc) override;                          \
-    CRect GetBoundingRect() const override;                                 \
-    bool HitTest(int x, int y, int tolerance) const override;               \
-    bool SetProperty(const CVoBaseProp& prop) override;                     \
-    void ReadXml(XmlNode element) override;                                 \
+#define DECLARE_DATA_SHAPE()                                  \
+    void Serialize(Archive& ar) override;                     \
+    ObjectType GetObjectType() const override;                \
+    std::unique_ptr<CVoData> Clone() const override;          \
+    void Offset(int dx, int dy) override;                     \
+    void Rotate(int cx, int cy, float angle) override;        \
+    void Scale(float factor) override;                        \
+    void ScaleX(float factor) override;                       \
+    void ScaleY(float factor) override;                       \
+    void MirrorX() override;                                  \
+    void MirrorY() override;                                  \
+    void Draw(CDeviceContext& dc) override;                   \
+    void DrawOutline(CDeviceContext& dc) override;            \
+    CRect GetBoundingRect() const override;                   \
+    bool HitTest(int x, int y, int tolerance) const override; \
+    bool SetProperty(const CVoBaseProp& prop) override;       \
+    void ReadXml(XmlNode element) override;                   \
     void WriteXml(XmlDocument& document, XmlNode parent) const override;
 
 // The common base of the drawing primitives. It declares no fields; every operation has a
@@ -114,8 +114,8 @@ class CVoData : public CVoObject {
     // editable are disabled.
     CVoBaseProp* AddStringRow(CVoGroupProp& group, const std::string& strCaption, const std::string& strValue,
                               const std::string& strKey, bool bEditable);
-    CVoBaseProp* AddLongRow(CVoGroupProp& group, const std::string& strCaption, int nValue,
-                            const std::string& strKey, bool bEditable);
+    CVoBaseProp* AddLongRow(CVoGroupProp& group, const std::string& strCaption, int nValue, const std::string& strKey,
+                            bool bEditable);
     CVoBaseProp* AddBooleanRow(CVoGroupProp& group, const std::string& strCaption, bool bValue,
                                const std::string& strKey, bool bEditable);
     CVoBaseProp* AddColorRow(CVoGroupProp& group, const std::string& strCaption, COLORREF color,
@@ -128,7 +128,6 @@ protected:
 
     // The SetProperty of the kinds: the common keys, else the "not implemented" message.
     bool SetPropertyOrReport(const CVoBaseProp& prop);
-
 };
 
 // TRUE when a segment of the chain crosses the border of the square of the given half size

@@ -34,8 +34,7 @@ CVoDataLine* AsLine(CVoData* pData)
 
 CVoDataSpline* AsSpline(CVoData* pData)
 {
-    return pData != nullptr && pData->GetObjectType() == OBJECT_SPLINE ? static_cast<CVoDataSpline*>(pData)
-                                                                       : nullptr;
+    return pData != nullptr && pData->GetObjectType() == OBJECT_SPLINE ? static_cast<CVoDataSpline*>(pData) : nullptr;
 }
 
 bool IsVertical(const CVoDataLine& line) { return line.m_ptStart.x == line.m_ptEnd.x; }
@@ -305,12 +304,11 @@ CVoDataLine* CVoDataCollection::FindNearestLine(int x, int y, int tolerance) con
         if (line == nullptr)
             continue;
         CPoint meeting;
-        const bool meets =
-            IsVertical(*line)
-                ? IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x + tolerance, y),
-                                    CPoint(x - tolerance, y), meeting)
-                : IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x, y + tolerance),
-                                    CPoint(x, y - tolerance), meeting);
+        const bool meets = IsVertical(*line)
+                               ? IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x + tolerance, y),
+                                                   CPoint(x - tolerance, y), meeting)
+                               : IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x, y + tolerance),
+                                                   CPoint(x, y - tolerance), meeting);
         if (meets && TakeNearerDistance(bestDistance, probe, meeting))
             nearest = line;
     }

@@ -218,8 +218,7 @@ void CVoDataEllipse::ReadXml(XmlNode element)
             m_nRadiusX = XmlTextToLength(text);
         } else if (name == "RadiusY") {
             m_nRadiusY = XmlTextToLength(text);
-        } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text)
-                   && !ReadDataXmlChild(name, text)) {
+        } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text) && !ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }
     }
@@ -299,7 +298,4 @@ void CVoDataEllipse::FillPropertyList(CVoPropertyList& list)
 
 bool CVoDataEllipse::SetProperty(const CVoBaseProp& prop) { return SetPropertyOrReport(prop); }
 
-bool CVoDataEllipse::HitTest(int x, int y, int) const
-{
-    return GetBoundingRect().PtInRect(CPoint(x, y));
-}
+bool CVoDataEllipse::HitTest(int x, int y, int) const { return GetBoundingRect().PtInRect(CPoint(x, y)); }

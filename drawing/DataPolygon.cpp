@@ -21,9 +21,9 @@ CVoDataPolygon::CVoDataPolygon(int left, int top, int right, int bottom, bool bF
     SetRectangle(left, top, right, bottom);
 }
 
-std::unique_ptr<CVoDataPolygon> CVoDataPolygon::CreateRectangle(int left, int top, int right, int bottom,
-                                                                bool bFilled, COLORREF crPenColor,
-                                                                COLORREF crBrushColor, int nPenWidth)
+std::unique_ptr<CVoDataPolygon> CVoDataPolygon::CreateRectangle(int left, int top, int right, int bottom, bool bFilled,
+                                                                COLORREF crPenColor, COLORREF crBrushColor,
+                                                                int nPenWidth)
 {
     return std::make_unique<CVoDataPolygon>(left, top, right, bottom, bFilled, crPenColor, crBrushColor, nPenWidth);
 }
@@ -111,8 +111,7 @@ void CVoDataPolygon::ReadXml(XmlNode element)
         const std::string text = child.GetText();
         if (name == "Point") {
             m_arrVertices.push_back(XmlTextToPoint(text));
-        } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text)
-                   && !ReadDataXmlChild(name, text)) {
+        } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text) && !ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }
     }

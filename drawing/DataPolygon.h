@@ -13,13 +13,12 @@ class CVoDataPolygon : public CVoFilledData {
 
     CVoDataPolygon() : CVoFilledData(true) {}
     // The closed rectangle of SetRectangle with these attributes; the rest keeps its defaults.
-    CVoDataPolygon(int left, int top, int right, int bottom, bool bFilled, COLORREF crPenColor,
-                   COLORREF crBrushColor, int nPenWidth);
+    CVoDataPolygon(int left, int top, int right, int bottom, bool bFilled, COLORREF crPenColor, COLORREF crBrushColor,
+                   int nPenWidth);
     ~CVoDataPolygon() override = default;
 
     static std::unique_ptr<CVoDataPolygon> CreateRectangle(int left, int top, int right, int bottom, bool bFilled,
-                                                           COLORREF crPenColor, COLORREF crBrushColor,
-                                                           int nPenWidth);
+                                                           COLORREF crPenColor, COLORREF crBrushColor, int nPenWidth);
 
     // The bounding rectangle is the box of the vertices (empty for an empty polygon); a hit is
     // only near the outline, filled or not.

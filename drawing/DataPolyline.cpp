@@ -158,7 +158,7 @@ int CVoDataPolyline::GetChainLength(std::span<const CPoint> points)
     }
     // A chain longer than the 32-bit range saturates rather than wrapping to a negative length.
     return length >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                           : static_cast<int>(length);
+                                                                          : static_cast<int>(length);
 }
 
 int CVoDataPolyline::GetLength() const { return GetChainLength(m_arrPoints); }

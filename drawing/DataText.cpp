@@ -77,10 +77,14 @@ unsigned AlignmentFlags(int nHorizontal, int nVertical)
     else
         return TA_BOTTOM | TA_LEFT;
     switch (nHorizontal) {
-    case HALIGN_LEFT: return vertical | TA_LEFT;
-    case HALIGN_CENTER: return vertical | TA_CENTER;
-    case HALIGN_RIGHT: return vertical | TA_RIGHT;
-    default: return TA_BOTTOM | TA_LEFT;
+    case HALIGN_LEFT:
+        return vertical | TA_LEFT;
+    case HALIGN_CENTER:
+        return vertical | TA_CENTER;
+    case HALIGN_RIGHT:
+        return vertical | TA_RIGHT;
+    default:
+        return TA_BOTTOM | TA_LEFT;
     }
 }
 

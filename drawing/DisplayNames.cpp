@@ -188,10 +188,7 @@ const PropertyDisplayNameBinding kPropertyDisplayNameBindings[] = {
 
 const std::size_t kPropertyDisplayNameBindingCount = std::size(kPropertyDisplayNameBindings);
 
-void SetPropertyDisplayName(int id, const std::string& strKey)
-{
-    PropertyDisplayNames[strKey] = LoadResString(id);
-}
+void SetPropertyDisplayName(int id, const std::string& strKey) { PropertyDisplayNames[strKey] = LoadResString(id); }
 
 std::string GetPropertyDisplayName(const std::string& strKey)
 {

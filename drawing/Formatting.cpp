@@ -14,12 +14,9 @@
 
 namespace {
 
-double ToMm(int length) noexcept
-{
-    return static_cast<double>(length) / UnitsPerMm;
-}
+double ToMm(int length) noexcept { return static_cast<double>(length) / UnitsPerMm; }
 
-} // namespace
+}  // namespace
 
 int MmToUnits(double mm) noexcept
 {
@@ -59,22 +56,15 @@ void SortStringArray(CStringArray& texts)
     for (std::string& text : texts)
         keyed.emplace_back(Utf8ToCp1252(text), std::move(text));
     // A stable sort places each text where inserting it before the first greater one would.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return std::strcmp(a.first.c_str(), b.first.c_str()) < 0;
-    });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return std::strcmp(a.first.c_str(), b.first.c_str()) < 0; });
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = std::move(keyed[i].second);
 }
 
-std::string FormatLengthMm(int length)
-{
-    return Format("%.2fmm", ToMm(length));
-}
+std::string FormatLengthMm(int length) { return Format("%.2fmm", ToMm(length)); }
 
-std::string FormatPointMm(int x, int y)
-{
-    return Format("%.2fmm,%.2fmm", ToMm(x), ToMm(y));
-}
+std::string FormatPointMm(int x, int y) { return Format("%.2fmm,%.2fmm", ToMm(x), ToMm(y)); }
 
 bool ParseLengthMm(std::string_view text, int& length)
 {
@@ -92,15 +82,9 @@ bool ParsePointMm(std::string_view text, CPoint& point)
     return true;
 }
 
-std::string FormatLong(int value)
-{
-    return Format("%ld", value);
-}
+std::string FormatLong(int value) { return Format("%ld", value); }
 
-std::string FormatFloat2(float value)
-{
-    return Format("%.2f", static_cast<double>(value));
-}
+std::string FormatFloat2(float value) { return Format("%.2f", static_cast<double>(value)); }
 
 std::string FormatColor(COLORREF color)
 {

@@ -92,7 +92,7 @@ Probe MakeProbe(CPoint base, double reach, double offset)
             CPoint(SaturateToInt32(base.x - dx), SaturateToInt32(base.y - dy))};
 }
 
-} // namespace
+}  // namespace
 
 double GetVectorAngle(CPoint from, CPoint to)
 {

@@ -12,10 +12,7 @@ CVoGridRow* CVoGridRowList::AddRow(std::unique_ptr<CVoGridRow> pRow)
     return m_arrRows.back().get();
 }
 
-void CVoGridRowList::RemoveAll() noexcept
-{
-    m_arrRows.clear();
-}
+void CVoGridRowList::RemoveAll() noexcept { m_arrRows.clear(); }
 
 CVoGridRow* CVoGridRowList::GetRow(std::size_t nIndex) const noexcept
 {

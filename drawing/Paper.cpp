@@ -238,7 +238,8 @@ CVoDataCollection* CVoPaper::InsertObjectAboveBackground(std::unique_ptr<CVoData
         if (IsBackgroundOrBuilding(m_arrObjects[i]->GetKind()))
             position = i + 1;
     }
-    const auto it = m_arrObjects.insert(m_arrObjects.begin() + static_cast<std::ptrdiff_t>(position), std::move(pObject));
+    const auto it =
+        m_arrObjects.insert(m_arrObjects.begin() + static_cast<std::ptrdiff_t>(position), std::move(pObject));
     return it->get();
 }
 
@@ -407,9 +408,10 @@ void CVoPaper::ZoomByFactor(CDeviceContext& dc, const CRect& client, double dFac
     const CRect before = ClientToPage(dc, client);
     m_dZoom = ClampZoom(m_dZoom * dFactor);
     const CRect after = ClientToPage(dc, client);
-    m_ptViewOrigin = CPoint(
-        SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 - (std::int64_t{after.right} - after.left) / 2),
-        SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 - (std::int64_t{after.bottom} - after.top) / 2));
+    m_ptViewOrigin = CPoint(SaturateToInt32(m_ptViewOrigin.x + (std::int64_t{before.right} - before.left) / 2 -
+                                            (std::int64_t{after.right} - after.left) / 2),
+                            SaturateToInt32(m_ptViewOrigin.y + (std::int64_t{before.bottom} - before.top) / 2 -
+                                            (std::int64_t{after.bottom} - after.top) / 2));
 }
 
 void CVoPaper::ZoomIn(CDeviceContext& dc, const CRect& client) { ZoomByFactor(dc, client, kZoomInFactor); }
@@ -574,8 +576,8 @@ void CVoPaper::DrawOriginMark(CDeviceContext& dc) const
     dc.LineTo(SaturateToInt32(x), SaturateToInt32(y + kArm));
     for (const std::int64_t r : {std::int64_t{75 * UnitsPerMm}, std::int64_t{50 * UnitsPerMm}}) {
         // Equal start and end rays: the whole circle, unfilled.
-        dc.Arc(SaturateToInt32(x - r), SaturateToInt32(y + r), SaturateToInt32(x + r), SaturateToInt32(y - r), SaturateToInt32(x + r), SaturateToInt32(y),
-               SaturateToInt32(x + r), SaturateToInt32(y));
+        dc.Arc(SaturateToInt32(x - r), SaturateToInt32(y + r), SaturateToInt32(x + r), SaturateToInt32(y - r),
+               SaturateToInt32(x + r), SaturateToInt32(y), SaturateToInt32(x + r), SaturateToInt32(y));
     }
     dc.SelectPen(oldPen);
 }

@@ -158,8 +158,7 @@ class CVoPaper : public CVoDataCollection {
     CVoData* HitTestPageData(CDeviceContext& dc, const CRect& client, CPoint device) const;
     // The reference point of the nearest tag text within the snap radius, else the page point.
     // The out values are written only when a tag text is found.
-    CPoint FindTagTextAt(CDeviceContext& dc, const CRect& client, CPoint device, int& nComponentID,
-                         bool& bFound) const;
+    CPoint FindTagTextAt(CDeviceContext& dc, const CRect& client, CPoint device, int& nComponentID, bool& bFound) const;
     // The first room whose outline contains the page point; the ID is written only then.
     bool FindRoomAt(int x, int y, int& nComponentID) const;
     CVoDataLine* FindBackgroundLineAt(CDeviceContext& dc, const CRect& client, CPoint device) const;

@@ -23,7 +23,8 @@ CVoBaseProp* AddRow(CVoBaseProp& group, std::unique_ptr<T> pRow, const void* pOw
 
 CVoBaseProp* AddText(CVoBaseProp& group, int nCaption, std::string strValue, const char* pszKey, const void* pOwner)
 {
-    return AddRow(group, std::make_unique<CVoStringProp>(LoadResString(nCaption), std::move(strValue), OBJECT_PAPER, pszKey),
+    return AddRow(group,
+                  std::make_unique<CVoStringProp>(LoadResString(nCaption), std::move(strValue), OBJECT_PAPER, pszKey),
                   pOwner);
 }
 
@@ -46,12 +47,14 @@ void CVoPaper::FillPageRows(CVoPropertyList& list, const std::string& strViewpoi
     CVoBaseProp* general = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GENERAL)));
     AddText(*general, IDS_SHEET_NAME, GetProperty("PageLabelID"), "Name", this);
     AddText(*general, IDS_SHEET_PAGE_ID, GetProperty("PageID"), "PageID", this)->Enable(false);
-    AddText(*general, IDS_SHEET_NUMBER_OF_PAGES, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)->Enable(false);
+    AddText(*general, IDS_SHEET_NUMBER_OF_PAGES, GetProperty("NumberOfPagesID"), "NumberOfPagesID", this)
+        ->Enable(false);
     AddText(*general, IDS_SHEET_SIZE, FormatPointMm(m_sizePage.cx, m_sizePage.cy), "Size", this);
 
     CVoBaseProp* grid = list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_GRID)));
     AddPageSwitch(*grid, LoadResString(IDS_SHEET_GRID), m_bGridOn, "Grid", this);
-    CVoBaseProp* gridSize = AddText(*grid, IDS_SHEET_GRID_SIZE, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
+    CVoBaseProp* gridSize =
+        AddText(*grid, IDS_SHEET_GRID_SIZE, FormatPointMm(m_sizeGridStep.cx, m_sizeGridStep.cy), "GridSize", this);
     for (const char* pszOption : kGridSizeOptions)
         gridSize->AddOption(pszOption);
     AddText(*grid, IDS_SHEET_GRID_FACTOR, FormatLong(m_nGridFactor), "GridFactor", this);

@@ -34,7 +34,7 @@ double ReadNumber(const char* pszKey, double dDefault)
     return value == nullptr ? dDefault : AtoF(*value);
 }
 
-} // namespace
+}  // namespace
 
 UiLanguage GetLanguageIndex()
 {
@@ -52,15 +52,9 @@ bool IsPowerLossAvailable()
     return language == UILANG_ENG || language == UILANG_DAN;
 }
 
-bool IsGeneralExcludeEndTerminals()
-{
-    return IsExactlyOn("GeneralExcludeEndTerminals");
-}
+bool IsGeneralExcludeEndTerminals() { return IsExactlyOn("GeneralExcludeEndTerminals"); }
 
-bool IsGeneralIncludeSymbolLabels()
-{
-    return IsExactlyOn("GeneralIncludeSymbolLabels");
-}
+bool IsGeneralIncludeSymbolLabels() { return IsExactlyOn("GeneralIncludeSymbolLabels"); }
 
 bool IsGeneralAutomaticAnnotation()
 {
@@ -68,20 +62,11 @@ bool IsGeneralAutomaticAnnotation()
     return value == nullptr || *value != "Off";
 }
 
-bool IsGeneralIncrementalAnnotation()
-{
-    return IsExactlyOn("GeneralIncrementalAnnotation");
-}
+bool IsGeneralIncrementalAnnotation() { return IsExactlyOn("GeneralIncrementalAnnotation"); }
 
-bool IsGeneralFunctionLocationMode()
-{
-    return IsExactlyOn("GeneralFunctionLocationMode");
-}
+bool IsGeneralFunctionLocationMode() { return IsExactlyOn("GeneralFunctionLocationMode"); }
 
-bool IsGeneralPrintScalingFactor()
-{
-    return IsExactlyOn("GeneralPrintScalingFactor");
-}
+bool IsGeneralPrintScalingFactor() { return IsExactlyOn("GeneralPrintScalingFactor"); }
 
 std::string GetGeneralTitleBlockFile()
 {
@@ -89,10 +74,7 @@ std::string GetGeneralTitleBlockFile()
     return value == nullptr ? std::string() : *value;
 }
 
-double GetGeneralTitleBlockScalingFactor()
-{
-    return ReadNumber("GeneralTitleBlockScalingFactor", 1.0);
-}
+double GetGeneralTitleBlockScalingFactor() { return ReadNumber("GeneralTitleBlockScalingFactor", 1.0); }
 
 std::string GetGeneralLogoFileName()
 {
@@ -112,12 +94,6 @@ bool IsGeneralIncludePageRoomCategory()
     return value == nullptr || !EqualsNoCase(*value, "Off");
 }
 
-double GetGeneralAdditionalCableLength()
-{
-    return ReadNumber("GeneralAdditionalCableLength", 0.0);
-}
+double GetGeneralAdditionalCableLength() { return ReadNumber("GeneralAdditionalCableLength", 0.0); }
 
-double GetGeneralAdditionalCableLengthPercent()
-{
-    return ReadNumber("GeneralAdditionalCableLengthPercent", 0.0);
-}
+double GetGeneralAdditionalCableLengthPercent() { return ReadNumber("GeneralAdditionalCableLengthPercent", 0.0); }

@@ -1,8 +1,8 @@
 #include "drawing/StringProp.h"
 
 CVoStringProp::CVoStringProp(std::string strCaption, std::string strValue, int nDataWord, std::string strKey)
-    : CVoBaseProp(std::move(strCaption), PropVariant(std::in_place_type<std::string>, std::move(strValue)),
-                  nDataWord, 1, std::move(strKey))
+    : CVoBaseProp(std::move(strCaption), PropVariant(std::in_place_type<std::string>, std::move(strValue)), nDataWord,
+                  1, std::move(strKey))
 {
 }
 

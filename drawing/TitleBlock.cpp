@@ -61,7 +61,8 @@ void AddColumnBand(CVoDataCollection& frame, int W, int H)
         const int x = CircuitLabelWidth + CircuitColumnWidth * i;
         AddLine(frame, x, H, x, H - 7 * kMm);
         if (i < CircuitColumnCount)
-            AddText(frame, x + CircuitColumnWidth / 2, H - 3500, 6 * kMm, 2 * kMm, true)->SetValue(Format("%ld", i + 1));
+            AddText(frame, x + CircuitColumnWidth / 2, H - 3500, 6 * kMm, 2 * kMm, true)
+                ->SetValue(Format("%ld", i + 1));
     }
 }
 
@@ -116,7 +117,7 @@ std::unique_ptr<CVoDataCollection> LoadTemplateStrip(const std::string& strFileN
     return strip;
 }
 
-} // namespace
+}  // namespace
 
 CPoint GetCircuitPageSize()
 {
@@ -238,7 +239,8 @@ void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
 {
     RemoveTitleBlock(paper);
     std::unique_ptr<CVoDataCollection> block =
-        BuildTitleBlock(nKind, GetGeneralTitleBlockFile(), static_cast<float>(GetGeneralTitleBlockScalingFactor()), nRows)
+        BuildTitleBlock(nKind, GetGeneralTitleBlockFile(), static_cast<float>(GetGeneralTitleBlockScalingFactor()),
+                        nRows)
             ->Clone();
 
     // The larger factor, so that the whole page lies inside the frame.
@@ -297,7 +299,7 @@ void FitPageToContent(CVoPaper& paper, bool bKeepScale)
     RebuildTitleBlock(paper, TITLEBLOCK_PLAIN, CircuitRowCount);
 }
 
-} // namespace
+}  // namespace
 
 void FitToContent(CVoPaper& paper) { FitPageToContent(paper, false); }
 

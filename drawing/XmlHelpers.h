@@ -13,9 +13,8 @@
 // Appends an element as the last child of the parent, with one attribute when the attribute name
 // is not empty and with the text as its only child when the text is not empty; returns it.
 // Should setting the attribute fail, the element stays in the document.
-XmlNode AppendXmlElement(XmlDocument& document, XmlNode parent, std::string_view tagName,
-                         std::string_view text = {}, std::string_view attributeName = {},
-                         std::string_view attributeValue = {});
+XmlNode AppendXmlElement(XmlDocument& document, XmlNode parent, std::string_view tagName, std::string_view text = {},
+                         std::string_view attributeName = {}, std::string_view attributeValue = {});
 
 // For every child of the node in document order, whatever its kind: map[child's node name] =
 // the child's text. Comments are stored under "#comment", text under "#text"; a later child of

@@ -14,26 +14,17 @@ namespace {
 
 constexpr const char* kResidualCurrentProtection = "ResidualCurrentProtection";
 
-std::string UnknownTag(const XmlNode& node)
-{
-    return "Unknown SymbolRules XML tag: <" + node.GetNodeName() + ">";
-}
+std::string UnknownTag(const XmlNode& node) { return "Unknown SymbolRules XML tag: <" + node.GetNodeName() + ">"; }
 
-} // namespace
+}  // namespace
 
 CVoSldSymbolRules::CVoSldSymbolRules() = default;
 
 CVoSldSymbolRules::~CVoSldSymbolRules() = default;
 
-void CVoSldSymbolRules::Serialize(Archive& ar)
-{
-    ar.SerializeObjectMap(m_mapDevices);
-}
+void CVoSldSymbolRules::Serialize(Archive& ar) { ar.SerializeObjectMap(m_mapDevices); }
 
-void CVoSldSymbolRules::RemoveAll()
-{
-    m_mapDevices.clear();
-}
+void CVoSldSymbolRules::RemoveAll() { m_mapDevices.clear(); }
 
 CVoSldSymbolDevice* CVoSldSymbolRules::FindDevice(const std::string& strDeviceType)
 {
@@ -47,9 +38,7 @@ const CVoSldSymbolDevice* CVoSldSymbolRules::FindDevice(const std::string& strDe
     return it == m_mapDevices.end() ? nullptr : it->second.get();
 }
 
-void CVoSldSymbolRules::ReportError(const std::string&) const
-{
-}
+void CVoSldSymbolRules::ReportError(const std::string&) const {}
 
 bool CVoSldSymbolRules::SplitValues(CStringArray& arrValues, std::string_view strText, char cSeparator)
 {
@@ -183,8 +172,8 @@ void CVoSldSymbolRules::ParsePropertySwitch(const XmlNode& element, CVoSldProper
         for (const std::string& piece : arrValues) {
             const std::string value = TrimLeft(piece);
             if (!propertySwitch.AddCase(value, symbol))
-                ReportError("Already exist : " + m_strReadPropertyName + " - " + value + " - " +
-                            m_strReadDeviceType + " Error6");
+                ReportError("Already exist : " + m_strReadPropertyName + " - " + value + " - " + m_strReadDeviceType +
+                            " Error6");
         }
     }
 }

@@ -75,22 +75,19 @@ const CVoDataCollection* FindCachedSymbol(const std::string& strTag)
     return it != SymbolMap.end() ? it->second.get() : nullptr;
 }
 
-void RemoveCachedSymbol(const std::string& strKey)
-{
-    SymbolMap.erase(strKey);
-}
+void RemoveCachedSymbol(const std::string& strKey) { SymbolMap.erase(strKey); }
 
 std::unique_ptr<CVoStringProp> MakeRow(CVoAssembly* pAssembly, std::string strCaption, std::string strValue,
                                        std::string strKey)
 {
-    auto row = std::make_unique<CVoStringProp>(std::move(strCaption), std::move(strValue), OBJECT_ASSEMBLY,
-                                                std::move(strKey));
+    auto row =
+        std::make_unique<CVoStringProp>(std::move(strCaption), std::move(strValue), OBJECT_ASSEMBLY, std::move(strKey));
     row->Enable(false);
     row->SetDataPtr(pAssembly);
     return row;
 }
 
-} // namespace
+}  // namespace
 
 CVoAssembly::CVoAssembly() = default;
 
@@ -113,10 +110,7 @@ void CVoAssembly::Serialize(Archive& ar)
         m_mapProperties[strKey] = std::move(strValue);
 }
 
-ObjectType CVoAssembly::GetObjectType() const
-{
-    return OBJECT_ASSEMBLY;
-}
+ObjectType CVoAssembly::GetObjectType() const { return OBJECT_ASSEMBLY; }
 
 std::unique_ptr<CVoAssembly> CVoAssembly::Clone() const
 {
@@ -127,15 +121,9 @@ std::unique_ptr<CVoAssembly> CVoAssembly::Clone() const
     return copy;
 }
 
-std::string CVoAssembly::GetSymbolKey() const
-{
-    return Format("%s%ld", "Assy", m_nID);
-}
+std::string CVoAssembly::GetSymbolKey() const { return Format("%s%ld", "Assy", m_nID); }
 
-void CVoAssembly::AddPartnumber(const std::string& strPartnumber)
-{
-    m_arrPartnumbers.push_back(strPartnumber);
-}
+void CVoAssembly::AddPartnumber(const std::string& strPartnumber) { m_arrPartnumbers.push_back(strPartnumber); }
 
 std::string CVoAssembly::GetMainPartnumber() const
 {
@@ -165,10 +153,7 @@ std::string CVoAssembly::GetProperty(const std::string& strKey) const
     return record != nullptr ? record->GetProperty(strKey) : std::string();
 }
 
-bool CVoAssembly::HasOwnProperty(const std::string& strKey) const
-{
-    return m_mapProperties.contains(strKey);
-}
+bool CVoAssembly::HasOwnProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }
 
 CVoEquipment* CVoAssembly::GetMainRecord() const
 {
@@ -182,40 +167,19 @@ std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
     return length;
 }
 
-bool CVoAssembly::IsOn(const std::string& strKey) const
-{
-    return EqualsNoCase(GetProperty(strKey), "On");
-}
+bool CVoAssembly::IsOn(const std::string& strKey) const { return EqualsNoCase(GetProperty(strKey), "On"); }
 
-std::int32_t CVoAssembly::GetWidth() const
-{
-    return GetLengthProperty("Width");
-}
+std::int32_t CVoAssembly::GetWidth() const { return GetLengthProperty("Width"); }
 
-std::int32_t CVoAssembly::GetHeight() const
-{
-    return GetLengthProperty("Height");
-}
+std::int32_t CVoAssembly::GetHeight() const { return GetLengthProperty("Height"); }
 
-std::int32_t CVoAssembly::GetDepth() const
-{
-    return GetLengthProperty("Depth");
-}
+std::int32_t CVoAssembly::GetDepth() const { return GetLengthProperty("Depth"); }
 
-std::int32_t CVoAssembly::GetLength() const
-{
-    return GetLengthProperty("Length");
-}
+std::int32_t CVoAssembly::GetLength() const { return GetLengthProperty("Length"); }
 
-std::int32_t CVoAssembly::GetInnerOffsetX() const
-{
-    return GetLengthProperty("InnerOffsetX");
-}
+std::int32_t CVoAssembly::GetInnerOffsetX() const { return GetLengthProperty("InnerOffsetX"); }
 
-std::int32_t CVoAssembly::GetInnerOffsetY() const
-{
-    return GetLengthProperty("InnerOffsetY");
-}
+std::int32_t CVoAssembly::GetInnerOffsetY() const { return GetLengthProperty("InnerOffsetY"); }
 
 std::int32_t CVoAssembly::GetInnerWidth() const
 {
@@ -229,55 +193,25 @@ std::int32_t CVoAssembly::GetInnerHeight() const
     return height != 0 ? height : GetHeight();
 }
 
-std::string CVoAssembly::GetFrontPlateType() const
-{
-    return GetProperty("FrontPlateType");
-}
+std::string CVoAssembly::GetFrontPlateType() const { return GetProperty("FrontPlateType"); }
 
-std::string CVoAssembly::GetCabinetType() const
-{
-    return GetProperty("CabinetType");
-}
+std::string CVoAssembly::GetCabinetType() const { return GetProperty("CabinetType"); }
 
-std::string CVoAssembly::GetImage() const
-{
-    return GetProperty("Image");
-}
+std::string CVoAssembly::GetImage() const { return GetProperty("Image"); }
 
-std::string CVoAssembly::GetDescription() const
-{
-    return GetProperty("Description");
-}
+std::string CVoAssembly::GetDescription() const { return GetProperty("Description"); }
 
-std::string CVoAssembly::GetManufacturer() const
-{
-    return GetProperty("Manufacturer");
-}
+std::string CVoAssembly::GetManufacturer() const { return GetProperty("Manufacturer"); }
 
-std::string CVoAssembly::GetDiscountGroup() const
-{
-    return GetProperty("DiscountGroup");
-}
+std::string CVoAssembly::GetDiscountGroup() const { return GetProperty("DiscountGroup"); }
 
-std::string CVoAssembly::GetPrefix() const
-{
-    return GetProperty("Prefix");
-}
+std::string CVoAssembly::GetPrefix() const { return GetProperty("Prefix"); }
 
-std::string CVoAssembly::GetFamily() const
-{
-    return GetProperty("Family");
-}
+std::string CVoAssembly::GetFamily() const { return GetProperty("Family"); }
 
-int CVoAssembly::GetNumberOfCutOuts() const
-{
-    return AtoI(GetProperty("NumberOfCutOuts"));
-}
+int CVoAssembly::GetNumberOfCutOuts() const { return AtoI(GetProperty("NumberOfCutOuts")); }
 
-int CVoAssembly::GetMaximumEquipments() const
-{
-    return AtoI(GetProperty("MaximumEquipments"));
-}
+int CVoAssembly::GetMaximumEquipments() const { return AtoI(GetProperty("MaximumEquipments")); }
 
 int CVoAssembly::GetCategory() const
 {
@@ -285,75 +219,36 @@ int CVoAssembly::GetCategory() const
     return category.empty() ? -1 : AtoI(category);
 }
 
-DeviceType CVoAssembly::GetDeviceType() const
-{
-    return DeviceTypeFromName(GetProperty("DeviceType"));
-}
+DeviceType CVoAssembly::GetDeviceType() const { return DeviceTypeFromName(GetProperty("DeviceType")); }
 
 std::string CVoAssembly::GetDeviceTypeDisplayName() const
 {
     return ::GetDeviceTypeDisplayName(GetProperty("DeviceType"));
 }
 
-DeviceGroup CVoAssembly::GetDeviceGroup() const
-{
-    return DeviceGroupFromName(GetProperty("DeviceGroup"));
-}
+DeviceGroup CVoAssembly::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
 
-bool CVoAssembly::IsGrouped() const
-{
-    return IsOn("Grouped");
-}
+bool CVoAssembly::IsGrouped() const { return IsOn("Grouped"); }
 
-bool CVoAssembly::IsHidden() const
-{
-    return IsOn("Hidden");
-}
+bool CVoAssembly::IsHidden() const { return IsOn("Hidden"); }
 
-bool CVoAssembly::IsGenericPart() const
-{
-    return IsOn("GenericPart");
-}
+bool CVoAssembly::IsGenericPart() const { return IsOn("GenericPart"); }
 
-bool CVoAssembly::IsTransparent() const
-{
-    return IsOn("Transparent");
-}
+bool CVoAssembly::IsTransparent() const { return IsOn("Transparent"); }
 
-bool CVoAssembly::IsPanelDevice() const
-{
-    return IsPanelDeviceType(GetDeviceType());
-}
+bool CVoAssembly::IsPanelDevice() const { return IsPanelDeviceType(GetDeviceType()); }
 
-bool CVoAssembly::IsCabinetPart() const
-{
-    return IsCabinetPartType(GetDeviceType());
-}
+bool CVoAssembly::IsCabinetPart() const { return IsCabinetPartType(GetDeviceType()); }
 
-bool CVoAssembly::IsInstallationDevice() const
-{
-    return IsInstallationDeviceType(GetDeviceType());
-}
+bool CVoAssembly::IsInstallationDevice() const { return IsInstallationDeviceType(GetDeviceType()); }
 
-bool CVoAssembly::IsDoorDevice() const
-{
-    return IsDoorDeviceType(GetDeviceType());
-}
+bool CVoAssembly::IsDoorDevice() const { return IsDoorDeviceType(GetDeviceType()); }
 
-bool CVoAssembly::IsChannel() const
-{
-    return IsChannelPieceType(GetDeviceType());
-}
+bool CVoAssembly::IsChannel() const { return IsChannelPieceType(GetDeviceType()); }
 
-bool CVoAssembly::IsBuildingElement() const
-{
-    return IsBuildingElementType(GetDeviceType());
-}
+bool CVoAssembly::IsBuildingElement() const { return IsBuildingElementType(GetDeviceType()); }
 
-bool CVoAssembly::IsConsumer() const
-{
-    return GetDeviceType() == DEVTYPE_CONSUMER;
-}
+bool CVoAssembly::IsConsumer() const { return GetDeviceType() == DEVTYPE_CONSUMER; }
 
 bool CVoAssembly::IsNameableDevice() const
 {
@@ -811,25 +706,85 @@ void CVoAssembly::FillPropertyList(CVoPropertyList& list)
 
     general->AddSubItem(MakeRow(this, LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_ASSEMBLY), "Object"));
     addRows(*general, {"Partnumber", "EANnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family",
-                        "Price", "DiscountGroup", "Prefix"});
-    addRows(*logical,
-            {"NumberOfPoles", "RatedCurrent", "TimeCurrentTripping", "RatedVoltage", "BreakingCapacity", "Actuator",
-             "AutomaticTripping", "ResidualCurrentProtection", "ResidualCurrentProtectionClass",
-             "ResidualCurrentProtectionSensitivity", "ChannelType", "CableType", "CableCode", "NumberOfCores",
-             "SizeOfCores", "IncludeEarthCore", "Material", "NumberOfPairs", "SizeOfConcentricCore", "AdditiveAsCores",
-             "MaterialColor", "Density", "RequiredPartnumbers", "Groupable", "GenericPart", "VirtualPart",
-             "AdditiveGroupIDs", "Image"});
-    addRows(*physical,
-            {"Fixation",          "Position",          "CabinetType",       "FrontPlateType",    "ImplementationType",
-             "MaximumEquipments", "FrontplateDefault", "Length",            "Width",             "Height",
-             "Depth",             "NumberOfCutOuts",   "InnerWidth",        "InnerHeight",       "InnerDepth",
-             "InnerOffsetX",      "InnerOffsetY",      "InnerOffsetZ",      "FrontPlateFixX",    "FrontPlateFixY",
-             "FrontPlateFixZ",    "InnerWidth1",       "InnerHeight1",      "InnerDepth1",       "InnerOffsetX1",
-             "InnerOffsetY1",     "InnerOffsetZ1",     "InnerWidth2",       "InnerHeight2",      "InnerDepth2",
-             "InnerOffsetX2",     "InnerOffsetY2",     "InnerOffsetZ2",     "InnerWidth3",       "InnerHeight3",
-             "InnerDepth3",       "InnerOffsetX3",     "InnerOffsetY3",     "InnerOffsetZ3",     "BackPlateOffsetX",
-             "BackPlateOffsetY",  "BackPlateOffsetX1", "BackPlateOffsetY1", "BackPlateOffsetX2", "BackPlateOffsetY2",
-             "BackPlateOffsetX3", "BackPlateOffsetY3", "AdditionalOffsetX", "AdditionalOffsetY", "HorizontalPosition"});
+                       "Price", "DiscountGroup", "Prefix"});
+    addRows(*logical, {"NumberOfPoles",
+                       "RatedCurrent",
+                       "TimeCurrentTripping",
+                       "RatedVoltage",
+                       "BreakingCapacity",
+                       "Actuator",
+                       "AutomaticTripping",
+                       "ResidualCurrentProtection",
+                       "ResidualCurrentProtectionClass",
+                       "ResidualCurrentProtectionSensitivity",
+                       "ChannelType",
+                       "CableType",
+                       "CableCode",
+                       "NumberOfCores",
+                       "SizeOfCores",
+                       "IncludeEarthCore",
+                       "Material",
+                       "NumberOfPairs",
+                       "SizeOfConcentricCore",
+                       "AdditiveAsCores",
+                       "MaterialColor",
+                       "Density",
+                       "RequiredPartnumbers",
+                       "Groupable",
+                       "GenericPart",
+                       "VirtualPart",
+                       "AdditiveGroupIDs",
+                       "Image"});
+    addRows(*physical, {"Fixation",
+                        "Position",
+                        "CabinetType",
+                        "FrontPlateType",
+                        "ImplementationType",
+                        "MaximumEquipments",
+                        "FrontplateDefault",
+                        "Length",
+                        "Width",
+                        "Height",
+                        "Depth",
+                        "NumberOfCutOuts",
+                        "InnerWidth",
+                        "InnerHeight",
+                        "InnerDepth",
+                        "InnerOffsetX",
+                        "InnerOffsetY",
+                        "InnerOffsetZ",
+                        "FrontPlateFixX",
+                        "FrontPlateFixY",
+                        "FrontPlateFixZ",
+                        "InnerWidth1",
+                        "InnerHeight1",
+                        "InnerDepth1",
+                        "InnerOffsetX1",
+                        "InnerOffsetY1",
+                        "InnerOffsetZ1",
+                        "InnerWidth2",
+                        "InnerHeight2",
+                        "InnerDepth2",
+                        "InnerOffsetX2",
+                        "InnerOffsetY2",
+                        "InnerOffsetZ2",
+                        "InnerWidth3",
+                        "InnerHeight3",
+                        "InnerDepth3",
+                        "InnerOffsetX3",
+                        "InnerOffsetY3",
+                        "InnerOffsetZ3",
+                        "BackPlateOffsetX",
+                        "BackPlateOffsetY",
+                        "BackPlateOffsetX1",
+                        "BackPlateOffsetY1",
+                        "BackPlateOffsetX2",
+                        "BackPlateOffsetY2",
+                        "BackPlateOffsetX3",
+                        "BackPlateOffsetY3",
+                        "AdditionalOffsetX",
+                        "AdditionalOffsetY",
+                        "HorizontalPosition"});
 
     // Overrides the catalog does not know are still shown, under their own names.
     for (const auto& [strKey, strValue] : m_mapProperties) {

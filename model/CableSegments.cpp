@@ -16,18 +16,12 @@
 namespace {
 
 // The numbered properties that make up one segment.
-constexpr std::string_view kSegmentKeys[] = {"Orientation", "MountingMode", "Placement",
+constexpr std::string_view kSegmentKeys[] = {"Orientation",  "MountingMode",   "Placement",
                                              "Construction", "FixationHeight", "Length"};
 
-std::string Numbered(std::string_view key, int n)
-{
-    return std::string(key) + Format("%ld", n);
-}
+std::string Numbered(std::string_view key, int n) { return std::string(key) + Format("%ld", n); }
 
-double Millimetres(const std::string& strText)
-{
-    return AtoF(strText);
-}
+double Millimetres(const std::string& strText) { return AtoF(strText); }
 
 // Heights are compared as their single-precision millimetre numbers; two equal texts are
 // therefore always equal heights.
@@ -71,7 +65,7 @@ std::int32_t ToUnits(double dMillimetres)
     return static_cast<std::int32_t>(units);
 }
 
-} // namespace
+}  // namespace
 
 bool CVoComponent::IsSegmentHorizontal(int nSegment) const
 {
@@ -154,8 +148,8 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
         if (element.nActive == 1)
             SetActiveSegment(k);
         if (k > 1) {
-            const float previous = static_cast<float>(
-                Millimetres(segments[static_cast<std::size_t>(k - 2)].strFixationHeight));
+            const float previous =
+                static_cast<float>(Millimetres(segments[static_cast<std::size_t>(k - 2)].strFixationHeight));
             rise += std::fabs(previous - static_cast<float>(Millimetres(element.strFixationHeight)));
         }
     }

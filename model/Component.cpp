@@ -43,12 +43,9 @@ std::string DefaultVoltage()
     return voltages.front().empty() ? std::string("0.00V") : voltages.front();
 }
 
-bool IsAsciiLetter(char c) noexcept
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-} // namespace
+}  // namespace
 
 CVoComponent::CVoComponent() = default;
 
@@ -81,10 +78,7 @@ void CVoComponent::ConvertSchema1PositionOfTags()
         SetProperty("PositionOfTags", Format("%ld", position));
 }
 
-ObjectType CVoComponent::GetObjectType() const
-{
-    return OBJECT_COMPONENT;
-}
+ObjectType CVoComponent::GetObjectType() const { return OBJECT_COMPONENT; }
 
 std::unique_ptr<CVoComponent> CVoComponent::Clone() const
 {
@@ -117,15 +111,9 @@ std::string CVoComponent::GetProperty(const std::string& strKey) const
     return std::string();
 }
 
-void CVoComponent::RemoveProperty(const std::string& strKey)
-{
-    m_mapProperties.erase(strKey);
-}
+void CVoComponent::RemoveProperty(const std::string& strKey) { m_mapProperties.erase(strKey); }
 
-bool CVoComponent::HasOwnProperty(const std::string& strKey) const
-{
-    return m_mapProperties.contains(strKey);
-}
+bool CVoComponent::HasOwnProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }
 
 std::int32_t CVoComponent::GetLengthOf(const std::string& strKey) const
 {
@@ -139,15 +127,9 @@ void CVoComponent::SetLengthOf(const std::string& strKey, std::int32_t nLength)
     SetProperty(strKey, FormatLengthMm(nLength));
 }
 
-bool CVoComponent::GetFlag(const std::string& strKey) const
-{
-    return EqualsNoCase(GetProperty(strKey), "On");
-}
+bool CVoComponent::GetFlag(const std::string& strKey) const { return EqualsNoCase(GetProperty(strKey), "On"); }
 
-int CVoComponent::GetInteger(const std::string& strKey) const
-{
-    return AtoI(GetProperty(strKey));
-}
+int CVoComponent::GetInteger(const std::string& strKey) const { return AtoI(GetProperty(strKey)); }
 
 std::int32_t CVoComponent::GetObjectID(const std::string& strKey) const
 {
@@ -167,15 +149,9 @@ std::int32_t CVoComponent::GetLengthAdditional() const { return GetLengthOf("Len
 std::int32_t CVoComponent::GetFixationHeight() const { return GetLengthOf("FixationHeight"); }
 void CVoComponent::SetFixationHeight(std::int32_t nHeight) { SetLengthOf("FixationHeight", nHeight); }
 
-double CVoComponent::GetAngle() const
-{
-    return AtoF(GetProperty("Angle"));
-}
+double CVoComponent::GetAngle() const { return AtoF(GetProperty("Angle")); }
 
-void CVoComponent::SetAngle(double dAngle)
-{
-    SetProperty("Angle", Format("%.2f", NormalizeAngle(dAngle)));
-}
+void CVoComponent::SetAngle(double dAngle) { SetProperty("Angle", Format("%.2f", NormalizeAngle(dAngle))); }
 
 bool CVoComponent::IsMirror() const { return GetFlag("Mirror"); }
 bool CVoComponent::IsGenericPart() const { return GetFlag("GenericPart"); }
@@ -436,7 +412,7 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
         // here; otherwise every group's set would reach components without a kind.
         const DeviceType setType = DeviceTypeFromName(strName);
         const bool matches = (deviceType == DEVTYPE_CONSUMER && groupMatches) || (IsChannel() && groupMatches) ||
-                              (setType != 0 && setType == deviceType);
+                             (setType != 0 && setType == deviceType);
         if (!matches)
             continue;
 

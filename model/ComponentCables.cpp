@@ -47,8 +47,8 @@ std::string CVoComponent::GetListDescription() const
         return HalveDoubleBlanks(text);
     }
     if (type == DEVTYPE_BUILDING_WALL_DUCT && assembly->IsGenericPart()) {
-        const std::string text = assembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " +
-                                 GetProperty("HoleShape") + " ";
+        const std::string text =
+            assembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " + GetProperty("HoleShape") + " ";
         return HalveDoubleBlanks(text);
     }
 

@@ -30,7 +30,7 @@ void TakeOverFromAssembly(CVoComponent& component, const CVoAssembly& assembly, 
         component.SetProperty(strKey, FormatFloat2(static_cast<float>(AtoF(value))));
 }
 
-}
+}  // namespace
 
 int CVoComponent::GetNumberOfPoles() const { return GetInteger("NumberOfPoles"); }
 
@@ -141,10 +141,7 @@ void CVoComponent::SetOperatingCurrent(double dCurrent) { SetProperty("Operating
 float CVoComponent::GetPowerLossTotal() const { return static_cast<float>(AtoF(GetProperty("PowerLossTotal"))); }
 void CVoComponent::SetPowerLossTotal(double dPowerLoss) { SetProperty("PowerLossTotal", Format("%.2f", dPowerLoss)); }
 
-float CVoComponent::GetConcurrencyFactor() const
-{
-    return static_cast<float>(AtoF(GetProperty("ConcurrencyFactor")));
-}
+float CVoComponent::GetConcurrencyFactor() const { return static_cast<float>(AtoF(GetProperty("ConcurrencyFactor"))); }
 
 void CVoComponent::SetConcurrencyFactor(double dFactor) { SetProperty("ConcurrencyFactor", Format("%.3f", dFactor)); }
 

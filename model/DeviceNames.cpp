@@ -34,22 +34,16 @@ std::string WithoutLeadingDash(const std::string& name)
     return TrimLeft(std::string_view(name).substr(1));
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t NextDeviceNumberAfter(std::int32_t n) noexcept
 {
     return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1;
 }
 
-std::string GetPrefix(const CVoComponent& component)
-{
-    return component.GetProperty("Prefix");
-}
+std::string GetPrefix(const CVoComponent& component) { return component.GetProperty("Prefix"); }
 
-std::string GetFamily(const CVoComponent& component)
-{
-    return component.GetProperty("Family");
-}
+std::string GetFamily(const CVoComponent& component) { return component.GetProperty("Family"); }
 
 void ResetDeviceName(CVoComponent& component, bool bFunctionLocation)
 {
@@ -81,8 +75,8 @@ std::string GetFullDeviceName(const CVoComponent& component)
 {
     if (!IsGeneralFunctionLocationMode() || !component.IsNameableDevice())
         return component.GetDeviceName();
-    const std::string full = component.GetProperty("Function") + " " + component.GetProperty("Location") + " " +
-                                component.GetDeviceName();
+    const std::string full =
+        component.GetProperty("Function") + " " + component.GetProperty("Location") + " " + component.GetDeviceName();
     return TrimLeft(HalveDoubleBlanks(full));
 }
 
@@ -126,7 +120,4 @@ CPoint GetOffsetOfTags(const CVoComponent& component)
     return offset;
 }
 
-bool IsExcludeTags(const CVoComponent& component)
-{
-    return EqualsNoCase(component.GetProperty("ExcludeTags"), "On");
-}
+bool IsExcludeTags(const CVoComponent& component) { return EqualsNoCase(component.GetProperty("ExcludeTags"), "On"); }

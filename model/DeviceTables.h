@@ -116,13 +116,13 @@ std::string GetDeviceGroupDisplayName(std::string_view strName);
 bool IsKnownCatalogKey(std::string_view strKey);
 
 // The sets of kinds that records, assemblies and components classify themselves by.
-bool IsPanelDeviceType(DeviceType nDeviceType) noexcept;          // 1 to 27
-bool IsCabinetPartType(DeviceType nDeviceType) noexcept;          // 28 to 35 except 32
-bool IsInstallationDeviceType(DeviceType nDeviceType) noexcept;   // 38 to 60
-bool IsDoorDeviceType(DeviceType nDeviceType) noexcept;           // 21, 22
-bool IsAccessoryType(DeviceType nDeviceType) noexcept;            // 27, 34, 35, 36, 37, 58, 59
-bool IsChannelPieceType(DeviceType nDeviceType) noexcept;         // 41 to 47
-bool IsBuildingElementType(DeviceType nDeviceType) noexcept;      // 48 to 50
+bool IsPanelDeviceType(DeviceType nDeviceType) noexcept;         // 1 to 27
+bool IsCabinetPartType(DeviceType nDeviceType) noexcept;         // 28 to 35 except 32
+bool IsInstallationDeviceType(DeviceType nDeviceType) noexcept;  // 38 to 60
+bool IsDoorDeviceType(DeviceType nDeviceType) noexcept;          // 21, 22
+bool IsAccessoryType(DeviceType nDeviceType) noexcept;           // 27, 34, 35, 36, 37, 58, 59
+bool IsChannelPieceType(DeviceType nDeviceType) noexcept;        // 41 to 47
+bool IsBuildingElementType(DeviceType nDeviceType) noexcept;     // 48 to 50
 // False for the kinds that never appear in a bill of materials (short circuits, outputs,
 // building elements, furniture, references, connection points, rooms, categories, graphics).
 bool IsPhysicalPartType(DeviceType nDeviceType) noexcept;

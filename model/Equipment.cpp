@@ -24,10 +24,7 @@ constexpr const char* kChoicesBreakerActuator = "Motor;ThermalTripping;";
 constexpr const char* kChoicesSwitchActuator = "ProgrammableTime;Thermal;Electromagnetic;PushButton;";
 constexpr const char* kChoicesResidualCurrent = "RCCB;RCBO";
 
-bool IsOn(const std::string& strValue)
-{
-    return EqualsNoCase(strValue, "On");
-}
+bool IsOn(const std::string& strValue) { return EqualsNoCase(strValue, "On"); }
 
 std::unique_ptr<CVoBaseProp> MakeGroup(int nCaptionId)
 {
@@ -50,21 +47,15 @@ struct RecordGroups {
     }
 };
 
-} // namespace
+}  // namespace
 
 CVoEquipment::CVoEquipment() = default;
 
 CVoEquipment::~CVoEquipment() = default;
 
-void CVoEquipment::Serialize(Archive& ar)
-{
-    ar.Serialize(m_mapProperties);
-}
+void CVoEquipment::Serialize(Archive& ar) { ar.Serialize(m_mapProperties); }
 
-ObjectType CVoEquipment::GetObjectType() const
-{
-    return OBJECT_EQUIPMENT;
-}
+ObjectType CVoEquipment::GetObjectType() const { return OBJECT_EQUIPMENT; }
 
 std::unique_ptr<CVoEquipment> CVoEquipment::Clone() const
 {
@@ -92,25 +83,13 @@ std::string CVoEquipment::GetProperty(const std::string& strKey) const
     return it != m_mapProperties.end() ? it->second : std::string();
 }
 
-bool CVoEquipment::HasProperty(const std::string& strKey) const
-{
-    return m_mapProperties.contains(strKey);
-}
+bool CVoEquipment::HasProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }
 
-void CVoEquipment::RemoveProperty(const std::string& strKey)
-{
-    m_mapProperties.erase(strKey);
-}
+void CVoEquipment::RemoveProperty(const std::string& strKey) { m_mapProperties.erase(strKey); }
 
-std::string CVoEquipment::GetPartnumber() const
-{
-    return GetProperty("Partnumber");
-}
+std::string CVoEquipment::GetPartnumber() const { return GetProperty("Partnumber"); }
 
-void CVoEquipment::SetPartnumber(const std::string& strPartnumber)
-{
-    SetProperty("Partnumber", strPartnumber);
-}
+void CVoEquipment::SetPartnumber(const std::string& strPartnumber) { SetProperty("Partnumber", strPartnumber); }
 
 std::string CVoEquipment::GetDescription() const
 {
@@ -118,30 +97,15 @@ std::string CVoEquipment::GetDescription() const
     return description.empty() ? GetPartnumber() : description;
 }
 
-std::string CVoEquipment::GetManufacturer() const
-{
-    return GetProperty("Manufacturer");
-}
+std::string CVoEquipment::GetManufacturer() const { return GetProperty("Manufacturer"); }
 
-std::string CVoEquipment::GetImage() const
-{
-    return GetProperty("Image");
-}
+std::string CVoEquipment::GetImage() const { return GetProperty("Image"); }
 
-std::string CVoEquipment::GetFamily() const
-{
-    return GetProperty("Family");
-}
+std::string CVoEquipment::GetFamily() const { return GetProperty("Family"); }
 
-DeviceType CVoEquipment::GetDeviceType() const
-{
-    return DeviceTypeFromName(GetProperty("DeviceType"));
-}
+DeviceType CVoEquipment::GetDeviceType() const { return DeviceTypeFromName(GetProperty("DeviceType")); }
 
-DeviceGroup CVoEquipment::GetDeviceGroup() const
-{
-    return DeviceGroupFromName(GetProperty("DeviceGroup"));
-}
+DeviceGroup CVoEquipment::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
 
 std::int32_t CVoEquipment::GetLength(const std::string& strKey) const
 {
@@ -150,25 +114,13 @@ std::int32_t CVoEquipment::GetLength(const std::string& strKey) const
     return length;
 }
 
-std::int32_t CVoEquipment::GetWidth() const
-{
-    return GetLength("Width");
-}
+std::int32_t CVoEquipment::GetWidth() const { return GetLength("Width"); }
 
-std::int32_t CVoEquipment::GetHeight() const
-{
-    return GetLength("Height");
-}
+std::int32_t CVoEquipment::GetHeight() const { return GetLength("Height"); }
 
-std::int32_t CVoEquipment::GetInnerOffsetX() const
-{
-    return GetLength("InnerOffsetX");
-}
+std::int32_t CVoEquipment::GetInnerOffsetX() const { return GetLength("InnerOffsetX"); }
 
-std::int32_t CVoEquipment::GetInnerOffsetY() const
-{
-    return GetLength("InnerOffsetY");
-}
+std::int32_t CVoEquipment::GetInnerOffsetY() const { return GetLength("InnerOffsetY"); }
 
 std::int32_t CVoEquipment::GetInnerWidth() const
 {
@@ -182,10 +134,7 @@ std::int32_t CVoEquipment::GetInnerHeight() const
     return height != 0 ? height : GetHeight();
 }
 
-int CVoEquipment::GetRatedCurrent() const
-{
-    return AtoI(GetProperty("RatedCurrent"));
-}
+int CVoEquipment::GetRatedCurrent() const { return AtoI(GetProperty("RatedCurrent")); }
 
 int CVoEquipment::GetPoleCount() const
 {
@@ -204,55 +153,28 @@ int CVoEquipment::GetUnitPerPack() const
     return it != m_mapProperties.end() ? AtoI(it->second) : 1;
 }
 
-bool CVoEquipment::IsPanelDevice() const
-{
-    return IsPanelDeviceType(GetDeviceType());
-}
+bool CVoEquipment::IsPanelDevice() const { return IsPanelDeviceType(GetDeviceType()); }
 
-bool CVoEquipment::IsCabinetPart() const
-{
-    return IsCabinetPartType(GetDeviceType());
-}
+bool CVoEquipment::IsCabinetPart() const { return IsCabinetPartType(GetDeviceType()); }
 
-bool CVoEquipment::IsInstallationDevice() const
-{
-    return IsInstallationDeviceType(GetDeviceType());
-}
+bool CVoEquipment::IsInstallationDevice() const { return IsInstallationDeviceType(GetDeviceType()); }
 
-bool CVoEquipment::IsDoorDevice() const
-{
-    return IsDoorDeviceType(GetDeviceType());
-}
+bool CVoEquipment::IsDoorDevice() const { return IsDoorDeviceType(GetDeviceType()); }
 
-bool CVoEquipment::IsAccessory() const
-{
-    return IsAccessoryType(GetDeviceType());
-}
+bool CVoEquipment::IsAccessory() const { return IsAccessoryType(GetDeviceType()); }
 
-bool CVoEquipment::IsChannel() const
-{
-    return IsChannelPieceType(GetDeviceType());
-}
+bool CVoEquipment::IsChannel() const { return IsChannelPieceType(GetDeviceType()); }
 
-bool CVoEquipment::IsBuildingElement() const
-{
-    return IsBuildingElementType(GetDeviceType());
-}
+bool CVoEquipment::IsBuildingElement() const { return IsBuildingElementType(GetDeviceType()); }
 
 bool CVoEquipment::IsPhysicalPart() const
 {
     return IsPhysicalPartType(GetDeviceType()) && !IsOn(GetProperty("VirtualPart"));
 }
 
-bool CVoEquipment::IsGenericPart() const
-{
-    return IsOn(GetProperty("GenericPart"));
-}
+bool CVoEquipment::IsGenericPart() const { return IsOn(GetProperty("GenericPart")); }
 
-bool CVoEquipment::IsUserDefinedPart() const
-{
-    return IsOn(GetProperty("UserDefinedPart"));
-}
+bool CVoEquipment::IsUserDefinedPart() const { return IsOn(GetProperty("UserDefinedPart")); }
 
 bool CVoEquipment::IsResidualCurrentDevice() const
 {
@@ -303,8 +225,8 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
             AddPropertyRow(group, key);
     };
 
-    auto object = std::make_unique<CVoStringProp>(LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_PARTNUMBER),
-                                                   OBJECT_EQUIPMENT, "Object");
+    auto object = std::make_unique<CVoStringProp>(LoadResString(IDS_OBJECT_CAPTION),
+                                                  LoadResString(IDS_OBJECT_PARTNUMBER), OBJECT_EQUIPMENT, "Object");
     object->Enable(false);
     object->SetDataPtr(this);
     general.AddSubItem(std::move(object));
@@ -333,15 +255,16 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
     addRows(physical, {"Length", "Width", "Height", "Depth"});
 
     if (bShowAll)
-        addRows(physical,
-                {"NumberOfCutOuts",   "InnerWidth",        "InnerHeight",       "InnerDepth",        "InnerOffsetX",
-                 "InnerOffsetY",      "InnerOffsetZ",      "FrontPlateFixX",    "FrontPlateFixY",    "FrontPlateFixZ",
-                 "InnerWidth1",       "InnerHeight1",      "InnerDepth1",       "InnerOffsetX1",     "InnerOffsetY1",
-                 "InnerOffsetZ1",     "InnerWidth2",       "InnerHeight2",      "InnerDepth2",       "InnerOffsetX2",
-                 "InnerOffsetY2",     "InnerOffsetZ2",     "InnerWidth3",       "InnerHeight3",      "InnerDepth3",
-                 "InnerOffsetX3",     "InnerOffsetY3",     "InnerOffsetZ3",     "BackPlateOffsetX",  "BackPlateOffsetY",
-                 "BackPlateOffsetX1", "BackPlateOffsetY1", "BackPlateOffsetX2", "BackPlateOffsetY2", "BackPlateOffsetX3",
-                 "BackPlateOffsetY3", "AdditionalOffsetX", "AdditionalOffsetY", "HorizontalPosition"});
+        addRows(
+            physical,
+            {"NumberOfCutOuts",   "InnerWidth",        "InnerHeight",       "InnerDepth",        "InnerOffsetX",
+             "InnerOffsetY",      "InnerOffsetZ",      "FrontPlateFixX",    "FrontPlateFixY",    "FrontPlateFixZ",
+             "InnerWidth1",       "InnerHeight1",      "InnerDepth1",       "InnerOffsetX1",     "InnerOffsetY1",
+             "InnerOffsetZ1",     "InnerWidth2",       "InnerHeight2",      "InnerDepth2",       "InnerOffsetX2",
+             "InnerOffsetY2",     "InnerOffsetZ2",     "InnerWidth3",       "InnerHeight3",      "InnerDepth3",
+             "InnerOffsetX3",     "InnerOffsetY3",     "InnerOffsetZ3",     "BackPlateOffsetX",  "BackPlateOffsetY",
+             "BackPlateOffsetX1", "BackPlateOffsetY1", "BackPlateOffsetX2", "BackPlateOffsetY2", "BackPlateOffsetX3",
+             "BackPlateOffsetY3", "AdditionalOffsetX", "AdditionalOffsetY", "HorizontalPosition"});
 
     // Keys the catalog does not know are still shown, under their own names.
     for (const auto& [strKey, strValue] : m_mapProperties) {

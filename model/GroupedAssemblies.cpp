@@ -13,7 +13,8 @@ namespace {
 
 // The first part's description and a blank, then each later part of the given kind joined as
 // the text before and after it say.
-std::string DescribeParts(const CVoAssembly& assembly, DeviceType nJoinedType, const char* pszBefore, const char* pszAfter)
+std::string DescribeParts(const CVoAssembly& assembly, DeviceType nJoinedType, const char* pszBefore,
+                          const char* pszAfter)
 {
     std::string d;
     const CStringArray& partnumbers = assembly.GetPartnumbers();
@@ -45,7 +46,7 @@ bool IsGroupedKind(DeviceType nType)
            nType == DEVTYPE_BUILDING_WALL_DUCT || nType == DEVTYPE_PANEL;
 }
 
-}
+}  // namespace
 
 void CVoComponent::MoveOverrideToAssembly(const std::string& strKey, CVoAssembly& assembly)
 {
@@ -113,7 +114,8 @@ void CVoComponent::UpdateGroupedAssembly()
             if (generic) {
                 append("HoleType");
                 append("HoleShape");
-                d += copy.GetProperty("Length") + "/" + copy.GetProperty("Width") + "/" + copy.GetProperty("Height") + " ";
+                d += copy.GetProperty("Length") + "/" + copy.GetProperty("Width") + "/" + copy.GetProperty("Height") +
+                     " ";
                 moveAndAppend("MaterialSurface");
             }
         } else if (type == DEVTYPE_CABLE) {

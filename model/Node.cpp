@@ -30,8 +30,8 @@ constexpr int IMAGE_DEFAULT_CATEGORY = 29;
 bool IsLeftOutOfTrees(DeviceType nDeviceType) noexcept
 {
     return IsBuildingElementType(nDeviceType) || IsChannelPieceType(nDeviceType) ||
-           nDeviceType == DEVTYPE_BUILDING_WALL_DUCT || nDeviceType == DEVTYPE_CABLE ||
-           nDeviceType == DEVTYPE_ROOM || nDeviceType == DEVTYPE_GRAPHIC;
+           nDeviceType == DEVTYPE_BUILDING_WALL_DUCT || nDeviceType == DEVTYPE_CABLE || nDeviceType == DEVTYPE_ROOM ||
+           nDeviceType == DEVTYPE_GRAPHIC;
 }
 
 int ImageOf(const CVoComponent& component, DeviceType nDeviceType)
@@ -64,10 +64,7 @@ const CVoAssembly* FindAssembly(const AssemblyMap& mapAssemblies, std::int32_t n
     return it == mapAssemblies.end() ? nullptr : it->second.get();
 }
 
-TreeItemData NodeData(const CVoNode& node) noexcept
-{
-    return reinterpret_cast<TreeItemData>(&node);
-}
+TreeItemData NodeData(const CVoNode& node) noexcept { return reinterpret_cast<TreeItemData>(&node); }
 
 std::string OutputKey(std::int32_t nPanelID, std::int32_t nOutputLinkID)
 {
@@ -79,7 +76,7 @@ std::string OutputText(const CVoComponent& output)
     return GetFullDeviceName(output) + " - " + output.GetOutputName();
 }
 
-} // namespace
+}  // namespace
 
 CVoNode::~CVoNode() = default;
 

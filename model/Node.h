@@ -16,9 +16,9 @@ class CVoNode;
 
 // IDs a node or a selection field can hold besides object IDs.
 enum SpecialObjectId : int {
-    ID_NONE = -1,                // the root of every tree; nothing selected
-    ID_MULTIPLE_SELECTION = -2,  // several objects selected
-    ID_FRONT_PLATE_OPENING = -3, // a cabinet-tree node grouping the devices of one front-plate opening
+    ID_NONE = -1,                 // the root of every tree; nothing selected
+    ID_MULTIPLE_SELECTION = -2,   // several objects selected
+    ID_FRONT_PLATE_OPENING = -3,  // a cabinet-tree node grouping the devices of one front-plate opening
 };
 
 // The objects a tree names, by their 16-bit object IDs: the project's installation objects or
@@ -121,8 +121,8 @@ class CVoNode : public CSerialObject {
     // receives the transient output nodes in the map. pPartRecords is passed on for the window
     // side and not read here.
     void FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents, const AssemblyMap& mapAssemblies,
-                      const PartRecordMap* pPartRecords, TreeItemId hParent,
-                      const std::vector<CVoComponent*>* pOutputs, OutputNodeMap* pOutputNodes);
+                      const PartRecordMap* pPartRecords, TreeItemId hParent, const std::vector<CVoComponent*>* pOutputs,
+                      OutputNodeMap* pOutputNodes);
 
 private:
     // Position of the child in the list, or the list's size.

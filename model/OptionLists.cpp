@@ -54,10 +54,9 @@ struct DefaultSetOption {
 
 // The option keys converted in every default property set, whatever its kind.
 constexpr DefaultSetOption kDefaultSetOptions[] = {
-    {"MountingMode", OPTIONS_MOUNTING_MODE}, {"Placement", OPTIONS_PLACEMENT},
-    {"Density", OPTIONS_DENSITY},            {"MaterialColor", OPTIONS_MATERIAL_COLOR},
-    {"CableType", OPTIONS_CABLE_TYPE},       {"ChannelType", OPTIONS_CHANNEL_TYPE},
-    {"HoleShape", OPTIONS_HOLE_SHAPE},       {"HoleType", OPTIONS_HOLE_TYPE},
+    {"MountingMode", OPTIONS_MOUNTING_MODE},   {"Placement", OPTIONS_PLACEMENT},  {"Density", OPTIONS_DENSITY},
+    {"MaterialColor", OPTIONS_MATERIAL_COLOR}, {"CableType", OPTIONS_CABLE_TYPE}, {"ChannelType", OPTIONS_CHANNEL_TYPE},
+    {"HoleShape", OPTIONS_HOLE_SHAPE},         {"HoleType", OPTIONS_HOLE_TYPE},
 };
 
 const CStringArray* FindDefaultSetList(const std::string& strKey)
@@ -98,10 +97,7 @@ std::string ReplaceLegacyItalianValue(std::string strValue)
     return strValue;
 }
 
-std::string IndexKey(const std::string& strKey)
-{
-    return strKey + "ID";
-}
+std::string IndexKey(const std::string& strKey) { return strKey + "ID"; }
 
 // Calls the function with each option key of the component's kind and its list, in the order
 // the conversions run.
@@ -146,7 +142,7 @@ void ForEachOptionProperty(const CVoComponent& component, Function&& function)
     }
 }
 
-} // namespace
+}  // namespace
 
 const std::array<CStringArray, OPTIONS_COUNT>& ComponentOptionList = g_optionLists;
 
@@ -250,9 +246,8 @@ void CVoComponent::StoreOptionIndex(const std::string& strKey, const CStringArra
 
 void CVoComponent::StoreOptionIndexes()
 {
-    ForEachOptionProperty(*this, [this](const std::string& strKey, const CStringArray& list) {
-        StoreOptionIndex(strKey, list);
-    });
+    ForEachOptionProperty(
+        *this, [this](const std::string& strKey, const CStringArray& list) { StoreOptionIndex(strKey, list); });
 }
 
 void CVoComponent::ApplyOptionText(const std::string& strKey, const CStringArray& list)
@@ -265,7 +260,6 @@ void CVoComponent::ApplyOptionText(const std::string& strKey, const CStringArray
 
 void CVoComponent::ApplyOptionTexts()
 {
-    ForEachOptionProperty(*this, [this](const std::string& strKey, const CStringArray& list) {
-        ApplyOptionText(strKey, list);
-    });
+    ForEachOptionProperty(
+        *this, [this](const std::string& strKey, const CStringArray& list) { ApplyOptionText(strKey, list); });
 }

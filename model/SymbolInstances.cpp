@@ -51,13 +51,9 @@ struct Anchor {
     int l, b, r, t;
 };
 
-Anchor AroundPoint(int x, int y, int nMargin)
-{
-    return {x - nMargin, y - nMargin, x + nMargin, y + nMargin};
-}
+Anchor AroundPoint(int x, int y, int nMargin) { return {x - nMargin, y - nMargin, x + nMargin, y + nMargin}; }
 
-void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const CVoViewpoint& viewpoint,
-                 TagKind nKind)
+void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const CVoViewpoint& viewpoint, TagKind nKind)
 {
     const DeviceType deviceType = component.GetDeviceType();
     const CRect body = object.GetBodyRect();
@@ -80,11 +76,21 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
 
     CPoint first;
     switch (position) {
-    case 0: first = CPoint(r.l - h / 2, r.t); break;
-    case 1: first = CPoint(r.r + h / 2, r.t); break;
-    case 2: first = CPoint(r.l, r.t + h / 2 - n * t); break;
-    case 3: first = CPoint(r.l, r.b - h / 2); break;
-    default: first = CPoint(r.r, r.t); break;
+    case 0:
+        first = CPoint(r.l - h / 2, r.t);
+        break;
+    case 1:
+        first = CPoint(r.r + h / 2, r.t);
+        break;
+    case 2:
+        first = CPoint(r.l, r.t + h / 2 - n * t);
+        break;
+    case 3:
+        first = CPoint(r.l, r.b - h / 2);
+        break;
+    default:
+        first = CPoint(r.r, r.t);
+        break;
     }
     const CPoint offset = GetOffsetOfTags(component);
     first.x += offset.x;
@@ -136,8 +142,8 @@ private:
     std::size_t m_nSize;
 };
 
-void ResolveSymbolInstance(CVoDataCollection& object, PropertyMapArray& stack,
-                           const ComponentMap& components, bool bFunctionLocation)
+void ResolveSymbolInstance(CVoDataCollection& object, PropertyMapArray& stack, const ComponentMap& components,
+                           bool bFunctionLocation)
 {
     const CVoComponent* component = FindComponent(components, object.GetComponentID());
     if (component == nullptr)
@@ -171,8 +177,8 @@ void UpdateSymbolInstances(CVoPaper& paper, const ComponentMap& components, cons
         object->SetSelectable(component->IsVisible());
         TagKind kind = TAG_CONSUMER;
         // A hidden instance gets no tags: they would stay pickable while nothing of it is drawn.
-        if (pViewpoint == nullptr || !pViewpoint->m_bTags || !component->IsVisible() ||
-            !GetTagKind(*component, kind) || IsExcludeTags(*component))
+        if (pViewpoint == nullptr || !pViewpoint->m_bTags || !component->IsVisible() || !GetTagKind(*component, kind) ||
+            IsExcludeTags(*component))
             continue;
         AddTagTexts(*object, *component, *pViewpoint, kind);
     }

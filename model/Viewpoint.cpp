@@ -10,29 +10,23 @@ IMPLEMENT_SERIAL_CLASS(CVoViewpoint, CVoObject, 7)
 
 namespace {
 
-constexpr int kFormulaCaptions[] = {IDS_FIRST_FORMULA, IDS_SECOND_FORMULA, IDS_THIRD_FORMULA,
-                                    IDS_FOURTH_FORMULA, IDS_FIFTH_FORMULA, IDS_SIXTH_FORMULA};
+constexpr int kFormulaCaptions[] = {IDS_FIRST_FORMULA,  IDS_SECOND_FORMULA, IDS_THIRD_FORMULA,
+                                    IDS_FOURTH_FORMULA, IDS_FIFTH_FORMULA,  IDS_SIXTH_FORMULA};
 constexpr int kShownFormulaCount = 6;
 
 // The word of each TagKind in its property keys.
 constexpr const char* kTagKindWords[] = {"Consumer", "Trunking", "Cable", "Room", "Reference"};
 
-bool IsTagKind(TagKind nKind)
-{
-    return nKind >= TAG_CONSUMER && nKind <= TAG_REFERENCE;
-}
+bool IsTagKind(TagKind nKind) { return nKind >= TAG_CONSUMER && nKind <= TAG_REFERENCE; }
 
 void RemoveEmptyLines(CStringArray& lines)
 {
     std::erase_if(lines, [](const std::string& strLine) { return TrimLeft(strLine).empty(); });
 }
 
-} // namespace
+}  // namespace
 
-CVoViewpoint::CVoViewpoint()
-{
-    SetDefaultFormulas();
-}
+CVoViewpoint::CVoViewpoint() { SetDefaultFormulas(); }
 
 CVoViewpoint::~CVoViewpoint() = default;
 
@@ -121,10 +115,7 @@ void CVoViewpoint::SerializeRecord(Archive& ar, std::uint32_t nSchema)
         ar.Serialize(m_arrReferenceFormulas);
 }
 
-ObjectType CVoViewpoint::GetObjectType() const
-{
-    return OBJECT_VIEWPOINT;
-}
+ObjectType CVoViewpoint::GetObjectType() const { return OBJECT_VIEWPOINT; }
 
 std::unique_ptr<CVoViewpoint> CVoViewpoint::Clone() const
 {
@@ -172,33 +163,48 @@ CStringArray& CVoViewpoint::GetTagFormulas(TagKind nKind)
 const CStringArray& CVoViewpoint::GetTagFormulas(TagKind nKind) const
 {
     switch (nKind) {
-    case TAG_TRUNKING: return m_arrTrunkingFormulas;
-    case TAG_CABLE: return m_arrCableFormulas;
-    case TAG_ROOM: return m_arrRoomFormulas;
-    case TAG_REFERENCE: return m_arrReferenceFormulas;
-    default: return m_arrConsumerFormulas;
+    case TAG_TRUNKING:
+        return m_arrTrunkingFormulas;
+    case TAG_CABLE:
+        return m_arrCableFormulas;
+    case TAG_ROOM:
+        return m_arrRoomFormulas;
+    case TAG_REFERENCE:
+        return m_arrReferenceFormulas;
+    default:
+        return m_arrConsumerFormulas;
     }
 }
 
 std::int32_t CVoViewpoint::GetTagSize(TagKind nKind) const
 {
     switch (nKind) {
-    case TAG_TRUNKING: return m_nTrunkingTagSize;
-    case TAG_CABLE: return m_nCableTagSize;
-    case TAG_ROOM: return m_nRoomTagSize;
-    case TAG_REFERENCE: return m_nReferenceTagSize;
-    default: return m_nConsumerTagSize;
+    case TAG_TRUNKING:
+        return m_nTrunkingTagSize;
+    case TAG_CABLE:
+        return m_nCableTagSize;
+    case TAG_ROOM:
+        return m_nRoomTagSize;
+    case TAG_REFERENCE:
+        return m_nReferenceTagSize;
+    default:
+        return m_nConsumerTagSize;
     }
 }
 
 COLORREF CVoViewpoint::GetTagColor(TagKind nKind) const
 {
     switch (nKind) {
-    case TAG_TRUNKING: return m_crTrunkingTagColor;
-    case TAG_CABLE: return m_crCableTagColor;
-    case TAG_ROOM: return m_crRoomTagColor;
-    case TAG_REFERENCE: return m_crReferenceTagColor;
-    default: return m_crConsumerTagColor;
+    case TAG_TRUNKING:
+        return m_crTrunkingTagColor;
+    case TAG_CABLE:
+        return m_crCableTagColor;
+    case TAG_ROOM:
+        return m_crRoomTagColor;
+    case TAG_REFERENCE:
+        return m_crReferenceTagColor;
+    default:
+        return m_crConsumerTagColor;
     }
 }
 

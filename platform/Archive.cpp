@@ -19,15 +19,9 @@ constexpr std::uint16_t kClassBit = 0x8000;
 constexpr std::uint32_t kBigClassBit = 0x80000000;
 constexpr std::uint32_t kLastNumber = 0x7FFFFFFE;
 
-std::string SystemText(int error)
-{
-    return std::generic_category().message(error);
-}
+std::string SystemText(int error) { return std::generic_category().message(error); }
 
-std::string Quoted(const std::filesystem::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 // A class name taken from a file, fit to be shown: printable ASCII only, not too long.
 std::string Printable(std::string_view name)
@@ -40,10 +34,7 @@ std::string Printable(std::string_view name)
     return out;
 }
 
-std::string Number(std::uint64_t value)
-{
-    return std::to_string(value);
-}
+std::string Number(std::uint64_t value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -113,8 +104,8 @@ public:
                 m_nPos = 0;
                 if (got == 0) {
                     if (std::ferror(m_file))
-                        throw FileException(m_path, errno, "Cannot read the file " + Quoted(m_path) + ": " +
-                                                               SystemText(errno) + ".");
+                        throw FileException(m_path, errno,
+                                            "Cannot read the file " + Quoted(m_path) + ": " + SystemText(errno) + ".");
                     return false;
                 }
             }
@@ -192,7 +183,10 @@ class MemoryWriter final : public Archive::Device {
 public:
     explicit MemoryWriter(std::vector<std::uint8_t>& target) : m_target(target) {}
 
-    void Write(const std::uint8_t* data, std::size_t size) override { m_target.insert(m_target.end(), data, data + size); }
+    void Write(const std::uint8_t* data, std::size_t size) override
+    {
+        m_target.insert(m_target.end(), data, data + size);
+    }
     bool Read(std::uint8_t*, std::size_t) override { return false; }
     std::uint64_t Left() const override { return 0; }
 
@@ -300,8 +294,7 @@ void Archive::Fail(Cause cause, const std::string& detail) const
 void Archive::FailWrongType(const CSerialObject& object, const CRuntimeClass& expected) const
 {
     Fail(Cause::BadClass, std::string("an object of class \"") + object.GetRuntimeClass().m_lpszClassName +
-                              "\" stands where an object of class \"" + expected.m_lpszClassName +
-                              "\" is expected.");
+                              "\" stands where an object of class \"" + expected.m_lpszClassName + "\" is expected.");
 }
 
 void Archive::Write(const void* data, std::size_t size)
@@ -483,10 +476,7 @@ Archive& Archive::operator>>(PropertyMap& map)
     return *this;
 }
 
-std::uint32_t Archive::GetObjectSchema() const noexcept
-{
-    return m_schemas.empty() ? kNoSchema : m_schemas.back();
-}
+std::uint32_t Archive::GetObjectSchema() const noexcept { return m_schemas.empty() ? kNoSchema : m_schemas.back(); }
 
 std::uint32_t Archive::TakeNumber()
 {

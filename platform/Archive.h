@@ -23,10 +23,9 @@
 // The numbers an archive holds as they are: little-endian, two's complement, IEEE 754.
 template <class T>
 concept ArchiveScalar = std::same_as<T, std::int8_t> || std::same_as<T, std::uint8_t> ||
-                        std::same_as<T, std::int16_t> || std::same_as<T, std::uint16_t> ||
-                        std::same_as<T, std::int32_t> || std::same_as<T, std::uint32_t> ||
-                        std::same_as<T, std::int64_t> || std::same_as<T, std::uint64_t> ||
-                        std::same_as<T, float> || std::same_as<T, double>;
+    std::same_as<T, std::int16_t> || std::same_as<T, std::uint16_t> || std::same_as<T, std::int32_t> ||
+    std::same_as<T, std::uint32_t> || std::same_as<T, std::int64_t> || std::same_as<T, std::uint64_t> ||
+    std::same_as<T, float> || std::same_as<T, double>;
 
 // The framework archive: one pass that stores or loads the records of persistent objects, over
 // a file (4096-byte buffer) or over a block of memory (clipboard payloads).
@@ -85,9 +84,10 @@ public:
     template <ArchiveScalar T>
     Archive& operator<<(T value)
     {
-        using Bits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                     std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                     std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        using Bits =
+            std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                               std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
         const Bits bits = std::bit_cast<Bits>(value);
         std::uint8_t bytes[sizeof(T)];
         for (std::size_t i = 0; i < sizeof(T); ++i)
@@ -98,9 +98,10 @@ public:
     template <ArchiveScalar T>
     Archive& operator>>(T& value)
     {
-        using Bits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                     std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                     std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        using Bits =
+            std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                               std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
         std::uint8_t bytes[sizeof(T)];
         Read(bytes, sizeof(T));
         Bits bits = 0;
@@ -110,9 +111,21 @@ public:
         return *this;
     }
 
-    Archive& operator<<(std::string_view text) { WriteString(text); return *this; }
-    Archive& operator<<(const char* text) { WriteString(text); return *this; }
-    Archive& operator>>(std::string& text) { text = ReadString(); return *this; }
+    Archive& operator<<(std::string_view text)
+    {
+        WriteString(text);
+        return *this;
+    }
+    Archive& operator<<(const char* text)
+    {
+        WriteString(text);
+        return *this;
+    }
+    Archive& operator>>(std::string& text)
+    {
+        text = ReadString();
+        return *this;
+    }
 
     // Points, sizes and rectangles: their 32-bit members in order (x, y; cx, cy; left, top,
     // right, bottom).

@@ -9,13 +9,13 @@
 class ArchiveException : public std::runtime_error {
 public:
     enum class Cause {
-        Generic,      // the archive was used in the wrong mode or after it was closed
-        EndOfFile,    // the data ends before the record does
-        BadIndex,     // an object reference that names no object or no class
-        BadClass,     // an unknown class, or an object of the wrong class
-        BadSchema,    // a record under a schema its class does not accept
-        BadLength,    // a count or length larger than the data that is left
-        TooDeep,      // objects nested deeper than the archive accepts
+        Generic,    // the archive was used in the wrong mode or after it was closed
+        EndOfFile,  // the data ends before the record does
+        BadIndex,   // an object reference that names no object or no class
+        BadClass,   // an unknown class, or an object of the wrong class
+        BadSchema,  // a record under a schema its class does not accept
+        BadLength,  // a count or length larger than the data that is left
+        TooDeep,    // objects nested deeper than the archive accepts
     };
 
     ArchiveException(Cause cause, const std::string& text) : std::runtime_error(text), m_cause(cause) {}

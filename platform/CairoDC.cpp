@@ -70,16 +70,21 @@ bool ClipSegment(DevPoint a, DevPoint b, const Box& box, double& t0, double& t1)
     const double q[4] = {a.x - box.l, box.r - a.x, a.y - box.t, box.b - a.y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
+            if (q[i] < 0.0)
+                return false;
             continue;
         }
         const double t = q[i] / p[i];
         if (p[i] < 0.0) {
-            if (t > t1) return false;
-            if (t > t0) t0 = t;
+            if (t > t1)
+                return false;
+            if (t > t0)
+                t0 = t;
         } else {
-            if (t < t0) return false;
-            if (t < t1) t1 = t;
+            if (t < t0)
+                return false;
+            if (t < t1)
+                t1 = t;
         }
     }
     return true;
@@ -106,9 +111,11 @@ std::vector<SubPath> ClipChain(const std::vector<DevPoint>& pts, const Box& box,
         if (ClipSegment(a, b, box, t0, t1)) {
             const DevPoint pa{a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y)};
             const DevPoint pb{a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y)};
-            if (t0 > 0.0 || t1 < 1.0) untouched = false;
+            if (t0 > 0.0 || t1 < 1.0)
+                untouched = false;
             if (current.points.empty() || t0 > 0.0) {
-                if (!current.points.empty()) runs.push_back(std::move(current));
+                if (!current.points.empty())
+                    runs.push_back(std::move(current));
                 current = SubPath{};
                 current.points.push_back(pa);
                 current.startDistance = distance + t0 * length;
@@ -127,7 +134,8 @@ std::vector<SubPath> ClipChain(const std::vector<DevPoint>& pts, const Box& box,
         }
         distance += length;
     }
-    if (!current.points.empty()) runs.push_back(std::move(current));
+    if (!current.points.empty())
+        runs.push_back(std::move(current));
     return runs;
 }
 
@@ -140,19 +148,31 @@ std::vector<DevPoint> ClipPolygon(const std::vector<DevPoint>& input, const Box&
     for (int edge = 0; edge < 4 && !pts.empty(); ++edge) {
         auto inside = [&](const DevPoint& p) {
             switch (edge) {
-            case 0: return p.x >= box.l;
-            case 1: return p.x <= box.r;
-            case 2: return p.y >= box.t;
-            default: return p.y <= box.b;
+            case 0:
+                return p.x >= box.l;
+            case 1:
+                return p.x <= box.r;
+            case 2:
+                return p.y >= box.t;
+            default:
+                return p.y <= box.b;
             }
         };
         auto cross = [&](const DevPoint& a, const DevPoint& b) {
             double t = 0.0;
             switch (edge) {
-            case 0: t = (box.l - a.x) / (b.x - a.x); return DevPoint{box.l, a.y + t * (b.y - a.y)};
-            case 1: t = (box.r - a.x) / (b.x - a.x); return DevPoint{box.r, a.y + t * (b.y - a.y)};
-            case 2: t = (box.t - a.y) / (b.y - a.y); return DevPoint{a.x + t * (b.x - a.x), box.t};
-            default: t = (box.b - a.y) / (b.y - a.y); return DevPoint{a.x + t * (b.x - a.x), box.b};
+            case 0:
+                t = (box.l - a.x) / (b.x - a.x);
+                return DevPoint{box.l, a.y + t * (b.y - a.y)};
+            case 1:
+                t = (box.r - a.x) / (b.x - a.x);
+                return DevPoint{box.r, a.y + t * (b.y - a.y)};
+            case 2:
+                t = (box.t - a.y) / (b.y - a.y);
+                return DevPoint{a.x + t * (b.x - a.x), box.t};
+            default:
+                t = (box.b - a.y) / (b.y - a.y);
+                return DevPoint{a.x + t * (b.x - a.x), box.b};
             }
         };
         out.clear();
@@ -163,7 +183,8 @@ std::vector<DevPoint> ClipPolygon(const std::vector<DevPoint>& input, const Box&
             const bool curIn = inside(cur);
             const bool prevIn = inside(prev);
             if (curIn) {
-                if (!prevIn) out.push_back(cross(prev, cur));
+                if (!prevIn)
+                    out.push_back(cross(prev, cur));
                 out.push_back(cur);
             } else if (prevIn) {
                 out.push_back(cross(prev, cur));
@@ -207,7 +228,8 @@ void FlattenArc(const EllipseGeometry& e, double start, double sweep, const Box&
     const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kPi / 2.0) - 1e-9)));
     const double step = sweep / pieces;
     out.push_back(e.At(start));
-    for (int k = 0; k < pieces; ++k) FlattenArcPiece(e, start - k * step, start - (k + 1) * step, box, 0, out);
+    for (int k = 0; k < pieces; ++k)
+        FlattenArcPiece(e, start - k * step, start - (k + 1) * step, box, 0, out);
 }
 
 void FlattenBezierPiece(const DevPoint p[4], const Box& box, int depth, std::vector<DevPoint>& out)
@@ -233,7 +255,8 @@ std::string Lower(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -269,7 +292,8 @@ public:
         pango_font_map_list_families(m_fontMap, &families, &count);
         for (int i = 0; i < count; ++i) {
             const char* name = pango_font_family_get_name(families[i]);
-            if (name != nullptr) m_families.emplace(Lower(name), name);
+            if (name != nullptr)
+                m_families.emplace(Lower(name), name);
         }
         g_free(families);
     }
@@ -279,17 +303,18 @@ public:
     bool IsKnownFace(const std::string& face, std::string* family) const
     {
         static const std::map<std::string, std::string> substitutes = {
-            {"arial", "Liberation Sans"},          {"helvetica", "Liberation Sans"},
-            {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
-            {"courier new", "Liberation Mono"},    {"courier", "Liberation Mono"},
+            {"arial", "Liberation Sans"},  {"helvetica", "Liberation Sans"},   {"times new roman", "Liberation Serif"},
+            {"times", "Liberation Serif"}, {"courier new", "Liberation Mono"}, {"courier", "Liberation Mono"},
         };
         const std::string key = Lower(face);
         if (auto it = substitutes.find(key); it != substitutes.end()) {
-            if (family) *family = it->second;
+            if (family)
+                *family = it->second;
             return true;
         }
         if (auto it = m_families.find(key); it != m_families.end()) {
-            if (family) *family = it->second;
+            if (family)
+                *family = it->second;
             return true;
         }
         return false;
@@ -298,7 +323,8 @@ public:
     std::string Family(const std::string& face) const
     {
         std::string family;
-        if (!IsKnownFace(face, &family)) family = "DejaVu Sans";
+        if (!IsKnownFace(face, &family))
+            family = "DejaVu Sans";
         return family;
     }
 
@@ -308,7 +334,8 @@ public:
         const int weight = std::clamp(font.weight <= 0 ? FW_NORMAL : font.weight, 100, 1000);
         const std::string key = family + '\n' + std::to_string(weight) + (font.italic ? "i" : "r");
         auto it = m_descriptions.find(key);
-        if (it != m_descriptions.end()) return it->second;
+        if (it != m_descriptions.end())
+            return it->second;
         PangoFontDescriptionPtr desc(pango_font_description_new());
         pango_font_description_set_family(desc, family.c_str());
         pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
@@ -326,8 +353,10 @@ public:
         pango_layout_set_single_paragraph_mode(layout, TRUE);
         const PangoAttrListPtr attrs(pango_attr_list_new());
         pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
-        if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        if (font.underline)
+            pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (font.strikeOut)
+            pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
         pango_layout_set_attributes(layout, attrs);
         pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
         return layout;
@@ -347,7 +376,8 @@ public:
         std::string key = descText;
         g_free(descText);
         auto it = m_metrics.find(key);
-        if (it != m_metrics.end()) return it->second;
+        if (it != m_metrics.end())
+            return it->second;
 
         FaceMetrics m;
         const PangoFontMetricsPtr metrics(pango_context_get_metrics(m_context, desc, nullptr));
@@ -357,7 +387,7 @@ public:
             m.ascent = 0.9 * kReferenceEm;
             m.descent = 0.2 * kReferenceEm;
         }
-        static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6,  35, 20, 56,
+        static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
                                         56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
         CFont plain;
         plain.faceName = font.faceName;
@@ -369,7 +399,8 @@ public:
             sum += LayoutWidth(Layout(plain, std::string_view(&c, 1))) * weights[i];
         }
         m.averageWidth = sum / 1000.0;
-        if (m.averageWidth <= 0.0) m.averageWidth = 0.45 * kReferenceEm;
+        if (m.averageWidth <= 0.0)
+            m.averageWidth = 0.45 * kReferenceEm;
         return m_metrics.emplace(std::move(key), m).first->second;
     }
 
@@ -391,11 +422,15 @@ FontScale ScaleOf(const CFont& font, const FaceMetrics& m)
 {
     const double cell = (m.ascent + m.descent) / kReferenceEm;
     double em;
-    if (font.height < 0) em = -static_cast<double>(font.height);
-    else if (font.height > 0) em = font.height / cell;
-    else em = kDefaultCellHeight / cell;
+    if (font.height < 0)
+        em = -static_cast<double>(font.height);
+    else if (font.height > 0)
+        em = font.height / cell;
+    else
+        em = kDefaultCellHeight / cell;
     double stretch = 1.0;
-    if (font.width != 0) stretch = std::fabs(static_cast<double>(font.width)) / (m.averageWidth * em / kReferenceEm);
+    if (font.width != 0)
+        stretch = std::fabs(static_cast<double>(font.width)) / (m.averageWidth * em / kReferenceEm);
     // Glyphs distorted beyond this make the font rasteriser fail, which would stop all drawing.
     stretch = std::clamp(stretch, kMinStretch, kMaxStretch);
     return {em, stretch};
@@ -425,12 +460,14 @@ CCairoDC::~CCairoDC()
 {
     cairo_restore(m_cr);
     cairo_restore(m_cr);
-    if (m_ownedSurface != nullptr && !m_finished) Finish();
+    if (m_ownedSurface != nullptr && !m_finished)
+        Finish();
 }
 
 std::unique_ptr<CCairoDC> CCairoDC::CreateImage(int width, int height, int pixelsPerInch, COLORREF background)
 {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return nullptr;
     CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
@@ -443,8 +480,8 @@ std::unique_ptr<CCairoDC> CCairoDC::CreateImage(int width, int height, int pixel
 
 namespace {
 
-std::unique_ptr<CCairoDC> MakeFileDC(CairoSurfacePtr surface, double widthMm, double heightMm, int ppi,
-                                     bool printing, CCairoDC* (*make)(CairoPtr, CairoSurfacePtr, CSize, int, bool))
+std::unique_ptr<CCairoDC> MakeFileDC(CairoSurfacePtr surface, double widthMm, double heightMm, int ppi, bool printing,
+                                     CCairoDC* (*make)(CairoPtr, CairoSurfacePtr, CSize, int, bool))
 {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
@@ -460,7 +497,8 @@ std::unique_ptr<CCairoDC> MakeFileDC(CairoSurfacePtr surface, double widthMm, do
 std::unique_ptr<CCairoDC> CCairoDC::CreatePdf(const std::string& path, double widthMm, double heightMm,
                                               int pixelsPerInch, bool printing)
 {
-    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0) return nullptr;
+    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0)
+        return nullptr;
     CairoSurfacePtr surface(cairo_pdf_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0));
     return MakeFileDC(std::move(surface), widthMm, heightMm, pixelsPerInch, printing,
                       [](CairoPtr cr, CairoSurfacePtr s, CSize size, int ppi, bool p) {
@@ -471,7 +509,8 @@ std::unique_ptr<CCairoDC> CCairoDC::CreatePdf(const std::string& path, double wi
 std::unique_ptr<CCairoDC> CCairoDC::CreateSvg(const std::string& path, double widthMm, double heightMm,
                                               int pixelsPerInch, bool printing)
 {
-    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0) return nullptr;
+    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0)
+        return nullptr;
     CairoSurfacePtr surface(cairo_svg_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0));
     return MakeFileDC(std::move(surface), widthMm, heightMm, pixelsPerInch, printing,
                       [](CairoPtr cr, CairoSurfacePtr s, CSize size, int ppi, bool p) {
@@ -482,15 +521,13 @@ std::unique_ptr<CCairoDC> CCairoDC::CreateSvg(const std::string& path, double wi
 bool CCairoDC::WritePng(const std::string& path)
 {
     cairo_surface_t* surface = cairo_get_target(m_cr);
-    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
     cairo_surface_flush(surface);
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-CRgbaImage CCairoDC::GetImage()
-{
-    return ImageOfSurface(cairo_get_target(m_cr));
-}
+CRgbaImage CCairoDC::GetImage() { return ImageOfSurface(cairo_get_target(m_cr)); }
 
 bool CCairoDC::Finish()
 {
@@ -512,13 +549,15 @@ bool CCairoDC::IsOk() const
 std::string CCairoDC::GetErrorText() const
 {
     cairo_status_t status = cairo_status(m_cr);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(cairo_get_target(m_cr));
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(cairo_get_target(m_cr));
     return cairo_status_to_string(status);
 }
 
 bool CCairoDC::EndPage()
 {
-    if (m_finished) return false;
+    if (m_finished)
+        return false;
     cairo_show_page(m_cr);
     return IsOk();
 }
@@ -549,10 +588,7 @@ double CCairoDC::PenDeviceWidth() const noexcept
     return std::clamp(w, 1.0, cap);
 }
 
-double CCairoDC::StrokeMargin() const noexcept
-{
-    return PenDeviceWidth() / 2.0 + kExtraMargin;
-}
+double CCairoDC::StrokeMargin() const noexcept { return PenDeviceWidth() / 2.0 + kExtraMargin; }
 
 void CCairoDC::SafeRect(double margin, double& l, double& t, double& r, double& b) const noexcept
 {
@@ -563,16 +599,14 @@ void CCairoDC::SafeRect(double margin, double& l, double& t, double& r, double& 
     b += margin;
 }
 
-void CCairoDC::SetSourceColor(COLORREF color)
-{
-    SetColor(m_cr, color);
-}
+void CCairoDC::SetSourceColor(COLORREF color) { SetColor(m_cr, color); }
 
 // Sets line width, caps, joins, dashes and colour of the selected pen; false for the null pen.
 bool CCairoDC::SetupPen()
 {
     const CPen& pen = GetPen();
-    if (pen.style == PS_NULL) return false;
+    if (pen.style == PS_NULL)
+        return false;
     const double width = PenDeviceWidth();
     cairo_set_line_width(m_cr, width);
     cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
@@ -591,15 +625,26 @@ bool CCairoDC::SetupPen()
     const double* pattern = dash;
     int count = 2;
     switch (pen.style) {
-    case PS_DOT: pattern = dot; count = 2; break;
-    case PS_DASHDOT: pattern = dashDot; count = 4; break;
-    case PS_DASHDOTDOT: pattern = dashDotDot; count = 6; break;
-    default: break;
+    case PS_DOT:
+        pattern = dot;
+        count = 2;
+        break;
+    case PS_DASHDOT:
+        pattern = dashDot;
+        count = 4;
+        break;
+    case PS_DASHDOTDOT:
+        pattern = dashDotDot;
+        count = 6;
+        break;
+    default:
+        break;
     }
     // The patterns are in screen pixels; finer devices stretch them so they look alike.
     const double unit = std::max(1.0, GetPixelsPerInchX() / 96.0);
     double scaled[6];
-    for (int i = 0; i < count; ++i) scaled[i] = pattern[i] * unit;
+    for (int i = 0; i < count; ++i)
+        scaled[i] = pattern[i] * unit;
     cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_dash(m_cr, scaled, count, 0.0);
     return true;
@@ -633,13 +678,27 @@ cairo_pattern_t* CCairoDC::HatchPattern(const CBrush& brush)
             const bool b = (x + y + 1) % n < t;
             bool on = false;
             switch (brush.hatch) {
-            case HS_HORIZONTAL: on = h; break;
-            case HS_VERTICAL: on = v; break;
-            case HS_FDIAGONAL: on = f; break;
-            case HS_BDIAGONAL: on = b; break;
-            case HS_CROSS: on = h || v; break;
-            case HS_DIAGCROSS: on = f || b; break;
-            default: on = h; break;
+            case HS_HORIZONTAL:
+                on = h;
+                break;
+            case HS_VERTICAL:
+                on = v;
+                break;
+            case HS_FDIAGONAL:
+                on = f;
+                break;
+            case HS_BDIAGONAL:
+                on = b;
+                break;
+            case HS_CROSS:
+                on = h || v;
+                break;
+            case HS_DIAGCROSS:
+                on = f || b;
+                break;
+            default:
+                on = h;
+                break;
             }
             row[x] = on ? ink : back;
         }
@@ -657,33 +716,43 @@ namespace {
 void FillWithBrush(cairo_t* cr, const CBrush& brush, cairo_pattern_t* hatch, bool preserve)
 {
     if (brush.style == BS_NULL) {
-        if (!preserve) cairo_new_path(cr);
+        if (!preserve)
+            cairo_new_path(cr);
         return;
     }
-    if (brush.style == BS_HATCHED && hatch != nullptr) cairo_set_source(cr, hatch);
-    else SetColor(cr, brush.color);
-    if (preserve) cairo_fill_preserve(cr);
-    else cairo_fill(cr);
+    if (brush.style == BS_HATCHED && hatch != nullptr)
+        cairo_set_source(cr, hatch);
+    else
+        SetColor(cr, brush.color);
+    if (preserve)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
 }
 
 }  // namespace
 
 void CCairoDC::FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, const CBrush& brush)
 {
-    if (brush.style == BS_NULL) return;
+    if (brush.style == BS_NULL)
+        return;
     Box box;
     SafeRect(kExtraMargin, box.l, box.t, box.r, box.b);
     cairo_new_path(m_cr);
     bool any = false;
     for (const auto& polygon : polygons) {
-        if (polygon.size() < 2) continue;
+        if (polygon.size() < 2)
+            continue;
         const Box bounds = BoundsOf(polygon.data(), polygon.size());
-        if (!bounds.Intersects(box.l, box.t, box.r, box.b)) continue;
+        if (!bounds.Intersects(box.l, box.t, box.r, box.b))
+            continue;
         const bool inside = bounds.l >= box.l && bounds.r <= box.r && bounds.t >= box.t && bounds.b <= box.b;
         const std::vector<DevPoint> clipped = inside ? polygon : ClipPolygon(polygon, box);
-        if (clipped.size() < 2) continue;
+        if (clipped.size() < 2)
+            continue;
         cairo_move_to(m_cr, clipped[0].x, clipped[0].y);
-        for (std::size_t i = 1; i < clipped.size(); ++i) cairo_line_to(m_cr, clipped[i].x, clipped[i].y);
+        for (std::size_t i = 1; i < clipped.size(); ++i)
+            cairo_line_to(m_cr, clipped[i].x, clipped[i].y);
         cairo_close_path(m_cr);
         any = true;
     }
@@ -697,19 +766,24 @@ void CCairoDC::FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, 
 
 void CCairoDC::StrokePath(const std::vector<DevPoint>& points, bool closed)
 {
-    if (points.size() < 2 || !SetupPen()) return;
+    if (points.size() < 2 || !SetupPen())
+        return;
     Box box;
     SafeRect(StrokeMargin(), box.l, box.t, box.r, box.b);
     std::vector<DevPoint> chain = points;
-    if (closed) chain.push_back(points.front());
+    if (closed)
+        chain.push_back(points.front());
     const Box bounds = BoundsOf(chain.data(), chain.size());
-    if (!bounds.Intersects(box.l, box.t, box.r, box.b)) return;
+    if (!bounds.Intersects(box.l, box.t, box.r, box.b))
+        return;
     const bool inside = bounds.l >= box.l && bounds.r <= box.r && bounds.t >= box.t && bounds.b <= box.b;
     cairo_new_path(m_cr);
     if (inside) {
         cairo_move_to(m_cr, chain[0].x, chain[0].y);
-        for (std::size_t i = 1; i < chain.size() - (closed ? 1 : 0); ++i) cairo_line_to(m_cr, chain[i].x, chain[i].y);
-        if (closed) cairo_close_path(m_cr);
+        for (std::size_t i = 1; i < chain.size() - (closed ? 1 : 0); ++i)
+            cairo_line_to(m_cr, chain[i].x, chain[i].y);
+        if (closed)
+            cairo_close_path(m_cr);
         cairo_stroke(m_cr);
         return;
     }
@@ -717,50 +791,61 @@ void CCairoDC::StrokePath(const std::vector<DevPoint>& points, bool closed)
     const std::vector<SubPath> runs = ClipChain(chain, box, untouched);
     double dashes[6];
     const int dashCount = cairo_get_dash_count(m_cr);
-    if (dashCount > 0) cairo_get_dash(m_cr, dashes, nullptr);
+    if (dashCount > 0)
+        cairo_get_dash(m_cr, dashes, nullptr);
     for (const SubPath& run : runs) {
-        if (run.points.size() < 2) continue;
+        if (run.points.size() < 2)
+            continue;
         cairo_move_to(m_cr, run.points[0].x, run.points[0].y);
-        for (std::size_t i = 1; i < run.points.size(); ++i) cairo_line_to(m_cr, run.points[i].x, run.points[i].y);
+        for (std::size_t i = 1; i < run.points.size(); ++i)
+            cairo_line_to(m_cr, run.points[i].x, run.points[i].y);
         if (dashCount > 0) {
             // Each run strokes on its own, so that the dashes keep the phase of the whole chain.
             cairo_set_dash(m_cr, dashes, dashCount, run.startDistance);
             cairo_stroke(m_cr);
         }
     }
-    if (dashCount == 0) cairo_stroke(m_cr);
+    if (dashCount == 0)
+        cairo_stroke(m_cr);
 }
 
 bool CCairoDC::Polyline(const CPoint* points, int count)
 {
-    if (points == nullptr || count < 2) return false;
+    if (points == nullptr || count < 2)
+        return false;
     std::vector<DevPoint> dev(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) dev[static_cast<std::size_t>(i)] = ToDevice(points[i]);
+    for (int i = 0; i < count; ++i)
+        dev[static_cast<std::size_t>(i)] = ToDevice(points[i]);
     StrokePath(dev, false);
     return true;
 }
 
 bool CCairoDC::Polygon(const CPoint* points, int count)
 {
-    if (points == nullptr || count < 2) return false;
+    if (points == nullptr || count < 2)
+        return false;
     return PolyPolygon(points, &count, 1);
 }
 
 bool CCairoDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
 {
-    if (points == nullptr || counts == nullptr || polygons <= 0) return false;
+    if (points == nullptr || counts == nullptr || polygons <= 0)
+        return false;
     std::vector<std::vector<DevPoint>> dev;
     dev.reserve(static_cast<std::size_t>(polygons));
     const CPoint* p = points;
     for (int i = 0; i < polygons; ++i) {
-        if (counts[i] < 2) return false;
+        if (counts[i] < 2)
+            return false;
         std::vector<DevPoint> poly(static_cast<std::size_t>(counts[i]));
-        for (int k = 0; k < counts[i]; ++k) poly[static_cast<std::size_t>(k)] = ToDevice(p[k]);
+        for (int k = 0; k < counts[i]; ++k)
+            poly[static_cast<std::size_t>(k)] = ToDevice(p[k]);
         p += counts[i];
         dev.push_back(std::move(poly));
     }
     FillPolygons(dev, GetBrush());
-    for (const auto& poly : dev) StrokePath(poly, true);
+    for (const auto& poly : dev)
+        StrokePath(poly, true);
     return true;
 }
 
@@ -768,8 +853,10 @@ bool CCairoDC::Rectangle(int left, int top, int right, int bottom)
 {
     DevPoint a = ToDevice({left, top});
     DevPoint b = ToDevice({right, bottom});
-    if (a.x > b.x) std::swap(a.x, b.x);
-    if (a.y > b.y) std::swap(a.y, b.y);
+    if (a.x > b.x)
+        std::swap(a.x, b.x);
+    if (a.y > b.y)
+        std::swap(a.y, b.y);
     if (GetPen().style == PS_INSIDEFRAME) {
         const double inset = std::min({PenDeviceWidth() / 2.0, (b.x - a.x) / 2.0, (b.y - a.y) / 2.0});
         a.x += inset;
@@ -807,8 +894,10 @@ bool CCairoDC::DrawArcShape(ArcKind kind, int left, int top, int right, int bott
 {
     DevPoint a = ToDevice({left, top});
     DevPoint b = ToDevice({right, bottom});
-    if (a.x > b.x) std::swap(a.x, b.x);
-    if (a.y > b.y) std::swap(a.y, b.y);
+    if (a.x > b.x)
+        std::swap(a.x, b.x);
+    if (a.y > b.y)
+        std::swap(a.y, b.y);
     EllipseGeometry e{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (b.x - a.x) / 2.0, (b.y - a.y) / 2.0};
     if (GetPen().style == PS_INSIDEFRAME) {
         const double inset = PenDeviceWidth() / 2.0;
@@ -832,8 +921,10 @@ bool CCairoDC::DrawArcShape(ArcKind kind, int left, int top, int right, int bott
         const double end = std::atan2((de.y - e.cy) / ry, (de.x - e.cx) / rx);
         if (!sameRay) {
             sweep = start - end;
-            while (sweep <= 0.0) sweep += 2.0 * kPi;
-            while (sweep > 2.0 * kPi) sweep -= 2.0 * kPi;
+            while (sweep <= 0.0)
+                sweep += 2.0 * kPi;
+            while (sweep > 2.0 * kPi)
+                sweep -= 2.0 * kPi;
         }
     }
     const bool closed = kind != ArcKind::Arc;
@@ -842,46 +933,56 @@ bool CCairoDC::DrawArcShape(ArcKind kind, int left, int top, int right, int bott
     Box safe;
     SafeRect(StrokeMargin(), safe.l, safe.t, safe.r, safe.b);
     const Box bounds{e.cx - e.rx, e.cy - e.ry, e.cx + e.rx, e.cy + e.ry};
-    if (!bounds.Intersects(safe.l, safe.t, safe.r, safe.b)) return true;
-    const bool native = e.rx >= 0.5 && e.ry >= 0.5 && bounds.l >= safe.l && bounds.r <= safe.r &&
-                        bounds.t >= safe.t && bounds.b <= safe.b;
+    if (!bounds.Intersects(safe.l, safe.t, safe.r, safe.b))
+        return true;
+    const bool native = e.rx >= 0.5 && e.ry >= 0.5 && bounds.l >= safe.l && bounds.r <= safe.r && bounds.t >= safe.t &&
+                        bounds.b <= safe.b;
     if (native) {
         cairo_new_path(m_cr);
         cairo_save(m_cr);
         cairo_translate(m_cr, e.cx, e.cy);
         cairo_scale(m_cr, e.rx, e.ry);
-        if (kind == ArcKind::Pie) cairo_move_to(m_cr, 0, 0);
+        if (kind == ArcKind::Pie)
+            cairo_move_to(m_cr, 0, 0);
         cairo_arc_negative(m_cr, 0, 0, 1, start, start - sweep);
-        if (closed) cairo_close_path(m_cr);
+        if (closed)
+            cairo_close_path(m_cr);
         cairo_restore(m_cr);
         if (filled) {
             cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
             FillWithBrush(m_cr, GetBrush(), GetBrush().style == BS_HATCHED ? HatchPattern(GetBrush()) : nullptr, true);
         }
-        if (SetupPen()) cairo_stroke(m_cr);
+        if (SetupPen())
+            cairo_stroke(m_cr);
         cairo_new_path(m_cr);
         return true;
     }
 
     std::vector<DevPoint> outline;
-    if (kind == ArcKind::Pie) outline.push_back({e.cx, e.cy});
+    if (kind == ArcKind::Pie)
+        outline.push_back({e.cx, e.cy});
     FlattenArc(e, start, sweep, safe, outline);
-    if (filled) FillPolygons({outline}, GetBrush());
+    if (filled)
+        FillPolygons({outline}, GetBrush());
     StrokePath(outline, closed);
     return true;
 }
 
 bool CCairoDC::PolyBezier(const CPoint* points, int count)
 {
-    if (points == nullptr || !IsBezierCount(count)) return false;
+    if (points == nullptr || !IsBezierCount(count))
+        return false;
     std::vector<DevPoint> dev(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) dev[static_cast<std::size_t>(i)] = ToDevice(points[i]);
+    for (int i = 0; i < count; ++i)
+        dev[static_cast<std::size_t>(i)] = ToDevice(points[i]);
     Box safe;
     SafeRect(StrokeMargin(), safe.l, safe.t, safe.r, safe.b);
     const Box bounds = BoundsOf(dev.data(), dev.size());
-    if (!bounds.Intersects(safe.l, safe.t, safe.r, safe.b)) return true;
+    if (!bounds.Intersects(safe.l, safe.t, safe.r, safe.b))
+        return true;
     if (bounds.l >= safe.l && bounds.r <= safe.r && bounds.t >= safe.t && bounds.b <= safe.b) {
-        if (!SetupPen()) return true;
+        if (!SetupPen())
+            return true;
         cairo_new_path(m_cr);
         cairo_move_to(m_cr, dev[0].x, dev[0].y);
         for (std::size_t i = 1; i + 2 < dev.size(); i += 3)
@@ -890,7 +991,8 @@ bool CCairoDC::PolyBezier(const CPoint* points, int count)
         return true;
     }
     std::vector<DevPoint> flat{dev[0]};
-    for (std::size_t i = 0; i + 3 < dev.size(); i += 3) FlattenBezierPiece(&dev[i], safe, 0, flat);
+    for (std::size_t i = 0; i + 3 < dev.size(); i += 3)
+        FlattenBezierPiece(&dev[i], safe, 0, flat);
     StrokePath(flat, false);
     return true;
 }
@@ -899,8 +1001,10 @@ bool CCairoDC::FillRect(const CRect& rect, const CBrush& brush)
 {
     DevPoint a = ToDevice(rect.TopLeft());
     DevPoint b = ToDevice(rect.BottomRight());
-    if (a.x > b.x) std::swap(a.x, b.x);
-    if (a.y > b.y) std::swap(a.y, b.y);
+    if (a.x > b.x)
+        std::swap(a.x, b.x);
+    if (a.y > b.y)
+        std::swap(a.y, b.y);
     const std::vector<DevPoint> corners = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     FillPolygons({corners}, brush);
     return true;
@@ -919,32 +1023,25 @@ CSize CCairoDC::MeasureText(const CFont& font, std::string_view text)
     return {CGdiMapping::Round(width * k * scale.stretch), CGdiMapping::Round((m.ascent + m.descent) * k)};
 }
 
-std::string CCairoDC::ResolveFaceName(const std::string& faceName)
-{
-    return TextEngine::Get().Family(faceName);
-}
+std::string CCairoDC::ResolveFaceName(const std::string& faceName) { return TextEngine::Get().Family(faceName); }
 
 bool CCairoDC::FindFontFace(const std::string& faceName, CFont& font)
 {
-    if (faceName.empty() || !TextEngine::Get().IsKnownFace(faceName, nullptr)) return false;
+    if (faceName.empty() || !TextEngine::Get().IsKnownFace(faceName, nullptr))
+        return false;
     font = CFont{};
     font.faceName = faceName;
     return true;
 }
 
-CSize CCairoDC::GetTextExtent(std::string_view text) const
-{
-    return MeasureText(GetFont(), text);
-}
+CSize CCairoDC::GetTextExtent(std::string_view text) const { return MeasureText(GetFont(), text); }
 
-bool CCairoDC::FindFont(const std::string& faceName, CFont& font) const
-{
-    return FindFontFace(faceName, font);
-}
+bool CCairoDC::FindFont(const std::string& faceName, CFont& font) const { return FindFontFace(faceName, font); }
 
 bool CCairoDC::TextOut(int x, int y, std::string_view text)
 {
-    if (text.empty()) return true;
+    if (text.empty())
+        return true;
     const CFont& font = GetFont();
     TextEngine& engine = TextEngine::Get();
     const FaceMetrics& m = engine.Metrics(font);
@@ -952,7 +1049,8 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
     const CGdiMapping& mapping = GetMapping();
     const double kx = scale.em / kReferenceEm * scale.stretch * std::fabs(mapping.ScaleX());
     const double ky = scale.em / kReferenceEm * std::fabs(mapping.ScaleY());
-    if (!(std::min(kx, ky) * kReferenceEm >= kMinGlyphEm) || std::max(kx, ky) * kReferenceEm > kMaxGlyphEm) return true;
+    if (!(std::min(kx, ky) * kReferenceEm >= kMinGlyphEm) || std::max(kx, ky) * kReferenceEm > kMaxGlyphEm)
+        return true;
 
     const PangoLayoutPtr layout = engine.Layout(font, text);
     const double width = TextEngine::LayoutWidth(layout);
@@ -960,14 +1058,19 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
 
     const unsigned align = GetTextAlign();
     double xoff = 0.0;
-    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER) xoff = -width / 2.0;
-    else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT) xoff = -width;
+    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER)
+        xoff = -width / 2.0;
+    else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT)
+        xoff = -width;
     double ybase = m.ascent;
-    if ((align & TA_VERTICAL_MASK) == TA_BASELINE) ybase = 0.0;
-    else if ((align & TA_VERTICAL_MASK) == TA_BOTTOM) ybase = -m.descent;
+    if ((align & TA_VERTICAL_MASK) == TA_BASELINE)
+        ybase = 0.0;
+    else if ((align & TA_VERTICAL_MASK) == TA_BOTTOM)
+        ybase = -m.descent;
 
     double degrees = font.escapement / 10.0;
-    if (mapping.IsMirrored()) degrees = -degrees;
+    if (mapping.IsMirrored())
+        degrees = -degrees;
     const double angle = degrees * kPi / 180.0;
     const DevPoint anchor = ToDevice({x, y});
 
@@ -1005,15 +1108,20 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
 
 bool CCairoDC::DrawImage(const CRgbaImage& image, const CRect& rect)
 {
-    if (image.IsEmpty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) return false;
+    if (image.IsEmpty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+        return false;
     DevPoint a = ToDevice(rect.TopLeft());
     DevPoint b = ToDevice(rect.BottomRight());
-    if (a.x > b.x) std::swap(a.x, b.x);
-    if (a.y > b.y) std::swap(a.y, b.y);
-    if (b.x - a.x <= 0.0 || b.y - a.y <= 0.0) return true;
+    if (a.x > b.x)
+        std::swap(a.x, b.x);
+    if (a.y > b.y)
+        std::swap(a.y, b.y);
+    if (b.x - a.x <= 0.0 || b.y - a.y <= 0.0)
+        return true;
     Box visible;
     SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
-    if (!Box{a.x, a.y, b.x, b.y}.Intersects(visible.l, visible.t, visible.r, visible.b)) return true;
+    if (!Box{a.x, a.y, b.x, b.y}.Intersects(visible.l, visible.t, visible.r, visible.b))
+        return true;
 
     const CairoSurfacePtr surface = CreateImageSurface(image);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)

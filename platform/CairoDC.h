@@ -21,8 +21,7 @@
 class CCairoDC final : public CDeviceContext {
 public:
     // Draws on cr (a window's context, for example), whose visible area is deviceSize pixels.
-    CCairoDC(cairo_t* cr, CSize deviceSize, int pixelsPerInchX = 96, int pixelsPerInchY = 96,
-             bool printing = false);
+    CCairoDC(cairo_t* cr, CSize deviceSize, int pixelsPerInchX = 96, int pixelsPerInchY = 96, bool printing = false);
     ~CCairoDC() override;
 
     // An image of width x height pixels filled with the background colour.

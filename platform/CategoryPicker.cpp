@@ -12,10 +12,7 @@ CategoryPicker& InstalledPicker()
 
 }  // namespace
 
-CategoryPicker SetCategoryPicker(CategoryPicker picker)
-{
-    return std::exchange(InstalledPicker(), std::move(picker));
-}
+CategoryPicker SetCategoryPicker(CategoryPicker picker) { return std::exchange(InstalledPicker(), std::move(picker)); }
 
 CategoryPickResult PickCategory()
 {

@@ -35,41 +35,24 @@ CFont CDeviceContext::SelectFont(const CFont& font)
     return previous;
 }
 
-COLORREF CDeviceContext::SetTextColor(COLORREF color)
-{
-    return std::exchange(m_state.textColor, color & 0xFFFFFF);
-}
+COLORREF CDeviceContext::SetTextColor(COLORREF color) { return std::exchange(m_state.textColor, color & 0xFFFFFF); }
 
-COLORREF CDeviceContext::SetBkColor(COLORREF color)
-{
-    return std::exchange(m_state.bkColor, color & 0xFFFFFF);
-}
+COLORREF CDeviceContext::SetBkColor(COLORREF color) { return std::exchange(m_state.bkColor, color & 0xFFFFFF); }
 
 int CDeviceContext::SetBkMode(int mode)
 {
-    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
     return std::exchange(m_state.bkMode, mode);
 }
 
-unsigned CDeviceContext::SetTextAlign(unsigned flags)
-{
-    return std::exchange(m_state.textAlign, flags);
-}
+unsigned CDeviceContext::SetTextAlign(unsigned flags) { return std::exchange(m_state.textAlign, flags); }
 
-int CDeviceContext::SetMapMode(int mode)
-{
-    return m_state.mapping.SetMapMode(mode);
-}
+int CDeviceContext::SetMapMode(int mode) { return m_state.mapping.SetMapMode(mode); }
 
-CPoint CDeviceContext::SetWindowOrg(int x, int y)
-{
-    return std::exchange(m_state.mapping.windowOrg, CPoint(x, y));
-}
+CPoint CDeviceContext::SetWindowOrg(int x, int y) { return std::exchange(m_state.mapping.windowOrg, CPoint(x, y)); }
 
-CPoint CDeviceContext::SetViewportOrg(int x, int y)
-{
-    return std::exchange(m_state.mapping.viewportOrg, CPoint(x, y));
-}
+CPoint CDeviceContext::SetViewportOrg(int x, int y) { return std::exchange(m_state.mapping.viewportOrg, CPoint(x, y)); }
 
 CSize CDeviceContext::SetWindowExt(int cx, int cy)
 {
@@ -87,12 +70,14 @@ CSize CDeviceContext::SetViewportExt(int cx, int cy)
 
 void CDeviceContext::LPtoDP(CPoint* points, int count) const noexcept
 {
-    for (int i = 0; i < count; ++i) points[i] = m_state.mapping.LPtoDP(points[i]);
+    for (int i = 0; i < count; ++i)
+        points[i] = m_state.mapping.LPtoDP(points[i]);
 }
 
 void CDeviceContext::DPtoLP(CPoint* points, int count) const noexcept
 {
-    for (int i = 0; i < count; ++i) points[i] = m_state.mapping.DPtoLP(points[i]);
+    for (int i = 0; i < count; ++i)
+        points[i] = m_state.mapping.DPtoLP(points[i]);
 }
 
 void CDeviceContext::LPtoDP(CRect& rect) const noexcept
@@ -109,10 +94,7 @@ void CDeviceContext::DPtoLP(CRect& rect) const noexcept
     rect.SetRect(a.x, a.y, b.x, b.y);
 }
 
-CPoint CDeviceContext::MoveTo(int x, int y)
-{
-    return std::exchange(m_state.position, CPoint(x, y));
-}
+CPoint CDeviceContext::MoveTo(int x, int y) { return std::exchange(m_state.position, CPoint(x, y)); }
 
 bool CDeviceContext::LineTo(int x, int y)
 {
@@ -123,7 +105,8 @@ bool CDeviceContext::LineTo(int x, int y)
 
 bool CDeviceContext::PolylineTo(const CPoint* points, int count)
 {
-    if (points == nullptr || count <= 0) return false;
+    if (points == nullptr || count <= 0)
+        return false;
     std::vector<CPoint> all;
     all.reserve(static_cast<std::size_t>(count) + 1);
     all.push_back(m_state.position);
@@ -134,7 +117,8 @@ bool CDeviceContext::PolylineTo(const CPoint* points, int count)
 
 bool CDeviceContext::PolyBezierTo(const CPoint* points, int count)
 {
-    if (points == nullptr || count <= 0 || count % 3 != 0) return false;
+    if (points == nullptr || count <= 0 || count % 3 != 0)
+        return false;
     std::vector<CPoint> all;
     all.reserve(static_cast<std::size_t>(count) + 1);
     all.push_back(m_state.position);
@@ -153,8 +137,10 @@ bool CDeviceContext::IntersectClip(int left, int top, int right, int bottom)
     const CGdiMapping& m = m_state.mapping;
     double l = m.ToDeviceX(left), r = m.ToDeviceX(right);
     double t = m.ToDeviceY(top), b = m.ToDeviceY(bottom);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
     double vl, vt, vr, vb;
     VisibleDeviceRect(vl, vt, vr, vb);
     m_state.clipped = true;
@@ -208,8 +194,10 @@ bool CDeviceContext::RectVisible(const CRect& rect) const noexcept
     const CGdiMapping& m = m_state.mapping;
     double l = m.ToDeviceX(rect.left), r = m.ToDeviceX(rect.right);
     double t = m.ToDeviceY(rect.top), b = m.ToDeviceY(rect.bottom);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
     double vl, vt, vr, vb;
     VisibleDeviceRect(vl, vt, vr, vb);
     return l < vr && r > vl && t < vb && b > vt;
@@ -234,22 +222,17 @@ bool CDeviceContext::RestoreDC(int level)
 {
     const int depth = static_cast<int>(m_saved.size());
     const int target = level < 0 ? depth + level + 1 : level;
-    if (target < 1 || target > depth) return false;
+    if (target < 1 || target > depth)
+        return false;
     m_state = m_saved[static_cast<std::size_t>(target) - 1];
     m_saved.resize(static_cast<std::size_t>(target) - 1);
     OnClipChanged();
     return true;
 }
 
-bool CDeviceContext::StartPage()
-{
-    return true;
-}
+bool CDeviceContext::StartPage() { return true; }
 
-bool CDeviceContext::EndPage()
-{
-    return true;
-}
+bool CDeviceContext::EndPage() { return true; }
 
 CSize CDeviceContext::GetDeviceSizeMm() const noexcept
 {

@@ -32,7 +32,7 @@ public:
     // Each setter returns the previous value.
     virtual COLORREF SetTextColor(COLORREF color);
     virtual COLORREF SetBkColor(COLORREF color);
-    virtual int SetBkMode(int mode);            // TRANSPARENT or OPAQUE; 0 for anything else
+    virtual int SetBkMode(int mode);  // TRANSPARENT or OPAQUE; 0 for anything else
     virtual unsigned SetTextAlign(unsigned flags);
     COLORREF GetTextColor() const noexcept { return m_state.textColor; }
     COLORREF GetBkColor() const noexcept { return m_state.bkColor; }
@@ -44,7 +44,7 @@ public:
     virtual int SetMapMode(int mode);
     virtual CPoint SetWindowOrg(int x, int y);
     virtual CPoint SetViewportOrg(int x, int y);
-    virtual CSize SetWindowExt(int cx, int cy);   // returns the previous extent; unchanged when refused
+    virtual CSize SetWindowExt(int cx, int cy);  // returns the previous extent; unchanged when refused
     virtual CSize SetViewportExt(int cx, int cy);
     int GetMapMode() const noexcept { return m_state.mapping.mode; }
     CPoint GetWindowOrg() const noexcept { return m_state.mapping.windowOrg; }
@@ -102,8 +102,8 @@ public:
     // Clipping: the clip rectangle is kept in device units; logical rectangles are converted
     // with the mapping in force at the call.
     virtual bool IntersectClipRect(int left, int top, int right, int bottom);
-    virtual void SelectClipRect(const CRect* rect);   // nullptr removes the clip
-    CRect GetClipBox() const noexcept;                // logical, normalised
+    virtual void SelectClipRect(const CRect* rect);  // nullptr removes the clip
+    CRect GetClipBox() const noexcept;               // logical, normalised
     bool RectVisible(const CRect& rect) const noexcept;
     bool PtVisible(int x, int y) const noexcept;
 
@@ -119,8 +119,8 @@ public:
     bool IsPrinting() const noexcept { return m_printing; }
     int GetPixelsPerInchX() const noexcept { return m_pixelsPerInchX; }
     int GetPixelsPerInchY() const noexcept { return m_pixelsPerInchY; }
-    CSize GetDeviceSize() const noexcept { return m_deviceSize; }        // pixels
-    CSize GetDeviceSizeMm() const noexcept;                               // millimetres
+    CSize GetDeviceSize() const noexcept { return m_deviceSize; }  // pixels
+    CSize GetDeviceSizeMm() const noexcept;                        // millimetres
 
 protected:
     struct CDeviceState {
@@ -134,7 +134,7 @@ protected:
         CGdiMapping mapping;
         CPoint position{0, 0};
         bool clipped = false;
-        double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;   // device units
+        double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // device units
     };
 
     CDeviceContext(CSize devicePixels, int pixelsPerInchX, int pixelsPerInchY, bool printing) noexcept;

@@ -9,7 +9,9 @@
 class FileException : public std::runtime_error {
 public:
     FileException(const std::filesystem::path& path, int errorNumber, const std::string& text)
-        : std::runtime_error(text), m_path(path), m_nError(errorNumber) {}
+        : std::runtime_error(text), m_path(path), m_nError(errorNumber)
+    {
+    }
 
     const std::filesystem::path& GetPath() const noexcept { return m_path; }
     // The system's error number (errno), 0 when there was none.

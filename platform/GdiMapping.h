@@ -29,11 +29,21 @@ struct CGdiMapping {
             windowExt = {1, 1};
             viewportExt = {1, 1};
             break;
-        case MM_LOMETRIC: unitsPerInch = 254; break;
-        case MM_HIMETRIC: unitsPerInch = 2540; break;
-        case MM_LOENGLISH: unitsPerInch = 100; break;
-        case MM_HIENGLISH: unitsPerInch = 1000; break;
-        case MM_TWIPS: unitsPerInch = 1440; break;
+        case MM_LOMETRIC:
+            unitsPerInch = 254;
+            break;
+        case MM_HIMETRIC:
+            unitsPerInch = 2540;
+            break;
+        case MM_LOENGLISH:
+            unitsPerInch = 100;
+            break;
+        case MM_HIENGLISH:
+            unitsPerInch = 1000;
+            break;
+        case MM_TWIPS:
+            unitsPerInch = 1440;
+            break;
         case MM_ISOTROPIC:
         case MM_ANISOTROPIC:
             break;
@@ -46,7 +56,8 @@ struct CGdiMapping {
                            -static_cast<std::int32_t>(std::lround(pixelsPerInchY))};
         }
         mode = newMode;
-        if (mode == MM_ISOTROPIC) FixIsotropic();
+        if (mode == MM_ISOTROPIC)
+            FixIsotropic();
         return previous;
     }
 
@@ -55,16 +66,20 @@ struct CGdiMapping {
     // Extents change only in the two variable modes; a zero extent is refused.
     bool SetWindowExt(int cx, int cy) noexcept
     {
-        if (!HasVariableExtents() || cx == 0 || cy == 0) return false;
+        if (!HasVariableExtents() || cx == 0 || cy == 0)
+            return false;
         windowExt = {cx, cy};
-        if (mode == MM_ISOTROPIC) FixIsotropic();
+        if (mode == MM_ISOTROPIC)
+            FixIsotropic();
         return true;
     }
     bool SetViewportExt(int cx, int cy) noexcept
     {
-        if (!HasVariableExtents() || cx == 0 || cy == 0) return false;
+        if (!HasVariableExtents() || cx == 0 || cy == 0)
+            return false;
         viewportExt = {cx, cy};
-        if (mode == MM_ISOTROPIC) FixIsotropic();
+        if (mode == MM_ISOTROPIC)
+            FixIsotropic();
         return true;
     }
 
@@ -72,7 +87,8 @@ struct CGdiMapping {
     // axis with the larger scale shrinks to match the other, keeping its sign.
     void FixIsotropic() noexcept
     {
-        if (windowExt.cx == 0 || windowExt.cy == 0 || viewportExt.cx == 0 || viewportExt.cy == 0) return;
+        if (windowExt.cx == 0 || windowExt.cy == 0 || viewportExt.cx == 0 || viewportExt.cy == 0)
+            return;
         const double xdim = std::fabs(static_cast<double>(viewportExt.cx) / (pixelsPerInchX * windowExt.cx));
         const double ydim = std::fabs(static_cast<double>(viewportExt.cy) / (pixelsPerInchY * windowExt.cy));
         if (xdim > ydim) {
@@ -98,8 +114,10 @@ struct CGdiMapping {
     static std::int32_t Round(double v) noexcept
     {
         const double r = std::floor(v + 0.5);
-        if (!(r > -2147483648.0)) return INT32_MIN;
-        if (r > 2147483647.0) return INT32_MAX;
+        if (!(r > -2147483648.0))
+            return INT32_MIN;
+        if (r > 2147483647.0)
+            return INT32_MAX;
         return static_cast<std::int32_t>(r);
     }
     CPoint LPtoDP(CPoint p) const noexcept { return {Round(ToDeviceX(p.x)), Round(ToDeviceY(p.y))}; }

@@ -68,7 +68,9 @@ struct CPen {
 
     constexpr CPen() noexcept = default;
     constexpr CPen(int penStyle, int penWidth, COLORREF penColor) noexcept
-        : style(penStyle), width(penWidth), color(penColor) {}
+        : style(penStyle), width(penWidth), color(penColor)
+    {
+    }
     constexpr bool operator==(const CPen&) const noexcept = default;
 };
 
@@ -80,7 +82,9 @@ struct CBrush {
 
     constexpr CBrush() noexcept = default;
     constexpr CBrush(int brushStyle, COLORREF brushColor, int brushHatch) noexcept
-        : style(brushStyle), color(brushColor), hatch(brushHatch) {}
+        : style(brushStyle), color(brushColor), hatch(brushHatch)
+    {
+    }
     static constexpr CBrush Solid(COLORREF c) noexcept { return {BS_SOLID, c, HS_HORIZONTAL}; }
     static constexpr CBrush Hatched(int hatchStyle, COLORREF c) noexcept { return {BS_HATCHED, c, hatchStyle}; }
     static constexpr CBrush Null() noexcept { return {BS_NULL, 0, HS_HORIZONTAL}; }
@@ -115,7 +119,10 @@ struct CRgbaImage {
 
     CRgbaImage() = default;
     CRgbaImage(int w, int h)
-        : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0),
-          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+        : width(w > 0 && h > 0 ? w : 0),
+          height(w > 0 && h > 0 ? h : 0),
+          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0)
+    {
+    }
     bool IsEmpty() const noexcept { return width <= 0 || height <= 0; }
 };

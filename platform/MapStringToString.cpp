@@ -4,7 +4,4 @@
 
 IMPLEMENT_SERIAL_CLASS_FIXED(CMapStringToString, CSerialObject, 0)
 
-void CMapStringToString::Serialize(Archive& ar)
-{
-    ar.Serialize(m_map);
-}
+void CMapStringToString::Serialize(Archive& ar) { ar.Serialize(m_map); }

@@ -6,7 +6,8 @@ std::string FoldCase(std::string_view text)
 {
     std::string folded(text);
     for (char& c : folded)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return folded;
 }
 
@@ -18,7 +19,8 @@ std::string SectionKey(std::string_view section)
     for (std::size_t i = 0; i <= section.size(); ++i) {
         if (i == section.size() || section[i] == '\\' || section[i] == '/') {
             if (i > start) {
-                if (!key.empty()) key += '\\';
+                if (!key.empty())
+                    key += '\\';
                 key += FoldCase(section.substr(start, i - start));
             }
             start = i + 1;
@@ -27,7 +29,7 @@ std::string SectionKey(std::string_view section)
     return key;
 }
 
-} // namespace
+}  // namespace
 
 bool MemorySettingsStore::HasSection(std::string_view section) const
 {
@@ -46,7 +48,8 @@ void MemorySettingsStore::CreateSection(std::string_view section)
 const MemorySettingsStore::Value* MemorySettingsStore::Find(std::string_view section, std::string_view name) const
 {
     auto values = m_values.find(SectionKey(section));
-    if (values == m_values.end()) return nullptr;
+    if (values == m_values.end())
+        return nullptr;
     auto value = values->second.find(FoldCase(name));
     return value == values->second.end() ? nullptr : &value->second;
 }
@@ -60,14 +63,16 @@ void MemorySettingsStore::Write(std::string_view section, std::string_view name,
 std::optional<std::string> MemorySettingsStore::ReadString(std::string_view section, std::string_view name) const
 {
     const Value* value = Find(section, name);
-    if (value == nullptr || !std::holds_alternative<std::string>(*value)) return std::nullopt;
+    if (value == nullptr || !std::holds_alternative<std::string>(*value))
+        return std::nullopt;
     return std::get<std::string>(*value);
 }
 
 std::optional<std::int32_t> MemorySettingsStore::ReadInt(std::string_view section, std::string_view name) const
 {
     const Value* value = Find(section, name);
-    if (value == nullptr || !std::holds_alternative<std::int32_t>(*value)) return std::nullopt;
+    if (value == nullptr || !std::holds_alternative<std::int32_t>(*value))
+        return std::nullopt;
     return std::get<std::int32_t>(*value);
 }
 
@@ -75,7 +80,8 @@ std::optional<std::vector<std::uint8_t>> MemorySettingsStore::ReadBinary(std::st
                                                                          std::string_view name) const
 {
     const Value* value = Find(section, name);
-    if (value == nullptr || !std::holds_alternative<std::vector<std::uint8_t>>(*value)) return std::nullopt;
+    if (value == nullptr || !std::holds_alternative<std::vector<std::uint8_t>>(*value))
+        return std::nullopt;
     return std::get<std::vector<std::uint8_t>>(*value);
 }
 

@@ -2,11 +2,6 @@
 
 IMPLEMENT_SERIAL_CLASS(CVoObject, CSerialObject, 1)
 
-void CVoObject::Serialize(Archive&)
-{
-}
+void CVoObject::Serialize(Archive&) {}
 
-ObjectType CVoObject::GetObjectType() const
-{
-    return OBJECT_GENERIC;
-}
+ObjectType CVoObject::GetObjectType() const { return OBJECT_GENERIC; }

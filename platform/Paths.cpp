@@ -13,9 +13,11 @@ char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<cha
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
     return true;
 }
 
@@ -25,7 +27,8 @@ bool NameLess(const std::string& a, const std::string& b) noexcept
     const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(UpperAscii(x)) < static_cast<unsigned char>(UpperAscii(y));
     });
-    if (less) return true;
+    if (less)
+        return true;
     const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
         return static_cast<unsigned char>(UpperAscii(x)) < static_cast<unsigned char>(UpperAscii(y));
     });
@@ -49,26 +52,31 @@ std::vector<std::string_view> SplitParts(std::string_view relative)
 std::string FindEntry(const fs::path& folder, std::string_view part)
 {
     std::error_code ec;
-    if (fs::exists(folder / std::string(part), ec)) return std::string(part);
+    if (fs::exists(folder / std::string(part), ec))
+        return std::string(part);
     std::string best;
     fs::directory_iterator it(folder, ec);
-    if (ec) return {};
+    if (ec)
+        return {};
     for (fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) break;
+        if (ec)
+            break;
         std::string name = it->path().filename().string();
-        if (EqualsIgnoringAsciiCase(name, part) && (best.empty() || NameLess(name, best))) best = std::move(name);
+        if (EqualsIgnoringAsciiCase(name, part) && (best.empty() || NameLess(name, best)))
+            best = std::move(name);
     }
     return best;
 }
 
-} // namespace
+}  // namespace
 
 fs::path ResolvePath(const fs::path& base, std::string_view relative)
 {
     fs::path result = base;
     bool matching = true;
     for (std::string_view part : SplitParts(relative)) {
-        if (part.empty() || part == ".") continue;
+        if (part.empty() || part == ".")
+            continue;
         if (matching && part != "..") {
             std::string entry = FindEntry(result, part);
             if (!entry.empty()) {
@@ -84,15 +92,19 @@ fs::path ResolvePath(const fs::path& base, std::string_view relative)
 
 bool IsSafeRelativeName(std::string_view name) noexcept
 {
-    if (name.empty() || IsSeparator(name.front())) return false;
-    if (name.find('\0') != std::string_view::npos) return false;
+    if (name.empty() || IsSeparator(name.front()))
+        return false;
+    if (name.find('\0') != std::string_view::npos)
+        return false;
     const bool driveLetter = (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z');
-    if (name.size() >= 2 && name[1] == ':' && driveLetter) return false;
+    if (name.size() >= 2 && name[1] == ':' && driveLetter)
+        return false;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= name.size(); ++i) {
         if (i == name.size() || IsSeparator(name[i])) {
             std::string_view part = name.substr(start, i - start);
-            if (part.empty() || part == "..") return false;
+            if (part.empty() || part == "..")
+                return false;
             start = i + 1;
         }
     }
@@ -104,11 +116,14 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
     error.clear();
     std::vector<std::pair<std::string, fs::path>> found;
     fs::directory_iterator it(folder, error);
-    if (error) return {};
+    if (error)
+        return {};
     for (fs::directory_iterator end; it != end; it.increment(error)) {
-        if (error) return {};
+        if (error)
+            return {};
         std::error_code statError;
-        if (!it->is_regular_file(statError)) continue;
+        if (!it->is_regular_file(statError))
+            continue;
         std::string name = it->path().filename().string();
         if (name.size() < extension.size() ||
             !EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - extension.size()), extension))
@@ -118,7 +133,8 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
     std::vector<fs::path> files;
     files.reserve(found.size());
-    for (auto& entry : found) files.push_back(std::move(entry.second));
+    for (auto& entry : found)
+        files.push_back(std::move(entry.second));
     return files;
 }
 

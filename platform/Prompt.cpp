@@ -10,15 +10,17 @@ std::unique_ptr<IPromptSink>& Sink()
     return sink;
 }
 
-} // namespace
+}  // namespace
 
 PromptAnswer DefaultPromptAnswer(PromptButtons buttons) noexcept
 {
     switch (buttons) {
     case PromptButtons::YesNo:
-    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+    case PromptButtons::YesNoCancel:
+        return PromptAnswer::Yes;
     case PromptButtons::Ok:
-    case PromptButtons::OkCancel: break;
+    case PromptButtons::OkCancel:
+        break;
     }
     return PromptAnswer::Ok;
 }
@@ -33,7 +35,8 @@ IPromptSink* GetPromptSink() noexcept { return Sink().get(); }
 
 PromptAnswer MessageBox(const std::string& text, PromptButtons buttons, PromptIcon icon, const std::string& caption)
 {
-    if (IPromptSink* sink = GetPromptSink()) return sink->Show(text, caption, buttons, icon);
+    if (IPromptSink* sink = GetPromptSink())
+        return sink->Show(text, caption, buttons, icon);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return DefaultPromptAnswer(buttons);
 }

@@ -30,7 +30,8 @@ std::vector<CDcCall> CRecordingDC::Find(std::string_view name) const
 {
     std::vector<CDcCall> found;
     for (const CDcCall& call : m_calls)
-        if (call.name == name) found.push_back(call);
+        if (call.name == name)
+            found.push_back(call);
     return found;
 }
 
@@ -38,7 +39,8 @@ int CRecordingDC::Count(std::string_view name) const
 {
     int n = 0;
     for (const CDcCall& call : m_calls)
-        if (call.name == name) ++n;
+        if (call.name == name)
+            ++n;
     return n;
 }
 
@@ -46,7 +48,8 @@ std::vector<std::string> CRecordingDC::Names() const
 {
     std::vector<std::string> names;
     names.reserve(m_calls.size());
-    for (const CDcCall& call : m_calls) names.push_back(call.name);
+    for (const CDcCall& call : m_calls)
+        names.push_back(call.name);
     return names;
 }
 
@@ -150,22 +153,26 @@ bool CRecordingDC::LineTo(int x, int y)
 
 bool CRecordingDC::Polyline(const CPoint* points, int count)
 {
-    if (points == nullptr || count < 0) count = 0;
+    if (points == nullptr || count < 0)
+        count = 0;
     Record("Polyline", std::vector<CPoint>(points, points + count));
     return count >= 2;
 }
 
 bool CRecordingDC::PolylineTo(const CPoint* points, int count)
 {
-    if (points == nullptr || count < 0) count = 0;
+    if (points == nullptr || count < 0)
+        count = 0;
     Record("PolylineTo", std::vector<CPoint>(points, points + count));
-    if (count > 0) CDeviceContext::MoveTo(points[count - 1].x, points[count - 1].y);
+    if (count > 0)
+        CDeviceContext::MoveTo(points[count - 1].x, points[count - 1].y);
     return count > 0;
 }
 
 bool CRecordingDC::Polygon(const CPoint* points, int count)
 {
-    if (points == nullptr || count < 0) count = 0;
+    if (points == nullptr || count < 0)
+        count = 0;
     Record("Polygon", std::vector<CPoint>(points, points + count));
     return count >= 2;
 }
@@ -179,7 +186,8 @@ bool CRecordingDC::PolyPolygon(const CPoint* points, const int* counts, int poly
         const CPoint* p = points;
         for (int i = 0; i < polygons; ++i) {
             const int n = counts[i] > 0 ? counts[i] : 0;
-            if (counts[i] < 2) ok = false;
+            if (counts[i] < 2)
+                ok = false;
             sizes.push_back(counts[i]);
             all.insert(all.end(), p, p + n);
             p += n;
@@ -221,24 +229,26 @@ bool CRecordingDC::Chord(int left, int top, int right, int bottom, int xStart, i
 
 bool CRecordingDC::PolyBezier(const CPoint* points, int count)
 {
-    if (points == nullptr || count < 0) count = 0;
+    if (points == nullptr || count < 0)
+        count = 0;
     Record("PolyBezier", std::vector<CPoint>(points, points + count));
     return IsBezierCount(count);
 }
 
 bool CRecordingDC::PolyBezierTo(const CPoint* points, int count)
 {
-    if (points == nullptr || count < 0) count = 0;
+    if (points == nullptr || count < 0)
+        count = 0;
     Record("PolyBezierTo", std::vector<CPoint>(points, points + count));
-    if (count <= 0 || count % 3 != 0) return false;
+    if (count <= 0 || count % 3 != 0)
+        return false;
     CDeviceContext::MoveTo(points[count - 1].x, points[count - 1].y);
     return true;
 }
 
 bool CRecordingDC::FillRect(const CRect& rect, const CBrush& brush)
 {
-    Record("FillRect", {rect.TopLeft(), rect.BottomRight()},
-           {brush.style, static_cast<int>(brush.color), brush.hatch});
+    Record("FillRect", {rect.TopLeft(), rect.BottomRight()}, {brush.style, static_cast<int>(brush.color), brush.hatch});
     return true;
 }
 
@@ -248,10 +258,7 @@ bool CRecordingDC::TextOut(int x, int y, std::string_view text)
     return true;
 }
 
-CSize CRecordingDC::GetTextExtent(std::string_view text) const
-{
-    return CCairoDC::MeasureText(GetFont(), text);
-}
+CSize CRecordingDC::GetTextExtent(std::string_view text) const { return CCairoDC::MeasureText(GetFont(), text); }
 
 bool CRecordingDC::FindFont(const std::string& faceName, CFont& font) const
 {
@@ -274,8 +281,10 @@ bool CRecordingDC::IntersectClipRect(int left, int top, int right, int bottom)
 void CRecordingDC::SelectClipRect(const CRect* rect)
 {
     CDeviceContext::SelectClipRect(rect);
-    if (rect != nullptr) Record("SelectClipRect", {rect->TopLeft(), rect->BottomRight()});
-    else Record("SelectClipRect");
+    if (rect != nullptr)
+        Record("SelectClipRect", {rect->TopLeft(), rect->BottomRight()});
+    else
+        Record("SelectClipRect");
 }
 
 int CRecordingDC::SaveDC()

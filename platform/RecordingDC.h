@@ -11,9 +11,9 @@
 // calls, so a SelectPen record holds the new pen).
 struct CDcCall {
     std::string name;
-    std::vector<CPoint> points;   // coordinate arguments in logical units, in argument order
-    std::vector<int> values;      // the other arguments (colours, modes, extents, counts ...)
-    std::string text;             // TextOut
+    std::vector<CPoint> points;  // coordinate arguments in logical units, in argument order
+    std::vector<int> values;     // the other arguments (colours, modes, extents, counts ...)
+    std::string text;            // TextOut
     CPen pen;
     CBrush brush;
     CFont font;

@@ -20,7 +20,7 @@ struct CRuntimeClass {
     const char* m_lpszClassName;
     std::uint32_t m_nSchema;
     bool m_bVersionable;
-    Factory m_pfnCreateObject;  // nullptr for a class that is never created from a file
+    Factory m_pfnCreateObject;          // nullptr for a class that is never created from a file
     const CRuntimeClass* m_pBaseClass;  // nullptr only for the root
 
     std::unique_ptr<CSerialObject> CreateObject() const;

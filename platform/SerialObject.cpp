@@ -2,6 +2,4 @@
 
 constinit const CRuntimeClass CSerialObject::classCSerialObject{"CSerialObject", 0, false, nullptr, nullptr};
 
-void CSerialObject::Serialize(Archive&)
-{
-}
+void CSerialObject::Serialize(Archive&) {}

@@ -10,11 +10,12 @@ std::unique_ptr<ISettingsStore>& Store()
     return store;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<ISettingsStore> SetSettingsStore(std::unique_ptr<ISettingsStore> store)
 {
-    if (!store) store = std::make_unique<MemorySettingsStore>();
+    if (!store)
+        store = std::make_unique<MemorySettingsStore>();
     Store().swap(store);
     return store;
 }

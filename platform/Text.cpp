@@ -47,7 +47,11 @@ private:
 };
 
 enum Flag : unsigned {
-    FlagMinus = 1, FlagPlus = 2, FlagSpace = 4, FlagHash = 8, FlagZero = 16,
+    FlagMinus = 1,
+    FlagPlus = 2,
+    FlagSpace = 4,
+    FlagHash = 8,
+    FlagZero = 16,
 };
 
 enum class Size { Default, Char, Short, Int32, Int64, Pointer, Max, LongDouble, Wide };
@@ -80,11 +84,16 @@ void AppendByLibrary(std::string& out, const Directive& dir, const char* length,
     char directive[48];
     char* d = directive;
     *d++ = '%';
-    if (dir.flags & FlagMinus) *d++ = '-';
-    if (dir.flags & FlagPlus) *d++ = '+';
-    if (dir.flags & FlagSpace) *d++ = ' ';
-    if (dir.flags & FlagHash) *d++ = '#';
-    if (dir.flags & FlagZero) *d++ = '0';
+    if (dir.flags & FlagMinus)
+        *d++ = '-';
+    if (dir.flags & FlagPlus)
+        *d++ = '+';
+    if (dir.flags & FlagSpace)
+        *d++ = ' ';
+    if (dir.flags & FlagHash)
+        *d++ = '#';
+    if (dir.flags & FlagZero)
+        *d++ = '0';
     if (dir.width >= 0)
         d += std::snprintf(d, 12, "%d", dir.width);
     if (dir.precision >= 0) {
@@ -135,8 +144,8 @@ void AppendNarrowString(std::string& out, const Directive& dir, const char* s)
         s = "(null)";
     std::size_t bytes = 0;
     std::size_t chars = 0;
-    const std::size_t limit = dir.precision >= 0 ? static_cast<std::size_t>(dir.precision)
-                                                  : std::numeric_limits<std::size_t>::max();
+    const std::size_t limit =
+        dir.precision >= 0 ? static_cast<std::size_t>(dir.precision) : std::numeric_limits<std::size_t>::max();
     while (s[bytes] != '\0') {
         if (!IsContinuation(static_cast<unsigned char>(s[bytes]))) {
             if (chars == limit)
@@ -154,8 +163,8 @@ void AppendWideString(std::string& out, const Directive& dir, const wchar_t* s)
         s = L"(null)";
     std::string text;
     std::size_t chars = 0;
-    const std::size_t limit = dir.precision >= 0 ? static_cast<std::size_t>(dir.precision)
-                                                  : std::numeric_limits<std::size_t>::max();
+    const std::size_t limit =
+        dir.precision >= 0 ? static_cast<std::size_t>(dir.precision) : std::numeric_limits<std::size_t>::max();
     for (; *s != L'\0' && chars < limit; ++s, ++chars)
         AppendUtf8(text, static_cast<char32_t>(*s));
     AppendPadded(out, dir, text, chars);
@@ -165,12 +174,24 @@ void AppendSigned(std::string& out, const Directive& dir, std::va_list& args)
 {
     long long value;
     switch (dir.size) {
-    case Size::Char: value = static_cast<signed char>(va_arg(args, int)); break;
-    case Size::Short: value = static_cast<short>(va_arg(args, int)); break;
-    case Size::Int64: value = va_arg(args, long long); break;
-    case Size::Pointer: value = va_arg(args, std::ptrdiff_t); break;
-    case Size::Max: value = va_arg(args, std::intmax_t); break;
-    default: value = va_arg(args, int); break;
+    case Size::Char:
+        value = static_cast<signed char>(va_arg(args, int));
+        break;
+    case Size::Short:
+        value = static_cast<short>(va_arg(args, int));
+        break;
+    case Size::Int64:
+        value = va_arg(args, long long);
+        break;
+    case Size::Pointer:
+        value = va_arg(args, std::ptrdiff_t);
+        break;
+    case Size::Max:
+        value = va_arg(args, std::intmax_t);
+        break;
+    default:
+        value = va_arg(args, int);
+        break;
     }
     AppendByLibrary(out, dir, "ll", value);
 }
@@ -179,12 +200,24 @@ void AppendUnsigned(std::string& out, const Directive& dir, std::va_list& args)
 {
     unsigned long long value;
     switch (dir.size) {
-    case Size::Char: value = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-    case Size::Short: value = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-    case Size::Int64: value = va_arg(args, unsigned long long); break;
-    case Size::Pointer: value = va_arg(args, std::size_t); break;
-    case Size::Max: value = va_arg(args, std::uintmax_t); break;
-    default: value = va_arg(args, unsigned); break;
+    case Size::Char:
+        value = static_cast<unsigned char>(va_arg(args, unsigned));
+        break;
+    case Size::Short:
+        value = static_cast<unsigned short>(va_arg(args, unsigned));
+        break;
+    case Size::Int64:
+        value = va_arg(args, unsigned long long);
+        break;
+    case Size::Pointer:
+        value = va_arg(args, std::size_t);
+        break;
+    case Size::Max:
+        value = va_arg(args, std::uintmax_t);
+        break;
+    default:
+        value = va_arg(args, unsigned);
+        break;
     }
     AppendByLibrary(out, dir, "ll", value);
 }
@@ -205,12 +238,23 @@ bool ParseDirective(const char*& p, Directive& dir, std::va_list& args)
 {
     for (;; ++p) {
         switch (*p) {
-        case '-': dir.flags |= FlagMinus; continue;
-        case '+': dir.flags |= FlagPlus; continue;
-        case ' ': dir.flags |= FlagSpace; continue;
-        case '#': dir.flags |= FlagHash; continue;
-        case '0': dir.flags |= FlagZero; continue;
-        default: break;
+        case '-':
+            dir.flags |= FlagMinus;
+            continue;
+        case '+':
+            dir.flags |= FlagPlus;
+            continue;
+        case ' ':
+            dir.flags |= FlagSpace;
+            continue;
+        case '#':
+            dir.flags |= FlagHash;
+            continue;
+        case '0':
+            dir.flags |= FlagZero;
+            continue;
+        default:
+            break;
         }
         break;
     }
@@ -238,30 +282,57 @@ bool ParseDirective(const char*& p, Directive& dir, std::va_list& args)
     switch (*p) {
     case 'h':
         ++p;
-        if (*p == 'h') { dir.size = Size::Char; ++p; }
-        else dir.size = Size::Short;
+        if (*p == 'h') {
+            dir.size = Size::Char;
+            ++p;
+        } else
+            dir.size = Size::Short;
         break;
     case 'l':
         ++p;
-        if (*p == 'l') { dir.size = Size::Int64; ++p; }
-        else dir.size = Size::Int32;
+        if (*p == 'l') {
+            dir.size = Size::Int64;
+            ++p;
+        } else
+            dir.size = Size::Int32;
         break;
     case 'I':
-        if (p[1] == '6' && p[2] == '4') { dir.size = Size::Int64; p += 3; }
-        else if (p[1] == '3' && p[2] == '2') { dir.size = Size::Int32; p += 3; }
-        else { dir.size = Size::Pointer; ++p; }
+        if (p[1] == '6' && p[2] == '4') {
+            dir.size = Size::Int64;
+            p += 3;
+        } else if (p[1] == '3' && p[2] == '2') {
+            dir.size = Size::Int32;
+            p += 3;
+        } else {
+            dir.size = Size::Pointer;
+            ++p;
+        }
         break;
-    case 'z': case 't': dir.size = Size::Pointer; ++p; break;
-    case 'j': dir.size = Size::Max; ++p; break;
-    case 'L': dir.size = Size::LongDouble; ++p; break;
-    case 'w': dir.size = Size::Wide; ++p; break;
-    default: break;
+    case 'z':
+    case 't':
+        dir.size = Size::Pointer;
+        ++p;
+        break;
+    case 'j':
+        dir.size = Size::Max;
+        ++p;
+        break;
+    case 'L':
+        dir.size = Size::LongDouble;
+        ++p;
+        break;
+    case 'w':
+        dir.size = Size::Wide;
+        ++p;
+        break;
+    default:
+        break;
     }
     dir.conversion = *p;
     return *p != '\0';
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatV(const char* fmt, std::va_list args)
 {
@@ -295,17 +366,29 @@ std::string FormatV(const char* fmt, std::va_list args)
         case '%':
             out += '%';
             break;
-        case 'd': case 'i':
+        case 'd':
+        case 'i':
             AppendSigned(out, dir, ap);
             break;
-        case 'u': case 'o': case 'x': case 'X':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
             AppendUnsigned(out, dir, ap);
             break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
             // The original library's long double is a double.
             AppendByLibrary(out, dir, "", va_arg(ap, double));
             break;
-        case 'c': case 'C': {
+        case 'c':
+        case 'C': {
             std::string text;
             if (wide || dir.conversion == 'C')
                 AppendUtf8(text, static_cast<char32_t>(va_arg(ap, std::wint_t)));
@@ -314,7 +397,8 @@ std::string FormatV(const char* fmt, std::va_list args)
             AppendPadded(out, dir, text, 1);
             break;
         }
-        case 's': case 'S':
+        case 's':
+        case 'S':
             if (wide || dir.conversion == 'S')
                 AppendWideString(out, dir, va_arg(ap, const wchar_t*));
             else
@@ -372,10 +456,7 @@ unsigned char UpperAt(std::string_view s, std::size_t i) noexcept
     return c;
 }
 
-bool IsSpace(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::size_t SkipSpace(std::string_view text) noexcept
 {
@@ -385,7 +466,7 @@ std::size_t SkipSpace(std::string_view text) noexcept
     return i;
 }
 
-} // namespace
+}  // namespace
 
 int CompareNoCase(std::string_view a, std::string_view b)
 {
@@ -402,10 +483,7 @@ int CompareNoCase(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && CompareNoCase(a, b) == 0;
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareNoCase(a, b) == 0; }
 
 std::string MakeLower(std::string_view text)
 {
@@ -423,10 +501,7 @@ std::string MakeUpper(std::string_view text)
     return out;
 }
 
-std::string TrimLeft(std::string_view text)
-{
-    return std::string(text.substr(SkipSpace(text)));
-}
+std::string TrimLeft(std::string_view text) { return std::string(text.substr(SkipSpace(text))); }
 
 std::string TrimRight(std::string_view text)
 {
@@ -465,10 +540,16 @@ double AtoF(std::string_view text)
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
     std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) { ++i; ++digits; }
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && IsDigit(text[i])) { ++i; ++digits; }
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0)
         return 0.0;

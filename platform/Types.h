@@ -28,7 +28,11 @@ struct CPoint {
     constexpr bool operator==(const CPoint&) const noexcept = default;
     constexpr CPoint operator+(CPoint o) const noexcept { return {x + o.x, y + o.y}; }
     constexpr CPoint operator-(CPoint o) const noexcept { return {x - o.x, y - o.y}; }
-    constexpr void Offset(std::int32_t dx, std::int32_t dy) noexcept { x += dx; y += dy; }
+    constexpr void Offset(std::int32_t dx, std::int32_t dy) noexcept
+    {
+        x += dx;
+        y += dy;
+    }
 };
 
 struct CSize {
@@ -48,7 +52,9 @@ struct CRect {
 
     constexpr CRect() noexcept = default;
     constexpr CRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) noexcept
-        : left(l), top(t), right(r), bottom(b) {}
+        : left(l), top(t), right(r), bottom(b)
+    {
+    }
     constexpr bool operator==(const CRect&) const noexcept = default;
 
     constexpr std::int32_t Width() const noexcept { return right - left; }
@@ -60,22 +66,33 @@ struct CRect {
     constexpr CPoint CenterPoint() const noexcept { return {(left + right) / 2, (top + bottom) / 2}; }
     constexpr void SetRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) noexcept
     {
-        left = l; top = t; right = r; bottom = b;
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
     }
     constexpr void SetRectEmpty() noexcept { left = top = right = bottom = 0; }
     constexpr void OffsetRect(std::int32_t dx, std::int32_t dy) noexcept
     {
-        left += dx; right += dx; top += dy; bottom += dy;
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
     }
     constexpr void InflateRect(std::int32_t dx, std::int32_t dy) noexcept
     {
-        left -= dx; right += dx; top -= dy; bottom += dy;
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
     }
     // Orders the edges so that left <= right and top <= bottom.
     constexpr void NormalizeRect() noexcept
     {
-        if (left > right) std::swap(left, right);
-        if (top > bottom) std::swap(top, bottom);
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
     }
     // Half-open test as the original platform does it: the right and bottom edges are outside.
     constexpr bool PtInRect(CPoint p) const noexcept

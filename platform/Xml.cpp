@@ -36,8 +36,10 @@ std::string TrimXmlSpace(std::string_view text)
 {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && IsXmlSpace(text[first])) ++first;
-    while (last > first && IsXmlSpace(text[last - 1])) --last;
+    while (first < last && IsXmlSpace(text[first]))
+        ++first;
+    while (last > first && IsXmlSpace(text[last - 1]))
+        --last;
     return std::string(text.substr(first, last - first));
 }
 
@@ -46,10 +48,7 @@ bool IsNameStart(unsigned char c) noexcept
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool IsNameChar(unsigned char c) noexcept
-{
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool IsNameChar(unsigned char c) noexcept { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
@@ -68,7 +67,8 @@ void RequireName(std::string_view name, const char* what)
 bool HasDocumentElement(pugi::xml_node document) noexcept
 {
     for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element) return true;
+        if (child.type() == pugi::node_element)
+            return true;
     return false;
 }
 
@@ -77,26 +77,34 @@ bool ParsePseudoAttributes(std::string_view data, std::vector<XmlAttribute>& out
 {
     std::size_t i = 0;
     auto skipSpace = [&] {
-        while (i < data.size() && IsXmlSpace(data[i])) ++i;
+        while (i < data.size() && IsXmlSpace(data[i]))
+            ++i;
     };
     skipSpace();
     while (i < data.size()) {
         std::size_t nameStart = i;
-        while (i < data.size() && IsNameChar(static_cast<unsigned char>(data[i]))) ++i;
+        while (i < data.size() && IsNameChar(static_cast<unsigned char>(data[i])))
+            ++i;
         std::string_view name = data.substr(nameStart, i - nameStart);
-        if (!IsXmlName(name)) return false;
+        if (!IsXmlName(name))
+            return false;
         skipSpace();
-        if (i >= data.size() || data[i] != '=') return false;
+        if (i >= data.size() || data[i] != '=')
+            return false;
         ++i;
         skipSpace();
-        if (i >= data.size() || (data[i] != '\'' && data[i] != '"')) return false;
+        if (i >= data.size() || (data[i] != '\'' && data[i] != '"'))
+            return false;
         char quote = data[i++];
         std::size_t valueStart = i;
-        while (i < data.size() && data[i] != quote) ++i;
-        if (i >= data.size()) return false;
+        while (i < data.size() && data[i] != quote)
+            ++i;
+        if (i >= data.size())
+            return false;
         out.push_back({std::string(name), std::string(data.substr(valueStart, i - valueStart))});
         ++i;
-        if (i < data.size() && !IsXmlSpace(data[i])) return false;
+        if (i < data.size() && !IsXmlSpace(data[i]))
+            return false;
         skipSpace();
     }
     return !out.empty();
@@ -106,7 +114,8 @@ std::string DeclarationData(pugi::xml_node declaration)
 {
     std::string data;
     for (pugi::xml_attribute attribute : declaration.attributes()) {
-        if (!data.empty()) data += ' ';
+        if (!data.empty())
+            data += ' ';
         data += attribute.name();
         data += "=\"";
         data += attribute.value();
@@ -125,7 +134,8 @@ void PrintDocument(const pugi::xml_document& document, pugi::xml_writer& writer)
             if (name != "UTF-8" && name != "utf-8") {
                 pugi::xml_document scratch;
                 pugi::xml_node copy = scratch.append_copy(child);
-                if (!copy) ThrowNoMemory();
+                if (!copy)
+                    ThrowNoMemory();
                 copy.attribute("encoding").set_value("UTF-8");
                 copy.print(writer, kIndent, kFormatFlags, pugi::encoding_utf8);
                 continue;
@@ -150,7 +160,8 @@ public:
         while (size > 0 && error == 0) {
             ssize_t written = ::write(m_fd, bytes, size);
             if (written < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 error = errno;
                 return;
             }
@@ -174,7 +185,8 @@ std::string SystemText(int error) { return std::system_category().message(error)
 // Line and column of a byte offset, counted in the file as it was read.
 void LocateOffset(std::string_view text, std::ptrdiff_t offset, int& line, int& column)
 {
-    if (offset < 0 || static_cast<std::size_t>(offset) > text.size()) return;
+    if (offset < 0 || static_cast<std::size_t>(offset) > text.size())
+        return;
     line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(offset); ++i) {
@@ -216,15 +228,20 @@ std::string ReadFileHead(const fs::path& path, std::size_t size)
 // such files are converted to UTF-8 before parsing.
 bool DeclaresWindows1252(std::string_view head)
 {
-    if (head.substr(0, 5) != "<?xml") return false;
+    if (head.substr(0, 5) != "<?xml")
+        return false;
     std::size_t end = head.find("?>");
-    if (end == std::string_view::npos) return false;
+    if (end == std::string_view::npos)
+        return false;
     std::vector<XmlAttribute> pseudo;
-    if (!ParsePseudoAttributes(head.substr(5, end - 5), pseudo)) return false;
+    if (!ParsePseudoAttributes(head.substr(5, end - 5), pseudo))
+        return false;
     for (const XmlAttribute& attribute : pseudo) {
-        if (attribute.name != "encoding") continue;
+        if (attribute.name != "encoding")
+            continue;
         std::string name;
-        for (char c : attribute.value) name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        for (char c : attribute.value)
+            name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         return name == "windows-1252" || name == "cp1252" || name == "x-cp1252";
     }
     return false;
@@ -232,13 +249,14 @@ bool DeclaresWindows1252(std::string_view head)
 
 constexpr std::size_t kDeclarationSniffSize = 512;
 
-} // namespace
+}  // namespace
 
 std::string FormatXmlErrorText(std::int32_t code, std::string_view systemText)
 {
     while (!systemText.empty() && (systemText.back() == '\n' || systemText.back() == '\r'))
         systemText.remove_suffix(1);
-    if (!systemText.empty()) return std::string(systemText);
+    if (!systemText.empty())
+        return std::string(systemText);
 
     const auto value = static_cast<std::uint32_t>(code);
     char digits[16];
@@ -249,7 +267,8 @@ std::string FormatXmlErrorText(std::int32_t code, std::string_view systemText)
     auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
     std::string hex(digits, end);
     for (char& c : hex)
-        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'f')
+            c = static_cast<char>(c - 'a' + 'A');
     return "Unknown error 0x" + hex;
 }
 
@@ -260,9 +279,11 @@ XmlException::XmlException(std::int32_t code, std::string_view text)
 
 bool IsXmlName(std::string_view name) noexcept
 {
-    if (name.empty() || !IsNameStart(static_cast<unsigned char>(name.front()))) return false;
+    if (name.empty() || !IsNameStart(static_cast<unsigned char>(name.front())))
+        return false;
     for (char c : name)
-        if (!IsNameChar(static_cast<unsigned char>(c))) return false;
+        if (!IsNameChar(static_cast<unsigned char>(c)))
+            return false;
     return true;
 }
 
@@ -274,21 +295,29 @@ XmlChildIterator& XmlChildIterator::operator++() noexcept
 
 pugi::xml_node_struct* XmlNode::Checked() const
 {
-    if (m_node == nullptr) throw XmlException(XmlErrorCode::Pointer, "The XML node does not exist");
+    if (m_node == nullptr)
+        throw XmlException(XmlErrorCode::Pointer, "The XML node does not exist");
     return m_node;
 }
 
 XmlNodeType XmlNode::GetNodeType() const
 {
     switch (Wrap(Checked()).type()) {
-    case pugi::node_document: return XmlNodeType::Document;
-    case pugi::node_element: return XmlNodeType::Element;
-    case pugi::node_pcdata: return XmlNodeType::Text;
-    case pugi::node_cdata: return XmlNodeType::CData;
-    case pugi::node_comment: return XmlNodeType::Comment;
+    case pugi::node_document:
+        return XmlNodeType::Document;
+    case pugi::node_element:
+        return XmlNodeType::Element;
+    case pugi::node_pcdata:
+        return XmlNodeType::Text;
+    case pugi::node_cdata:
+        return XmlNodeType::CData;
+    case pugi::node_comment:
+        return XmlNodeType::Comment;
     case pugi::node_pi:
-    case pugi::node_declaration: return XmlNodeType::ProcessingInstruction;
-    default: return XmlNodeType::Other;
+    case pugi::node_declaration:
+        return XmlNodeType::ProcessingInstruction;
+    default:
+        return XmlNodeType::Other;
     }
 }
 
@@ -296,12 +325,18 @@ std::string XmlNode::GetNodeName() const
 {
     pugi::xml_node node = Wrap(Checked());
     switch (node.type()) {
-    case pugi::node_document: return "#document";
-    case pugi::node_pcdata: return "#text";
-    case pugi::node_cdata: return "#cdata-section";
-    case pugi::node_comment: return "#comment";
-    case pugi::node_declaration: return "xml";
-    default: return node.name();
+    case pugi::node_document:
+        return "#document";
+    case pugi::node_pcdata:
+        return "#text";
+    case pugi::node_cdata:
+        return "#cdata-section";
+    case pugi::node_comment:
+        return "#comment";
+    case pugi::node_declaration:
+        return "xml";
+    default:
+        return node.name();
     }
 }
 
@@ -312,9 +347,12 @@ std::string XmlNode::GetNodeValue() const
     case pugi::node_pcdata:
     case pugi::node_cdata:
     case pugi::node_comment:
-    case pugi::node_pi: return node.value();
-    case pugi::node_declaration: return DeclarationData(node);
-    default: return {};
+    case pugi::node_pi:
+        return node.value();
+    case pugi::node_declaration:
+        return DeclarationData(node);
+    default:
+        return {};
     }
 }
 
@@ -328,13 +366,16 @@ std::string XmlNode::GetText() const
     std::string text;
     pugi::xml_node current = node.first_child();
     while (current) {
-        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) text += current.value();
+        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)
+            text += current.value();
         if (current.first_child()) {
             current = current.first_child();
             continue;
         }
-        while (current != node && !current.next_sibling()) current = current.parent();
-        if (current == node) break;
+        while (current != node && !current.next_sibling())
+            current = current.parent();
+        if (current == node)
+            break;
         current = current.next_sibling();
     }
     return TrimXmlSpace(text);
@@ -345,10 +386,12 @@ void XmlNode::SetText(std::string_view text)
     pugi::xml_node node = Wrap(Checked());
     switch (node.type()) {
     case pugi::node_element: {
-        while (pugi::xml_node child = node.first_child()) node.remove_child(child);
+        while (pugi::xml_node child = node.first_child())
+            node.remove_child(child);
         if (!text.empty()) {
             pugi::xml_node child = node.append_child(pugi::node_pcdata);
-            if (!child || !child.set_value(text.data(), text.size())) ThrowNoMemory();
+            if (!child || !child.set_value(text.data(), text.size()))
+                ThrowNoMemory();
         }
         return;
     }
@@ -356,7 +399,8 @@ void XmlNode::SetText(std::string_view text)
     case pugi::node_cdata:
     case pugi::node_comment:
     case pugi::node_pi:
-        if (!node.set_value(text.data(), text.size())) ThrowNoMemory();
+        if (!node.set_value(text.data(), text.size()))
+            ThrowNoMemory();
         return;
     default:
         throw XmlException(XmlErrorCode::InvalidArgument, "This XML node cannot take a text");
@@ -374,7 +418,8 @@ XmlChildRange XmlNode::Children() const { return XmlChildRange(Wrap(Checked()).f
 XmlNode XmlNode::FindChildElement(std::string_view name) const
 {
     for (pugi::xml_node child = Wrap(Checked()).first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && name == child.name()) return XmlNode(child.internal_object());
+        if (child.type() == pugi::node_element && name == child.name())
+            return XmlNode(child.internal_object());
     return XmlNode();
 }
 
@@ -382,13 +427,15 @@ namespace {
 
 pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name)
 {
-    if (node.type() != pugi::node_element) return {};
+    if (node.type() != pugi::node_element)
+        return {};
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
-        if (name == attribute.name()) return attribute;
+        if (name == attribute.name())
+            return attribute;
     return {};
 }
 
-} // namespace
+}  // namespace
 
 bool XmlNode::HasAttribute(std::string_view name) const
 {
@@ -405,8 +452,10 @@ std::vector<XmlAttribute> XmlNode::GetAttributes() const
 {
     pugi::xml_node node = Wrap(Checked());
     std::vector<XmlAttribute> attributes;
-    if (node.type() != pugi::node_element) return attributes;
-    for (pugi::xml_attribute attribute : node.attributes()) attributes.push_back({attribute.name(), attribute.value()});
+    if (node.type() != pugi::node_element)
+        return attributes;
+    for (pugi::xml_attribute attribute : node.attributes())
+        attributes.push_back({attribute.name(), attribute.value()});
     return attributes;
 }
 
@@ -419,9 +468,11 @@ void XmlNode::SetAttribute(std::string_view name, std::string_view value)
     pugi::xml_attribute attribute = FindAttribute(node, name);
     if (!attribute) {
         attribute = node.append_attribute(std::string(name).c_str());
-        if (!attribute) ThrowNoMemory();
+        if (!attribute)
+            ThrowNoMemory();
     }
-    if (!attribute.set_value(value.data(), value.size())) ThrowNoMemory();
+    if (!attribute.set_value(value.data(), value.size()))
+        ThrowNoMemory();
 }
 
 bool XmlNode::RemoveAttribute(std::string_view name)
@@ -445,11 +496,12 @@ pugi::xml_node AppendChecked(pugi::xml_node parent, pugi::xml_node_type type)
             throw XmlException(XmlErrorCode::InvalidArgument, "An XML document has only one root element");
     }
     pugi::xml_node child = parent.append_child(type);
-    if (!child) ThrowNoMemory();
+    if (!child)
+        ThrowNoMemory();
     return child;
 }
 
-} // namespace
+}  // namespace
 
 XmlNode XmlNode::AppendElement(std::string_view name)
 {
@@ -466,21 +518,24 @@ XmlNode XmlNode::AppendElement(std::string_view name)
 XmlNode XmlNode::AppendText(std::string_view text)
 {
     pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_pcdata);
-    if (!child.set_value(text.data(), text.size())) ThrowNoMemory();
+    if (!child.set_value(text.data(), text.size()))
+        ThrowNoMemory();
     return XmlNode(child.internal_object());
 }
 
 XmlNode XmlNode::AppendCData(std::string_view text)
 {
     pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_cdata);
-    if (!child.set_value(text.data(), text.size())) ThrowNoMemory();
+    if (!child.set_value(text.data(), text.size()))
+        ThrowNoMemory();
     return XmlNode(child.internal_object());
 }
 
 XmlNode XmlNode::AppendComment(std::string_view text)
 {
     pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_comment);
-    if (!child.set_value(text.data(), text.size())) ThrowNoMemory();
+    if (!child.set_value(text.data(), text.size()))
+        ThrowNoMemory();
     return XmlNode(child.internal_object());
 }
 
@@ -496,7 +551,8 @@ XmlNode XmlNode::AppendProcessingInstruction(std::string_view target, std::strin
         if (!ParsePseudoAttributes(data, pseudo))
             throw XmlException(XmlErrorCode::InvalidArgument, "The XML declaration " + Quoted(data) + " is not valid");
         pugi::xml_node declaration = parent.append_child(pugi::node_declaration);
-        if (!declaration) ThrowNoMemory();
+        if (!declaration)
+            ThrowNoMemory();
         for (const XmlAttribute& attribute : pseudo)
             if (!declaration.append_attribute(attribute.name.c_str()).set_value(attribute.value.c_str())) {
                 parent.remove_child(declaration);
@@ -524,7 +580,8 @@ void XmlNode::RemoveChild(XmlNode child)
 
 std::string XmlLoadResult::Message() const
 {
-    if (ok) return {};
+    if (ok)
+        return {};
     std::string text = description;
     if (line > 0) {
         text += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ", offset " +
@@ -553,16 +610,18 @@ XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
     XmlLoadResult result = MakeLoadResult(parsed);
     if (!result.ok) {
         doc.reset();
-        if (parsed.encoding == pugi::encoding_utf8) LocateOffset(text, result.offset, result.line, result.column);
+        if (parsed.encoding == pugi::encoding_utf8)
+            LocateOffset(text, result.offset, result.line, result.column);
     }
     return result;
 }
 
-} // namespace
+}  // namespace
 
 XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
 {
-    if (!m_doc) m_doc = std::make_unique<pugi::xml_document>();
+    if (!m_doc)
+        m_doc = std::make_unique<pugi::xml_document>();
     // A folder opens as a stream of unknown size, which the parser would try to allocate whole.
     std::error_code error;
     if (!fs::is_regular_file(path, error)) {
@@ -572,7 +631,8 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
         missing.description = fs::exists(path, error) ? "Not a file" : "File was not found";
         return missing;
     }
-    if (DeclaresWindows1252(ReadFileHead(path, kDeclarationSniffSize))) return ParseText(*m_doc, ReadWholeFile(path));
+    if (DeclaresWindows1252(ReadFileHead(path, kDeclarationSniffSize)))
+        return ParseText(*m_doc, ReadWholeFile(path));
 
     pugi::xml_parse_result parsed = m_doc->load_file(path.c_str(), kParseFlags, pugi::encoding_auto);
     XmlLoadResult result = MakeLoadResult(parsed);
@@ -587,14 +647,16 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
 
 XmlLoadResult XmlDocument::LoadString(std::string_view text)
 {
-    if (!m_doc) m_doc = std::make_unique<pugi::xml_document>();
+    if (!m_doc)
+        m_doc = std::make_unique<pugi::xml_document>();
     return ParseText(*m_doc, text);
 }
 
 std::string XmlDocument::SaveString() const
 {
     StringWriter writer;
-    if (m_doc) PrintDocument(*m_doc, writer);
+    if (m_doc)
+        PrintDocument(*m_doc, writer);
     return std::move(writer.text);
 }
 
@@ -605,10 +667,12 @@ void XmlDocument::SaveFile(const fs::path& path) const
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
         fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
+        if (!ec)
+            target = resolved;
     }
     fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
 
     static std::atomic<unsigned> counter{0};
     fs::path temporary;
@@ -617,9 +681,11 @@ void XmlDocument::SaveFile(const fs::path& path) const
         temporary = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
                               std::to_string(counter.fetch_add(1)));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) ThrowFileError("Cannot create a file next to", target, errno);
+        if (fd < 0 && errno != EEXIST)
+            ThrowFileError("Cannot create a file next to", target, errno);
     }
-    if (fd < 0) ThrowFileError("Cannot create a file next to", target, EEXIST);
+    if (fd < 0)
+        ThrowFileError("Cannot create a file next to", target, EEXIST);
 
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
@@ -628,16 +694,20 @@ void XmlDocument::SaveFile(const fs::path& path) const
     int error = 0;
     try {
         FileWriter writer(fd);
-        if (m_doc) PrintDocument(*m_doc, writer);
+        if (m_doc)
+            PrintDocument(*m_doc, writer);
         error = writer.error;
     } catch (...) {
         ::close(fd);
         ::unlink(temporary.c_str());
         throw;
     }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         ThrowFileError("Cannot write the file", target, error);
@@ -652,21 +722,17 @@ void XmlDocument::SaveFile(const fs::path& path) const
 
 void XmlDocument::Clear()
 {
-    if (m_doc) m_doc->reset();
-    else m_doc = std::make_unique<pugi::xml_document>();
+    if (m_doc)
+        m_doc->reset();
+    else
+        m_doc = std::make_unique<pugi::xml_document>();
 }
 
-XmlNode XmlDocument::GetRoot() const noexcept
-{
-    return m_doc ? XmlNode(m_doc->internal_object()) : XmlNode();
-}
+XmlNode XmlDocument::GetRoot() const noexcept { return m_doc ? XmlNode(m_doc->internal_object()) : XmlNode(); }
 
 XmlNode XmlDocument::GetDocumentElement() const noexcept
 {
     return m_doc ? XmlNode(m_doc->document_element().internal_object()) : XmlNode();
 }
 
-bool XmlDocument::Owns(XmlNode node) const noexcept
-{
-    return m_doc && node && Wrap(node.Handle()).root() == *m_doc;
-}
+bool XmlDocument::Owns(XmlNode node) const noexcept { return m_doc && node && Wrap(node.Handle()).root() == *m_doc; }

@@ -19,7 +19,7 @@
 namespace pugi {
 struct xml_node_struct;
 class xml_document;
-}
+}  // namespace pugi
 
 // Result codes carried by XmlException, with the values the original platform used for them.
 namespace XmlErrorCode {
@@ -27,7 +27,7 @@ inline constexpr std::int32_t Pointer = static_cast<std::int32_t>(0x80004003u);
 inline constexpr std::int32_t Fail = static_cast<std::int32_t>(0x80004005u);
 inline constexpr std::int32_t InvalidArgument = static_cast<std::int32_t>(0x80070057u);
 inline constexpr std::int32_t OutOfMemory = static_cast<std::int32_t>(0x8007000Eu);
-}
+}  // namespace XmlErrorCode
 
 // The text a caller shows for a failed XML operation: the system text without its trailing line
 // break; without one, "IDispatch error #%d" for interface codes (0x80040200 to 0x8004FFFF, less

@@ -12,7 +12,7 @@ std::map<int, std::string>& Overrides()
     return overrides;
 }
 
-} // namespace
+}  // namespace
 
 std::string LoadResString(int id)
 {
@@ -33,17 +33,8 @@ std::string LoadResString(int id)
     return it->text;
 }
 
-void SetResStringOverride(int id, std::string text)
-{
-    Overrides()[id] = std::move(text);
-}
+void SetResStringOverride(int id, std::string text) { Overrides()[id] = std::move(text); }
 
-void RemoveResStringOverride(int id) noexcept
-{
-    Overrides().erase(id);
-}
+void RemoveResStringOverride(int id) noexcept { Overrides().erase(id); }
 
-void ClearResStringOverrides() noexcept
-{
-    Overrides().clear();
-}
+void ClearResStringOverrides() noexcept { Overrides().clear(); }

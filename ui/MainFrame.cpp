@@ -1,7 +1,6 @@
 #include "ui/MainFrame.h"
 
-CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, "Plantora", wxDefaultPosition, wxSize(1280, 800))
+CMainFrame::CMainFrame() : wxFrame(nullptr, wxID_ANY, "Plantora", wxDefaultPosition, wxSize(1280, 800))
 {
     CreateStatusBar();
 }

@@ -9,10 +9,7 @@
 
 namespace {
 
-wxString ToWx(const std::string& text)
-{
-    return wxString::FromUTF8(text.data(), text.size());
-}
+wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 std::string FromWx(const wxString& text)
 {
@@ -232,8 +229,8 @@ void CVoPropertyGridAdapter::OnPropertyChanged(wxPropertyGridEvent& event)
         const wxColour colour = colourProperty->GetVal(&value).m_colour;
         pRow->SetValue(PropVariant(std::in_place_type<COLORREF>, RGB(colour.Red(), colour.Green(), colour.Blue())));
     } else {
-        const wxString text = value.GetType() == wxPG_VARIANT_TYPE_STRING ? value.GetString()
-                                                                           : property->GetValueAsString();
+        const wxString text =
+            value.GetType() == wxPG_VARIANT_TYPE_STRING ? value.GetString() : property->GetValueAsString();
         pRow->SetValue(PropVariant(std::in_place_type<std::string>, FromWx(text)));
     }
 

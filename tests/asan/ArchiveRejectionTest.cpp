@@ -232,7 +232,8 @@ TEST_F(ArchiveRejection, HostileArchivesFailWithTheirCause)
     const Case cases[] = {
         {"empty data", {}, Cause::EndOfFile},
         {"unknown class", NewClass("CNoSuchClass", 1), Cause::BadClass},
-        {"class name with control bytes", Cat({Raw({0xFF, 0xFF, 1, 0, 3, 0}), Raw({0x01, 0x00, 0x7F})}), Cause::BadClass},
+        {"class name with control bytes", Cat({Raw({0xFF, 0xFF, 1, 0, 3, 0}), Raw({0x01, 0x00, 0x7F})}),
+         Cause::BadClass},
         {"class name longer than the data", Cat({Raw({0xFF, 0xFF, 1, 0, 0x50, 0}), Chars("CRej")}), Cause::EndOfFile},
         {"object number beyond those handed out", Raw({0x05, 0x00}), Cause::BadIndex},
         {"long object number beyond", Raw({0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}), Cause::BadIndex},
@@ -245,12 +246,12 @@ TEST_F(ArchiveRejection, HostileArchivesFailWithTheirCause)
          Cause::BadClass},
         {"class number where an object is expected", HolderBytes{.items = kOneItem, .alias = Raw({0x03, 0x00})}.Build(),
          Cause::BadIndex},
-        {"own class number where an object is expected", HolderBytes{.items = Cat({Raw({1, 0}), Raw({0x01, 0x00})})}.Build(),
-         Cause::BadIndex},
+        {"own class number where an object is expected",
+         HolderBytes{.items = Cat({Raw({1, 0}), Raw({0x01, 0x00})})}.Build(), Cause::BadIndex},
         {"object number where a class is expected",
          HolderBytes{.items = Cat({Raw({2, 0}), kFirstItem, Raw({0x04, 0x80})})}.Build(), Cause::BadIndex},
-        {"reference to an object of the wrong class", HolderBytes{.items = kOneItem, .alias = Raw({0x02, 0x00})}.Build(),
-         Cause::BadClass},
+        {"reference to an object of the wrong class",
+         HolderBytes{.items = kOneItem, .alias = Raw({0x02, 0x00})}.Build(), Cause::BadClass},
         {"new object where a reference is expected",
          HolderBytes{.items = kOneItem, .alias = Cat({Raw({0x03, 0x80}), Raw({1, 0, 0, 0, 0})})}.Build(),
          Cause::BadIndex},
@@ -272,8 +273,8 @@ TEST_F(ArchiveRejection, HostileArchivesFailWithTheirCause)
         {"wide text length beyond the data",
          HolderBytes{.properties = Raw({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x00})}.Build(),
          Cause::BadLength},
-        {"wide text marker twice", HolderBytes{.properties = Raw({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0})}.Build(),
-         Cause::BadLength},
+        {"wide text marker twice",
+         HolderBytes{.properties = Raw({1, 0, 0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0})}.Build(), Cause::BadLength},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +353,8 @@ TEST_F(ArchiveRejection, FailedMapReadsKeepTheTargetsContents)
     std::map<std::string, PropertyMap> sets = {{"k", {{"a", "1"}}}};
     const Bytes badMap = Raw({0x02, 0x00, 0x01, 'b', 0x01, '2', 0x05, 'c'});
     const Bytes badStrings = Raw({0x02, 0x00, 0x01, 'y', 0x09, 'z'});
-    const Bytes badSets = Cat({Raw({0x02, 0x00, 0x01, 'm'}), NewClass("CMapStringToString", 0), kNone, Raw({0x01, 'n'})});
+    const Bytes badSets =
+        Cat({Raw({0x02, 0x00, 0x01, 'm'}), NewClass("CMapStringToString", 0), kNone, Raw({0x01, 'n'})});
     {
         Archive ar{std::span<const std::uint8_t>(badMap)};
         EXPECT_EQ(ReadFailure(ar, [&](Archive& a) { a >> map; }), Cause::BadLength);
@@ -374,7 +376,8 @@ TEST_F(ArchiveRejection, ReferenceToAFrameworkMapThatWasTakenApartIsRefused)
 {
     // The map objects of a set map are taken apart after reading; a later reference to one of
     // them must not reach freed memory.
-    const Bytes bytes = Cat({Raw({0x01, 0x00, 0x01, 'k'}), NewClass("CMapStringToString", 0), kNone, Raw({0x02, 0x00})});
+    const Bytes bytes =
+        Cat({Raw({0x01, 0x00, 0x01, 'k'}), NewClass("CMapStringToString", 0), kNone, Raw({0x02, 0x00})});
     Archive ar{std::span<const std::uint8_t>(bytes)};
     std::map<std::string, PropertyMap> sets;
     ar.SerializeMapObjects(sets);

@@ -62,7 +62,8 @@ TEST(EmfUnderSanitizer, TruncatedAndDamagedFilesStayInsideTheirBytes)
         for (int i = 0, n = 1 + static_cast<int>(random() % 6); i < n; ++i)
             bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
         CEnhMetaFile emf;
-        if (!emf.LoadMemory(bytes.data(), bytes.size())) continue;
+        if (!emf.LoadMemory(bytes.data(), bytes.size()))
+            continue;
         CRecordingDC recording;
         emf.Play(recording, CRect(0, 0, 1000, 500));
         emf.Play(*dc, CRect(0, 100, 200, 0));

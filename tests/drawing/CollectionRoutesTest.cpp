@@ -93,8 +93,7 @@ std::string MembersText(const CVoDataCollection& collection)
     for (const auto& data : collection.GetData()) {
         if (!text.empty())
             text += ' ';
-        text += data->GetObjectType() == OBJECT_LINE ? LineText(*data)
-                                                      : "#" + std::to_string(data->GetObjectType());
+        text += data->GetObjectType() == OBJECT_LINE ? LineText(*data) : "#" + std::to_string(data->GetObjectType());
     }
     return text;
 }
@@ -162,7 +161,7 @@ TEST(CollectionRoutesTest, WallJointUsesThisWallsReferencePoint)
 
 struct NoJointCase {
     const char* name;
-    std::vector<std::vector<CPoint>> wallPolygons;   // a polygon without vertices stands for a line
+    std::vector<std::vector<CPoint>> wallPolygons;  // a polygon without vertices stands for a line
     std::vector<std::vector<CPoint>> otherPolygons;
     CPoint reference;
 };
@@ -209,11 +208,11 @@ TEST(CollectionRoutesTest, WallJointIgnoresTheRepeatedClosingVertexOfRectangles)
     // vertex before the copy the corner beyond the neighbour would be the neighbour again.
     CVoDataCollection wall;
     auto pOutline = std::make_unique<CVoDataPolygon>();
-    pOutline->SetRectangle(0, 1000, 10000, 0);   // starts and ends at (0,0)
+    pOutline->SetRectangle(0, 1000, 10000, 0);  // starts and ends at (0,0)
     wall.AddData(std::move(pOutline));
     CVoDataCollection other;
     auto pOtherOutline = std::make_unique<CVoDataPolygon>();
-    pOtherOutline->SetRectangle(-1000, 10000, 0, 0);   // (0,0) is the vertex before the copy
+    pOtherOutline->SetRectangle(-1000, 10000, 0, 0);  // (0,0) is the vertex before the copy
     other.AddData(std::move(pOtherOutline));
 
     wall.AddWallJoint(other);
@@ -232,7 +231,12 @@ TEST(CollectionRoutesTest, StartPointIsTheFirstLineOrSplineWithPoints)
         CPoint start;
     };
     const Case cases[] = {
-        {"chain", [](CVoDataCollection& c) { AddChain(c, {{5, 6}, {5, 100}, {200, 100}}); }, true, {5, 6}},
+        {"chain",
+         [](CVoDataCollection& c) {
+             AddChain(c, {{5, 6}, {5, 100}, {200, 100}});
+         },
+         true,
+         {5, 6}},
         {"marker, empty spline, spline",
          [](CVoDataCollection& c) {
              AddEllipse(c, {1, 1}, 10, DATAID_HIDDEN);
@@ -240,19 +244,22 @@ TEST(CollectionRoutesTest, StartPointIsTheFirstLineOrSplineWithPoints)
              AddSpline(c, {{7, 8}, {9, 9}, {10, 10}, {11, 12}});
              AddLine(c, {-1, -1}, {-2, -2});
          },
-         true, {7, 8}},
+         true,
+         {7, 8}},
         {"polyline before the line",
          [](CVoDataCollection& c) {
              AddPolyline(c, {{50, 50}, {60, 60}});
              AddLine(c, {-1, -2}, {-3, -4});
          },
-         true, {-1, -2}},
+         true,
+         {-1, -2}},
         {"no line and no spline",
          [](CVoDataCollection& c) {
              AddPolygon(c, {{0, 0}, {1, 0}, {1, 1}});
              AddSpline(c, {});
          },
-         false, {0, 0}},
+         false,
+         {0, 0}},
         {"empty", [](CVoDataCollection&) {}, false, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -273,8 +280,16 @@ TEST(CollectionRoutesTest, RoutePointsAreTheStartAndEveryEnd)
         const char* points;
     };
     const Case cases[] = {
-        {"chain", [](CVoDataCollection& c) { AddChain(c, {{0, 0}, {0, 100}, {200, 100}}); }, "(0,0) (0,100) (200,100)"},
-        {"spline", [](CVoDataCollection& c) { AddSpline(c, {{1, 2}, {3, 4}, {5, 6}, {7, 8}}); }, "(1,2) (7,8)"},
+        {"chain",
+         [](CVoDataCollection& c) {
+             AddChain(c, {{0, 0}, {0, 100}, {200, 100}});
+         },
+         "(0,0) (0,100) (200,100)"},
+        {"spline",
+         [](CVoDataCollection& c) {
+             AddSpline(c, {{1, 2}, {3, 4}, {5, 6}, {7, 8}});
+         },
+         "(1,2) (7,8)"},
         {"short spline adds nothing",
          [](CVoDataCollection& c) {
              AddSpline(c, {{9, 9}});
@@ -289,7 +304,11 @@ TEST(CollectionRoutesTest, RoutePointsAreTheStartAndEveryEnd)
              AddSpline(c, {{10, 0}, {40, 40}});
          },
          "(0,0) (10,0) (40,40)"},
-        {"polylines are no part of a route", [](CVoDataCollection& c) { AddPolyline(c, {{0, 0}, {5, 5}}); }, ""},
+        {"polylines are no part of a route",
+         [](CVoDataCollection& c) {
+             AddPolyline(c, {{0, 0}, {5, 5}});
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,17 +388,35 @@ struct MoveCase {
 TEST(CollectionRoutesTest, DraggingAnEndKeepsTheNeighbouringSegmentAxisParallel)
 {
     const MoveCase cases[] = {
-        {"end, vertical neighbour", {{0, 0}, {0, 100}, {200, 100}}, {250, 180}, true,
+        {"end, vertical neighbour",
+         {{0, 0}, {0, 100}, {200, 100}},
+         {250, 180},
+         true,
          "(0,0)->(0,180) (0,180)->(250,180)"},
-        {"end, horizontal neighbour", {{0, 0}, {100, 0}, {100, 200}}, {40, 260}, true,
+        {"end, horizontal neighbour",
+         {{0, 0}, {100, 0}, {100, 200}},
+         {40, 260},
+         true,
          "(0,0)->(40,0) (40,0)->(40,260)"},
-        {"start, vertical neighbour", {{0, 0}, {100, 0}, {100, 200}}, {-50, 30}, false,
+        {"start, vertical neighbour",
+         {{0, 0}, {100, 0}, {100, 200}},
+         {-50, 30},
+         false,
          "(-50,30)->(100,30) (100,30)->(100,200)"},
-        {"start, horizontal neighbour", {{0, 0}, {0, 100}, {200, 100}}, {30, -50}, false,
+        {"start, horizontal neighbour",
+         {{0, 0}, {0, 100}, {200, 100}},
+         {30, -50},
+         false,
          "(30,-50)->(30,100) (30,100)->(200,100)"},
-        {"start, longer chain", {{0, 0}, {0, 100}, {200, 100}, {200, 300}}, {30, -50}, false,
+        {"start, longer chain",
+         {{0, 0}, {0, 100}, {200, 100}, {200, 300}},
+         {30, -50},
+         false,
          "(30,-50)->(30,100) (30,100)->(200,100) (200,100)->(200,300)"},
-        {"start, diagonal neighbour", {{0, 0}, {0, 100}, {200, 300}}, {30, -50}, false,
+        {"start, diagonal neighbour",
+         {{0, 0}, {0, 100}, {200, 300}},
+         {30, -50},
+         false,
          "(30,-50)->(0,100) (0,100)->(200,300)"},
         {"end, single line", {{0, 0}, {0, 100}}, {70, 80}, true, "(0,0)->(70,80)"},
         {"start, single line", {{0, 0}, {0, 100}}, {70, 80}, false, "(70,80)->(0,100)"},
@@ -508,12 +545,27 @@ TEST(CollectionRoutesTest, CrossingIsTheFootOnTheFirstAxisParallelLine)
         CPoint foot;
     };
     const Case cases[] = {
-        {"vertical line", [](CVoDataCollection& c) { AddLine(c, {1000, 0}, {1000, 5000}); }, {3000, 2000}, true,
+        {"vertical line",
+         [](CVoDataCollection& c) {
+             AddLine(c, {1000, 0}, {1000, 5000});
+         },
+         {3000, 2000},
+         true,
          {1000, 2000}},
         // The line is taken as a line, not as a segment: the foot may lie beyond its ends.
-        {"beyond the end of a vertical line", [](CVoDataCollection& c) { AddLine(c, {1000, 0}, {1000, 5000}); },
-         {-3000, 9000}, true, {1000, 9000}},
-        {"horizontal line", [](CVoDataCollection& c) { AddLine(c, {0, 500}, {10000, 500}); }, {3000, 2000}, true,
+        {"beyond the end of a vertical line",
+         [](CVoDataCollection& c) {
+             AddLine(c, {1000, 0}, {1000, 5000});
+         },
+         {-3000, 9000},
+         true,
+         {1000, 9000}},
+        {"horizontal line",
+         [](CVoDataCollection& c) {
+             AddLine(c, {0, 500}, {10000, 500});
+         },
+         {3000, 2000},
+         true,
          {3000, 500}},
         {"diagonal lines are passed over",
          [](CVoDataCollection& c) {
@@ -521,8 +573,15 @@ TEST(CollectionRoutesTest, CrossingIsTheFootOnTheFirstAxisParallelLine)
              AddLine(c, {0, 500}, {10000, 500});
              AddLine(c, {800, 0}, {800, 5000});
          },
-         {3000, 2000}, true, {3000, 500}},
-        {"only diagonal lines", [](CVoDataCollection& c) { AddLine(c, {0, 0}, {5000, 5000}); }, {3000, 2000}, false,
+         {3000, 2000},
+         true,
+         {3000, 500}},
+        {"only diagonal lines",
+         [](CVoDataCollection& c) {
+             AddLine(c, {0, 0}, {5000, 5000});
+         },
+         {3000, 2000},
+         false,
          {0, 0}},
         // The search reaches 10 m from the line's start; a farther point finds the next line.
         {"out of reach",
@@ -530,8 +589,15 @@ TEST(CollectionRoutesTest, CrossingIsTheFootOnTheFirstAxisParallelLine)
              AddLine(c, {0, 0}, {0, 5000});
              AddLine(c, {12000000, 0}, {12000000, 5000});
          },
-         {11000000, 2000}, true, {12000000, 2000}},
-        {"no line", [](CVoDataCollection& c) { AddSpline(c, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}); }, {0, 2}, false,
+         {11000000, 2000},
+         true,
+         {12000000, 2000}},
+        {"no line",
+         [](CVoDataCollection& c) {
+             AddSpline(c, {{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+         },
+         {0, 2},
+         false,
          {0, 0}},
     };
     for (const Case& c : cases) {
@@ -572,8 +638,16 @@ TEST(CollectionRoutesTest, CentreMovesToTheMiddleOfTheLongestLine)
              AddLine(c, {0, 200}, {200, 200});
          },
          {0, 100}},
-        {"halves toward zero", [](CVoDataCollection& c) { AddLine(c, {-1, -1}, {-4, -8}); }, {-2, -4}},
-        {"halves toward zero, positive", [](CVoDataCollection& c) { AddLine(c, {1, 1}, {4, 8}); }, {2, 4}},
+        {"halves toward zero",
+         [](CVoDataCollection& c) {
+             AddLine(c, {-1, -1}, {-4, -8});
+         },
+         {-2, -4}},
+        {"halves toward zero, positive",
+         [](CVoDataCollection& c) {
+             AddLine(c, {1, 1}, {4, 8});
+         },
+         {2, 4}},
         {"spline after the lines wins",
          [](CVoDataCollection& c) {
              AddLine(c, {0, 0}, {900, 0});
@@ -594,7 +668,11 @@ TEST(CollectionRoutesTest, CentreMovesToTheMiddleOfTheLongestLine)
              AddLine(c, {0, 0}, {0, 800});
          },
          kSplineMid},
-        {"no line", [](CVoDataCollection& c) { AddPolygon(c, {{0, 0}, {1000, 0}, {1000, 1000}}); }, {77, 88}},
+        {"no line",
+         [](CVoDataCollection& c) {
+             AddPolygon(c, {{0, 0}, {1000, 0}, {1000, 1000}});
+         },
+         {77, 88}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -737,7 +815,6 @@ long CountNonWhite(const CRgbaImage& image)
     }
     return count;
 }
-
 
 TEST(CollectionRoutesTest, CircuitSymbolPreviewMatchesItsGoldenImage)
 {

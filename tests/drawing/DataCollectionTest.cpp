@@ -167,19 +167,36 @@ TEST(DataCollectionTest, RectanglesFollowTheUnionRule)
         {"empty collection", {}, nothing, nothing, nothing},
         {"square then zero-size member", {{square, 0}, {nothing, 0}}, square, square, square},
         {"zero-size member then square", {{nothing, 0}, {square, 0}}, square, square, square},
-        {"two squares are united", {{square, 0}, {far, 0}}, CRect(0, 0, 60000, 60000), CRect(0, 0, 60000, 60000),
+        {"two squares are united",
+         {{square, 0}, {far, 0}},
+         CRect(0, 0, 60000, 60000),
+         CRect(0, 0, 60000, 60000),
          CRect(0, 0, 60000, 60000)},
-        {"a flat member after a square adds nothing", {{square, 0}, {CRect(0, 20000, 90000, 20000), 0}}, square,
-         square, square},
+        {"a flat member after a square adds nothing",
+         {{square, 0}, {CRect(0, 20000, 90000, 20000), 0}},
+         square,
+         square,
+         square},
         {"a flat first member is replaced by the next", {{vertical, 0}, {far, 0}}, far, far, far},
-        {"a shape without geometry keeps a flat union", {{horizontal, 0}, {nothing, 0}}, horizontal, horizontal,
+        {"a shape without geometry keeps a flat union",
+         {{horizontal, 0}, {nothing, 0}},
+         horizontal,
+         horizontal,
          horizontal},
         {"tag texts and wall joints are left out",
-         {{square, 0}, {far, DATAID_TAG_TEXT}, {CRect(-9000, -9000, -8000, -8000), DATAID_WALL_JOINT}}, square,
-         square, CRect(-9000, -9000, 60000, 60000)},
-        {"the frame bounds the symbol but not its body", {{frameRect, DATAID_SYMBOL_FRAME}, {square, 0}},
-         CRect(-1000, -1000, 10000, 10000), square, frameRect},
-        {"a generated first member does not start the union", {{far, DATAID_TAG_TEXT}, {square, 0}}, square, square,
+         {{square, 0}, {far, DATAID_TAG_TEXT}, {CRect(-9000, -9000, -8000, -8000), DATAID_WALL_JOINT}},
+         square,
+         square,
+         CRect(-9000, -9000, 60000, 60000)},
+        {"the frame bounds the symbol but not its body",
+         {{frameRect, DATAID_SYMBOL_FRAME}, {square, 0}},
+         CRect(-1000, -1000, 10000, 10000),
+         square,
+         frameRect},
+        {"a generated first member does not start the union",
+         {{far, DATAID_TAG_TEXT}, {square, 0}},
+         square,
+         square,
          CRect(0, 0, 60000, 60000)},
     };
     for (const UnionCase& c : cases) {
@@ -769,14 +786,14 @@ TEST_F(DataCollectionArchiveTest, RecordHoldsTheFieldsInOrderThenTheMembers)
         ar.Close();
     }
     const Bytes expected = {
-        0x4C, 0x04, 0x00, 0x00,              // DataID 1100
-        0x02, 0x00, 0x00, 0x00,              // AuxValue
-        0xFF, 0xFF, 0xFF, 0xFF,              // reference x
-        0x04, 0x03, 0x02, 0x01,              // reference y
-        0x7E, 0x04, 0x00, 0x00,              // Kind 1150
-        0x4D, 0x00, 0x00, 0x00,              // ComponentID
-        0xFE, 0xFF, 0xFF, 0xFF,              // Index
-        0x00, 0x00,                          // no members
+        0x4C, 0x04, 0x00, 0x00,  // DataID 1100
+        0x02, 0x00, 0x00, 0x00,  // AuxValue
+        0xFF, 0xFF, 0xFF, 0xFF,  // reference x
+        0x04, 0x03, 0x02, 0x01,  // reference y
+        0x7E, 0x04, 0x00, 0x00,  // Kind 1150
+        0x4D, 0x00, 0x00, 0x00,  // ComponentID
+        0xFE, 0xFF, 0xFF, 0xFF,  // Index
+        0x00, 0x00,              // no members
     };
     EXPECT_EQ(bytes, expected);
     EXPECT_TRUE(collection.IsVisible());

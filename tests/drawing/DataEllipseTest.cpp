@@ -103,21 +103,21 @@ TEST(DataEllipse, RecordIsSixtyEightBytesInFieldOrder)
 {
     CVoDataEllipse ellipse = MakeFullEllipse();
     const Bytes expected = Raw({
-        0x78, 0x05, 0x00, 0x00,                           // DataID 1400
-        0x03, 0x00, 0x00, 0x00,                           // Layer 3
-        0xE8, 0x03, 0x00, 0x00,                           // Reference x 1000
-        0x30, 0xF8, 0xFF, 0xFF,                           // Reference y -2000
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x56, 0x40,   // StartAngle 90.0
-        0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x40, 0x40,   // EndAngle 33.5
-        0xD0, 0x07, 0x00, 0x00,                           // RadiusX 2000
-        0xE8, 0x03, 0x00, 0x00,                           // RadiusY 1000
-        0x01, 0x02, 0x03, 0x00,                           // pen colour RGB(1,2,3)
-        0x5E, 0x01, 0x00, 0x00,                           // pen width 350
-        0x02, 0x00, 0x00, 0x00,                           // pen style 2
-        0x04, 0x05, 0x06, 0x00,                           // brush colour RGB(4,5,6)
-        0x04, 0x00, 0x00, 0x00,                           // brush style 4
-        0x01, 0x00, 0x00, 0x00,                           // Filled
-        0x07, 0x00, 0x00, 0x00,                           // AuxValue 7
+        0x78, 0x05, 0x00, 0x00,                          // DataID 1400
+        0x03, 0x00, 0x00, 0x00,                          // Layer 3
+        0xE8, 0x03, 0x00, 0x00,                          // Reference x 1000
+        0x30, 0xF8, 0xFF, 0xFF,                          // Reference y -2000
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x56, 0x40,  // StartAngle 90.0
+        0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x40, 0x40,  // EndAngle 33.5
+        0xD0, 0x07, 0x00, 0x00,                          // RadiusX 2000
+        0xE8, 0x03, 0x00, 0x00,                          // RadiusY 1000
+        0x01, 0x02, 0x03, 0x00,                          // pen colour RGB(1,2,3)
+        0x5E, 0x01, 0x00, 0x00,                          // pen width 350
+        0x02, 0x00, 0x00, 0x00,                          // pen style 2
+        0x04, 0x05, 0x06, 0x00,                          // brush colour RGB(4,5,6)
+        0x04, 0x00, 0x00, 0x00,                          // brush style 4
+        0x01, 0x00, 0x00, 0x00,                          // Filled
+        0x07, 0x00, 0x00, 0x00,                          // AuxValue 7
     });
     EXPECT_EQ(StoreRecord(ellipse), expected);
 
@@ -132,7 +132,7 @@ TEST(DataEllipse, RecordReadsAnyNonZeroFilledAsTrue)
 {
     CVoDataEllipse source = MakeFullEllipse();
     Bytes bytes = StoreRecord(source);
-    bytes[60] = 0xFF;   // Filled written as -1 by older files
+    bytes[60] = 0xFF;  // Filled written as -1 by older files
     bytes[61] = 0xFF;
     bytes[62] = 0xFF;
     bytes[63] = 0xFF;
@@ -150,7 +150,7 @@ TEST(DataEllipse, WritesItsElementWithChildrenInOrder)
     ellipse.SetBrushStyle(4);
     ellipse.SetBrushColor(RGB(0, 0, 255));
     ellipse.SetLayer(5);
-    ellipse.SetDataID(1400);   // never written
+    ellipse.SetDataID(1400);  // never written
 
     XmlDocument doc;
     XmlNode parent = doc.AppendElement("DataCollection");
@@ -185,7 +185,7 @@ TEST(DataEllipse, WrittenElementReadsBackToTheSameEllipse)
     CVoDataEllipse read;
     read.ReadXml(parent.GetFirstChild());
     EXPECT_TRUE(prompts.Empty());
-    ellipse.SetDataID(0);   // not written
+    ellipse.SetDataID(0);  // not written
     ellipse.SetAuxValue(-1);
     EXPECT_EQ(StoreRecord(read), StoreRecord(ellipse));
 }
@@ -203,8 +203,16 @@ TEST(DataEllipse, ReaderConvertsEachElementAndClampsOrSaturatesBadValues)
     };
     const Case cases[] = {
         {"", false, {0, 0}, 0, 0, 0.0, 0.0, false, 0, -1},
-        {"<Reference>1.5,-2</Reference><RadiusX>3</RadiusX><RadiusY>0.5</RadiusY>", false, {1500, -2000}, 3000, 500,
-         0.0, 0.0, false, 0, -1},
+        {"<Reference>1.5,-2</Reference><RadiusX>3</RadiusX><RadiusY>0.5</RadiusY>",
+         false,
+         {1500, -2000},
+         3000,
+         500,
+         0.0,
+         0.0,
+         false,
+         0,
+         -1},
         {"<StartAngle>360</StartAngle><EndAngle>-45.5</EndAngle>", false, {0, 0}, 0, 0, 360.0, -45.5, false, 0, -1},
         {"<StartAngle>33.333332</StartAngle>", false, {0, 0}, 0, 0, 33.333332, 0.0, false, 0, -1},
         {"<Filled>ON</Filled>", false, {0, 0}, 0, 0, 0.0, 0.0, true, 0, -1},
@@ -215,8 +223,7 @@ TEST(DataEllipse, ReaderConvertsEachElementAndClampsOrSaturatesBadValues)
         {"<Style>7</Style><BrushStyle>9</BrushStyle>", false, {0, 0}, 0, 0, 0.0, 0.0, false, 6, 5},
         {"<Style>-1</Style><BrushStyle>-4</BrushStyle>", false, {0, 0}, 0, 0, 0.0, 0.0, false, 0, -1},
         {"<Style>3</Style><BrushStyle>2</BrushStyle>", false, {0, 0}, 0, 0, 0.0, 0.0, false, 3, 2},
-        {"<RadiusX>1e12</RadiusX><RadiusY>-1e12</RadiusY>", false, {0, 0}, IntMax, -IntMax - 1, 0.0, 0.0, false, 0,
-         -1},
+        {"<RadiusX>1e12</RadiusX><RadiusY>-1e12</RadiusY>", false, {0, 0}, IntMax, -IntMax - 1, 0.0, 0.0, false, 0, -1},
     };
     for (const Case& c : cases) {
         RecordingPrompt prompts;
@@ -268,7 +275,7 @@ TEST(DataEllipse, BoundingRectIsTheExtentOfTheArc)
         {{0, 0}, 2000, 1000, 0, 360, false, {-2000, -1000, 2000, 1000}},  // the same direction
         // The ends meet the ellipse where the rays through 45 and 135 degrees do.
         {{0, 0}, 2000, 1000, 45, 135, false, {-895, 894, 895, 1000}},
-        {{0, 0}, 2000, 1000, 45, 135, true, {-895, 0, 895, 1000}},        // the pie reaches the centre
+        {{0, 0}, 2000, 1000, 45, 135, true, {-895, 0, 895, 1000}},  // the pie reaches the centre
         {{0, 0}, 1000, 1000, 315, 45, false, {707, -708, 1000, 708}},
         {{100, 200}, 2000, 1000, 0, 180, false, {-1900, 200, 2100, 1200}},
         {{100, 200}, -2000, 1000, 0, 0, false, {-1900, -800, 2100, 1200}},
@@ -278,7 +285,8 @@ TEST(DataEllipse, BoundingRectIsTheExtentOfTheArc)
         CVoDataEllipse e = MakeArc(c.centre, c.rx, c.ry, c.start, c.end);
         e.SetFilled(c.filled);
         const CRect rect = e.GetBoundingRect();
-        EXPECT_EQ(rect, c.rect) << c.start << "-" << c.end << " r " << c.rx << "," << c.ry << " gives " << RectText(rect);
+        EXPECT_EQ(rect, c.rect) << c.start << "-" << c.end << " r " << c.rx << "," << c.ry << " gives "
+                                << RectText(rect);
     }
 }
 
@@ -354,20 +362,16 @@ TEST(DataEllipse, MirrorReflectsBothAnglesAndTurnsTheArcsSenseRound)
 {
     struct Case {
         double start, end;
-        double startX, endX;   // after MirrorX
-        double startY, endY;   // after MirrorY
+        double startX, endX;  // after MirrorX
+        double startY, endY;  // after MirrorY
     };
     const Case cases[] = {
-        {30, 60, 120, 150, 300, 330},
-        {0, 90, 90, 180, 270, 0},
-        {0, 180, 0, 180, 180, 0},
-        {150, 210, 330, 30, 150, 210},   // through 180: stays round the left side ...
-        {300, 60, 120, 240, 300, 60},    // ... and through 0 round the right side
-        {90, 270, 270, 90, 90, 270},
-        {350, 10, 170, 190, 350, 10},
-        {0, 0, 180, 180, 0, 0},          // the whole ellipse stays whole
-        {0, 360, 180, 180, 0, 0},
-        {-30, 30, 150, 210, 330, 30},
+        {30, 60, 120, 150, 300, 330}, {0, 90, 90, 180, 270, 0},
+        {0, 180, 0, 180, 180, 0},     {150, 210, 330, 30, 150, 210},  // through 180: stays round the left side ...
+        {300, 60, 120, 240, 300, 60},                                 // ... and through 0 round the right side
+        {90, 270, 270, 90, 90, 270},  {350, 10, 170, 190, 350, 10},
+        {0, 0, 180, 180, 0, 0},  // the whole ellipse stays whole
+        {0, 360, 180, 180, 0, 0},     {-30, 30, 150, 210, 330, 30},
     };
     for (const Case& c : cases) {
         CVoDataEllipse x = MakeArc(CPoint(300, -400), 2000, 1000, c.start, c.end);
@@ -500,7 +504,7 @@ TEST(DataEllipse, FilledWithItsOwnBrushDrawsThePieInTheBrushColour)
     const Case cases[] = {
         {RGB(255, 0, 0), HS_DIAGCROSS, CBrush::Hatched(HS_DIAGCROSS, RGB(255, 0, 0))},
         {RGB(0, 0, 255), -1, CBrush::Solid(RGB(0, 0, 255))},
-        {White, HS_FDIAGONAL, CBrush::Hatched(HS_FDIAGONAL, White)},   // white but hatched: its own brush
+        {White, HS_FDIAGONAL, CBrush::Hatched(HS_FDIAGONAL, White)},  // white but hatched: its own brush
         {RGB(0, 0, 0), 0, CBrush::Hatched(HS_HORIZONTAL, RGB(0, 0, 0))},
     };
     for (const Case& c : cases) {
@@ -579,9 +583,9 @@ TEST(DataEllipse, UpperHalfPieFillsAboveTheCentreOnAYUpPage)
         const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
         return RGB(p[0], p[1], p[2]);
     };
-    EXPECT_EQ(pixel(50, 30), RGB(255, 0, 0));   // 20 pixels up the page
-    EXPECT_EQ(pixel(50, 70), White);            // 20 pixels down
-    EXPECT_EQ(pixel(50, 5), White);             // beyond the radius
+    EXPECT_EQ(pixel(50, 30), RGB(255, 0, 0));  // 20 pixels up the page
+    EXPECT_EQ(pixel(50, 70), White);           // 20 pixels down
+    EXPECT_EQ(pixel(50, 5), White);            // beyond the radius
 }
 
 TEST(DataEllipse, PropertyListShowsGeometryPenBrushAndData)

@@ -86,16 +86,16 @@ TEST(DataLine, RecordIsFortyBytesInFieldOrder)
 {
     CVoDataLine line = MakeFullLine();
     const Bytes expected = Raw({
-        0x78, 0x05, 0x00, 0x00,   // DataID 1400
-        0x03, 0x00, 0x00, 0x00,   // Layer 3
-        0xE8, 0x03, 0x00, 0x00,   // Start x 1000
-        0x30, 0xF8, 0xFF, 0xFF,   // Start y -2000
-        0x78, 0x56, 0x34, 0x12,   // End x 0x12345678
-        0xFF, 0xFF, 0xFF, 0xFF,   // End y -1
-        0x01, 0x02, 0x03, 0x00,   // pen colour RGB(1,2,3)
-        0x5E, 0x01, 0x00, 0x00,   // pen width 350
-        0x02, 0x00, 0x00, 0x00,   // pen style 2
-        0x07, 0x00, 0x00, 0x00,   // AuxValue 7
+        0x78, 0x05, 0x00, 0x00,  // DataID 1400
+        0x03, 0x00, 0x00, 0x00,  // Layer 3
+        0xE8, 0x03, 0x00, 0x00,  // Start x 1000
+        0x30, 0xF8, 0xFF, 0xFF,  // Start y -2000
+        0x78, 0x56, 0x34, 0x12,  // End x 0x12345678
+        0xFF, 0xFF, 0xFF, 0xFF,  // End y -1
+        0x01, 0x02, 0x03, 0x00,  // pen colour RGB(1,2,3)
+        0x5E, 0x01, 0x00, 0x00,  // pen width 350
+        0x02, 0x00, 0x00, 0x00,  // pen style 2
+        0x07, 0x00, 0x00, 0x00,  // AuxValue 7
     });
     EXPECT_EQ(StoreRecord(line), expected);
 
@@ -112,7 +112,7 @@ TEST(DataLine, WritesItsElementWithChildrenInOrder)
     line.SetPenStyle(2);
     line.SetPenColor(RGB(255, 0, 0));
     line.SetLayer(4);
-    line.SetDataID(1500);   // never written
+    line.SetDataID(1500);  // never written
 
     XmlDocument doc;
     XmlNode parent = doc.AppendElement("DataCollection");
@@ -150,7 +150,7 @@ TEST(DataLine, WrittenElementReadsBackToTheSameLine)
     EXPECT_EQ(read.GetPenWidth(), 1234);
     EXPECT_EQ(read.GetPenColor(), RGB(1, 2, 3));
     EXPECT_EQ(read.GetLayer(), 3);
-    EXPECT_EQ(read.GetDataID(), 0);   // not written
+    EXPECT_EQ(read.GetDataID(), 0);  // not written
 }
 
 TEST(DataLine, ReaderConvertsEachElementAndClampsOrSaturatesBadValues)
@@ -191,8 +191,8 @@ TEST(DataLine, ReaderConvertsEachElementAndClampsOrSaturatesBadValues)
 TEST(DataLine, ReaderReportsUnknownTagsAndReadsOn)
 {
     RecordingPrompt prompts;
-    const CVoDataLine line = ReadLine(
-        "<Line><Foo>1</Foo><Start>1,2</Start><start>9,9</start><Brush>x</Brush><End>3,4</End></Line>");
+    const CVoDataLine line =
+        ReadLine("<Line><Foo>1</Foo><Start>1,2</Start><start>9,9</start><Brush>x</Brush><End>3,4</End></Line>");
     EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Foo", "Unknown Tag start", "Unknown Tag Brush"}));
     EXPECT_EQ(line.m_ptStart, CPoint(1000, 2000));
     EXPECT_EQ(line.m_ptEnd, CPoint(3000, 4000));
@@ -205,12 +205,9 @@ TEST(DataLine, BoundingRectIsOneUnitInFromEachEnd)
         CRect rect;
     };
     const Case cases[] = {
-        {{0, 0}, {10000, 0}, {1, -1, 9999, 1}},
-        {{10000, 0}, {0, 0}, {-1, -1, 10001, 1}},
-        {{0, 0}, {0, 5000}, {-1, 1, 1, 4999}},
-        {{0, 0}, {0, 0}, {-1, -1, 1, 1}},
-        {{0, 0}, {1, 1}, {0, 0, 1, 1}},
-        {{100, 900}, {700, 200}, {101, 199, 699, 901}},
+        {{0, 0}, {10000, 0}, {1, -1, 9999, 1}}, {{10000, 0}, {0, 0}, {-1, -1, 10001, 1}},
+        {{0, 0}, {0, 5000}, {-1, 1, 1, 4999}},  {{0, 0}, {0, 0}, {-1, -1, 1, 1}},
+        {{0, 0}, {1, 1}, {0, 0, 1, 1}},         {{100, 900}, {700, 200}, {101, 199, 699, 901}},
     };
     for (const Case& c : cases) {
         const CRect rect = MakeLine(c.start, c.end).GetBoundingRect();
@@ -230,16 +227,16 @@ TEST(DataLine, HitTestNeedsTheGrownRectangleAndTheToleranceSquare)
         {{0, 0}, {10000, 0}, 5000, 300, 500, true},
         {{0, 0}, {10000, 0}, 10300, 0, 500, true},
         {{0, 0}, {10000, 0}, 5000, 600, 500, false},
-        {{0, 0}, {10000, 0}, 5000, -500, 500, true},     // smaller y edge of the grown rectangle is inside
-        {{0, 0}, {10000, 0}, 5000, 501, 500, false},     // larger one is outside
+        {{0, 0}, {10000, 0}, 5000, -500, 500, true},  // smaller y edge of the grown rectangle is inside
+        {{0, 0}, {10000, 0}, 5000, 501, 500, false},  // larger one is outside
         {{0, 0}, {10000, 0}, -499, 0, 500, true},
         {{0, 0}, {10000, 0}, -500, 0, 500, false},
-        {{0, 0}, {10000, 0}, 10499, 0, 500, false},      // larger x edge
+        {{0, 0}, {10000, 0}, 10499, 0, 500, false},  // larger x edge
         {{0, 0}, {10000, 0}, 10498, 0, 500, true},
         {{0, 0}, {10000, 10000}, 5000, 5000, 10, true},
         {{0, 0}, {10000, 10000}, 5000, 6100, 500, false},
-        {{0, 0}, {100, 0}, 50, 0, 500, true},            // wholly inside the tolerance square
-        {{300, 300}, {300, 300}, 300, 300, 500, true},   // a point under the pointer
+        {{0, 0}, {100, 0}, 50, 0, 500, true},           // wholly inside the tolerance square
+        {{300, 300}, {300, 300}, 300, 300, 500, true},  // a point under the pointer
         {{300, 300}, {300, 300}, 300, 900, 500, false},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {

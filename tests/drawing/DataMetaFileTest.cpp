@@ -53,7 +53,8 @@ protected:
     // A picture of 10 mm square with one rectangle over its whole frame.
     static void WritePicture(const fs::path& path)
     {
-        ASSERT_TRUE(EmfWriter(CRect(0, 0, 99, 99), CRect(0, 0, 1000, 1000)).Rectangle(CRect(0, 0, 100, 100))
+        ASSERT_TRUE(EmfWriter(CRect(0, 0, 99, 99), CRect(0, 0, 1000, 1000))
+                        .Rectangle(CRect(0, 0, 100, 100))
                         .WriteFile(path.string()));
     }
 
@@ -216,7 +217,7 @@ TEST(DataMetaFileTest, BoundsAndHitsUseTheNormalisedRectangle)
             bool hit;
         };
         const Case cases[] = {
-            {3000, 3000, 0, true},  {1000, 2000, 0, true},     {4999, 3999, 0, true},   {5000, 3000, 0, false},
+            {3000, 3000, 0, true},  {1000, 2000, 0, true},      {4999, 3999, 0, true},  {5000, 3000, 0, false},
             {3000, 4000, 0, false}, {999, 3000, 100000, false}, {3000, 3000, -5, true},
         };
         for (const Case& c : cases)
@@ -250,21 +251,23 @@ TEST(DataMetaFileTest, RecordHoldsIdsRectangleNameAndAuxValue)
 
 TEST(DataMetaFileTest, XmlElementHoldsNameRectangleAndLayer)
 {
-    EXPECT_EQ(WriteXmlText(*RecordSample()), "<DataCollection>\n"
-                                             "\t<Metafile>\n"
-                                             "\t\t<FileName>Logo.emf</FileName>\n"
-                                             "\t\t<Rectangle>1.000000,2.000000,5.000000,4.000000</Rectangle>\n"
-                                             "\t\t<Layer>2</Layer>\n"
-                                             "\t</Metafile>\n"
-                                             "</DataCollection>\n");
+    EXPECT_EQ(WriteXmlText(*RecordSample()),
+              "<DataCollection>\n"
+              "\t<Metafile>\n"
+              "\t\t<FileName>Logo.emf</FileName>\n"
+              "\t\t<Rectangle>1.000000,2.000000,5.000000,4.000000</Rectangle>\n"
+              "\t\t<Layer>2</Layer>\n"
+              "\t</Metafile>\n"
+              "</DataCollection>\n");
     auto wide = MakeMetaFile(CRect(123456789, 123456789, 123456789, 123456789));
-    EXPECT_EQ(WriteXmlText(*wide), "<DataCollection>\n"
-                                   "\t<Metafile>\n"
-                                   "\t\t<FileName />\n"
-                                   "\t\t<Rectangle>123456.789062,123456.789000,123456.789062,123456.789062</Rectangle>\n"
-                                   "\t\t<Layer>0</Layer>\n"
-                                   "\t</Metafile>\n"
-                                   "</DataCollection>\n");
+    EXPECT_EQ(WriteXmlText(*wide),
+              "<DataCollection>\n"
+              "\t<Metafile>\n"
+              "\t\t<FileName />\n"
+              "\t\t<Rectangle>123456.789062,123456.789000,123456.789062,123456.789062</Rectangle>\n"
+              "\t\t<Layer>0</Layer>\n"
+              "\t</Metafile>\n"
+              "</DataCollection>\n");
 }
 
 TEST(DataMetaFileTest, XmlReaderTakesFourRectangleValuesAndSafeNamesOnly)
@@ -284,8 +287,7 @@ TEST(DataMetaFileTest, XmlReaderTakesFourRectangleValuesAndSafeNamesOnly)
         {"<Metafile><Rectangle>1,2,5,4</Rectangle></Metafile>", {.rect = "(1000,2000)-(5000,4000)"}},
         {"<Metafile><Rectangle>1,2,3</Rectangle></Metafile>", {}},
         {"<Metafile><Rectangle>1,2,3,4,5</Rectangle></Metafile>", {.rect = "(1000,2000)-(3000,4000)"}},
-        {"<Metafile><Rectangle>1e12,-1e12,0.0015,x</Rectangle></Metafile>",
-         {.rect = "(2147483647,-2147483648)-(2,0)"}},
+        {"<Metafile><Rectangle>1e12,-1e12,0.0015,x</Rectangle></Metafile>", {.rect = "(2147483647,-2147483648)-(2,0)"}},
         {"<Metafile><FileName>Logos\\Firm.emf</FileName></Metafile>", {.name = "Logos\\Firm.emf"}},
         {"<Metafile><FileName></FileName></Metafile>", {.name = ""}},
         {"<Metafile><FileName>..\\x.emf</FileName><Layer>2</Layer></Metafile>",

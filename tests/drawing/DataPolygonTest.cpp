@@ -231,7 +231,8 @@ TEST(DataPolygonTest, DrawUsesItsOwnPenAndBrushAndRestoresTheCallers)
     };
     const std::vector<CPoint> triangle = {{0, 0}, {10, 0}, {0, 10}};
     const Case cases[] = {
-        {"solid", triangle, true, RGB(4, 5, 6), -1, "Polygon", CBrush::Solid(RGB(4, 5, 6)), "(0,0) (10,0) (0,10) (0,0)"},
+        {"solid", triangle, true, RGB(4, 5, 6), -1, "Polygon", CBrush::Solid(RGB(4, 5, 6)),
+         "(0,0) (10,0) (0,10) (0,0)"},
         {"hatched", triangle, true, RGB(4, 5, 6), HS_BDIAGONAL, "Polygon", CBrush::Hatched(HS_BDIAGONAL, RGB(4, 5, 6)),
          "(0,0) (10,0) (0,10) (0,0)"},
         {"white hatch", triangle, true, 0xFFFFFF, HS_HORIZONTAL, "Polygon", CBrush::Hatched(HS_HORIZONTAL, 0xFFFFFF),
@@ -297,8 +298,8 @@ std::unique_ptr<CVoDataPolygon> RecordSample()
     return polygon;
 }
 
-const Bytes kSampleRecord = Cat({Int32s({1500, 3, 0x030201, 350, 2, 0x060504, 4, 0, 7}), Raw({2, 0}),
-                                 Int32s({1, -2, 300000, 4})});
+const Bytes kSampleRecord =
+    Cat({Int32s({1500, 3, 0x030201, 350, 2, 0x060504, 4, 0, 7}), Raw({2, 0}), Int32s({1, -2, 300000, 4})});
 
 TEST(DataPolygonTest, RecordHoldsAttributesThenCountedVertices)
 {
@@ -325,19 +326,20 @@ TEST(DataPolygonTest, XmlElementListsVerticesThenAttributes)
     polygon->SetBrushColor(RGB(200, 100, 50));
     polygon->SetLayer(4);
     polygon->SetDataID(1500);
-    EXPECT_EQ(WriteXmlText(*polygon), "<DataCollection>\n"
-                                     "\t<Polygon>\n"
-                                     "\t\t<Point>1.500000,-2.500000</Point>\n"
-                                     "\t\t<Point>123456.789062,123456.789000</Point>\n"
-                                     "\t\t<Style>1</Style>\n"
-                                     "\t\t<Filled>Off</Filled>\n"
-                                     "\t\t<Width>0.350000</Width>\n"
-                                     "\t\t<Color>10,20,30</Color>\n"
-                                     "\t\t<BrushStyle>2</BrushStyle>\n"
-                                     "\t\t<BrushColor>200,100,50</BrushColor>\n"
-                                     "\t\t<Layer>4</Layer>\n"
-                                     "\t</Polygon>\n"
-                                     "</DataCollection>\n");
+    EXPECT_EQ(WriteXmlText(*polygon),
+              "<DataCollection>\n"
+              "\t<Polygon>\n"
+              "\t\t<Point>1.500000,-2.500000</Point>\n"
+              "\t\t<Point>123456.789062,123456.789000</Point>\n"
+              "\t\t<Style>1</Style>\n"
+              "\t\t<Filled>Off</Filled>\n"
+              "\t\t<Width>0.350000</Width>\n"
+              "\t\t<Color>10,20,30</Color>\n"
+              "\t\t<BrushStyle>2</BrushStyle>\n"
+              "\t\t<BrushColor>200,100,50</BrushColor>\n"
+              "\t\t<Layer>4</Layer>\n"
+              "\t</Polygon>\n"
+              "</DataCollection>\n");
 }
 
 TEST(DataPolygonTest, XmlReaderKeepsDefaultsForMissingElements)

@@ -303,17 +303,22 @@ TEST(DataPolylineTest, XmlElementListsPointsThenPen)
 {
     for (const Kind& kind : kKinds) {
         const std::string tag = kind.name;
-        EXPECT_EQ(WriteXmlText(*RecordSample(kind)), "<DataCollection>\n"
-                                                     "\t<" + tag + ">\n"
-                                                     "\t\t<Point>0.001000,0.002000</Point>\n"
-                                                     "\t\t<Point>-0.003000,-0.004000</Point>\n"
-                                                     "\t\t<Point>0.005000,0.006000</Point>\n"
-                                                     "\t\t<Style>1</Style>\n"
-                                                     "\t\t<Width>0.500000</Width>\n"
-                                                     "\t\t<Color>1,2,3</Color>\n"
-                                                     "\t\t<Layer>2</Layer>\n"
-                                                     "\t</" + tag + ">\n"
-                                                     "</DataCollection>\n");
+        EXPECT_EQ(WriteXmlText(*RecordSample(kind)),
+                  "<DataCollection>\n"
+                  "\t<" +
+                      tag +
+                      ">\n"
+                      "\t\t<Point>0.001000,0.002000</Point>\n"
+                      "\t\t<Point>-0.003000,-0.004000</Point>\n"
+                      "\t\t<Point>0.005000,0.006000</Point>\n"
+                      "\t\t<Style>1</Style>\n"
+                      "\t\t<Width>0.500000</Width>\n"
+                      "\t\t<Color>1,2,3</Color>\n"
+                      "\t\t<Layer>2</Layer>\n"
+                      "\t</" +
+                      tag +
+                      ">\n"
+                      "</DataCollection>\n");
     }
 }
 

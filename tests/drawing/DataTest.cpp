@@ -52,7 +52,8 @@ struct Attributes {
 
 Attributes AttributesOf(const CProbeData& probe)
 {
-    return {probe.GetPenWidth(), probe.GetPenStyle(), probe.IsFilled(), probe.GetBrushStyle(), probe.GetDataID(), probe.GetLayer()};
+    return {probe.GetPenWidth(),   probe.GetPenStyle(), probe.IsFilled(),
+            probe.GetBrushStyle(), probe.GetDataID(),   probe.GetLayer()};
 }
 
 std::ostream& operator<<(std::ostream& os, const Attributes& a)
@@ -193,7 +194,7 @@ TEST(DataBase, SetPropertyAppliesTheCommonKeysFromTheRowsText)
     const Attributes fresh{-100, -100, false, -100, -100, -100};
     struct Case {
         const char* key;
-        const char* text;   // nullptr: a yes/no row with the flag below
+        const char* text;  // nullptr: a yes/no row with the flag below
         bool flag;
         bool applied;
         Attributes after;
@@ -273,14 +274,14 @@ TEST(DataBase, IntersectsToleranceBoxFindsSegmentsUnderTheSquare)
     const Case cases[] = {
         {{{0, 0}, {10000, 0}}, 5000, 100, 500, true},
         {{{0, 0}, {10000, 0}}, 5000, 600, 500, false},
-        {{{0, 0}, {10000, 0}}, 5000, 500, 500, true},       // along the square's lower edge: the sides cross it
-        {{{0, 0}, {10000, 0}}, 10499, 0, 500, true},        // the end reaches into the square
+        {{{0, 0}, {10000, 0}}, 5000, 500, 500, true},  // along the square's lower edge: the sides cross it
+        {{{0, 0}, {10000, 0}}, 10499, 0, 500, true},   // the end reaches into the square
         {{{0, 0}, {10000, 0}}, 10501, 0, 500, false},
         {{{0, 0}, {10000, 10000}}, 5000, 6100, 500, false},  // diagonal passing beside the corner
         {{{0, 0}, {10000, 10000}}, 5000, 5400, 500, true},
-        {{{0, 0}, {200, 0}}, 100, 0, 500, true},             // wholly inside the square
-        {{{100, 0}, {100, 0}}, 100, 0, 500, true},           // a single point inside
-        {{{0, 0}, {200, 0}}, 100, 0, -500, true},            // the square is normalised
+        {{{0, 0}, {200, 0}}, 100, 0, 500, true},                                       // wholly inside the square
+        {{{100, 0}, {100, 0}}, 100, 0, 500, true},                                     // a single point inside
+        {{{0, 0}, {200, 0}}, 100, 0, -500, true},                                      // the square is normalised
         {{{-5000, 0}, {-1000, 0}, {-1000, 9000}, {20000, 9000}}, 0, 9300, 500, true},  // only the last piece
         {{{-5000, 0}, {-1000, 0}, {-1000, 9000}}, 0, 9300, 500, false},
         {{{100, 0}}, 100, 0, 500, false},
@@ -299,8 +300,9 @@ TEST(DataBase, XmlValueConversionsFollowTheCLibraryParseRoundAndSaturate)
         int length;
     };
     const LengthCase lengths[] = {
-        {"0.25", 250}, {"0.35mm", 350}, {"-1.9999", -2000}, {"0.0009", 1}, {"0.0004", 0}, {"49.799999", 49800}, {" 12", 12000}, {"abc", 0},
-        {"", 0},       {"1e12", IntMax}, {"-1e12", IntMin},  {"2147483.647", IntMax}, {"1e400", IntMax},
+        {"0.25", 250},        {"0.35mm", 350},         {"-1.9999", -2000}, {"0.0009", 1}, {"0.0004", 0},
+        {"49.799999", 49800}, {" 12", 12000},          {"abc", 0},         {"", 0},       {"1e12", IntMax},
+        {"-1e12", IntMin},    {"2147483.647", IntMax}, {"1e400", IntMax},
     };
     for (const LengthCase& c : lengths)
         EXPECT_EQ(XmlTextToLength(c.text), c.length) << c.text;
@@ -310,8 +312,13 @@ TEST(DataBase, XmlValueConversionsFollowTheCLibraryParseRoundAndSaturate)
         CPoint point;
     };
     const PointCase points[] = {
-        {"1.5,-2.5", {1500, -2500}}, {"2.5", {0, 2500}},          {"", {0, 0}},          {"abc,7", {0, 7000}},
-        {"1,2,3", {1000, 2000}},     {",4", {0, 4000}},           {"1e12,-1e12", {IntMax, IntMin}},
+        {"1.5,-2.5", {1500, -2500}},
+        {"2.5", {0, 2500}},
+        {"", {0, 0}},
+        {"abc,7", {0, 7000}},
+        {"1,2,3", {1000, 2000}},
+        {",4", {0, 4000}},
+        {"1e12,-1e12", {IntMax, IntMin}},
     };
     for (const PointCase& c : points)
         EXPECT_EQ(XmlTextToPoint(c.text), c.point) << c.text;
@@ -322,8 +329,8 @@ TEST(DataBase, XmlValueConversionsFollowTheCLibraryParseRoundAndSaturate)
         bool after;
     };
     const FlagCase flags[] = {
-        {"On", false, true}, {"ON", false, true},  {"off", true, false}, {"OFF", true, false},
-        {"yes", false, false}, {"yes", true, true}, {"1", false, false}, {"", true, true}, {" On", false, false},
+        {"On", false, true}, {"ON", false, true}, {"off", true, false}, {"OFF", true, false},  {"yes", false, false},
+        {"yes", true, true}, {"1", false, false}, {"", true, true},     {" On", false, false},
     };
     for (const FlagCase& c : flags) {
         bool flag = c.before;
@@ -347,7 +354,7 @@ TEST(DataBase, ScaleCoordinateTruncatesTowardZeroAndSaturates)
     EXPECT_EQ(ScaleCoordinate(3, 0.5f), 1);
     EXPECT_EQ(ScaleCoordinate(-3, 0.5f), -1);
     EXPECT_EQ(ScaleCoordinate(1000, 1.0f), 1000);
-    EXPECT_EQ(ScaleCoordinate(100000001, 1.0f), 100000001);   // no loss through single precision
+    EXPECT_EQ(ScaleCoordinate(100000001, 1.0f), 100000001);  // no loss through single precision
     EXPECT_EQ(ScaleCoordinate(2000000000, 2.0f), IntMax);
     EXPECT_EQ(ScaleCoordinate(-2000000000, 2.0f), IntMin);
     EXPECT_EQ(ScaleCoordinate(1000, std::nanf("")), 0);

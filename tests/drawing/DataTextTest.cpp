@@ -72,8 +72,9 @@ TEST(DataTextTest, FreshTextIsThreeMillimetresHighTransparentAndEmpty)
 {
     const CVoDataText text;
     EXPECT_EQ(text.GetObjectType(), OBJECT_TEXT);
-    EXPECT_EQ(Describe(text),
-              "ref=(0,0) h=3000 w=1000 angle=0.00 align=0,0 value= formula= font= flags=----T color=0 id=0 layer=0 aux=-1");
+    EXPECT_EQ(
+        Describe(text),
+        "ref=(0,0) h=3000 w=1000 angle=0.00 align=0,0 value= formula= font= flags=----T color=0 id=0 layer=0 aux=-1");
     // No brush, no pen style, no length and no snap points.
     EXPECT_EQ(text.GetPenStyle(), -1);
     EXPECT_FALSE(text.IsFilled());
@@ -89,7 +90,8 @@ TEST(DataTextTest, FreshTextIsThreeMillimetresHighTransparentAndEmpty)
 
     const auto made = CVoDataText::CreateText("Q1", 10, 20, 2500, HALIGN_RIGHT, VALIGN_MIDDLE);
     EXPECT_EQ(Describe(*made),
-              "ref=(10,20) h=2500 w=2500 angle=0.00 align=2,1 value=Q1 formula= font= flags=----T color=0 id=0 layer=0 aux=-1");
+              "ref=(10,20) h=2500 w=2500 angle=0.00 align=2,1 value=Q1 formula= font= flags=----T color=0 id=0 layer=0 "
+              "aux=-1");
 }
 
 TEST(DataTextTest, RotationTurnsTheAngleTheOtherWayAndKeepsItInOneTurn)
@@ -100,10 +102,17 @@ TEST(DataTextTest, RotationTurnsTheAngleTheOtherWayAndKeepsItInOneTurn)
         float expected;
     };
     const Case cases[] = {
-        {10.0f, 30.0f, 340.0f}, {0.0f, -90.0f, 90.0f}, {0.0f, 90.0f, 270.0f}, {350.0f, -20.0f, 10.0f},
-        {0.0f, 0.0f, 0.0f},     {0.0f, 360.0f, 0.0f},  {0.0f, -360.0f, 360.0f}, {45.5f, 720.0f, 45.5f},
+        {10.0f, 30.0f, 340.0f},
+        {0.0f, -90.0f, 90.0f},
+        {0.0f, 90.0f, 270.0f},
+        {350.0f, -20.0f, 10.0f},
+        {0.0f, 0.0f, 0.0f},
+        {0.0f, 360.0f, 0.0f},
+        {0.0f, -360.0f, 360.0f},
+        {45.5f, 720.0f, 45.5f},
         // Angles of a damaged file must not keep the normalisation going for ever.
-        {1.0e30f, 10.0f, -1.0f}, {std::numeric_limits<float>::infinity(), 10.0f, 0.0f},
+        {1.0e30f, 10.0f, -1.0f},
+        {std::numeric_limits<float>::infinity(), 10.0f, 0.0f},
     };
     for (const Case& c : cases) {
         CVoDataText text;
@@ -189,8 +198,8 @@ TEST(DataTextTest, RecordHoldsTheFieldsInTheStoredOrder)
     EXPECT_EQ(Describe(read), Describe(text));
 
     CVoDataText fresh;
-    EXPECT_EQ(StoreRecord(fresh), Cat({Int32s({0, 0, 0, 0, 0, 3000, 1000, 0, 0, 0}), Raw({0, 0, 0}),
-                                       Int32s({0, 0, 0, 0, -1, 1})}));
+    EXPECT_EQ(StoreRecord(fresh),
+              Cat({Int32s({0, 0, 0, 0, 0, 3000, 1000, 0, 0, 0}), Raw({0, 0, 0}), Int32s({0, 0, 0, 0, -1, 1})}));
 
     // Strike-out alone lands in the fourth flag, after underline.
     CVoDataText struck;
@@ -211,20 +220,21 @@ TEST(DataTextTest, XmlElementHoldsTheNegatedAngle)
     text.SetVertical(VALIGN_TOP);
     text.SetPenColor(RGB(10, 20, 30));
     text.SetLayer(4);
-    EXPECT_EQ(WriteXmlText(text), "<DataCollection>\n"
-                                  "\t<Text>\n"
-                                  "\t\t<Reference>1.500000,-2.500000</Reference>\n"
-                                  "\t\t<Formula>[A]</Formula>\n"
-                                  "\t\t<Value>v</Value>\n"
-                                  "\t\t<Height>2.500000</Height>\n"
-                                  "\t\t<Width>1.000000</Width>\n"
-                                  "\t\t<Angle>-30.000000</Angle>\n"
-                                  "\t\t<Horizontal>1</Horizontal>\n"
-                                  "\t\t<Vertical>2</Vertical>\n"
-                                  "\t\t<Color>10,20,30</Color>\n"
-                                  "\t\t<Layer>4</Layer>\n"
-                                  "\t</Text>\n"
-                                  "</DataCollection>\n");
+    EXPECT_EQ(WriteXmlText(text),
+              "<DataCollection>\n"
+              "\t<Text>\n"
+              "\t\t<Reference>1.500000,-2.500000</Reference>\n"
+              "\t\t<Formula>[A]</Formula>\n"
+              "\t\t<Value>v</Value>\n"
+              "\t\t<Height>2.500000</Height>\n"
+              "\t\t<Width>1.000000</Width>\n"
+              "\t\t<Angle>-30.000000</Angle>\n"
+              "\t\t<Horizontal>1</Horizontal>\n"
+              "\t\t<Vertical>2</Vertical>\n"
+              "\t\t<Color>10,20,30</Color>\n"
+              "\t\t<Layer>4</Layer>\n"
+              "\t</Text>\n"
+              "</DataCollection>\n");
 
     CVoDataText read;
     ASSERT_TRUE(ReadXmlText(read, "<Text><Angle>-30.000000</Angle></Text>"));
@@ -260,18 +270,22 @@ TEST(DataTextTest, XmlReaderTakesWhatItKnowsAndReportsTheRest)
         // Width missing: the constructed width stays.
         {"<Text><Reference>1.5,-2.25</Reference><Height>4</Height><Angle>45</Angle><Horizontal>2</Horizontal>"
          "<Vertical>1</Vertical><Value>Q1</Value><Formula>[DeviceName]</Formula></Text>",
-         "ref=(1500,-2250) h=4000 w=1000 angle=-45.00 align=2,1 value=Q1 formula=[DeviceName] font= flags=----T", {}},
+         "ref=(1500,-2250) h=4000 w=1000 angle=-45.00 align=2,1 value=Q1 formula=[DeviceName] font= flags=----T",
+         {}},
         {"<Text><Font>Courier New</Font><Italic>ON</Italic><Bold>on</Bold><Strikeout>On</Strikeout>"
          "<Underline>On</Underline><Transparent>off</Transparent><Width>0.5</Width></Text>",
-         "ref=(0,0) h=3000 w=500 angle=0.00 align=0,0 value= formula= font=Courier New flags=IBSU-", {}},
+         "ref=(0,0) h=3000 w=500 angle=0.00 align=0,0 value= formula= font=Courier New flags=IBSU-",
+         {}},
         // Flag texts other than On and Off leave the flag as it was.
         {"<Text><Italic>yes</Italic><Transparent>1</Transparent></Text>",
-         "ref=(0,0) h=3000 w=1000 angle=0.00 align=0,0 value= formula= font= flags=----T", {}},
+         "ref=(0,0) h=3000 w=1000 angle=0.00 align=0,0 value= formula= font= flags=----T",
+         {}},
         {"<Text><Foo>1</Foo><Value>after</Value><Bar/></Text>",
          "ref=(0,0) h=3000 w=1000 angle=0.00 align=0,0 value=after formula= font= flags=----T",
          {"Unknown Tag Foo", "Unknown Tag Bar"}},
         {"<Text><Reference>7</Reference><Height>abc</Height></Text>",
-         "ref=(0,7000) h=0 w=1000 angle=0.00 align=0,0 value= formula= font= flags=----T", {}},
+         "ref=(0,7000) h=0 w=1000 angle=0.00 align=0,0 value= formula= font= flags=----T",
+         {}},
     };
     for (const Case& c : cases) {
         RecordingPrompt prompts;
@@ -295,7 +309,7 @@ TEST(DataTextTest, XmlRoundTripKeepsFontStyleTransparencyAndDataID)
     FillSample(source);
     source.SetStrikeout(true);
     source.SetItalic(true);
-    source.SetAuxValue(-1);   // not part of the drawing file
+    source.SetAuxValue(-1);  // not part of the drawing file
     const std::string xml = WriteXmlText(source);
 
     XmlDocument document;
@@ -308,7 +322,8 @@ TEST(DataTextTest, XmlRoundTripKeepsFontStyleTransparencyAndDataID)
     EXPECT_EQ(WriteXmlText(read), xml);
 
     // The attributes that a new text already has are not written.
-    for (const char* name : {"<Font>", "<Italic>", "<Bold>", "<Strikeout>", "<Underline>", "<Transparent>", "<DataID>"}) {
+    for (const char* name :
+         {"<Font>", "<Italic>", "<Bold>", "<Strikeout>", "<Underline>", "<Transparent>", "<DataID>"}) {
         EXPECT_NE(xml.find(name), std::string::npos) << name;
         EXPECT_EQ(WriteXmlText(CVoDataText()).find(name), std::string::npos) << name;
     }
@@ -338,8 +353,7 @@ TEST(DataTextTest, PlaceholdersResolveFromTheFirstMapHoldingTheKey)
         {"unresolved cuts the text", "Pos. [Missing] tail", {kDevice}, false, "Pos."},
         {"unresolved with a factor cuts too", "P=[Power*10]", {}, false, "P="},
         {"optional key is removed", "A [CableCode] B", {}, false, "A B"},
-        {"optional key inside a longer name", "[Function] - [MyLocation2] [DeviceName]", {kDevice}, false,
-         "F1 - Q5"},
+        {"optional key inside a longer name", "[Function] - [MyLocation2] [DeviceName]", {kDevice}, false, "F1 - Q5"},
         {"part number of a placeholder part", "PN [Partnumber] x", {{{"Partnumber", "#12"}}}, false, "PN"},
         {"real part number", "[Partnumber]", {{{"Partnumber", "1SDA1"}}}, false, "1SDA1"},
         {"opening bracket only", "a [b", {kDevice}, false, "a [b"},
@@ -371,10 +385,16 @@ TEST(DataTextTest, PlaceholdersThatReferToThemselvesOrEachOtherEnd)
         {"value is its own token", "Q [A] q", {{{"A", "[A]"}}}, false, "Q [A] q"},
         {"two keys naming each other", "[A]", {{{"A", "[B]"}, {"B", "[A]"}}}, false, "[A]"},
         {"a cycle across maps", "<[A]>", {{{"A", "[B]"}}, {{"B", "[C]"}, {"C", "[A]"}}}, false, "<[A]>"},
-        {"a ring reached through another key", "<[X]>", {{{"X", "[A]"}, {"A", "[B]"}, {"B", "[C]"}, {"C", "[A]"}}},
-         false, "<[A]>"},
-        {"a ring that the text keeps beside resolved parts", "[K] [A]", {{{"K", "k"}, {"A", "[B]"}, {"B", "[A]"}}},
-         false, "k [A]"},
+        {"a ring reached through another key",
+         "<[X]>",
+         {{{"X", "[A]"}, {"A", "[B]"}, {"B", "[C]"}, {"C", "[A]"}}},
+         false,
+         "<[A]>"},
+        {"a ring that the text keeps beside resolved parts",
+         "[K] [A]",
+         {{{"K", "k"}, {"A", "[B]"}, {"B", "[A]"}}},
+         false,
+         "k [A]"},
         // An empty token (closing bracket first) that some map happens to resolve replaces nothing.
         {"empty key with a value", "] [A]", {{{"", "v"}}}, false, "] [A]"},
     };
@@ -449,7 +469,7 @@ TEST(DataTextTest, DrawSelectsTheFontOfTheTextAndRestoresTheOldOne)
     text.SetValue("Q1");
     text.SetReference(CPoint(1000, 2000));
     text.SetHeight(3000);
-    text.SetPenWidth(9999);   // the nominal width does not reach the font
+    text.SetPenWidth(9999);  // the nominal width does not reach the font
     text.SetAngle(30.5f);
     text.SetBold(true);
     text.SetItalic(true);
@@ -500,8 +520,11 @@ TEST(DataTextTest, FaceNamesTheDeviceDoesNotKnowFallBackToTheDefault)
         const char* font;
         const char* face;
     };
-    const Case cases[] = {{"", "Arial"}, {"Arial", "Arial"}, {"Times New Roman", "Times New Roman"},
-                          {"Courier New", "Courier New"}, {"No Such Face 12345", "Arial"}};
+    const Case cases[] = {{"", "Arial"},
+                          {"Arial", "Arial"},
+                          {"Times New Roman", "Times New Roman"},
+                          {"Courier New", "Courier New"},
+                          {"No Such Face 12345", "Arial"}};
     for (const Case& c : cases) {
         CVoDataText text;
         text.SetValue("A");
@@ -555,8 +578,8 @@ TEST(DataTextTest, AlignmentCodesPickTheCellEdgeAndMiddleMovesTheAnchor)
         CRecordingDC dc;
         text.Draw(dc);
         const CDcCall out = dc.Find("TextOut").at(0);
-        const std::string label = std::to_string(c.horizontal) + "," + std::to_string(c.vertical) + " at " +
-                                  std::to_string(c.angle);
+        const std::string label =
+            std::to_string(c.horizontal) + "," + std::to_string(c.vertical) + " at " + std::to_string(c.angle);
         EXPECT_EQ(out.textAlign, c.align) << label;
         EXPECT_EQ(PointText(out.points.at(0)), PointText(c.anchor)) << label;
     }
@@ -612,11 +635,21 @@ TEST(DataTextTest, PropertyListShowsTheTextAsEditableRows)
         int kind;
     };
     const Row rows[] = {
-        {"Reference", "12.34mm,-0.50mm", 1}, {"Value", "Quadro \xC3\xA8", 1}, {"Formula", "[DeviceName]", 1},
-        {"Font", "Times New Roman", 1},      {"Height", "2.50mm", 1},         {"Width", "1.20mm", 1},
-        {"Angle", "30.50", 1},               {"Horizontal", "1", 1},          {"Vertical", "2", 1},
-        {"Italic", "0", 2},                  {"Bold", "-1", 2},               {"Strikeout", "0", 2},
-        {"Underline", "-1", 2},              {"Transparent", "0", 2},         {"Color", "197121", 3},
+        {"Reference", "12.34mm,-0.50mm", 1},
+        {"Value", "Quadro \xC3\xA8", 1},
+        {"Formula", "[DeviceName]", 1},
+        {"Font", "Times New Roman", 1},
+        {"Height", "2.50mm", 1},
+        {"Width", "1.20mm", 1},
+        {"Angle", "30.50", 1},
+        {"Horizontal", "1", 1},
+        {"Vertical", "2", 1},
+        {"Italic", "0", 2},
+        {"Bold", "-1", 2},
+        {"Strikeout", "0", 2},
+        {"Underline", "-1", 2},
+        {"Transparent", "0", 2},
+        {"Color", "197121", 3},
     };
     ASSERT_EQ(data->GetSubItemsCount(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -667,8 +700,8 @@ TEST(DataTextTest, EditedRowsReachTheText)
          [](const CVoDataText& t) { return std::to_string(t.GetHorizontal()); }, "2"},
         {[] { return TextRow("Vertical", "1"); }, true,
          [](const CVoDataText& t) { return std::to_string(t.GetVertical()); }, "1"},
-        {[] { return FlagRow("Italic", true); }, true, [](const CVoDataText& t) { return std::to_string(t.IsItalic()); },
-         "1"},
+        {[] { return FlagRow("Italic", true); }, true,
+         [](const CVoDataText& t) { return std::to_string(t.IsItalic()); }, "1"},
         {[] { return FlagRow("Bold", true); }, true, [](const CVoDataText& t) { return std::to_string(t.IsBold()); },
          "1"},
         {[] { return FlagRow("Strikeout", true); }, true,
@@ -710,7 +743,8 @@ TEST(DataTextTest, ColourRowsSetTheTextColour)
         bool applied;
         COLORREF expected;
     };
-    const Case cases[] = {{"Color", true, RGB(9, 8, 7)}, {"PenColor", true, RGB(9, 8, 7)}, {"Layer", false, RGB(1, 1, 1)}};
+    const Case cases[] = {
+        {"Color", true, RGB(9, 8, 7)}, {"PenColor", true, RGB(9, 8, 7)}, {"Layer", false, RGB(1, 1, 1)}};
     for (const Case& c : cases) {
         CVoDataText text;
         text.SetPenColor(RGB(1, 1, 1));
@@ -732,7 +766,7 @@ TEST(DataTextTest, EveryShownRowWrittenBackRebuildsTheText)
 
     RecordingPrompt prompts;
     CVoDataText target;
-    target.SetAuxValue(7);   // the one field the list does not show
+    target.SetAuxValue(7);  // the one field the list does not show
     for (std::size_t g = 1; g < list.GetPropertyCount(); ++g) {
         const CVoBaseProp* group = list.GetProperty(g);
         for (std::size_t i = 0; i < group->GetSubItemsCount(); ++i) {
@@ -752,7 +786,7 @@ struct Ink {
     double count = 0;
     double cx = 0;
     double cy = 0;
-    double axisDegrees = 0;   // direction of the longest extent, counter-clockwise on the page, [0, 180)
+    double axisDegrees = 0;  // direction of the longest extent, counter-clockwise on the page, [0, 180)
 };
 
 constexpr int kSide = 400;
@@ -832,7 +866,6 @@ TEST(DataTextTest, SymbolTextStaysAlongItsLineWhenTheSymbolTurns)
     }
 }
 
-
 TEST(DataTextTest, AnglesAndAlignmentsMatchTheirGoldenImage)
 {
     // A y-up page of 200 x 150 mm, four panels of 100 x 75 mm, one per angle, each with the nine
@@ -875,8 +908,8 @@ TEST(DataTextTest, AnglesAndAlignmentsMatchTheirGoldenImage)
                 dc->LineTo(anchor.x + 2000, anchor.y);
                 dc->MoveTo(anchor.x, anchor.y - 2000);
                 dc->LineTo(anchor.x, anchor.y + 2000);
-                auto text = CVoDataText::CreateText(std::string("Ag ") + horizontalNames[h] + verticalNames[v], anchor.x,
-                                                    anchor.y, 3500, static_cast<TextHorizontalAlign>(h),
+                auto text = CVoDataText::CreateText(std::string("Ag ") + horizontalNames[h] + verticalNames[v],
+                                                    anchor.x, anchor.y, 3500, static_cast<TextHorizontalAlign>(h),
                                                     static_cast<TextVerticalAlign>(v));
                 text->SetAngle(panel.angle);
                 text->SetPenColor(RGB(0, 0, 160));

@@ -75,8 +75,8 @@ TEST(DrawingXmlTest, TagDispatchKnowsTheSevenKindsByTheirExactNames)
     const struct {
         const char* name;
         ObjectType type;
-    } known[] = {{"Line", OBJECT_LINE},         {"Text", OBJECT_TEXT},         {"Ellipse", OBJECT_ELLIPSE},
-                 {"Polygon", OBJECT_POLYGON},   {"Metafile", OBJECT_METAFILE}, {"Polyline", OBJECT_POLYLINE},
+    } known[] = {{"Line", OBJECT_LINE},       {"Text", OBJECT_TEXT},         {"Ellipse", OBJECT_ELLIPSE},
+                 {"Polygon", OBJECT_POLYGON}, {"Metafile", OBJECT_METAFILE}, {"Polyline", OBJECT_POLYLINE},
                  {"Spline", OBJECT_SPLINE}};
     for (const auto& k : known) {
         const auto data = CreateDataForXmlTag(k.name);
@@ -228,8 +228,7 @@ TEST(DrawingXmlTest, WriteXmlNestsTheCollectionAndWritesFilledShapesTwice)
     XmlNode element = page.GetFirstChild();
     ASSERT_FALSE(element.IsNull());
     EXPECT_EQ(element.GetNodeName(), "DataCollection");
-    EXPECT_EQ(element.GetAttributes(),
-              (std::vector<XmlAttribute>{{"DataID", "1100"}, {"ComponentID", "42"}}));
+    EXPECT_EQ(element.GetAttributes(), (std::vector<XmlAttribute>{{"DataID", "1100"}, {"ComponentID", "42"}}));
     EXPECT_EQ(ChildNames(element), (std::vector<std::string>{"Polygon", "Polygon", "Line", "Text"}));
     EXPECT_EQ(element.GetFirstChild().FindChildElement("Filled").GetText(), "On");
     EXPECT_EQ(element.GetFirstChild().GetNextSibling().FindChildElement("Filled").GetText(), "Off");

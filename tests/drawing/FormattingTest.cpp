@@ -131,10 +131,7 @@ void ExpectLengthTexts()
     EXPECT_EQ(FormatPointMm(-250, 0), "-0.25mm,0.00mm");
 }
 
-TEST(FormattingLength, WritesMillimetresWithTwoDecimals)
-{
-    ExpectLengthTexts();
-}
+TEST(FormattingLength, WritesMillimetresWithTwoDecimals) { ExpectLengthTexts(); }
 
 struct ParsedLength {
     const char* text;
@@ -172,10 +169,7 @@ void ExpectParsedLengths()
     }
 }
 
-TEST(FormattingLength, ParsesTheLeadingNumberTruncatingTowardZero)
-{
-    ExpectParsedLengths();
-}
+TEST(FormattingLength, ParsesTheLeadingNumberTruncatingTowardZero) { ExpectParsedLengths(); }
 
 void ExpectParsedPoints()
 {
@@ -203,10 +197,7 @@ void ExpectParsedPoints()
     }
 }
 
-TEST(FormattingPoint, ParsesExactlyTwoLengths)
-{
-    ExpectParsedPoints();
-}
+TEST(FormattingPoint, ParsesExactlyTwoLengths) { ExpectParsedPoints(); }
 
 TEST(FormattingNumbers, LongAndFloat)
 {
@@ -289,7 +280,7 @@ TEST_F(FormattingUnderCommaLocale, ParsersKeepReadingPoints)
     ExpectParsedPoints();
 }
 
-} // namespace
+}  // namespace
 
 TEST(FormattingLengthRoundTrip, EveryTwoDecimalLengthReadsBackExactly)
 {

@@ -76,8 +76,8 @@ TEST(GeometryNormalizeAngle, BringsAnglesIntoOneTurn)
         double out;
     };
     const Case cases[] = {
-        {0.0, 0.0},     {360.0, 0.0},   {720.0, 0.0},     {-90.0, 270.0},    {370.5, 10.5},
-        {-720.0, 0.0},  {359.5, 359.5}, {-0.5, 359.5},    {1080.25, 0.25},   {-1000.0, 80.0},
+        {0.0, 0.0},    {360.0, 0.0},   {720.0, 0.0},  {-90.0, 270.0},  {370.5, 10.5},
+        {-720.0, 0.0}, {359.5, 359.5}, {-0.5, 359.5}, {1080.25, 0.25}, {-1000.0, 80.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(NormalizeAngle(c.in), c.out) << c.in;
@@ -182,9 +182,9 @@ TEST(GeometrySnap, TakesCandidatesInsideTheRadiusAndNearerThanTheBest)
         bool taken;
     };
     const Case cases[] = {
-        {1e9, {12, 99}, 100, true},    // 99.72
-        {1e9, {21, 98}, 100, false},   // 100.22
-        {1e9, {60, 80}, 100, false},   // exactly 100
+        {1e9, {12, 99}, 100, true},   // 99.72
+        {1e9, {21, 98}, 100, false},  // 100.22
+        {1e9, {60, 80}, 100, false},  // exactly 100
         {1e9, {0, 99}, 100, true},
         {50.0, {12, 99}, 100, false},  // not nearer than the best
         {99.72462083156798, {12, 99}, 100, false},
@@ -353,15 +353,9 @@ TEST(GeometryPointInPolygon, AxisParallelSquare)
 {
     const std::vector<CPoint> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const PolygonCase cases[] = {
-        {5, 5, true, "centre"},
-        {0, 5, false, "left edge"},
-        {10, 5, true, "right edge"},
-        {5, 0, false, "bottom edge"},
-        {5, 10, true, "top edge"},
-        {-1, 5, false, "left of it"},
-        {11, 5, false, "right of it"},
-        {5, 11, false, "above"},
-        {5, -1, false, "below"},
+        {5, 5, true, "centre"},        {0, 5, false, "left edge"}, {10, 5, true, "right edge"},
+        {5, 0, false, "bottom edge"},  {5, 10, true, "top edge"},  {-1, 5, false, "left of it"},
+        {11, 5, false, "right of it"}, {5, 11, false, "above"},    {5, -1, false, "below"},
     };
     for (const PolygonCase& c : cases)
         EXPECT_EQ(IsPointInPolygon(c.x, c.y, square), c.inside) << c.what;
@@ -376,7 +370,7 @@ TEST(GeometryPointInPolygon, ShapesAndDegenerateInput)
     // A U shape: the notch is outside.
     const CPoint u[] = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}};
     const PolygonCase uCases[] = {
-        {5, 20, true, "left arm"}, {25, 20, true, "right arm"}, {15, 20, false, "notch"},
+        {5, 20, true, "left arm"}, {25, 20, true, "right arm"},        {15, 20, false, "notch"},
         {15, 5, true, "base"},     {15, 31, false, "above the notch"},
     };
     for (const PolygonCase& c : uCases)
@@ -401,4 +395,4 @@ TEST(GeometryPointInPolygon, UsesSinglePrecision)
     EXPECT_TRUE(IsPointInPolygon(16777218, 5, narrow));
 }
 
-} // namespace
+}  // namespace

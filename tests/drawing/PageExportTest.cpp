@@ -85,7 +85,8 @@ void FillPage(CVoPaper& sheet)
     cable.AddData(Line(30000, 80000, 30000, 163000, RGB(96, 96, 128), 15000));
 
     CVoDataCollection& symbol = Add(sheet, DATAID_SYMBOL_INSTANCE, KIND_NONE, 7);
-    symbol.AddData(CVoDataPolygon::CreateRectangle(50000, 90000, 56000, 96000, true, RGB(200, 0, 0), RGB(200, 0, 0), 400));
+    symbol.AddData(
+        CVoDataPolygon::CreateRectangle(50000, 90000, 56000, 96000, true, RGB(200, 0, 0), RGB(200, 0, 0), 400));
     symbol.AddData(Text("L1", 58000, 92000, 4000, 1600));
 
     CVoDataCollection& hidden = Add(sheet, DATAID_SYMBOL_INSTANCE, KIND_NONE, 8);
@@ -123,7 +124,7 @@ struct Written {
     std::string dataID;
     std::string componentID;
     std::vector<std::string> elements;
-    std::set<std::string> widths;   // of the primitives that are not texts
+    std::set<std::string> widths;  // of the primitives that are not texts
     std::set<std::string> textWidths;
     std::set<std::string> layers;
     std::set<std::string> colors;

@@ -112,26 +112,11 @@ TEST(PagePropertiesTest, RefusedEditsChangeNothing)
         const char* pszKey;
         const char* pszText;
     } cases[] = {
-        {"Size", "420"},
-        {"Size", "420,297,1"},
-        {"Size", ""},
-        {"Size", "0,297"},
-        {"Size", "420,-1"},
-        {"Size", "abc,def"},
-        {"Origin", "10"},
-        {"Origin", "-5,10"},
-        {"GridSize", "25.00mm"},
-        {"GridSize", "25,25,25"},
-        {"GridSize", "0,25"},
-        {"GridSize", "25,-25"},
-        {"SnapSize", "0"},
-        {"SnapSize", "-2mm"},
-        {"SnapSize", "x"},
-        {"PageID", "3"},
-        {"NumberOfPagesID", "3"},
-        {"ViewpointName", "Other"},
-        {"ViewpointTags", "0"},
-        {"size", "420,297"},
+        {"Size", "420"},          {"Size", "420,297,1"},      {"Size", ""},           {"Size", "0,297"},
+        {"Size", "420,-1"},       {"Size", "abc,def"},        {"Origin", "10"},       {"Origin", "-5,10"},
+        {"GridSize", "25.00mm"},  {"GridSize", "25,25,25"},   {"GridSize", "0,25"},   {"GridSize", "25,-25"},
+        {"SnapSize", "0"},        {"SnapSize", "-2mm"},       {"SnapSize", "x"},      {"PageID", "3"},
+        {"NumberOfPagesID", "3"}, {"ViewpointName", "Other"}, {"ViewpointTags", "0"}, {"size", "420,297"},
     };
     for (const auto& c : cases) {
         CVoPaper paper;

@@ -47,8 +47,8 @@ std::unique_ptr<CVoDataLine> MakeLine(int x1, int y1, int x2, int y2, COLORREF c
     return line;
 }
 
-std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, ObjectKind nKind, int nComponentID, std::unique_ptr<CVoData> pMember,
-                                              CPoint reference = CPoint())
+std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, ObjectKind nKind, int nComponentID,
+                                              std::unique_ptr<CVoData> pMember, CPoint reference = CPoint())
 {
     auto object = std::make_unique<CVoDataCollection>();
     object->SetDataID(nDataID);
@@ -131,8 +131,8 @@ TEST_F(PaperTest, RecordFollowsTheCollectionRecordFieldByField)
     EXPECT_EQ(ReadAt<std::int32_t>(bytes, kAt + 44), 10000);
     EXPECT_EQ(ReadAt<std::int32_t>(bytes, kAt + 48), 20000);
     EXPECT_EQ(ReadAt<std::int32_t>(bytes, kAt + 52), 1500);
-    EXPECT_EQ(ReadAt<std::uint16_t>(bytes, kAt + 56), 0u);   // no page objects
-    EXPECT_EQ(ReadAt<std::uint16_t>(bytes, kAt + 58), 1u);   // one property: "PageID"
+    EXPECT_EQ(ReadAt<std::uint16_t>(bytes, kAt + 56), 0u);  // no page objects
+    EXPECT_EQ(ReadAt<std::uint16_t>(bytes, kAt + 58), 1u);  // one property: "PageID"
     EXPECT_EQ(bytes[kAt + 60], 6);
     EXPECT_EQ(std::string(bytes.begin() + kAt + 61, bytes.begin() + kAt + 67), "PageID");
 }
@@ -155,8 +155,8 @@ TEST_F(PaperTest, RecordRoundTripKeepsObjectsPropertiesViewAndGrid)
     pInstance->SetVisible(false);
     pInstance->SetSelectable(false);
     sheet.AddObject(std::move(pInstance));
-    sheet.AddObject(MakeObject(DATAID_DRAWING, KIND_ROOM, 43,
-                               CVoDataPolygon::CreateRectangle(0, 0, 1000, 1000, false, 0, 0, 250)));
+    sheet.AddObject(
+        MakeObject(DATAID_DRAWING, KIND_ROOM, 43, CVoDataPolygon::CreateRectangle(0, 0, 1000, 1000, false, 0, 0, 250)));
     CRecordingDC dc(CSize(1000, 700));
     const CRect client(0, 0, 1000, 700);
     sheet.ZoomToPage(dc, client);
@@ -322,7 +322,8 @@ TEST_F(PaperTest, InsertAboveBackgroundGoesAfterTheLastBackgroundOrBuilding)
         CVoPaper sheet;
         for (ObjectKind nKind : c.kinds)
             sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, nKind, 1, nullptr));
-        CVoDataCollection* pInserted = sheet.InsertObjectAboveBackground(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 99, nullptr));
+        CVoDataCollection* pInserted =
+            sheet.InsertObjectAboveBackground(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 99, nullptr));
         ASSERT_EQ(sheet.GetObjectCount(), c.kinds.size() + 1);
         EXPECT_EQ(sheet.GetObjects()[c.expected].get(), pInserted) << c.kinds.size();
     }
@@ -493,7 +494,8 @@ TEST_F(PaperZoomTest, ZoomStaysWithinRepresentableBounds)
         page.PrepareDC(dc, client);
         // A page shorter than the bound itself is still shown at least whole.
         EXPECT_GE(std::min(dc.GetWindowExt().cx, dc.GetWindowExt().cy),
-                  std::min({CVoPaper::kMinWindowExtent, size.cx, size.cy})) << size.cx;
+                  std::min({CVoPaper::kMinWindowExtent, size.cx, size.cy}))
+            << size.cx;
         EXPECT_GE(page.GetZoom(), 1.0) << size.cx;
 
         for (int i = 0; i < 400; ++i)
@@ -695,11 +697,12 @@ CVoPaper& FillDrawOrderSheet(CVoPaper& sheet)
     sheet.SetGridOrigin(50000, 40000);
     sheet.AddData(MakeLine(0, 0, 1000, 1000, RGB(0, 0, 255)));
     sheet.AddObject(MakeObject(DATAID_DRAWING, KIND_BACKGROUND, -1, MakeLine(0, 5000, 9000, 5000, RGB(0, 0, 0), 700)));
-    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CHANNEL, 4,
-                               CVoDataPolygon::CreateRectangle(0, 0, 20000, 2000, true, RGB(1, 2, 3), RGB(4, 5, 6), 250)));
-    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 5,
-                               CVoDataPolygon::CreateRectangle(30000, 30000, 33000, 33000, true, RGB(200, 0, 0),
-                                                               RGB(0, 200, 0), 250)));
+    sheet.AddObject(
+        MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CHANNEL, 4,
+                   CVoDataPolygon::CreateRectangle(0, 0, 20000, 2000, true, RGB(1, 2, 3), RGB(4, 5, 6), 250)));
+    sheet.AddObject(MakeObject(
+        DATAID_SYMBOL_INSTANCE, KIND_NONE, 5,
+        CVoDataPolygon::CreateRectangle(30000, 30000, 33000, 33000, true, RGB(200, 0, 0), RGB(0, 200, 0), 250)));
     return sheet;
 }
 
@@ -711,12 +714,12 @@ TEST_F(PaperTest, ScreenDrawFillsThePageThenDrawsPrimitivesObjectsAndOriginMark)
     sheet.DrawPage(dc, CRect(0, 0, 1000, 700), true, false);
 
     const std::vector<std::string> expected = {
-        "Rectangle",                                            // page fill
-        "MoveTo", "LineTo",                                     // own primitive
-        "MoveTo", "LineTo",                                     // background, dimmed outline
-        "Polygon",                                              // channel with the channel pen and brush
-        "Polygon",                                              // a symbol with its own pen and brush
-        "MoveTo", "LineTo", "MoveTo", "LineTo", "Arc", "Arc",   // origin mark
+        "Rectangle",                                              // page fill
+        "MoveTo",    "LineTo",                                    // own primitive
+        "MoveTo",    "LineTo",                                    // background, dimmed outline
+        "Polygon",                                                // channel with the channel pen and brush
+        "Polygon",                                                // a symbol with its own pen and brush
+        "MoveTo",    "LineTo", "MoveTo", "LineTo", "Arc", "Arc",  // origin mark
     };
     EXPECT_EQ(DrawnNames(dc), expected);
 
@@ -900,51 +903,56 @@ void FillA3Page(CVoPaper& sheet)
     sheet.SetGridOrigin(120 * kMm, 90 * kMm);
     sheet.AddData(CVoDataPolygon::CreateRectangle(10 * kMm, 10 * kMm, 410 * kMm, 287 * kMm, false, 0, 0, 500));
 
-    auto title = MakeObject(DATAID_TITLE_BLOCK, KIND_NONE, -1,
-                             CVoDataPolygon::CreateRectangle(290 * kMm, 10 * kMm, 410 * kMm, 40 * kMm, false, 0, 0, 350));
+    auto title =
+        MakeObject(DATAID_TITLE_BLOCK, KIND_NONE, -1,
+                   CVoDataPolygon::CreateRectangle(290 * kMm, 10 * kMm, 410 * kMm, 40 * kMm, false, 0, 0, 350));
     title->AddData(MakeLine(290 * kMm, 25 * kMm, 410 * kMm, 25 * kMm));
     title->AddData(CVoDataText::CreateText("Piano terra", 295 * kMm, 30 * kMm, 5 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
     title->AddData(CVoDataText::CreateText("Foglio 1 di 3", 295 * kMm, 15 * kMm, 4 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
     sheet.AddObject(std::move(title));
 
-    auto wall = MakeObject(DATAID_DRAWING, KIND_BACKGROUND, -1, MakeLine(30 * kMm, 60 * kMm, 260 * kMm, 60 * kMm, 0, 2000));
+    auto wall =
+        MakeObject(DATAID_DRAWING, KIND_BACKGROUND, -1, MakeLine(30 * kMm, 60 * kMm, 260 * kMm, 60 * kMm, 0, 2000));
     wall->AddData(MakeLine(30 * kMm, 60 * kMm, 30 * kMm, 260 * kMm, 0, 2000));
     sheet.AddObject(std::move(wall));
 
     auto roomOutline = std::make_unique<CVoDataPolygon>();
-    for (const CPoint p : {CPoint(40, 70), CPoint(250, 70), CPoint(250, 250), CPoint(150, 250), CPoint(150, 180),
-                           CPoint(40, 180)})
+    for (const CPoint p :
+         {CPoint(40, 70), CPoint(250, 70), CPoint(250, 250), CPoint(150, 250), CPoint(150, 180), CPoint(40, 180)})
         roomOutline->AddVertex(p.x * kMm, p.y * kMm);
     roomOutline->SetFilled(false);
     roomOutline->SetPenColor(RoomPenColor);
     roomOutline->SetPenWidth(1500);
     sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_ROOM, 20, std::move(roomOutline)));
 
-    sheet.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CHANNEL, 21,
-                               CVoDataPolygon::CreateRectangle(50 * kMm, 230 * kMm, 240 * kMm, 236 * kMm, true, 0, 0, 250)));
-    auto cable = MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CABLE, 22, MakeLine(80 * kMm, 120 * kMm, 80 * kMm, 233 * kMm,
-                                                                              CablePenColor, 700));
+    sheet.AddObject(
+        MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CHANNEL, 21,
+                   CVoDataPolygon::CreateRectangle(50 * kMm, 230 * kMm, 240 * kMm, 236 * kMm, true, 0, 0, 250)));
+    auto cable = MakeObject(DATAID_SYMBOL_INSTANCE, KIND_CABLE, 22,
+                            MakeLine(80 * kMm, 120 * kMm, 80 * kMm, 233 * kMm, CablePenColor, 700));
     cable->AddData(MakeLine(80 * kMm, 233 * kMm, 200 * kMm, 233 * kMm, CablePenColor, 700));
     sheet.AddObject(std::move(cable));
 
     const CPoint places[] = {{80, 120}, {200, 150}, {120, 200}};
     int id = 30;
     for (const CPoint place : places) {
-        auto symbol = MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, id++, nullptr, CPoint(place.x * kMm, place.y * kMm));
+        auto symbol =
+            MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, id++, nullptr, CPoint(place.x * kMm, place.y * kMm));
         auto circle = std::make_unique<CVoDataEllipse>();
         circle->m_ptReference = CPoint(place.x * kMm, place.y * kMm);
         circle->m_nRadiusX = 6 * kMm;
         circle->m_nRadiusY = 6 * kMm;
         circle->SetPenWidth(400);
         symbol->AddData(std::move(circle));
-        symbol->AddData(MakeLine((place.x - 4) * kMm, (place.y - 4) * kMm, (place.x + 4) * kMm, (place.y + 4) * kMm, 0, 400));
-        symbol->AddData(MakeLine((place.x - 4) * kMm, (place.y + 4) * kMm, (place.x + 4) * kMm, (place.y - 4) * kMm, 0, 400));
+        symbol->AddData(
+            MakeLine((place.x - 4) * kMm, (place.y - 4) * kMm, (place.x + 4) * kMm, (place.y + 4) * kMm, 0, 400));
+        symbol->AddData(
+            MakeLine((place.x - 4) * kMm, (place.y + 4) * kMm, (place.x + 4) * kMm, (place.y - 4) * kMm, 0, 400));
         symbol->AddData(CVoDataText::CreateText("L" + std::to_string(id - 30), (place.x + 8) * kMm, (place.y + 2) * kMm,
-                                                 4 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
+                                                4 * kMm, HALIGN_LEFT, VALIGN_BOTTOM));
         sheet.AddObject(std::move(symbol));
     }
 }
-
 
 TEST_F(PaperTest, A3PageInThePageViewMatchesItsGoldenImage)
 {

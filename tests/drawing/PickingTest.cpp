@@ -171,9 +171,9 @@ TEST_F(PickingTest, ARoomIsPickedNearItsOutlineAndFoundAnywhereInside)
     sheet.AddObject(Symbol(1, 0, CRect(60000, 60000, 70000, 70000), CPoint(65000, 65000)));
     sheet.AddObject(std::move(pRoom));
 
-    EXPECT_EQ(Pick(10300, 20000), 40);   // within half the snap size of the outline
+    EXPECT_EQ(Pick(10300, 20000), 40);  // within half the snap size of the outline
     EXPECT_EQ(Pick(10600, 20000), -1);
-    EXPECT_EQ(Pick(20000, 20000), -1);   // inside, away from the outline
+    EXPECT_EQ(Pick(20000, 20000), -1);  // inside, away from the outline
 
     int nComponentID = 77;
     EXPECT_TRUE(sheet.FindRoomAt(20000, 20000, nComponentID));

@@ -240,11 +240,32 @@ TYPED_TEST(PrimitiveProtocol, TransformsThatUndoEachOtherGiveTheRecordBack)
         void (*apply)(CVoData&);
     };
     const Case cases[] = {
-        {"offset there and back", [](CVoData& d) { d.Offset(1234, -567); d.Offset(-1234, 567); }},
-        {"mirror x twice", [](CVoData& d) { d.MirrorX(); d.MirrorX(); }},
-        {"mirror y twice", [](CVoData& d) { d.MirrorY(); d.MirrorY(); }},
-        {"scale by one", [](CVoData& d) { d.Scale(1.0f); d.ScaleX(1.0f); d.ScaleY(1.0f); }},
-        {"scale by two, then by a half", [](CVoData& d) { d.Scale(2.0f); d.Scale(0.5f); }},
+        {"offset there and back",
+         [](CVoData& d) {
+             d.Offset(1234, -567);
+             d.Offset(-1234, 567);
+         }},
+        {"mirror x twice",
+         [](CVoData& d) {
+             d.MirrorX();
+             d.MirrorX();
+         }},
+        {"mirror y twice",
+         [](CVoData& d) {
+             d.MirrorY();
+             d.MirrorY();
+         }},
+        {"scale by one",
+         [](CVoData& d) {
+             d.Scale(1.0f);
+             d.ScaleX(1.0f);
+             d.ScaleY(1.0f);
+         }},
+        {"scale by two, then by a half",
+         [](CVoData& d) {
+             d.Scale(2.0f);
+             d.Scale(0.5f);
+         }},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CVoData> copy = sample->Clone();

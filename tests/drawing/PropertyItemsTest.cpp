@@ -85,10 +85,9 @@ TEST(PropertyItems, EachRowKindCarriesItsFieldsAndValueText)
         {"no", std::make_unique<CVoBooleanProp>("Filled", false, 3, "Filled"), 2, 3, "Filled", "0"},
         {"category", std::make_unique<CVoCategoryProp>("Categoria", "Cucina", 11, "Category"), 1, 11, "Category",
          "Cucina"},
-        {"colour", std::make_unique<CVoColorProp>("PenColor", RGB(255, 0, 0), 6, "PenColor"), 3, 6, "PenColor",
-         "255"},
-        {"selection", std::make_unique<CVoStringProp>("Manufacturer", "", 17, "Manufacturer"), 1, 17,
-         "Manufacturer", ""},
+        {"colour", std::make_unique<CVoColorProp>("PenColor", RGB(255, 0, 0), 6, "PenColor"), 3, 6, "PenColor", "255"},
+        {"selection", std::make_unique<CVoStringProp>("Manufacturer", "", 17, "Manufacturer"), 1, 17, "Manufacturer",
+         ""},
         {"base value form", std::make_unique<CVoBaseProp>("Grid", PropVariant(true), 12, 2, "Grid"), 2, 12, "Grid",
          "-1"},
     };

@@ -33,7 +33,7 @@ constexpr std::size_t kSwitchValueCount = std::size(kSwitchValues);
 struct SwitchRule {
     const char* key;
     bool (*getter)();
-    bool expected[kSwitchValueCount]; // in the order of kSwitchValues
+    bool expected[kSwitchValueCount];  // in the order of kSwitchValues
 };
 
 // Expected values for: missing, "On", "ON", "on", "Off", "off", "".
@@ -168,13 +168,25 @@ TEST(Language, CodesMapToTheirIndexIgnoringCaseAndUnknownCodesCountAsEnglish)
         bool powerLoss;
     };
     const Case cases[] = {
-        {"ENG", UILANG_ENG, true},  {"FRE", UILANG_FRE, false}, {"GER", UILANG_GER, false},
-        {"ITA", UILANG_ITA, false}, {"ESN", UILANG_ESN, false}, {"DAN", UILANG_DAN, true},
-        {"NDL", UILANG_NDL, false}, {"PLK", UILANG_PLK, false}, {"USA", UILANG_USA, false},
-        {"ita", UILANG_ITA, false}, {"Dan", UILANG_DAN, true},  {"nDl", UILANG_NDL, false},
+        {"ENG", UILANG_ENG, true},
+        {"FRE", UILANG_FRE, false},
+        {"GER", UILANG_GER, false},
+        {"ITA", UILANG_ITA, false},
+        {"ESN", UILANG_ESN, false},
+        {"DAN", UILANG_DAN, true},
+        {"NDL", UILANG_NDL, false},
+        {"PLK", UILANG_PLK, false},
+        {"USA", UILANG_USA, false},
+        {"ita", UILANG_ITA, false},
+        {"Dan", UILANG_DAN, true},
+        {"nDl", UILANG_NDL, false},
         // Unknown codes, near misses included, behave as ENG, power loss too.
-        {"XYZ", UILANG_ENG, true},  {"", UILANG_ENG, true},     {"IT", UILANG_ENG, true},
-        {"ITAL", UILANG_ENG, true}, {"ITA ", UILANG_ENG, true}, {"DEU", UILANG_ENG, true},
+        {"XYZ", UILANG_ENG, true},
+        {"", UILANG_ENG, true},
+        {"IT", UILANG_ENG, true},
+        {"ITAL", UILANG_ENG, true},
+        {"ITA ", UILANG_ENG, true},
+        {"DEU", UILANG_ENG, true},
     };
     for (const Case& c : cases) {
         ScopedResString code(IDS_LANGUAGE_CODE, c.code);
@@ -268,4 +280,4 @@ TEST(DisplayNames, ABindingTakesTheTableTextAndReplacesTheEarlierName)
     EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo dispositivo");
 }
 
-} // namespace
+}  // namespace

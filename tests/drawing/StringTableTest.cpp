@@ -94,8 +94,9 @@ constexpr Entry kKnownEntries[] = {
     // documents
     {IDS_CURRENCY_SYMBOL, "€"},
     {IDS_DECIMAL_MARK, "."},
-    {IDS_EXPORT_BOM_FILTER, "File Excel XML (*.xml)|*.xml| File delimitati con virgola  (*.csv)|*.csv|"
-                            "File delimitati con tabella (*.txt)|*.txt|All files(*.*)|*.*|"},
+    {IDS_EXPORT_BOM_FILTER,
+     "File Excel XML (*.xml)|*.xml| File delimitati con virgola  (*.csv)|*.csv|"
+     "File delimitati con tabella (*.txt)|*.txt|All files(*.*)|*.*|"},
     {IDS_EXPORT_XML_FILTER, "Excel XML file(*.xml)|*.xml|Tutti i file(*.*)|*.*|"},
     {IDS_EXPORT_DWG_TITLE, "Esporta Disegno AutoCAD DWG"},
     {IDS_COLUMN_UNIT_PRICE, "Prezzo unità"},
@@ -125,7 +126,11 @@ bool IsValidUtf8(const std::string& text)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         if (length == 0 || i + length > text.size())
             return false;
         for (std::size_t k = 1; k < length; ++k) {
@@ -249,7 +254,7 @@ protected:
         std::string scriptArg = m_script.string();
         char cmake[] = "cmake";
         char scriptFlag[] = "-P";
-        char* argv[] = {cmake, inputArg.data(), outputArg.data(), headerArg.data(),
+        char* argv[] = {cmake,      inputArg.data(),  outputArg.data(), headerArg.data(),
                         scriptFlag, scriptArg.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
@@ -358,4 +363,4 @@ TEST_F(StringTableGenerator, RefusesMalformedTablesWithoutWritingAnything)
     }
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // A page of 80 x 60 mm with y up, mapped onto the image as sheets map their pages.
 void MapPage(CDeviceContext& dc, CSize client, int widthUnits, int heightUnits)
 {
@@ -100,7 +99,8 @@ protected:
         arc->Rotate(20000, 42000, 45.0f);
         symbol.AddData(std::move(arc));
 
-        auto hatched = CVoDataPolygon::CreateRectangle(44000, 6000, 60000, 20000, true, RGB(0, 0, 0), RGB(0, 0, 160), 250);
+        auto hatched =
+            CVoDataPolygon::CreateRectangle(44000, 6000, 60000, 20000, true, RGB(0, 0, 0), RGB(0, 0, 160), 250);
         hatched->SetBrushStyle(HS_DIAGCROSS);
         symbol.AddData(std::move(hatched));
 

@@ -91,7 +91,8 @@ protected:
         RegisterModelClasses();
         fs::remove_all(m_output);
         fs::create_directories(m_output / "Settings");
-        EmfWriter(CRect(0, 0, 100, 100), CRect(0, 0, 1000, 1000)).WriteFile((m_output / "Settings" / "Logo.emf").string());
+        EmfWriter(CRect(0, 0, 100, 100), CRect(0, 0, 1000, 1000))
+            .WriteFile((m_output / "Settings" / "Logo.emf").string());
         ClearTitleBlockTemplates();
     }
 
@@ -165,11 +166,10 @@ TEST_F(TitleBlockTest, BuiltBlockIsATitleBlockCentredAboveTheStrip)
     std::vector<std::string> formulas;
     for (const CVoDataText* pText : TextsOf(*pBlock))
         formulas.push_back(pText->GetFormula());
-    EXPECT_EQ(formulas, (std::vector<std::string>{"Data: [Date]", "Revisione: [Revision]",
-                                                  "Pagina: [PageID] di [NumberOfPagesID] Pagine", "[ProjectName]",
-                                                  "[PageLabelID]", "[PageDescriptionID]", "Cliente: [CustomerName]",
-                                                  "Disegnato da: [DesignerContact]",
-                                                  "Numero progetto: [ProjectNumber]"}));
+    EXPECT_EQ(formulas, (std::vector<std::string>{
+                            "Data: [Date]", "Revisione: [Revision]", "Pagina: [PageID] di [NumberOfPagesID] Pagine",
+                            "[ProjectName]", "[PageLabelID]", "[PageDescriptionID]", "Cliente: [CustomerName]",
+                            "Disegnato da: [DesignerContact]", "Numero progetto: [ProjectNumber]"}));
 }
 
 TEST_F(TitleBlockTest, LogoIsThePictureWhenItsFileExistsElseItsName)
@@ -224,7 +224,8 @@ TEST_F(TitleBlockTest, CircuitFrameHasOneLabelRowLinePerRowAndTheColumnBand)
         std::vector<int> rowLines;
         int columnLines = 0;
         for (const CVoDataLine* pLine : LinesOf(*pBlock)) {
-            if (pLine->m_ptStart.x == 25 * kMm && pLine->m_ptEnd.x == 450 * kMm && pLine->m_ptStart.y == pLine->m_ptEnd.y)
+            if (pLine->m_ptStart.x == 25 * kMm && pLine->m_ptEnd.x == 450 * kMm &&
+                pLine->m_ptStart.y == pLine->m_ptEnd.y)
                 rowLines.push_back(pLine->m_ptStart.y);
             if (pLine->m_ptStart == CPoint(pLine->m_ptEnd.x, top) && pLine->m_ptEnd.y == 40 * kMm)
                 ++columnLines;
@@ -307,7 +308,7 @@ TEST_F(TitleBlockTest, TemplateFileIsFoundIgnoringCaseAndUnsafeNamesGiveTheDefau
 {
     struct Case {
         const char* file;
-        int firstLineY;   // mm; the default strip starts with its top line at 30 mm
+        int firstLineY;  // mm; the default strip starts with its top line at 30 mm
     };
     const Case cases[] = {
         {"Frame.XML", 20},
@@ -572,4 +573,4 @@ TEST_F(TitleBlockTest, FitToContentWithAGridStepOfZeroCentresWithoutRounding)
     EXPECT_EQ(content.top % (5 * kMm), 0);
 }
 
-} // namespace
+}  // namespace

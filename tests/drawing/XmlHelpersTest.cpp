@@ -130,8 +130,10 @@ TEST(XmlHelpersTest, ReadXmlAttributesCopiesEveryAttribute)
 {
     XmlDocument doc;
     TextMap map = {{"Kept", "k"}, {"name", "old"}};
-    ReadXmlAttributes(LoadRoot(doc, "<Properties name='A1' PartSet_Code='' Device_FunctionalLabel='Q&amp;1'><x y='no'/></Properties>"),
-                      map);
+    ReadXmlAttributes(
+        LoadRoot(doc,
+                 "<Properties name='A1' PartSet_Code='' Device_FunctionalLabel='Q&amp;1'><x y='no'/></Properties>"),
+        map);
     EXPECT_EQ(map, (TextMap{{"Kept", "k"}, {"name", "A1"}, {"PartSet_Code", ""}, {"Device_FunctionalLabel", "Q&1"}}));
 }
 
@@ -149,4 +151,4 @@ TEST(XmlHelpersTest, WrittenElementsReadBackAsChildTexts)
     EXPECT_EQ(map, (TextMap{{"RatedCurrent", "16A"}, {"Description", "Interruttore  magnetotermico"}, {"Empty", ""}}));
 }
 
-} // namespace
+}  // namespace

@@ -57,8 +57,7 @@ private:
 
 std::string Describe(const CVoSldSymbolElement& element)
 {
-    return element.GetTag() + Format("@%ld,%ld,", element.GetOffsetX(), element.GetOffsetY()) +
-           element.GetDirection();
+    return element.GetTag() + Format("@%ld,%ld,", element.GetOffsetX(), element.GetOffsetY()) + element.GetDirection();
 }
 
 Strings Describe(const CVoSldSymbolRules::ElementArray& elements, std::size_t first = 0)
@@ -130,12 +129,8 @@ TEST_F(SymbolRulesTest, SplitValuesKeepsEveryPieceBetweenSeparators)
         const char* text;
         Strings pieces;
     } cases[] = {
-        {"RCCB", {"RCCB"}},
-        {"", {""}},
-        {"1, 2 ,3", {"1", " 2 ", "3"}},
-        {"a,,b", {"a", "", "b"}},
-        {",", {"", ""}},
-        {"a,", {"a", ""}},
+        {"RCCB", {"RCCB"}},       {"", {""}},      {"1, 2 ,3", {"1", " 2 ", "3"}},
+        {"a,,b", {"a", "", "b"}}, {",", {"", ""}}, {"a,", {"a", ""}},
     };
     for (const auto& c : cases) {
         CStringArray pieces{"kept"};
@@ -156,14 +151,15 @@ TEST_F(SymbolRulesTest, ReadsCaseValuesWithLeadingBlanksDroppedAndEmptyPiecesKep
     CVoSldPropertySwitch* pPoles = pDevice->FindBaseSwitch("Poles");
     ASSERT_NE(pPoles, nullptr);
     // "7" has a Symbol without a tag, the other two Cases no Values: none of them adds a case.
-    EXPECT_EQ(Describe(*pPoles), "default S00110@0,12,;"
-                                 " [] S00101@5,-7,North;"
-                                 " [1] S00101@5,-7,North;"
-                                 " [2 ] S00101@5,-7,North;"
-                                 " [3] S00101@5,-7,North;"
-                                 " [4] S00101@5,-7,North;"
-                                 " [5] S00103@0,0,;"
-                                 " [6] S00106@1,9,East;");
+    EXPECT_EQ(Describe(*pPoles),
+              "default S00110@0,12,;"
+              " [] S00101@5,-7,North;"
+              " [1] S00101@5,-7,North;"
+              " [2 ] S00101@5,-7,North;"
+              " [3] S00101@5,-7,North;"
+              " [4] S00101@5,-7,North;"
+              " [5] S00103@0,0,;"
+              " [6] S00106@1,9,East;");
     // A repeated value keeps its first symbol and says so.
     EXPECT_EQ(rules.m_arrDiagnostics, (Strings{"Already exist : Poles - 3 - CircuitBreaker Error6",
                                                "Property already defined: CircuitBreaker - CircuitBreaker Error12"}));
@@ -176,13 +172,14 @@ TEST_F(SymbolRulesTest, ReadsTagsDefaultsAndTheFirstOfDuplicatedDevices)
     ASSERT_TRUE(rules.LoadXml(Fixture("parsing.xml")));
 
     // The element without DeviceType is ignored; element texts are taken without surrounding blanks.
-    EXPECT_EQ(Describe(rules), "CircuitBreaker base S00150 additives S00200 S00201 S00200\n"
-                               "  base switch Poles: " +
-                                   Describe(*rules.FindDevice("CircuitBreaker")->FindBaseSwitch("Poles")) +
-                                   "\n"
-                                   "  base switch Actuator: default @6,0,; [Motor] S00120@0,0,;\n"
-                                   "  decoration switch Poles: default @0,0,; [1] S00160@0,0,;\n"
-                                   "Socket base S00500 additives\n");
+    EXPECT_EQ(Describe(rules),
+              "CircuitBreaker base S00150 additives S00200 S00201 S00200\n"
+              "  base switch Poles: " +
+                  Describe(*rules.FindDevice("CircuitBreaker")->FindBaseSwitch("Poles")) +
+                  "\n"
+                  "  base switch Actuator: default @6,0,; [Motor] S00120@0,0,;\n"
+                  "  decoration switch Poles: default @0,0,; [1] S00160@0,0,;\n"
+                  "Socket base S00500 additives\n");
 }
 
 TEST_F(SymbolRulesTest, ReportsEveryKindOfSlipAndReadsOnAfterIt)
@@ -190,25 +187,25 @@ TEST_F(SymbolRulesTest, ReportsEveryKindOfSlipAndReadsOnAfterIt)
     RecordingRules rules;
     ASSERT_TRUE(rules.LoadXml(Fixture("diagnostics.xml")));
 
-    EXPECT_EQ(rules.m_arrDiagnostics,
-              (Strings{
-                  "Unknown SymbolRules XML tag: <Library> in <RootStructure> Error1",
-                  "Unknown SymbolRules XML tag: <Picture> - <Base> - Switch Error5",
-                  "Already exist : Poles - 1 - Switch Error6",
-                  "Already exist : Poles - 1 - Switch Error6",
-                  "Unknown SymbolRules XML tag: <Otherwise> - <Case> - Switch Error7",
-                  "Property already defined: Poles - Switch Error3",
-                  "Unknown SymbolRules XML tag: <Label> in <SymbolDevice> - Switch Error2",
-                  "Unknown SymbolRules XML tag: <Case> in <VoSymbolDecoration> - Switch Error4",
-                  "Property already defined: Actuator - Switch Error3",
-                  "Property already defined: Switch - Socket Error12",
-              }));
+    EXPECT_EQ(rules.m_arrDiagnostics, (Strings{
+                                          "Unknown SymbolRules XML tag: <Library> in <RootStructure> Error1",
+                                          "Unknown SymbolRules XML tag: <Picture> - <Base> - Switch Error5",
+                                          "Already exist : Poles - 1 - Switch Error6",
+                                          "Already exist : Poles - 1 - Switch Error6",
+                                          "Unknown SymbolRules XML tag: <Otherwise> - <Case> - Switch Error7",
+                                          "Property already defined: Poles - Switch Error3",
+                                          "Unknown SymbolRules XML tag: <Label> in <SymbolDevice> - Switch Error2",
+                                          "Unknown SymbolRules XML tag: <Case> in <VoSymbolDecoration> - Switch Error4",
+                                          "Property already defined: Actuator - Switch Error3",
+                                          "Property already defined: Switch - Socket Error12",
+                                      }));
     // A base switch and a decoration switch on the same key are no duplicates of each other.
-    EXPECT_EQ(Describe(rules), "Socket base S00500 additives\n"
-                               "Switch base S00400 additives\n"
-                               "  base switch Poles: default @0,0,; [1] S00402@0,0,; [2] S00403@0,0,;\n"
-                               "  decoration switch Poles: default @0,0,; [1] S00410@0,0,;\n"
-                               "  decoration switch Actuator: default @0,0,; [Motor] S00411@0,0,;\n");
+    EXPECT_EQ(Describe(rules),
+              "Socket base S00500 additives\n"
+              "Switch base S00400 additives\n"
+              "  base switch Poles: default @0,0,; [1] S00402@0,0,; [2] S00403@0,0,;\n"
+              "  decoration switch Poles: default @0,0,; [1] S00410@0,0,;\n"
+              "  decoration switch Actuator: default @0,0,; [Motor] S00411@0,0,;\n");
     // The diagnostics reach no one but the hook.
     EXPECT_TRUE(m_prompts.Empty());
     CVoSldSymbolRules silent;
@@ -221,7 +218,9 @@ TEST_F(SymbolRulesTest, FilesThatCannotBeReadLeaveTheRulesEmptyWithoutAMessage)
     const std::filesystem::path folder = std::filesystem::path(PLANTORA_TEST_OUTPUT) / "symbolrules";
     std::filesystem::create_directories(folder);
     const std::filesystem::path empty = folder / "empty.xml";
-    { std::ofstream(empty).flush(); }
+    {
+        std::ofstream(empty).flush();
+    }
 
     for (const std::filesystem::path& path : {Fixture("malformed.xml"), Fixture("missing.xml"), empty, folder}) {
         RecordingRules rules;
@@ -274,38 +273,97 @@ TEST_F(SymbolRulesTest, ResolvesBaseAdditiveAndDecorationSymbols)
         Strings elements;
         bool message;
     } cases[] = {
-        {"no switch property: the base symbol, no default", "CircuitBreaker", {}, true,
-         withAdditives("S00100@0,0,"), false},
-        {"a case takes tag, offsets and direction", "CircuitBreaker", {{"Poles", "1"}}, true,
-         withAdditives("S00101@5,-7,North"), false},
-        {"a trailing blank belongs to the value", "CircuitBreaker", {{"Poles", "2 "}}, true,
-         withAdditives("S00101@5,-7,North"), false},
-        {"the empty piece matches the empty text", "CircuitBreaker", {{"Poles", ""}}, true,
-         withAdditives("S00101@5,-7,North"), false},
-        {"the piece after a blank is entered without it", "CircuitBreaker", {{"Poles", "3"}}, true,
-         withAdditives("S00101@5,-7,North"), false},
-        {"no case: the default tag without its offsets", "CircuitBreaker", {{"Poles", "2"}}, true,
-         withAdditives("S00109@0,0,"), false},
-        {"a later switch replaces the choice of an earlier one", "CircuitBreaker",
-         {{"Poles", "9"}, {"Actuator", "Motor"}}, true, withAdditives("S00120@1,1,"), false},
-        {"no case and no default keeps the earlier choice", "CircuitBreaker",
-         {{"Poles", "1"}, {"Actuator", "motor"}}, true, withAdditives("S00101@5,-7,North"), false},
-        {"a default keeps the offsets chosen before it", "CircuitBreaker", {{"Poles", "1"}, {"Mounting", "DIN"}},
-         true, withAdditives("S00140@5,-7,North"), false},
-        {"a decoration case is copied whole", "CircuitBreaker", {{"ResidualCurrentProtection", "RCCB"}}, true,
-         withAdditives("S00100@0,0,", {"S00108-1@0,-20,South"}), false},
-        {"a decoration default drops its offsets and direction", "CircuitBreaker",
-         {{"ResidualCurrentProtection", "RCBO"}}, true, withAdditives("S00100@0,0,", {"S00108-9@0,0,"}), false},
-        {"decorations come in file order", "CircuitBreaker",
-         {{"ResidualCurrentProtection", "RCCB"}, {"Auxiliary", "On"}}, true,
-         withAdditives("S00100@0,0,", {"S00108-1@0,-20,South", "S00130@10,0,"}), false},
-        {"a decoration without case or default adds nothing", "CircuitBreaker", {{"Auxiliary", "Off"}}, true,
-         withAdditives("S00100@0,0,"), false},
-        {"an empty base tag chosen by a switch", "Contactor", {{"Coil", "AC"}}, true,
-         {"S00310@0,15,North", "S00300@0,0,"}, false},
+        {"no switch property: the base symbol, no default",
+         "CircuitBreaker",
+         {},
+         true,
+         withAdditives("S00100@0,0,"),
+         false},
+        {"a case takes tag, offsets and direction",
+         "CircuitBreaker",
+         {{"Poles", "1"}},
+         true,
+         withAdditives("S00101@5,-7,North"),
+         false},
+        {"a trailing blank belongs to the value",
+         "CircuitBreaker",
+         {{"Poles", "2 "}},
+         true,
+         withAdditives("S00101@5,-7,North"),
+         false},
+        {"the empty piece matches the empty text",
+         "CircuitBreaker",
+         {{"Poles", ""}},
+         true,
+         withAdditives("S00101@5,-7,North"),
+         false},
+        {"the piece after a blank is entered without it",
+         "CircuitBreaker",
+         {{"Poles", "3"}},
+         true,
+         withAdditives("S00101@5,-7,North"),
+         false},
+        {"no case: the default tag without its offsets",
+         "CircuitBreaker",
+         {{"Poles", "2"}},
+         true,
+         withAdditives("S00109@0,0,"),
+         false},
+        {"a later switch replaces the choice of an earlier one",
+         "CircuitBreaker",
+         {{"Poles", "9"}, {"Actuator", "Motor"}},
+         true,
+         withAdditives("S00120@1,1,"),
+         false},
+        {"no case and no default keeps the earlier choice",
+         "CircuitBreaker",
+         {{"Poles", "1"}, {"Actuator", "motor"}},
+         true,
+         withAdditives("S00101@5,-7,North"),
+         false},
+        {"a default keeps the offsets chosen before it",
+         "CircuitBreaker",
+         {{"Poles", "1"}, {"Mounting", "DIN"}},
+         true,
+         withAdditives("S00140@5,-7,North"),
+         false},
+        {"a decoration case is copied whole",
+         "CircuitBreaker",
+         {{"ResidualCurrentProtection", "RCCB"}},
+         true,
+         withAdditives("S00100@0,0,", {"S00108-1@0,-20,South"}),
+         false},
+        {"a decoration default drops its offsets and direction",
+         "CircuitBreaker",
+         {{"ResidualCurrentProtection", "RCBO"}},
+         true,
+         withAdditives("S00100@0,0,", {"S00108-9@0,0,"}),
+         false},
+        {"decorations come in file order",
+         "CircuitBreaker",
+         {{"ResidualCurrentProtection", "RCCB"}, {"Auxiliary", "On"}},
+         true,
+         withAdditives("S00100@0,0,", {"S00108-1@0,-20,South", "S00130@10,0,"}),
+         false},
+        {"a decoration without case or default adds nothing",
+         "CircuitBreaker",
+         {{"Auxiliary", "Off"}},
+         true,
+         withAdditives("S00100@0,0,"),
+         false},
+        {"an empty base tag chosen by a switch",
+         "Contactor",
+         {{"Coil", "AC"}},
+         true,
+         {"S00310@0,15,North", "S00300@0,0,"},
+         false},
         {"an empty base tag that no switch fills", "Contactor", {}, false, {}, true},
-        {"no base tag outweighs additives and decorations", "Contactor", {{"Coil", "DC"}, {"Auxiliary", "On"}},
-         false, {}, true},
+        {"no base tag outweighs additives and decorations",
+         "Contactor",
+         {{"Coil", "DC"}, {"Auxiliary", "On"}},
+         false,
+         {},
+         true},
         {"a device type without rules", "Lamp", {{"Poles", "1"}}, false, {}, false},
         {"device types are compared exactly", "circuitbreaker", {}, false, {}, false},
     };
@@ -443,17 +501,21 @@ TEST_F(SymbolRulesTest, ItalianVariantRenamesTheListedTagsOnly)
         const char* deviceType;
         const char* baseTag;
     } baseTags[] = {
-        {"CircuitBreaker", "XS00227"}, {"Isolator", "XS00059-1"}, {"Contactor", "XS00229"},
-        {"Relay", "XS00362"},          {"Timer", "XS00368"},      {"Fuse", "S00059"},
-        {"Lamp", "s00227"},            {"ResidualCurrentDevice", "S00108"},
+        {"CircuitBreaker", "XS00227"},
+        {"Isolator", "XS00059-1"},
+        {"Contactor", "XS00229"},
+        {"Relay", "XS00362"},
+        {"Timer", "XS00368"},
+        {"Fuse", "S00059"},
+        {"Lamp", "s00227"},
+        {"ResidualCurrentDevice", "S00108"},
     };
     for (const auto& c : baseTags)
         EXPECT_EQ(rules.FindDevice(c.deviceType)->GetBaseTag(), c.baseTag) << c.deviceType;
 
     CVoSldSymbolDevice* pBreaker = rules.FindDevice("CircuitBreaker");
     // Base switch cases stay, as does a decoration default; only base switch defaults are renamed.
-    EXPECT_EQ(Describe(*pBreaker->FindBaseSwitch("Poles")),
-              "default XS00227-AUX@3,4,North; [1] S00227-AUX@2,0,;");
+    EXPECT_EQ(Describe(*pBreaker->FindBaseSwitch("Poles")), "default XS00227-AUX@3,4,North; [1] S00227-AUX@2,0,;");
     EXPECT_EQ(Describe(*pBreaker->FindBaseSwitch("ResidualCurrentProtection")),
               "default S00227-aux@0,0,; [RCBO] S00600@0,0,; [RCCB] S00600@0,0,;");
     EXPECT_EQ(Describe(*pBreaker->FindDecorationSwitch("ResidualCurrentProtection")),
@@ -537,4 +599,4 @@ TEST_F(SymbolRulesTest, RemoveAllEmptiesTheRules)
     EXPECT_TRUE(m_prompts.Empty());
 }
 
-} // namespace
+}  // namespace

@@ -49,8 +49,8 @@ Strings LineTexts(const CVoDataCollection& collection)
             texts.push_back("?");
             continue;
         }
-        texts.push_back(Format("%ld,%ld>%ld,%ld", line->m_ptStart.x, line->m_ptStart.y, line->m_ptEnd.x,
-                               line->m_ptEnd.y));
+        texts.push_back(
+            Format("%ld,%ld>%ld,%ld", line->m_ptStart.x, line->m_ptStart.y, line->m_ptEnd.x, line->m_ptEnd.y));
     }
     return texts;
 }
@@ -166,11 +166,11 @@ TEST_F(AssemblyTest, PropertyLookupPrefersOverridesEvenWhenEmpty)
         bool own;
     };
     const Case cases[] = {
-        {"Description", "", true},          // an empty override hides the catalog value
-        {"RatedCurrent", "25", true},       // an override replaces it
-        {"Manufacturer", "Voltica", false}, // the record answers what the overrides lack
-        {"Colour", "Blu", true},            // an override the record lacks
-        {"Width", "", false},               // neither knows the key
+        {"Description", "", true},           // an empty override hides the catalog value
+        {"RatedCurrent", "25", true},        // an override replaces it
+        {"Manufacturer", "Voltica", false},  // the record answers what the overrides lack
+        {"Colour", "Blu", true},             // an override the record lacks
+        {"Width", "", false},                // neither knows the key
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pAssembly->GetProperty(c.key), c.expected) << c.key;
@@ -189,8 +189,13 @@ TEST_F(AssemblyTest, PropertyLookupPrefersOverridesEvenWhenEmpty)
 
 TEST_F(AssemblyTest, TypedGettersConvertTheResolvedTexts)
 {
-    AddRecord("BOX-1", {{"DeviceType", "Cabinet"}, {"Width", "600.75mm"}, {"Height", "800"}, {"InnerHeight", "750"},
-                        {"NumberOfCutOuts", "3 fori"}, {"Grouped", "on"}, {"Category", " 7"}});
+    AddRecord("BOX-1", {{"DeviceType", "Cabinet"},
+                        {"Width", "600.75mm"},
+                        {"Height", "800"},
+                        {"InnerHeight", "750"},
+                        {"NumberOfCutOuts", "3 fori"},
+                        {"Grouped", "on"},
+                        {"Category", " 7"}});
     auto pAssembly = MakeAssembly({"BOX-1"}, {{"Depth", "250.9999"}, {"Hidden", "On"}, {"Transparent", "Yes"}});
 
     EXPECT_EQ(pAssembly->GetWidth(), 600750);
@@ -226,11 +231,16 @@ TEST_F(AssemblyTest, ClassifiesItselfByTheResolvedDeviceType)
         bool consumerOrReference;
     };
     const Case cases[] = {
-        {DEVTYPE_UNDEFINED, false, false},     {DEVTYPE_CIRCUIT_BREAKER, true, false},
-        {DEVTYPE_PANEL, true, true},           {DEVTYPE_CONSUMER, true, true},
-        {DEVTYPE_CHANNEL_END_CAP, true, false}, {DEVTYPE_BUILDING_WALL, false, false},
-        {DEVTYPE_REFERENCE, false, true},      {DEVTYPE_CONNECTION_POINT, false, true},
-        {DEVTYPE_CABLE, true, false},          {DEVTYPE_ROOM, false, false},
+        {DEVTYPE_UNDEFINED, false, false},
+        {DEVTYPE_CIRCUIT_BREAKER, true, false},
+        {DEVTYPE_PANEL, true, true},
+        {DEVTYPE_CONSUMER, true, true},
+        {DEVTYPE_CHANNEL_END_CAP, true, false},
+        {DEVTYPE_BUILDING_WALL, false, false},
+        {DEVTYPE_REFERENCE, false, true},
+        {DEVTYPE_CONNECTION_POINT, false, true},
+        {DEVTYPE_CABLE, true, false},
+        {DEVTYPE_ROOM, false, false},
     };
     for (const Case& c : cases) {
         auto pAssembly = MakeAssembly({"X"});
@@ -313,12 +323,8 @@ TEST_F(AssemblyTest, RegisterTakesTheLowestFreeIdOrReusesAnEqualAssembly)
         int expected;
     };
     const Case cases[] = {
-        {"empty table", {}, 0},
-        {"gap at 2", {0, 1, 3}, 2},
-        {"gap at 0", {1, 2}, 0},
-        {"no gap", {0, 1, 2}, 3},
-        {"gaps at 1 and 4", {0, 2, 3, 5}, 1},
-        {"highest ID used", {0, 65535}, 1},
+        {"empty table", {}, 0},   {"gap at 2", {0, 1, 3}, 2},           {"gap at 0", {1, 2}, 0},
+        {"no gap", {0, 1, 2}, 3}, {"gaps at 1 and 4", {0, 2, 3, 5}, 1}, {"highest ID used", {0, 65535}, 1},
     };
     for (const Case& c : cases) {
         m_mapAssemblies.clear();
@@ -433,7 +439,7 @@ TEST_F(AssemblyTest, FindGenericAssemblyTakesTheFirstMatchInTableOrder)
         const char* transparent;
     };
     const Entry entries[] = {
-        {1, "Cable", "Off", "On"}, {4, "Cable", "On", "On"}, {6, "Cable", "ON", ""},
+        {1, "Cable", "Off", "On"}, {4, "Cable", "On", "On"},    {6, "Cable", "ON", ""},
         {8, "Cable", "On", "Off"}, {9, "Consumer", "On", "On"},
     };
     for (const Entry& e : entries)
@@ -623,7 +629,7 @@ TEST_F(AssemblyTest, BuildSymbolsComposesRuleSymbolsAndPoleSymbol)
 TEST_F(AssemblyTest, EveryPoleValueChoosesItsSymbol)
 {
     ASSERT_TRUE(SymbolRules.LoadXml(Fixture("rules.xml")));
-    const char* const tags[] = {"S00002-1P", "S00002-2P",  "S00002-3P",     "S00002-4P",
+    const char* const tags[] = {"S00002-1P",  "S00002-2P",     "S00002-3P",  "S00002-4P",
                                 "S00002-1NP", "S00002-1NP+PE", "S00002-3NP", "S00002-3NP+PE"};
     for (int i = 0; i < 8; ++i)
         SymbolMap[MakeLower(tags[i])] = OneLine(0, 0, i + 1, 0);
@@ -631,19 +637,17 @@ TEST_F(AssemblyTest, EveryPoleValueChoosesItsSymbol)
 
     struct Case {
         const char* poles;
-        int tag; // index into tags, -1 for none
+        int tag;  // index into tags, -1 for none
     };
     const Case cases[] = {
-        {"1", 0},     {"1P", 0},     {"2", 1},    {"2P", 1},      {"3", 2},     {"3P", 2},
-        {"4", 3},     {"4P", 3},     {"1N", 4},   {"1P+N", 4},    {"1N+PE", 5}, {"1P+N+PE", 5},
-        {"3N", 6},    {"3P+N", 6},   {"3N+PE", 7}, {"3P+N+PE", 7}, {"", -1},     {"3P+PE", -1},
-        {" 3P", -1},  {"2N", -1},
+        {"1", 0},     {"1P", 0},      {"2", 1},    {"2P", 1},     {"3", 2},       {"3P", 2},  {"4", 3},
+        {"4P", 3},    {"1N", 4},      {"1P+N", 4}, {"1N+PE", 5},  {"1P+N+PE", 5}, {"3N", 6},  {"3P+N", 6},
+        {"3N+PE", 7}, {"3P+N+PE", 7}, {"", -1},    {"3P+PE", -1}, {" 3P", -1},    {"2N", -1},
     };
     for (const Case& c : cases) {
         auto pAssembly = MakeAssembly({"CB-1"}, {{"NumberOfPoles", c.poles}});
         pAssembly->BuildSymbols();
-        const Strings expected =
-            c.tag < 0 ? Strings{} : Strings{Format("0,0>%ld,0", c.tag + 1)};
+        const Strings expected = c.tag < 0 ? Strings{} : Strings{Format("0,0>%ld,0", c.tag + 1)};
         EXPECT_EQ(ComposedLines(*pAssembly), expected) << '"' << c.poles << '"';
     }
 }
@@ -792,13 +796,13 @@ TEST_F(AssemblyTest, GridRowsDependOnTheScope)
         bool listed;
     };
     const Case cases[] = {
-        {"CB-1", {}, 1, TREE_CIRCUIT, true},         {"CB-1", {}, 0, TREE_CIRCUIT, false},
-        {"CB-1", {}, 2, TREE_CABINET, true},         {"ORPH", {}, 1, TREE_CABINET, true},
-        {"LAMP", {}, 1, TREE_CIRCUIT, false},        {"LAMP", {}, 1, TREE_INSTALLATION, true},
-        {"LAMP", {}, 0, TREE_INSTALLATION, false},   {"PNL", {}, 1, TREE_INSTALLATION, false},
-        {"CBL", {}, 1, TREE_INSTALLATION, true},     {"CBL", {{"Transparent", "on"}}, 1, TREE_INSTALLATION, false},
-        {"CB-1", {}, 1, TREE_INSTALLATION, true},    {"PNL", {}, 0, TREE_PROJECT, true},
-        {"MISSING", {}, 1, TREE_PROJECT, false},     {"CB-1", {{"DeviceType", "Room"}}, 5, TREE_INSTALLATION, false},
+        {"CB-1", {}, 1, TREE_CIRCUIT, true},       {"CB-1", {}, 0, TREE_CIRCUIT, false},
+        {"CB-1", {}, 2, TREE_CABINET, true},       {"ORPH", {}, 1, TREE_CABINET, true},
+        {"LAMP", {}, 1, TREE_CIRCUIT, false},      {"LAMP", {}, 1, TREE_INSTALLATION, true},
+        {"LAMP", {}, 0, TREE_INSTALLATION, false}, {"PNL", {}, 1, TREE_INSTALLATION, false},
+        {"CBL", {}, 1, TREE_INSTALLATION, true},   {"CBL", {{"Transparent", "on"}}, 1, TREE_INSTALLATION, false},
+        {"CB-1", {}, 1, TREE_INSTALLATION, true},  {"PNL", {}, 0, TREE_PROJECT, true},
+        {"MISSING", {}, 1, TREE_PROJECT, false},   {"CB-1", {{"DeviceType", "Room"}}, 5, TREE_INSTALLATION, false},
         {"CB-1", {}, 0, TREE_CATEGORY, true},
     };
     for (const Case& c : cases) {
@@ -884,11 +888,11 @@ TEST_F(AssemblyTest, PropertyGridListsOverridesRecordValuesAndParts)
             rows[g].push_back(item.GetKey() + "|" + item.GetName() + "|" + item.GetValueText());
         }
     }
-    EXPECT_EQ(rows[0], (Strings{"Object|Oggetto|Assemblaggio",
-                                "Partnumber|" + GetPropertyDisplayName("Partnumber") + "|CB-1",
-                                "Description|" + GetPropertyDisplayName("Description") + "|Interruttore",
-                                "DeviceType|" + GetPropertyDisplayName("DeviceType") + "|" +
-                                    GetDeviceTypeDisplayName("CircuitBreaker")}));
+    EXPECT_EQ(rows[0],
+              (Strings{"Object|Oggetto|Assemblaggio", "Partnumber|" + GetPropertyDisplayName("Partnumber") + "|CB-1",
+                       "Description|" + GetPropertyDisplayName("Description") + "|Interruttore",
+                       "DeviceType|" + GetPropertyDisplayName("DeviceType") + "|" +
+                           GetDeviceTypeDisplayName("CircuitBreaker")}));
     EXPECT_EQ(rows[1], (Strings{"RatedCurrent|" + GetPropertyDisplayName("RatedCurrent") + "|25",
                                 "Actuator|" + GetPropertyDisplayName("Actuator") + "|"}));
     EXPECT_EQ(rows[2], (Strings{"Width|" + GetPropertyDisplayName("Width") + "|18"}));
@@ -909,9 +913,9 @@ TEST_F(AssemblyTest, RecordHasTheFrameworkLayout)
         pAssembly->Serialize(ar);
         ar.Close();
     }
-    const Bytes expected = {0x0C, 0x00, 0x00, 0x00,             // ID
-                            0x02, 0x00, 0x02, 'A', '1', 0x01, 'B', // part numbers
-                            0x01, 0x00, 0x01, 'K', 0x01, 'V'};  // overrides
+    const Bytes expected = {0x0C, 0x00, 0x00, 0x00,                   // ID
+                            0x02, 0x00, 0x02, 'A',  '1',  0x01, 'B',  // part numbers
+                            0x01, 0x00, 0x01, 'K',  0x01, 'V'};       // overrides
     EXPECT_EQ(bytes, expected);
 
     CVoAssembly loaded;
@@ -939,7 +943,7 @@ TEST_F(AssemblyTest, RecordRoundTripsAsAnObjectOfItsClass)
     ASSERT_GE(bytes.size(), 6 + strClass.size());
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0xFF);
-    EXPECT_EQ(bytes[2], 0x01); // schema
+    EXPECT_EQ(bytes[2], 0x01);  // schema
     EXPECT_EQ(bytes[3], 0x00);
     EXPECT_EQ(std::string(bytes.begin() + 6, bytes.begin() + 6 + static_cast<std::ptrdiff_t>(strClass.size())),
               strClass);
@@ -975,4 +979,4 @@ TEST_F(AssemblyTest, TruncatedRecordFailsAndLeavesTheAssembly)
     }
 }
 
-} // namespace
+}  // namespace

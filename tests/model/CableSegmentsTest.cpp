@@ -76,12 +76,12 @@ void ExpectSegments(const std::vector<Segment>& actual, const std::vector<Segmen
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(CableSegmentsTest, HorizontalOrientationIsRecognisedIgnoringCase)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"Orizzontale", true}, {"orizzontale", true}, {"ORIZZONTALE", true}, {"Verticale", false},
+        {"Orizzontale", true}, {"orizzontale", true}, {"ORIZZONTALE", true},   {"Verticale", false},
         {"", false},           {"Orizzontal", false}, {"Orizzontale ", false},
     };
     for (const auto& [pszOrientation, bHorizontal] : cases) {
@@ -176,34 +176,40 @@ const RebuildCase kRebuildCases[] = {
          {"VERTICALE", "200.00mm", "900.00mm", "", "", ""},
          {H, "1100.00mm", "2000.00mm", "", "", ""},
      },
-     "1100.00mm", "200.00mm",
+     "1100.00mm",
+     "200.00mm",
      {
          {H, "200.00mm", "4000.00mm", "", "", ""},
          {V, "200.00mm", "900.00mm", "", "", ""},
          {H, "1100.00mm", "2000.00mm", "", "", ""},
      },
-     "900.00mm", "200.00mm"},
+     "900.00mm",
+     "200.00mm"},
     {"MissingEndObjectsCountAsTheFloor",
      {{H, "500.00mm", "1.00mm", "", "", ""}},
-     nullptr, nullptr,
+     nullptr,
+     nullptr,
      {
          {V, "", "500.00mm", "", "", ""},
          {H, "500.00mm", "1.00mm", "", "", ""},
          {V, "", "500.00mm", "", "", ""},
      },
-     "1000.00mm", "500.00mm"},
+     "1000.00mm",
+     "500.00mm"},
     // Neither value is exact in single precision.
     {"EqualHeightTextsNeverGetAVerticalBetweenThem",
      {
          {H, "1234.56mm", "2.00mm", "", "", ""},
          {H, "1234.56mm", "3.00mm", "", "", ""},
      },
-     "1234.56mm", "1234.56mm",
+     "1234.56mm",
+     "1234.56mm",
      {
          {H, "1234.56mm", "2.00mm", "", "", ""},
          {H, "1234.56mm", "3.00mm", "", "", ""},
      },
-     "0.00mm", "1234.56mm"},
+     "0.00mm",
+     "1234.56mm"},
 };
 
 class CableRebuildTest : public CableSegmentsTest, public testing::WithParamInterface<RebuildCase> {};
@@ -317,9 +323,9 @@ TEST_F(CableSegmentsTest, SegmentsBeyondTheNewCountAreRemoved)
     cable.RebuildSegments(level.get(), level.get());
 
     EXPECT_EQ(cable.GetNumberOfSegments(), 3);
-    for (const char* pszKey : {"Orientation4", "MountingMode4", "Placement4", "Construction4", "FixationHeight4",
-                               "Length4", "Orientation5", "Length5", "Placement4ID", "Orientation5ID",
-                               "FixationHeight12"})
+    for (const char* pszKey :
+         {"Orientation4", "MountingMode4", "Placement4", "Construction4", "FixationHeight4", "Length4", "Orientation5",
+          "Length5", "Placement4ID", "Orientation5ID", "FixationHeight12"})
         EXPECT_FALSE(cable.HasOwnProperty(pszKey)) << pszKey;
     for (const char* pszKey : {"Placement2ID", "LengthVirtual", "Orientation07", "Length3"})
         EXPECT_TRUE(cable.HasOwnProperty(pszKey)) << pszKey;
@@ -335,12 +341,7 @@ TEST_F(CableSegmentsTest, ActiveSegmentStaysWithinTheSegmentsThatExist)
     };
     const Case cases[] = {
         // Segment 2 is vertical and dropped: no segment carries the mark, the number stays when it can.
-        {"2", "2"},
-        {"4", "3"},
-        {"9", "3"},
-        {"0", "1"},
-        {"", "1"},
-        {"Tutti", "Tutti"},
+        {"2", "2"}, {"4", "3"}, {"9", "3"}, {"0", "1"}, {"", "1"}, {"Tutti", "Tutti"},
     };
     for (const Case& c : cases) {
         CVoComponent cable;

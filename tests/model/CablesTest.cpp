@@ -208,4 +208,4 @@ TEST_F(CablesTest, FlexibleCoresIsWrittenOnOrRemoved)
     EXPECT_EQ(pDevice->GetCableCode(), "R");
 }
 
-}
+}  // namespace

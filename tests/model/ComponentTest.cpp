@@ -18,8 +18,8 @@
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "support/PublishedProjectMaps.h"
-#include "support/ScopedResString.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedResString.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ Bytes WriteComponent(CVoComponent& component)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ComponentTest, IsAComponentObjectOfSchemaTwo)
 {
@@ -123,7 +123,7 @@ TEST_F(ComponentTest, LengthsReadTheLeadingMillimetresTruncatedToInternalUnits)
         {"FixationHeight", &CVoComponent::GetFixationHeight},
     };
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"12.345mm", 12345}, {"12.50mm", 12500}, {"-0.0009mm", 0}, {"abc", 0},   {"", 0},
+        {"12.345mm", 12345}, {"12.50mm", 12500}, {"-0.0009mm", 0},     {"abc", 0},    {"", 0},
         {"7", 7000},         {"  3.5 mm", 3500}, {"-2.0019mm", -2001}, {"0.0019", 1},
     };
     for (const auto& [pszKey, getter] : getters) {
@@ -162,14 +162,12 @@ TEST_F(ComponentTest, FlagsAreTrueOnlyForOnInAnyCase)
 {
     using Predicate = bool (CVoComponent::*)() const;
     const std::pair<const char*, Predicate> flags[] = {
-        {"Mirror", &CVoComponent::IsMirror},
-        {"GenericPart", &CVoComponent::IsGenericPart},
-        {"Scalable", &CVoComponent::IsScalable},
-        {"Groupable", &CVoComponent::IsGroupable},
+        {"Mirror", &CVoComponent::IsMirror},           {"GenericPart", &CVoComponent::IsGenericPart},
+        {"Scalable", &CVoComponent::IsScalable},       {"Groupable", &CVoComponent::IsGroupable},
         {"Transparent", &CVoComponent::IsTransparent},
     };
     const std::pair<const char*, bool> cases[] = {
-        {"On", true}, {"on", true}, {"ON", true},   {"Off", false}, {"", false},
+        {"On", true}, {"on", true},   {"ON", true},   {"Off", false}, {"", false},
         {"1", false}, {"Yes", false}, {" On", false}, {"On ", false}, {"Onn", false},
     };
     for (const auto& [pszKey, predicate] : flags) {
@@ -251,8 +249,10 @@ TEST_F(ComponentTest, AngleIsNormalisedAndWrittenWithTwoDecimals)
 
 TEST_F(ComponentTest, TextsAndKindNamesResolveThroughTheChain)
 {
-    auto pComponent = MakeComponent(1, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"},
-                                        {"Image", "SocketOutlet.xml"}, {"OutputName", "L1"}});
+    auto pComponent = MakeComponent(1, {{"DeviceType", "Consumer"},
+                                        {"DeviceGroup", "SocketOutlet"},
+                                        {"Image", "SocketOutlet.xml"},
+                                        {"OutputName", "L1"}});
     EXPECT_EQ(pComponent->GetDeviceType(), DEVTYPE_CONSUMER);
     EXPECT_EQ(pComponent->GetDeviceGroup(), DEVGROUP_SOCKET_OUTLET);
     EXPECT_EQ(pComponent->GetImage(), "SocketOutlet.xml");
@@ -267,7 +267,8 @@ TEST_F(ComponentTest, TextsAndKindNamesResolveThroughTheChain)
         pComponent->SetProperty("DeviceType", pszName);
         EXPECT_EQ(pComponent->GetDeviceType(), nExpected) << pszName;
     }
-    const std::pair<const char*, int> groups[] = {{"Luminaire", 5}, {"luminaire", 0}, {"", 0}, {"Other", 11}, {"Cable", 0}};
+    const std::pair<const char*, int> groups[] = {
+        {"Luminaire", 5}, {"luminaire", 0}, {"", 0}, {"Other", 11}, {"Cable", 0}};
     for (const auto& [pszName, nExpected] : groups) {
         pComponent->SetProperty("DeviceGroup", pszName);
         EXPECT_EQ(pComponent->GetDeviceGroup(), nExpected) << pszName;
@@ -313,9 +314,13 @@ TEST_F(ComponentTest, KindPredicatesAskTheAssemblyNotTheOwnDeviceType)
 
 TEST_F(ComponentTest, AssemblyAccessorsGiveNothingWithoutAnAssembly)
 {
-    auto pComponent = MakeComponent(3, {{"DeviceType", "Cabinet"}, {"Width", "600.00mm"}, {"Height", "800.00mm"},
-                                        {"InnerWidth", "550.00mm"}, {"InnerOffsetX", "25.00mm"},
-                                        {"InnerOffsetY", "30.00mm"}, {"FrontPlateType", "F1"},
+    auto pComponent = MakeComponent(3, {{"DeviceType", "Cabinet"},
+                                        {"Width", "600.00mm"},
+                                        {"Height", "800.00mm"},
+                                        {"InnerWidth", "550.00mm"},
+                                        {"InnerOffsetX", "25.00mm"},
+                                        {"InnerOffsetY", "30.00mm"},
+                                        {"FrontPlateType", "F1"},
                                         {"CabinetType", "C1"}});
     EXPECT_EQ(pComponent->GetInnerWidth(), 550000);
     EXPECT_EQ(pComponent->GetInnerHeight(), 800000);
@@ -378,7 +383,10 @@ TEST_F(ComponentTest, DeviceNameSortKeysPutLettersFirstAndPadTheRest)
         {"XF", "XF000000000"},
         {"1A2B3", "AB000000123"},
         {"W1234567890", "W1234567890"},
-        {"Q\xC3\xA8" "1", "Q0000000\xC3\xA8" "1"},
+        {"Q\xC3\xA8"
+         "1",
+         "Q0000000\xC3\xA8"
+         "1"},
     };
     for (const auto& [pszName, pszExpected] : cases) {
         CVoComponent component;
@@ -463,7 +471,8 @@ TEST_F(ComponentTest, RecordIsTheAssemblyIDAndTheOverridesInSchemaTwo)
     component.SetVisible(false);
 
     const Bytes bytes = WriteComponent(component);
-    const Bytes expected = ComponentRecord(2, 0x01020304, {{"Comment", ""}, {"DeviceName", "Q1"}, {"PositionOfTags", "2"}});
+    const Bytes expected =
+        ComponentRecord(2, 0x01020304, {{"Comment", ""}, {"DeviceName", "Q1"}, {"PositionOfTags", "2"}});
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes[18], 0x04);
     EXPECT_EQ(bytes[21], 0x01);
@@ -540,8 +549,11 @@ TEST_F(ComponentTest, TruncatedRecordFailsAndLeavesTheComponentAsItWas)
 
 TEST_F(ComponentTest, NewOutputTakesFixedElectricalValuesWhateverTheRecordSays)
 {
-    auto pOutput = MakeComponent(1, {{"DeviceType", "Output"}, {"Power", "100.00W"}, {"Current", "5.00A"},
-                                     {"Voltage", "400.00V"}, {"NumberOfConnections", "3"}});
+    auto pOutput = MakeComponent(1, {{"DeviceType", "Output"},
+                                     {"Power", "100.00W"},
+                                     {"Current", "5.00A"},
+                                     {"Voltage", "400.00V"},
+                                     {"NumberOfConnections", "3"}});
     maps.defaultSets["Output"] = {{"Comment", "from the set"}};
     pOutput->SetDefaultProperties(-1);
     EXPECT_EQ(pOutput->GetPropertyMap(), (PropertyMap{{"Current", "0.00A"},
@@ -553,8 +565,11 @@ TEST_F(ComponentTest, NewOutputTakesFixedElectricalValuesWhateverTheRecordSays)
 
 TEST_F(ComponentTest, NewConsumerKeepsCatalogValuesAndFillsTheMissingOnes)
 {
-    auto pConsumer = MakeComponent(1, {{"DeviceType", "Consumer"}, {"DeviceGroup", "Other"}, {"Power", "60.00W"},
-                                       {"Width", "80.00mm"}, {"FixationHeight", "900.00mm"}});
+    auto pConsumer = MakeComponent(1, {{"DeviceType", "Consumer"},
+                                       {"DeviceGroup", "Other"},
+                                       {"Power", "60.00W"},
+                                       {"Width", "80.00mm"},
+                                       {"FixationHeight", "900.00mm"}});
     pConsumer->SetDefaultProperties(-1);
     EXPECT_EQ(pConsumer->GetPropertyMap(), (PropertyMap{{"Angle", "0.00"},
                                                         {"Current", "0.00A"},
@@ -576,7 +591,7 @@ TEST_F(ComponentTest, GeometryDefaultsForEveryKindElectricalOnesForConsumersAndP
         bool bElectrical;
     };
     const Case cases[] = {
-        {"Consumer", true}, {"Panel", true},         {"Room", false},     {"Graphic", false},
+        {"Consumer", true},    {"Panel", true},         {"Room", false},      {"Graphic", false},
         {"ChannelTee", false}, {"BuildingWall", false}, {"Reference", false}, {"", false},
     };
     std::uint16_t nID = 1;
@@ -645,13 +660,15 @@ TEST_F(ComponentTest, NewObjectTakesItsSizeFromTheSymbolFrame)
 
 TEST_F(ComponentTest, NewVerticalChannelIsOneMetreHighBeforeItsKindDefaults)
 {
-    auto pChannel = MakeComponent(1, {{"DeviceType", "ChannelVertical"}, {"DeviceGroup", "Trunking"},
-                                      {"Height", "300.00mm"}, {"GenericPart", "On"}});
+    auto pChannel = MakeComponent(1, {{"DeviceType", "ChannelVertical"},
+                                      {"DeviceGroup", "Trunking"},
+                                      {"Height", "300.00mm"},
+                                      {"GenericPart", "On"}});
     pChannel->SetDefaultProperties(-1);
     EXPECT_EQ(pChannel->GetProperty("Height"), "1000.00mm");
 
-    auto pRaised = MakeComponent(2, {{"DeviceType", "ChannelVertical"}, {"DeviceGroup", "Trunking"},
-                                     {"GenericPart", "On"}});
+    auto pRaised =
+        MakeComponent(2, {{"DeviceType", "ChannelVertical"}, {"DeviceGroup", "Trunking"}, {"GenericPart", "On"}});
     maps.defaultSets["Trunking"] = {{"Height", "2400.00mm"}, {"FixationHeight", "100.00mm"}};
     pRaised->SetDefaultProperties(-1);
     EXPECT_EQ(pRaised->GetProperty("Height"), "2400.00mm");
@@ -697,8 +714,11 @@ TEST_F(ComponentTest, NewCableGetsItsSegmentHeightsFromTheCableSet)
 
 TEST_F(ComponentTest, KindDefaultsCopyMatchingSetsByKindOrGroup)
 {
-    maps.defaultSets["SocketOutlet"] = {{"FixationHeight", "200.00mm"}, {"Placement", "Parete"},
-                                        {"Manufacturer", "Orvan"}, {"MaterialColor", "Bianco"}, {"Category", "4"}};
+    maps.defaultSets["SocketOutlet"] = {{"FixationHeight", "200.00mm"},
+                                        {"Placement", "Parete"},
+                                        {"Manufacturer", "Orvan"},
+                                        {"MaterialColor", "Bianco"},
+                                        {"Category", "4"}};
     maps.defaultSets["Panel"] = {{"FixationHeight", "1000.00mm"}};
     maps.defaultSets["Trunking"] = {{"ChannelType", "Tubo"}, {"Construction", "Legno"}};
 
@@ -709,18 +729,22 @@ TEST_F(ComponentTest, KindDefaultsCopyMatchingSetsByKindOrGroup)
               (PropertyMap{{"Category", "4"}, {"FixationHeight", "200.00mm"}, {"Placement", "Parete"}}));
 
     // A generic part takes the maker and the category it is given.
-    auto pGeneric = MakeComponent(2, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"GenericPart", "On"}});
+    auto pGeneric =
+        MakeComponent(2, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"GenericPart", "On"}});
     pGeneric->ApplyKindDefaults(9);
-    EXPECT_EQ(pGeneric->GetPropertyMap(), (PropertyMap{{"Category", "9"}, {"FixationHeight", "200.00mm"},
-                                                       {"Manufacturer", "Orvan"}, {"Placement", "Parete"}}));
-    auto pUncategorised = MakeComponent(3, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"},
-                                            {"GenericPart", "On"}});
+    EXPECT_EQ(
+        pGeneric->GetPropertyMap(),
+        (PropertyMap{
+            {"Category", "9"}, {"FixationHeight", "200.00mm"}, {"Manufacturer", "Orvan"}, {"Placement", "Parete"}}));
+    auto pUncategorised =
+        MakeComponent(3, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"GenericPart", "On"}});
     pUncategorised->ApplyKindDefaults(-1);
     EXPECT_EQ(pUncategorised->GetProperty("Category"), "4");
 
     // Material values only in the mode that uses them.
     maps.properties["GeneralTarvoMode"] = "on";
-    auto pTarvo = MakeComponent(4, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"GenericPart", "On"}});
+    auto pTarvo =
+        MakeComponent(4, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"GenericPart", "On"}});
     pTarvo->ApplyKindDefaults(-1);
     EXPECT_EQ(pTarvo->GetProperty("MaterialColor"), "Bianco");
     maps.properties.clear();
@@ -757,21 +781,22 @@ TEST_F(ComponentTest, GroupSetsDoNotReachComponentsWithoutAKind)
 
 TEST_F(ComponentTest, TransparentComponentTakesFourKeysFromTheFirstMatchingSetOnly)
 {
-    maps.defaultSets["Cable"] = {{"MountingMode", "Su"}, {"Placement", "Parete"}, {"Construction", "Legno"},
-                                 {"Category", "2"}, {"FixationHeight", "0.00mm"}, {"CableType", "Fili"}};
+    maps.defaultSets["Cable"] = {{"MountingMode", "Su"}, {"Placement", "Parete"},      {"Construction", "Legno"},
+                                 {"Category", "2"},      {"FixationHeight", "0.00mm"}, {"CableType", "Fili"}};
     maps.defaultSets["Consumer"] = {{"MountingMode", "In"}};
     maps.defaultSets["SocketOutlet"] = {{"MountingMode", "Sotto"}, {"Placement", "Soffitto"}};
 
-    auto pTransparent = MakeComponent(1, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"},
-                                          {"Transparent", "On"}, {"GenericPart", "On"}});
+    auto pTransparent = MakeComponent(
+        1, {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"Transparent", "On"}, {"GenericPart", "On"}});
     pTransparent->ApplyKindDefaults(5);
     // "Consumer" comes before "SocketOutlet" in the set map and ends the copying.
     EXPECT_EQ(pTransparent->GetPropertyMap(), (PropertyMap{{"MountingMode", "In"}}));
 
     auto pCable = MakeComponent(2, {{"DeviceType", "Cable"}, {"Transparent", "ON"}});
     pCable->ApplyKindDefaults(5);
-    EXPECT_EQ(pCable->GetPropertyMap(), (PropertyMap{{"Category", "2"}, {"Construction", "Legno"},
-                                                     {"MountingMode", "Su"}, {"Placement", "Parete"}}));
+    EXPECT_EQ(
+        pCable->GetPropertyMap(),
+        (PropertyMap{{"Category", "2"}, {"Construction", "Legno"}, {"MountingMode", "Su"}, {"Placement", "Parete"}}));
 }
 
 TEST_F(ComponentTest, LaterMatchingSetsOverwriteEarlierOnes)

@@ -28,7 +28,10 @@ protected:
         return device;
     }
 
-    const PropertyMap& RecordOf(std::uint16_t nID) { return maps.parts.at("Q" + std::to_string(nID))->GetPropertyMap(); }
+    const PropertyMap& RecordOf(std::uint16_t nID)
+    {
+        return maps.parts.at("Q" + std::to_string(nID))->GetPropertyMap();
+    }
 
     static std::string OperatingRatedCurrentAt(CVoComponent& device, float fTemperature)
     {
@@ -47,10 +50,9 @@ TEST_F(DeviceLoadTest, PoleCountsAndLoadedPolesFollowThePoleText)
         int count;
         const char* loaded;
     } cases[] = {
-        {"1P", 1, 1, "1"},       {"2P", 2, 2, "2"},       {"3P", 3, 3, "3"},         {"4P", 4, 4, "4"},
-        {"1N", 1, 2, "2"},       {"1P+N", 1, 2, "2"},     {"3N", 3, 4, "3"},         {"3P+N", 3, 4, "3"},
-        {"1N+PE", 1, 3, "1"},    {"1P+N+PE", 1, 3, "1"},  {"3N+PE", 3, 5, "3"},      {"3P+N+PE", 3, 5, "3"},
-        {"", 0, 0, "0"},         {"1p+n", 1, 1, "1"},     {"2P+pe", 2, 2, "2"},
+        {"1P", 1, 1, "1"},    {"2P", 2, 2, "2"},      {"3P", 3, 3, "3"},   {"4P", 4, 4, "4"},    {"1N", 1, 2, "2"},
+        {"1P+N", 1, 2, "2"},  {"3N", 3, 4, "3"},      {"3P+N", 3, 4, "3"}, {"1N+PE", 1, 3, "1"}, {"1P+N+PE", 1, 3, "1"},
+        {"3N+PE", 3, 5, "3"}, {"3P+N+PE", 3, 5, "3"}, {"", 0, 0, "0"},     {"1p+n", 1, 1, "1"},  {"2P+pe", 2, 2, "2"},
     };
     std::uint16_t nID = 1;
     for (const auto& c : cases) {
@@ -154,17 +156,12 @@ TEST_F(DeratingTest, InterpolatesBetweenTheNearestTablePoints)
         float temperature;
         const char* expected;
     } cases[] = {
-        {30.0f, "20.00"},   // exact entry
-        {30.9f, "20.00"},   // the key is built from the truncated temperature
-        {40.0f, "18.00"},
-        {45.0f, "17.00"},
-        {35.0f, "19.00"},
-        {33.0f, "19.40"},   // no rounding to whole amperes
-        {40.7f, "18.00"},   // read at the truncated temperature as the exact entries are
-        {50.0f, "16.00"},
-        {60.0f, "16.00"},   // flat stretch
-        {65.0f, "16.00"},
-        {75.0f, "13.25"},   // the table key may carry blanks and decimals
+        {30.0f, "20.00"},  // exact entry
+        {30.9f, "20.00"},  // the key is built from the truncated temperature
+        {40.0f, "18.00"}, {45.0f, "17.00"}, {35.0f, "19.00"}, {33.0f, "19.40"},  // no rounding to whole amperes
+        {40.7f, "18.00"},                    // read at the truncated temperature as the exact entries are
+        {50.0f, "16.00"}, {60.0f, "16.00"},  // flat stretch
+        {65.0f, "16.00"}, {75.0f, "13.25"},  // the table key may carry blanks and decimals
     };
     for (const auto& c : cases) {
         auto pDevice = MakeTableDevice();
@@ -230,4 +227,4 @@ TEST_F(DeratingTest, WithoutAssemblyOrRecordThePreviousValueStays)
     EXPECT_EQ(OperatingRatedCurrentAt(unknownPart, 30.0f), "19.00");
 }
 
-}
+}  // namespace

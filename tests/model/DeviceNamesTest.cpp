@@ -51,8 +51,8 @@ TEST_F(DeviceNamesTest, ResetGivesThePlaceholderWithTheDashOnlyForNameableDevice
         const char* expected;
     };
     const Case cases[] = {
-        {"Q", true, false, "Q?"},  {"Q", true, true, "-Q?"}, {"", true, false, "?"},
-        {"", true, true, "-?"},    {"R", false, true, "R?"}, {"R", false, false, "R?"},
+        {"Q", true, false, "Q?"}, {"Q", true, true, "-Q?"}, {"", true, false, "?"},
+        {"", true, true, "-?"},   {"R", false, true, "R?"}, {"R", false, false, "R?"},
     };
     std::uint16_t nID = 1;
     for (const Case& c : cases) {
@@ -71,10 +71,9 @@ TEST_F(DeviceNamesTest, DashIsAddedToNameableNamesAndRemovedFromAnyName)
         const char* expected;
     };
     const Case cases[] = {
-        {"Q1", true, true, "-Q1"},    {"-Q1", true, true, "-Q1"},  {"", true, true, ""},
-        {"Q1", false, true, "Q1"},    {"-Q1", true, false, "Q1"},  {"- Q1", true, false, "Q1"},
-        {"Q1", true, false, "Q1"},    {"-X3", false, false, "X3"}, {"-", true, false, ""},
-        {" Q1", true, true, "- Q1"},
+        {"Q1", true, true, "-Q1"},  {"-Q1", true, true, "-Q1"},  {"", true, true, ""},      {"Q1", false, true, "Q1"},
+        {"-Q1", true, false, "Q1"}, {"- Q1", true, false, "Q1"}, {"Q1", true, false, "Q1"}, {"-X3", false, false, "X3"},
+        {"-", true, false, ""},     {" Q1", true, true, "- Q1"},
     };
     std::uint16_t nID = 1;
     for (const Case& c : cases) {
@@ -140,9 +139,9 @@ TEST_F(DeviceNamesTest, NumberDeviceNameHandlesPlaceholdersByMode)
         const char* expected;
     };
     const Case cases[] = {
-        {"", false, false, "Q?"},     {"  ", false, true, "Q?"},   {"Q4", false, false, "Q4"},
-        {"Q4", true, false, "Q?"},    {"-Q4", true, false, "Q?"},  {"", true, true, "Q?"},
-        {"Q?", true, true, "Q?"},     {"-Q?", true, true, "-Q?"},  {"Q4", true, true, "Q4"},
+        {"", false, false, "Q?"},  {"  ", false, true, "Q?"},  {"Q4", false, false, "Q4"},
+        {"Q4", true, false, "Q?"}, {"-Q4", true, false, "Q?"}, {"", true, true, "Q?"},
+        {"Q?", true, true, "Q?"},  {"-Q?", true, true, "-Q?"}, {"Q4", true, true, "Q4"},
     };
     std::uint16_t nID = 1;
     for (const Case& c : cases) {
@@ -174,9 +173,9 @@ TEST_F(DeviceNamesTest, CollectingCountsOnlyNamesThatBeginWithThePrefix)
         std::int32_t next;
     };
     const Case cases[] = {
-        {"Q", "Q12a", true, 13}, {"Q", "Q", true, 1},     {"Q", "K1", false, 0},   {"Q", "  Q5", true, 6},
-        {"", "N7", true, 8},     {"", "7", false, 0},     {"KA", "KA3", true, 4},  {"Q", "Q2Q5", true, 26},
-        {"Q", "-Q4", true, 5},   {"Q", "- Q4", true, 5},  {"Q", "xQ4", false, 0},
+        {"Q", "Q12a", true, 13}, {"Q", "Q", true, 1},    {"Q", "K1", false, 0},  {"Q", "  Q5", true, 6},
+        {"", "N7", true, 8},     {"", "7", false, 0},    {"KA", "KA3", true, 4}, {"Q", "Q2Q5", true, 26},
+        {"Q", "-Q4", true, 5},   {"Q", "- Q4", true, 5}, {"Q", "xQ4", false, 0},
     };
     for (const Case& c : cases) {
         NextDeviceNumbers.clear();
@@ -279,8 +278,8 @@ TEST_F(DeviceNamesTest, TagOffsetIsTwoMillimetreNumbersElseOrigin)
         CPoint expected;
     };
     const Case cases[] = {
-        {"1.5mm,-2mm", {1500, -2000}}, {"3,4", {3000, 4000}}, {"", {0, 0}},
-        {"1,2,3", {0, 0}},             {"7mm", {0, 0}},       {"abc,def", {0, 0}},
+        {"1.5mm,-2mm", {1500, -2000}}, {"3,4", {3000, 4000}}, {"", {0, 0}}, {"1,2,3", {0, 0}}, {"7mm", {0, 0}},
+        {"abc,def", {0, 0}},
     };
     CVoComponent& component = Device(1, "Q", "Q1");
     for (const Case& c : cases) {
@@ -301,4 +300,4 @@ TEST_F(DeviceNamesTest, TagsAreExcludedOnlyByOnInAnyCase)
     }
 }
 
-} // namespace
+}  // namespace

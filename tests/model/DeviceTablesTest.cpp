@@ -153,11 +153,16 @@ struct GroupRow {
 };
 
 const GroupRow kGroups[] = {
-    {1, "Building", "Costruzione"},     {2, "Trunking", "Canale"},
-    {3, "SocketOutlet", "Presa"},       {4, "Switch", "Commutatore"},
-    {5, "Luminaire", "Illuminazione"},  {6, "LightingOutlet", "Punto luce"},
-    {7, "Signalling", "Segnalazione"},  {8, "AudioVisual", "Audio - video"},
-    {9, "Communication", "Comunicazioni"}, {10, "Security", "Sicurezza"},
+    {1, "Building", "Costruzione"},
+    {2, "Trunking", "Canale"},
+    {3, "SocketOutlet", "Presa"},
+    {4, "Switch", "Commutatore"},
+    {5, "Luminaire", "Illuminazione"},
+    {6, "LightingOutlet", "Punto luce"},
+    {7, "Signalling", "Segnalazione"},
+    {8, "AudioVisual", "Audio - video"},
+    {9, "Communication", "Comunicazioni"},
+    {10, "Security", "Sicurezza"},
     {11, "Other", "Altro"},
 };
 
@@ -258,10 +263,10 @@ TEST(CatalogKeys, TheCatalogsOwnKeysAreKnownWithTheirExactSpelling)
                             "ResidualCurrentProtectionSensitivity", "AdditiveGroupIDs", "InnerOffsetZ3", "Position",
                             "Grouped", "HorizontalPosition", "BackPlateOffsetY3", "AdditiveAsCores"})
         EXPECT_TRUE(IsKnownCatalogKey(key)) << key;
-    for (const char* key : {"partnumber", "PartNumber", "FrontPlateDefault", "Frontplatetype", "UnitPerPack",
-                            "UserDefinedPart", "Transparent", "Hidden", "Category", "Object", "Comment", "",
-                            "Partnumber "})
+    for (const char* key :
+         {"partnumber", "PartNumber", "FrontPlateDefault", "Frontplatetype", "UnitPerPack", "UserDefinedPart",
+          "Transparent", "Hidden", "Category", "Object", "Comment", "", "Partnumber "})
         EXPECT_FALSE(IsKnownCatalogKey(key)) << key;
 }
 
-} // namespace
+}  // namespace

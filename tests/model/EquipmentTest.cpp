@@ -30,10 +30,7 @@ std::unique_ptr<CVoEquipment> MakeRecord(std::initializer_list<std::pair<const c
     return record;
 }
 
-Bytes Text(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST(EquipmentRecord, IsAnEquipmentObjectOfItsOwnClass)
 {
@@ -98,8 +95,8 @@ TEST(EquipmentRecord, LengthsAreReadAsMillimetresTruncated)
         {"-1e20", std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases) {
-        auto pRecord = MakeRecord({{"Width", c.text}, {"Height", c.text}, {"InnerOffsetX", c.text},
-                                   {"InnerOffsetY", c.text}});
+        auto pRecord =
+            MakeRecord({{"Width", c.text}, {"Height", c.text}, {"InnerOffsetX", c.text}, {"InnerOffsetY", c.text}});
         EXPECT_EQ(pRecord->GetWidth(), c.expected) << c.text;
         EXPECT_EQ(pRecord->GetHeight(), c.expected) << c.text;
         EXPECT_EQ(pRecord->GetInnerOffsetX(), c.expected) << c.text;
@@ -209,15 +206,15 @@ TEST(EquipmentRecord, PredicatesFollowTheKind)
 TEST(EquipmentRecord, SwitchesAreOnIgnoringCase)
 {
     for (const char* on : {"On", "ON", "on"}) {
-        auto pRecord = MakeRecord({{"DeviceType", "Cable"}, {"VirtualPart", on}, {"GenericPart", on},
-                                   {"UserDefinedPart", on}});
+        auto pRecord =
+            MakeRecord({{"DeviceType", "Cable"}, {"VirtualPart", on}, {"GenericPart", on}, {"UserDefinedPart", on}});
         EXPECT_FALSE(pRecord->IsPhysicalPart()) << on;
         EXPECT_TRUE(pRecord->IsGenericPart()) << on;
         EXPECT_TRUE(pRecord->IsUserDefinedPart()) << on;
     }
     for (const char* off : {"Off", "1", "-1", "On ", "Yes", ""}) {
-        auto pRecord = MakeRecord({{"DeviceType", "Cable"}, {"VirtualPart", off}, {"GenericPart", off},
-                                   {"UserDefinedPart", off}});
+        auto pRecord =
+            MakeRecord({{"DeviceType", "Cable"}, {"VirtualPart", off}, {"GenericPart", off}, {"UserDefinedPart", off}});
         EXPECT_TRUE(pRecord->IsPhysicalPart()) << off;
         EXPECT_FALSE(pRecord->IsGenericPart()) << off;
         EXPECT_FALSE(pRecord->IsUserDefinedPart()) << off;
@@ -329,8 +326,11 @@ TEST_F(EquipmentArchive, ASmallRecordIsItsPropertyMapInTheFrameworksForm)
 
 TEST_F(EquipmentArchive, RoundTripKeepsEveryPropertyAndNotTheQuantity)
 {
-    auto pRecord = MakeRecord({{"Partnumber", "IC-40/2"}, {"Description", "Sezionatore 40A è"}, {"Width", "36.00"},
-                               {"Empty", ""}, {"DeviceType", "Disconnector"}});
+    auto pRecord = MakeRecord({{"Partnumber", "IC-40/2"},
+                               {"Description", "Sezionatore 40A è"},
+                               {"Width", "36.00"},
+                               {"Empty", ""},
+                               {"DeviceType", "Disconnector"}});
     pRecord->SetQuantity(12);
     const Bytes bytes = Store(*pRecord);
 
@@ -422,9 +422,17 @@ protected:
 
 TEST_F(EquipmentPropertyList, ViewShowsOnlyTheKeysTheRecordHas)
 {
-    auto pRecord = MakeRecord({{"Partnumber", "Q16"}, {"Description", "Interruttore"}, {"DeviceType", "CircuitBreaker"},
-                               {"Prefix", "Q"}, {"ChannelType", "Tubo"}, {"Width", "18.00"}, {"InnerWidth", "9"},
-                               {"RatedCurrent", "16"}, {"CableType", "Fili"}, {"UnitPerPack", "12"}, {"Zeta", "z"}});
+    auto pRecord = MakeRecord({{"Partnumber", "Q16"},
+                               {"Description", "Interruttore"},
+                               {"DeviceType", "CircuitBreaker"},
+                               {"Prefix", "Q"},
+                               {"ChannelType", "Tubo"},
+                               {"Width", "18.00"},
+                               {"InnerWidth", "9"},
+                               {"RatedCurrent", "16"},
+                               {"CableType", "Fili"},
+                               {"UnitPerPack", "12"},
+                               {"Zeta", "z"}});
     CVoPropertyList list;
     pRecord->FillPropertyList(list, false);
     ExpectFourGroups(list);
@@ -457,11 +465,20 @@ TEST_F(EquipmentPropertyList, ViewShowsOnlyTheKeysTheRecordHas)
 
 TEST_F(EquipmentPropertyList, ViewWithShowAllAddsTheLessCommonKeysInPlace)
 {
-    auto pRecord = MakeRecord({{"Partnumber", "Q16"}, {"DeviceType", "CircuitBreaker"}, {"Prefix", "Q"},
-                               {"DiscountGroup", "A"}, {"ChannelType", "Tubo"}, {"Image", "QF"},
-                               {"ResidualCurrentProtection", "RCBO"}, {"Fixation", "DIN"}, {"Length", "1"},
-                               {"Width", "18.00"}, {"InnerWidth", "9"}, {"HorizontalPosition", "0"},
-                               {"NumberOfCutOuts", "2"}, {"Zeta", "z"}});
+    auto pRecord = MakeRecord({{"Partnumber", "Q16"},
+                               {"DeviceType", "CircuitBreaker"},
+                               {"Prefix", "Q"},
+                               {"DiscountGroup", "A"},
+                               {"ChannelType", "Tubo"},
+                               {"Image", "QF"},
+                               {"ResidualCurrentProtection", "RCBO"},
+                               {"Fixation", "DIN"},
+                               {"Length", "1"},
+                               {"Width", "18.00"},
+                               {"InnerWidth", "9"},
+                               {"HorizontalPosition", "0"},
+                               {"NumberOfCutOuts", "2"},
+                               {"Zeta", "z"}});
     CVoPropertyList list;
     pRecord->FillPropertyList(list, true);
     ExpectFourGroups(list);
@@ -474,9 +491,11 @@ TEST_F(EquipmentPropertyList, ViewWithShowAllAddsTheLessCommonKeysInPlace)
 
 TEST_F(EquipmentPropertyList, ViewShowsCableKeysForCablesOnly)
 {
-    const std::initializer_list<std::pair<const char*, const char*>> cableKeys = {
-        {"CableType", "Fili"}, {"NumberOfCores", "3"}, {"Material", "Rame"}, {"SizeOfConcentricCore", "1.5"},
-        {"RatedVoltage", "450/750"}};
+    const std::initializer_list<std::pair<const char*, const char*>> cableKeys = {{"CableType", "Fili"},
+                                                                                  {"NumberOfCores", "3"},
+                                                                                  {"Material", "Rame"},
+                                                                                  {"SizeOfConcentricCore", "1.5"},
+                                                                                  {"RatedVoltage", "450/750"}};
     auto pCable = MakeRecord(cableKeys);
     pCable->SetProperty("DeviceType", "Cable");
     CVoPropertyList list;
@@ -522,26 +541,31 @@ struct EditCase {
 };
 
 const Keys kGeneralWithPrefix = {"Partnumber", "Description", "DeviceType", "Manufacturer", "Price", "Prefix"};
-const Keys kGeneralWithGroup = {"Partnumber", "Description", "DeviceType", "DeviceGroup",
-                                "Manufacturer", "Price", "Prefix"};
-const Keys kGeneralWithAdditives = {"Partnumber", "Description", "DeviceType", "Manufacturer", "Price",
-                                    "AdditiveGroupIDs"};
+const Keys kGeneralWithGroup = {"Partnumber",   "Description", "DeviceType", "DeviceGroup",
+                                "Manufacturer", "Price",       "Prefix"};
+const Keys kGeneralWithAdditives = {"Partnumber",   "Description", "DeviceType",
+                                    "Manufacturer", "Price",       "AdditiveGroupIDs"};
 
 TEST_F(EquipmentPropertyList, EditorRowsFollowTheKind)
 {
     const EditCase cases[] = {
-        {"bare circuit breaker", {{"DeviceType", "CircuitBreaker"}}, kGeneralWithPrefix,
+        {"bare circuit breaker",
+         {{"DeviceType", "CircuitBreaker"}},
+         kGeneralWithPrefix,
          {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "Actuator", "FrontPlateType"},
          {"Width", "Height", "Depth"}},
-        {"circuit breaker with tripping", {{"DeviceType", "CircuitBreaker"}, {"AutomaticTripping", "On"}},
+        {"circuit breaker with tripping",
+         {{"DeviceType", "CircuitBreaker"}, {"AutomaticTripping", "On"}},
          kGeneralWithPrefix,
          {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "AutomaticTripping", "FrontPlateType"},
          {"Width", "Height", "Depth"}},
-        {"circuit breaker with empty tripping", {{"DeviceType", "CircuitBreaker"}, {"AutomaticTripping", ""}},
+        {"circuit breaker with empty tripping",
+         {{"DeviceType", "CircuitBreaker"}, {"AutomaticTripping", ""}},
          kGeneralWithPrefix,
          {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "Actuator", "AutomaticTripping", "FrontPlateType"},
          {"Width", "Height", "Depth"}},
-        {"residual current breaker", {{"DeviceType", "CircuitBreaker"}, {"ResidualCurrentProtection", "RCBO"}},
+        {"residual current breaker",
+         {{"DeviceType", "CircuitBreaker"}, {"ResidualCurrentProtection", "RCBO"}},
          kGeneralWithPrefix,
          {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "ResidualCurrentProtection",
           "ResidualCurrentProtectionClass", "ResidualCurrentProtectionSensitivity", "FrontPlateType"},
@@ -552,27 +576,64 @@ TEST_F(EquipmentPropertyList, EditorRowsFollowTheKind)
          {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "AutomaticTripping", "ResidualCurrentProtection",
           "ResidualCurrentProtectionClass", "ResidualCurrentProtectionSensitivity", "FrontPlateType"},
          {"Width", "Height", "Depth"}},
-        {"disconnector ignores tripping keys", {{"DeviceType", "Disconnector"}, {"AutomaticTripping", "On"}},
-         kGeneralWithPrefix, {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "FrontPlateType"},
+        {"disconnector ignores tripping keys",
+         {{"DeviceType", "Disconnector"}, {"AutomaticTripping", "On"}},
+         kGeneralWithPrefix,
+         {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "FrontPlateType"},
          {"Width", "Height", "Depth"}},
-        {"contactor", {{"DeviceType", "ContactorNC"}}, kGeneralWithPrefix,
+        {"contactor",
+         {{"DeviceType", "ContactorNC"}},
+         kGeneralWithPrefix,
          {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "Actuator", "FrontPlateType"},
          {"Width", "Height", "Depth"}},
         {"consumer", {{"DeviceType", "Consumer"}}, kGeneralWithGroup, {"AdditiveGroupIDs", "Groupable", "Image"}, {}},
-        {"channel tee", {{"DeviceType", "ChannelTee"}}, kGeneralWithGroup, {"ChannelType", "Image"},
+        {"channel tee",
+         {{"DeviceType", "ChannelTee"}},
+         kGeneralWithGroup,
+         {"ChannelType", "Image"},
          {"Width", "Height", "Length"}},
-        {"cable", {{"DeviceType", "Cable"}}, kGeneralWithPrefix, {"VirtualPart", "AdditiveAsCores", "AdditiveGroupIDs"},
+        {"cable",
+         {{"DeviceType", "Cable"}},
+         kGeneralWithPrefix,
+         {"VirtualPart", "AdditiveAsCores", "AdditiveGroupIDs"},
          {"CableType", "CableCode", "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "Material", "NumberOfPairs",
           "SizeOfConcentricCore"}},
-        {"cabinet", {{"DeviceType", "Cabinet"}}, kGeneralWithPrefix, {"CabinetType"},
+        {"cabinet",
+         {{"DeviceType", "Cabinet"}},
+         kGeneralWithPrefix,
+         {"CabinetType"},
          {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerDepth", "InnerOffsetX", "InnerOffsetY",
           "InnerOffsetZ"}},
-        {"front plate", {{"DeviceType", "FrontPlate"}}, kGeneralWithPrefix,
+        {"front plate",
+         {{"DeviceType", "FrontPlate"}},
+         kGeneralWithPrefix,
          {"VirtualPart", "CabinetType", "FrontPlateType", "RequiredPartnumbers", "NumberOfCutOuts"},
-         {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerOffsetX", "InnerOffsetY", "BackPlateOffsetX",
-          "BackPlateOffsetY", "InnerWidth1", "InnerHeight1", "InnerOffsetX1", "InnerOffsetY1", "BackPlateOffsetX1",
-          "BackPlateOffsetY1", "InnerWidth2", "InnerHeight2", "InnerOffsetX2", "InnerOffsetY2", "BackPlateOffsetX2",
-          "BackPlateOffsetY2", "InnerWidth3", "InnerHeight3", "InnerOffsetX3", "InnerOffsetY3", "BackPlateOffsetX3",
+         {"Width",
+          "Height",
+          "Depth",
+          "InnerWidth",
+          "InnerHeight",
+          "InnerOffsetX",
+          "InnerOffsetY",
+          "BackPlateOffsetX",
+          "BackPlateOffsetY",
+          "InnerWidth1",
+          "InnerHeight1",
+          "InnerOffsetX1",
+          "InnerOffsetY1",
+          "BackPlateOffsetX1",
+          "BackPlateOffsetY1",
+          "InnerWidth2",
+          "InnerHeight2",
+          "InnerOffsetX2",
+          "InnerOffsetY2",
+          "BackPlateOffsetX2",
+          "BackPlateOffsetY2",
+          "InnerWidth3",
+          "InnerHeight3",
+          "InnerOffsetX3",
+          "InnerOffsetY3",
+          "BackPlateOffsetX3",
           "BackPlateOffsetY3"}},
         {"rail", {{"DeviceType", "Rail"}}, kGeneralWithPrefix, {}, {"VirtualPart"}},
         {"panel accessory", {{"DeviceType", "PanelAccessory"}}, kGeneralWithAdditives, {}, {}},
@@ -608,8 +669,8 @@ TEST_F(EquipmentPropertyList, EditorLocksTheShownOnlyRows)
             const CVoBaseProp* pGroup = list.GetProperty(g);
             for (std::size_t i = 0; i < pGroup->GetSubItemsCount(); ++i) {
                 const std::string key = pGroup->GetSubItem(i)->GetKey();
-                const bool locked = key == "DeviceType" || key == "DeviceGroup" || key == "Image" ||
-                                    key == "FrontPlateType";
+                const bool locked =
+                    key == "DeviceType" || key == "DeviceGroup" || key == "Image" || key == "FrontPlateType";
                 EXPECT_EQ(pGroup->GetSubItem(i)->IsEnabled(), !locked) << key;
             }
         }
@@ -673,12 +734,14 @@ TEST_F(EquipmentPropertyList, EditorChoiceRowsAllowOnlyTheirChoices)
         {"CircuitBreaker", "NumberOfPoles", {"1P", "1P+N", "1P+N+PE", "2P", "3P", "3P+N", "3P+N+PE", "4P"}},
         {"CircuitBreaker", "Actuator", {"Motor", "ThermalTripping", ""}},
         {"Switch", "Actuator", {"ProgrammableTime", "Thermal", "Electromagnetic", "PushButton", ""}},
-        {"Cable", "CableType",
+        {"Cable",
+         "CableType",
          {"Cavo installazione", "Cavo installazione schermato", "Cavo installazione armato",
           "Cavo installazione ignifugo", "Cavo installazione addittivo ignifugo", "Cavo dati", "Cavo dati schermato",
           "Cavo dati armato", "Linea alimentazionee", "Fili", "Fili in tubo"}},
         {"Cable", "Material", {"Rame", "Alluminio", "Alluminio solido", "Alluminio ritorto"}},
-        {"ChannelEndCap", "ChannelType",
+        {"ChannelEndCap",
+         "ChannelType",
          {"Vassoio cavo", "Scala cavo", "Vassoio cavo traliccio", "Condotto installazione", "Condotto cavo", "Tubo",
           "Sbarra", "Traccia incisa", "Traccia zigrinata"}},
     };
@@ -716,4 +779,4 @@ TEST_F(EquipmentPropertyList, EditorChoicesAreAddedOnceEach)
     EXPECT_EQ(FindRow(list, "NumberOfPoles")->GetOptions(), (Keys{"1P", "2P", ""}));
 }
 
-} // namespace
+}  // namespace

@@ -97,11 +97,17 @@ TEST_F(GroupedAssembliesTest, EqualObjectsShareOneGroupAndAChangedOneLeavesIt)
 
 TEST_F(GroupedAssembliesTest, MovedValuesReadTheSameThroughTheComponent)
 {
-    maps.AddPart("CH", {{"DeviceType", "ChannelHorizontal"}, {"GenericPart", "On"}, {"Description", "Trunking"},
+    maps.AddPart("CH", {{"DeviceType", "ChannelHorizontal"},
+                        {"GenericPart", "On"},
+                        {"Description", "Trunking"},
                         {"Length", "2000.00mm"}});
     maps.AddAssembly(1, "CH");
-    auto pPiece = ComponentOf(1, {{"Manufacturer", "ACME"}, {"ChannelType", "PVC"}, {"Width", "60.00mm"},
-                                  {"Height", "40.00mm"}, {"Length", "1500.00mm"}, {"MaterialColor", "White"},
+    auto pPiece = ComponentOf(1, {{"Manufacturer", "ACME"},
+                                  {"ChannelType", "PVC"},
+                                  {"Width", "60.00mm"},
+                                  {"Height", "40.00mm"},
+                                  {"Length", "1500.00mm"},
+                                  {"MaterialColor", "White"},
                                   {"FixationHeight", "2200.00mm"}});
     const PropertyMap before = pPiece->GetPropertyMap();
     EXPECT_EQ(GroupedDescription(std::move(pPiece)), "Trunking ACME PVC 60.00mm/40.00mm White");
@@ -126,12 +132,9 @@ TEST_F(GroupedAssembliesTest, ChannelPiecesDescribeTheirDimensionsByKind)
         const char* type;
         const char* description;
     } cases[] = {
-        {"ChannelVertical", "Piece 100.00mm/800.00mm"},
-        {"ChannelHorizontal", "Piece 100.00mm/60.00mm"},
-        {"ChannelElbow", "Piece 100.00mm/60.00mm"},
-        {"ChannelEndCap", "Piece 100.00mm/60.00mm"},
-        {"ChannelOuterCorner", "Piece 50.00mm/60.00mm"},
-        {"ChannelInnerCorner", "Piece 50.00mm/60.00mm"},
+        {"ChannelVertical", "Piece 100.00mm/800.00mm"},  {"ChannelHorizontal", "Piece 100.00mm/60.00mm"},
+        {"ChannelElbow", "Piece 100.00mm/60.00mm"},      {"ChannelEndCap", "Piece 100.00mm/60.00mm"},
+        {"ChannelOuterCorner", "Piece 50.00mm/60.00mm"}, {"ChannelInnerCorner", "Piece 50.00mm/60.00mm"},
         {"ChannelTee", "Piece 50.00mm/60.00mm"},
     };
     std::uint16_t nID = 100;
@@ -139,8 +142,8 @@ TEST_F(GroupedAssembliesTest, ChannelPiecesDescribeTheirDimensionsByKind)
         const std::string strPart = std::string("P") + c.type;
         maps.AddPart(strPart, {{"DeviceType", c.type}, {"GenericPart", "On"}, {"Description", "Piece"}});
         maps.AddAssembly(nID, strPart);
-        EXPECT_EQ(GroupedDescription(ComponentOf(nID++, {{"Width", "100.00mm"}, {"Height", "60.00mm"},
-                                                         {"Length", "800.00mm"}})),
+        EXPECT_EQ(GroupedDescription(
+                      ComponentOf(nID++, {{"Width", "100.00mm"}, {"Height", "60.00mm"}, {"Length", "800.00mm"}})),
                   c.description)
             << c.type;
     }
@@ -180,8 +183,12 @@ TEST_F(GroupedAssembliesTest, CablesAndWallDuctsDescribeTheirOwnValues)
     maps.AddAssembly(1, "CAB");
     maps.AddAssembly(2, "CAB", {{"Transparent", "On"}});
     const auto nym = [this](std::uint16_t nID) {
-        return ComponentOf(nID, {{"Manufacturer", "ACME"}, {"CableType", "NYM"}, {"NumberOfCores", "3"},
-                                 {"IncludeEarthCore", "ON"}, {"SizeOfCores", "1.5"}, {"Material", "Cu"}});
+        return ComponentOf(nID, {{"Manufacturer", "ACME"},
+                                 {"CableType", "NYM"},
+                                 {"NumberOfCores", "3"},
+                                 {"IncludeEarthCore", "ON"},
+                                 {"SizeOfCores", "1.5"},
+                                 {"Material", "Cu"}});
     };
     EXPECT_EQ(GroupedDescription(nym(1)), "Cable NYM 3P + PE 1.5 Cu");
     auto pTransparent = nym(2);
@@ -192,8 +199,11 @@ TEST_F(GroupedAssembliesTest, CablesAndWallDuctsDescribeTheirOwnValues)
 
     maps.AddPart("WD", {{"DeviceType", "BuildingWallDuct"}, {"GenericPart", "On"}, {"Description", "Duct"}});
     maps.AddAssembly(3, "WD");
-    EXPECT_EQ(GroupedDescription(ComponentOf(3, {{"HoleType", "Drilled"}, {"HoleShape", "Round"}, {"Width", "50.00mm"},
-                                                 {"Height", "50.00mm"}, {"Length", "300.00mm"},
+    EXPECT_EQ(GroupedDescription(ComponentOf(3, {{"HoleType", "Drilled"},
+                                                 {"HoleShape", "Round"},
+                                                 {"Width", "50.00mm"},
+                                                 {"Height", "50.00mm"},
+                                                 {"Length", "300.00mm"},
                                                  {"MaterialSurface", "Raw"}})),
               "Duct Drilled Round 300.00mm/50.00mm/50.00mm Raw");
 }
@@ -221,8 +231,11 @@ TEST_F(GroupedAssembliesTest, ConsumersAndPanelsNameTheirParts)
 
 TEST_F(GroupedAssembliesTest, OverridesRepeatingTheRecordDoNotSurvive)
 {
-    maps.AddPart("LUM", {{"DeviceType", "Consumer"}, {"GenericPart", "On"}, {"Description", "Luminaire"},
-                         {"Manufacturer", "ACME"}, {"MaterialColor", "White"}});
+    maps.AddPart("LUM", {{"DeviceType", "Consumer"},
+                         {"GenericPart", "On"},
+                         {"Description", "Luminaire"},
+                         {"Manufacturer", "ACME"},
+                         {"MaterialColor", "White"}});
     maps.AddAssembly(1, "LUM", {{"Density", "IP20"}});
     auto pLuminaire = ComponentOf(1, {{"Manufacturer", "ACME"}, {"MaterialColor", "white"}});
     pLuminaire->UpdateGroupedAssembly();
@@ -278,4 +291,4 @@ TEST_F(GroupedAssembliesTest, AFullTableLeavesTheObjectAsItWas)
     EXPECT_FALSE(maps.assemblies.at(7)->IsGrouped());
 }
 
-}
+}  // namespace

@@ -90,8 +90,8 @@ std::unique_ptr<CVoDataCollection> MakeInstance(std::uint16_t nComponentID, Symb
     }
     case Symbol::Panel:
         o.AddData(CVoDataPolygon::CreateRectangle(static_cast<int>((x - 6) * kMm), static_cast<int>((y + 3) * kMm),
-                                                  static_cast<int>((x + 6) * kMm), static_cast<int>((y - 3) * kMm), true,
-                                                  RGB(0, 0, 0), RGB(96, 96, 96), 350));
+                                                  static_cast<int>((x + 6) * kMm), static_cast<int>((y - 3) * kMm),
+                                                  true, RGB(0, 0, 0), RGB(96, 96, 96), 350));
         break;
     }
     return object;
@@ -104,8 +104,8 @@ std::unique_ptr<CVoDataCollection> MakeRoom(std::uint16_t nComponentID, double l
     object->SetKind(KIND_ROOM);
     object->SetComponentID(nComponentID);
     object->AddData(CVoDataPolygon::CreateRectangle(static_cast<int>(l * kMm), static_cast<int>(t * kMm),
-                                                     static_cast<int>(r * kMm), static_cast<int>(b * kMm), false,
-                                                     RGB(0, 0, 0), RGB(0, 0, 0), 700));
+                                                    static_cast<int>(r * kMm), static_cast<int>(b * kMm), false,
+                                                    RGB(0, 0, 0), RGB(0, 0, 0), 700));
     return object;
 }
 
@@ -117,10 +117,14 @@ struct CatalogPart {
 CatalogPart PartOf(Symbol symbol)
 {
     switch (symbol) {
-    case Symbol::Socket: return {"Presa 10/16 A", "2000"};
-    case Symbol::Light: return {"Punto luce", "100"};
-    case Symbol::Switch: return {"Interruttore", nullptr};
-    case Symbol::Panel: break;
+    case Symbol::Socket:
+        return {"Presa 10/16 A", "2000"};
+    case Symbol::Light:
+        return {"Punto luce", "100"};
+    case Symbol::Switch:
+        return {"Interruttore", nullptr};
+    case Symbol::Panel:
+        break;
     }
     return {"Quadro di appartamento", nullptr};
 }
@@ -158,10 +162,7 @@ protected:
         ClearTitleBlockTemplates();
     }
 
-    void TearDown() override
-    {
-        ClearTitleBlockTemplates();
-    }
+    void TearDown() override { ClearTitleBlockTemplates(); }
 
     fs::path m_folder;
     std::optional<ScopedOverride<std::string>> m_applicationFolder;
@@ -197,7 +198,7 @@ TEST_F(InstallationPageTest, A3InstallationPageWithTitleBlockAndTagsMatchesItsGo
         double l, b, r, t;
     };
     const Room rooms[] = {
-        {1, "Soggiorno", 25, 60, 185, 275}, {2, "Cucina", 185, 165, 305, 275}, {3, "Camera", 185, 60, 305, 165},
+        {1, "Soggiorno", 25, 60, 185, 275}, {2, "Cucina", 185, 165, 305, 275},  {3, "Camera", 185, 60, 305, 165},
         {4, "Bagno", 305, 175, 395, 275},   {5, "Ingresso", 305, 60, 395, 175},
     };
     for (const Room& room : rooms) {

@@ -15,8 +15,8 @@
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "support/ProjectComponents.h"
-#include "support/RecordingTree.h"
 #include "support/RecordBytes.h"
+#include "support/RecordingTree.h"
 
 namespace {
 
@@ -575,8 +575,7 @@ protected:
     {
         const TreeItemId hRoot = tree.AddRoot("Progetto", 1, 1);
         root.SetTreeItem(hRoot);
-        root.FillTreeCtrl(tree, project.components, project.assemblies, &project.parts, hRoot, pOutputs,
-                          pOutputNodes);
+        root.FillTreeCtrl(tree, project.components, project.assemblies, &project.parts, hRoot, pOutputs, pOutputNodes);
     }
 
     RecordingTree tree;
@@ -642,11 +641,20 @@ TEST_F(NodeFillTest, StaleNodesShowAsDeletedAndOpeningsAsSectionsWithTheirChildr
 
 TEST_F(NodeFillTest, KindsThatAreNotListedAreLeftOutWithTheirSubtrees)
 {
-    const DeviceType hidden[] = {DEVTYPE_BUILDING_WALL, DEVTYPE_BUILDING_WINDOW, DEVTYPE_BUILDING_DOOR,
-                          DEVTYPE_CHANNEL_HORIZONTAL, DEVTYPE_CHANNEL_VERTICAL, DEVTYPE_CHANNEL_INNER_CORNER,
-                          DEVTYPE_CHANNEL_OUTER_CORNER, DEVTYPE_CHANNEL_ELBOW, DEVTYPE_CHANNEL_TEE,
-                          DEVTYPE_CHANNEL_END_CAP, DEVTYPE_BUILDING_WALL_DUCT, DEVTYPE_CABLE, DEVTYPE_ROOM,
-                          DEVTYPE_GRAPHIC};
+    const DeviceType hidden[] = {DEVTYPE_BUILDING_WALL,
+                                 DEVTYPE_BUILDING_WINDOW,
+                                 DEVTYPE_BUILDING_DOOR,
+                                 DEVTYPE_CHANNEL_HORIZONTAL,
+                                 DEVTYPE_CHANNEL_VERTICAL,
+                                 DEVTYPE_CHANNEL_INNER_CORNER,
+                                 DEVTYPE_CHANNEL_OUTER_CORNER,
+                                 DEVTYPE_CHANNEL_ELBOW,
+                                 DEVTYPE_CHANNEL_TEE,
+                                 DEVTYPE_CHANNEL_END_CAP,
+                                 DEVTYPE_BUILDING_WALL_DUCT,
+                                 DEVTYPE_CABLE,
+                                 DEVTYPE_ROOM,
+                                 DEVTYPE_GRAPHIC};
     CVoNode root(ID_NONE);
     std::uint16_t nID = 1;
     for (DeviceType nDeviceType : hidden) {
@@ -762,4 +770,4 @@ TEST_F(NodeFillTest, EachFillInsertsFreshItemsAndRecordsThem)
     EXPECT_EQ(tree.At(root.FindTreeItem(1)).text, "Q1 - Interruttore");
 }
 
-} // namespace
+}  // namespace

@@ -70,10 +70,10 @@ TEST_F(ObjectTest, ModelRootIsGenericAndHasAnEmptyRecord)
 
 TEST_F(ObjectTest, ObjectTypeNumbersAreThoseOfTheFiles)
 {
-    const ObjectType types[] = {OBJECT_GENERIC, OBJECT_LINE, OBJECT_ELLIPSE, OBJECT_POLYGON, OBJECT_POLYLINE,
-                                OBJECT_SPLINE, OBJECT_TEXT, OBJECT_METAFILE, OBJECT_DATA_COLLECTION,
-                                OBJECT_EQUIPMENT, OBJECT_ASSEMBLY, OBJECT_COMPONENT, OBJECT_PAPER, OBJECT_PANEL,
-                                OBJECT_PROJECT, OBJECT_VIEWPOINT};
+    const ObjectType types[] = {OBJECT_GENERIC,         OBJECT_LINE,      OBJECT_ELLIPSE,  OBJECT_POLYGON,
+                                OBJECT_POLYLINE,        OBJECT_SPLINE,    OBJECT_TEXT,     OBJECT_METAFILE,
+                                OBJECT_DATA_COLLECTION, OBJECT_EQUIPMENT, OBJECT_ASSEMBLY, OBJECT_COMPONENT,
+                                OBJECT_PAPER,           OBJECT_PANEL,     OBJECT_PROJECT,  OBJECT_VIEWPOINT};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(static_cast<int>(types[i]), i);
 }

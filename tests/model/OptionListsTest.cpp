@@ -49,7 +49,7 @@ std::string IncorrectValueMessage(const std::string& strName, const std::string&
            "\n\nPlease correct property value !!";
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(OptionListsTest, ListsHoldTheTextsOfTheBuildInTheirOrder)
 {
@@ -114,8 +114,8 @@ TEST_F(OptionListsTest, EveryListOfAnUnexpectedSizeIsReportedByNumberNameAndEntr
     std::vector<std::string> expected;
     for (const auto& [nId, pszName] : reported) {
         overrides.push_back(std::make_unique<ScopedResString>(nId, ";single;"));
-        expected.push_back("Number of tokens mismatch for options... " + std::string(pszName) + " ID:" +
-                           std::to_string(nId));
+        expected.push_back("Number of tokens mismatch for options... " + std::string(pszName) +
+                           " ID:" + std::to_string(nId));
     }
     // The orientation list is made of two whole entries and never checked.
     overrides.push_back(std::make_unique<ScopedResString>(IDS_ORIENTATION_HORIZONTAL, ""));
@@ -137,8 +137,9 @@ TEST_F(OptionListsTest, AnEmptyEntryGivesAnEmptyListAndOneMessage)
     LoadComponentOptionLists();
     EXPECT_TRUE(ComponentOptionList[OPTIONS_HOLE_SHAPE].empty());
     EXPECT_EQ(ComponentOptionList[OPTIONS_HOLE_TYPE].size(), 4u);
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Number of tokens mismatch for options... 14:HoleType ID:35113",
-                                                         "Number of tokens mismatch for options... 15:HoleShape ID:35114"}));
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{"Number of tokens mismatch for options... 14:HoleType ID:35113",
+                                        "Number of tokens mismatch for options... 15:HoleShape ID:35114"}));
 }
 
 TEST_F(OptionListsTest, SplittingReplacesTheListAndDropsEmptyPieces)
@@ -156,7 +157,7 @@ TEST_F(OptionListsTest, SavedPositionsRebuildTheTextsInAnotherLanguage)
 {
     auto pConsumer = MakeComponent("Consumer");
     const std::pair<const char*, const char*> values[] = {
-        {"MountingMode", "Su"}, {"Placement", "Parete"}, {"Construction", "Mattone"},
+        {"MountingMode", "Su"},    {"Placement", "Parete"}, {"Construction", "Mattone"},
         {"MaterialColor", "Nero"}, {"Density", "IP44"},
     };
     for (const auto& [pszKey, pszValue] : values)
@@ -164,7 +165,8 @@ TEST_F(OptionListsTest, SavedPositionsRebuildTheTextsInAnotherLanguage)
     pConsumer->StoreOptionIndexes();
     EXPECT_TRUE(prompts.Empty());
     const std::pair<const char*, const char*> indexes[] = {
-        {"MountingModeID", "2"}, {"PlacementID", "2"}, {"ConstructionID", "5"}, {"MaterialColorID", "3"}, {"DensityID", "4"},
+        {"MountingModeID", "2"},  {"PlacementID", "2"}, {"ConstructionID", "5"},
+        {"MaterialColorID", "3"}, {"DensityID", "4"},
     };
     for (const auto& [pszKey, pszIndex] : indexes)
         EXPECT_EQ(pConsumer->GetProperty(pszKey), pszIndex) << pszKey;
@@ -238,10 +240,8 @@ TEST_F(OptionListsTest, LegacyItalianValuesAreSavedWithTheirCurrentPosition)
         const char* pszRebuilt;
     };
     const Case cases[] = {
-        {"Placement", "muro", "2", "Parete"},
-        {"Placement", "pavimento", "1", "Pavimento"},
-        {"Placement", "soffitto", "3", "Soffitto"},
-        {"MountingMode", "su", "2", "Su"},
+        {"Placement", "muro", "2", "Parete"},       {"Placement", "pavimento", "1", "Pavimento"},
+        {"Placement", "soffitto", "3", "Soffitto"}, {"MountingMode", "su", "2", "Su"},
         {"MountingMode", "dentro", "1", "In"},
     };
     for (const Case& c : cases) {
@@ -312,8 +312,8 @@ TEST_F(OptionListsTest, EachKindConvertsItsOwnKeysWithItsOwnLists)
 
     // Keys outside the kind's table are neither indexed nor reported.
     const std::pair<const char*, const char*> untouched[] = {
-        {"Consumer", "ChannelType"}, {"Consumer", "MaterialSurface"}, {"ChannelTee", "Density"},
-        {"Room", "MountingMode"},    {"Cable", "MountingMode"},        {"Graphic", "Placement"},
+        {"Consumer", "ChannelType"}, {"Consumer", "MaterialSurface"},    {"ChannelTee", "Density"},
+        {"Room", "MountingMode"},    {"Cable", "MountingMode"},          {"Graphic", "Placement"},
         {"", "MountingMode"},        {"CircuitBreaker", "Construction"}, {"BuildingWallDuct", "Placement"},
     };
     prompts.Clear();
@@ -400,8 +400,8 @@ TEST_F(OptionListsTest, ADamagedSegmentCountIsConvertedOnlyUpToTheBound)
 TEST_F(OptionListsTest, PositionsOutsideTheListLeaveTheStoredText)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"2", "Verticale"}, {"1", "Orizzontale"}, {"0", "stored"}, {"3", "stored"}, {"x", "stored"},
-        {"-1", "stored"},   {"", "stored"},       {"2abc", "Verticale"},
+        {"2", "Verticale"}, {"1", "Orizzontale"}, {"0", "stored"}, {"3", "stored"},
+        {"x", "stored"},    {"-1", "stored"},     {"", "stored"},  {"2abc", "Verticale"},
     };
     for (const auto& [pszIndex, pszExpected] : cases) {
         auto pCable = MakeComponent("Cable");
@@ -434,14 +434,15 @@ TEST_F(OptionListsTest, AValueWithATrailingBlankIsReported)
     pConsumer->StoreOptionIndexes();
     EXPECT_FALSE(pConsumer->HasOwnProperty("MountingModeID"));
     ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Entries()[0].text, "Incorrect option value determined...   \n\nComponent: -E12\nProperty: "
-                                         "MountingMode\nValue: In \n\nPlease correct property value !!");
+    EXPECT_EQ(prompts.Entries()[0].text,
+              "Incorrect option value determined...   \n\nComponent: -E12\nProperty: "
+              "MountingMode\nValue: In \n\nPlease correct property value !!");
     EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::Ok);
 }
 
 TEST_F(OptionListsTest, DefaultSetsIndexTheirEightOptionKeys)
 {
-    maps.defaultSets["SocketOutlet"] = {{"Density", "IP44"},        {"MountingMode", "Sotto"},  {"Placement", "muro"},
+    maps.defaultSets["SocketOutlet"] = {{"Density", "IP44"},         {"MountingMode", "Sotto"}, {"Placement", "muro"},
                                         {"MaterialColor", "Grigio"}, {"Construction", "Legno"}, {"density", "IP20"},
                                         {"ManufacturerID", "3"}};
     maps.defaultSets["Cable"] = {{"CableType", "Cavo dati"}, {"CableTypeID", "1"}};
@@ -449,10 +450,16 @@ TEST_F(OptionListsTest, DefaultSetsIndexTheirEightOptionKeys)
     maps.defaultSets["BuildingWallDuct"] = {{"HoleType", "Prefabbricato"}, {"HoleShape", ""}, {"HoleShapeID", "1"}};
     StoreDefaultSetOptionIndexes();
 
-    EXPECT_EQ(maps.defaultSets["SocketOutlet"],
-              (PropertyMap{{"Construction", "Legno"}, {"Density", "IP44"}, {"DensityID", "4"}, {"ManufacturerID", "3"},
-                           {"MaterialColor", "Grigio"}, {"MaterialColorID", "2"}, {"MountingMode", "Sotto"},
-                           {"MountingModeID", "4"}, {"Placement", "muro"}, {"density", "IP20"}}));
+    EXPECT_EQ(maps.defaultSets["SocketOutlet"], (PropertyMap{{"Construction", "Legno"},
+                                                             {"Density", "IP44"},
+                                                             {"DensityID", "4"},
+                                                             {"ManufacturerID", "3"},
+                                                             {"MaterialColor", "Grigio"},
+                                                             {"MaterialColorID", "2"},
+                                                             {"MountingMode", "Sotto"},
+                                                             {"MountingModeID", "4"},
+                                                             {"Placement", "muro"},
+                                                             {"density", "IP20"}}));
     EXPECT_EQ(maps.defaultSets["Cable"], (PropertyMap{{"CableType", "Cavo dati"}, {"CableTypeID", "6"}}));
     EXPECT_EQ(maps.defaultSets["Trunking"],
               (PropertyMap{{"ChannelType", "Tubo"}, {"ChannelTypeID", "6"}, {"MaterialSurface", "Dipinto"}}));
@@ -464,39 +471,46 @@ TEST_F(OptionListsTest, DefaultSetsIndexTheirEightOptionKeys)
 
 TEST_F(OptionListsTest, DefaultSetsRebuildTheirTextsAndKeepConstructionAndSurface)
 {
-    maps.defaultSets["SocketOutlet"] = {{"MountingMode", "Sotto"}, {"MountingModeID", "2"}, {"Placement", "Parete"},
-                                        {"PlacementID", "7"},      {"Density", "IP20"},      {"DensityID", "x"},
-                                        {"MaterialColor", "Nero"}, {"Construction", "Legno"}, {"ConstructionID", "2"},
-                                        {"FixationHeight", "200.00mm"}};
-    maps.defaultSets["BuildingWallDuct"] = {{"MaterialSurface", "BS60"}, {"HoleShape", "Rotondo"},
-                                            {"HoleShapeID", "2"}};
-    maps.defaultSets["Other"] = {{"MountingMode", "?"}, {"MountingModeID", "3"}, {"Placement", "?"},
-                                 {"PlacementID", "4"},   {"Density", "?"},      {"DensityID", "7"},
-                                 {"MaterialColor", "?"}, {"MaterialColorID", "1"}, {"CableType", "?"},
-                                 {"CableTypeID", "11"},  {"ChannelType", "?"},  {"ChannelTypeID", "2"},
-                                 {"HoleShape", "?"},     {"HoleShapeID", "1"},  {"HoleType", "?"},
-                                 {"HoleTypeID", "3"}};
+    maps.defaultSets["SocketOutlet"] = {{"MountingMode", "Sotto"}, {"MountingModeID", "2"},
+                                        {"Placement", "Parete"},   {"PlacementID", "7"},
+                                        {"Density", "IP20"},       {"DensityID", "x"},
+                                        {"MaterialColor", "Nero"}, {"Construction", "Legno"},
+                                        {"ConstructionID", "2"},   {"FixationHeight", "200.00mm"}};
+    maps.defaultSets["BuildingWallDuct"] = {
+        {"MaterialSurface", "BS60"}, {"HoleShape", "Rotondo"}, {"HoleShapeID", "2"}};
+    maps.defaultSets["Other"] = {
+        {"MountingMode", "?"}, {"MountingModeID", "3"}, {"Placement", "?"},     {"PlacementID", "4"},
+        {"Density", "?"},      {"DensityID", "7"},      {"MaterialColor", "?"}, {"MaterialColorID", "1"},
+        {"CableType", "?"},    {"CableTypeID", "11"},   {"ChannelType", "?"},   {"ChannelTypeID", "2"},
+        {"HoleShape", "?"},    {"HoleShapeID", "1"},    {"HoleType", "?"},      {"HoleTypeID", "3"}};
     ApplyDefaultSetOptionTexts();
 
     const std::pair<const char*, const char*> rebuilt[] = {
-        {"MountingMode", "Sopra"},  {"Placement", "Soffitto teso"}, {"Density", "IP65"},   {"MaterialColor", "Bianco"},
-        {"CableType", "Fili in tubo"}, {"ChannelType", "Scala cavo"}, {"HoleShape", "Rotondo"}, {"HoleType", "Prefabbricato"},
+        {"MountingMode", "Sopra"},   {"Placement", "Soffitto teso"}, {"Density", "IP65"},
+        {"MaterialColor", "Bianco"}, {"CableType", "Fili in tubo"},  {"ChannelType", "Scala cavo"},
+        {"HoleShape", "Rotondo"},    {"HoleType", "Prefabbricato"},
     };
     for (const auto& [pszKey, pszText] : rebuilt)
         EXPECT_EQ(maps.defaultSets["Other"][pszKey], pszText) << pszKey;
     EXPECT_EQ(maps.defaultSets["Other"].size(), 16u);
-    EXPECT_EQ(maps.defaultSets["SocketOutlet"],
-              (PropertyMap{{"Construction", "Legno"}, {"ConstructionID", "2"}, {"Density", "IP20"}, {"DensityID", "x"},
-                           {"FixationHeight", "200.00mm"}, {"MaterialColor", "Nero"}, {"MountingMode", "Su"},
-                           {"MountingModeID", "2"}, {"Placement", "Parete"}, {"PlacementID", "7"}}));
+    EXPECT_EQ(maps.defaultSets["SocketOutlet"], (PropertyMap{{"Construction", "Legno"},
+                                                             {"ConstructionID", "2"},
+                                                             {"Density", "IP20"},
+                                                             {"DensityID", "x"},
+                                                             {"FixationHeight", "200.00mm"},
+                                                             {"MaterialColor", "Nero"},
+                                                             {"MountingMode", "Su"},
+                                                             {"MountingModeID", "2"},
+                                                             {"Placement", "Parete"},
+                                                             {"PlacementID", "7"}}));
     EXPECT_EQ(maps.defaultSets["BuildingWallDuct"],
               (PropertyMap{{"HoleShape", "Rettangolare"}, {"HoleShapeID", "2"}, {"MaterialSurface", "BS60"}}));
 }
 
 TEST_F(OptionListsTest, DefaultSetsSurviveASaveAndALoadInAnotherLanguage)
 {
-    maps.defaultSets["Cable"] = {{"MountingMode", "Su"}, {"Placement", "Soffitto"}, {"Construction", "Mattone"},
-                                 {"CableType", "Fili"}};
+    maps.defaultSets["Cable"] = {
+        {"MountingMode", "Su"}, {"Placement", "Soffitto"}, {"Construction", "Mattone"}, {"CableType", "Fili"}};
     StoreDefaultSetOptionIndexes();
     const PropertyMap saved = maps.defaultSets["Cable"];
 

@@ -87,17 +87,26 @@ TEST_F(PageGridTest, GroupsRowsKeysAndOwners)
         EXPECT_EQ(list.GetProperty(i)->GetName(), captions[i]);
     }
     ExpectRows(*list.GetProperty(0),
-               {{"Name", 1, true}, {"PageID", 1, false}, {"NumberOfPagesID", 1, false}, {"Size", 1, true},
+               {{"Name", 1, true},
+                {"PageID", 1, false},
+                {"NumberOfPagesID", 1, false},
+                {"Size", 1, true},
                 {"ViewpointName", 1, true}},
                &paper);
-    ExpectRows(*list.GetProperty(1),
-               {{"Grid", 2, true}, {"GridSize", 1, true}, {"GridFactor", 1, true}, {"SnapSize", 1, true},
-                {"Origin", 1, true}},
-               &paper);
+    ExpectRows(
+        *list.GetProperty(1),
+        {{"Grid", 2, true}, {"GridSize", 1, true}, {"GridFactor", 1, true}, {"SnapSize", 1, true}, {"Origin", 1, true}},
+        &paper);
     ExpectRows(*list.GetProperty(2),
-               {{"ViewpointConsumers", 2, true}, {"ViewpointTrunking", 2, true}, {"ViewpointCables", 2, true},
-                {"ViewpointRooms", 2, true}, {"ViewpointBuildings", 2, true}, {"ViewpointTags", 2, true},
-                {"ViewpointGuides", 2, true}, {"ViewpointTrackers", 2, true}, {"ViewpointDimming", 2, true}},
+               {{"ViewpointConsumers", 2, true},
+                {"ViewpointTrunking", 2, true},
+                {"ViewpointCables", 2, true},
+                {"ViewpointRooms", 2, true},
+                {"ViewpointBuildings", 2, true},
+                {"ViewpointTags", 2, true},
+                {"ViewpointGuides", 2, true},
+                {"ViewpointTrackers", 2, true},
+                {"ViewpointDimming", 2, true}},
                &viewpoint);
     ExpectRows(*list.GetProperty(3),
                {{"ViewpointCategory", 2, true}, {"ViewpointCategory", 2, true}, {"ViewpointCategory", 2, true}},
@@ -134,7 +143,7 @@ TEST_F(PageGridTest, ValuesCaptionsAndOptions)
     EXPECT_TRUE(gridSize.IsAllowEdit());
 
     const CVoBaseProp& visibility = *list.GetProperty(2);
-    const char* visibilityCaptions[] = {"Planimetrici", "Canaline", "Cavi",  "Stanze",      "Immobili",
+    const char* visibilityCaptions[] = {"Planimetrici", "Canaline", "Cavi",     "Stanze",      "Immobili",
                                         "Sigle",        "Guide",    "Trackers", "Attenuazione"};
     const char* visibilityValues[] = {"-1", "-1", "-1", "-1", "-1", "0", "-1", "-1", "0"};
     for (std::size_t i = 0; i < 9; ++i) {

@@ -45,10 +45,7 @@ Bytes WriteViewpoint(CVoViewpoint& viewpoint)
     return bytes;
 }
 
-Entries EntriesOf(const PropertyMap& map)
-{
-    return Entries(map.begin(), map.end());
-}
+Entries EntriesOf(const PropertyMap& map) { return Entries(map.begin(), map.end()); }
 
 // Every field, one by one, so that a failure names the field.
 void ExpectSameFields(const CVoViewpoint& actual, const CVoViewpoint& expected)
@@ -186,10 +183,14 @@ void PrintTo(const OlderSchemaCase& schemaCase, std::ostream* os) { *os << schem
 // The tag sets of schemas 4 and 5: consumers, trunking, cables and rooms.
 RecordBytes& FourTagSets(RecordBytes& record)
 {
-    return record.Int32(11000).Color(1, 2, 3)
-        .Int32(12000).Color(4, 5, 6)
-        .Int32(13000).Color(7, 8, 9)
-        .Int32(14000).Color(10, 11, 12);
+    return record.Int32(11000)
+        .Color(1, 2, 3)
+        .Int32(12000)
+        .Color(4, 5, 6)
+        .Int32(13000)
+        .Color(7, 8, 9)
+        .Int32(14000)
+        .Color(10, 11, 12);
 }
 
 void ExpectFourTagSets(CVoViewpoint& expected)
@@ -209,10 +210,13 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
     std::vector<OlderSchemaCase> cases;
     cases.push_back({"Schema1GetsTheDefaultFormulasAndClearsTheReservedValue",
                      Record(1)
-                         .String("Piano terra").String("Solo prese")
-                         .Int32(0).Int32(0)       // drawing, print all
-                         .Int32(0)               // tags, in front of the size
-                         .Int32(50000).Int32(77)  // size, reserved
+                         .String("Piano terra")
+                         .String("Solo prese")
+                         .Int32(0)
+                         .Int32(0)  // drawing, print all
+                         .Int32(0)  // tags, in front of the size
+                         .Int32(50000)
+                         .Int32(77)  // size, reserved
                          .Color(1, 2, 3)
                          .Map({{"4", "Off"}, {"9", "On"}})
                          .bytes(),
@@ -228,10 +232,13 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                      }});
     cases.push_back({"Schema2AddsTheConsumerFormulasAndKeepsTheReservedValue",
                      Record(2)
-                         .String("Piano terra").String("Solo prese")
-                         .Int32(1).Int32(0)
+                         .String("Piano terra")
+                         .String("Solo prese")
+                         .Int32(1)
                          .Int32(0)
-                         .Int32(50000).Int32(77)
+                         .Int32(0)
+                         .Int32(50000)
+                         .Int32(77)
                          .Color(1, 2, 3)
                          .Map({{"4", "Off"}})
                          .Strings({"[DeviceName]", "", "   ", "[Power] W"})
@@ -249,12 +256,19 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                      }});
     cases.push_back({"Schema3AddsTheFirstSwitchesBeforeTheCategories",
                      Record(3)
-                         .String("Uffici").String("")
-                         .Int32(0).Int32(1)
+                         .String("Uffici")
+                         .String("")
                          .Int32(0)
-                         .Int32(40000).Int32(-5)
+                         .Int32(1)
+                         .Int32(0)
+                         .Int32(40000)
+                         .Int32(-5)
                          .Color(10, 20, 30)
-                         .Int32(0).Int32(1).Int32(0).Int32(1).Int32(1)  // consumers, trunking, cables, guides, dimming
+                         .Int32(0)
+                         .Int32(1)
+                         .Int32(0)
+                         .Int32(1)
+                         .Int32(1)  // consumers, trunking, cables, guides, dimming
                          .Map({{"7", "On"}})
                          .Strings({"[Partnumber]"})
                          .bytes(),
@@ -277,10 +291,19 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
         RecordBytes record = Record(4);
         record.String("Impianto").String("Quattro").Int32(0).Int32(0).Int32(101);
         FourTagSets(record)
-            .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
-            .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
+            .Int32(1)
+            .Int32(0)
+            .Int32(1)
+            .Int32(0)  // tags, consumers, trunking, cables
+            .Int32(1)
+            .Int32(0)
+            .Int32(1)
+            .Int32(0)  // guides, dimming, rooms, buildings
             .Map({{"2", "Off"}, {"5", "On"}})
-            .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]", "[D]"}).Strings({"[E]"});
+            .Strings({"[A]"})
+            .Strings({"[B]"})
+            .Strings({"[C]", "[D]"})
+            .Strings({"[E]"});
         cases.push_back({"Schema4HasFourTagSetsAndLeavesReferenceAndTrackersAtTheirDefaults", record.bytes(),
                          [](CVoViewpoint& expected) {
                              expected.m_strName = "Impianto";
@@ -304,11 +327,20 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
         RecordBytes record = Record(5);
         record.String("Impianto").String("Cinque").Int32(1).Int32(0).Int32(0);
         FourTagSets(record)
-            .Int32(0).Int32(1).Int32(0).Int32(1)  // tags, consumers, trunking, cables
-            .Int32(0).Int32(1).Int32(0).Int32(1)  // guides, dimming, rooms, buildings
-            .Int32(0)                          // trackers
+            .Int32(0)
+            .Int32(1)
+            .Int32(0)
+            .Int32(1)  // tags, consumers, trunking, cables
+            .Int32(0)
+            .Int32(1)
+            .Int32(0)
+            .Int32(1)  // guides, dimming, rooms, buildings
+            .Int32(0)  // trackers
             .Map({})
-            .Strings({"[A]"}).Strings({}).Strings({}).Strings({"[E]"});
+            .Strings({"[A]"})
+            .Strings({})
+            .Strings({})
+            .Strings({"[E]"});
         cases.push_back({"Schema5ReadsTrackersAfterBuildings", record.bytes(), [](CVoViewpoint& expected) {
                              expected.m_strName = "Impianto";
                              expected.m_strDescription = "Cinque";
@@ -327,31 +359,42 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
         RecordBytes record = Record(6);
         record.String("Riferimenti").String("Sei").Int32(1).Int32(1).Int32(33);
         FourTagSets(record)
-            .Int32(15000).Color(13, 14, 15)
-            .Int32(1).Int32(0).Int32(1).Int32(0)  // tags, consumers, trunking, cables
-            .Int32(1).Int32(0).Int32(1).Int32(0)  // guides, dimming, rooms, buildings
-            .Int32(1)                          // trackers
+            .Int32(15000)
+            .Color(13, 14, 15)
+            .Int32(1)
+            .Int32(0)
+            .Int32(1)
+            .Int32(0)  // tags, consumers, trunking, cables
+            .Int32(1)
+            .Int32(0)
+            .Int32(1)
+            .Int32(0)  // guides, dimming, rooms, buildings
+            .Int32(1)  // trackers
             .Map({{"1", "On"}})
-            .Strings({"[A]"}).Strings({"[B]"}).Strings({"[C]"}).Strings({"[D]"}).Strings({"[F]", "[G]"});
-        cases.push_back({"Schema6HasTheReferenceSetButNoSecondReservedValue", record.bytes(),
-                         [](CVoViewpoint& expected) {
-                             expected.m_strName = "Riferimenti";
-                             expected.m_strDescription = "Sei";
-                             expected.m_nReserved1 = 33;
-                             ExpectFourTagSets(expected);
-                             expected.m_nReferenceTagSize = 15000;
-                             expected.m_crReferenceTagColor = RGB(13, 14, 15);
-                             expected.m_bConsumers = false;
-                             expected.m_bCables = false;
-                             expected.m_bGuides = true;
-                             expected.m_bBuildings = false;
-                             expected.m_mapCategories = {{"1", "On"}};
-                             expected.m_arrConsumerFormulas = {"[A]"};
-                             expected.m_arrTrunkingFormulas = {"[B]"};
-                             expected.m_arrCableFormulas = {"[C]"};
-                             expected.m_arrRoomFormulas = {"[D]"};
-                             expected.m_arrReferenceFormulas = {"[F]", "[G]"};
-                         }});
+            .Strings({"[A]"})
+            .Strings({"[B]"})
+            .Strings({"[C]"})
+            .Strings({"[D]"})
+            .Strings({"[F]", "[G]"});
+        cases.push_back(
+            {"Schema6HasTheReferenceSetButNoSecondReservedValue", record.bytes(), [](CVoViewpoint& expected) {
+                 expected.m_strName = "Riferimenti";
+                 expected.m_strDescription = "Sei";
+                 expected.m_nReserved1 = 33;
+                 ExpectFourTagSets(expected);
+                 expected.m_nReferenceTagSize = 15000;
+                 expected.m_crReferenceTagColor = RGB(13, 14, 15);
+                 expected.m_bConsumers = false;
+                 expected.m_bCables = false;
+                 expected.m_bGuides = true;
+                 expected.m_bBuildings = false;
+                 expected.m_mapCategories = {{"1", "On"}};
+                 expected.m_arrConsumerFormulas = {"[A]"};
+                 expected.m_arrTrunkingFormulas = {"[B]"};
+                 expected.m_arrCableFormulas = {"[C]"};
+                 expected.m_arrRoomFormulas = {"[D]"};
+                 expected.m_arrReferenceFormulas = {"[F]", "[G]"};
+             }});
     }
     return cases;
 }
@@ -379,18 +422,31 @@ namespace {
 Bytes EveryFieldRecord()
 {
     return Record(7)
-        .String("Piano terra").String("Solo prese")
-        .Int32(0).Int32(0)
+        .String("Piano terra")
+        .String("Solo prese")
+        .Int32(0)
+        .Int32(0)
         .Int32(-101)
-        .Int32(11000).Color(1, 2, 3)
-        .Int32(12000).Color(4, 5, 6)
-        .Int32(13000).Color(7, 8, 9)
-        .Int32(14000).Color(10, 11, 12)
-        .Int32(-15000).Color(13, 14, 15)
-        .Int32(0).Int32(0).Int32(0).Int32(0)  // tags, consumers, trunking, cables
-        .Int32(1).Int32(1).Int32(0).Int32(0)  // guides, dimming, rooms, buildings
-        .Int32(0)                          // trackers
-        .Int32(0x7FFFFFFF)                 // second reserved value
+        .Int32(11000)
+        .Color(1, 2, 3)
+        .Int32(12000)
+        .Color(4, 5, 6)
+        .Int32(13000)
+        .Color(7, 8, 9)
+        .Int32(14000)
+        .Color(10, 11, 12)
+        .Int32(-15000)
+        .Color(13, 14, 15)
+        .Int32(0)
+        .Int32(0)
+        .Int32(0)
+        .Int32(0)  // tags, consumers, trunking, cables
+        .Int32(1)
+        .Int32(1)
+        .Int32(0)
+        .Int32(0)           // guides, dimming, rooms, buildings
+        .Int32(0)           // trackers
+        .Int32(0x7FFFFFFF)  // second reserved value
         .Map({{"12", "On"}, {"3", "Off"}})
         .Strings({"[Partnumber]"})
         .Strings({"[ChannelType]", " [Width] "})
@@ -403,14 +459,25 @@ Bytes EveryFieldRecord()
 // The five tag sets and the switches of a new viewpoint, as a schema-7 record holds them.
 RecordBytes& DefaultSetsAndSwitches(RecordBytes& record)
 {
-    return record.Int32(75000).Color(128, 0, 0)
-        .Int32(75000).Color(96, 96, 128)
-        .Int32(75000).Color(128, 128, 0)
-        .Int32(75000).Color(128, 128, 128)
-        .Int32(75000).Color(128, 0, 0)
-        .Int32(1).Int32(1).Int32(1).Int32(1)  // tags, consumers, trunking, cables
-        .Int32(0).Int32(0).Int32(1).Int32(1)  // guides, dimming, rooms, buildings
-        .Int32(1);                         // trackers
+    return record.Int32(75000)
+        .Color(128, 0, 0)
+        .Int32(75000)
+        .Color(96, 96, 128)
+        .Int32(75000)
+        .Color(128, 128, 0)
+        .Int32(75000)
+        .Color(128, 128, 128)
+        .Int32(75000)
+        .Color(128, 0, 0)
+        .Int32(1)
+        .Int32(1)
+        .Int32(1)
+        .Int32(1)  // tags, consumers, trunking, cables
+        .Int32(0)
+        .Int32(0)
+        .Int32(1)
+        .Int32(1)   // guides, dimming, rooms, buildings
+        .Int32(1);  // trackers
 }
 
 }  // namespace
@@ -608,8 +675,8 @@ TEST_F(ViewpointTest, TagGettersPickTheKindsSetAndFallBackToConsumers)
 TEST_F(ViewpointTest, FormulaCaptionsComeFromTheStringTable)
 {
     const std::pair<int, const char*> cases[] = {
-        {-1, "Unknown"},         {0, "Prima formula"}, {1, "Seconda formula"}, {2, "Terza formula"},
-        {3, "Quarta formula"},   {4, "Quinta Formula"}, {5, "Sesta Formula"},  {6, "Unknown"},
+        {-1, "Unknown"},       {0, "Prima formula"},  {1, "Seconda formula"}, {2, "Terza formula"},
+        {3, "Quarta formula"}, {4, "Quinta Formula"}, {5, "Sesta Formula"},   {6, "Unknown"},
     };
     for (const auto& [nIndex, caption] : cases)
         EXPECT_EQ(CVoViewpoint::GetFormulaCaption(nIndex), caption) << nIndex;
@@ -618,7 +685,7 @@ TEST_F(ViewpointTest, FormulaCaptionsComeFromTheStringTable)
 TEST_F(ViewpointTest, FormulaPropertyKeysAreFormedFromTheKindsWord)
 {
     const std::pair<TagKind, const char*> words[] = {
-        {TAG_CONSUMER, "Consumer"}, {TAG_TRUNKING, "Trunking"}, {TAG_CABLE, "Cable"},
+        {TAG_CONSUMER, "Consumer"}, {TAG_TRUNKING, "Trunking"},   {TAG_CABLE, "Cable"},
         {TAG_ROOM, "Room"},         {TAG_REFERENCE, "Reference"},
     };
     for (const auto& [nKind, word] : words) {
@@ -644,9 +711,10 @@ TEST_F(ViewpointTest, SyncCategoriesDropsVanishedAndSwitchesOnNewCategories)
     // Keys count by their integer value, as atoi reads them.
     viewpoint.m_mapCategories = {{"03", "Off"}, {"abc", "Off"}, {"12x", "off"}, {"7", "On"}};
     viewpoint.SyncCategories({0, 3, 12, 100});
-    EXPECT_EQ(EntriesOf(viewpoint.m_mapCategories),
-              (Entries{{"0", "On"}, {"03", "Off"}, {"100", "On"}, {"12", "On"}, {"12x", "off"}, {"3", "On"},
-                       {"abc", "Off"}}));
+    EXPECT_EQ(
+        EntriesOf(viewpoint.m_mapCategories),
+        (Entries{
+            {"0", "On"}, {"03", "Off"}, {"100", "On"}, {"12", "On"}, {"12x", "off"}, {"3", "On"}, {"abc", "Off"}}));
 
     viewpoint.SyncCategories({});
     EXPECT_TRUE(viewpoint.m_mapCategories.empty());

@@ -189,13 +189,32 @@ TEST_F(ArchiveTest, NumbersAreWrittenLittleEndian)
         {"float", [](Archive& ar) { ar << 1.0f; }, Raw({0x00, 0x00, 0x80, 0x3F})},
         {"float negative", [](Archive& ar) { ar << -0.15625f; }, Raw({0x00, 0x00, 0x20, 0xBE})},
         {"double", [](Archive& ar) { ar << -2.5; }, Raw({0, 0, 0, 0, 0, 0, 0x04, 0xC0})},
-        {"bool true", [](Archive& ar) { bool b = true; ar.SerializeBool(b); }, Raw({1, 0, 0, 0})},
-        {"bool false", [](Archive& ar) { bool b = false; ar.SerializeBool(b); }, Raw({0, 0, 0, 0})},
-        {"raw block", [](Archive& ar) { std::uint8_t raw[3] = {9, 8, 7}; ar.SerializeRaw(raw, 3); }, Raw({9, 8, 7})},
+        {"bool true",
+         [](Archive& ar) {
+             bool b = true;
+             ar.SerializeBool(b);
+         },
+         Raw({1, 0, 0, 0})},
+        {"bool false",
+         [](Archive& ar) {
+             bool b = false;
+             ar.SerializeBool(b);
+         },
+         Raw({0, 0, 0, 0})},
+        {"raw block",
+         [](Archive& ar) {
+             std::uint8_t raw[3] = {9, 8, 7};
+             ar.SerializeRaw(raw, 3);
+         },
+         Raw({9, 8, 7})},
         {"point", [](Archive& ar) { ar << CPoint(1, -1); }, Raw({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
         {"size", [](Archive& ar) { ar << CSize(0x100, 2); }, Raw({0, 1, 0, 0, 2, 0, 0, 0})},
-        {"rectangle", [](Archive& ar) { ar << CRect(1, 2, 3, 4); }, Raw({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0})},
-        {"double-word array", [](Archive& ar) { ar << std::vector<std::uint32_t>{7, 0x10000}; },
+        {"rectangle", [](Archive& ar) { ar << CRect(1, 2, 3, 4); },
+         Raw({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0})},
+        {"double-word array",
+         [](Archive& ar) {
+             ar << std::vector<std::uint32_t>{7, 0x10000};
+         },
          Raw({2, 0, 7, 0, 0, 0, 0, 0, 1, 0})},
     };
     for (const Case& c : cases)
@@ -319,7 +338,8 @@ TEST_F(ArchiveTest, TextIsWrittenInWindows1252)
 
 TEST_F(ArchiveTest, ReadsLongerLengthFormsThanNeeded)
 {
-    const Bytes bytes = Cat({Raw({0xFF, 0x03, 0x00}), Chars("abc"), Raw({0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0}), Chars("de")});
+    const Bytes bytes =
+        Cat({Raw({0xFF, 0x03, 0x00}), Chars("abc"), Raw({0xFF, 0xFF, 0xFF, 0x02, 0, 0, 0}), Chars("de")});
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_EQ(ar.ReadString(), "abc");
     EXPECT_EQ(ar.ReadString(), "de");
@@ -355,9 +375,9 @@ TEST_F(ArchiveTest, TextOutsideTheCodePageUsesTheWideForm)
 
 TEST_F(ArchiveTest, ReadsWideStringsWrittenByOtherWriters)
 {
-    const Bytes bytes = Cat({Raw({0xFF, 0xFE, 0xFF, 0x02, 0xE8, 0x00, 0x61, 0x00}),
-                             Raw({0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x2C, 0x67}),
-                             Raw({0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xD8})});
+    const Bytes bytes =
+        Cat({Raw({0xFF, 0xFE, 0xFF, 0x02, 0xE8, 0x00, 0x61, 0x00}),
+             Raw({0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x2C, 0x67}), Raw({0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xD8})});
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_EQ(ar.ReadString(), "èa");
     EXPECT_EQ(ar.ReadString(), "\xE6\x9C\xAC");
@@ -399,8 +419,8 @@ TEST_F(ArchiveTest, ObjectReferencedTwiceIsWrittenOnceAndReadAsOne)
     pair.m_pOwned = std::make_unique<CArcTestItem>(5, "x");
     pair.m_pAlias = pair.m_pOwned.get();
     const Bytes bytes = Store([&](Archive& ar) { ar.WriteObject(&pair); });
-    EXPECT_EQ(bytes, Cat({NewClass("CArcTestPair", 1), NewClass("CArcTestItem", 1), ItemRecord(5, "x"),
-                          Raw({0x04, 0x00})}));
+    EXPECT_EQ(bytes,
+              Cat({NewClass("CArcTestPair", 1), NewClass("CArcTestItem", 1), ItemRecord(5, "x"), Raw({0x04, 0x00})}));
 
     Archive ar{std::span<const std::uint8_t>(bytes)};
     const auto read = ar.ReadObject<CArcTestPair>();
@@ -413,8 +433,8 @@ TEST_F(ArchiveTest, NumbersFrom0x7FFFUseTheLongReferenceForm)
     std::vector<std::unique_ptr<CArcTestEmpty>> empties;
     for (int i = 0; i < 0x7FFE; ++i)
         empties.push_back(std::make_unique<CArcTestEmpty>());  // class 1, objects 2 to 0x7FFF
-    CArcTestItem first(1, "");                                  // class 0x8000, object 0x8001
-    CArcTestItem second(2, "");                                 // object 0x8002
+    CArcTestItem first(1, "");                                 // class 0x8000, object 0x8001
+    CArcTestItem second(2, "");                                // object 0x8002
     const Bytes bytes = Store([&](Archive& ar) {
         for (auto& e : empties)
             ar.WriteObject(e.get());
@@ -427,11 +447,10 @@ TEST_F(ArchiveTest, NumbersFrom0x7FFFUseTheLongReferenceForm)
         ar.WriteObject(extra.get());
         empties.push_back(std::move(extra));
     });
-    const Bytes expected = Cat({NewClass("CArcTestEmpty", 1), Repeat(Raw({0x01, 0x80}), 0x7FFD),
-                                NewClass("CArcTestItem", 1), ItemRecord(1, ""),
-                                Raw({0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}), ItemRecord(2, ""),
-                                Raw({0xFE, 0x7F}), Raw({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}),
-                                Raw({0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}), Raw({0x01, 0x80})});
+    const Bytes expected =
+        Cat({NewClass("CArcTestEmpty", 1), Repeat(Raw({0x01, 0x80}), 0x7FFD), NewClass("CArcTestItem", 1),
+             ItemRecord(1, ""), Raw({0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}), ItemRecord(2, ""), Raw({0xFE, 0x7F}),
+             Raw({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}), Raw({0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}), Raw({0x01, 0x80})});
     ASSERT_EQ(bytes, expected);
 
     Archive ar{std::span<const std::uint8_t>(bytes)};
@@ -476,8 +495,8 @@ TEST_F(ArchiveTest, SerializeSeesTheSchemaOfTheRecordItReads)
 
     // A future schema is read as well; the outer record still sees its own schema after reading
     // a nested record.
-    const Bytes future = Cat({NewClass(name, 9), Raw({1, 0, 0, 0, 1, 'n'}), Raw({0x01, 0x80}),
-                              Raw({2, 0, 0, 0, 0}), Raw({0, 0})});
+    const Bytes future =
+        Cat({NewClass(name, 9), Raw({1, 0, 0, 0, 1, 'n'}), Raw({0x01, 0x80}), Raw({2, 0, 0, 0, 0}), Raw({0, 0})});
     Archive futureArchive{std::span<const std::uint8_t>(future)};
     const auto readFuture = futureArchive.ReadObject<CArcTestVersioned>();
     ASSERT_TRUE(readFuture && readFuture->m_pChild);
@@ -539,10 +558,11 @@ TEST_F(ArchiveTest, TypedReadsAcceptTheClassAndItsDerivedClassesOnly)
         EXPECT_TRUE(item->IsKindOf<CArcTestSpecialItem>());
         EXPECT_EQ(&item->GetRuntimeClass(), &CArcTestSpecialItem::GetThisClass());
         EXPECT_EQ(static_cast<CArcTestSpecialItem&>(*item).m_nExtra, -7);
-        EXPECT_EQ(CauseOf(bytes, [](Archive& a) {
-                      a.ReadObject<CArcTestItem>();
-                      a.ReadObject<CArcTestItem>();
-                  }),
+        EXPECT_EQ(CauseOf(bytes,
+                          [](Archive& a) {
+                              a.ReadObject<CArcTestItem>();
+                              a.ReadObject<CArcTestItem>();
+                          }),
                   Cause::BadClass);
     }
     CArcTestItem plain;
@@ -565,12 +585,23 @@ TEST_F(ArchiveTest, ContainerHelpersWriteCountKeyAndReference)
     holder.m_bFlag = true;
     const Bytes bytes = Store([&](Archive& ar) { holder.Serialize(ar); });
     const Bytes expected = Cat({
-        Raw({0x01, 0x00}), NewClass("CArcTestItem", 1), ItemRecord(1, "p"),
-        Raw({0x01, 0x00}), Raw({0x01, 0x80}), ItemRecord(2, ""),
-        Raw({0x01, 0x00, 0x01, 'k'}), Raw({0x01, 0x80}), ItemRecord(3, ""),
-        Raw({0x01, 0x00, 0x34, 0x12}), Raw({0x01, 0x80}), ItemRecord(4, ""),
+        Raw({0x01, 0x00}),
+        NewClass("CArcTestItem", 1),
+        ItemRecord(1, "p"),
+        Raw({0x01, 0x00}),
+        Raw({0x01, 0x80}),
+        ItemRecord(2, ""),
+        Raw({0x01, 0x00, 0x01, 'k'}),
+        Raw({0x01, 0x80}),
+        ItemRecord(3, ""),
+        Raw({0x01, 0x00, 0x34, 0x12}),
+        Raw({0x01, 0x80}),
+        ItemRecord(4, ""),
         Raw({0x00, 0x00}),
-        Raw({0x01, 0x00, 0x08}), Chars("Position"), Raw({0x0D}), Chars("1.00mm,2.00mm"),
+        Raw({0x01, 0x00, 0x08}),
+        Chars("Position"),
+        Raw({0x0D}),
+        Chars("1.00mm,2.00mm"),
         Raw({0x02, 0x00, 0x01, 'a', 0x00}),
         Raw({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00}),
         Raw({0x01, 0x00, 0x00, 0x00}),
@@ -672,7 +703,8 @@ TEST_F(ArchiveTest, TruncatedFileFailsWithAnArchiveErrorNamingTheFile)
     {
         // The file ends inside the item's 32-bit value.
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(NewClass("CArcTestItem", 1).size() + 2));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(NewClass("CArcTestItem", 1).size() + 2));
     }
     Archive ar(path, Archive::Mode::Load);
     try {
@@ -689,7 +721,8 @@ TEST_F(ArchiveTest, FilesThatCannotBeOpenedRaiseFileErrors)
     const std::filesystem::path missing = OutputFile("no-such-file.bin");
     std::filesystem::remove(missing);
     const std::filesystem::path badFolder = missing.parent_path() / "no-such-folder" / "x.bin";
-    for (const auto& [path, mode] : {std::pair{missing, Archive::Mode::Load}, std::pair{badFolder, Archive::Mode::Store}}) {
+    for (const auto& [path, mode] :
+         {std::pair{missing, Archive::Mode::Load}, std::pair{badFolder, Archive::Mode::Store}}) {
         try {
             Archive ar(path, mode);
             FAIL() << "opening did not fail: " << path;

@@ -35,7 +35,8 @@ bool AnyInkAround(const CRgbaImage& image, int x, int y, int radius = 1)
 {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (IsInk(image, x + dx, y + dy)) return true;
+            if (IsInk(image, x + dx, y + dy))
+                return true;
     return false;
 }
 
@@ -44,7 +45,8 @@ int InkCount(const CRgbaImage& image)
     int n = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (IsInk(image, x, y)) ++n;
+            if (IsInk(image, x, y))
+                ++n;
     return n;
 }
 
@@ -91,8 +93,8 @@ CFont Font(int height, int escapement = 0, const char* face = "Arial")
 
 TEST(DcBezier, OnlyAStartPointAndThreePointsPerPieceDraw)
 {
-    const CPoint points[10] = {{10, 10}, {30, 90}, {70, 90}, {90, 10}, {110, 90}, {130, 90},
-                               {150, 10}, {170, 90}, {180, 90}, {190, 10}};
+    const CPoint points[10] = {{10, 10},  {30, 90},  {70, 90},  {90, 10},  {110, 90},
+                               {130, 90}, {150, 10}, {170, 90}, {180, 90}, {190, 10}};
     for (int count = 0; count <= 10; ++count) {
         const bool valid = count == 4 || count == 7 || count == 10;
         CRecordingDC recording;
@@ -140,7 +142,7 @@ TEST_F(DcFarGeometry, LinesPolygonsAndCurvesThroughTheViewAreDrawnWithoutCairoEr
 {
     dc->SelectPen(CPen(PS_SOLID, 0, RGB(0, 0, 0)));
     dc->MoveTo(0, 0);
-    dc->LineTo(200000, 100000);   // through the centre
+    dc->LineTo(200000, 100000);  // through the centre
     ASSERT_TRUE(dc->IsOk()) << dc->GetErrorText();
     CRgbaImage image = dc->GetImage();
     EXPECT_TRUE(AnyInkAround(image, 400, 300));
@@ -223,11 +225,12 @@ TEST(DcArc, RunsCounterClockwiseOnTheDeviceWhateverTheMapping)
     };
     for (const Case& c : cases) {
         auto dc = CCairoDC::CreateImage(200, 200);
-        if (c.yUp) MapYUp(*dc, 200, 200);
+        if (c.yUp)
+            MapYUp(*dc, 200, 200);
         dc->SelectPen(CPen(PS_SOLID, 5, RGB(0, 0, 0)));
         dc->Arc(20, 20, 180, 180, 180, 100, 100, 180);
         const CRgbaImage image = dc->GetImage();
-        const int near = 100 - 57, far = 100 + 57;   // 80 * cos 45 degrees from the centre
+        const int near = 100 - 57, far = 100 + 57;  // 80 * cos 45 degrees from the centre
         EXPECT_EQ(AnyInkAround(image, far, near), c.upperRight) << c.yUp;
         EXPECT_EQ(AnyInkAround(image, near, near), c.upperLeft) << c.yUp;
         EXPECT_EQ(AnyInkAround(image, near, far), c.lowerLeft) << c.yUp;
@@ -248,7 +251,7 @@ TEST(DcArc, EqualRaysDrawTheWholeEllipseAndChordsClose)
     auto chord = CCairoDC::CreateImage(200, 200);
     chord->SelectPen(CPen(PS_SOLID, 1, RGB(0, 0, 0)));
     chord->SelectBrush(CBrush::Solid(RGB(255, 0, 0)));
-    chord->Chord(20, 20, 180, 180, 180, 100, 20, 100);   // upper half, closed by the diameter
+    chord->Chord(20, 20, 180, 180, 180, 100, 20, 100);  // upper half, closed by the diameter
     image = chord->GetImage();
     EXPECT_TRUE(IsNear(PixelAt(image, 100, 60), RGB(255, 0, 0)));
     EXPECT_FALSE(IsNear(PixelAt(image, 100, 140), RGB(255, 0, 0)));
@@ -263,12 +266,9 @@ TEST(DcPen, StyledPensDashOnlyOnePixelWideAndTheNullPenDrawsNothing)
         bool ink;
     };
     const Case cases[] = {
-        {CPen(PS_SOLID, 0, 0), false, true},
-        {CPen(PS_DASH, 0, 0), true, true},
-        {CPen(PS_DOT, 1, 0), true, true},
-        {CPen(PS_DASHDOT, 0, 0), true, true},
-        {CPen(PS_DASHDOTDOT, 0, 0), true, true},
-        {CPen(PS_DASH, 3, 0), false, true},
+        {CPen(PS_SOLID, 0, 0), false, true},     {CPen(PS_DASH, 0, 0), true, true},
+        {CPen(PS_DOT, 1, 0), true, true},        {CPen(PS_DASHDOT, 0, 0), true, true},
+        {CPen(PS_DASHDOTDOT, 0, 0), true, true}, {CPen(PS_DASH, 3, 0), false, true},
         {CPen(PS_NULL, 3, 0), false, false},
     };
     for (const Case& c : cases) {
@@ -280,8 +280,10 @@ TEST(DcPen, StyledPensDashOnlyOnePixelWideAndTheNullPenDrawsNothing)
         int inked = 0, gaps = 0;
         for (int x = 12; x < 288; ++x) {
             const bool ink = AnyInkAround(image, x, 10, 0) || IsInk(image, x, 9) || IsInk(image, x, 11);
-            if (ink) ++inked;
-            else ++gaps;
+            if (ink)
+                ++inked;
+            else
+                ++gaps;
         }
         EXPECT_EQ(inked > 0, c.ink) << c.pen.style << "/" << c.pen.width;
         if (c.ink) {
@@ -306,8 +308,10 @@ TEST(DcPen, WidthIsInLogicalUnitsAndZeroIsOnePixel)
         const CRgbaImage image = dc->GetImage();
         int wide = 0, thin = 0;
         for (int y = 0; y < 100; ++y) {
-            if (y < 12 * zoom && IsInk(image, 20 * zoom, y)) ++wide;
-            if (y >= 12 * zoom && IsInk(image, 20 * zoom, y)) ++thin;
+            if (y < 12 * zoom && IsInk(image, 20 * zoom, y))
+                ++wide;
+            if (y >= 12 * zoom && IsInk(image, 20 * zoom, y))
+                ++thin;
         }
         EXPECT_NEAR(wide, 5 * zoom, 2) << zoom;
         EXPECT_LE(thin, 2) << zoom;
@@ -322,10 +326,8 @@ TEST(DcBrush, HatchesAreLinesOfTheBrushColourOverTheBackgroundMode)
         bool fullRows, emptyRows, fullColumns, emptyColumns;
     };
     const Case cases[] = {
-        {HS_HORIZONTAL, true, true, false, false},
-        {HS_VERTICAL, false, false, true, true},
-        {HS_CROSS, true, false, true, false},
-        {HS_FDIAGONAL, false, false, false, false},
+        {HS_HORIZONTAL, true, true, false, false},  {HS_VERTICAL, false, false, true, true},
+        {HS_CROSS, true, false, true, false},       {HS_FDIAGONAL, false, false, false, false},
         {HS_DIAGCROSS, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -368,7 +370,8 @@ TEST(DcBrush, HatchesAreLinesOfTheBrushColourOverTheBackgroundMode)
     dc->Rectangle(10, 10, 90, 90);
     const CRgbaImage image = dc->GetImage();
     int yellow = 0;
-    for (int y = 20; y < 80; ++y) yellow += IsNear(PixelAt(image, 50, y), RGB(255, 255, 0));
+    for (int y = 20; y < 80; ++y)
+        yellow += IsNear(PixelAt(image, 50, y), RGB(255, 255, 0));
     EXPECT_GT(yellow, 30);
 }
 
@@ -429,7 +432,7 @@ TEST(DcText, HeightIsTheEmWhenNegativeAndTheCellWhenPositive)
 
     // The width asks for an average character width; the text stretches by the ratio.
     CFont wide = Font(2288);
-    wide.width = 904 * 2;   // twice Arial's average character width at this size
+    wide.width = 904 * 2;  // twice Arial's average character width at this size
     dc.SelectFont(wide);
     EXPECT_NEAR(dc.GetTextExtent("Quadro elettrico").cx, 2 * natural, natural / 100);
     wide.width = 904;
@@ -491,7 +494,8 @@ TEST(DcText, AlignmentUsesTheCellEdgesAndTheBaseline)
     for (bool yUp : {false, true}) {
         for (const Case& c : cases) {
             auto dc = CCairoDC::CreateImage(300, 200);
-            if (yUp) MapYUp(*dc, 300, 200);
+            if (yUp)
+                MapYUp(*dc, 300, 200);
             dc->SelectFont(Font(-40));
             dc->SetTextAlign(c.align);
             dc->SetBkMode(TRANSPARENT);
@@ -526,7 +530,8 @@ TEST(DcText, TextOnAYUpPageIsNotMirrored)
     // "L" has its long bar at the bottom: more ink in its lowest row than in its highest one.
     for (bool yUp : {false, true}) {
         auto dc = CCairoDC::CreateImage(200, 200);
-        if (yUp) MapYUp(*dc, 200, 200);
+        if (yUp)
+            MapYUp(*dc, 200, 200);
         dc->SelectFont(Font(-100));
         dc->SetBkMode(TRANSPARENT);
         dc->TextOut(50, yUp ? 150 : 50, "L");
@@ -552,7 +557,8 @@ TEST(DcText, EscapementTurnsCounterClockwiseOnTheDeviceAndTheOtherWayOnAYUpPage)
     // Baseline-left anchor in the middle; the text runs up (device) or down (y-up page).
     for (bool yUp : {false, true}) {
         auto dc = CCairoDC::CreateImage(300, 300);
-        if (yUp) MapYUp(*dc, 300, 300);
+        if (yUp)
+            MapYUp(*dc, 300, 300);
         dc->SelectFont(Font(-30, 900));
         dc->SetTextAlign(TA_LEFT | TA_BASELINE);
         dc->SetBkMode(TRANSPARENT);
@@ -562,7 +568,7 @@ TEST(DcText, EscapementTurnsCounterClockwiseOnTheDeviceAndTheOtherWayOnAYUpPage)
         EXPECT_GT(box.Height(), 2 * box.Width()) << yUp;
         if (!yUp) {
             EXPECT_LT(box.bottom, 153);
-            EXPECT_LT(box.right, 153);   // the glyphs stand to the left of an upward baseline
+            EXPECT_LT(box.right, 153);  // the glyphs stand to the left of an upward baseline
         } else {
             EXPECT_GT(box.top, 147);
             EXPECT_GT(box.left, 147);
@@ -577,10 +583,10 @@ TEST(DcText, TextTheRasteriserCannotTakeIsLeftOutAndDrawingGoesOn)
         int height, width;
     };
     const Case cases[] = {
-        {-80, 199680},     // stretched six thousand times
-        {-166000, 0},      // an em of 166,000 pixels
-        {-1, 0},           // a hundredth of a pixel
-        {-16000, 0},       // large, but still drawn
+        {-80, 199680},  // stretched six thousand times
+        {-166000, 0},   // an em of 166,000 pixels
+        {-1, 0},        // a hundredth of a pixel
+        {-16000, 0},    // large, but still drawn
     };
     for (const Case& c : cases) {
         auto dc = CCairoDC::CreateImage(200, 100);
@@ -620,7 +626,8 @@ TEST(DcImage, ImagesStandUprightOnAYUpPage)
     std::copy(std::begin(pixels), std::end(pixels), picture.pixels.begin());
     for (bool yUp : {false, true}) {
         auto dc = CCairoDC::CreateImage(100, 100);
-        if (yUp) MapYUp(*dc, 100, 100);
+        if (yUp)
+            MapYUp(*dc, 100, 100);
         // Top and bottom given either way round: the first row shows at the top of the device.
         EXPECT_TRUE(dc->DrawImage(picture, yUp ? CRect(0, 0, 100, 100) : CRect(0, 100, 100, 0)));
         const CRgbaImage image = dc->GetImage();

@@ -27,9 +27,9 @@ TEST(DcMapping, IsotropicRuleShrinksTheViewportAxisWithTheLargerScale)
     };
     // 297 x 210 mm at zoom 0.96 is a window of 309375 x 218750.
     const Case cases[] = {
-        {{800, 600}, {309375, 218750}, {800, -566}},    // 600 * (800/309375) / (600/218750) = 565.66
-        {{1000, 300}, {309375, 218750}, {424, -300}},   // 300 * 309375 / 218750 = 424.29
-        {{400, 400}, {100, 100}, {400, -400}},          // equal scales stay
+        {{800, 600}, {309375, 218750}, {800, -566}},   // 600 * (800/309375) / (600/218750) = 565.66
+        {{1000, 300}, {309375, 218750}, {424, -300}},  // 300 * 309375 / 218750 = 424.29
+        {{400, 400}, {100, 100}, {400, -400}},         // equal scales stay
     };
     for (const Case& c : cases) {
         CRecordingDC dc;
@@ -48,7 +48,7 @@ TEST(DcMapping, IsotropicRuleAppliesAtEveryExtentChange)
     dc.SetViewportExt(800, -600);
     EXPECT_EQ(dc.GetViewportExt(), CSize(600, -600));
     dc.SetWindowExt(309375, 218750);
-    EXPECT_EQ(dc.GetViewportExt(), CSize(600, -424));   // 600 * 309375 / 218750 = 848.6 > 600
+    EXPECT_EQ(dc.GetViewportExt(), CSize(600, -424));  // 600 * 309375 / 218750 = 848.6 > 600
 }
 
 TEST(DcMapping, AnisotropicKeepsBothExtentsAsGiven)
@@ -67,11 +67,11 @@ TEST(DcMapping, PageWithYUpMapsOntoTheClientAndBack)
     MapLikeASheet(dc, {800, 600}, {309375, 218750});
     // The page origin sits in the bottom-left client corner and y grows upward on the device.
     EXPECT_EQ(dc.LPtoDP(CPoint(0, 0)), CPoint(0, 600));
-    EXPECT_EQ(dc.LPtoDP(CPoint(297000, 210000)), CPoint(768, 57));   // 600 - 210000 * 566 / 218750 = 56.64
+    EXPECT_EQ(dc.LPtoDP(CPoint(297000, 210000)), CPoint(768, 57));  // 600 - 210000 * 566 / 218750 = 56.64
     EXPECT_LT(dc.LPtoDP(CPoint(0, 1000)).y, dc.LPtoDP(CPoint(0, 0)).y);
     // Device to logical rounds to the nearest unit: 1 pixel is 386.72 units horizontally.
     EXPECT_EQ(dc.DPtoLP(CPoint(1, 600)), CPoint(387, 0));
-    EXPECT_EQ(dc.DPtoLP(CPoint(0, 0)), CPoint(0, 231890));            // 600 * 218750 / 566 = 231890.46
+    EXPECT_EQ(dc.DPtoLP(CPoint(0, 0)), CPoint(0, 231890));  // 600 * 218750 / 566 = 231890.46
 
     CRect client(0, 0, 800, 600);
     dc.DPtoLP(client);
@@ -111,8 +111,8 @@ TEST(DcMapping, MetricModesHaveYUpAndFollowTheDeviceResolution)
         int mode;
         int unitsPerInch;
     };
-    const Case cases[] = {{MM_LOMETRIC, 254}, {MM_HIMETRIC, 2540}, {MM_LOENGLISH, 100},
-                          {MM_HIENGLISH, 1000}, {MM_TWIPS, 1440}};
+    const Case cases[] = {
+        {MM_LOMETRIC, 254}, {MM_HIMETRIC, 2540}, {MM_LOENGLISH, 100}, {MM_HIENGLISH, 1000}, {MM_TWIPS, 1440}};
     for (const Case& c : cases) {
         CRecordingDC dc(CSize(1000, 1000), 300);
         dc.SetMapMode(c.mode);
@@ -144,9 +144,9 @@ TEST(DcState, SaveAndRestoreBringBackObjectsColoursMappingAndClip)
     dc.SetBkMode(TRANSPARENT);
     EXPECT_EQ(dc.SaveDC(), 3);
 
-    EXPECT_TRUE(dc.RestoreDC(-1));   // back to level 2's state
+    EXPECT_TRUE(dc.RestoreDC(-1));  // back to level 2's state
     EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
-    EXPECT_TRUE(dc.RestoreDC(first));   // drops level 2 as well
+    EXPECT_TRUE(dc.RestoreDC(first));  // drops level 2 as well
     EXPECT_EQ(dc.GetPen(), CPen(PS_DASH, 10, RGB(1, 2, 3)));
     EXPECT_EQ(dc.GetTextColor(), RGB(9, 9, 9));
     EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
@@ -190,7 +190,7 @@ TEST(DcClip, ClipRectangleIsKeptOnTheDeviceAndReportedInLogicalUnits)
     EXPECT_FALSE(dc.PtVisible(20000, 20000));
     dc.SelectClipRect(nullptr);
     EXPECT_TRUE(dc.PtVisible(5000, 20000));
-    EXPECT_FALSE(dc.IntersectClipRect(400000, 0, 500000, 10000));   // off the device: empty
+    EXPECT_FALSE(dc.IntersectClipRect(400000, 0, 500000, 10000));  // off the device: empty
     EXPECT_FALSE(dc.RectVisible(CRect(0, 0, 10000, 10000)));
 }
 
@@ -206,16 +206,15 @@ TEST(DcRecording, RecordsArgumentsAndTheObjectsInForce)
     dc.Pie(0, 0, 10, 10, 10, 5, 5, 10);
     dc.TextOut(7, 8, "Q1");
 
-    EXPECT_EQ(dc.Names(), (std::vector<std::string>{"SelectPen", "SelectBrush", "MoveTo", "LineTo", "Polygon",
-                                                     "Pie", "TextOut"}));
+    EXPECT_EQ(dc.Names(),
+              (std::vector<std::string>{"SelectPen", "SelectBrush", "MoveTo", "LineTo", "Polygon", "Pie", "TextOut"}));
     const CDcCall line = dc.Find("LineTo").at(0);
     EXPECT_EQ(line.points, (std::vector<CPoint>{{1, 2}, {3, 4}}));
     EXPECT_EQ(line.pen, CPen(PS_SOLID, 250, RGB(255, 0, 0)));
     const CDcCall polygon = dc.Find("Polygon").at(0);
     EXPECT_EQ(polygon.points.size(), 3u);
     EXPECT_EQ(polygon.brush, CBrush::Hatched(HS_BDIAGONAL, RGB(0, 0, 255)));
-    EXPECT_EQ(dc.Find("Pie").at(0).points,
-              (std::vector<CPoint>{{0, 0}, {10, 10}, {10, 5}, {5, 10}}));
+    EXPECT_EQ(dc.Find("Pie").at(0).points, (std::vector<CPoint>{{0, 0}, {10, 10}, {10, 5}, {5, 10}}));
     EXPECT_EQ(dc.Find("TextOut").at(0).text, "Q1");
     EXPECT_EQ(dc.GetCurrentPosition(), CPoint(3, 4));
 }

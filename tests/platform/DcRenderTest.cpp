@@ -13,8 +13,6 @@ namespace {
 
 const std::string kOutput = std::string(PLANTORA_TEST_OUTPUT) + "/platform";
 
-
-
 // A page of 200 x 120 mm in 1/1000 mm with y up, mapped onto the client area as the sheets do.
 void MapPage(CDeviceContext& dc, CSize client)
 {

@@ -18,10 +18,7 @@ const std::string kOutput = std::string(PLANTORA_TEST_OUTPUT) + "/platform";
 
 // A reference device of 1000 x 1000 pixels on 100 x 100 mm (10 pixels per mm); the picture's
 // frame is 100 x 50 mm, so it spans 1000 x 500 reference pixels.
-EmfWriter NewPicture()
-{
-    return EmfWriter(CRect(0, 0, 999, 499), CRect(0, 0, 10000, 5000));
-}
+EmfWriter NewPicture() { return EmfWriter(CRect(0, 0, 999, 499), CRect(0, 0, 10000, 5000)); }
 
 CEnhMetaFile Load(const EmfWriter& writer)
 {
@@ -73,7 +70,7 @@ TEST(Emf, HeaderGivesBoundsFrameAndReferenceDevice)
     EXPECT_EQ(emf.GetFrame(), CRect(0, 0, 10000, 5000));
     EXPECT_EQ(emf.GetDevicePixels(), CSize(1000, 1000));
     EXPECT_EQ(emf.GetDeviceMillimeters(), CSize(100, 100));
-    EXPECT_EQ(emf.GetRecordCount(), 4u);   // header, two records, end
+    EXPECT_EQ(emf.GetRecordCount(), 4u);  // header, two records, end
 }
 
 TEST(Emf, FrameIsStretchedOntoTheRectangle)
@@ -106,7 +103,7 @@ TEST(Emf, MappingRecordsOfTheMetafileAreApplied)
         CSize window, viewport;
         CPoint windowOrg, viewportOrg;
         CPoint logical;
-        CPoint expected;   // in the destination 0,0 - 1000,500 (one unit per reference pixel)
+        CPoint expected;  // in the destination 0,0 - 1000,500 (one unit per reference pixel)
     };
     const Case cases[] = {
         {MM_TEXT, {1, 1}, {1, 1}, {0, 0}, {0, 0}, {250, 125}, {250, 125}},
@@ -114,7 +111,7 @@ TEST(Emf, MappingRecordsOfTheMetafileAreApplied)
         {MM_ANISOTROPIC, {100, 100}, {1000, 500}, {0, 0}, {0, 0}, {10, 10}, {100, 50}},
         {MM_ISOTROPIC, {100, 100}, {1000, 500}, {0, 0}, {0, 0}, {10, 10}, {50, 50}},
         {MM_ANISOTROPIC, {1, 1}, {1, 1}, {50, 50}, {500, 250}, {60, 40}, {510, 240}},
-        {MM_LOMETRIC, {1, 1}, {1, 1}, {0, 0}, {0, 300}, {100, 100}, {100, 200}},   // 0.1 mm = 1 px, y up
+        {MM_LOMETRIC, {1, 1}, {1, 1}, {0, 0}, {0, 300}, {100, 100}, {100, 200}},  // 0.1 mm = 1 px, y up
     };
     for (const Case& c : cases) {
         EmfWriter w = NewPicture();
@@ -144,20 +141,20 @@ TEST(Emf, ObjectsAreCreatedSelectedAndDeletedByHandle)
         .Rectangle(CRect(0, 0, 10, 10))
         .SelectObject(3)
         .DeleteObject(1)
-        .SelectObject(1)             // deleted: the dotted pen stays
-        .SelectObject(77)            // never created
+        .SelectObject(1)   // deleted: the dotted pen stays
+        .SelectObject(77)  // never created
         .Ellipse(CRect(0, 0, 10, 10))
-        .SelectStockObject(5)        // null brush
-        .SelectStockObject(8)        // null pen
+        .SelectStockObject(5)  // null brush
+        .SelectStockObject(8)  // null pen
         .Rectangle(CRect(0, 0, 10, 10))
-        .SelectStockObject(7)        // black pen
-        .SelectStockObject(2)        // grey brush
+        .SelectStockObject(7)  // black pen
+        .SelectStockObject(2)  // grey brush
         .Rectangle(CRect(0, 0, 10, 10));
     CRecordingDC dc;
-    Load(w).Play(dc, CRect(0, 0, 2000, 1000));   // twice the reference size
+    Load(w).Play(dc, CRect(0, 0, 2000, 1000));  // twice the reference size
     const std::vector<CDcCall> rects = dc.Find("Rectangle");
     ASSERT_EQ(rects.size(), 3u);
-    EXPECT_EQ(rects[0].pen, CPen(PS_DASH, 20, RGB(10, 20, 30)));   // geometric width scaled
+    EXPECT_EQ(rects[0].pen, CPen(PS_DASH, 20, RGB(10, 20, 30)));  // geometric width scaled
     EXPECT_EQ(rects[0].brush, CBrush::Hatched(HS_CROSS, RGB(0, 0, 255)));
     EXPECT_EQ(dc.Find("Ellipse").at(0).pen, CPen(PS_DOT, 0, RGB(1, 2, 3)));
     EXPECT_EQ(rects[1].pen.style, PS_NULL);
@@ -179,7 +176,7 @@ TEST(Emf, SavedStatesComeBackAndThePlayerLeavesTheContextAsItWas)
         .RestoreDC(-1)
         .MoveTo(10, 10)
         .LineTo(20, 20)
-        .RestoreDC(-5);   // nothing saved: ignored
+        .RestoreDC(-5);  // nothing saved: ignored
     CRecordingDC dc;
     dc.SelectPen(CPen(PS_DOT, 7, RGB(9, 9, 9)));
     dc.SetTextColor(RGB(1, 1, 1));
@@ -219,18 +216,19 @@ TEST(Emf, PolygonsPolylinesAndCurvesInBothPointSizes)
 TEST(Emf, ArcsRunTheWayThePictureShowsThem)
 {
     struct Case {
-        CRect rect;       // destination on a y-up page of one unit per reference pixel
-        bool clockwise;   // the metafile's arc direction
-        bool swapped;     // the device context gets the end first
+        CRect rect;      // destination on a y-up page of one unit per reference pixel
+        bool clockwise;  // the metafile's arc direction
+        bool swapped;    // the device context gets the end first
     };
     const Case cases[] = {
-        {CRect(0, 500, 1000, 0), false, false},   // upright: counter-clockwise stays
-        {CRect(0, 0, 1000, 500), false, true},    // turned over: runs the other way
+        {CRect(0, 500, 1000, 0), false, false},  // upright: counter-clockwise stays
+        {CRect(0, 0, 1000, 500), false, true},   // turned over: runs the other way
         {CRect(0, 500, 1000, 0), true, true},
     };
     for (const Case& c : cases) {
         EmfWriter w = NewPicture();
-        if (c.clockwise) w.SetArcDirection(2);
+        if (c.clockwise)
+            w.SetArcDirection(2);
         w.Arc(CRect(0, 0, 100, 100), CPoint(100, 50), CPoint(50, 0));
         CRecordingDC dc(CSize(1000, 500));
         dc.SetMapMode(MM_ISOTROPIC);
@@ -303,7 +301,8 @@ TEST(Emf, PictureOnAYUpPageMatchesItsGoldenImage)
     const image_compare::GoldenResult result = image_compare::CheckGolden(dc->GetImage(), golden, kOutput);
     if (result.written) {
         const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1") GTEST_SKIP() << result.message;
+        if (update != nullptr && std::string(update) == "1")
+            GTEST_SKIP() << result.message;
         FAIL() << result.message;
     }
     EXPECT_TRUE(result.matches) << result.message;
@@ -348,7 +347,8 @@ TEST(EmfHostile, DamagedHeadersAndRecordSizesAreRefused)
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = good;
-        for (int i = 0; i < 4; ++i) bytes[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
         CEnhMetaFile emf;
         EXPECT_FALSE(emf.LoadMemory(bytes.data(), bytes.size())) << c.what;
     }
@@ -357,18 +357,18 @@ TEST(EmfHostile, DamagedHeadersAndRecordSizesAreRefused)
 TEST(EmfHostile, RecordsWhoseContentsDoNotFitAreSkipped)
 {
     EmfWriter w = NewPicture();
-    w.Raw(4, {0, 0, 0, 0, 0x40000000u, 1, 1})        // polyline claiming a billion points
-        .Raw(87, {0, 0, 0, 0, 3, 0x00010001u})       // 16-bit polyline with one of three points
-        .Raw(8, {0, 0, 0, 0, 2, 3, 1, 0xFFFFFFFFu, 0, 0, 0, 0, 0, 0})   // counts not adding up
-        .Raw(38, {1})                                // pen record cut short
-        .Raw(37, {0xFFFFFFFFu})                      // unknown stock object
-        .Raw(37, {70000})                            // handle beyond the table
-        .Raw(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFFu, 76, 0, 0, 0, 0, 0, 0})   // text past the record
-        .Raw(82, {1, 20})                            // font record cut short
-        .Raw(9, {0, 0})                              // zero window extent
-        .Raw(17, {12345})                            // unknown map mode
-        .Raw(9999, {1, 2, 3})                        // unknown record
-        .Raw(34, {0x80000000u})                      // restore far beyond the saved states
+    w.Raw(4, {0, 0, 0, 0, 0x40000000u, 1, 1})                          // polyline claiming a billion points
+        .Raw(87, {0, 0, 0, 0, 3, 0x00010001u})                         // 16-bit polyline with one of three points
+        .Raw(8, {0, 0, 0, 0, 2, 3, 1, 0xFFFFFFFFu, 0, 0, 0, 0, 0, 0})  // counts not adding up
+        .Raw(38, {1})                                                  // pen record cut short
+        .Raw(37, {0xFFFFFFFFu})                                        // unknown stock object
+        .Raw(37, {70000})                                              // handle beyond the table
+        .Raw(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFFu, 76, 0, 0, 0, 0, 0, 0})  // text past the record
+        .Raw(82, {1, 20})                                                           // font record cut short
+        .Raw(9, {0, 0})                                                             // zero window extent
+        .Raw(17, {12345})                                                           // unknown map mode
+        .Raw(9999, {1, 2, 3})                                                       // unknown record
+        .Raw(34, {0x80000000u})  // restore far beyond the saved states
         .MoveTo(1, 1)
         .LineTo(2, 2);
     CRecordingDC dc;
@@ -392,7 +392,8 @@ TEST(EmfHostile, RandomDamageNeverBreaksLoadingOrPlaying)
             bytes[at] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0xFF : random());
         }
         CEnhMetaFile emf;
-        if (!emf.LoadMemory(bytes.data(), bytes.size())) continue;
+        if (!emf.LoadMemory(bytes.data(), bytes.size()))
+            continue;
         CRecordingDC dc;
         EXPECT_TRUE(emf.Play(dc, CRect(0, 0, 1000, 500)));
         ++played;
@@ -438,6 +439,6 @@ TEST(EmfFile, MissingAndUnreadableFilesReportFailure)
     ASSERT_TRUE(Logo().WriteFile(logo));
     EXPECT_TRUE(emf.LoadFile(logo)) << emf.GetError();
     EXPECT_TRUE(emf.IsLoaded());
-    EXPECT_FALSE(emf.LoadFile(garbage));   // a failed load leaves nothing of the earlier picture
+    EXPECT_FALSE(emf.LoadFile(garbage));  // a failed load leaves nothing of the earlier picture
     EXPECT_FALSE(emf.IsLoaded());
 }

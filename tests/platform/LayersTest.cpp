@@ -56,8 +56,7 @@ std::vector<FolderRule> Rules()
 std::optional<std::string> CheckInclude(const FolderRule& rule, char opener, const std::string& target)
 {
     if (opener == '<')
-        return target.starts_with("wx/") ? std::optional<std::string>("a wxWidgets header outside ui/")
-                                         : std::nullopt;
+        return target.starts_with("wx/") ? std::optional<std::string>("a wxWidgets header outside ui/") : std::nullopt;
     const std::size_t slash = target.find('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
     if (rule.allowed.contains(folder) && target.find("..") == std::string::npos)
@@ -81,8 +80,8 @@ std::vector<Violation> CheckFile(const FolderRule& rule, const fs::path& file)
         if (!std::regex_search(line, match, kInclude))
             continue;
         if (auto why = CheckInclude(rule, match[1].str()[0], match[2].str()))
-            violations.push_back({fs::relative(file, kSource).string() + ":" + std::to_string(nLine),
-                                  match[0].str() + ": " + *why});
+            violations.push_back(
+                {fs::relative(file, kSource).string() + ":" + std::to_string(nLine), match[0].str() + ": " + *why});
     }
     return violations;
 }

@@ -15,8 +15,8 @@ class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_base = fs::path(PLANTORA_TEST_OUTPUT) / "paths" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_base =
+            fs::path(PLANTORA_TEST_OUTPUT) / "paths" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(m_base);
         fs::create_directories(m_base);
     }
@@ -30,7 +30,8 @@ protected:
     static std::vector<std::string> Names(const std::vector<fs::path>& files)
     {
         std::vector<std::string> names;
-        for (const fs::path& file : files) names.push_back(file.filename().string());
+        for (const fs::path& file : files)
+            names.push_back(file.filename().string());
         return names;
     }
 
@@ -58,7 +59,8 @@ TEST_F(PathsTest, ResolvesEachPartIgnoringCaseWhenNoExactMatchExists)
         {"SETTINGS\\new.vol", "Settings/new.vol"},
         {"Other\\Settings\\Symbols.vol", "Other/Settings/Symbols.vol"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResolvePath(m_base, c.written), m_base / c.expected) << c.written;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePath(m_base, c.written), m_base / c.expected) << c.written;
 }
 
 TEST_F(PathsTest, AnExactMatchWinsOverOtherSpellings)
@@ -105,7 +107,8 @@ TEST(PathNamesTest, NamesFromFilesThatCouldLeaveTheFolderAreRefused)
         {"a\\", false},
         {std::string("Logo\0.emf", 9), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsSafeRelativeName(c.name), c.safe) << '"' << c.name << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSafeRelativeName(c.name), c.safe) << '"' << c.name << '"';
 }
 
 TEST_F(PathsTest, ListsTheXmlFilesOfAFolderInNameOrder)
@@ -134,4 +137,4 @@ TEST_F(PathsTest, AMissingFolderListsNothingAndSaysWhy)
     EXPECT_TRUE(error);
 }
 
-} // namespace
+}  // namespace

@@ -69,4 +69,4 @@ TEST(PromptTest, RecordersNestAndPutThePreviousSinkBack)
     EXPECT_EQ(GetPromptSink(), before);
 }
 
-} // namespace
+}  // namespace

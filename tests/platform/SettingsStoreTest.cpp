@@ -64,4 +64,4 @@ TEST(SettingsStoreTest, TheProcessWideStoreIsNeverMissing)
     EXPECT_FALSE(GetSettingsStore().ReadString(kApplicationSettingsKey, "AssembliesView"));
 }
 
-} // namespace
+}  // namespace

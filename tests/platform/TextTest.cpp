@@ -119,10 +119,7 @@ void ExpectFormatCases()
         EXPECT_EQ(c.actual, c.expected) << c.what;
 }
 
-TEST(TextFormat, FollowsTheOriginalPlatformMeanings)
-{
-    ExpectFormatCases();
-}
+TEST(TextFormat, FollowsTheOriginalPlatformMeanings) { ExpectFormatCases(); }
 
 TEST(TextFormat, PointerIsUpperCaseHexFillingThePointerWidth)
 {
@@ -241,11 +238,8 @@ TEST(TextTrim, RemovesWhiteSpaceAtTheEnds)
         const char* right;
     };
     const Case cases[] = {
-        {"", "", "", ""},
-        {" \t\n\r\v\f", "", "", ""},
-        {"  a b  ", "a b", "a b  ", "  a b"},
-        {"x", "x", "x", "x"},
-        {"\tà\n", "à", "à\n", "\tà"},
+        {"", "", "", ""},     {" \t\n\r\v\f", "", "", ""},  {"  a b  ", "a b", "a b  ", "  a b"},
+        {"x", "x", "x", "x"}, {"\tà\n", "à", "à\n", "\tà"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Trim(c.text), c.both) << '[' << c.text << ']';
@@ -257,7 +251,7 @@ TEST(TextTrim, RemovesWhiteSpaceAtTheEnds)
 TEST(TextBlanks, EachPairOfBlanksBecomesOne)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},       {" ", " "},       {"a  b", "a b"}, {"a   b", "a  b"},
+        {"", ""},           {" ", " "},       {"a  b", "a b"},    {"a   b", "a  b"},
         {"a    b", "a  b"}, {"  a  ", " a "}, {"a b c", "a b c"},
     };
     for (const auto& [text, expected] : cases)
@@ -305,10 +299,7 @@ void ExpectAtoFCases()
     EXPECT_TRUE(std::signbit(AtoF("-0")));
 }
 
-TEST(TextAtoF, ReadsTheLongestDecimalPrefix)
-{
-    ExpectAtoFCases();
-}
+TEST(TextAtoF, ReadsTheLongestDecimalPrefix) { ExpectAtoFCases(); }
 
 TEST(TextAtoF, StopsAtTheEndOfTheView)
 {
@@ -351,17 +342,11 @@ void ExpectAtoICases()
     EXPECT_EQ(AtoI(std::string_view("1234").substr(0, 2)), 12);
 }
 
-TEST(TextAtoI, ReadsTheLeadingIntegerAndSaturates)
-{
-    ExpectAtoICases();
-}
+TEST(TextAtoI, ReadsTheLeadingIntegerAndSaturates) { ExpectAtoICases(); }
 
 using TextUnderCommaLocale = CommaDecimalLocaleTest;
 
-TEST_F(TextUnderCommaLocale, LocaleReallyWritesCommas)
-{
-    EXPECT_EQ(LibraryFormat("%.2f", 1.5), "1,50") << m_locale;
-}
+TEST_F(TextUnderCommaLocale, LocaleReallyWritesCommas) { EXPECT_EQ(LibraryFormat("%.2f", 1.5), "1,50") << m_locale; }
 
 TEST_F(TextUnderCommaLocale, FormatStillWritesPoints)
 {
@@ -409,4 +394,4 @@ TEST_F(TextUnderCommaLocale, ThreadsFormatIndependently)
         EXPECT_EQ(results[t], std::to_string(t) + ".25|0.5");
 }
 
-} // namespace
+}  // namespace

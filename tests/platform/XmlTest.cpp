@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace fs = std::filesystem;
 
@@ -21,8 +21,8 @@ class XmlFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "xml" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder =
+            fs::path(PLANTORA_TEST_OUTPUT) / "xml" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -44,7 +44,8 @@ protected:
     std::vector<std::string> FolderEntries() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -90,14 +91,15 @@ TEST_F(XmlFileTest, SavedDrawingStartsWithTheDeclarationAndLoadsBackUnchanged)
     XmlDocument loaded;
     XmlLoadResult result = loaded.LoadFile(path);
     ASSERT_TRUE(result.ok) << result.Message();
-    EXPECT_EQ(Describe(loaded.GetRoot()),
-              (std::vector<std::string>{"7 xml=version=\"1.0\" encoding=\"UTF-8\"", "8 #comment=generated",
-                                        "1 DataCollection=1.000000,2.000000Quadro <A> & \"B\" 'C' è €if a < b && c]]>d"}));
+    EXPECT_EQ(
+        Describe(loaded.GetRoot()),
+        (std::vector<std::string>{"7 xml=version=\"1.0\" encoding=\"UTF-8\"", "8 #comment=generated",
+                                  "1 DataCollection=1.000000,2.000000Quadro <A> & \"B\" 'C' è €if a < b && c]]>d"}));
     XmlNode root = loaded.GetDocumentElement();
     EXPECT_EQ(root.GetAttribute("DataID"), "1000");
-    EXPECT_EQ(Describe(root), (std::vector<std::string>{"1 Line=1.000000,2.000000Quadro <A> & \"B\" 'C' è €",
-                                                        "8 #comment=a note", "7 editor=zoom=2",
-                                                        "1 Raw=if a < b && c]]>d"}));
+    EXPECT_EQ(Describe(root),
+              (std::vector<std::string>{"1 Line=1.000000,2.000000Quadro <A> & \"B\" 'C' è €", "8 #comment=a note",
+                                        "7 editor=zoom=2", "1 Raw=if a < b && c]]>d"}));
     EXPECT_EQ(root.FindChildElement("Raw").GetFirstChild().GetNodeName(), "#cdata-section");
     EXPECT_EQ(root.FindChildElement("Line").FindChildElement("Text").GetFirstChild().GetNodeName(), "#text");
 
@@ -108,9 +110,10 @@ TEST_F(XmlFileTest, SavedDrawingStartsWithTheDeclarationAndLoadsBackUnchanged)
 TEST(XmlTest, ParsedNodesCarryTheNamesAndValuesOfTheDom)
 {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadString("<?xml version='1.0'?>\n<!--top-->\n<?style sheet?>\n"
-                               "<Root a='1'>\n  <Item>  padded text  </Item>\n  <!--  inner  -->\n"
-                               "  <Mixed>one <b>two</b> three</Mixed>\n  <![CDATA[ raw ]]>\n</Root>\n"));
+    ASSERT_TRUE(
+        doc.LoadString("<?xml version='1.0'?>\n<!--top-->\n<?style sheet?>\n"
+                       "<Root a='1'>\n  <Item>  padded text  </Item>\n  <!--  inner  -->\n"
+                       "  <Mixed>one <b>two</b> three</Mixed>\n  <![CDATA[ raw ]]>\n</Root>\n"));
     EXPECT_EQ(Describe(doc.GetRoot()),
               (std::vector<std::string>{"7 xml=version=\"1.0\"", "8 #comment=top", "7 style=sheet",
                                         "1 Root=padded text  one two three raw"}));
@@ -141,9 +144,9 @@ TEST(XmlTest, EntitiesAndAttributeWhiteSpaceAreResolvedAsTheStandardRequires)
 
 TEST(XmlTest, TextsSurviveSavingAndLoading)
 {
-    const std::vector<std::string> texts = {"plain",        "a & b < c > d",    "quote \" and ' apostrophe",
-                                            "line\nbreak",  "tab\tinside",      "Ω € è 中",
-                                            "]]> in text",  "<![CDATA[x]]>"};
+    const std::vector<std::string> texts = {"plain",       "a & b < c > d", "quote \" and ' apostrophe",
+                                            "line\nbreak", "tab\tinside",   "Ω € è 中",
+                                            "]]> in text", "<![CDATA[x]]>"};
     XmlDocument doc;
     XmlNode root = doc.AppendElement("r");
     for (const std::string& text : texts) {
@@ -301,13 +304,15 @@ TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
 
     XmlDocument doc;
     XmlNode root = doc.AppendElement("Big");
-    for (int i = 0; i < 2000; ++i) root.AppendElement("Line").SetText("0123456789012345678901234567890123456789");
+    for (int i = 0; i < 2000; ++i)
+        root.AppendElement("Line").SetText("0123456789012345678901234567890123456789");
 
     // A file-size limit makes the write fail half way, as a full disk would.
-    struct sigaction ignore {}, previousAction {};
+    struct sigaction ignore {
+    }, previousAction{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previousAction);
-    rlimit previousLimit {};
+    rlimit previousLimit{};
     getrlimit(RLIMIT_FSIZE, &previousLimit);
     rlimit limit = previousLimit;
     limit.rlim_cur = 4096;
@@ -345,12 +350,8 @@ TEST(XmlTest, OperationsOnAMissingNodeThrowThePointerError)
 {
     XmlNode missing;
     const std::vector<std::function<void()>> calls = {
-        [&] { missing.GetNodeName(); },
-        [&] { missing.GetText(); },
-        [&] { missing.GetFirstChild(); },
-        [&] { missing.Children(); },
-        [&] { missing.AppendElement("a"); },
-        [&] { missing.SetAttribute("a", "b"); },
+        [&] { missing.GetNodeName(); }, [&] { missing.GetText(); },          [&] { missing.GetFirstChild(); },
+        [&] { missing.Children(); },    [&] { missing.AppendElement("a"); }, [&] { missing.SetAttribute("a", "b"); },
         [&] { missing.SetText("x"); },
     };
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -445,9 +446,11 @@ TEST(XmlTest, DeeplyNestedDocumentsAreWalkedWithoutRecursion)
 {
     std::string text;
     const int depth = 100000;
-    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
     text += "x";
-    for (int i = 0; i < depth; ++i) text += "</a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
     XmlDocument doc;
     ASSERT_TRUE(doc.LoadString(text));
     EXPECT_EQ(doc.GetDocumentElement().GetText(), "x");
@@ -498,4 +501,4 @@ TEST(XmlTest, AMovedDocumentKeepsItsNodes)
     EXPECT_EQ(moved.SaveString(), "<Root>\n\t<Child />\n</Root>\n");
 }
 
-} // namespace
+}  // namespace

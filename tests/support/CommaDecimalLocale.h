@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         m_saved = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT", "de_DE"}) {
+        for (const char* name :
+             {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "it_IT", "de_DE"}) {
             // Judged on a locale object of its own, so that a thread locale left behind by the
             // code under test cannot hide the locale.
             locale_t probe = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));

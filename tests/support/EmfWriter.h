@@ -25,13 +25,13 @@ public:
         Rect(frame);
         U32(0x464D4520);
         U32(0x00010000);
-        U32(0);            // file size, completed by Bytes
-        U32(0);            // record count, completed by Bytes
-        U16(0);            // handle count, completed by Bytes
+        U32(0);  // file size, completed by Bytes
+        U32(0);  // record count, completed by Bytes
+        U16(0);  // handle count, completed by Bytes
         U16(0);
-        U32(0);            // no description
+        U32(0);  // no description
         U32(0);
-        U32(0);            // no palette
+        U32(0);  // no palette
         I32(devicePixels.cx);
         I32(devicePixels.cy);
         I32(deviceMillimeters.cx);
@@ -90,7 +90,8 @@ public:
         U8(0);
         U8(1);
         U32(0);
-        for (std::size_t i = 0; i < 32; ++i) U16(i < face.size() ? face[i] : 0);
+        for (std::size_t i = 0; i < 32; ++i)
+            U16(i < face.size() ? face[i] : 0);
         return End();
     }
 
@@ -118,32 +119,34 @@ public:
     EmfWriter& PolyPolygon(const std::vector<std::vector<CPoint>>& polygons, bool shortForm = false)
     {
         std::vector<CPoint> all;
-        for (const auto& p : polygons) all.insert(all.end(), p.begin(), p.end());
+        for (const auto& p : polygons)
+            all.insert(all.end(), p.begin(), p.end());
         Begin(shortForm ? 91 : 8);
         Rect(BoundsOf(all));
         U32(static_cast<std::uint32_t>(polygons.size()));
         U32(static_cast<std::uint32_t>(all.size()));
-        for (const auto& p : polygons) U32(static_cast<std::uint32_t>(p.size()));
+        for (const auto& p : polygons)
+            U32(static_cast<std::uint32_t>(p.size()));
         Points(all, shortForm);
         return End();
     }
 
-    EmfWriter& ExtTextOut(CPoint reference, std::u16string_view text, std::uint32_t options = 0,
-                          CRect opaque = CRect())
+    EmfWriter& ExtTextOut(CPoint reference, std::u16string_view text, std::uint32_t options = 0, CRect opaque = CRect())
     {
         Begin(84);
         Rect(CRect());
-        U32(1);            // compatible graphics mode
+        U32(1);  // compatible graphics mode
         F32(1.0f);
         F32(1.0f);
         I32(reference.x);
         I32(reference.y);
         U32(static_cast<std::uint32_t>(text.size()));
-        U32(76);           // the string follows the fixed part
+        U32(76);  // the string follows the fixed part
         U32(options);
         Rect(opaque);
-        U32(0);            // no spacing array
-        for (char16_t c : text) U16(c);
+        U32(0);  // no spacing array
+        for (char16_t c : text)
+            U16(c);
         return End();
     }
 
@@ -155,7 +158,8 @@ public:
         std::vector<std::uint8_t> out = m_bytes;
         const std::uint32_t records = m_records + 1;
         const std::uint32_t eof[5] = {14, 20, 0, 0, 20};
-        for (std::uint32_t v : eof) Put32(out, v);
+        for (std::uint32_t v : eof)
+            Put32(out, v);
         Set32(out, 48, static_cast<std::uint32_t>(out.size()));
         Set32(out, 52, records);
         out[56] = static_cast<std::uint8_t>((m_handles + 1) & 0xFF);
@@ -174,15 +178,18 @@ public:
 private:
     static void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
     {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     static void Set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v)
     {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
     static CRect BoundsOf(const std::vector<CPoint>& points)
     {
-        if (points.empty()) return {};
+        if (points.empty())
+            return {};
         CRect r(points[0].x, points[0].y, points[0].x, points[0].y);
         for (const CPoint& p : points) {
             r.left = std::min(r.left, p.x);
@@ -201,7 +208,8 @@ private:
     }
     EmfWriter& End()
     {
-        while ((m_bytes.size() - m_start) % 4 != 0) m_bytes.push_back(0);
+        while ((m_bytes.size() - m_start) % 4 != 0)
+            m_bytes.push_back(0);
         Set32(m_bytes, m_start + 4, static_cast<std::uint32_t>(m_bytes.size() - m_start));
         ++m_records;
         return *this;
@@ -209,7 +217,8 @@ private:
     EmfWriter& Simple(std::uint32_t type, const std::vector<std::uint32_t>& payload)
     {
         Begin(type);
-        for (std::uint32_t v : payload) U32(v);
+        for (std::uint32_t v : payload)
+            U32(v);
         return End();
     }
     EmfWriter& Pair(std::uint32_t type, int a, int b)

@@ -19,7 +19,8 @@ namespace image_compare {
 
 inline bool SavePng(const CRgbaImage& image, const std::string& path)
 {
-    if (image.IsEmpty()) return false;
+    if (image.IsEmpty())
+        return false;
     const CairoSurfacePtr surface = CreateImageSurface(image);
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
@@ -54,7 +55,8 @@ inline Difference Compare(const CRgbaImage& actual, const CRgbaImage& expected, 
 {
     Difference d;
     d.sameSize = actual.width == expected.width && actual.height == expected.height && !actual.IsEmpty();
-    if (!d.sameSize) return d;
+    if (!d.sameSize)
+        return d;
     d.total = static_cast<long>(actual.width) * actual.height;
     CRgbaImage diff(actual.width, actual.height);
     for (std::size_t i = 0; i < actual.pixels.size(); i += 4) {
@@ -62,20 +64,22 @@ inline Difference Compare(const CRgbaImage& actual, const CRgbaImage& expected, 
         for (int c = 0; c < 4; ++c)
             if (std::abs(static_cast<int>(actual.pixels[i + c]) - static_cast<int>(expected.pixels[i + c])) > threshold)
                 differs = true;
-        if (differs) ++d.differing;
+        if (differs)
+            ++d.differing;
         const int grey = (actual.pixels[i] + actual.pixels[i + 1] + actual.pixels[i + 2]) / 3;
         diff.pixels[i] = differs ? 255 : static_cast<std::uint8_t>(192 + grey / 4);
         diff.pixels[i + 1] = differs ? 0 : static_cast<std::uint8_t>(192 + grey / 4);
         diff.pixels[i + 2] = differs ? 0 : static_cast<std::uint8_t>(192 + grey / 4);
         diff.pixels[i + 3] = 255;
     }
-    if (!diffPath.empty() && d.differing > 0) SavePng(diff, diffPath);
+    if (!diffPath.empty() && d.differing > 0)
+        SavePng(diff, diffPath);
     return d;
 }
 
 struct GoldenResult {
     bool matches = false;
-    bool written = false;   // the golden was (re)written from the actual image
+    bool written = false;  // the golden was (re)written from the actual image
     std::string message;
 };
 

@@ -93,7 +93,10 @@ public:
     // tag, the schema, the name's length as a word and the name.
     RecordBytes& NewClass(std::string_view name, int schema)
     {
-        return Word(0xFFFF).Word(static_cast<std::uint16_t>(schema)).Word(static_cast<std::uint16_t>(name.size())).Chars(name);
+        return Word(0xFFFF)
+            .Word(static_cast<std::uint16_t>(schema))
+            .Word(static_cast<std::uint16_t>(name.size()))
+            .Chars(name);
     }
 
     // A copy, so that a chain on a temporary builder can be kept.

@@ -39,7 +39,8 @@ public:
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> texts;
-        for (const Entry& entry : m_entries) texts.push_back(entry.text);
+        for (const Entry& entry : m_entries)
+            texts.push_back(entry.text);
         return texts;
     }
     // Answers queued but not asked for.

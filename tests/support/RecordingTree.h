@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TreeControl.h"
 #include "platform/Text.h"
+#include "platform/TreeControl.h"
 
 // A tree control that keeps what it was told, for tests of code that fills trees. Items are
 // numbered from 1 in order of insertion; deleted items keep their number and drop out of the
@@ -92,10 +92,7 @@ private:
         (parent == 0 ? m_topLevel : m_items[parent - 1].children).push_back(id);
         return id;
     }
-    Item& Live(TreeItemId item)
-    {
-        return const_cast<Item&>(static_cast<const RecordingTree&>(*this).Live(item));
-    }
+    Item& Live(TreeItemId item) { return const_cast<Item&>(static_cast<const RecordingTree&>(*this).Live(item)); }
     const Item& Live(TreeItemId item) const
     {
         if (item == 0 || item > m_items.size() || m_items[item - 1].deleted)

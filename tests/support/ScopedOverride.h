@@ -17,8 +17,7 @@ public:
     using Setter = T (*)(T);
 
     // Constrained, so that a setter's name deduces the setter form, not a global of function type.
-    ScopedOverride(T& global, std::type_identity_t<T> value)
-        requires(!std::is_function_v<T>)
+    ScopedOverride(T& global, std::type_identity_t<T> value) requires(!std::is_function_v<T>)
         : m_pGlobal(&global), m_saved(std::exchange(global, std::move(value)))
     {
     }

@@ -3,9 +3,9 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "ui/PumpEvents.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
 
 TEST(MainFrame, StartsCaptionedAndClosesCleanly)
 {

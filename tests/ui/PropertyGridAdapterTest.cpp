@@ -23,9 +23,9 @@
 #include "drawing/GroupProp.h"
 #include "drawing/StringProp.h"
 #include "platform/CategoryPicker.h"
-#include "ui/PumpEvents.h"
 #include "support/ScopedOverride.h"
 #include "ui/PropertyGridAdapter.h"
+#include "ui/PumpEvents.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ SampleRows FillSample(CVoPropertyList& list, Sheet* pSheet)
     auto grid = std::make_unique<CVoGroupProp>("Informazioni griglia");
     rows.pGrid = grid->AddSubItem(std::make_unique<CVoBooleanProp>("Griglia", false, 12, "Grid"));
     rows.pGrid->SetDataPtr(pSheet);
-    rows.pGridSize = grid->AddSubItem(
-        std::make_unique<CVoStringProp>("Dimensione griglia", "50.00mm,50.00mm", 12, "GridSize"));
+    rows.pGridSize =
+        grid->AddSubItem(std::make_unique<CVoStringProp>("Dimensione griglia", "50.00mm,50.00mm", 12, "GridSize"));
     for (const char* option : {"25.00mm,25.00mm", "50.00mm,50.00mm", "100.00mm,100.00mm"})
         rows.pGridSize->AddOption(option);
     rows.pColor = grid->AddSubItem(std::make_unique<CVoColorProp>("Colore sigle", RGB(200, 0, 0), 15, "TagColor"));
@@ -213,8 +213,7 @@ TEST_F(PropertyGridAdapterTest, UserEditsReachTheHandlerByKey)
         {"text", m_rows.pName, wxVariant("Primo piano"), "Name", "Primo piano", 12},
         {"yes", m_rows.pGrid, wxVariant(true), "Grid", "-1", 12},
         {"no", m_rows.pGrid, wxVariant(false), "Grid", "0", 12},
-        {"free text over choices", m_rows.pGridSize, wxVariant("20.00mm,10.00mm"), "GridSize", "20.00mm,10.00mm",
-         12},
+        {"free text over choices", m_rows.pGridSize, wxVariant("20.00mm,10.00mm"), "GridSize", "20.00mm,10.00mm", 12},
         {"choice", m_rows.pViewpoint, wxVariant("Impianto elettrico"), "ViewpointName", "Impianto elettrico", 15},
         {"accented text", m_rows.pName, wxVariant(wxString::FromUTF8("Città")), "Name", "Città", 12},
     };
