@@ -289,8 +289,8 @@ CRect CVoDataCollection::GetInkRect() const
     for (const auto& data : m_listData) {
         const CRect own = data->GetBoundingRect();
         CRect ink = own;
-        if (const auto* text = dynamic_cast<const CVoDataText*>(data.get())) {
-            const int half = text->GetHeight() / 2;
+        if (data->GetObjectType() == OBJECT_TEXT) {
+            const int half = static_cast<const CVoDataText&>(*data).GetHeight() / 2;
             ink.InflateRect(half, half);
         } else {
             const int width = data->GetPenWidth();

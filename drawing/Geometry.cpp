@@ -244,20 +244,3 @@ bool IsPointInPolygon(int x, int y, std::span<const CPoint> vertices)
     }
     return inside;
 }
-
-void RectUnion::Add(const CRect& own, const CRect& united)
-{
-    if (own.IsRectNull())
-        return;
-    if (m_rect.IsRectEmpty()) {
-        m_rect = united;
-        return;
-    }
-    if (own.IsRectEmpty())
-        return;
-    m_rect.NormalizeRect();
-    m_rect.left = std::min(m_rect.left, united.left);
-    m_rect.top = std::min(m_rect.top, united.top);
-    m_rect.right = std::max(m_rect.right, united.right);
-    m_rect.bottom = std::max(m_rect.bottom, united.bottom);
-}

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-
 #include <span>
 #include <string>
 
@@ -72,3 +72,21 @@ public:
 private:
     CRect m_rect;
 };
+
+// Inline: it runs once per member on every ink-rectangle query of picking.
+inline void RectUnion::Add(const CRect& own, const CRect& united)
+{
+    if (own.IsRectNull())
+        return;
+    if (m_rect.IsRectEmpty()) {
+        m_rect = united;
+        return;
+    }
+    if (own.IsRectEmpty())
+        return;
+    m_rect.NormalizeRect();
+    m_rect.left = std::min(m_rect.left, united.left);
+    m_rect.top = std::min(m_rect.top, united.top);
+    m_rect.right = std::max(m_rect.right, united.right);
+    m_rect.bottom = std::max(m_rect.bottom, united.bottom);
+}
