@@ -7,18 +7,19 @@
 // The attributes the primitive kinds share, each written once: the data codes every kind has,
 // the pen of the kinds that draw with their own pen, the brush of those that can be filled.
 // They sit between CVoData and the kinds, so that every call still goes through CVoData's
-// virtual operations. Each kind keeps its stored record's own field order by calling the
-// Serialize helpers at the places its record holds those fields.
+// virtual operations; the accessors are final, so a kind's own code reads its fields without a
+// virtual call (snapping and picking run them once per object). Each kind keeps its stored record's own field order by
+// calling the Serialize helpers at the places its record holds those fields.
 
 // DataID, layer and aux value.
 class CVoCodedData : public CVoData {
 public:
-    void SetDataID(int nDataID) override { m_nDataID = nDataID; }
-    int GetDataID() const override { return m_nDataID; }
-    void SetLayer(int nLayer) override { m_nLayer = nLayer; }
-    int GetLayer() const override { return m_nLayer; }
-    void SetAuxValue(int nValue) override { m_nAuxValue = nValue; }
-    int GetAuxValue() const override { return m_nAuxValue; }
+    void SetDataID(int nDataID) final { m_nDataID = nDataID; }
+    int GetDataID() const final { return m_nDataID; }
+    void SetLayer(int nLayer) final { m_nLayer = nLayer; }
+    int GetLayer() const final { return m_nLayer; }
+    void SetAuxValue(int nValue) final { m_nAuxValue = nValue; }
+    int GetAuxValue() const final { return m_nAuxValue; }
 
     CVoGroupProp* AddDataAttributes(CVoPropertyList& list);
 
@@ -43,12 +44,12 @@ private:
 // The kind's own pen: colour, width and style.
 class CVoPenData : public CVoCodedData {
 public:
-    void SetPenColor(COLORREF color) override { m_crPenColor = color; }
-    COLORREF GetPenColor() const override { return m_crPenColor; }
-    void SetPenWidth(int nWidth) override { m_nPenWidth = nWidth; }
-    int GetPenWidth() const override { return m_nPenWidth; }
-    void SetPenStyle(int nStyle) override { m_nPenStyle = nStyle; }
-    int GetPenStyle() const override { return m_nPenStyle; }
+    void SetPenColor(COLORREF color) final { m_crPenColor = color; }
+    COLORREF GetPenColor() const final { return m_crPenColor; }
+    void SetPenWidth(int nWidth) final { m_nPenWidth = nWidth; }
+    int GetPenWidth() const final { return m_nPenWidth; }
+    void SetPenStyle(int nStyle) final { m_nPenStyle = nStyle; }
+    int GetPenStyle() const final { return m_nPenStyle; }
 
     CVoGroupProp* AddPenAttributes(CVoPropertyList& list);
 
@@ -76,12 +77,12 @@ private:
 // hatch) and the fill flag, whose default each kind gives.
 class CVoFilledData : public CVoPenData {
 public:
-    void SetBrushColor(COLORREF color) override { m_crBrushColor = color; }
-    COLORREF GetBrushColor() const override { return m_crBrushColor; }
-    void SetBrushStyle(int nStyle) override { m_nBrushStyle = nStyle; }
-    int GetBrushStyle() const override { return m_nBrushStyle; }
-    void SetFilled(bool bFilled) override { m_bFilled = bFilled; }
-    bool IsFilled() const override { return m_bFilled; }
+    void SetBrushColor(COLORREF color) final { m_crBrushColor = color; }
+    COLORREF GetBrushColor() const final { return m_crBrushColor; }
+    void SetBrushStyle(int nStyle) final { m_nBrushStyle = nStyle; }
+    int GetBrushStyle() const final { return m_nBrushStyle; }
+    void SetFilled(bool bFilled) final { m_bFilled = bFilled; }
+    bool IsFilled() const final { return m_bFilled; }
 
     CVoGroupProp* AddBrushAttributes(CVoPropertyList& list);
 
