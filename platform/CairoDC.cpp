@@ -478,44 +478,33 @@ std::unique_ptr<CCairoDC> CCairoDC::CreateImage(int width, int height, int pixel
         new CCairoDC(std::move(cr), std::move(surface), CSize(width, height), pixelsPerInch, pixelsPerInch, false));
 }
 
-namespace {
-
-std::unique_ptr<CCairoDC> MakeFileDC(CairoSurfacePtr surface, double widthMm, double heightMm, int ppi, bool printing,
-                                     CCairoDC* (*make)(CairoPtr, CairoSurfacePtr, CSize, int, bool))
+std::unique_ptr<CCairoDC> CCairoDC::CreateVectorFile(cairo_surface_t* (*create)(const char*, double, double),
+                                                     const std::string& path, double widthMm, double heightMm,
+                                                     int pixelsPerInch, bool printing)
 {
+    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0)
+        return nullptr;
+    CairoSurfacePtr surface(create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     CairoPtr cr(cairo_create(surface));
-    cairo_scale(cr, 72.0 / ppi, 72.0 / ppi);
-    const CSize size(static_cast<std::int32_t>(std::lround(widthMm / 25.4 * ppi)),
-                     static_cast<std::int32_t>(std::lround(heightMm / 25.4 * ppi)));
-    return std::unique_ptr<CCairoDC>(make(std::move(cr), std::move(surface), size, ppi, printing));
+    cairo_scale(cr, 72.0 / pixelsPerInch, 72.0 / pixelsPerInch);
+    const CSize size(static_cast<std::int32_t>(std::lround(widthMm / 25.4 * pixelsPerInch)),
+                     static_cast<std::int32_t>(std::lround(heightMm / 25.4 * pixelsPerInch)));
+    return std::unique_ptr<CCairoDC>(
+        new CCairoDC(std::move(cr), std::move(surface), size, pixelsPerInch, pixelsPerInch, printing));
 }
-
-}  // namespace
 
 std::unique_ptr<CCairoDC> CCairoDC::CreatePdf(const std::string& path, double widthMm, double heightMm,
                                               int pixelsPerInch, bool printing)
 {
-    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0)
-        return nullptr;
-    CairoSurfacePtr surface(cairo_pdf_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0));
-    return MakeFileDC(std::move(surface), widthMm, heightMm, pixelsPerInch, printing,
-                      [](CairoPtr cr, CairoSurfacePtr s, CSize size, int ppi, bool p) {
-                          return new CCairoDC(std::move(cr), std::move(s), size, ppi, ppi, p);
-                      });
+    return CreateVectorFile(cairo_pdf_surface_create, path, widthMm, heightMm, pixelsPerInch, printing);
 }
 
 std::unique_ptr<CCairoDC> CCairoDC::CreateSvg(const std::string& path, double widthMm, double heightMm,
                                               int pixelsPerInch, bool printing)
 {
-    if (!(widthMm > 0) || !(heightMm > 0) || pixelsPerInch <= 0)
-        return nullptr;
-    CairoSurfacePtr surface(cairo_svg_surface_create(path.c_str(), widthMm / 25.4 * 72.0, heightMm / 25.4 * 72.0));
-    return MakeFileDC(std::move(surface), widthMm, heightMm, pixelsPerInch, printing,
-                      [](CairoPtr cr, CairoSurfacePtr s, CSize size, int ppi, bool p) {
-                          return new CCairoDC(std::move(cr), std::move(s), size, ppi, ppi, p);
-                      });
+    return CreateVectorFile(cairo_svg_surface_create, path, widthMm, heightMm, pixelsPerInch, printing);
 }
 
 bool CCairoDC::WritePng(const std::string& path)

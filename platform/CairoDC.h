@@ -77,6 +77,10 @@ private:
     enum class ArcKind { Arc, Pie, Chord, Ellipse };
 
     CCairoDC(CairoPtr cr, CairoSurfacePtr ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing);
+    // A PDF or SVG page of the size, made by the cairo surface constructor of that format.
+    static std::unique_ptr<CCairoDC> CreateVectorFile(cairo_surface_t* (*create)(const char*, double, double),
+                                                      const std::string& path, double widthMm, double heightMm,
+                                                      int pixelsPerInch, bool printing);
 
     DevPoint ToDevice(CPoint p) const noexcept;
     double PenDeviceWidth() const noexcept;

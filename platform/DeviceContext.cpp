@@ -103,15 +103,21 @@ bool CDeviceContext::LineTo(int x, int y)
     return Polyline(points, 2);
 }
 
-bool CDeviceContext::PolylineTo(const CPoint* points, int count)
+std::vector<CPoint> CDeviceContext::FromCurrentPosition(const CPoint* points, int count)
 {
-    if (points == nullptr || count <= 0)
-        return false;
     std::vector<CPoint> all;
     all.reserve(static_cast<std::size_t>(count) + 1);
     all.push_back(m_state.position);
     all.insert(all.end(), points, points + count);
     m_state.position = points[count - 1];
+    return all;
+}
+
+bool CDeviceContext::PolylineTo(const CPoint* points, int count)
+{
+    if (points == nullptr || count <= 0)
+        return false;
+    const std::vector<CPoint> all = FromCurrentPosition(points, count);
     return Polyline(all.data(), static_cast<int>(all.size()));
 }
 
@@ -119,11 +125,7 @@ bool CDeviceContext::PolyBezierTo(const CPoint* points, int count)
 {
     if (points == nullptr || count <= 0 || count % 3 != 0)
         return false;
-    std::vector<CPoint> all;
-    all.reserve(static_cast<std::size_t>(count) + 1);
-    all.push_back(m_state.position);
-    all.insert(all.end(), points, points + count);
-    m_state.position = points[count - 1];
+    const std::vector<CPoint> all = FromCurrentPosition(points, count);
     return PolyBezier(all.data(), static_cast<int>(all.size()));
 }
 

@@ -149,6 +149,9 @@ protected:
 
 private:
     bool IntersectClip(int left, int top, int right, int bottom);
+    // The current position followed by the points; the position moves to the last point, as the
+    // ...To drawing calls do.
+    std::vector<CPoint> FromCurrentPosition(const CPoint* points, int count);
 
     CDeviceState m_state;
     std::vector<CDeviceState> m_saved;
