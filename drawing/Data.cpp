@@ -8,6 +8,7 @@
 #include "drawing/Formatting.h"
 #include "drawing/Geometry.h"
 #include "drawing/GroupProp.h"
+#include "drawing/ProgramData.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "drawing/XmlHelpers.h"
@@ -234,7 +235,53 @@ int ScaleCoordinate(int value, float factor)
 int ClampPenStyle(int nStyle) { return std::clamp(nStyle, 0, 6); }
 int ClampBrushStyle(int nStyle) { return std::clamp(nStyle, -1, 5); }
 
-void ReportUnknownXmlTag(const std::string& strName) { MessageBox("Unknown Tag " + strName); }
+void ReportUnknownXmlTag(const std::string& strName)
+{
+    if (UnknownXmlTags)
+        UnknownXmlTags->Add(strName);
+    else
+        MessageBox("Unknown Tag " + strName);
+}
+
+UnknownXmlTagReport::UnknownXmlTagReport() : m_pOuter(UnknownXmlTags) { UnknownXmlTags = this; }
+
+UnknownXmlTagReport::~UnknownXmlTagReport()
+{
+    UnknownXmlTags = m_pOuter;
+    if (!m_listNames.empty())
+        MessageBox(GetText());
+}
+
+void UnknownXmlTagReport::Add(const std::string& strName)
+{
+    for (Entry& entry : m_listNames) {
+        if (entry.name == strName) {
+            ++entry.count;
+            return;
+        }
+    }
+    if (m_listNames.size() < kListedNames)
+        m_listNames.push_back({strName, 1});
+    else
+        ++m_nOthers;
+}
+
+std::string UnknownXmlTagReport::GetText() const
+{
+    if (m_listNames.empty())
+        return {};
+    std::string text = "Unknown Tag ";
+    for (std::size_t i = 0; i < m_listNames.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += m_listNames[i].name;
+        if (m_listNames[i].count > 1)
+            text += " (" + std::to_string(m_listNames[i].count) + ")";
+    }
+    if (m_nOthers > 0)
+        text += ", and " + std::to_string(m_nOthers) + " more";
+    return text;
+}
 
 XmlNode AppendElement(XmlDocument& document, XmlNode parent, std::string_view tag)
 {

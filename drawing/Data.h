@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -146,8 +147,38 @@ int ScaleCoordinate(int value, float factor);
 // Pen styles 0..6 and brush styles -1 (solid) ..5 (hatches); out-of-range values are clamped.
 int ClampPenStyle(int nStyle);
 int ClampBrushStyle(int nStyle);
-// The message a reader shows for a child element it does not know.
+// The message a reader shows for a child element it does not know: at once, or through the
+// report of the file being read.
 void ReportUnknownXmlTag(const std::string& strName);
+
+// Lives for one file's read: the unknown tags reported meanwhile are counted and shown as one
+// message when it ends, so that a file full of them asks once. A read inside it (another file)
+// has a report of its own.
+class UnknownXmlTagReport {
+public:
+    UnknownXmlTagReport();
+    ~UnknownXmlTagReport();
+    UnknownXmlTagReport(const UnknownXmlTagReport&) = delete;
+    UnknownXmlTagReport& operator=(const UnknownXmlTagReport&) = delete;
+
+    void Add(const std::string& strName);
+    // "Unknown Tag line" for one tag; for more, the distinct names in the order they came, each
+    // with its count above one: "Unknown Tag line (3), marker". Names beyond the first few are
+    // summed up as "and 7 more". Empty without tags.
+    std::string GetText() const;
+
+private:
+    struct Entry {
+        std::string name;
+        std::size_t count;
+    };
+    // Bounded, so that a file of a million distinct names neither fills memory nor the message.
+    static constexpr std::size_t kListedNames = 10;
+
+    std::vector<Entry> m_listNames;
+    std::size_t m_nOthers = 0;
+    UnknownXmlTagReport* m_pOuter;
+};
 
 // Writers of a primitive's child elements; each appends the element and returns it.
 XmlNode AppendElement(XmlDocument& document, XmlNode parent, std::string_view tag);

@@ -557,7 +557,10 @@ bool CVoDataCollection::LoadXml(const std::filesystem::path& path)
         return false;
     // Read aside and taken over whole, so that a reader failing half-way changes nothing here.
     CVoDataCollection read;
-    read.ReadXmlChildren(root);
+    {
+        UnknownXmlTagReport report;
+        read.ReadXmlChildren(root);
+    }
     AppendAll(m_listData, std::move(read.m_listData));
     return true;
 }

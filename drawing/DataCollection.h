@@ -148,8 +148,9 @@ class CVoDataCollection : public CVoObject {
     // The same with the program's symbol cache (SymbolMap).
     bool ReplaceBySymbol(const std::string& strName, float angle, bool bMirror);
 
-    // Appends the primitives of a drawing file. A missing file is reported; a missing or
-    // malformed file gives FALSE and leaves the collection as it was.
+    // Appends the primitives of a drawing file; its unknown tags are reported in one message. A
+    // missing file is reported; a missing or malformed file gives FALSE and leaves the
+    // collection as it was.
     bool LoadXml(const std::filesystem::path& path);
     // Appends one primitive per known child element; "Block" and "DataCollection" elements are
     // read as if their children stood in their place, at any depth.

@@ -139,20 +139,36 @@ void CVoPaper::Serialize(Archive& ar)
         int snapSize = 0;
         ar >> pageID >> sizePage >> zoom >> viewOrigin >> gridOn >> sizeGridStep >> gridFactor >> gridOrigin >>
             snapSize;
+        // The file's values pass the setters' checks: a page of no size makes the mapping so
+        // anisotropic that text layout breaks the drawing surface, and a step of none never
+        // gets across the page.
+        CVoPaper checked;
+        auto refuse = [](const std::string& what) {
+            throw ArchiveException(ArchiveException::Cause::BadValue, "a page record has " + what + ".");
+        };
+        if (!checked.SetPageSize(sizePage.cx, sizePage.cy))
+            refuse(Format("the page size %d x %d, which is not above zero", sizePage.cx, sizePage.cy));
+        if (!checked.SetGridStep(sizeGridStep.cx, sizeGridStep.cy))
+            refuse(Format("the grid step %d x %d, which is not above zero", sizeGridStep.cx, sizeGridStep.cy));
+        if (!checked.SetSnapSize(snapSize))
+            refuse(Format("the snap size %d, which is not above zero", snapSize));
+        if (!checked.SetGridOrigin(gridOrigin.x, gridOrigin.y))
+            refuse(Format("the grid origin (%d, %d), which is below zero", gridOrigin.x, gridOrigin.y));
+        checked.SetGridFactor(gridFactor);
         ObjectList objects;
         ar.SerializeObjects(objects);
         PropertyMap properties;
         ar >> properties;
 
         m_nPageID = pageID;
-        m_sizePage = sizePage;
-        m_dZoom = zoom;
+        m_sizePage = checked.m_sizePage;
+        m_dZoom = checked.ClampZoom(zoom);
         m_ptViewOrigin = viewOrigin;
         m_bGridOn = gridOn != 0;
-        m_sizeGridStep = sizeGridStep;
-        m_nGridFactor = gridFactor;
-        m_ptGridOrigin = gridOrigin;
-        m_nSnapSize = snapSize;
+        m_sizeGridStep = checked.m_sizeGridStep;
+        m_nGridFactor = checked.m_nGridFactor;
+        m_ptGridOrigin = checked.m_ptGridOrigin;
+        m_nSnapSize = checked.m_nSnapSize;
         for (auto& object : objects)
             m_arrObjects.push_back(std::move(object));
         for (auto& [key, value] : properties)

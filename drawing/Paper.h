@@ -54,7 +54,9 @@ class CVoPaper : public CVoDataCollection {
 
     // The collection record, then PageID, PageSize, Zoom, ViewOrigin, GridOn, GridStep,
     // GridFactor, GridOrigin, SnapSize, the page objects and the page properties. Reading takes
-    // nothing over unless the whole record was read.
+    // nothing over unless the whole record was read; values the setters refuse are refused
+    // (BadValue), the grid factor and the zoom are brought within their bounds as the setter
+    // and zooming do.
     void Serialize(Archive& ar) override;
     ObjectType GetObjectType() const override;
 

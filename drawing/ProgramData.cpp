@@ -12,3 +12,5 @@ bool PrintScaleBar = false;
 bool ExcludeRoomsFromPick = false;
 int CableRouteMode = 0;
 CRgbaImage PageScreenImage;
+
+UnknownXmlTagReport* UnknownXmlTags = nullptr;

@@ -41,6 +41,10 @@ extern int CableRouteMode;
 // The off-screen image of the page under the tools' feedback; empty until a view draws.
 extern CRgbaImage PageScreenImage;
 
+// The report of the drawing file being read, which collects its unknown tags; set and put back
+// by UnknownXmlTagReport alone, null outside a file's read.
+extern UnknownXmlTagReport* UnknownXmlTags;
+
 // The shared pens and brushes of page drawing. They are values, so a replaced project leaves
 // nothing dangling and a second project makes no second set.
 inline constexpr CPen CablePen{PS_SOLID, CablePenWidth, CablePenColor};

@@ -16,6 +16,7 @@ public:
         BadSchema,  // a record under a schema its class does not accept
         BadLength,  // a count or length larger than the data that is left
         TooDeep,    // objects nested deeper than the archive accepts
+        BadValue,   // a value its field does not accept
     };
 
     ArchiveException(Cause cause, const std::string& text) : std::runtime_error(text), m_cause(cause) {}

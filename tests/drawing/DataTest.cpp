@@ -367,6 +367,26 @@ TEST(DataBase, UnknownTagMessageNamesTheTag)
     EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Foo"}));
 }
 
+TEST(DataBase, AReportInsideAReportShowsItsOwnTagsWhenItEnds)
+{
+    RecordingPrompt prompts;
+    {
+        UnknownXmlTagReport outer;
+        ReportUnknownXmlTag("Foo");
+        {
+            UnknownXmlTagReport inner;
+            ReportUnknownXmlTag("Bar");
+            ReportUnknownXmlTag("Bar");
+        }
+        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Bar (2)"}));
+        ReportUnknownXmlTag("Foo");
+        UnknownXmlTagReport empty;
+    }
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Bar (2)", "Unknown Tag Foo (2)"}));
+    ReportUnknownXmlTag("Baz");
+    EXPECT_EQ(prompts.Texts().back(), "Unknown Tag Baz");
+}
+
 TEST(DataBase, ElementWritersAppendOneElementWithTheTextForm)
 {
     XmlDocument doc;

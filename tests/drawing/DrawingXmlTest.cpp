@@ -121,10 +121,8 @@ TEST(DrawingXmlTest, UnknownNodesAreReportedByNameAndSkipped)
         std::vector<std::string> messages;
         std::vector<ObjectType> kinds;
     } cases[] = {
-        {"lowercase-line.xml", {"Unknown Tag line", "Unknown Tag POLYGON"}, {OBJECT_LINE}},
-        {"comment.xml",
-         {"Unknown Tag #comment", "Unknown Tag marker", "Unknown Tag #text", "Unknown Tag #comment"},
-         {OBJECT_LINE}},
+        {"lowercase-line.xml", {"Unknown Tag line, POLYGON"}, {OBJECT_LINE}},
+        {"comment.xml", {"Unknown Tag #comment (2), marker, #text"}, {OBJECT_LINE}},
     };
     for (const auto& c : cases) {
         RecordingPrompt prompts;
@@ -137,6 +135,49 @@ TEST(DrawingXmlTest, UnknownNodesAreReportedByNameAndSkipped)
     RecordingPrompt prompts;
     ASSERT_TRUE(collection.LoadXml(Fixture("lowercase-line.xml")));
     EXPECT_EQ(static_cast<const CVoDataLine*>(collection.GetData()[0].get())->m_ptEnd, CPoint(2000, 0));
+}
+
+TEST(DrawingXmlTest, AFileAsksOnceAboutItsUnknownTags)
+{
+    const struct {
+        const char* name;
+        std::string body;
+        std::string message;
+    } cases[] = {
+        {"one", "<marker/>", "Unknown Tag marker"},
+        {"repeated", "<line/><line/><line/>", "Unknown Tag line (3)"},
+        {"mixed", "<line/><marker/><line/><Line><Foo/></Line><line/>", "Unknown Tag line (3), marker, Foo"},
+        {"many names", "<a/><b/><c/><d/><e/><f/><g/><h/><i/><j/><k/><l/><k/><a/>",
+         "Unknown Tag a (2), b, c, d, e, f, g, h, i, j, and 3 more"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = OutputFolder() / "unknown-tags.xml";
+        WriteFile(path, "<DataCollection>" + c.body + "</DataCollection>");
+        RecordingPrompt prompts;
+        CVoDataCollection collection;
+        ASSERT_TRUE(collection.LoadXml(path)) << c.name;
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message}) << c.name;
+    }
+
+    std::ostringstream flood;
+    flood << "<DataCollection>";
+    for (int i = 0; i < 20000; ++i)
+        flood << "<line/>";
+    flood << "</DataCollection>";
+    const fs::path path = OutputFolder() / "unknown-flood.xml";
+    WriteFile(path, flood.str());
+    RecordingPrompt prompts;
+    CVoDataCollection collection;
+    ASSERT_TRUE(collection.LoadXml(path));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Unknown Tag line (20000)"});
+
+    // Outside a file's read a primitive reports at once, and the next file starts afresh.
+    RecordingPrompt later;
+    CVoDataLine line;
+    XmlDocument document;
+    ASSERT_TRUE(document.LoadString("<Line><Foo/><Bar/></Line>").ok);
+    line.ReadXml(document.GetDocumentElement());
+    EXPECT_EQ(later.Texts(), (std::vector<std::string>{"Unknown Tag Foo", "Unknown Tag Bar"}));
 }
 
 TEST(DrawingXmlTest, LoadingAppendsAndAFailedLoadLeavesTheCollectionAsItWas)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ Bytes StoreDirect(CVoPaper& sheet)
     return bytes;
 }
 
+// The sheet's fields follow the collection part: seven 32-bit fields and an empty member list.
+constexpr std::size_t kFieldsAt = 7 * 4 + 2;
+
 template <class T>
 T ReadAt(const Bytes& bytes, std::size_t offset)
 {
@@ -115,8 +119,7 @@ TEST_F(PaperTest, RecordFollowsTheCollectionRecordFieldByField)
     sheet.SetGridOn(true);
 
     const Bytes bytes = StoreDirect(sheet);
-    // The collection part: seven 32-bit fields and an empty member list.
-    constexpr std::size_t kAt = 7 * 4 + 2;
+    constexpr std::size_t kAt = kFieldsAt;
     ASSERT_EQ(bytes.size(), kAt + 4 + 8 + 8 + 8 + 4 + 8 + 4 + 8 + 4 + 2 + 2 + 1 + 6 + 1 + 8);
     EXPECT_EQ(ReadAt<std::int32_t>(bytes, kAt), 0x01020304);
     EXPECT_EQ(ReadAt<std::int32_t>(bytes, kAt + 4), 420000);
@@ -405,6 +408,80 @@ TEST_F(PaperTest, EditsOfZeroOrBelowAreRefused)
     }
 }
 
+template <class T>
+Bytes WithField(const Bytes& bytes, std::size_t offset, T value)
+{
+    Bytes changed = bytes;
+    std::memcpy(changed.data() + kFieldsAt + offset, &value, sizeof(T));
+    return changed;
+}
+
+TEST_F(PaperTest, RecordValuesTheSettersRefuseAreRefused)
+{
+    CVoPaper source;
+    source.SetGridOn(true);
+    const Bytes bytes = StoreDirect(source);
+    const struct {
+        const char* name;
+        std::size_t offset;
+        std::int32_t value;
+    } cases[] = {
+        {"page width 0", 4, 0},     {"page height -1", 8, -1},    {"grid step x 0", 32, 0},
+        {"grid step y -5", 36, -5}, {"grid origin x -1", 44, -1}, {"grid origin y -1", 48, -1},
+        {"snap 0", 52, 0},          {"snap -1000", 52, -1000},
+    };
+    for (const auto& c : cases) {
+        Bytes changed = WithField(bytes, c.offset, c.value);
+        CVoPaper target;
+        target.AddData(MakeLine(5, 5, 6, 6));
+        target.SetComponentID(-4);
+        ASSERT_TRUE(target.SetPageSize(100000, 100000));
+        ASSERT_TRUE(target.SetGridStep(2000, 3000));
+        Archive in(changed, Archive::Mode::Load);
+        try {
+            target.Serialize(in);
+            ADD_FAILURE() << c.name << " was taken";
+        } catch (const ArchiveException& e) {
+            EXPECT_EQ(e.GetCause(), ArchiveException::Cause::BadValue) << c.name;
+            EXPECT_NE(std::string(e.what()).find("page record"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(target.GetCount(), 1u) << c.name;
+        EXPECT_EQ(target.GetComponentID(), -4) << c.name;
+        EXPECT_EQ(target.GetPageSize(), CSize(100000, 100000)) << c.name;
+        EXPECT_EQ(target.GetGridStep(), CSize(2000, 3000)) << c.name;
+        EXPECT_EQ(target.GetSnapSize(), kMm) << c.name;
+        EXPECT_FALSE(target.IsGridOn()) << c.name;
+    }
+}
+
+TEST_F(PaperTest, RecordGridFactorAndZoomAreBroughtWithinBounds)
+{
+    CVoPaper source;
+    const Bytes bytes = StoreDirect(source);
+    for (const auto& [nFactor, nExpected] : {std::pair{0, 1}, {101, 1}, {-3, 1}, {5, 5}, {100, 100}}) {
+        Bytes changed = WithField(bytes, 40, std::int32_t{nFactor});
+        CVoPaper sheet;
+        Archive in(changed, Archive::Mode::Load);
+        sheet.Serialize(in);
+        EXPECT_EQ(sheet.GetGridFactor(), nExpected) << nFactor;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [dZoom, dExpected] : {std::pair{0.0, source.GetMinZoom()},
+                                           {-2.0, source.GetMinZoom()},
+                                           {nan, source.GetMinZoom()},
+                                           {1e-300, source.GetMinZoom()},
+                                           {inf, source.GetMaxZoom()},
+                                           {1e300, source.GetMaxZoom()},
+                                           {3.5, 3.5}}) {
+        Bytes changed = WithField(bytes, 12, dZoom);
+        CVoPaper sheet;
+        Archive in(changed, Archive::Mode::Load);
+        sheet.Serialize(in);
+        EXPECT_EQ(sheet.GetZoom(), dExpected) << dZoom;
+    }
+}
+
 class PaperZoomTest : public PaperTest {
 protected:
     CRecordingDC dc{CSize(1000, 700)};
@@ -655,28 +732,8 @@ TEST_F(PaperTest, GridAroundAShiftedOriginRunsBothWaysFromIt)
     EXPECT_EQ(minorX, (std::vector<int>{5000, 15000, 25000, 35000, 45000, 55000, 65000, 75000, 85000, 95000}));
 }
 
-TEST_F(PaperTest, GridWithoutStepsOrFactorOrWithAFarOriginStaysSafe)
+TEST_F(PaperTest, GridWithAFarOriginStaysSafe)
 {
-    {
-        // Steps and factors read from a file are taken as they are.
-        CVoPaper source;
-        source.SetGridOn(true);
-        Bytes bytes = StoreDirect(source);
-        constexpr std::size_t kStepAt = 7 * 4 + 2 + 32;
-        std::memset(bytes.data() + kStepAt, 0, 12);
-        CVoPaper sheet;
-        Archive in(bytes, Archive::Mode::Load);
-        sheet.Serialize(in);
-        ASSERT_EQ(sheet.GetGridStep(), CSize(0, 0));
-        ASSERT_EQ(sheet.GetGridFactor(), 0);
-        CRecordingDC dc;
-        sheet.DrawGrid(dc, CRect(0, 0, 50000, 50000));
-        EXPECT_EQ(dc.Count("LineTo"), 0);
-        sheet.SetGridStep(kMm, kMm);
-        CRecordingDC dc2;
-        sheet.DrawGrid(dc2, CRect(0, 0, 50000, 50000));
-        EXPECT_GT(dc2.Count("LineTo"), 0);
-    }
     CVoPaper sheet;
     sheet.SetGridOn(true);
     ASSERT_TRUE(sheet.SetGridOrigin(2000000000, 2000000000));

@@ -22,7 +22,6 @@
 #include "drawing/Settings.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
-#include "platform/Archive.h"
 #include "support/EmfWriter.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
@@ -535,39 +534,14 @@ TEST_F(TitleBlockTest, FitToContentReplacesAnOldTitleBlock)
     EXPECT_EQ(pContent->GetFrameRect().Width(), 100 * kMm);
 }
 
-// A grid step of 0 only arrives from a stored page: the setter refuses it.
-std::unique_ptr<CVoPaper> PaperWithGridStep(int x, int y)
+// A page read from a file with a grid step of zero is refused; the finest step is one unit.
+TEST_F(TitleBlockTest, FitToContentWithTheFinestGridStepCentresWithoutRounding)
 {
-    constexpr std::int32_t kMarkX = 0x2468ACE;
-    constexpr std::int32_t kMarkY = 0x1357BDF;
-    CVoPaper source;
-    EXPECT_TRUE(source.SetGridStep(kMarkX, kMarkY));
-    std::vector<std::uint8_t> bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        source.Serialize(ar);
-        ar.Close();
-    }
-    const std::uint8_t mark[8] = {0xCE, 0x8A, 0x46, 0x02, 0xDF, 0x7B, 0x35, 0x01};
-    auto it = std::search(bytes.begin(), bytes.end(), std::begin(mark), std::end(mark));
-    EXPECT_NE(it, bytes.end());
-    for (int i = 0; i < 4; ++i) {
-        it[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(x) >> (8 * i));
-        it[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(y) >> (8 * i));
-    }
-    auto paper = std::make_unique<CVoPaper>();
-    Archive in(bytes, Archive::Mode::Load);
-    paper->Serialize(in);
-    EXPECT_EQ(paper->GetGridStep(), CSize(x, y));
-    return paper;
-}
-
-TEST_F(TitleBlockTest, FitToContentWithAGridStepOfZeroCentresWithoutRounding)
-{
-    std::unique_ptr<CVoPaper> paper = PaperWithGridStep(0, 5 * kMm);
-    CVoDataCollection* pContent = paper->AddObject(MakeContent(10 * kMm, 10 * kMm, 110 * kMm, 60 * kMm));
-    FitToContent(*paper);
-    const CPoint centre = FindTitleBlock(*paper)->GetReferencePoint();
+    CVoPaper paper;
+    ASSERT_TRUE(paper.SetGridStep(1, 5 * kMm));
+    CVoDataCollection* pContent = paper.AddObject(MakeContent(10 * kMm, 10 * kMm, 110 * kMm, 60 * kMm));
+    FitToContent(paper);
+    const CPoint centre = FindTitleBlock(paper)->GetReferencePoint();
     const CRect content = pContent->GetFrameRect();
     EXPECT_LE(std::abs(centre.x - content.CenterPoint().x), 1);
     EXPECT_EQ(content.top % (5 * kMm), 0);
