@@ -1,10 +1,14 @@
 # make run   builds everything (installing missing Debian packages) and starts the program
 # make test  builds everything and runs the whole test suite, GUI tests in a virtual X server
+# make fuzz  builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS
+# make fuzz-smoke  runs each fuzz target briefly on its seeds and fails on any fault found
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -26,5 +30,15 @@ test: build
 bench: build
 	$(BUILD)/plantora_bench
 
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPLANTORA_FUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target plantora_fuzz
+
+fuzz: fuzz-build
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	scripts/fuzz.sh $(FUZZ_BUILD) 20
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -47,8 +47,8 @@ void SerializeSwitches(Archive& ar, SldSwitchList& switches)
         read.emplace_back(std::move(strKey), std::move(pSwitch));
     }
     for (auto& [strKey, pSwitch] : read) {
-        auto it =
-            std::find_if(switches.begin(), switches.end(), [&](const auto& entry) { return entry.first == strKey; });
+        auto it = std::find_if(switches.begin(), switches.end(),
+                               [&key = strKey](const auto& entry) { return entry.first == key; });
         if (it != switches.end())
             it->second = std::move(pSwitch);
         else

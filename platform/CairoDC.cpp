@@ -696,7 +696,7 @@ cairo_pattern_t* CCairoDC::HatchPattern(const CBrush& brush)
     CairoPatternPtr pattern(cairo_pattern_create_for_surface(cell));
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    return m_hatches.emplace_back(brush.hatch, brush.color, opaque, bk, std::move(pattern)).pattern;
+    return m_hatches.emplace_back(HatchEntry{brush.hatch, brush.color, opaque, bk, std::move(pattern)}).pattern;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/GdiObjects.h"
 #include "platform/Types.h"
 
 // Writes small enhanced metafiles for tests, record by record in the published layout. Bytes()
@@ -281,3 +282,30 @@ private:
     std::uint32_t m_records = 0;
     std::uint32_t m_handles = 0;
 };
+
+// A picture with a record of each kind the player draws: mapping, pen, brush, shapes, curves, text.
+inline std::vector<std::uint8_t> EveryRecordPicture()
+{
+    EmfWriter w(CRect(0, 0, 999, 499), CRect(0, 0, 10000, 5000));
+    w.SetMapMode(MM_ANISOTROPIC)
+        .SetWindowExt(100, 50)
+        .SetViewportExt(1000, 500)
+        .ExtCreatePen(1, PS_SOLID, 1, RGB(0, 0, 0))
+        .CreateBrush(2, BS_HATCHED, RGB(0, 102, 204), HS_CROSS)
+        .SelectObject(1)
+        .SelectObject(2)
+        .Polygon({{5, 45}, {25, 5}, {45, 45}})
+        .PolyPolygon({{{0, 0}, {10, 0}, {10, 10}}, {{2, 2}, {4, 2}, {4, 4}}}, true)
+        .Ellipse(CRect(50, 10, 70, 30))
+        .Pie(CRect(50, 10, 70, 30), CPoint(70, 20), CPoint(60, 10))
+        .MoveTo(75, 10)
+        .PolyBezierTo({{80, 0}, {90, 40}, {95, 30}}, true)
+        .Polyline({{75, 30}, {85, 20}, {95, 10}}, true)
+        .CreateFont(5, -8, 0, 450, FW_BOLD, u"Arial")
+        .SelectObject(5)
+        .SaveDC()
+        .SetTextAlign(TA_CENTER | TA_BASELINE)
+        .ExtTextOut(CPoint(50, 44), u"ELETTRA \u00e8", 2, CRect(40, 30, 60, 48))
+        .RestoreDC(-1);
+    return w.Bytes();
+}

@@ -1,0 +1,98 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
+#include "engineering/SldSymbolRules.h"
+#include "fuzz/FuzzSupport.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/ModelClasses.h"
+#include "model/Node.h"
+#include "model/Viewpoint.h"
+#include "platform/Archive.h"
+#include "platform/MapStringToString.h"
+#include "support/EmfWriter.h"
+
+namespace fs = std::filesystem;
+
+// Writes the seed corpora of the fuzz targets: archives of real objects of the program (the
+// drawing and rules fixtures read into them, and fresh ones), the XML fixtures themselves, and
+// small metafiles. Usage: plantora_fuzz_seeds <corpus folder> <fixtures folder>
+namespace {
+
+void Save(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void SaveObject(const fs::path& path, CSerialObject& object)
+{
+    std::vector<std::uint8_t> bytes;
+    Archive ar(bytes, Archive::Mode::Store);
+    ar.WriteObject(&object);
+    ar.Close();
+    Save(path, bytes);
+}
+
+void CopyFixtures(const fs::path& from, const fs::path& to)
+{
+    fs::create_directories(to);
+    for (const auto& entry : fs::recursive_directory_iterator(from))
+        if (entry.is_regular_file() && entry.path().extension() == ".xml")
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: plantora_fuzz_seeds <corpus folder> <fixtures folder>\n";
+        return 2;
+    }
+    RegisterModelClasses();
+    FuzzSupport::SilencePrompts();
+    const fs::path corpus = argv[1];
+    const fs::path fixtures = argv[2];
+
+    const fs::path archives = corpus / "archive";
+    for (const char* name : {"socket-outlet", "nested-blocks", "comment"}) {
+        CVoDataCollection collection;
+        collection.LoadXml(fixtures / "drawings" / (std::string(name) + ".xml"));
+        SaveObject(archives / (std::string("collection-") + name), collection);
+    }
+    CVoPaper page;
+    page.LoadXml(fixtures / "pages" / "page-export.xml");
+    SaveObject(archives / "page", page);
+    CVoSldSymbolRules rules;
+    rules.LoadXml(fixtures / "symbolrules" / "parsing.xml");
+    SaveObject(archives / "symbol-rules", rules);
+    CVoNode node(7);
+    SaveObject(archives / "node", node);
+    CVoComponent component;
+    SaveObject(archives / "component", component);
+    CVoAssembly assembly;
+    SaveObject(archives / "assembly", assembly);
+    CVoViewpoint viewpoint;
+    SaveObject(archives / "viewpoint", viewpoint);
+    CMapStringToString parts(PropertyMap{{"Code", "S00001"}, {"Description", "Interruttore"}});
+    SaveObject(archives / "part-record", parts);
+
+    CopyFixtures(fixtures / "drawings", corpus / "drawing_xml");
+    CopyFixtures(fixtures / "pages", corpus / "drawing_xml");
+    CopyFixtures(fixtures / "symbolrules", corpus / "symbol_rules_xml");
+    CopyFixtures(fixtures / "assembly", corpus / "symbol_rules_xml");
+    CopyFixtures(fixtures / "titleblocks", corpus / "title_block");
+
+    Save(corpus / "metafile" / "picture.emf", EveryRecordPicture());
+    Save(corpus / "metafile" / "empty.emf", EmfWriter(CRect(0, 0, 9, 9), CRect(0, 0, 100, 100)).Bytes());
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include <cstdint>
+
+#include "engineering/SldSymbolRules.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzSupport::LoadXmlFile<CVoSldSymbolRules>("rules.xml", data, size);
+    return 0;
+}
