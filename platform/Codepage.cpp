@@ -94,6 +94,17 @@ int UnicodeToCp1252(char32_t codePoint) noexcept
     return -1;
 }
 
+std::ptrdiff_t FindInvalidUtf8(std::string_view text) noexcept
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        if (DecodeUtf8(text, pos) == kInvalid)
+            return static_cast<std::ptrdiff_t>(start);
+    }
+    return -1;
+}
+
 bool IsCp1252Encodable(std::string_view utf8) noexcept
 {
     std::size_t pos = 0;

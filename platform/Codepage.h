@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ char32_t Cp1252ToUnicode(unsigned char byte) noexcept;
 
 // The windows-1252 byte of a code point, or -1 when the code page has none.
 int UnicodeToCp1252(char32_t codePoint) noexcept;
+
+// Offset of the first byte that does not begin a well-formed UTF-8 character, or -1 when the
+// whole text is valid UTF-8.
+std::ptrdiff_t FindInvalidUtf8(std::string_view text) noexcept;
 
 // True when the text is valid UTF-8 and every character has a windows-1252 byte.
 bool IsCp1252Encodable(std::string_view utf8) noexcept;

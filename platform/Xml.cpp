@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -207,21 +209,6 @@ XmlLoadResult MakeLoadResult(const pugi::xml_parse_result& parsed)
         result.offset = parsed.offset;
     }
     return result;
-}
-
-std::string ReadWholeFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string ReadFileHead(const fs::path& path, std::size_t size)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string head(size, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(size));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head;
 }
 
 // pugixml knows Latin-1 but not the Windows code page, which files written on Windows declare;
@@ -597,6 +584,27 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 namespace {
 
+constexpr const char* kNotUtf8 = "The file is not valid UTF-8 and declares no other encoding";
+
+// The parser passes ill-formed UTF-8 through unchanged; the archives would then store it as
+// replacement characters, so two distinct keys could become one. Such input is refused.
+bool TreeIsValidUtf8(const pugi::xml_document& doc)
+{
+    std::vector<pugi::xml_node> pending{doc};
+    while (!pending.empty()) {
+        pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (FindInvalidUtf8(node.name()) >= 0 || FindInvalidUtf8(node.value()) >= 0)
+            return false;
+        for (pugi::xml_attribute attribute : node.attributes())
+            if (FindInvalidUtf8(attribute.name()) >= 0 || FindInvalidUtf8(attribute.value()) >= 0)
+                return false;
+        for (pugi::xml_node child : node.children())
+            pending.push_back(child);
+    }
+    return true;
+}
+
 XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
 {
     std::string converted;
@@ -608,6 +616,17 @@ XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
     }
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kParseFlags, encoding);
     XmlLoadResult result = MakeLoadResult(parsed);
+    if (result.ok) {
+        // UTF-8 input is checked where it stands, so the error can say where; the other
+        // encodings are converted by the parser and checked in the tree it built.
+        const std::ptrdiff_t invalid =
+            parsed.encoding == pugi::encoding_utf8 ? FindInvalidUtf8(text) : (TreeIsValidUtf8(doc) ? -1 : 0);
+        if (invalid >= 0) {
+            result.ok = false;
+            result.description = kNotUtf8;
+            result.offset = invalid;
+        }
+    }
     if (!result.ok) {
         doc.reset();
         if (parsed.encoding == pugi::encoding_utf8)
@@ -631,18 +650,16 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
         missing.description = fs::exists(path, error) ? "Not a file" : "File was not found";
         return missing;
     }
-    if (DeclaresWindows1252(ReadFileHead(path, kDeclarationSniffSize)))
-        return ParseText(*m_doc, ReadWholeFile(path));
-
-    pugi::xml_parse_result parsed = m_doc->load_file(path.c_str(), kParseFlags, pugi::encoding_auto);
-    XmlLoadResult result = MakeLoadResult(parsed);
-    if (!result.ok) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         m_doc->reset();
-        if (parsed.status != pugi::status_file_not_found && parsed.status != pugi::status_io_error &&
-            parsed.encoding == pugi::encoding_utf8)
-            LocateOffset(ReadWholeFile(path), result.offset, result.line, result.column);
+        XmlLoadResult unreadable;
+        unreadable.ok = false;
+        unreadable.description = "File could not be opened";
+        return unreadable;
     }
-    return result;
+    const std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    return ParseText(*m_doc, text);
 }
 
 XmlLoadResult XmlDocument::LoadString(std::string_view text)

@@ -232,6 +232,24 @@ TEST_F(SymbolRulesTest, FilesThatCannotBeReadLeaveTheRulesEmptyWithoutAMessage)
     EXPECT_TRUE(m_prompts.Empty());
 }
 
+// Two cases whose values differ only in a byte that is not UTF-8 would reach the archive as one
+// replacement character, so one rule would silently replace the other: the file is refused.
+TEST_F(SymbolRulesTest, RulesWithBytesThatAreNotUtf8AreRefusedWhole)
+{
+    const std::filesystem::path folder = std::filesystem::path(PLANTORA_TEST_OUTPUT) / "symbolrules";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "not-utf8.xml";
+    std::ofstream(path, std::ios::binary) << "<RootStructure><SymbolDevice DeviceType=\"Switch\"><Base>"
+                                             "<Symbol>S1</Symbol><PropertySwitch PropertyName=\"Kind\">"
+                                             "<Case Values=\"Pi\xE8\"><Symbol>S2</Symbol></Case>"
+                                             "<Case Values=\"Pi\xE9\"><Symbol>S3</Symbol></Case>"
+                                             "</PropertySwitch></Base></SymbolDevice></RootStructure>";
+    RecordingRules rules;
+    ASSERT_TRUE(rules.LoadXml(Fixture("resolution.xml")));
+    EXPECT_FALSE(rules.LoadXml(path));
+    EXPECT_TRUE(rules.GetDevices().empty());
+}
+
 TEST_F(SymbolRulesTest, AFailingXmlLayerShowsItsTextAndKeepsNothingHalfRead)
 {
     const struct {

@@ -502,3 +502,52 @@ TEST(XmlTest, AMovedDocumentKeepsItsNodes)
 }
 
 }  // namespace
+
+TEST(XmlTest, IllFormedUtf8IsRefusedWithItsPosition)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"code-page byte in a text", "<r>\n<c v='a'>perch\xE8</c></r>", 2, 15},
+        {"code-page byte in an attribute", "<r>\n<c v='\xE9'/></r>", 2, 7},
+        {"code-page byte in a name", "<r\xE8/>", 1, 3},
+        {"overlong slash", "<r>\xC0\xAF</r>", 1, 4},
+        {"encoded surrogate", "<r>\xED\xA0\x80</r>", 1, 4},
+        {"truncated at the end", "<r/>\xE2\x82", 1, 5},
+        {"declared UTF-8", "<?xml version='1.0' encoding='UTF-8'?><r>\xFF</r>", 1, 42},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        XmlLoadResult result = doc.LoadString(c.bytes);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_NE(result.description.find("UTF-8"), std::string::npos) << c.name << ": " << result.description;
+        EXPECT_EQ(result.line, c.line) << c.name;
+        EXPECT_EQ(result.column, c.column) << c.name;
+        EXPECT_TRUE(doc.GetDocumentElement().IsNull()) << c.name;
+    }
+}
+
+TEST(XmlTest, CodePointsBeyondUnicodeInUtf32AreRefused)
+{
+    // UTF-32 LE with a byte-order mark: "<r>", U+110000, "</r>".
+    std::string bytes("\xFF\xFE\0\0", 4);
+    const auto put = [&bytes](char32_t cp) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>((cp >> (8 * i)) & 0xFF));
+    };
+    for (char32_t cp : U"<r>")
+        if (cp)
+            put(cp);
+    put(0x110000);
+    for (char32_t cp : U"</r>")
+        if (cp)
+            put(cp);
+    XmlDocument doc;
+    XmlLoadResult result = doc.LoadString(bytes);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.description.find("UTF-8"), std::string::npos) << result.description;
+}
