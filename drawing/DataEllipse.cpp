@@ -84,8 +84,11 @@ void CVoDataEllipse::Serialize(Archive& ar)
     target.SerializePen(ar);
     target.SerializeBrush(ar);
     target.SerializeAuxValue(ar);
-    if (ar.IsLoading())
+    if (ar.IsLoading()) {
+        read.m_dStartAngle = SaneAngle(read.m_dStartAngle);
+        read.m_dEndAngle = SaneAngle(read.m_dEndAngle);
         *this = read;
+    }
 }
 
 ObjectType CVoDataEllipse::GetObjectType() const { return OBJECT_ELLIPSE; }
@@ -211,9 +214,9 @@ void CVoDataEllipse::ReadXml(XmlNode element)
         if (name == "Reference") {
             m_ptReference = XmlTextToPoint(text);
         } else if (name == "StartAngle") {
-            m_dStartAngle = AtoF(text);
+            m_dStartAngle = SaneAngle(AtoF(text));
         } else if (name == "EndAngle") {
-            m_dEndAngle = AtoF(text);
+            m_dEndAngle = SaneAngle(AtoF(text));
         } else if (name == "RadiusX") {
             m_nRadiusX = XmlTextToLength(text);
         } else if (name == "RadiusY") {

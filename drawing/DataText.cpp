@@ -218,8 +218,10 @@ void CVoDataText::Serialize(Archive& ar)
     ar.SerializeBool(target.m_bStrikeout);
     target.SerializeAuxValue(ar);
     ar.SerializeBool(target.m_bTransparent);
-    if (ar.IsLoading())
+    if (ar.IsLoading()) {
+        read.m_fAngle = static_cast<float>(SaneAngle(read.m_fAngle));
         *this = std::move(read);
+    }
 }
 
 ObjectType CVoDataText::GetObjectType() const { return OBJECT_TEXT; }
@@ -303,7 +305,7 @@ void CVoDataText::ReadXml(XmlNode element)
             m_nVertical = AtoI(text);
         } else if (name == "Angle") {
             // The file holds the angle negated.
-            m_fAngle = static_cast<float>(-AtoF(text));
+            m_fAngle = static_cast<float>(-SaneAngle(AtoF(text)));
         } else if (name == "Font") {
             m_strFont = text;
         } else if (name == "Italic") {
@@ -428,7 +430,7 @@ bool CVoDataText::SetProperty(const CVoBaseProp& prop)
     else if (key == "Width")
         ParseLengthMm(text, m_nWidth);
     else if (key == "Angle")
-        m_fAngle = static_cast<float>(AtoF(text));
+        m_fAngle = static_cast<float>(SaneAngle(AtoF(text)));
     else if (key == "Horizontal")
         m_nHorizontal = AtoI(text);
     else if (key == "Vertical")

@@ -112,10 +112,21 @@ double GetVectorAngle(CPoint from, CPoint to)
     return a;
 }
 
+namespace {
+// Beyond this many turns an angle is reduced at once rather than one turn at a time.
+constexpr double StepwiseLimit = 360.0 * 65536.0;
+}  // namespace
+
+double SaneAngle(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0.0;
+    return std::fabs(degrees) >= StepwiseLimit ? std::fmod(degrees, 360.0) : degrees;
+}
+
 double NormalizeAngle(double degrees)
 {
     // Huge angles would take forever one turn at a time (and never finish for infinity).
-    constexpr double StepwiseLimit = 360.0 * 65536.0;
     if (std::fabs(degrees) >= StepwiseLimit || !std::isfinite(degrees))
         degrees = std::fmod(degrees, 360.0);
     while (degrees >= 360.0)

@@ -649,3 +649,43 @@ TEST(DataEllipse, MirroredAnglesAreNeverWrittenAsNegativeZero)
     EXPECT_EQ(element.FindChildElement("StartAngle").GetText(), "180.000000");
     EXPECT_EQ(element.FindChildElement("EndAngle").GetText(), "0.000000");
 }
+
+// An angle the drawing XML cannot write in single precision came back as 0 and turned an arc into
+// a whole ellipse; angles are brought into range where they enter, so the XML keeps the arc.
+TEST(DataEllipse, AnglesFromARecordOrTheXmlStayWritableAndKeepTheArc)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double stored;
+        double loaded;
+    } cases[] = {
+        {1e300, std::fmod(1e300, 360.0)},
+        {-1e40, std::fmod(-1e40, 360.0)},
+        {inf, 0.0},
+        {-inf, 0.0},
+        {nan, 0.0},
+        {720.5, 720.5},
+    };
+    for (const auto& c : cases) {
+        CVoDataEllipse source = MakeArc(CPoint(0, 0), 1000, 1000, c.stored, 90.0);
+        CVoDataEllipse loaded;
+        LoadRecord(loaded, StoreRecord(source));
+        EXPECT_DOUBLE_EQ(loaded.m_dStartAngle, c.loaded) << c.stored;
+        EXPECT_DOUBLE_EQ(loaded.m_dEndAngle, 90.0) << c.stored;
+
+        XmlDocument doc;
+        XmlNode parent = doc.AppendElement("DataCollection");
+        loaded.WriteXml(doc, parent);
+        const std::string xml = doc.SaveString();
+        EXPECT_EQ(xml.find("inf"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("nan"), std::string::npos) << xml;
+        CVoDataEllipse read;
+        read.ReadXml(parent.GetFirstChild());
+        EXPECT_NEAR(read.m_dStartAngle, c.loaded, 1e-4) << c.stored;
+    }
+    for (const char* text : {"1e400", "-1e999"}) {
+        const CVoDataEllipse e = ReadEllipse(std::string("<Ellipse><StartAngle>") + text + "</StartAngle></Ellipse>");
+        EXPECT_EQ(e.m_dStartAngle, 0.0) << text;
+    }
+}

@@ -922,3 +922,32 @@ TEST(DataTextTest, AnglesAndAlignmentsMatchTheirGoldenImage)
 }
 
 }  // namespace
+
+TEST(DataTextTest, AnglesThatTheXmlCannotCarryAreBroughtIntoRangeWhereTheyEnter)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float stored;
+        float loaded;
+    } cases[] = {
+        {inf, 0.0f},
+        {-inf, 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {3e38f, static_cast<float>(std::fmod(static_cast<double>(3e38f), 360.0))},
+        {45.0f, 45.0f},
+    };
+    for (const auto& c : cases) {
+        CVoDataText source;
+        source.SetValue("x");
+        source.SetAngle(c.stored);
+        CVoDataText loaded;
+        LoadRecord(loaded, StoreRecord(source));
+        EXPECT_FLOAT_EQ(loaded.GetAngle(), c.loaded) << c.stored;
+        const std::string xml = WriteXmlText(loaded);
+        EXPECT_EQ(xml.find("inf"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("nan"), std::string::npos) << xml;
+    }
+    CVoDataText read;
+    ASSERT_TRUE(ReadXmlText(read, "<Text><Angle>1e400</Angle></Text>"));
+    EXPECT_EQ(read.GetAngle(), 0.0f);
+}
