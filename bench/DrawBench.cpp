@@ -126,3 +126,20 @@ void BM_Draw10000PrimitivesZoomedIn(benchmark::State& state)
 BENCHMARK(BM_Draw10000PrimitivesZoomedIn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One line of text on a full-HD image at an em of range(0) pixels, placed so that it covers the
+// image: the cost of a repaint must follow the area covered, not the size of the glyphs.
+void BM_TextGlyphSize(benchmark::State& state)
+{
+    const int em = static_cast<int>(state.range(0));
+    auto dc = CCairoDC::CreateImage(1920, 1080);
+    CFont font;
+    font.height = -em;
+    font.faceName = "Arial";
+    dc->SelectFont(font);
+    for (auto _ : state) {
+        dc->TextOut(-em / 4, -em / 4, "Quadro QG1");
+        benchmark::DoNotOptimize(dc->IsOk());
+    }
+}
+BENCHMARK(BM_TextGlyphSize)->Arg(20)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,10 @@ constexpr double kReferenceEm = 100.0;
 constexpr double kMaxGlyphEm = 16384.0;
 // Glyphs smaller than this (device units) are not drawn: nothing of them would show.
 constexpr double kMinGlyphEm = 0.1;
+// Glyphs larger than this (device units) are filled as outlines: the glyph cache would
+// rasterise each one whole, at a cost of seconds and hundreds of megabytes per repaint, while a
+// filled outline costs no more than the part of the target it covers.
+constexpr double kMaxCachedGlyphEm = 256.0;
 constexpr double kMinStretch = 1.0 / 64.0;
 constexpr double kMaxStretch = 64.0;
 // A font of height 0 gets a cell of this many logical units.
@@ -1090,7 +1094,12 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
     }
     SetSourceColor(GetTextColor());
     cairo_move_to(m_cr, xoff, ybase - baseline);
-    pango_cairo_show_layout(m_cr, layout);
+    if (std::max(kx, ky) * kReferenceEm > kMaxCachedGlyphEm) {
+        pango_cairo_layout_path(m_cr, layout);
+        cairo_fill(m_cr);
+    } else {
+        pango_cairo_show_layout(m_cr, layout);
+    }
     cairo_restore(m_cr);
     return true;
 }

@@ -673,3 +673,24 @@ TEST(DcCairo, DrawsOnTheCallersContextAndGivesItsStateBack)
     EXPECT_EQ(x2, 50.0);
     EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
 }
+
+// Glyphs far larger than the target are filled as outlines rather than rasterised whole; they
+// must still cover exactly where they stand, and the context must stay usable.
+TEST(DcText, GlyphsFarLargerThanTheTargetStillCoverWhereTheyStand)
+{
+    auto dc = CCairoDC::CreateImage(800, 600);
+    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SelectFont(Font(-10000));
+    // The stem of an "I" 10,000 pixels high, placed to run down the left of the image.
+    dc->TextOut(-1300, -3000, "I");
+    ASSERT_TRUE(dc->IsOk()) << dc->GetErrorText();
+    const CRgbaImage image = dc->GetImage();
+    EXPECT_TRUE(IsInk(image, 100, 300));
+    EXPECT_TRUE(IsInk(image, 100, 5));
+    EXPECT_FALSE(IsInk(image, 790, 300));
+
+    dc->SelectFont(Font(-20));
+    dc->TextOut(600, 280, "Q");
+    ASSERT_TRUE(dc->IsOk()) << dc->GetErrorText();
+    EXPECT_TRUE(AnyInkAround(dc->GetImage(), 607, 290, 6));
+}
