@@ -221,6 +221,7 @@ Archive::Archive(const std::filesystem::path& path, Mode mode)
     : m_device(std::make_unique<FileDevice>(path, mode == Mode::Store)), m_mode(mode), m_path(path)
 {
     m_loaded.push_back({LoadedEntry::Kind::Gone, nullptr, 0, nullptr});
+    StartMemoryBudget();
 }
 
 Archive::Archive(std::vector<std::uint8_t>& buffer, Mode mode) : m_mode(mode)
@@ -230,12 +231,28 @@ Archive::Archive(std::vector<std::uint8_t>& buffer, Mode mode) : m_mode(mode)
     else
         m_device = std::make_unique<MemoryReader>(std::span<const std::uint8_t>(buffer));
     m_loaded.push_back({LoadedEntry::Kind::Gone, nullptr, 0, nullptr});
+    StartMemoryBudget();
 }
 
 Archive::Archive(std::span<const std::uint8_t> data)
     : m_device(std::make_unique<MemoryReader>(data)), m_mode(Mode::Load)
 {
     m_loaded.push_back({LoadedEntry::Kind::Gone, nullptr, 0, nullptr});
+    StartMemoryBudget();
+}
+
+void Archive::StartMemoryBudget()
+{
+    if (IsLoading())
+        m_nMemoryLeft = kMemoryPerByte * m_device->Left() + kMemoryFloor;
+}
+
+void Archive::ChargeMemory(std::uint64_t bytes)
+{
+    if (bytes > m_nMemoryLeft)
+        Fail(Cause::TooLarge, "its objects would take more than " + Number(kMemoryPerByte) +
+                                  " bytes of memory for each byte of the data.");
+    m_nMemoryLeft -= bytes;
 }
 
 Archive::~Archive()
@@ -446,8 +463,10 @@ Archive& Archive::operator>>(CStringArray& strings)
 {
     const std::uint32_t count = ReadCount(1);
     CStringArray read;
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < count; ++i) {
         read.push_back(ReadString());
+        ChargeMemory(sizeof(std::string) + read.back().size());
+    }
     strings = std::move(read);
     return *this;
 }
@@ -469,6 +488,8 @@ Archive& Archive::operator>>(PropertyMap& map)
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key = ReadString();
         std::string value = ReadString();
+        // The entry is held twice on the way: in this list and then in the map.
+        ChargeMemory(2 * (sizeof(std::pair<std::string, std::string>) + key.size() + value.size()));
         read.emplace_back(std::move(key), std::move(value));
     }
     for (auto& [key, value] : read)
@@ -642,6 +663,10 @@ CSerialObject* Archive::ReadReference(const CRuntimeClass& expected, bool owning
     if (m_loaded.size() > kLastNumber)
         Fail(Cause::BadIndex, "the archive holds more objects than it can number.");
 
+    // Beside the object itself: the heap's own overhead, the pointers of the lists it passes
+    // through on its way to its owner and this archive's entry for its number, each list with
+    // room to grow.
+    ChargeMemory(runtimeClass->m_nObjectSize + 2 * sizeof(void*) + 4 * sizeof(void*) + 2 * sizeof(LoadedEntry));
     std::unique_ptr<CSerialObject> object = runtimeClass->CreateObject();
     if (!object)
         Fail(Cause::BadClass, std::string("the class \"") + runtimeClass->m_lpszClassName + "\" cannot be created.");

@@ -54,6 +54,11 @@ public:
     static constexpr std::uint32_t kNoSchema = 0xFFFFFFFF;
     // Objects nested deeper than this are refused, so that a hostile file cannot exhaust the stack.
     static constexpr int kMaxObjectDepth = 256;
+    // Loading may take this much memory per byte of data, above a floor for small payloads: a
+    // hostile file of tiny records, each a large object in memory, is refused rather than
+    // allowed to take memory out of all proportion to its size.
+    static constexpr std::uint64_t kMemoryPerByte = 64;
+    static constexpr std::uint64_t kMemoryFloor = 1u << 20;
 
     // Opens the file: storing creates or truncates it. Throws FileException.
     Archive(const std::filesystem::path& path, Mode mode);
@@ -351,6 +356,9 @@ private:
     const CRuntimeClass& ReadClassRecord(std::uint32_t& schema);
     CSerialObject* ReadReference(const CRuntimeClass& expected, bool owning, std::unique_ptr<CSerialObject>& created);
     void ForgetLoaded(const CSerialObject* object) noexcept;
+    void StartMemoryBudget();
+    // Counts memory that loading is about to take against the budget; refuses it beyond.
+    void ChargeMemory(std::uint64_t bytes);
 
     template <class T>
     std::unique_ptr<T> Downcast(std::unique_ptr<CSerialObject> object) const
@@ -386,4 +394,5 @@ private:
 
     // Loading: what each number stands for; number 0 is no object.
     std::vector<LoadedEntry> m_loaded;
+    std::uint64_t m_nMemoryLeft = 0;
 };

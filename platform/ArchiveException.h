@@ -17,6 +17,7 @@ public:
         BadLength,  // a count or length larger than the data that is left
         TooDeep,    // objects nested deeper than the archive accepts
         BadValue,   // a value its field does not accept
+        TooLarge,   // loading would take memory out of all proportion to the data
     };
 
     ArchiveException(Cause cause, const std::string& text) : std::runtime_error(text), m_cause(cause) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -22,6 +23,8 @@ struct CRuntimeClass {
     bool m_bVersionable;
     Factory m_pfnCreateObject;          // nullptr for a class that is never created from a file
     const CRuntimeClass* m_pBaseClass;  // nullptr only for the root
+    // What one object of the class takes in memory, charged against a loading archive's budget.
+    std::size_t m_nObjectSize = 0;
 
     std::unique_ptr<CSerialObject> CreateObject() const;
     bool IsDerivedFrom(const CRuntimeClass& base) const noexcept;

@@ -25,7 +25,7 @@ public:                                                                         
 #define IMPLEMENT_RUNTIME_CLASS_RECORD(cls, base, schema, versionable)                     \
     std::unique_ptr<CSerialObject> cls::CreateObject() { return std::make_unique<cls>(); } \
     constinit const CRuntimeClass cls::class##cls {                                        \
-#cls, schema, versionable, &cls::CreateObject, &base::class##base                  \
+#cls, schema, versionable, &cls::CreateObject, &base::class##base, sizeof(cls)     \
     };
 
 // The root of every persistent object: the framework root. CVoObject, the model root, derives

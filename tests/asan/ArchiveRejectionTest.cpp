@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -81,8 +82,24 @@ class CRejNode : public CRejCounted {
 };
 IMPLEMENT_SERIAL_CLASS(CRejNode, CSerialObject, 1)
 
+// Large in memory, with an empty record: each one costs the file two bytes.
+class CRejBulky : public CRejCounted {
+    DECLARE_SERIAL_CLASS(CRejBulky)
+    std::array<char, 1000> m_payload{};
+};
+IMPLEMENT_SERIAL_CLASS(CRejBulky, CSerialObject, 1)
+
+class CRejBulkyList : public CRejCounted {
+    DECLARE_SERIAL_CLASS(CRejBulkyList)
+    void Serialize(Archive& ar) override { ar.SerializeObjects(m_items); }
+    std::vector<std::unique_ptr<CRejBulky>> m_items;
+};
+IMPLEMENT_SERIAL_CLASS(CRejBulkyList, CSerialObject, 1)
+
 void RegisterRejectionClasses()
 {
+    CRuntimeClass::Register(CRejBulky::GetThisClass());
+    CRuntimeClass::Register(CRejBulkyList::GetThisClass());
     CRuntimeClass::Register(CRejItem::GetThisClass());
     CRuntimeClass::Register(CRejHolder::GetThisClass());
     CRuntimeClass::Register(CRejNode::GetThisClass());
@@ -313,6 +330,47 @@ TEST_F(ArchiveRejection, DeepNestingIsRefusedBeforeTheStackRunsOut)
     bytes.insert(bytes.end(), kNone.begin(), kNone.end());
     Archive ar{std::span<const std::uint8_t>(bytes)};
     EXPECT_EQ(ReadFailure(ar, [](Archive& a) { a.ReadObject<CRejNode>(); }), Cause::TooDeep);
+}
+
+Bytes LongCount(std::uint32_t count)
+{
+    return Raw({0xFF, 0xFF, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8),
+                static_cast<std::uint8_t>(count >> 16), static_cast<std::uint8_t>(count >> 24)});
+}
+
+// A list of objects of a class that takes 1,000 bytes of memory and two bytes of the file.
+Bytes BulkyList(std::uint32_t count)
+{
+    return Cat({NewClass("CRejBulkyList", 1), LongCount(count), NewClass("CRejBulky", 1),
+                Repeat(Raw({0x03, 0x80}), count - 1)});
+}
+
+TEST_F(ArchiveRejection, ObjectsOutOfAllProportionToTheDataAreRefused)
+{
+    // 200 KB of data would have taken 100 MB.
+    const Bytes hostile = BulkyList(100000);
+    const int live = g_nLiveObjects;
+    Archive ar{std::span<const std::uint8_t>(hostile)};
+    EXPECT_EQ(ReadFailure(ar, [](Archive& a) { a.ReadObject<CRejBulkyList>(); }), Cause::TooLarge);
+    EXPECT_EQ(g_nLiveObjects, live);
+
+    // Small payloads have a floor: a few hundred such objects are read.
+    const Bytes small = BulkyList(500);
+    Archive smallArchive{std::span<const std::uint8_t>(small)};
+    const auto list = smallArchive.ReadObject<CRejBulkyList>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->m_items.size(), 500u);
+}
+
+TEST_F(ArchiveRejection, DenseButOrdinaryRecordsStayWithinTheBudget)
+{
+    // A wide tree of 200,000 small nodes, four bytes each: as dense as real records get.
+    const std::uint32_t count = 200000;
+    const Bytes bytes = Cat({NewClass("CRejNode", 1), LongCount(count), Repeat(Raw({0x01, 0x80, 0x00, 0x00}), count)});
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    const auto root = ar.ReadObject<CRejNode>();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_children.size(), count);
 }
 
 TEST_F(ArchiveRejection, NestingUpToTheLimitIsReadAndWritten)
