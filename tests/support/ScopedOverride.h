@@ -11,13 +11,14 @@
 //
 // A global variable is assigned; an installed sink goes through its setter, which returns what
 // it replaces.
+// T is never a function type: constrained here, not only on the constructor, so that deducing
+// from a setter's name rejects the global form before any compiler instantiates the class with it.
 template <class T>
-class [[nodiscard]] ScopedOverride {
+requires(!std::is_function_v<T>) class [[nodiscard]] ScopedOverride {
 public:
     using Setter = T (*)(T);
 
-    // Constrained, so that a setter's name deduces the setter form, not a global of function type.
-    ScopedOverride(T& global, std::type_identity_t<T> value) requires(!std::is_function_v<T>)
+    ScopedOverride(T& global, std::type_identity_t<T> value)
         : m_pGlobal(&global), m_saved(std::exchange(global, std::move(value)))
     {
     }
