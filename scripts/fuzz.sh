@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of build-fuzz/fuzz at once, one core each, for the given seconds on a
-# copy of its seeds and with its dictionary. Fails when a target finds a fault; the input that
-# showed it is kept in <build>/fuzz-artifacts/<target>/.
+# Runs every fuzz target of build-fuzz/fuzz on the inputs that once showed a fault
+# (fuzz/regressions/<target>/), then all at once, one core each, for the given seconds on a copy
+# of its seeds and with its dictionary. Fails when a target finds a fault; the input that showed
+# it is kept in <build>/fuzz-artifacts/<target>/.
 # Usage: scripts/fuzz.sh <build folder> <seconds> [extra libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,18 @@ shift 2
 targets=(archive drawing_xml symbol_rules_xml title_block metafile)
 work="$build/fuzz-work"
 rm -rf "$work"
+mkdir -p "$work"
+for t in "${targets[@]}"; do
+  regressions=(fuzz/regressions/"$t"/*)
+  [ -e "${regressions[0]}" ] || continue
+  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/fuzz/fuzz_$t" "${regressions[@]}" > "$work/$t-regressions.log" 2>&1; then
+    echo "$t: a kept regression input fails again"
+    tail -40 "$work/$t-regressions.log"
+    exit 1
+  fi
+  echo "$t: ${#regressions[@]} regression inputs ok"
+done
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t" "$build/fuzz-artifacts/$t"
