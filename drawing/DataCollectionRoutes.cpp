@@ -66,11 +66,7 @@ bool FindWallNeighbour(const CVoDataPolygon& outline, CPoint corner, CPoint& nea
     return distinct.GetNearerNeighbour(corner, nearer, beyond) && nearer != corner;
 }
 
-int Middle(int a, int b) { return static_cast<int>((static_cast<std::int64_t>(a) + b) / 2); }
-
-int Negated(int value) { return value == INT32_MIN ? INT32_MAX : -value; }
-
-int TruncatedTimes25Over23(int value) { return static_cast<int>(static_cast<std::int64_t>(value) * 25 / 23); }
+int TruncatedTimes25Over23(int value) { return SaturateToInt32(static_cast<std::int64_t>(value) * 25 / 23); }
 
 int AbsoluteSpanOver25(int from, int to)
 {
@@ -277,7 +273,7 @@ void CVoDataCollection::CenterOnLongestLine()
                 longest = length;
                 CRect rect = line->GetBoundingRect();
                 rect.NormalizeRect();
-                m_ptReference = CPoint(Middle(rect.left, rect.right), Middle(rect.bottom, rect.top));
+                m_ptReference = CPoint(Midpoint(rect.left, rect.right), Midpoint(rect.bottom, rect.top));
             }
         } else if (const CVoDataSpline* spline = AsSpline(data.get())) {
             m_ptReference = spline->GetMidPoint();
@@ -350,9 +346,9 @@ bool CVoDataCollection::RenderPreviewBitmap(CRgbaImage& bitmap, int width, int h
     preview.SetPenWidth(1);
     const CRect ink = preview.GetInkRect();
     if (bPlain) {
-        preview.Offset(Negated(ink.left), Negated(ink.top));
+        preview.Offset(SaturatingNegate(ink.left), SaturatingNegate(ink.top));
     } else {
-        const int margin = std::max(Negated(ink.left), Negated(ink.top));
+        const int margin = std::max(SaturatingNegate(ink.left), SaturatingNegate(ink.top));
         preview.Offset(margin, margin);
     }
 
