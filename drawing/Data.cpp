@@ -156,7 +156,8 @@ CVoGroupProp* CVoData::AddObjectGroup(CVoPropertyList& list, const std::string& 
 
 bool IntersectsToleranceBox(std::span<const CPoint> points, int x, int y, int tolerance)
 {
-    CRect box(x - tolerance, y - tolerance, x + tolerance, y + tolerance);
+    CRect box(x, y, x, y);
+    box.InflateRect(tolerance, tolerance);
     box.NormalizeRect();
     const CPoint lowLeft(box.left, box.top);
     const CPoint highLeft(box.left, box.bottom);

@@ -32,8 +32,8 @@ ArcGeometry MakeArcGeometry(const CVoDataEllipse& e)
 {
     const CPoint c = e.m_ptReference;
     const CPoint onAxis(SaturatingAdd(c.x, e.m_nRadiusX), c.y);
-    return {CRect(SaturatingSubtract(c.x, e.m_nRadiusX), SaturatingSubtract(c.y, e.m_nRadiusY), SaturatingAdd(c.x, e.m_nRadiusX),
-                  SaturatingAdd(c.y, e.m_nRadiusY)),
+    return {CRect(SaturatingSubtract(c.x, e.m_nRadiusX), SaturatingSubtract(c.y, e.m_nRadiusY),
+                  SaturatingAdd(c.x, e.m_nRadiusX), SaturatingAdd(c.y, e.m_nRadiusY)),
             RotatePoint(c, onAxis, e.m_dStartAngle), RotatePoint(c, onAxis, e.m_dEndAngle)};
 }
 
@@ -82,10 +82,7 @@ std::unique_ptr<CVoData> CVoDataEllipse::Clone() const
     return copy;
 }
 
-void CVoDataEllipse::Offset(int dx, int dy)
-{
-    m_ptReference.Offset(dx, dy);
-}
+void CVoDataEllipse::Offset(int dx, int dy) { m_ptReference.Offset(dx, dy); }
 
 void CVoDataEllipse::Rotate(int cx, int cy, float angle)
 {

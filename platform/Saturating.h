@@ -12,9 +12,9 @@ constexpr std::int32_t SaturateToInt32(std::int64_t value) noexcept
 {
     constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-    return value > highest ? static_cast<std::int32_t>(highest)
-         : value < lowest  ? static_cast<std::int32_t>(lowest)
-                           : static_cast<std::int32_t>(value);
+    return value > highest  ? static_cast<std::int32_t>(highest)
+           : value < lowest ? static_cast<std::int32_t>(lowest)
+                            : static_cast<std::int32_t>(value);
 }
 
 // Truncates toward zero; what fits is converted exactly, and NaN gives 0.
