@@ -1,7 +1,6 @@
 #include "drawing/Data.h"
 
 #include <cmath>
-#include <limits>
 
 #include "drawing/BooleanProp.h"
 #include "drawing/ColorProp.h"

@@ -1,7 +1,6 @@
 #include "drawing/DataPolyline.h"
 
 #include <cmath>
-#include <limits>
 
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"

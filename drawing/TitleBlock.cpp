@@ -1,6 +1,5 @@
 #include "drawing/TitleBlock.h"
 
-#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
