@@ -1,7 +1,6 @@
 #include "drawing/Data.h"
 
 #include <cmath>
-#include <limits>
 
 #include "drawing/BooleanProp.h"
 #include "drawing/ColorProp.h"
@@ -156,7 +155,8 @@ CVoGroupProp* CVoData::AddObjectGroup(CVoPropertyList& list, const std::string& 
 
 bool IntersectsToleranceBox(std::span<const CPoint> points, int x, int y, int tolerance)
 {
-    CRect box(x - tolerance, y - tolerance, x + tolerance, y + tolerance);
+    CRect box(x, y, x, y);
+    box.InflateRect(tolerance, tolerance);
     box.NormalizeRect();
     const CPoint lowLeft(box.left, box.top);
     const CPoint highLeft(box.left, box.bottom);
@@ -181,34 +181,12 @@ bool IntersectsToleranceBox(std::span<const CPoint> points, int x, int y, int to
     return false;
 }
 
-namespace {
-
-int SaturateToInt(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-}  // namespace
-
 int XmlTextToLength(std::string_view text)
 {
     // Drawing files hold millimetres with six decimals, and x has passed through single
     // precision on the way out ("49.799999" for 49.8 mm): the nearest unit is the length that
     // was written, where truncation would shorten a third of all coordinates on every save.
-    const double scaled = std::round(AtoF(text) * UnitsPerMm);
-    if (!(scaled == scaled))
-        return 0;
-    if (scaled >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (scaled <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(scaled);
+    return SaturateToInt32(std::round(AtoF(text) * UnitsPerMm));
 }
 
 CPoint XmlTextToPoint(std::string_view text)
@@ -229,7 +207,7 @@ void XmlTextToFlag(std::string_view text, bool& flag)
 
 int ScaleCoordinate(int value, float factor)
 {
-    return SaturateToInt(std::trunc(static_cast<double>(value) * static_cast<double>(factor)));
+    return SaturateToInt32(std::trunc(static_cast<double>(value) * static_cast<double>(factor)));
 }
 
 int ClampPenStyle(int nStyle) { return std::clamp(nStyle, 0, 6); }

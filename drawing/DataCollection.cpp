@@ -373,7 +373,7 @@ int CVoDataCollection::GetLength() const
 {
     int length = 0;
     for (const auto& data : m_listData)
-        length += data->GetLength();
+        length = SaturatingAdd(length, data->GetLength());
     return length;
 }
 

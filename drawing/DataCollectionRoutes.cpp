@@ -66,11 +66,10 @@ bool FindWallNeighbour(const CVoDataPolygon& outline, CPoint corner, CPoint& nea
     return distinct.GetNearerNeighbour(corner, nearer, beyond) && nearer != corner;
 }
 
-int Middle(int a, int b) { return static_cast<int>((static_cast<std::int64_t>(a) + b) / 2); }
+// A neighbouring coordinate, to give a probe its direction; at the top of the range it lies below.
+int Beside(int value) { return value < INT32_MAX ? value + 1 : value - 1; }
 
-int Negated(int value) { return value == INT32_MIN ? INT32_MAX : -value; }
-
-int TruncatedTimes25Over23(int value) { return static_cast<int>(static_cast<std::int64_t>(value) * 25 / 23); }
+int TruncatedTimes25Over23(int value) { return SaturateToInt32(static_cast<std::int64_t>(value) * 25 / 23); }
 
 int AbsoluteSpanOver25(int from, int to)
 {
@@ -253,12 +252,14 @@ bool CVoDataCollection::FindRouteCrossing(int x, int y, CPoint& point, bool bMar
         if (line == nullptr)
             continue;
         if (IsVertical(*line)) {
-            if (IntersectLines(line->m_ptStart, line->m_ptEnd, CPoint(x, y), CPoint(x + 1, y), crossing, kLineReach)) {
+            if (IntersectLines(line->m_ptStart, line->m_ptEnd, CPoint(x, y), CPoint(Beside(x), y), crossing,
+                               kLineReach)) {
                 point = CPoint(line->m_ptStart.x, y);
                 return true;
             }
         } else if (IsHorizontal(*line)) {
-            if (IntersectLines(line->m_ptStart, line->m_ptEnd, CPoint(x, y), CPoint(x, y + 1), crossing, kLineReach)) {
+            if (IntersectLines(line->m_ptStart, line->m_ptEnd, CPoint(x, y), CPoint(x, Beside(y)), crossing,
+                               kLineReach)) {
                 point = CPoint(x, line->m_ptStart.y);
                 return true;
             }
@@ -277,7 +278,7 @@ void CVoDataCollection::CenterOnLongestLine()
                 longest = length;
                 CRect rect = line->GetBoundingRect();
                 rect.NormalizeRect();
-                m_ptReference = CPoint(Middle(rect.left, rect.right), Middle(rect.bottom, rect.top));
+                m_ptReference = CPoint(Midpoint(rect.left, rect.right), Midpoint(rect.bottom, rect.top));
             }
         } else if (const CVoDataSpline* spline = AsSpline(data.get())) {
             m_ptReference = spline->GetMidPoint();
@@ -304,11 +305,12 @@ CVoDataLine* CVoDataCollection::FindNearestLine(int x, int y, int tolerance) con
         if (line == nullptr)
             continue;
         CPoint meeting;
-        const bool meets = IsVertical(*line)
-                               ? IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x + tolerance, y),
-                                                   CPoint(x - tolerance, y), meeting)
-                               : IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x, y + tolerance),
-                                                   CPoint(x, y - tolerance), meeting);
+        const bool meets =
+            IsVertical(*line)
+                ? IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(SaturatingAdd(x, tolerance), y),
+                                    CPoint(SaturatingSubtract(x, tolerance), y), meeting)
+                : IntersectSegments(line->m_ptStart, line->m_ptEnd, CPoint(x, SaturatingAdd(y, tolerance)),
+                                    CPoint(x, SaturatingSubtract(y, tolerance)), meeting);
         if (meets && TakeNearerDistance(bestDistance, probe, meeting))
             nearest = line;
     }
@@ -350,9 +352,9 @@ bool CVoDataCollection::RenderPreviewBitmap(CRgbaImage& bitmap, int width, int h
     preview.SetPenWidth(1);
     const CRect ink = preview.GetInkRect();
     if (bPlain) {
-        preview.Offset(Negated(ink.left), Negated(ink.top));
+        preview.Offset(SaturatingNegate(ink.left), SaturatingNegate(ink.top));
     } else {
-        const int margin = std::max(Negated(ink.left), Negated(ink.top));
+        const int margin = std::max(SaturatingNegate(ink.left), SaturatingNegate(ink.top));
         preview.Offset(margin, margin);
     }
 

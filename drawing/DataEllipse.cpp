@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <numbers>
 
 #include "drawing/Formatting.h"
@@ -20,21 +18,6 @@ namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
 
-// Coordinates wrap round on overflow as 32-bit integers always did, instead of being undefined.
-int SubtractWrapped(int a, int b) noexcept
-{
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-int ClampToInt(double value) noexcept
-{
-    if (!(value >= static_cast<double>(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-}
-
 // What the device context's Arc and Pie are given: the ellipse's box (not normalised) and two
 // points that only give the directions of the arc's ends.
 struct ArcGeometry {
@@ -46,9 +29,9 @@ struct ArcGeometry {
 ArcGeometry MakeArcGeometry(const CVoDataEllipse& e)
 {
     const CPoint c = e.m_ptReference;
-    const CPoint onAxis(AddWrapped(c.x, e.m_nRadiusX), c.y);
-    return {CRect(SubtractWrapped(c.x, e.m_nRadiusX), SubtractWrapped(c.y, e.m_nRadiusY), AddWrapped(c.x, e.m_nRadiusX),
-                  AddWrapped(c.y, e.m_nRadiusY)),
+    const CPoint onAxis(SaturatingAdd(c.x, e.m_nRadiusX), c.y);
+    return {CRect(SaturatingSubtract(c.x, e.m_nRadiusX), SaturatingSubtract(c.y, e.m_nRadiusY),
+                  SaturatingAdd(c.x, e.m_nRadiusX), SaturatingAdd(c.y, e.m_nRadiusY)),
             RotatePoint(c, onAxis, e.m_dStartAngle), RotatePoint(c, onAxis, e.m_dEndAngle)};
 }
 
@@ -100,10 +83,7 @@ std::unique_ptr<CVoData> CVoDataEllipse::Clone() const
     return copy;
 }
 
-void CVoDataEllipse::Offset(int dx, int dy)
-{
-    m_ptReference = CPoint(AddWrapped(m_ptReference.x, dx), AddWrapped(m_ptReference.y, dy));
-}
+void CVoDataEllipse::Offset(int dx, int dy) { m_ptReference.Offset(dx, dy); }
 
 void CVoDataEllipse::Rotate(int cx, int cy, float angle)
 {
@@ -202,8 +182,8 @@ CRect CVoDataEllipse::GetBoundingRect() const
     // Whole units that hold the arc; the slack absorbs rounding, so that an end on an axis
     // does not stretch the rectangle by a unit.
     constexpr double Slack = 1e-6;
-    return CRect(ClampToInt(std::floor(left + Slack)), ClampToInt(std::floor(low + Slack)),
-                 ClampToInt(std::ceil(right - Slack)), ClampToInt(std::ceil(high - Slack)));
+    return CRect(SaturateToInt32(std::floor(left + Slack)), SaturateToInt32(std::floor(low + Slack)),
+                 SaturateToInt32(std::ceil(right - Slack)), SaturateToInt32(std::ceil(high - Slack)));
 }
 
 void CVoDataEllipse::ReadXml(XmlNode element)
@@ -261,7 +241,7 @@ void CVoDataEllipse::ScaleY(float factor)
 
 void CVoDataEllipse::MirrorX()
 {
-    m_ptReference.x = SubtractWrapped(0, m_ptReference.x);
+    m_ptReference.x = SaturatingNegate(m_ptReference.x);
     const double start = m_dStartAngle;
     m_dStartAngle = MirrorAngleX(m_dEndAngle);
     m_dEndAngle = MirrorAngleX(start);
@@ -269,7 +249,7 @@ void CVoDataEllipse::MirrorX()
 
 void CVoDataEllipse::MirrorY()
 {
-    m_ptReference.y = SubtractWrapped(0, m_ptReference.y);
+    m_ptReference.y = SaturatingNegate(m_ptReference.y);
     const double start = m_dStartAngle;
     m_dStartAngle = MirrorAngleY(m_dEndAngle);
     m_dEndAngle = MirrorAngleY(start);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "drawing/Formatting.h"
@@ -41,8 +40,8 @@ std::unique_ptr<CVoData> CVoDataLine::Clone() const
 
 void CVoDataLine::Offset(int dx, int dy)
 {
-    m_ptStart = CPoint(AddWrapped(m_ptStart.x, dx), AddWrapped(m_ptStart.y, dy));
-    m_ptEnd = CPoint(AddWrapped(m_ptEnd.x, dx), AddWrapped(m_ptEnd.y, dy));
+    m_ptStart.Offset(dx, dy);
+    m_ptEnd.Offset(dx, dy);
 }
 
 void CVoDataLine::Rotate(int cx, int cy, float angle)
@@ -69,8 +68,8 @@ void CVoDataLine::DrawOutline(CDeviceContext& dc)
 CRect CVoDataLine::GetBoundingRect() const
 {
     // One unit in from each end: a horizontal or vertical line still gets a box 2 units thick.
-    CRect rect(AddWrapped(m_ptStart.x, 1), AddWrapped(m_ptStart.y, 1), AddWrapped(m_ptEnd.x, -1),
-               AddWrapped(m_ptEnd.y, -1));
+    CRect rect(SaturatingAdd(m_ptStart.x, 1), SaturatingAdd(m_ptStart.y, 1), SaturatingSubtract(m_ptEnd.x, 1),
+               SaturatingSubtract(m_ptEnd.y, 1));
     rect.NormalizeRect();
     return rect;
 }
@@ -118,14 +117,14 @@ void CVoDataLine::ScaleY(float factor)
 
 void CVoDataLine::MirrorX()
 {
-    m_ptStart.x = NegateWrapped(m_ptStart.x);
-    m_ptEnd.x = NegateWrapped(m_ptEnd.x);
+    m_ptStart.x = SaturatingNegate(m_ptStart.x);
+    m_ptEnd.x = SaturatingNegate(m_ptEnd.x);
 }
 
 void CVoDataLine::MirrorY()
 {
-    m_ptStart.y = NegateWrapped(m_ptStart.y);
-    m_ptEnd.y = NegateWrapped(m_ptEnd.y);
+    m_ptStart.y = SaturatingNegate(m_ptStart.y);
+    m_ptEnd.y = SaturatingNegate(m_ptEnd.y);
 }
 
 bool CVoDataLine::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
@@ -157,11 +156,8 @@ int CVoDataLine::GetLength() const
 {
     const double dx = static_cast<double>(m_ptEnd.x) - m_ptStart.x;
     const double dy = static_cast<double>(m_ptEnd.y) - m_ptStart.y;
-    const double length = std::trunc(std::sqrt(dx * dx + dy * dy));
     // The longest possible line does not fit into an int.
-    if (length >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(length);
+    return SaturateToInt32(std::trunc(std::sqrt(dx * dx + dy * dy)));
 }
 
 bool CVoDataLine::HitTest(int x, int y, int tolerance) const

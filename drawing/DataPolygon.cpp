@@ -154,13 +154,13 @@ void CVoDataPolygon::ScaleY(float factor)
 void CVoDataPolygon::MirrorX()
 {
     for (CPoint& p : m_arrVertices)
-        p.x = NegateWrapped(p.x);
+        p.x = SaturatingNegate(p.x);
 }
 
 void CVoDataPolygon::MirrorY()
 {
     for (CPoint& p : m_arrVertices)
-        p.y = NegateWrapped(p.y);
+        p.y = SaturatingNegate(p.y);
 }
 
 bool CVoDataPolygon::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const

@@ -1,7 +1,6 @@
 #include "drawing/DataPolyline.h"
 
 #include <cmath>
-#include <limits>
 
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
@@ -113,13 +112,13 @@ void CVoDataPolyline::ScaleY(float factor)
 void CVoDataPolyline::MirrorX()
 {
     for (CPoint& p : m_arrPoints)
-        p.x = NegateWrapped(p.x);
+        p.x = SaturatingNegate(p.x);
 }
 
 void CVoDataPolyline::MirrorY()
 {
     for (CPoint& p : m_arrPoints)
-        p.y = NegateWrapped(p.y);
+        p.y = SaturatingNegate(p.y);
 }
 
 bool CVoDataPolyline::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
@@ -157,8 +156,7 @@ int CVoDataPolyline::GetChainLength(std::span<const CPoint> points)
         length += std::trunc(std::sqrt(dx * dx + dy * dy));
     }
     // A chain longer than the 32-bit range saturates rather than wrapping to a negative length.
-    return length >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                          : static_cast<int>(length);
+    return SaturateToInt32(length);
 }
 
 int CVoDataPolyline::GetLength() const { return GetChainLength(m_arrPoints); }

@@ -268,8 +268,7 @@ void CVoDataText::Draw(CDeviceContext& dc)
     if (m_nVertical == VALIGN_MIDDLE) {
         // Half the height down along the text's own direction; the text is drawn bottom-aligned.
         const CPoint shift = RotatePoint(CPoint(0, 0), CPoint(0, -(m_nHeight / 2)), -static_cast<double>(angle));
-        anchor = CPoint(SaturateToInt32(static_cast<std::int64_t>(anchor.x) + shift.x),
-                        SaturateToInt32(static_cast<std::int64_t>(anchor.y) + shift.y));
+        anchor = anchor + shift;
     }
     OutputText(dc, font, anchor, m_strValue, m_crColor, m_bTransparent ? TRANSPARENT : OPAQUE, m_nHorizontal,
                m_nVertical);
@@ -279,9 +278,9 @@ void CVoDataText::DrawOutline(CDeviceContext& dc) { Draw(dc); }
 
 CRect CVoDataText::GetBoundingRect() const
 {
-    const std::int64_t x = m_ptReference.x;
-    const std::int64_t y = m_ptReference.y;
-    return CRect(SaturateToInt32(x - 1), SaturateToInt32(y - 1), SaturateToInt32(x + 1), SaturateToInt32(y + 1));
+    CRect rect(m_ptReference.x, m_ptReference.y, m_ptReference.x, m_ptReference.y);
+    rect.InflateRect(1, 1);
+    return rect;
 }
 
 void CVoDataText::ReadXml(XmlNode element)
@@ -377,8 +376,8 @@ void CVoDataText::ScaleY(float factor)
     m_nHeight = ScaleCoordinate(m_nHeight, factor);
 }
 
-void CVoDataText::MirrorX() { m_ptReference.x = NegateWrapped(m_ptReference.x); }
-void CVoDataText::MirrorY() { m_ptReference.y = NegateWrapped(m_ptReference.y); }
+void CVoDataText::MirrorX() { m_ptReference.x = SaturatingNegate(m_ptReference.x); }
+void CVoDataText::MirrorY() { m_ptReference.y = SaturatingNegate(m_ptReference.y); }
 
 void CVoDataText::SetPenColor(COLORREF color) { m_crColor = color; }
 COLORREF CVoDataText::GetPenColor() const { return m_crColor; }
@@ -535,6 +534,6 @@ void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int
     font.strikeOut = false;
     CPoint anchor(x, y);
     if (nVertical == VALIGN_MIDDLE)
-        anchor.y = SaturateToInt32(static_cast<std::int64_t>(y) - nHeight / 2);
+        anchor.y = SaturatingSubtract(y, nHeight / 2);
     OutputText(dc, font, anchor, text, color, OPAQUE, nHorizontal, nVertical);
 }

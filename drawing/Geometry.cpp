@@ -13,22 +13,6 @@ constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr double Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr double Int32Min = std::numeric_limits<std::int32_t>::min();
 
-// Keeps out-of-range values defined: coordinates that fit are converted exactly.
-std::int32_t SaturateToInt32(double v) noexcept
-{
-    if (!(v >= Int32Min))
-        return std::numeric_limits<std::int32_t>::min();
-    if (v > Int32Max)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);
-}
-
-// Integer point arithmetic wraps on overflow, as the 32-bit coordinates always did.
-std::int32_t Wrap(std::int64_t v) noexcept
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
 std::int64_t RoundHalfAwayFromZero(double v) noexcept
 {
     double whole = std::trunc(v);
@@ -142,11 +126,11 @@ CPoint RotatePoint(CPoint centre, CPoint point, double degrees)
     if (degrees == 0.0 || degrees == 360.0)
         return point;
     if (degrees == 90.0)
-        return {Wrap(cx + cy - py), Wrap(cy - cx + px)};
+        return {SaturateToInt32(cx + cy - py), SaturateToInt32(cy - cx + px)};
     if (degrees == 180.0)
-        return {Wrap(2 * cx - px), Wrap(2 * cy - py)};
+        return {SaturateToInt32(2 * cx - px), SaturateToInt32(2 * cy - py)};
     if (degrees == 270.0)
-        return {Wrap(cx - cy + py), Wrap(cx + cy - px)};
+        return {SaturateToInt32(cx - cy + py), SaturateToInt32(cx + cy - px)};
 
     // An angle read from a text such as "1e999" must not turn the point into an undefined value.
     if (!std::isfinite(degrees))
@@ -158,7 +142,7 @@ CPoint RotatePoint(CPoint centre, CPoint point, double degrees)
     double s = std::sin(r);
     double x = dx * c - dy * s;
     double y = dx * s + dy * c;
-    return {Wrap(RoundHalfAwayFromZero(x) + cx), Wrap(RoundHalfAwayFromZero(y) + cy)};
+    return {SaturateToInt32(RoundHalfAwayFromZero(x) + cx), SaturateToInt32(RoundHalfAwayFromZero(y) + cy)};
 }
 
 bool TakeNearerDistance(double& bestDistance, CPoint a, CPoint b)

@@ -49,19 +49,6 @@ bool IntersectLines(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& intersec
 // Even-odd test; the vertices form a closed polygon.
 bool IsPointInPolygon(int x, int y, std::span<const CPoint> vertices);
 
-// 32-bit coordinate arithmetic that wraps round on overflow as the stored integers always did,
-// instead of being undefined.
-constexpr int AddWrapped(int a, int b) noexcept
-{
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-constexpr int NegateWrapped(int a) noexcept { return static_cast<int>(0u - static_cast<std::uint32_t>(a)); }
-// A 64-bit intermediate brought back to the 32-bit range, stopping at its ends.
-constexpr std::int32_t SaturateToInt32(std::int64_t value) noexcept
-{
-    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
-}
-
 // The running union of the rectangles of a collection's members or a sheet's objects. While it
 // is still empty (no width or no height) a rectangle replaces it; afterwards empty rectangles
 // are ignored. Something without any geometry reports the null rectangle, which must not

@@ -547,8 +547,7 @@ void CVoPaper::DrawPage(CDeviceContext& dc, const CRect& target, bool bDim, bool
         dc.DPtoLP(visible);
         visible.NormalizeRect();
         DrawGrid(dc, visible);
-        m_ptViewCentre = CPoint(SaturateToInt32((std::int64_t{visible.left} + visible.right) / 2),
-                                SaturateToInt32((std::int64_t{visible.top} + visible.bottom) / 2));
+        m_ptViewCentre = visible.CenterPoint();
     }
 
     CVoDataCollection::Draw(dc);
@@ -615,26 +614,31 @@ void CVoPaper::DrawScale(CDeviceContext& dc, const CRect& target) const
     const int L = area.left;
     const int B = area.top;
     const int R = area.right;
-    const int h = SaturateToInt32(std::int64_t{area.bottom} - B);
+    const int h = area.Height();
     int I = 0;
     int F = 0;
     int D = 0;
     if (m_dZoom == kPrintPageZoom) {
         I = SaturateToInt32((std::int64_t{R} - L) / 50);
-        F = L + h / 10;
-        D = B + h / 10 + h / 15;
+        F = SaturatingAdd(L, h / 10);
+        D = SaturatingAdd(B, h / 10 + h / 15);
     } else {
         I = SaturateToInt32((std::int64_t{R} - L) / 25);
-        F = L + h / 20 + h / 10;
-        D = B + h / 10 + h / 40;
+        F = SaturatingAdd(L, h / 20 + h / 10);
+        D = SaturatingAdd(B, h / 10 + h / 40);
     }
     auto part = [I](double factor) { return static_cast<int>(factor * I); };
 
+    // Taken in 64 bits: on a page drawn far from the origin the box stops at the range's end.
+    const std::int64_t halfWidth = std::int64_t{I} + part(0.5);
+    const std::int64_t lift = part(0.2);
+    const std::int64_t low = std::int64_t{D} - I - lift;
+    const std::int64_t high = std::int64_t{D} + I - lift;
     const CPoint corners[] = {
-        {F - I - part(0.5), D - I - part(0.2)},
-        {F + I + part(0.5), D - I - part(0.2)},
-        {F + I + part(0.5), D + I - part(0.2)},
-        {F - I - part(0.5), D + I - part(0.2)},
+        {SaturateToInt32(F - halfWidth), SaturateToInt32(low)},
+        {SaturateToInt32(F + halfWidth), SaturateToInt32(low)},
+        {SaturateToInt32(F + halfWidth), SaturateToInt32(high)},
+        {SaturateToInt32(F - halfWidth), SaturateToInt32(high)},
     };
     const CPen oldPen = dc.SelectPen(WhitePen);
     const CBrush oldBrush = dc.SelectBrush(WhiteBrush);
@@ -644,18 +648,22 @@ void CVoPaper::DrawScale(CDeviceContext& dc, const CRect& target) const
 
     DrawTextString(dc, text, F, D, part(0.8), kScaleTextColor, HALIGN_CENTER, VALIGN_MIDDLE, "Times");
 
-    const int halfBar = part(1.25);
+    const int barLeft = SaturatingSubtract(F, part(1.25));
+    const int barRight = SaturatingAdd(F, part(1.25));
+    const int barY = SaturatingSubtract(D, part(0.75));
+    const int tickTop = SaturatingSubtract(D, part(0.5));
+    const int tickBottom = SaturatingSubtract(D, I);
     CVoDataLine bar;
-    bar.SetStart(F - halfBar, D - part(0.75));
-    bar.SetEnd(F + halfBar, D - part(0.75));
+    bar.SetStart(barLeft, barY);
+    bar.SetEnd(barRight, barY);
     bar.Draw(dc);
     CVoDataLine left;
-    left.SetStart(F - halfBar, D - part(0.5));
-    left.SetEnd(F - halfBar, D - I);
+    left.SetStart(barLeft, tickTop);
+    left.SetEnd(barLeft, tickBottom);
     left.Draw(dc);
     CVoDataLine right;
-    right.SetStart(F + halfBar, D - part(0.5));
-    right.SetEnd(F + halfBar, D - I);
+    right.SetStart(barRight, tickTop);
+    right.SetEnd(barRight, tickBottom);
     right.Draw(dc);
 }
 

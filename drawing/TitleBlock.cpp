@@ -1,6 +1,5 @@
 #include "drawing/TitleBlock.h"
 
-#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -205,7 +204,7 @@ CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strF
 
     // Placed by its right edge, so that a strip drawn anywhere ends at the frame's right side.
     const CRect rect = strip->GetBoundingRect();
-    strip->Offset(W - rect.right, 0);
+    strip->Offset(SaturatingSubtract(W, rect.right), 0);
     frame->SetReferencePoint(CPoint(W / 2, rect.Height() / 2 + H / 2));
 
     frame->CopyFrom(*strip);
@@ -261,19 +260,13 @@ namespace {
 // Toward zero to whole steps; a step of 0 leaves the shift as it is.
 int TruncateToStep(int nShift, int nStep) { return nStep == 0 ? nShift : nShift - nShift % nStep; }
 
-int ScaleLength(int nLength, double dFactor)
-{
-    const double value = std::trunc(nLength * dFactor);
-    return value >= INT_MAX ? INT_MAX : value <= INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
-int Midpoint(int a, int b) { return static_cast<int>((static_cast<long long>(a) + b) / 2); }
+int ScaleLength(int nLength, double dFactor) { return SaturateToInt32(std::trunc(nLength * dFactor)); }
 
 void FitPageToContent(CVoPaper& paper, bool bKeepScale)
 {
     RemoveTitleBlock(paper);
     const CRect rect = paper.GetFrameExtents();
-    paper.Offset(-rect.left, -rect.top);
+    paper.Offset(SaturatingNegate(rect.left), SaturatingNegate(rect.top));
     if (!rect.IsRectNull()) {
         if (!bKeepScale) {
             const CRect moved = paper.GetFrameExtents();
@@ -290,8 +283,8 @@ void FitPageToContent(CVoPaper& paper, bool bKeepScale)
         RemoveTitleBlock(paper);
         const CRect content = paper.GetFrameExtents();
         if (!content.IsRectEmpty()) {
-            const int dx = centre.x - Midpoint(content.left, content.right);
-            const int dy = centre.y - Midpoint(content.top, content.bottom);
+            const int dx = SaturatingSubtract(centre.x, Midpoint(content.left, content.right));
+            const int dy = SaturatingSubtract(centre.y, Midpoint(content.top, content.bottom));
             const CSize step = paper.GetGridStep();
             paper.Offset(TruncateToStep(dx, step.cx), TruncateToStep(dy, step.cy));
         }

@@ -274,7 +274,7 @@ std::int32_t CVoAssembly::GetPartsWidthSum() const
     std::int32_t sum = 0;
     for (const std::string& partnumber : m_arrPartnumbers) {
         if (const CVoEquipment* record = FindPartRecord(partnumber))
-            sum += record->GetWidth();
+            sum = SaturatingAdd(sum, record->GetWidth());
     }
     return sum;
 }
@@ -568,7 +568,8 @@ void CVoAssembly::BuildSymbols()
                     continue;
                 symbol->CopyFrom(*cached);
                 if (element->GetOffsetX() != 0 || element->GetOffsetY() != 0)
-                    symbol->Offset(element->GetOffsetX() * kUnitsPerMm, element->GetOffsetY() * kUnitsPerMm);
+                    symbol->Offset(SaturatingMultiply(element->GetOffsetX(), kUnitsPerMm),
+                                   SaturatingMultiply(element->GetOffsetY(), kUnitsPerMm));
             }
         }
     }
@@ -593,7 +594,8 @@ void CVoAssembly::BuildSymbols()
                     continue;
                 CPoint& running = arrRunningOffsets[direction];
                 copy.Offset(running.x, running.y);
-                running.Offset(element->GetOffsetX() * kUnitsPerMm, element->GetOffsetY() * kUnitsPerMm);
+                running.Offset(SaturatingMultiply(element->GetOffsetX(), kUnitsPerMm),
+                               SaturatingMultiply(element->GetOffsetY(), kUnitsPerMm));
                 break;
             }
             symbol->CopyFrom(copy);

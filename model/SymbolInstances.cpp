@@ -51,7 +51,11 @@ struct Anchor {
     int l, b, r, t;
 };
 
-Anchor AroundPoint(int x, int y, int nMargin) { return {x - nMargin, y - nMargin, x + nMargin, y + nMargin}; }
+Anchor AroundPoint(int x, int y, int nMargin)
+{
+    return {SaturatingSubtract(x, nMargin), SaturatingSubtract(y, nMargin), SaturatingAdd(x, nMargin),
+            SaturatingAdd(y, nMargin)};
+}
 
 void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const CVoViewpoint& viewpoint, TagKind nKind)
 {
@@ -59,8 +63,8 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
     const CRect body = object.GetBodyRect();
     Anchor r{std::min(body.left, body.right), std::min(body.top, body.bottom), std::max(body.left, body.right),
              std::max(body.top, body.bottom)};
-    const int cx = (r.l + r.r) / 2;
-    const int cy = (r.b + r.t) / 2;
+    const int cx = Midpoint(r.l, r.r);
+    const int cy = Midpoint(r.b, r.t);
     if (deviceType == DEVTYPE_CHANNEL_HORIZONTAL)
         r = AroundPoint(cx, cy, component.GetWidth());
     else if (deviceType == DEVTYPE_CABLE)
@@ -69,7 +73,7 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
         r = AroundPoint(cx, cy, kTagAnchorMargin);
 
     const int h = viewpoint.GetTagSize(nKind);
-    const int t = kTagLinePitch - h;
+    const int t = SaturatingSubtract(kTagLinePitch, h);
     const CStringArray& formulas = viewpoint.GetTagFormulas(nKind);
     const int n = static_cast<int>(formulas.size());
     const int position = component.GetPositionOfTags();
@@ -77,24 +81,22 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
     CPoint first;
     switch (position) {
     case 0:
-        first = CPoint(r.l - h / 2, r.t);
+        first = CPoint(SaturatingSubtract(r.l, h / 2), r.t);
         break;
     case 1:
-        first = CPoint(r.r + h / 2, r.t);
+        first = CPoint(SaturatingAdd(r.r, h / 2), r.t);
         break;
     case 2:
-        first = CPoint(r.l, r.t + h / 2 - n * t);
+        first = CPoint(r.l, SaturatingSubtract(SaturatingAdd(r.t, h / 2), SaturatingMultiply(n, t)));
         break;
     case 3:
-        first = CPoint(r.l, r.b - h / 2);
+        first = CPoint(r.l, SaturatingSubtract(r.b, h / 2));
         break;
     default:
         first = CPoint(r.r, r.t);
         break;
     }
-    const CPoint offset = GetOffsetOfTags(component);
-    first.x += offset.x;
-    first.y += offset.y;
+    first = first + GetOffsetOfTags(component);
 
     TextHorizontalAlign horizontal = position == 0 ? HALIGN_RIGHT : HALIGN_LEFT;
     TextVerticalAlign vertical = VALIGN_TOP;
@@ -105,11 +107,11 @@ void AddTagTexts(CVoDataCollection& object, const CVoComponent& component, const
 
     const COLORREF color = viewpoint.GetTagColor(nKind);
     for (int i = 0; i < n; ++i) {
-        int y = first.y + i * t;
+        int y = SaturatingAdd(first.y, SaturatingMultiply(i, t));
         int height = h;
         if (i == 0) {
-            height = static_cast<int>(1.25 * h);
-            y += static_cast<int>(0.25 * h);
+            height = SaturateToInt32(1.25 * h);
+            y = SaturatingAdd(y, static_cast<int>(0.25 * h));
         }
         // A default text keeps the 1 mm character width; CreateText would make it the tag height.
         auto text = std::make_unique<CVoDataText>();

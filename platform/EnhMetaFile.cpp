@@ -148,8 +148,8 @@ public:
         // The frame, taken into reference pixels, is stretched onto the rectangle.
         const double fl = frame.left / 100.0 * ppmmX, fr = frame.right / 100.0 * ppmmX;
         const double ft = frame.top / 100.0 * ppmmY, fb = frame.bottom / 100.0 * ppmmY;
-        m_sx = (rect.right - rect.left) / (fr - fl);
-        m_sy = (rect.bottom - rect.top) / (fb - ft);
+        m_sx = (static_cast<double>(rect.right) - rect.left) / (fr - fl);
+        m_sy = (static_cast<double>(rect.bottom) - rect.top) / (fb - ft);
         m_ox = rect.left - fl * m_sx;
         m_oy = rect.top - ft * m_sy;
     }
@@ -725,8 +725,8 @@ bool CEnhMetaFile::LoadMemory(const void* data, std::size_t size)
         const double mmX = static_cast<double>(m_deviceMillimeters.cx) / m_devicePixels.cx;
         const double mmY = static_cast<double>(m_deviceMillimeters.cy) / m_devicePixels.cy;
         m_frame = CRect(CGdiMapping::Round(m_bounds.left * mmX * 100), CGdiMapping::Round(m_bounds.top * mmY * 100),
-                        CGdiMapping::Round((m_bounds.right + 1) * mmX * 100),
-                        CGdiMapping::Round((m_bounds.bottom + 1) * mmY * 100));
+                        CGdiMapping::Round(SaturatingAdd(m_bounds.right, 1) * mmX * 100),
+                        CGdiMapping::Round(SaturatingAdd(m_bounds.bottom, 1) * mmY * 100));
         if (m_frame.right == m_frame.left || m_frame.bottom == m_frame.top)
             return Fail("metafile of no size");
     }

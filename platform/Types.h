@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Saturating.h"
+
 // Basic value types shared by the whole program. Coordinates and lengths are signed 32-bit
 // integers in 1/1000 mm; model text is UTF-8.
 
@@ -26,12 +28,15 @@ struct CPoint {
     constexpr CPoint() noexcept = default;
     constexpr CPoint(std::int32_t px, std::int32_t py) noexcept : x(px), y(py) {}
     constexpr bool operator==(const CPoint&) const noexcept = default;
-    constexpr CPoint operator+(CPoint o) const noexcept { return {x + o.x, y + o.y}; }
-    constexpr CPoint operator-(CPoint o) const noexcept { return {x - o.x, y - o.y}; }
+    constexpr CPoint operator+(CPoint o) const noexcept { return {SaturatingAdd(x, o.x), SaturatingAdd(y, o.y)}; }
+    constexpr CPoint operator-(CPoint o) const noexcept
+    {
+        return {SaturatingSubtract(x, o.x), SaturatingSubtract(y, o.y)};
+    }
     constexpr void Offset(std::int32_t dx, std::int32_t dy) noexcept
     {
-        x += dx;
-        y += dy;
+        x = SaturatingAdd(x, dx);
+        y = SaturatingAdd(y, dy);
     }
 };
 
@@ -57,13 +62,13 @@ struct CRect {
     }
     constexpr bool operator==(const CRect&) const noexcept = default;
 
-    constexpr std::int32_t Width() const noexcept { return right - left; }
-    constexpr std::int32_t Height() const noexcept { return bottom - top; }
+    constexpr std::int32_t Width() const noexcept { return SaturatingSubtract(right, left); }
+    constexpr std::int32_t Height() const noexcept { return SaturatingSubtract(bottom, top); }
     constexpr bool IsRectEmpty() const noexcept { return right <= left || bottom <= top; }
     constexpr bool IsRectNull() const noexcept { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     constexpr CPoint TopLeft() const noexcept { return {left, top}; }
     constexpr CPoint BottomRight() const noexcept { return {right, bottom}; }
-    constexpr CPoint CenterPoint() const noexcept { return {(left + right) / 2, (top + bottom) / 2}; }
+    constexpr CPoint CenterPoint() const noexcept { return {Midpoint(left, right), Midpoint(top, bottom)}; }
     constexpr void SetRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) noexcept
     {
         left = l;
@@ -74,17 +79,17 @@ struct CRect {
     constexpr void SetRectEmpty() noexcept { left = top = right = bottom = 0; }
     constexpr void OffsetRect(std::int32_t dx, std::int32_t dy) noexcept
     {
-        left += dx;
-        right += dx;
-        top += dy;
-        bottom += dy;
+        left = SaturatingAdd(left, dx);
+        right = SaturatingAdd(right, dx);
+        top = SaturatingAdd(top, dy);
+        bottom = SaturatingAdd(bottom, dy);
     }
     constexpr void InflateRect(std::int32_t dx, std::int32_t dy) noexcept
     {
-        left -= dx;
-        right += dx;
-        top -= dy;
-        bottom += dy;
+        left = SaturatingSubtract(left, dx);
+        right = SaturatingAdd(right, dx);
+        top = SaturatingSubtract(top, dy);
+        bottom = SaturatingAdd(bottom, dy);
     }
     // Orders the edges so that left <= right and top <= bottom.
     constexpr void NormalizeRect() noexcept

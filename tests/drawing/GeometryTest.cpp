@@ -114,8 +114,9 @@ TEST(GeometryRotatePoint, QuarterTurnsAreExact)
         {{100, 200}, {110, 200}, 270.0, {100, 190}},
         // Large coordinates, where a trip through floating point would lose digits.
         {{123456789, -98765432}, {1123456789, -98765431}, 90.0, {123456788, 901234568}},
-        // Overflowing coordinates wrap as 32-bit integers do.
-        {{2000000000, 2000000000}, {0, 0}, 180.0, {-294967296, -294967296}},
+        // Overflowing coordinates stop at the end of the range instead of wrapping to the far side.
+        {{2000000000, 2000000000}, {0, 0}, 180.0, {INT32_MAX, INT32_MAX}},
+        {{-2000000000, 0}, {0, 0}, 180.0, {INT32_MIN, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RotatePoint(c.centre, c.point, c.degrees), c.expected)

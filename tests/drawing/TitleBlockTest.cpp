@@ -362,6 +362,19 @@ TEST_F(TitleBlockTest, TemplateNotStartingAtTheLeftKeepsItsPlaceAtTheRightEdge)
     EXPECT_EQ(pBlock->GetReferencePoint(), CPoint(W / 2, 40002 / 2 + H / 2));
 }
 
+TEST_F(TitleBlockTest, StripReachingTheTopOfTheRangeGivesAnUprightFrameCentredOnIt)
+{
+    // 3003 m is read as the largest coordinate; the strip's box then spans the upper half of the range.
+    const CVoDataCollection* pBlock = BuildTitleBlock(TITLEBLOCK_PLAIN, "Reaching", 1.0f, 8);
+    const auto* pLine = dynamic_cast<const CVoDataLine*>(&FirstStripMember(*pBlock));
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->m_ptStart, CPoint(W - 1, INT32_MAX));
+    EXPECT_EQ(pLine->m_ptEnd, CPoint(W - 1, 3000));
+    EXPECT_EQ(pBlock->GetReferencePoint(), CPoint(W / 2, (INT32_MAX - 2999) / 2 + H / 2));
+    const CRect box = pBlock->GetBoundingRect();
+    EXPECT_EQ(box, CRect(-1, -1, W + 1, INT32_MAX));
+}
+
 TEST_F(TitleBlockTest, HalfScaleHalvesTheStripAndPlacesItAtTheRightEdge)
 {
     const CVoDataCollection* pBlock = BuildTitleBlock(TITLEBLOCK_PLAIN, "", 0.5f, 8);

@@ -494,6 +494,15 @@ TEST_F(AssemblyTest, PartOperationsSkipPartsWithoutRecord)
     EXPECT_TRUE(pInstallation->HasGenericPart());
 }
 
+TEST_F(AssemblyTest, WidthOfPartsBeyondTheLargestLengthStopsThere)
+{
+    AddRecord("WIDE", {{"DeviceType", "CircuitBreaker"}, {"Width", "1500000"}});
+    auto pPanel = MakeAssembly({"WIDE"});
+    EXPECT_EQ(pPanel->GetPartsWidthSum(), 1500000000);
+    pPanel = MakeAssembly({"WIDE", "WIDE"});
+    EXPECT_EQ(pPanel->GetPartsWidthSum(), INT32_MAX);
+}
+
 TEST_F(AssemblyTest, FrenchBuildCountsOutletBoxes)
 {
     AddRecord("S1", {{"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}});

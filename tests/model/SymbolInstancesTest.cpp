@@ -57,6 +57,24 @@ protected:
         viewpoint.m_nConsumerTagSize = nSize;
     }
 
+    // The tag texts of a consumer with the given tag position and offset whose body is the
+    // rectangle (left, top, right, bottom), alone on the sheet.
+    std::vector<CVoDataText*> TagsOfConsumer(ProjectComponents& local, CVoPaper& sheet, const char* pszPosition,
+                                             const char* pszOffset, CRect body)
+    {
+        CVoComponent& component = local.Add(1, DEVTYPE_CONSUMER, {}, {{"PositionOfTags", pszPosition}});
+        if (*pszOffset != '\0')
+            component.SetProperty("OffsetOfTags", pszOffset);
+        auto object = std::make_unique<CVoDataCollection>();
+        object->SetDataID(DATAID_SYMBOL_INSTANCE);
+        object->SetComponentID(1);
+        object->AddData(
+            CVoDataPolygon::CreateRectangle(body.left, body.top, body.right, body.bottom, false, 0, 0, 250));
+        CVoDataCollection& added = *sheet.AddObject(std::move(object));
+        UpdateSymbolInstances(sheet, local.components, &viewpoint);
+        return TagTexts(added);
+    }
+
     ProjectComponents project;
     CVoPaper paper;
     CVoViewpoint viewpoint;
@@ -195,23 +213,45 @@ TEST_F(SymbolInstancesTest, PositionsAndOffsetPlaceTheFirstText)
     SetConsumerTags({"[A]", "[B]"}, 4 * kMm);
     for (const auto& c : cases) {
         ProjectComponents local;
-        CVoComponent& component = local.Add(1, DEVTYPE_CONSUMER, {}, {{"PositionOfTags", c.pszPosition}});
-        if (*c.pszOffset != '\0')
-            component.SetProperty("OffsetOfTags", c.pszOffset);
         CVoPaper sheet;
-        auto pObject = std::make_unique<CVoDataCollection>();
-        pObject->SetDataID(DATAID_SYMBOL_INSTANCE);
-        pObject->SetComponentID(1);
-        pObject->AddData(CVoDataPolygon::CreateRectangle(30 * kMm, 20 * kMm, 10 * kMm, 40 * kMm, false, 0, 0, 250));
-        CVoDataCollection& object = *sheet.AddObject(std::move(pObject));
-        UpdateSymbolInstances(sheet, local.components, &viewpoint);
-        const auto tags = TagTexts(object);
+        const auto tags =
+            TagsOfConsumer(local, sheet, c.pszPosition, c.pszOffset, CRect(30 * kMm, 20 * kMm, 10 * kMm, 40 * kMm));
         ASSERT_EQ(tags.size(), 2u) << c.pszPosition;
         EXPECT_EQ(tags[0]->GetReference(), c.first) << c.pszPosition << " " << c.pszOffset;
         EXPECT_EQ(tags[1]->GetReference(), CPoint(c.first.x, c.first.y - 1000 + 6000)) << c.pszPosition;
         EXPECT_EQ(tags[0]->GetHorizontal(), c.nHorizontal) << c.pszPosition;
         EXPECT_EQ(tags[1]->GetHeight(), 4000);
         EXPECT_EQ(tags[0]->GetHeight(), 5000);
+    }
+}
+
+TEST_F(SymbolInstancesTest, TagsOfAnInstanceAtTheLimitStopThereInsteadOfWrapping)
+{
+    constexpr int Max = INT32_MAX;
+    const struct {
+        const char* pszPosition;
+        const char* pszOffset;
+        int nTagSize;
+        CPoint first;
+        CPoint second;
+        int nFirstHeight;
+    } cases[] = {
+        // Body at the top corner of the range, tags to its right: they stay at the corner.
+        {"1", "", 4 * kMm, {Max, Max}, {Max, Max}, 5000},
+        {"1", "1.50mm,-2.00mm", 4 * kMm, {Max, Max - 2000 + 1000}, {Max, Max}, 5000},
+        // A tag size read as the largest length: the height and the pitch saturate too.
+        {"2", "", Max, {Max - 20 * kMm, Max}, {Max - 20 * kMm, Max + (10 * kMm - Max)}, Max},
+    };
+    for (const auto& c : cases) {
+        SetConsumerTags({"[A]", "[B]"}, c.nTagSize);
+        ProjectComponents local;
+        CVoPaper sheet;
+        const auto tags =
+            TagsOfConsumer(local, sheet, c.pszPosition, c.pszOffset, CRect(Max - 20 * kMm, Max, Max, Max - 10 * kMm));
+        ASSERT_EQ(tags.size(), 2u) << c.pszPosition;
+        EXPECT_EQ(tags[0]->GetReference(), c.first) << c.pszPosition << " " << c.pszOffset;
+        EXPECT_EQ(tags[1]->GetReference(), c.second) << c.pszPosition << " " << c.pszOffset;
+        EXPECT_EQ(tags[0]->GetHeight(), c.nFirstHeight) << c.pszPosition;
     }
 }
 

@@ -96,6 +96,22 @@ TEST(Emf, FrameIsStretchedOntoTheRectangle)
     }
 }
 
+TEST(Emf, RectangleSpanningTheWholeRangeKeepsThePictureTheRightWayRound)
+{
+    const CEnhMetaFile emf = Load(NewPicture().MoveTo(100, 100).LineTo(900, 400));
+    CRecordingDC dc;
+    EXPECT_TRUE(emf.Play(dc, CRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX)));
+    const std::vector<CDcCall> lines = dc.Find("LineTo");
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].points.size(), 2u);
+    // A tenth and nine tenths of the way across, a fifth and four fifths of the way down.
+    const double span = 4294967295.0;
+    EXPECT_NEAR(lines[0].points[0].x, INT32_MIN + 0.1 * span, 1.0);
+    EXPECT_NEAR(lines[0].points[0].y, INT32_MIN + 0.2 * span, 1.0);
+    EXPECT_NEAR(lines[0].points[1].x, INT32_MIN + 0.9 * span, 1.0);
+    EXPECT_NEAR(lines[0].points[1].y, INT32_MIN + 0.8 * span, 1.0);
+}
+
 TEST(Emf, MappingRecordsOfTheMetafileAreApplied)
 {
     struct Case {
@@ -399,6 +415,24 @@ TEST(EmfHostile, RandomDamageNeverBreaksLoadingOrPlaying)
         ++played;
     }
     EXPECT_GT(played, 100);
+}
+
+TEST(EmfHostile, BoundsAtTheLimitWithoutAFrameGiveAnUprightFrame)
+{
+    // Without a frame the bounds, one pixel wider than their last pixel, stand in for it.
+    struct Case {
+        CRect bounds;
+        CRect frame;
+    };
+    const Case cases[] = {
+        {CRect(0, 0, 999, 499), CRect(0, 0, 100, 50)},
+        {CRect(0, 0, INT32_MAX, INT32_MAX), CRect(0, 0, 214748365, 214748365)},
+        {CRect(INT32_MIN, INT32_MIN, -1, -1), CRect(-214748365, -214748365, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const CEnhMetaFile emf = Load(EmfWriter(c.bounds, CRect(), CSize(1000, 1000), CSize(1, 1)));
+        EXPECT_EQ(emf.GetFrame(), c.frame) << c.bounds.right;
+    }
 }
 
 TEST(EmfHostile, HugeCoordinatesPlayWithoutCairoErrors)
