@@ -17,7 +17,7 @@
 #include "model/Panel.h"
 #include "platform/Archive.h"
 #include "resources/StringTable.h"
-#include "support/PanelFixture.h"
+#include "support/PanelOfKinds.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedResString.h"
 
@@ -63,7 +63,7 @@ struct NodeBytes {
     }
 };
 
-class PanelTest : public PanelFixture {
+class PanelTest : public PanelOfKinds {
 protected:
     static void SetUpTestSuite() { RegisterModelClasses(); }
 };

@@ -11,12 +11,12 @@
 #include "drawing/TitleBlock.h"
 #include "model/LinkedCables.h"
 #include "model/ModelClasses.h"
-#include "support/PanelFixture.h"
+#include "support/PanelOfKinds.h"
 #include "support/ProjectComponents.h"
 
 namespace {
 
-class PanelUtilitiesTest : public PanelFixture {
+class PanelUtilitiesTest : public PanelOfKinds {
 protected:
     static void SetUpTestSuite() { RegisterModelClasses(); }
 

@@ -29,7 +29,7 @@ enum : std::uint16_t {
     kMissing = 99,
 };
 
-class PanelFixture : public testing::Test {
+class PanelOfKinds : public testing::Test {
 protected:
     void SetUp() override
     {
