@@ -322,10 +322,12 @@ TEST_F(PanelTest, AddComponentMakesTheNodesOfEachKind)
         const CVoNode* cabinet = fresh.FindCabinetNode(0);
         EXPECT_EQ(circuit != nullptr, c.circuitNode);
         EXPECT_EQ(cabinet != nullptr, c.cabinetNode);
-        if (node != nullptr)
+        if (node != nullptr) {
             EXPECT_EQ(node, c.tree == TREE_CIRCUIT ? circuit : cabinet);
-        if (cabinet != nullptr)
+        }
+        if (cabinet != nullptr) {
             EXPECT_EQ(ChildIds(*cabinet), std::vector<int>(c.openings, ID_FRONT_PLATE_OPENING));
+        }
     }
 }
 
