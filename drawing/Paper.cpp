@@ -419,6 +419,12 @@ void CVoPaper::ZoomToPage(CDeviceContext& dc, const CRect& client)
                             SaturateToInt32((std::int64_t{page.bottom} - m_sizePage.cy) / -2));
 }
 
+void CVoPaper::SetView(double dZoom, CPoint ptOrigin) noexcept
+{
+    m_dZoom = ClampZoom(dZoom);
+    m_ptViewOrigin = ptOrigin;
+}
+
 void CVoPaper::ZoomByFactor(CDeviceContext& dc, const CRect& client, double dFactor)
 {
     const CRect before = ClientToPage(dc, client);
