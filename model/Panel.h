@@ -202,7 +202,8 @@ class CVoPanel : public CVoObject {
 
     // Moves the nodes of the IDs (tree order) below the target and keeps them there only when
     // the rules accept them, which selects the target; refused, each goes back to its place. A
-    // front plate target places them into its openings.
+    // front plate target places them into its openings. False when no ID has a node, and (with
+    // a message) for a target in a moved node's own branch.
     bool MoveNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
     // Each node into the first opening of the plate where the plate's rules accept it; when one
     // fits nowhere, all go back and the last refusal is shown.

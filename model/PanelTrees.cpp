@@ -450,6 +450,9 @@ bool CVoPanel::MoveNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, T
     std::vector<CVoNode*> nodes;
     CollectNodesById(arrIds, nodes, nTreeType);
     DropRoots(nodes);
+    // Nothing moved is no success.
+    if (nodes.empty())
+        return false;
     if (IsInsideAny(*pTarget, nodes)) {
         MessageBox(LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH));
         return false;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Panel.h"
@@ -370,6 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TREE_CIRCUIT,
                     ""},
         RefusedMove{"IntoItsOwnBranch", nullptr, D5, {D2}, TREE_CIRCUIT, Text(IDS_ERR_DROP_INTO_OWN_BRANCH)},
+        RefusedMove{"CabinetOntoItsOwnFrontPlate", nullptr, F1, {C0}, TREE_CABINET, Text(IDS_ERR_DROP_INTO_OWN_BRANCH)},
+        RefusedMove{"NoNodeOfTheIds", nullptr, D5, {ID_NONE, 99}, TREE_CIRCUIT, ""},
         RefusedMove{"IntoItsOwnOpening", nullptr, D2, {C0}, TREE_CABINET, Text(IDS_ERR_DROP_INTO_OWN_BRANCH)},
         RefusedMove{"CabinetIntoACabinet",
                     [](auto& t) { PutLoose(t, 9, kCabinet); },
