@@ -24,8 +24,8 @@ std::vector<std::uint8_t> Store(CSerialObject& object)
 }  // namespace
 
 // Reads one object of any registered class (its class name comes with the bytes: pages,
-// collections, primitives, nodes, components, assemblies, viewpoints, part records, symbol rules).
-// What reads must store, read again and store to the same bytes.
+// collections, primitives, nodes, components, assemblies, panels, viewpoints, part records,
+// symbol rules). What reads must store, read again and store to the same bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = (RegisterModelClasses(), FuzzSupport::SilencePrompts(), true);

@@ -14,10 +14,12 @@
 #include "model/Component.h"
 #include "model/ModelClasses.h"
 #include "model/Node.h"
+#include "model/Panel.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
 #include "support/EmfWriter.h"
+#include "support/PublishedProjectMaps.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +42,35 @@ void SaveObject(const fs::path& path, CSerialObject& object)
     ar.WriteObject(&object);
     ar.Close();
     Save(path, bytes);
+}
+
+// A panel as the program builds one: a breaker feeding an output, a cabinet with a front plate
+// whose second opening holds the breaker, an orphan accessory, properties and standard material.
+void SavePanel(const fs::path& path)
+{
+    PublishedProjectMaps maps;
+    const std::pair<std::uint16_t, const char*> kinds[] = {
+        {1, "CircuitBreaker"}, {2, "Output"}, {3, "FrontPlate"}, {4, "OrphanPanelAccessory"}, {5, "Cabinet"}};
+    for (const auto& [id, type] : kinds) {
+        const std::string partnumber = "P" + std::to_string(id);
+        maps.AddPart(partnumber, {{"DeviceType", type}, {"Prefix", "Q"}, {"NumberOfCutOuts", "3"}});
+        maps.AddAssembly(id, partnumber);
+    }
+    CVoPanel panel;
+    panel.SetProperty("PanelName", "Quadro 1");
+    panel.SetProperty("PanelPlacementFullAutomatic", "Manuale");
+    CVoNode* cabinet = panel.AddComponent(5, TREE_CABINET);
+    CVoNode* plate = panel.AddComponent(3, TREE_CABINET);
+    CVoNode* breaker = panel.AddComponent(1, TREE_CABINET);
+    CVoNode* root = panel.GetTreeRoot(TREE_CABINET);
+    plate->GetChild(1)->AddChild(root->RemoveChild(breaker));
+    cabinet->AddChild(root->RemoveChild(plate));
+    panel.SetSelectedId(2);
+    panel.AddComponent(2, TREE_CIRCUIT);
+    panel.AddComponent(4, TREE_CABINET);
+    panel.AddStandardMaterial(3);
+    panel.AddStandardMaterial(5);
+    SaveObject(path, panel);
 }
 
 void CopyFixtures(const fs::path& from, const fs::path& to)
@@ -83,6 +114,9 @@ int main(int argc, char** argv)
     SaveObject(archives / "assembly", assembly);
     CVoViewpoint viewpoint;
     SaveObject(archives / "viewpoint", viewpoint);
+    SavePanel(archives / "panel");
+    fs::copy_file(fixtures / "records" / "panel-small.bin", archives / "panel-small",
+                  fs::copy_options::overwrite_existing);
     CMapStringToString parts(PropertyMap{{"Code", "S00001"}, {"Description", "Interruttore"}});
     SaveObject(archives / "part-record", parts);
 

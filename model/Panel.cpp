@@ -36,14 +36,6 @@ void TakeChildren(CVoNode& target, CVoNode& source)
     target.SetExpanded(source.IsExpanded());
 }
 
-// The children as they are now, so that a walk may delete or append children as it goes.
-std::vector<CVoNode*> ChildrenOf(const CVoNode& node)
-{
-    std::vector<CVoNode*> children;
-    node.CollectChildren(children, false);
-    return children;
-}
-
 std::set<int> IdsOfTree(const CVoNode& root)
 {
     std::vector<int> ids;
@@ -325,10 +317,8 @@ void CVoPanel::DeleteComponentNode(CVoNode* pNode)
     RemoveOrphanAccessories();
     LiftOrphanedNodes(&m_nodeCircuitRoot, &m_nodeCircuitRoot, false);
     LiftOrphanedNodes(&m_nodeCabinetRoot, &m_nodeCabinetRoot, false);
-    for (CVoNode* child : ChildrenOf(m_nodeCircuitRoot))
-        PruneNode(child);
-    for (CVoNode* child : ChildrenOf(m_nodeCabinetRoot))
-        PruneNode(child);
+    PruneChildren(m_nodeCircuitRoot);
+    PruneChildren(m_nodeCabinetRoot);
 }
 
 void CVoPanel::RemoveComponentsOfNode(const CVoNode* pNode)
@@ -366,12 +356,22 @@ void CVoPanel::PruneNode(CVoNode* pNode)
     if (pNode == nullptr)
         return;
     if (pNode->GetID() == ID_FRONT_PLATE_OPENING || GetComponent(pNode->GetID()) != nullptr) {
-        for (CVoNode* child : ChildrenOf(*pNode))
-            PruneNode(child);
+        PruneChildren(*pNode);
         return;
     }
     if (CVoNode* parent = pNode->GetParent())
         parent->DeleteChild(pNode);
+}
+
+void CVoPanel::PruneChildren(CVoNode& node)
+{
+    // A pruned child leaves the list, and the next one takes its place.
+    for (std::size_t i = 0; i < node.GetChildCount();) {
+        const std::size_t count = node.GetChildCount();
+        PruneNode(node.GetChild(i));
+        if (node.GetChildCount() == count)
+            ++i;
+    }
 }
 
 void CVoPanel::Repair()

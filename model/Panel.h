@@ -256,6 +256,8 @@ private:
     int CreateComponent(std::unique_ptr<CVoComponent> pComponent);
     // Appends the openings of a front plate below its cabinet node.
     void AddOpeningNodes(CVoNode& node) const;
+    // PruneNode on each child in order.
+    void PruneChildren(CVoNode& node);
     // The circuit node of a component of this panel, null for any other.
     CVoNode* FindCircuitNodeOf(const CVoComponent& component) const;
     // What a cable setting of the component reaches: the component alone at the top level, else

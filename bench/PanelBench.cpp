@@ -1,0 +1,116 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Assembly.h"
+#include "model/Equipment.h"
+#include "model/Node.h"
+#include "model/Panel.h"
+#include "model/ProgramData.h"
+
+namespace {
+
+constexpr std::uint16_t kFeeder = 1;
+constexpr std::uint16_t kDevice = 2;
+constexpr std::uint16_t kOutput = 3;
+
+// A project's part records and assemblies of a breaker, a device and an output, published as the
+// live project's while it lives, and a panel of n devices: feeders at the top, nine devices below
+// each, an output below every device.
+struct PanelOfDevices {
+    explicit PanelOfDevices(int nDevices)
+    {
+        const std::pair<std::uint16_t, const char*> kinds[] = {
+            {kFeeder, "CircuitBreaker"}, {kDevice, "CircuitBreaker"}, {kOutput, "Output"}};
+        for (const auto& [id, type] : kinds) {
+            const std::string partnumber = "P" + std::to_string(id);
+            auto part = std::make_unique<CVoEquipment>();
+            part->SetPartnumber(partnumber);
+            part->SetProperty("DeviceType", type);
+            part->SetProperty("Prefix", "Q");
+            parts[partnumber] = std::move(part);
+            auto assembly = std::make_unique<CVoAssembly>();
+            assembly->SetID(id);
+            assembly->SetMainPartnumber(partnumber);
+            assemblies[id] = std::move(assembly);
+        }
+        int feeder = ID_NONE;
+        for (int i = 0; i < nDevices; ++i) {
+            if (i % 10 == 0) {
+                panel.SetSelectedId(ID_NONE);
+                feeder = panel.AddComponent(kFeeder, TREE_CIRCUIT)->GetID();
+                continue;
+            }
+            panel.SetSelectedId(feeder);
+            const int device = panel.AddComponent(kDevice, TREE_CIRCUIT)->GetID();
+            panel.SetSelectedId(device);
+            panel.AddComponent(kOutput, TREE_CIRCUIT);
+        }
+        panel.SetSelectedId(feeder);
+    }
+    ~PanelOfDevices()
+    {
+        ProjectPartRecords = publishedParts;
+        ProjectAssemblies = publishedAssemblies;
+    }
+    PanelOfDevices(const PanelOfDevices&) = delete;
+    PanelOfDevices& operator=(const PanelOfDevices&) = delete;
+
+    PartRecordMap parts;
+    AssemblyMap assemblies;
+    PartRecordMap* publishedParts = std::exchange(ProjectPartRecords, &parts);
+    AssemblyMap* publishedAssemblies = std::exchange(ProjectAssemblies, &assemblies);
+    CVoPanel panel;
+};
+
+// Baseline: one walk over every node of both trees, which each operation below needs at least.
+void BM_PanelTreeWalk(benchmark::State& state)
+{
+    PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    std::vector<int> ids;
+    for (auto _ : state) {
+        ids.clear();
+        fixture.panel.GetTreeRoot(TREE_CIRCUIT)->CollectIds(ids);
+        fixture.panel.GetTreeRoot(TREE_CABINET)->CollectIds(ids);
+        benchmark::DoNotOptimize(ids.data());
+    }
+}
+BENCHMARK(BM_PanelTreeWalk)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A device added below the selected feeder; it is deleted again outside the timing.
+void BM_PanelAddComponent(benchmark::State& state)
+{
+    PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CVoNode* node = fixture.panel.AddComponent(kDevice, TREE_CIRCUIT);
+        state.PauseTiming();
+        fixture.panel.DeleteComponentNode(node);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PanelAddComponent)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A device with its output deleted through its circuit node; it is added again outside the
+// timing.
+void BM_PanelDeleteComponentNode(benchmark::State& state)
+{
+    PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    CVoPanel& panel = fixture.panel;
+    const int feeder = panel.GetSelectedId();
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel.SetSelectedId(feeder);
+        CVoNode* node = panel.AddComponent(kDevice, TREE_CIRCUIT);
+        panel.SetSelectedId(node->GetID());
+        panel.AddComponent(kOutput, TREE_CIRCUIT);
+        state.ResumeTiming();
+        panel.DeleteComponentNode(node);
+    }
+}
+BENCHMARK(BM_PanelDeleteComponentNode)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
