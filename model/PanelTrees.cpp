@@ -90,12 +90,6 @@ void RestorePlaces(const std::vector<CRyNodePlace>& arrPlaces)
     }
 }
 
-// A root cannot leave its place.
-void DropRoots(std::vector<CVoNode*>& arrNodes)
-{
-    std::erase_if(arrNodes, [](const CVoNode* node) { return node->GetParent() == nullptr; });
-}
-
 std::int32_t DeviceWidth(const ComponentMap& mapComponents, const CVoNode* pNode)
 {
     const CVoComponent* component = pNode != nullptr ? pNode->GetComponent(mapComponents) : nullptr;
@@ -146,10 +140,24 @@ std::size_t CountFrontPlateDevicesWith(const CVoNode& frontPlate, const CVoNode&
     return count;
 }
 
-// A move under one of the moved nodes' own subtrees would make the tree own itself.
-bool IsInsideAny(const CVoNode& target, const std::vector<CVoNode*>& arrNodes)
+// What a move may take of the nodes found for its IDs: none of the roots, and nothing at all
+// when the target lies in a moved node's own branch (the tree would own itself then). False,
+// after the message in that case, when nothing is to be moved.
+bool KeepMovableNodes(const CVoNode& target, std::vector<CVoNode*>& arrNodes)
 {
-    return std::any_of(arrNodes.begin(), arrNodes.end(), [&](const CVoNode* node) { return target.IsWithin(node); });
+    std::erase_if(arrNodes, [](const CVoNode* node) { return node->GetParent() == nullptr; });
+    if (std::any_of(arrNodes.begin(), arrNodes.end(), [&](const CVoNode* node) { return target.IsWithin(node); })) {
+        MessageBox(LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH));
+        return false;
+    }
+    return !arrNodes.empty();
+}
+
+// The node's place, kept for putting it back.
+CRyNodePlace PlaceOf(CVoNode& node)
+{
+    CVoNode* parent = node.GetParent();
+    return {&node, parent, parent->GetChildIndex(&node)};
 }
 
 }  // namespace
@@ -449,18 +457,11 @@ bool CVoPanel::MoveNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, T
         return MoveNodesIntoFrontPlate(pTarget, arrIds, nTreeType);
     std::vector<CVoNode*> nodes;
     CollectNodesById(arrIds, nodes, nTreeType);
-    DropRoots(nodes);
-    // Nothing moved is no success.
-    if (nodes.empty())
+    if (!KeepMovableNodes(*pTarget, nodes))
         return false;
-    if (IsInsideAny(*pTarget, nodes)) {
-        MessageBox(LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH));
-        return false;
-    }
     std::vector<CRyNodePlace> places;
     for (CVoNode* node : nodes) {
-        CVoNode* parent = node->GetParent();
-        places.push_back({node, parent, parent->GetChildIndex(node)});
+        places.push_back(PlaceOf(*node));
         MoveChildTo(*node, *pTarget);
     }
     if (!CheckInsertedNodes(pTarget, nodes, nTreeType)) {
@@ -477,13 +478,8 @@ bool CVoPanel::MoveNodesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<i
         return false;
     std::vector<CVoNode*> nodes;
     CollectNodesById(arrIds, nodes, nTreeType);
-    DropRoots(nodes);
-    if (nodes.empty())
+    if (!KeepMovableNodes(*pFrontPlate, nodes))
         return false;
-    if (IsInsideAny(*pFrontPlate, nodes)) {
-        MessageBox(LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH));
-        return false;
-    }
     std::vector<CVoNode*> openings;
     for (const auto& child : pFrontPlate->GetChildren()) {
         if (child->GetID() == ID_FRONT_PLATE_OPENING)
@@ -495,8 +491,7 @@ bool CVoPanel::MoveNodesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<i
     }
     std::vector<CRyNodePlace> places;
     for (CVoNode* node : nodes) {
-        CVoNode* parent = node->GetParent();
-        places.push_back({node, parent, parent->GetChildIndex(node)});
+        places.push_back(PlaceOf(*node));
         std::string message;
         const bool placed = std::any_of(openings.begin(), openings.end(), [&](CVoNode* opening) {
             MoveChildTo(*node, *opening);

@@ -42,15 +42,15 @@ class PanelPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        f.Kind(kCabinet, DEVTYPE_CABINET);
-        f.Kind(kPlateA, DEVTYPE_FRONT_PLATE);
-        f.Kind(kPlateB, DEVTYPE_FRONT_PLATE);
-        f.Kind(kDuct, DEVTYPE_CABLE_DUCT_EXTERNAL);
-        f.Kind(kBreaker, DEVTYPE_CIRCUIT_BREAKER);
-        f.Kind(kDoorLamp, DEVTYPE_LAMP_IN_DOOR);
-        f.Kind(kOutput, DEVTYPE_OUTPUT);
-        f.Kind(kEndTerminal, DEVTYPE_END_TERMINAL);
-        f.Kind(kShortCircuit, DEVTYPE_SHORT_CIRCUIT);
+        f.Kinds({{kCabinet, DEVTYPE_CABINET},
+                 {kPlateA, DEVTYPE_FRONT_PLATE},
+                 {kPlateB, DEVTYPE_FRONT_PLATE},
+                 {kDuct, DEVTYPE_CABLE_DUCT_EXTERNAL},
+                 {kBreaker, DEVTYPE_CIRCUIT_BREAKER},
+                 {kDoorLamp, DEVTYPE_LAMP_IN_DOOR},
+                 {kOutput, DEVTYPE_OUTPUT},
+                 {kEndTerminal, DEVTYPE_END_TERMINAL},
+                 {kShortCircuit, DEVTYPE_SHORT_CIRCUIT}});
         const std::vector<std::pair<std::uint16_t, const char*>> devices{
             {kCabinet, ""},  {kPlateA, ""},   {kPlateB, ""}, {kBreaker, "B"},     {kBreaker, "A"},     {kBreaker, "B"},
             {kBreaker, "A"}, {kDoorLamp, ""}, {kDuct, ""},   {kCabinet, ""},      {kPlateA, ""},       {kBreaker, "C"},

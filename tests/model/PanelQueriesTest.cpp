@@ -28,12 +28,12 @@ class PanelQueriesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        f.Kind(kBreaker, DEVTYPE_CIRCUIT_BREAKER);
-        f.Kind(kFuse, DEVTYPE_FUSE_CARTRIDGE);
-        f.Kind(kCable, DEVTYPE_CABLE);
-        f.Kind(kOutput, DEVTYPE_OUTPUT);
-        f.Kind(kCabinet, DEVTYPE_CABINET);
-        f.Kind(kFrontPlate, DEVTYPE_FRONT_PLATE);
+        f.Kinds({{kBreaker, DEVTYPE_CIRCUIT_BREAKER},
+                 {kFuse, DEVTYPE_FUSE_CARTRIDGE},
+                 {kCable, DEVTYPE_CABLE},
+                 {kOutput, DEVTYPE_OUTPUT},
+                 {kCabinet, DEVTYPE_CABINET},
+                 {kFrontPlate, DEVTYPE_FRONT_PLATE}});
     }
 
     // The next component, named.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,13 @@ public:
         const std::string partnumber = "A" + std::to_string(nAssemblyID);
         AddPart(partnumber, record).SetProperty("DeviceType", DeviceTypeToName(nDeviceType));
         return AddAssembly(nAssemblyID, partnumber);
+    }
+
+    // Assemblies of those kinds, without values.
+    void Kinds(std::initializer_list<std::pair<std::uint16_t, DeviceType>> kinds)
+    {
+        for (const auto& [id, type] : kinds)
+            Kind(id, type);
     }
 
     // A component of the assembly, with its own values, and no node yet. It is added as the panel
