@@ -1,5 +1,6 @@
 #include "model/Node.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/Assembly.h"
@@ -137,6 +138,24 @@ std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
     std::unique_ptr<CVoNode> removed = std::move(m_listChildren[index]);
     m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
     return removed;
+}
+
+CVoNode* CVoNode::InsertChild(std::size_t nIndex, std::unique_ptr<CVoNode> pNode)
+{
+    if (!pNode)
+        return nullptr;
+    pNode->m_pParent = this;
+    const std::size_t index = std::min(nIndex, m_listChildren.size());
+    return m_listChildren.insert(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index), std::move(pNode))->get();
+}
+
+bool CVoNode::IsWithin(const CVoNode* pNode) const noexcept
+{
+    for (const CVoNode* node = this; node != nullptr; node = node->m_pParent) {
+        if (node == pNode)
+            return true;
+    }
+    return false;
 }
 
 CVoNode* CVoNode::FindNode(int nID) const

@@ -70,6 +70,13 @@ class CVoNode : public CSerialObject {
     // Takes the child out of the list and hands it over, its parent link unchanged; null when it
     // is not a child.
     std::unique_ptr<CVoNode> RemoveChild(CVoNode* pNode);
+    // Inserts the node before the child at that position (appends it past the last one) and
+    // makes this node its parent; null is ignored. Returns the node inserted.
+    CVoNode* InsertChild(std::size_t nIndex, std::unique_ptr<CVoNode> pNode);
+    // Position of the child in the list; the list's size when it is not a child.
+    std::size_t GetChildIndex(const CVoNode* pNode) const noexcept { return IndexOf(pNode); }
+    // Whether this node is the given one or lies in its subtree, by the parent links.
+    bool IsWithin(const CVoNode* pNode) const noexcept;
 
     // The first descendant (not the node itself) with the ID, depth first in child order.
     CVoNode* FindNode(int nID) const;

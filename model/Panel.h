@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 
 class CVoComponent;
+class CVoDataCollection;
 class CVoPaper;
 
 // The most openings a front plate gets. A cut-out count comes from the catalog or a file, and
@@ -165,17 +166,87 @@ class CVoPanel : public CVoObject {
     int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID) const;
 
     // Trees, placement and component queries
+    // Trees (PanelTrees.cpp). The roots of TREE_CIRCUIT and TREE_CABINET, null for other trees.
     CVoNode* GetTreeRoot(TreeType nTreeType);
     const CVoNode* GetTreeRoot(TreeType nTreeType) const;
     CVoNode* FindCircuitNode(int nID) const;
     CVoNode* FindCabinetNode(int nID) const;
-    CVoNode* GetSelectedNode(TreeType nTreeType) const;
+    // Swap the selected node with its previous or next sibling; false without either.
+    bool MoveSelectedUp(TreeType nTreeType);
+    bool MoveSelectedDown(TreeType nTreeType);
+    // The component's ID in the map, -1 for a component of no panel or another one.
     int GetComponentId(const CVoComponent* pComponent) const;
-    bool HasOutputChild(const CVoNode* pNode) const;
+    bool IsStandardMaterial(int nAssemblyID) const;
+    // Re-parents the node as a copy of its branch appended below pParent and returns the copy;
+    // pNode is gone afterwards. Null for a null argument, and (with a message) for a parent in
+    // the node's own branch, which changes nothing.
+    CVoNode* MoveNodeUnder(CVoNode* pNode, CVoNode* pParent);
+    // The inner width of the device's assembly and of its additive parts.
+    std::int32_t GetNodeDeviceWidth(const CVoNode* pNode) const;
+    // The widths of the opening's devices together fit into the opening.
+    bool OpeningHasSpace(const CVoNode* pOpening) const;
+
+    // The structure rules. They change no tree and show nothing: false leaves the reason in the
+    // message, which stays empty for a silent refusal (a missing component or assembly). A node
+    // counts among the parent's children whether it hangs there yet or not.
+    // The node against its parent and each of its children; a front plate answers for the
+    // devices in its openings.
+    bool CheckBranchRules(const CVoNode* pNode, TreeType nTreeType, std::string& strMessage) const;
+    // Each node against the parent; the first refusal is shown. Other trees accept.
+    bool CheckInsertedNodes(const CVoNode* pParent, const std::vector<CVoNode*>& arrNodes, TreeType nTreeType) const;
     bool CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage) const;
+    bool CheckCircuitCombination(int nParentAssemblyID, int nChildAssemblyID, std::string& strMessage) const;
+    // An opening as the parent stands for its front plate, and its room is measured.
+    bool CheckCabinetTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage) const;
+    bool CheckCabinetCombination(int nParentAssemblyID, int nChildAssemblyID, std::string& strMessage) const;
+
+    // Moves the nodes of the IDs (tree order) below the target and keeps them there only when
+    // the rules accept them, which selects the target; refused, each goes back to its place. A
+    // front plate target places them into its openings. False when no ID has a node, and (with
+    // a message) for a target in a moved node's own branch.
     bool MoveNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
+    // Each node into the first opening of the plate where the plate's rules accept it; when one
+    // fits nowhere, all go back and the last refusal is shown.
+    bool MoveNodesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<int>& arrIds, TreeType nTreeType);
+
+    // Placement (PanelPlacement.cpp): the mode and order settings, compared ignoring case with
+    // the build's texts; a text of another language build is none of them.
     bool IsPlacementAutomatic() const;
+    bool IsPlacementSemiAutomatic() const;
     bool IsPlacementManual() const;
+    bool IsPlacementByType() const;
+    bool IsPlacementByCircuit() const;
+    bool IsPlacementByPosition() const;
+    // FrontPlateTypeID and UsedCabinetID "-1" on every registered device that is no cabinet part.
+    void ResetPlacementIds();
+    // Drops every placement key from the components with a registered assembly.
+    void RemovePlacementKeys();
+    // The device order for the layout: the cabinet tree's, with the keys that carry it into the
+    // next layout written, or, by circuit or by type, the circuit tree's. The trees are left
+    // as they are.
+    void SortDevicesForPlacement(std::vector<int>& arrIds, bool bAutomatic);
+    // Appends the IDs below the node depth first, outputs and short circuits left out with their
+    // branches; mode 1 sorts them stably by ImplementationType.
+    void OrderDevicesFromCircuitTree(std::vector<int>& arrIds, const CVoNode* pNode, int nMode) const;
+
+    // Component queries (PanelQueries.cpp).
+    // The node of the selected component below that tree's root; null when none.
+    CVoNode* GetSelectedNode(TreeType nTreeType) const;
+    bool HasOutputChild(const CVoNode* pNode) const;
+    // Every node of the tree, root included, whose ID is in the array, in pre-order.
+    void CollectNodesById(const std::vector<int>& arrIds, std::vector<CVoNode*>& arrNodes, TreeType nTreeType) const;
+    // Inserts the IDs of the components in scope (0 panel devices, 1 all but cables unless the
+    // filter is Cable, else all), of the filter's DeviceType (0: physical parts), and not of the
+    // excluded one, each before the first entry whose sort key is greater: the values of the
+    // ";"-separated keys, then the device-name key.
+    void GetSortedComponentIds(std::vector<int>& arrIds, const std::string& strKeys, int nFilter, int nExcluded,
+                               int nScope) const;
+    // Copies of the symbols drawn for the node of the ID and its branch on that page of the tree
+    // type, and on circuit pages the page's own lines in their area.
+    void CollectNodeGraphics(std::vector<std::unique_ptr<CVoDataCollection>>& arrGraphics, int nPage,
+                             TreeType nTreeType, int nID) const;
+    void CollectBranchGraphics(std::vector<std::unique_ptr<CVoDataCollection>>& arrGraphics, const CVoPaper& page,
+                               const CVoNode* pNode) const;
 
     // Pages, numbering and tree display
 

@@ -422,6 +422,28 @@ TEST_F(NodeWalkTest, ChildrenAreAddedRemovedAndDeleted)
     EXPECT_EQ(root.FindNode(4), n45);
 }
 
+TEST_F(NodeWalkTest, InsertedChildrenTakeTheirPlaceAndKnowTheirAncestors)
+{
+    EXPECT_EQ(root.InsertChild(0, nullptr), nullptr);
+    EXPECT_EQ(root.GetChildIndex(n5), 1u);
+    EXPECT_EQ(root.GetChildIndex(n4), root.GetChildCount());
+
+    std::unique_ptr<CVoNode> pRemoved = root.RemoveChild(n5);
+    EXPECT_EQ(n1->InsertChild(1, std::move(pRemoved)), n5);
+    EXPECT_EQ(ChildIds(*n1), (std::vector<int>{2, 5, 3}));
+    EXPECT_EQ(n5->GetParent(), n1);
+    // A position past the end appends.
+    n1->InsertChild(99, std::make_unique<CVoNode>(7));
+    EXPECT_EQ(ChildIds(*n1), (std::vector<int>{2, 5, 3, 7}));
+
+    EXPECT_TRUE(n45->IsWithin(n45));
+    EXPECT_TRUE(n45->IsWithin(n1));
+    EXPECT_TRUE(n45->IsWithin(&root));
+    EXPECT_FALSE(n45->IsWithin(n3));
+    EXPECT_FALSE(n1->IsWithin(n45));
+    EXPECT_FALSE(n1->IsWithin(nullptr));
+}
+
 TEST_F(NodeTest, ComponentLookupsGoThroughTheNodeIdAndTheAssemblyTable)
 {
     project.Add(1, DEVTYPE_PUSH_BUTTON_IN_DOOR, {{"Description", "Pulsante"}, {"Color", "Rosso"}},
