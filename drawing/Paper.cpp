@@ -478,6 +478,12 @@ bool CVoPaper::CenterOnPoint(CDeviceContext& dc, const CRect& client, CPoint dev
     return true;
 }
 
+void CVoPaper::CopyViewFrom(const CVoPaper& other) noexcept
+{
+    m_dZoom = ClampZoom(other.m_dZoom);
+    m_ptViewOrigin = other.m_ptViewOrigin;
+}
+
 void CVoPaper::DrawGrid(CDeviceContext& dc, const CRect& visible) const
 {
     if (!m_bGridOn)
