@@ -444,20 +444,9 @@ void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLoc
 
 void CVoDataCollection::ReplaceInFormulas(const std::string& strOld, const std::string& strNew)
 {
-    // Nothing to look for: an empty text would be found at every position.
-    if (strOld.empty())
-        return;
     for (auto& data : m_listData) {
-        auto* text = dynamic_cast<CVoDataText*>(data.get());
-        if (text == nullptr)
-            continue;
-        std::string formula = text->GetFormula();
-        std::size_t pos = 0;
-        while ((pos = formula.find(strOld, pos)) != std::string::npos) {
-            formula.replace(pos, strOld.size(), strNew);
-            pos += strNew.size();
-        }
-        text->SetFormula(formula);
+        if (auto* text = dynamic_cast<CVoDataText*>(data.get()))
+            text->SetFormula(ReplaceAll(text->GetFormula(), strOld, strNew));
     }
 }
 

@@ -419,6 +419,12 @@ void CVoPaper::ZoomToPage(CDeviceContext& dc, const CRect& client)
                             SaturateToInt32((std::int64_t{page.bottom} - m_sizePage.cy) / -2));
 }
 
+void CVoPaper::SetView(double dZoom, CPoint ptOrigin) noexcept
+{
+    m_dZoom = ClampZoom(dZoom);
+    m_ptViewOrigin = ptOrigin;
+}
+
 void CVoPaper::ZoomByFactor(CDeviceContext& dc, const CRect& client, double dFactor)
 {
     const CRect before = ClientToPage(dc, client);
@@ -476,12 +482,6 @@ bool CVoPaper::CenterOnPoint(CDeviceContext& dc, const CRect& client, CPoint dev
     m_ptViewOrigin = CPoint(SaturateToInt32(p.x - (std::int64_t{view.right} - view.left) / 2),
                             SaturateToInt32(p.y - (std::int64_t{view.bottom} - view.top) / 2));
     return true;
-}
-
-void CVoPaper::CopyViewFrom(const CVoPaper& other) noexcept
-{
-    m_dZoom = ClampZoom(other.m_dZoom);
-    m_ptViewOrigin = other.m_ptViewOrigin;
 }
 
 void CVoPaper::DrawGrid(CDeviceContext& dc, const CRect& visible) const

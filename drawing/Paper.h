@@ -141,9 +141,8 @@ class CVoPaper : public CVoDataCollection {
     void ZoomToRect(CDeviceContext& dc, const CRect& client, const CRect& rect);
     // Scrolls the page point under the device point to the centre; false in the page view.
     bool CenterOnPoint(CDeviceContext& dc, const CRect& client, CPoint device);
-    // Takes the other page's zoom, within this page's bounds, and its view origin: pages of one
-    // kind can share a view.
-    void CopyViewFrom(const CVoPaper& other) noexcept;
+    // Puts back a view saved from GetZoom and GetViewOrigin; the zoom within its bounds.
+    void SetView(double dZoom, CPoint ptOrigin) noexcept;
 
     // Draws the grid seen in the visible page rectangle; nothing when it is off or too dense.
     void DrawGrid(CDeviceContext& dc, const CRect& visible) const;

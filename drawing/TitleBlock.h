@@ -21,6 +21,16 @@ inline constexpr int CircuitLabelWidth = 100 * UnitsPerMm;
 inline constexpr int CircuitDiagramHeight = CircuitBlockHeight * CircuitBlockCount + 40 * UnitsPerMm +
                                             2 * CircuitHeaderHeight + CircuitRowHeight * CircuitRowCount;
 inline constexpr int CircuitTextHeight = 3 * UnitsPerMm;
+// The cell grid of the devices starts where the label column ends, at the top of the frame.
+inline constexpr int CircuitGridLeft = CircuitLabelWidth;
+inline constexpr int CircuitGridTop = CircuitDiagramHeight;
+
+// The centre of a cell of the grid; column -1 lies left of it.
+constexpr CPoint CircuitCellCentre(int nColumn, int nLevel) noexcept
+{
+    return {CircuitGridLeft + nColumn * CircuitColumnWidth + CircuitColumnWidth / 2,
+            CircuitGridTop - CircuitBlockHeight / 2 - nLevel * CircuitBlockHeight};
+}
 
 // Kinds of title block: circuit-diagram pages carry the column band, the earth bus and the
 // label rows; every other page a plain frame.

@@ -18,6 +18,7 @@
 #include "model/Component.h"
 #include "model/Equipment.h"
 #include "model/Node.h"
+#include "model/Panel.h"
 #include "model/Viewpoint.h"
 #include "platform/Object.h"
 #include "platform/RuntimeClass.h"
@@ -44,4 +45,5 @@ void RegisterModelClasses()
     CRuntimeClass::Register(CVoViewpoint::GetThisClass());
     CRuntimeClass::Register(CVoNode::GetThisClass());
     CRuntimeClass::Register(CVoPaper::GetThisClass());
+    CRuntimeClass::Register(CVoPanel::GetThisClass());
 }

@@ -511,6 +511,17 @@ std::string TrimRight(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
+std::string ReplaceAll(std::string_view text, std::string_view strOld, std::string_view strNew)
+{
+    std::string result(text);
+    if (strOld.empty())
+        return result;
+    for (std::size_t pos = result.find(strOld); pos != std::string::npos;
+         pos = result.find(strOld, pos + strNew.size()))
+        result.replace(pos, strOld.size(), strNew);
+    return result;
+}
+
 std::string HalveDoubleBlanks(std::string_view text)
 {
     std::string result;

@@ -32,6 +32,10 @@ std::string TrimRight(std::string_view text);
 // always made: three blanks become two, four become two.
 std::string HalveDoubleBlanks(std::string_view text);
 
+// Every occurrence of the old text, left to right, without looking into what was put in; an
+// empty old text is found nowhere.
+std::string ReplaceAll(std::string_view text, std::string_view strOld, std::string_view strNew);
+
 // The C library's atof / atoi: leading white space skipped, the longest numeric prefix read,
 // 0 when there is none. AtoI saturates at the 32-bit limits instead of overflowing.
 double AtoF(std::string_view text);

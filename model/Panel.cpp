@@ -1,0 +1,405 @@
+#include "model/Panel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "drawing/Paper.h"
+#include "drawing/Settings.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/DeviceNames.h"
+#include "model/ProgramData.h"
+#include "platform/Archive.h"
+#include "platform/Prompt.h"
+#include "platform/Text.h"
+
+IMPLEMENT_SERIAL_CLASS(CVoPanel, CVoObject, 2)
+
+namespace {
+
+// Schema-1 files stored the opening nodes of front plates under this ID.
+constexpr int kSchema1OpeningId = -2;
+
+// The power-loss values a panel starts with where the calculation exists.
+constexpr std::pair<const char*, const char*> kPowerLossDefaults[] = {
+    {"AmbientTemperature", "25.00"},  {"OperatingTemperature", "20.00"}, {"ApplicationTemperature", "45.00"},
+    {"PowerLossAutomaticMode", "On"}, {"SizeOfSupplyCores", "10.00mm"},  {"SizeOfInternalCores", "6.00mm"},
+};
+
+// The children of the source become the children of the target, whose own are deleted.
+void TakeChildren(CVoNode& target, CVoNode& source)
+{
+    while (target.GetChildCount() > 0)
+        target.DeleteChild(target.GetChild(0));
+    while (source.GetChildCount() > 0)
+        target.AddChild(source.RemoveChild(source.GetChild(0)));
+    target.SetExpanded(source.IsExpanded());
+}
+
+// The children as they are now, so that a walk may delete or append children as it goes.
+std::vector<CVoNode*> ChildrenOf(const CVoNode& node)
+{
+    std::vector<CVoNode*> children;
+    node.CollectChildren(children, false);
+    return children;
+}
+
+std::set<int> IdsOfTree(const CVoNode& root)
+{
+    std::vector<int> ids;
+    root.CollectIds(ids);
+    return {ids.begin(), ids.end()};
+}
+
+bool HasNoCabinetNode(DeviceType nDeviceType)
+{
+    return nDeviceType == DEVTYPE_OUTPUT || nDeviceType == DEVTYPE_SHORT_CIRCUIT ||
+           (nDeviceType == DEVTYPE_END_TERMINAL && IsGeneralExcludeEndTerminals());
+}
+
+}  // namespace
+
+CVoPanel::CVoPanel() = default;
+
+CVoPanel::~CVoPanel() { ClearUndoRedo(); }
+
+ObjectType CVoPanel::GetObjectType() const { return OBJECT_PANEL; }
+
+void CVoPanel::Serialize(Archive& ar)
+{
+    const std::uint32_t schema = ar.GetObjectSchema();
+    if (ar.IsStoring()) {
+        m_nodeCircuitRoot.Serialize(ar);
+        m_nodeCabinetRoot.Serialize(ar);
+        ar << m_mapProperties;
+        ar.SerializeObjectMap(m_mapComponents);
+        ar.WriteCount(m_mapStandardMaterial.size());
+        for (const std::uint16_t id : m_mapStandardMaterial) {
+            ar << id;
+            ar.WriteObject(nullptr);
+        }
+    } else {
+        // Everything is read before anything is taken over, so a short record leaves the panel
+        // as it was.
+        CVoNode circuit(ID_NONE);
+        CVoNode cabinet(ID_NONE);
+        PropertyMap properties;
+        ComponentMap components;
+        StandardMaterialSet material;
+        circuit.Serialize(ar);
+        cabinet.Serialize(ar);
+        ar >> properties;
+        ar.SerializeObjectMap(components);
+        // A key and an empty object reference take four bytes.
+        const std::uint32_t count = ar.ReadCount(4);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint16_t id = 0;
+            ar >> id;
+            // The set keeps IDs only; an object a damaged file puts there is dropped.
+            ar.ReadObject<CSerialObject>();
+            material.insert(id);
+        }
+        TakeChildren(m_nodeCircuitRoot, circuit);
+        TakeChildren(m_nodeCabinetRoot, cabinet);
+        m_mapProperties = std::move(properties);
+        m_mapComponents = std::move(components);
+        m_mapStandardMaterial = std::move(material);
+    }
+
+    Repair();
+    m_nodeCircuitRoot.SetID(ID_NONE);
+    m_nodeCabinetRoot.SetID(ID_NONE);
+    if (ar.IsLoading() && schema == 1)
+        m_nodeCabinetRoot.ReplaceId(kSchema1OpeningId, ID_FRONT_PLATE_OPENING);
+    if (IsPowerLossAvailable() && GetProperty("ApplicationTemperature").empty()) {
+        for (const auto& [key, value] : kPowerLossDefaults)
+            SetProperty(key, value);
+    }
+    ClearUndoRedo();
+}
+
+std::unique_ptr<CVoPanel> CVoPanel::Clone() const
+{
+    auto copy = std::make_unique<CVoPanel>();
+    for (const auto& [key, value] : m_mapProperties)
+        copy->SetProperty(key, value);
+    for (const auto& [id, component] : m_mapComponents)
+        copy->m_mapComponents[id] = component->Clone();
+    for (const auto& child : m_nodeCabinetRoot.GetChildren())
+        copy->m_nodeCabinetRoot.AddChild(child->Clone());
+    for (const auto& child : m_nodeCircuitRoot.GetChildren())
+        copy->m_nodeCircuitRoot.AddChild(child->Clone());
+    copy->m_mapStandardMaterial = m_mapStandardMaterial;
+    return copy;
+}
+
+void CVoPanel::SetProperty(const std::string& strKey, const std::string& strValue)
+{
+    m_mapProperties[strKey] = strValue;
+}
+
+std::string CVoPanel::GetProperty(const std::string& strKey) const
+{
+    const auto it = m_mapProperties.find(strKey);
+    return it != m_mapProperties.end() ? it->second : std::string();
+}
+
+CVoComponent* CVoPanel::GetComponent(int nID) const
+{
+    if (nID < 0 || nID > 0xFFFF)
+        return nullptr;
+    const auto it = m_mapComponents.find(static_cast<std::uint16_t>(nID));
+    return it != m_mapComponents.end() ? it->second.get() : nullptr;
+}
+
+void CVoPanel::SetComponentProperty(int nComponentID, const std::string& strKey, const std::string& strValue)
+{
+    if (CVoComponent* component = GetComponent(nComponentID))
+        component->SetProperty(strKey, strValue);
+}
+
+void CVoPanel::AddStandardMaterial(std::uint16_t nAssemblyID) { m_mapStandardMaterial.insert(nAssemblyID); }
+
+void CVoPanel::RemoveCabinetStandardMaterial()
+{
+    if (ProjectAssemblies == nullptr)
+        return;
+    std::erase_if(m_mapStandardMaterial, [](std::uint16_t id) {
+        const auto it = ProjectAssemblies->find(id);
+        return it != ProjectAssemblies->end() && it->second->IsCabinetPart();
+    });
+}
+
+int CVoPanel::CreateComponent(std::unique_ptr<CVoComponent> pComponent)
+{
+    const int id = GetFreeComponentId();
+    if (id < 0)
+        return -1;
+    ResetDeviceName(*pComponent, IsGeneralFunctionLocationMode());
+    m_mapComponents[static_cast<std::uint16_t>(id)] = std::move(pComponent);
+    return id;
+}
+
+int CVoPanel::GetOpeningCount(const CVoNode& node) const
+{
+    const int count = AtoI(node.GetObjectProperty(m_mapComponents, "NumberOfCutOuts"));
+    return std::clamp(count, 0, MaxFrontPlateOpenings);
+}
+
+void CVoPanel::AddOpeningNodes(CVoNode& node) const
+{
+    const int count = GetOpeningCount(node);
+    for (int i = 0; i < count; ++i)
+        node.AddChild(std::make_unique<CVoNode>(ID_FRONT_PLATE_OPENING));
+}
+
+CVoNode* CVoPanel::AddComponent(int nAssemblyID, TreeType nTreeType)
+{
+    auto created = std::make_unique<CVoComponent>();
+    created->SetAssemblyID(nAssemblyID);
+    const int id = CreateComponent(std::move(created));
+    if (id < 0)
+        return nullptr;
+    CVoComponent* component = GetComponent(id);
+    const DeviceType type = component->GetDeviceType();
+    if (type == DEVTYPE_END_TERMINAL)
+        component->SetProperty("TerminalName", "X?");
+    if (type == DEVTYPE_ORPHAN_PANEL_ACCESSORY)
+        return nullptr;
+
+    auto circuitNode = std::make_unique<CVoNode>(id);
+    std::unique_ptr<CVoNode> cabinetNode;
+    if (type == DEVTYPE_OUTPUT || type == DEVTYPE_SHORT_CIRCUIT) {
+        component->SetDefaultProperties(-1);
+    } else if (!HasNoCabinetNode(type)) {
+        cabinetNode = std::make_unique<CVoNode>(id);
+        component->UpdateGroupedAssembly();
+    }
+
+    CVoNode* circuit = nullptr;
+    if (!component->IsCabinetPart()) {
+        CVoNode* parent = &m_nodeCircuitRoot;
+        CVoNode* selected = GetSelectedNode(TREE_CIRCUIT);
+        if (selected != nullptr &&
+            !((type == DEVTYPE_OUTPUT && selected->GetChildCount() > 0) || HasOutputChild(selected)))
+            parent = selected;
+        circuit = parent->AddChild(std::move(circuitNode));
+        // The rule looks at the node where it hangs; refused, it goes to the root instead.
+        std::string message;
+        if (parent != &m_nodeCircuitRoot && !CheckCircuitTreeDrop(parent, circuit, message))
+            circuit = m_nodeCircuitRoot.AddChild(parent->RemoveChild(circuit));
+    }
+
+    CVoNode* cabinet = cabinetNode ? m_nodeCabinetRoot.AddChild(std::move(cabinetNode)) : nullptr;
+    switch (nTreeType) {
+    case TREE_CIRCUIT:
+        return circuit;
+    case TREE_CABINET:
+        if (cabinet != nullptr)
+            AddOpeningNodes(*cabinet);
+        return cabinet;
+    default:
+        return nullptr;
+    }
+}
+
+void CVoPanel::InsertComponent(int nAssemblyID)
+{
+    CVoNode* node = AddComponent(nAssemblyID, TREE_CABINET);
+    if (node == nullptr || !IsPlacementManual())
+        return;
+    CVoNode* selected = GetSelectedNode(TREE_CABINET);
+    if (selected != nullptr && selected->IsCabinetPart(m_mapComponents))
+        MoveNodesInto(selected, {node->GetID()}, TREE_CABINET);
+}
+
+CVoNode* CVoPanel::FindNodeOfAssembly(const CVoNode* pNode, int nAssemblyID, CVoNode* pFound) const
+{
+    if (pNode == nullptr)
+        return pFound;
+    for (const auto& child : pNode->GetChildren()) {
+        const CVoComponent* component = child->GetComponent(m_mapComponents);
+        if (component != nullptr && component->GetAssemblyID() == nAssemblyID)
+            pFound = child.get();
+        pFound = FindNodeOfAssembly(child.get(), nAssemblyID, pFound);
+    }
+    return pFound;
+}
+
+void CVoPanel::RemoveAssembly(int nAssemblyID)
+{
+    if (CVoNode* node = FindNodeOfAssembly(&m_nodeCabinetRoot, nAssemblyID, nullptr)) {
+        DeleteComponentNode(node);
+        return;
+    }
+    for (auto it = m_mapComponents.begin(); it != m_mapComponents.end(); ++it) {
+        if (it->second->GetAssemblyID() == nAssemblyID) {
+            m_mapComponents.erase(it);
+            return;
+        }
+    }
+}
+
+std::unique_ptr<CVoNode> CVoPanel::CopyComponentNode(const CVoNode* pNode, TreeType nTreeType)
+{
+    if (pNode == nullptr || (nTreeType != TREE_CIRCUIT && nTreeType != TREE_CABINET))
+        return nullptr;
+    const CVoComponent* original = pNode->GetComponent(m_mapComponents);
+    if (original == nullptr)
+        return nullptr;
+    const int id = CreateComponent(original->Clone());
+    if (id < 0)
+        return nullptr;
+    const CVoComponent* component = GetComponent(id);
+
+    auto circuitNode = std::make_unique<CVoNode>(id);
+    auto cabinetNode = std::make_unique<CVoNode>(id);
+    std::unique_ptr<CVoNode> copy;
+    if (nTreeType == TREE_CIRCUIT) {
+        copy = std::move(circuitNode);
+        if (!HasNoCabinetNode(component->GetDeviceType()))
+            m_nodeCabinetRoot.AddChild(std::move(cabinetNode));
+    } else {
+        copy = std::move(cabinetNode);
+        if (!component->IsCabinetPart())
+            m_nodeCircuitRoot.AddChild(std::move(circuitNode));
+    }
+
+    for (const auto& child : pNode->GetChildren()) {
+        if (child->GetID() == ID_FRONT_PLATE_OPENING) {
+            CVoNode* opening = copy->AddChild(std::make_unique<CVoNode>(ID_FRONT_PLATE_OPENING));
+            for (const auto& device : child->GetChildren())
+                opening->AddChild(CopyComponentNode(device.get(), nTreeType));
+        } else {
+            copy->AddChild(CopyComponentNode(child.get(), nTreeType));
+        }
+    }
+    return copy;
+}
+
+void CVoPanel::DeleteComponentNode(CVoNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    RemoveComponentsOfNode(pNode);
+    RemoveOrphanAccessories();
+    LiftOrphanedNodes(&m_nodeCircuitRoot, &m_nodeCircuitRoot, false);
+    LiftOrphanedNodes(&m_nodeCabinetRoot, &m_nodeCabinetRoot, false);
+    for (CVoNode* child : ChildrenOf(m_nodeCircuitRoot))
+        PruneNode(child);
+    for (CVoNode* child : ChildrenOf(m_nodeCabinetRoot))
+        PruneNode(child);
+}
+
+void CVoPanel::RemoveComponentsOfNode(const CVoNode* pNode)
+{
+    if (pNode == nullptr || GetComponent(pNode->GetID()) == nullptr)
+        return;
+    m_mapComponents.erase(static_cast<std::uint16_t>(pNode->GetID()));
+    for (const auto& child : pNode->GetChildren())
+        RemoveComponentsOfNode(child.get());
+}
+
+void CVoPanel::LiftOrphanedNodes(CVoNode* pNode, CVoNode* pRoot, bool bOrphaned)
+{
+    if (pNode == nullptr || pRoot == nullptr)
+        return;
+    // By index: lifting appends to the root, which may be the node walked.
+    for (std::size_t i = 0; i < pNode->GetChildCount(); ++i) {
+        CVoNode* child = pNode->GetChild(i);
+        if (child->GetID() == ID_FRONT_PLATE_OPENING) {
+            LiftOrphanedNodes(child, pRoot, bOrphaned);
+        } else if (GetComponent(child->GetID()) == nullptr) {
+            LiftOrphanedNodes(child, pRoot, true);
+        } else if (!bOrphaned) {
+            LiftOrphanedNodes(child, pRoot, false);
+        } else {
+            pRoot->AddChild(std::make_unique<CVoNode>(child->GetID()));
+            child->SetID(ID_NONE);
+            LiftOrphanedNodes(child, pRoot, true);
+        }
+    }
+}
+
+void CVoPanel::PruneNode(CVoNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    if (pNode->GetID() == ID_FRONT_PLATE_OPENING || GetComponent(pNode->GetID()) != nullptr) {
+        for (CVoNode* child : ChildrenOf(*pNode))
+            PruneNode(child);
+        return;
+    }
+    if (CVoNode* parent = pNode->GetParent())
+        parent->DeleteChild(pNode);
+}
+
+void CVoPanel::Repair()
+{
+    const std::set<int> circuitIds = IdsOfTree(m_nodeCircuitRoot);
+    const std::set<int> cabinetIds = IdsOfTree(m_nodeCabinetRoot);
+    std::vector<std::uint16_t> marked;
+    for (const auto& [id, component] : m_mapComponents) {
+        const CVoAssembly* assembly = component->GetAssembly();
+        bool invalid = assembly == nullptr;
+        if (!invalid && assembly->GetDeviceType() != DEVTYPE_ORPHAN_PANEL_ACCESSORY) {
+            const DeviceType type = assembly->GetDeviceType();
+            invalid = (!component->IsCabinetPart() && !circuitIds.contains(id)) ||
+                      (type != DEVTYPE_OUTPUT && type != DEVTYPE_SHORT_CIRCUIT && type != DEVTYPE_END_TERMINAL &&
+                       !cabinetIds.contains(id));
+        }
+        if (invalid)
+            marked.push_back(id);
+    }
+    if (marked.empty())
+        return;
+    MessageBox("Repair has found an invalid base node ID...");
+    for (const std::uint16_t id : marked)
+        m_mapComponents.erase(id);
+}
+
+void CVoPanel::ClearUndoRedo()
+{
+    m_arrUndo.clear();
+    m_arrRedo.clear();
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "drawing/Geometry.h"
+#include "model/Node.h"
+#include "model/TreeType.h"
+#include "platform/Object.h"
+#include "platform/Types.h"
+
+class CVoComponent;
+class CVoPaper;
+
+// The most openings a front plate gets. A cut-out count comes from the catalog or a file, and
+// every opening is a node and a loop turn, so a damaged count must not make millions of them.
+constexpr int MaxFrontPlateOpenings = 64;
+
+// The assembly IDs of a panel's standard material; the set holds IDs only, never assemblies.
+using StandardMaterialSet = std::set<std::uint16_t>;
+
+// One distribution panel of a project: its circuit tree (which device feeds which) and cabinet
+// tree (where each device sits), the components the trees name by 16-bit ID, the panel
+// properties, the generated pages, the standard material and the panel's own undo and redo
+// stacks.
+//
+// Each component has one node in each tree, except that cabinet parts have no circuit node,
+// outputs, short circuits and (while end terminals are excluded) end terminals have no cabinet
+// node, and orphan accessories have no node at all. Below a front plate's cabinet node hang its
+// opening nodes (ID_FRONT_PLATE_OPENING), which hold the devices mounted in them.
+class CVoPanel : public CVoObject {
+    DECLARE_SERIAL_CLASS(CVoPanel)
+
+    using PageArray = std::vector<std::unique_ptr<CVoPaper>>;
+    using SnapshotStack = std::vector<std::unique_ptr<CVoPanel>>;
+
+    // The panel's own stacks keep this many snapshots.
+    static constexpr std::size_t kUndoDepth = 10;
+
+    CVoPanel();
+    ~CVoPanel() override;
+    // Copies go through Clone, which says what a copy leaves out.
+    CVoPanel(const CVoPanel&) = delete;
+    CVoPanel& operator=(const CVoPanel&) = delete;
+
+    // Circuit root, cabinet root, properties, components and standard material; then, after
+    // storing as after loading, the repair, the root IDs, the opening IDs of schema 1, the
+    // power-loss defaults and the emptied undo stacks.
+    void Serialize(Archive& ar) override;
+    ObjectType GetObjectType() const override;
+
+    // Properties, components under their IDs, both trees and the standard material; no pages,
+    // no selection, no snapshots.
+    std::unique_ptr<CVoPanel> Clone() const;
+
+    // Properties; a missing key reads as the empty text.
+    void SetProperty(const std::string& strKey, const std::string& strValue);
+    std::string GetProperty(const std::string& strKey) const;
+    const PropertyMap& GetProperties() const noexcept { return m_mapProperties; }
+
+    // Components by ID; an ID outside 0 to 65535 finds nothing.
+    CVoComponent* GetComponent(int nID) const;
+    const ComponentMap& GetComponents() const noexcept { return m_mapComponents; }
+    // Nothing when no component has the ID.
+    void SetComponentProperty(int nComponentID, const std::string& strKey, const std::string& strValue);
+
+    int GetSelectedId() const noexcept { return m_nSelectedId; }
+    void SetSelectedId(int nID) noexcept { m_nSelectedId = nID; }
+    void ResetSelection() noexcept { m_nSelectedId = ID_NONE; }
+
+    void AddStandardMaterial(std::uint16_t nAssemblyID);
+    // Drops the IDs whose assembly is a cabinet part; IDs without an assembly stay.
+    void RemoveCabinetStandardMaterial();
+    const StandardMaterialSet& GetStandardMaterial() const noexcept { return m_mapStandardMaterial; }
+
+    // A new component of the assembly with its nodes. The result is its node in the tree asked
+    // for (for the cabinet tree a front plate gets its openings then); null for an orphan
+    // accessory, a tree it has no node in, another tree, or when all 65536 IDs are taken.
+    CVoNode* AddComponent(int nAssemblyID, TreeType nTreeType);
+    // AddComponent for the cabinet tree; in manual placement the new node moves under the
+    // selected cabinet part.
+    void InsertComponent(int nAssemblyID);
+    // Removes one component that uses the assembly: through its cabinet node when it has one.
+    void RemoveAssembly(int nAssemblyID);
+    // The last node below pNode, depth first, whose component uses the assembly; pFound when
+    // there is none.
+    CVoNode* FindNodeOfAssembly(const CVoNode* pNode, int nAssemblyID, CVoNode* pFound) const;
+    // A copy of the node's subtree with new components; the caller places the node returned.
+    // Null when the node's component is missing, for another tree, or when the IDs run out.
+    std::unique_ptr<CVoNode> CopyComponentNode(const CVoNode* pNode, TreeType nTreeType);
+    // Deletes the node's component and those below it, then cleans both trees; null is ignored.
+    void DeleteComponentNode(CVoNode* pNode);
+    // The node's component leaves the map; only when it was there are the children visited.
+    void RemoveComponentsOfNode(const CVoNode* pNode);
+    // Gives every surviving component below a vanished node its own node at the end of pRoot.
+    void LiftOrphanedNodes(CVoNode* pNode, CVoNode* pRoot, bool bOrphaned);
+    // Deletes the node with its subtree when its component is gone; openings stay.
+    void PruneNode(CVoNode* pNode);
+    // Removes the components that lack an assembly or a node they must have, with one message.
+    void Repair();
+    // The openings a front plate's node gets: its NumberOfCutOuts, within 0 and
+    // MaxFrontPlateOpenings.
+    int GetOpeningCount(const CVoNode& node) const;
+
+    // Deletes every snapshot of both stacks.
+    void ClearUndoRedo();
+    const SnapshotStack& GetUndoStack() const noexcept { return m_arrUndo; }
+    const SnapshotStack& GetRedoStack() const noexcept { return m_arrRedo; }
+
+    const PageArray& GetCircuitPages() const noexcept { return m_arrCircuitPages; }
+    const PageArray& GetCabinetPages() const noexcept { return m_arrCabinetPages; }
+    PageArray& GetDocumentPages() noexcept { return m_arrDocumentPages; }
+
+    std::int32_t GetDimensionOffset1() const noexcept { return m_nDimensionOffset1; }
+    std::int32_t GetDimensionOffset2() const noexcept { return m_nDimensionOffset2; }
+    std::int32_t GetDimensionOverhang() const noexcept { return m_nDimensionOverhang; }
+
+    // Utilities (PanelUtilities.cpp).
+    // The lowest ID from 0 up that neither the map nor a node of either tree holds; -1 when all
+    // 65536 are taken.
+    int GetFreeComponentId() const;
+    void SetDeviceNameDashOnAll(bool bAdd);
+    // pNode when it is an end terminal, then the same below every child with a component.
+    void CollectEndTerminalNodes(CVoNode* pNode, std::vector<CVoNode*>& arrNodes) const;
+    // Excluding takes every end terminal out of the cabinet tree; including gives those without
+    // a cabinet node one at the end of the root.
+    void ApplyExcludeEndTerminals(bool bExclude);
+    // Mode 1 selects the next match and returns -1; mode 0 returns the first circuit page that
+    // shows it (and then selects it), -1 when none does.
+    int FindNextComponentByName(const std::string& strText, bool bCaseSensitive, bool bWholeName, int nMode);
+    // Kind 0 the circuit-diagram pages, 1 the cabinet drawings.
+    void SavePageViews(std::vector<double>& arrZooms, std::vector<CPoint>& arrOrigins, int nKind) const;
+    // Only when there is one saved entry per page of the kind.
+    void RestorePageViews(const std::vector<double>& arrZooms, const std::vector<CPoint>& arrOrigins, int nKind);
+
+    // Orphan accessories (PanelUtilities.cpp): components of no place in the trees.
+    void RemoveOrphanAccessories();
+    // The main part number of each orphan accessory's assembly, empty without one.
+    void CollectOrphanAccessoryTypes(CStringArray& arrPartnumbers) const;
+
+    // Every output, in map order.
+    void CollectOutputs(std::vector<CVoComponent*>& arrOutputs) const;
+    // A copy of the reference symbol of the angle ("RefRoot" for any other angle) in that cell of
+    // the circuit grid, naming the target page; nothing when the symbol is missing.
+    void AddCrossReferenceSymbol(CVoPaper& page, float fAngle, int nColumn, int nLevel, int nTargetPage) const;
+
+    // Circuit values that property editing sets (PanelCircuitValues.cpp); each finds the
+    // component's circuit node and does nothing without one.
+    // Factors above 1 are ignored; a device that feeds nothing passes the factor to its parent.
+    void SetConcurrencyFactor(const CVoComponent& component, float fFactor);
+    // The component alone at the top level, else every child of its parent.
+    void SetFlexibleCores(const CVoComponent& component, bool bFlexible);
+    void SetSizeOfCores(const CVoComponent& component, const std::string& strSize);
+    // The parent's component, then each other child of the parent with at least as many poles.
+    void CollectSourceCandidates(const CVoComponent& component, std::vector<CVoComponent*>& arrCandidates) const;
+    // The final devices that feed circuits below the node, once per leaf.
+    void CollectFeedingDevices(const CVoNode* pNode, std::vector<CVoComponent*>& arrDevices) const;
+    // 1 when no chain of cables loops, 0 when one does.
+    int CheckCableLoops() const;
+    // Appends the components downstream of the cable chain from nFromID; 0 when it reaches a
+    // cable whose destination is nOriginID.
+    int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID) const;
+
+    // Trees, placement and component queries
+    CVoNode* GetTreeRoot(TreeType nTreeType);
+    const CVoNode* GetTreeRoot(TreeType nTreeType) const;
+    CVoNode* FindCircuitNode(int nID) const;
+    CVoNode* FindCabinetNode(int nID) const;
+    CVoNode* GetSelectedNode(TreeType nTreeType) const;
+    int GetComponentId(const CVoComponent* pComponent) const;
+    bool HasOutputChild(const CVoNode* pNode) const;
+    bool CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage) const;
+    bool MoveNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
+    bool IsPlacementAutomatic() const;
+    bool IsPlacementManual() const;
+
+    // Pages, numbering and tree display
+
+private:
+    // Enters the component under a free ID with its device name reset; the ID, or -1 (and the
+    // component is dropped) when no ID is free.
+    int CreateComponent(std::unique_ptr<CVoComponent> pComponent);
+    // Appends the openings of a front plate below its cabinet node.
+    void AddOpeningNodes(CVoNode& node) const;
+    // The circuit node of a component of this panel, null for any other.
+    CVoNode* FindCircuitNodeOf(const CVoComponent& component) const;
+    // What a cable setting of the component reaches: the component alone at the top level, else
+    // every child of its parent.
+    std::vector<CVoComponent*> CollectCoreSettingTargets(const CVoComponent& component) const;
+    // TraceCableChain, with the components met so far, so that a loop the chain enters from
+    // outside ends the walk instead of running forever.
+    int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID, std::set<int>& visited) const;
+
+    CVoNode m_nodeCircuitRoot{ID_NONE};
+    CVoNode m_nodeCabinetRoot{ID_NONE};
+    PageArray m_arrCircuitPages;
+    PageArray m_arrCabinetPages;
+    PropertyMap m_mapProperties;
+    ComponentMap m_mapComponents;
+    std::int32_t m_nSelectedId = ID_NONE;
+    SnapshotStack m_arrUndo;
+    SnapshotStack m_arrRedo;
+    std::int32_t m_nDimensionOffset1 = 50 * UnitsPerMm;
+    std::int32_t m_nDimensionOffset2 = 50 * UnitsPerMm;
+    std::int32_t m_nDimensionOverhang = 7500;
+    StandardMaterialSet m_mapStandardMaterial;
+    PageArray m_arrDocumentPages;
+};
