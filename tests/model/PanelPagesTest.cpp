@@ -31,7 +31,7 @@
 #include "support/DrawnCalls.h"
 #include "support/FirmLogo.h"
 #include "support/GoldenImage.h"
-#include "support/PublishedProjectMaps.h"
+#include "support/PanelFixture.h"
 #include "support/RecordingTree.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedOverride.h"
@@ -116,10 +116,11 @@ std::vector<int> LabelRowLines(const CVoPaper& page)
     return heights;
 }
 
-class PanelPagesTest : public ::testing::Test {
+class PanelPagesTest : public PanelFixture {
 protected:
     void SetUp() override
     {
+        PanelFixture::SetUp();
         RegisterModelClasses();
         LoadPropertyDisplayNames();
         ClearTitleBlockTemplates();
@@ -129,23 +130,6 @@ protected:
         ClearTitleBlockTemplates();
         for (const char* name : {"refroot", "ref0"})
             SymbolMap.erase(name);
-    }
-
-    // An assembly of the kind under the ID, on a part record of its own with the given values.
-    int Assembly(std::uint16_t nID, DeviceType nDeviceType, PublishedProjectMaps::Properties record = {})
-    {
-        const std::string partnumber = "P" + std::to_string(nID);
-        project.AddPart(partnumber, record).SetProperty("DeviceType", DeviceTypeToName(nDeviceType));
-        project.AddAssembly(nID, partnumber);
-        return nID;
-    }
-
-    // A new component of the assembly with its nodes; the ID it got.
-    int Add(int nAssemblyID, TreeType nTreeType = TREE_CIRCUIT)
-    {
-        const CVoNode* node = panel.AddComponent(nAssemblyID, nTreeType);
-        EXPECT_NE(node, nullptr);
-        return node == nullptr ? -1 : node->GetID();
     }
 
     // Moves the component's circuit node to the end of the parent's children.
@@ -158,7 +142,7 @@ protected:
         parent->AddChild(node->GetParent()->RemoveChild(node));
     }
 
-    void SetSetting(const char* pszKey, const char* pszValue) { project.properties[pszKey] = pszValue; }
+    void SetSetting(const char* pszKey, const char* pszValue) { maps.properties[pszKey] = pszValue; }
 
     // The device point of a page point in millimetres, at the page's current view.
     CPoint DeviceAt(const CVoPaper& page, double x, double y)
@@ -167,8 +151,6 @@ protected:
         return dc.LPtoDP(CPoint(static_cast<int>(x * kMm), static_cast<int>(y * kMm)));
     }
 
-    PublishedProjectMaps project;
-    CVoPanel panel;
     CRecordingDC dc{CSize(1000, 700)};
     const CRect client{0, 0, 1000, 700};
 };
@@ -249,7 +231,7 @@ TEST_F(PanelPagesTest, ZoomingACircuitPageLeavesTheOtherCircuitPagesAlone)
 
 TEST_F(PanelPagesTest, HitTestSelectsTheComponentUnderThePointAndNothingElse)
 {
-    const int breaker = Add(Assembly(1, DEVTYPE_CIRCUIT_BREAKER));
+    const int breaker = Add(kBreaker);
     CVoPaper* page = panel.AddCircuitPage();
     page->AddObject(MakeInstance(breaker, 140, 260, 160, 300));
     // An instance left behind by a component the panel no longer has.
@@ -279,8 +261,8 @@ TEST_F(PanelPagesTest, HitTestSelectsTheComponentUnderThePointAndNothingElse)
 
 TEST_F(PanelPagesTest, FindSymbolInstanceNeedsThePageTheComponentAndItsInstance)
 {
-    const int breaker = Add(Assembly(1, DEVTYPE_CIRCUIT_BREAKER));
-    const int lamp = Add(Assembly(2, DEVTYPE_INDICATOR_LAMP));
+    const int breaker = Add(kBreaker);
+    const int lamp = Add(kBreaker);
     CVoPaper* page = panel.AddCircuitPage();
     const CVoDataCollection* instance = page->AddObject(MakeInstance(breaker, 140, 260, 160, 300));
     page->AddObject(MakeInstance(77, 240, 260, 260, 300));
@@ -298,24 +280,24 @@ protected:
     {
         PanelPagesTest::SetUp();
         // A 500 x 300 mm plate with three 45 mm openings, 60, 150 and 240 mm below its top.
-        Assembly(10, DEVTYPE_FRONT_PLATE,
-                 {{"NumberOfCutOuts", "3"},
-                  {"Width", "500"},
-                  {"Height", "300"},
-                  {"InnerWidth", "400"},
-                  {"InnerHeight", "45"},
-                  {"InnerOffsetX", "50"},
-                  {"InnerOffsetY", "60"},
-                  {"InnerWidth1", "400"},
-                  {"InnerHeight1", "45"},
-                  {"InnerOffsetX1", "50"},
-                  {"InnerOffsetY1", "150"},
-                  {"InnerWidth2", "400"},
-                  {"InnerHeight2", "45"},
-                  {"InnerOffsetX2", "50"},
-                  {"InnerOffsetY2", "240"}});
-        plate = Add(10, TREE_CABINET);
-        breaker = Add(Assembly(1, DEVTYPE_CIRCUIT_BREAKER));
+        Kind(kFrontPlate, DEVTYPE_FRONT_PLATE,
+             {{"NumberOfCutOuts", "3"},
+              {"Width", "500"},
+              {"Height", "300"},
+              {"InnerWidth", "400"},
+              {"InnerHeight", "45"},
+              {"InnerOffsetX", "50"},
+              {"InnerOffsetY", "60"},
+              {"InnerWidth1", "400"},
+              {"InnerHeight1", "45"},
+              {"InnerOffsetX1", "50"},
+              {"InnerOffsetY1", "150"},
+              {"InnerWidth2", "400"},
+              {"InnerHeight2", "45"},
+              {"InnerOffsetX2", "50"},
+              {"InnerOffsetY2", "240"}});
+        plate = Add(kFrontPlate);
+        breaker = Add(kBreaker);
         page = panel.AddCabinetPage();
         page->SetPageSize(700 * kMm, 500 * kMm);
         page->AddObject(MakeInstance(plate, 100, 100, 600, 400));
@@ -368,7 +350,7 @@ TEST_F(FrontPlateSectionTest, ACutOutCountBeyondTheMaximumLooksAtNoMoreOpenings)
     // A damaged record claims a billion cut-outs; only the one past the maximum is where the
     // point lies.
     const std::string last = std::to_string(MaxFrontPlateOpenings);
-    CVoAssembly& assembly = *project.assemblies.at(10);
+    CVoAssembly& assembly = *maps.assemblies.at(kFrontPlate);
     assembly.SetProperty("NumberOfCutOuts", "1000000000");
     for (const char* key : {"InnerWidth", "InnerWidth1", "InnerWidth2"})
         assembly.SetProperty(key, "0");
@@ -385,7 +367,7 @@ TEST_F(FrontPlateSectionTest, ACutOutCountBeyondTheMaximumLooksAtNoMoreOpenings)
 
 TEST_F(PanelPagesTest, TheSelectedComponentIsDrawnInTheHighlightColourOverThePage)
 {
-    const int breaker = Add(Assembly(1, DEVTYPE_CIRCUIT_BREAKER));
+    const int breaker = Add(kBreaker);
     CVoPaper* page = panel.AddCircuitPage();
     const CVoDataCollection* instance = page->AddObject(MakeInstance(breaker, 140, 260, 160, 300));
 
@@ -417,12 +399,10 @@ TEST_F(PanelPagesTest, TheSelectedComponentIsDrawnInTheHighlightColourOverThePag
 
 TEST_F(PanelPagesTest, TreeOutputsComeInCircuitOrderWithTheirPanelNodeAndExpansion)
 {
-    Assembly(1, DEVTYPE_CIRCUIT_BREAKER);
-    Assembly(2, DEVTYPE_OUTPUT);
-    const int breaker = Add(1);
-    const int first = Add(2);
-    Add(1);
-    const int second = Add(2);
+    const int breaker = Add(kBreaker);
+    const int first = Add(kOutput);
+    Add(kBreaker);
+    const int second = Add(kOutput);
     // Below the first breaker, so that circuit order is not the order of the IDs.
     MoveUnder(second, breaker);
     panel.FindCircuitNode(first)->SetExpanded(false);
@@ -446,13 +426,13 @@ protected:
     void SetUp() override
     {
         PanelPagesTest::SetUp();
-        Assembly(1, DEVTYPE_CIRCUIT_BREAKER, {{"Prefix", "Q"}, {"Description", "Interruttore 2P 16 A"}});
-        Assembly(2, DEVTYPE_END_TERMINAL, {{"Prefix", "X"}, {"Description", "Morsetto 4 mm2"}});
-        Assembly(3, DEVTYPE_CABINET, {{"Prefix", "A"}, {"Description", "Quadro da parete 24 moduli"}});
-        breaker = Add(1);
-        terminal = Add(2);
+        Kind(kBreaker, DEVTYPE_CIRCUIT_BREAKER, {{"Prefix", "Q"}, {"Description", "Interruttore 2P 16 A"}});
+        Kind(kEndTerminal, DEVTYPE_END_TERMINAL, {{"Prefix", "X"}, {"Description", "Morsetto 4 mm2"}});
+        Kind(kCabinet, DEVTYPE_CABINET, {{"Prefix", "A"}, {"Description", "Quadro da parete 24 moduli"}});
+        breaker = Add(kBreaker);
+        terminal = Add(kEndTerminal);
         MoveUnder(terminal, breaker);
-        cabinet = Add(3, TREE_CABINET);
+        cabinet = Add(kCabinet);
     }
 
     int breaker = -1;
@@ -464,9 +444,9 @@ protected:
 TEST_F(PanelTreeFillTest, EachTreeBecomesATopLevelItemWithTheSelectionInView)
 {
     panel.SetSelectedId(terminal);
-    panel.FillTree(tree, project.assemblies, &project.parts, TREE_CIRCUIT);
+    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT);
     panel.GetTreeRoot(TREE_CABINET)->SetExpanded(false);
-    panel.FillTree(tree, project.assemblies, &project.parts, TREE_CABINET);
+    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CABINET);
 
     EXPECT_EQ(tree.Outline(),
               "Circuiti [6/6] +\n"
@@ -487,11 +467,11 @@ TEST_F(PanelTreeFillTest, EachTreeBecomesATopLevelItemWithTheSelectionInView)
 
 TEST_F(PanelTreeFillTest, NothingIsFilledForAnotherTreeNorSelectedWithoutASelection)
 {
-    panel.FillTree(tree, project.assemblies, &project.parts, TREE_INSTALLATION);
-    panel.FillTree(tree, project.assemblies, &project.parts, TREE_PROJECT);
+    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_INSTALLATION);
+    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_PROJECT);
     EXPECT_EQ(tree.InsertedCount(), 0u);
 
-    panel.FillTree(tree, project.assemblies, &project.parts, TREE_CIRCUIT);
+    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT);
     EXPECT_EQ(tree.Selected(), 0u);
     EXPECT_EQ(tree.Visible(), 0u);
 }
@@ -499,15 +479,15 @@ TEST_F(PanelTreeFillTest, NothingIsFilledForAnotherTreeNorSelectedWithoutASelect
 TEST_F(PanelTreeFillTest, ARefillNeverSelectsAnItemOfAnEarlierFill)
 {
     panel.SetSelectedId(terminal);
-    panel.FillTree(tree, project.assemblies, &project.parts, TREE_CIRCUIT);
+    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT);
     const TreeItemId shown = tree.Selected();
     ASSERT_NE(shown, 0u);
 
     // The breaker's assembly is gone: the refill leaves out the breaker and the terminal below
     // it, whose node still names the item of the first fill.
-    project.assemblies.erase(static_cast<std::uint16_t>(panel.GetComponent(breaker)->GetAssemblyID()));
+    maps.assemblies.erase(static_cast<std::uint16_t>(panel.GetComponent(breaker)->GetAssemblyID()));
     tree.DeleteAllItems();
-    EXPECT_NO_THROW(panel.FillTree(tree, project.assemblies, &project.parts, TREE_CIRCUIT));
+    EXPECT_NO_THROW(panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT));
     EXPECT_EQ(tree.Outline(), "Circuiti [6/6] +\n");
     // Nothing was selected or scrolled to since the first fill.
     EXPECT_EQ(tree.Selected(), shown);
@@ -519,25 +499,23 @@ protected:
     void SetUp() override
     {
         PanelPagesTest::SetUp();
-        Assembly(1, DEVTYPE_CIRCUIT_BREAKER, {{"Prefix", "Q"}, {"NumberOfPoles", "2"}});
-        Assembly(2, DEVTYPE_END_TERMINAL, {{"Prefix", "X"}});
-        Assembly(3, DEVTYPE_CABINET, {{"Prefix", "A"}});
+        Kind(kCabinet, DEVTYPE_CABINET, {{"Prefix", "A"}});
         // Two breakers, each feeding terminals of the strips X1 and X2; the cabinet has no
         // circuit node and is named from the cabinet tree.
-        first = Add(1);
+        first = Add(kBreaker);
         firstTerminals = {Terminal("X1", 2), Terminal("X1", 3)};
-        second = Add(1);
+        second = Add(kBreaker);
         secondTerminals = {Terminal("X2", 6), Terminal("X1", 1)};
         for (int id : firstTerminals)
             MoveUnder(id, first);
         for (int id : secondTerminals)
             MoveUnder(id, second);
-        cabinet = Add(3, TREE_CABINET);
+        cabinet = Add(kCabinet);
     }
 
     int Terminal(const char* pszStrip, int nPoles)
     {
-        const int id = Add(2);
+        const int id = Add(kEndTerminal);
         panel.SetComponentProperty(id, "TerminalName", pszStrip);
         panel.SetComponentProperty(id, "NumberOfPoles", std::to_string(nPoles));
         return id;
@@ -561,7 +539,7 @@ TEST_F(PanelNumberingTest, NamesFollowTheTreesAndEachStripCountsOnePerPoleAcross
     SetSetting("GeneralAutomaticAnnotation", "On");
     // Numbers of an earlier run do not carry over.
     NextDeviceNumbers["Q"] = 40;
-    panel.UpdateQuantitiesAndNumbering(project.assemblies);
+    panel.UpdateQuantitiesAndNumbering(maps.assemblies);
 
     struct Row {
         const char* pszWhat;
@@ -590,9 +568,9 @@ TEST_F(PanelNumberingTest, EveryComponentIsCountedIntoItsAssemblyOfTheGivenMap)
 {
     for (const char* annotation : {"On", "Off"}) {
         SetSetting("GeneralAutomaticAnnotation", annotation);
-        for (auto& [id, assembly] : project.assemblies)
+        for (auto& [id, assembly] : maps.assemblies)
             assembly->SetQuantity(0);
-        panel.UpdateQuantitiesAndNumbering(project.assemblies);
+        panel.UpdateQuantitiesAndNumbering(maps.assemblies);
 
         std::map<const CVoAssembly*, int> expected;
         for (const auto& [id, component] : panel.GetComponents())
@@ -610,7 +588,7 @@ TEST_F(PanelNumberingTest, WithoutAutomaticAnnotationNamesAndTerminalsStayAsThey
 {
     SetSetting("GeneralAutomaticAnnotation", "Off");
     panel.SetComponentProperty(first, "DeviceName", "Q7");
-    panel.UpdateQuantitiesAndNumbering(project.assemblies);
+    panel.UpdateQuantitiesAndNumbering(maps.assemblies);
 
     EXPECT_EQ(panel.GetComponent(first)->GetDeviceName(), "Q7");
     EXPECT_EQ(panel.GetComponent(second)->GetDeviceName(), "Q?");
@@ -776,7 +754,7 @@ protected:
         m_applicationFolder.emplace(ApplicationFolder, (fs::path(PLANTORA_FIXTURES) / "titleblocks" / "app").string());
         m_metaFileFolder.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());
         ASSERT_TRUE(WriteFirmLogo((m_folder / "Logo.emf").string()));
-        project.properties = {
+        maps.properties = {
             {"ProjectName", "Scuola primaria G. Verdi - ampliamento"},
             {"CustomerName", "Comune di Pavia"},
             {"DesignerContact", "p.i. Luca Bianchi"},
@@ -813,7 +791,7 @@ TEST_F(PanelPageGoldenTest, CircuitDiagramFrameWithLabelRowsAndCrossReferencesMa
 
     CVoPaper* page = panel.AddCircuitPage();
     panel.AddCrossReferenceSymbol(*page, 0.0f, 6, 0, 2);
-    PropertyMapArray stack{&project.properties};
+    PropertyMapArray stack{&maps.properties};
     panel.RenumberPages(stack);
 
     ExpectMatchesGolden(render_sheet::RenderImage(*page, 1400, 1000), "page-circuit-diagram-frame", "model");
@@ -840,7 +818,7 @@ TEST_F(PanelPageGoldenTest, CabinetDrawingFrameMatchesItsGoldenImage)
     FitToContent(*page);
     page->SetProperty("PageLabelID", panel.GetProperty("PanelName"));
     page->SetProperty("PageDescriptionID", "Fronte quadro");
-    PropertyMapArray stack{&project.properties};
+    PropertyMapArray stack{&maps.properties};
     panel.RenumberPages(stack);
 
     ExpectMatchesGolden(render_sheet::RenderImage(*page, 1000, 1000), "page-cabinet-drawing-frame", "model");
