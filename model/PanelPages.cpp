@@ -34,8 +34,9 @@ std::int64_t LengthOf(const CVoAssembly& assembly, const std::string& strKey)
     return length;
 }
 
-// The first label row shown and the number of rows of n defines: the band holds at most
-// CircuitRowCount rows, and the defines beyond it are the first to go, as with the symbol labels.
+// The defines shown as row labels: nCount of them, from index nFirst to the last. The band holds
+// at most CircuitRowCount rows; where there are more defines the first ones give way, as they do
+// for the symbol labels.
 struct LabelRows {
     int nFirst;
     int nCount;
