@@ -8,10 +8,12 @@
 
 #include "drawing/Geometry.h"
 #include "model/Node.h"
+#include "model/SymbolInstances.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
+class CDeviceContext;
 class CVoComponent;
 class CVoDataCollection;
 class CVoPaper;
@@ -249,6 +251,42 @@ class CVoPanel : public CVoObject {
                                const CVoNode* pNode) const;
 
     // Pages, numbering and tree display
+    // Appends the outputs of the circuit tree, depth first, each told its panel, its node and
+    // whether its node is expanded, for the project tree to show below the panel.
+    void CollectTreeOutputs(int nPanelIndex, std::vector<CVoComponent*>& arrOutputs);
+    // Appends the circuit or cabinet tree as a top-level item with the nodes below it and
+    // selects the selected component's item; another tree does nothing.
+    void FillTree(ITreeControl& tree, const AssemblyMap& mapAssemblies, const PartRecordMap* pPartRecords,
+                  TreeType nTreeType);
+    // Counts every component into its assembly of the map and, with automatic annotation,
+    // numbers the device names of both trees and the end terminals of each terminal strip.
+    void UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies);
+    // A new empty cabinet drawing, numbered by its position, with a snap radius of 10 mm.
+    CVoPaper* AddCabinetPage();
+    // A new circuit-diagram page with its frame and row labels; the first one also gets the
+    // supply's cross-reference.
+    CVoPaper* AddCircuitPage();
+    // Numbers the circuit and cabinet pages and resolves the texts of all the panel's pages
+    // against the caller's maps and the panel's properties; the list is given back as it came.
+    void RenumberPages(PropertyMapArray& stack);
+    // The circuit or cabinet page of that index; null outside the array or for another tree.
+    CVoPaper* GetPage(int nIndex, TreeType nTreeType) const;
+    // The page's own operation and its result, 0 when there is no such page. Cabinet drawings
+    // share one view: the others take the page's zoom and origin.
+    int CenterOnPoint(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, CPoint point);
+    int ZoomAtPoint(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, CPoint point, bool bZoomIn);
+    // The component under the device point, which becomes the selection; null (and nothing
+    // selected) when there is none.
+    CVoComponent* HitTestComponent(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType,
+                                   CPoint point);
+    // Null unless the page exists and the component is the panel's.
+    CVoDataCollection* FindSymbolInstance(int nPage, TreeType nTreeType, int nComponentID) const;
+    // The opening node of the front plate under the device point; where the plate's drawing
+    // shows no opening there, the plate's own cabinet node. Null when the ID is no front plate.
+    CVoNode* FindFrontPlateSectionAt(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType,
+                                     CPoint point, int nFrontPlateID);
+    // Draws the selected component's symbol over the page in the highlight colour.
+    void DrawSelectedComponent(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
 
 private:
     // Enters the component under a free ID with its device name reset; the ID, or -1 (and the

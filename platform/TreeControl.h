@@ -30,5 +30,8 @@ public:
     virtual void SetItemData(TreeItemId item, TreeItemData data) = 0;
 
     virtual void Expand(TreeItemId item) = 0;
+    // Makes the item the selected (caret) item.
     virtual void SelectItem(TreeItemId item) = 0;
+    // Expands the item's ancestors and scrolls the control so that the item is in view.
+    virtual void EnsureVisible(TreeItemId item) = 0;
 };

@@ -63,10 +63,17 @@ public:
             Live(item);
         m_selected = item;
     }
+    void EnsureVisible(TreeItemId item) override
+    {
+        Live(item);
+        m_visible = item;
+    }
 
     const Item& At(TreeItemId item) const { return Live(item); }
     const std::vector<TreeItemId>& TopLevel() const noexcept { return m_topLevel; }
     TreeItemId Selected() const noexcept { return m_selected; }
+    // The item last scrolled into view.
+    TreeItemId Visible() const noexcept { return m_visible; }
     std::size_t InsertedCount() const noexcept { return m_items.size(); }
 
     // The live items below the parent (0: the whole control), one line each, indented by two
@@ -125,4 +132,5 @@ private:
     std::vector<Item> m_items;
     std::vector<TreeItemId> m_topLevel;
     TreeItemId m_selected = 0;
+    TreeItemId m_visible = 0;
 };
