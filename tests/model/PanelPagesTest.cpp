@@ -31,7 +31,7 @@
 #include "support/DrawnCalls.h"
 #include "support/FirmLogo.h"
 #include "support/GoldenImage.h"
-#include "support/PanelFixture.h"
+#include "support/PanelOfKinds.h"
 #include "support/RecordingTree.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedOverride.h"
@@ -116,11 +116,11 @@ std::vector<int> LabelRowLines(const CVoPaper& page)
     return heights;
 }
 
-class PanelPagesTest : public PanelFixture {
+class PanelPagesTest : public PanelOfKinds {
 protected:
     void SetUp() override
     {
-        PanelFixture::SetUp();
+        PanelOfKinds::SetUp();
         RegisterModelClasses();
         LoadPropertyDisplayNames();
         ClearTitleBlockTemplates();
