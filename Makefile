@@ -1,7 +1,7 @@
 # make run   builds everything (installing missing Debian packages) and starts the program
 # make test  builds everything and runs the whole test suite, GUI tests in a virtual X server
 # make fuzz  builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS
-# make fuzz-smoke  runs each fuzz target briefly on its seeds and fails on any fault found
+# make fuzz-smoke  runs the kept regression inputs and each fuzz target briefly on its seeds; fails on any fault found
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
