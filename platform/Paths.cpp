@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -142,4 +143,26 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
 {
     std::error_code ignored;
     return ListFilesWithExtension(folder, extension, ignored);
+}
+
+fs::path UserDataFolder()
+{
+    const char* own = std::getenv("PLANTORA_USER_HOME");
+    if (own != nullptr && *own != '\0')
+        return fs::path(own);
+    // The XDG rules ignore a relative value.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && fs::path(data).is_absolute())
+        return fs::path(data) / "plantora";
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : "") / ".local" / "share" / "plantora";
+}
+
+fs::path ResolveReadPath(const fs::path& installation, std::string_view relative)
+{
+    std::error_code error;
+    fs::path user = ResolvePath(UserDataFolder(), relative);
+    if (fs::exists(user, error))
+        return user;
+    return ResolvePath(installation, relative);
 }

@@ -31,3 +31,13 @@ inline std::vector<std::filesystem::path> ListXmlFiles(const std::filesystem::pa
 {
     return ListFilesWithExtension(folder, ".xml");
 }
+
+// The folder of the files the program writes while it runs (rebuilt library archives, catalog
+// favourites and settings), since the installation folder may be read-only: PLANTORA_USER_HOME
+// when set (a test run's own folder), else $XDG_DATA_HOME/plantora, else
+// ~/.local/share/plantora. The folder is not created here.
+std::filesystem::path UserDataFolder();
+
+// Where a file the program may have rewritten is read from: the user folder's copy when it
+// exists, else the installation folder's (which need not exist either).
+std::filesystem::path ResolveReadPath(const std::filesystem::path& installation, std::string_view relative);
