@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -147,15 +150,21 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
 
 fs::path UserDataFolder()
 {
-    const char* own = std::getenv("PLANTORA_USER_HOME");
-    if (own != nullptr && *own != '\0')
-        return fs::path(own);
-    // The XDG rules ignore a relative value.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && fs::path(data).is_absolute())
+    const auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value != nullptr ? value : "";
+    };
+    if (const std::string own = variable("PLANTORA_USER_HOME"); !own.empty())
+        return own;
+    // The base directory specification ignores a relative XDG_DATA_HOME.
+    if (const std::string data = variable("XDG_DATA_HOME"); !data.empty() && data.front() == '/')
         return fs::path(data) / "plantora";
-    const char* home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : "") / ".local" / "share" / "plantora";
+    std::string home = variable("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+            home = entry->pw_dir;
+    }
+    return fs::path(home) / ".local" / "share" / "plantora";
 }
 
 fs::path ResolveReadPath(const fs::path& installation, std::string_view relative)

@@ -32,10 +32,9 @@ inline std::vector<std::filesystem::path> ListXmlFiles(const std::filesystem::pa
     return ListFilesWithExtension(folder, ".xml");
 }
 
-// The folder of the files the program writes while it runs (rebuilt library archives, catalog
-// favourites and settings), since the installation folder may be read-only: PLANTORA_USER_HOME
-// when set (a test run's own folder), else $XDG_DATA_HOME/plantora, else
-// ~/.local/share/plantora. The folder is not created here.
+// The user's own folder, where the program writes what it changes while it runs (the
+// installation folder may be read-only): $PLANTORA_USER_HOME when set (tests), else
+// $XDG_DATA_HOME/plantora, else ~/.local/share/plantora. It need not exist yet.
 std::filesystem::path UserDataFolder();
 
 // Where a file the program may have rewritten is read from: the user folder's copy when it
