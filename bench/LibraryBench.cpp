@@ -61,10 +61,7 @@ void BM_RebuildBundledLibrary(benchmark::State& state)
         WriteLibraryArchives(kBundled, target);
     ProjectPartRecords = nullptr;
     ProjectAssemblies = nullptr;
-    SymbolMap.clear();
-    SymbolRules.RemoveAll();
-    PropertyGridRules.clear();
-    PropertyGridDefines.clear();
+    ClearSharedData();
     fs::remove_all(target);
 }
 BENCHMARK(BM_RebuildBundledLibrary)->Unit(benchmark::kMillisecond);

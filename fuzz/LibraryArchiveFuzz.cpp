@@ -47,9 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MergeLibraries();
     ProjectPartRecords = nullptr;
     ProjectAssemblies = nullptr;
-    SymbolMap.clear();
-    SymbolRules.RemoveAll();
-    PropertyGridRules.clear();
-    PropertyGridDefines.clear();
+    ClearSharedData();
     return 0;
 }

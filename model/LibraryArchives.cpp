@@ -167,6 +167,12 @@ void ReleaseSharedData()
     ClearPartsCatalog();
 }
 
+void ClearSharedData()
+{
+    ClearSharedContainers();
+    ClearPartsCatalog();
+}
+
 void MergeLibraries()
 {
     if (ProjectPartRecords == nullptr || ProjectAssemblies == nullptr)
@@ -225,8 +231,7 @@ void BuildLibraryArchives()
     // The rebuild leaves the last symbol-rule variant and the last generics in the containers;
     // the run goes on with what a start reads. The catalog's favourites and filters were written
     // by the release above and come back with the catalog.
-    ClearSharedContainers();
-    ClearPartsCatalog();
+    ClearSharedData();
     if (ProjectPartRecords != nullptr)
         ProjectPartRecords->clear();
     if (ProjectAssemblies != nullptr)

@@ -27,6 +27,9 @@ void LoadSharedData();
 // catalog's favourites and filter settings.
 void ReleaseSharedData();
 
+// Empties the shared containers and the parts catalog without writing anything back.
+void ClearSharedData();
+
 // Merges the generic part records and assemblies of Equipments.vol and Assemblies.vol into the
 // live project's published maps; the library's record replaces the project's copy of it.
 // Nothing happens without a live project.

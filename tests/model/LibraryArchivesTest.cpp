@@ -100,11 +100,11 @@ protected:
         fs::remove_all(m_base);
         fs::create_directories(m_user);
         fs::copy(kSources, m_install, fs::copy_options::recursive);
-        ClearShared();
+        ClearSharedData();
     }
     ~LibraryArchivesTest() override
     {
-        ClearShared();
+        ClearSharedData();
         MakeWritable(m_base);
     }
 
@@ -115,15 +115,6 @@ protected:
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
         for (const auto& entry : fs::recursive_directory_iterator(folder, error))
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-
-    static void ClearShared()
-    {
-        SymbolMap.clear();
-        SymbolRules.RemoveAll();
-        PropertyGridRules.clear();
-        PropertyGridDefines.clear();
-        ClearPartsCatalog();
     }
 
     // Builds the archives of the installation folder into its own Settings folder, as the build
@@ -269,7 +260,7 @@ TEST_F(LibraryArchivesTest, ArchivesLoadedAtStartGiveBackTheContainersTheRebuild
     const auto rules = StoredBytes([&](Archive& ar) { base.Serialize(ar); });
     const auto gridRules = PropertyGridRules;
     const auto defines = PropertyGridDefines;
-    ClearShared();
+    ClearSharedData();
 
     RecordingPrompt prompts;
     LoadSharedData();
@@ -300,7 +291,7 @@ TEST_F(LibraryArchivesTest, WithoutArchivesTheRunStartsEmptyAndProjectsGetNoGene
 TEST_F(LibraryArchivesTest, ADamagedArchiveIsReportedByNameAndCauseAndLeavesOnlyItsContainerEmpty)
 {
     BuildIntoInstallation();
-    ClearShared();
+    ClearSharedData();
     struct Case {
         const char* archive;
         std::string bytes;
@@ -329,7 +320,7 @@ TEST_F(LibraryArchivesTest, ADamagedArchiveIsReportedByNameAndCauseAndLeavesOnly
         EXPECT_EQ(SymbolRules.GetDevices().empty(), name == "SymbolRules.vol") << c.archive;
         EXPECT_EQ(PropertyGridRules.empty(), name == "PropertyGridRules.vol") << c.archive;
         EXPECT_EQ(PropertyGridDefines.empty(), name == "PropertyGridDefines.vol") << c.archive;
-        ClearShared();
+        ClearSharedData();
         WriteFile(damaged, std::string(good.begin(), good.end()));
     }
 }
@@ -450,11 +441,7 @@ TEST(BundledLibraryTest, TheBundledArchivesLoadWithoutAMessageAndHoldWhatTheRule
     for (const char* partnumber : {"#10000001", "#10000002", "#10000030"})
         EXPECT_EQ(project.parts.count(partnumber), 1u) << partnumber;
 
-    SymbolMap.clear();
-    SymbolRules.RemoveAll();
-    PropertyGridRules.clear();
-    PropertyGridDefines.clear();
-    ClearPartsCatalog();
+    ClearSharedData();
 }
 
 }  // namespace
