@@ -182,6 +182,27 @@ TEST_F(LibraryArchivesTest, TheRebuildWritesEveryArchiveAndLeavesTheContainersAs
     EXPECT_TRUE(PartsCatalogMap.empty());
 }
 
+// Every archive of the tiny source set, byte for byte. A missing golden is written and the test
+// fails, so that a new one is looked at before it is kept.
+TEST_F(LibraryArchivesTest, EveryArchiveMatchesItsGoldenBytes)
+{
+    BuildIntoInstallation();
+    const fs::path goldens = fs::path(PLANTORA_FIXTURES) / "library-archives";
+    for (const auto& entry : fs::directory_iterator(m_install / "Settings")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".vol"))
+            continue;
+        const fs::path golden = goldens / name;
+        if (!fs::exists(golden)) {
+            fs::create_directories(goldens);
+            fs::copy_file(entry.path(), golden);
+            ADD_FAILURE() << "wrote the missing golden " << golden;
+            continue;
+        }
+        EXPECT_EQ(FileBytes(entry.path()), FileBytes(golden)) << name;
+    }
+}
+
 TEST_F(LibraryArchivesTest, ThePropertyGridArchivesHoldCountsAndTexts)
 {
     BuildIntoInstallation();
