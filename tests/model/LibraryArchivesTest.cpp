@@ -365,6 +365,42 @@ TEST_F(LibraryArchivesTest, MergingPutsTheLibraryRecordInPlaceOfTheProjectsCopyA
     EXPECT_EQ(project.assemblies.size(), 2u);
 }
 
+TEST_F(LibraryArchivesTest, ADamagedGenericArchiveIsReportedAndMergesNothing)
+{
+    BuildIntoInstallation();
+    for (const char* archive : {"Equipments.vol", "Assemblies.vol"}) {
+        const fs::path damaged = m_install / "Settings" / archive;
+        const Bytes good = FileBytes(damaged);
+        WriteFile(damaged, std::string(good.begin(), good.end() - 3));
+        PublishedProjectMaps project;
+        RecordingPrompt prompts;
+        MergeLibraries();
+        ASSERT_EQ(prompts.Count(), 1u) << archive;
+        EXPECT_NE(prompts.Texts().front().find(archive), std::string::npos) << prompts.Texts().front();
+        EXPECT_EQ(project.parts.empty(), std::string(archive) == "Equipments.vol") << archive;
+        EXPECT_EQ(project.assemblies.empty(), std::string(archive) == "Assemblies.vol") << archive;
+        WriteFile(damaged, std::string(good.begin(), good.end()));
+    }
+}
+
+TEST_F(LibraryArchivesTest, ARebuildThatCannotWriteIsReportedAndTheRunGoesOnWithWhatItHad)
+{
+    BuildIntoInstallation();
+    ClearSharedData();
+    // The user folder cannot be made: a file stands where it should be.
+    WriteFile(m_user / "Settings", "not a folder");
+    PublishedProjectMaps project;
+    LoadSharedData();
+    const Bytes symbols = SymbolMapBytes();
+
+    RecordingPrompt prompts;
+    BuildLibraryArchives();
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_NE(prompts.Texts().front().find("Settings"), std::string::npos) << prompts.Texts().front();
+    EXPECT_EQ(SymbolMapBytes(), symbols);
+    EXPECT_EQ(PartsCatalogMap.count("P-100"), 1u);
+}
+
 TEST_F(LibraryArchivesTest, TheRebuildCommandWritesToTheUserFolderAndTheRunGoesOnAsAfterAStart)
 {
     MakeReadOnly(m_install);
