@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,59 @@ TEST_F(PathsTest, AMissingFolderListsNothingAndSaysWhy)
     Touch("plain.xml");
     EXPECT_TRUE(ListFilesWithExtension(m_base / "plain.xml", ".xml", error).empty());
     EXPECT_TRUE(error);
+}
+
+}  // namespace
+
+namespace {
+
+// Sets or removes an environment variable for the scope and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(UserDataFolderTest, TakesTheTestFolderThenXdgDataHomeThenHome)
+{
+    struct Case {
+        const char* own;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case table[] = {
+        {"/tmp/own", "/data", "/home/u", "/tmp/own"},
+        {"", "/data", "/home/u", "/data/plantora"},
+        {nullptr, "relative", "/home/u", "/home/u/.local/share/plantora"},
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/plantora"},
+    };
+    for (const Case& c : table) {
+        ScopedEnvironment own("PLANTORA_USER_HOME", c.own);
+        ScopedEnvironment xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(UserDataFolder(), fs::path(c.expected));
+    }
 }
 
 }  // namespace
