@@ -40,10 +40,12 @@ CStringArray ReadEntries(const fs::path& folder, const fs::path& userFolder, con
     return entries;
 }
 
+// Whether the two name one file, with the file names matched ignoring case as the file system
+// the names come from did.
 bool SamePath(const fs::path& a, const fs::path& b)
 {
     std::error_code error;
-    const fs::path first = fs::weakly_canonical(a, error);
+    const fs::path first = fs::weakly_canonical(ResolvePath(a.parent_path(), a.filename().string()), error);
     if (error)
         return false;
     const fs::path second = fs::weakly_canonical(b, error);
