@@ -451,6 +451,34 @@ TEST_F(LibraryArchivesTest, TheDefinesAreThePropertyChildrenInFileOrder)
     EXPECT_TRUE(prompts.Empty());
 }
 
+// The bundled catalog against the bundled library: every image a record names is a symbol
+// file, and every panel device's kind has symbol rules.
+TEST(BundledLibraryTest, EveryCatalogRecordNamesABundledSymbolAndEveryPanelDeviceKindHasRules)
+{
+    RegisterModelClasses();
+    const fs::path user = fs::path(PLANTORA_TEST_OUTPUT) / "library" / "bundled-catalog-user";
+    fs::remove_all(user);
+    ScopedEnvironment userHome("PLANTORA_USER_HOME", user.c_str());
+    ScopedOverride<std::string> folder(ApplicationFolder, std::string(PLANTORA_DATA) + "/");
+    RecordingPrompt prompts;
+    LoadSharedData();
+    EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
+    ASSERT_FALSE(PartsCatalogMap.empty());
+
+    std::set<std::string> missingImages;
+    std::set<std::string> missingRules;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        const std::string image = record->GetImage();
+        if (!image.empty() && SymbolMap.count(MakeLower(image)) == 0)
+            missingImages.insert(image);
+        if (record->IsPanelDevice() && SymbolRules.FindDevice(record->GetProperty("DeviceType")) == nullptr)
+            missingRules.insert(record->GetProperty("DeviceType"));
+    }
+    EXPECT_EQ(missingImages, std::set<std::string>{});
+    EXPECT_EQ(missingRules, std::set<std::string>{});
+    ClearSharedData();
+}
+
 TEST(BundledLibraryTest, TheBundledArchivesLoadWithoutAMessageAndHoldWhatTheRulesAndProjectsNeed)
 {
     RegisterModelClasses();
