@@ -451,18 +451,33 @@ TEST_F(LibraryArchivesTest, TheDefinesAreThePropertyChildrenInFileOrder)
     EXPECT_TRUE(prompts.Empty());
 }
 
+// The bundled installation folder as a start reads it, with a user folder of the test's own;
+// the start must show no message.
+class BundledLibraryTest : public ::testing::Test {
+protected:
+    BundledLibraryTest()
+        : m_user(fs::path(PLANTORA_TEST_OUTPUT) / "library" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+          m_userHome("PLANTORA_USER_HOME", m_user.c_str()),
+          m_folder(ApplicationFolder, std::string(PLANTORA_DATA) + "/")
+    {
+        RegisterModelClasses();
+        fs::remove_all(m_user);
+        RecordingPrompt prompts;
+        LoadSharedData();
+        EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
+    }
+    ~BundledLibraryTest() override { ClearSharedData(); }
+
+    fs::path m_user;
+    ScopedEnvironment m_userHome;
+    ScopedOverride<std::string> m_folder;
+};
+
 // The bundled catalog against the bundled library: every image a record names is a symbol
 // file, and every panel device's kind has symbol rules.
-TEST(BundledLibraryTest, EveryCatalogRecordNamesABundledSymbolAndEveryPanelDeviceKindHasRules)
+TEST_F(BundledLibraryTest, EveryCatalogRecordNamesABundledSymbolAndEveryPanelDeviceKindHasRules)
 {
-    RegisterModelClasses();
-    const fs::path user = fs::path(PLANTORA_TEST_OUTPUT) / "library" / "bundled-catalog-user";
-    fs::remove_all(user);
-    ScopedEnvironment userHome("PLANTORA_USER_HOME", user.c_str());
-    ScopedOverride<std::string> folder(ApplicationFolder, std::string(PLANTORA_DATA) + "/");
-    RecordingPrompt prompts;
-    LoadSharedData();
-    EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
     ASSERT_FALSE(PartsCatalogMap.empty());
 
     std::set<std::string> missingImages;
@@ -476,21 +491,10 @@ TEST(BundledLibraryTest, EveryCatalogRecordNamesABundledSymbolAndEveryPanelDevic
     }
     EXPECT_EQ(missingImages, std::set<std::string>{});
     EXPECT_EQ(missingRules, std::set<std::string>{});
-    ClearSharedData();
 }
 
-TEST(BundledLibraryTest, TheBundledArchivesLoadWithoutAMessageAndHoldWhatTheRulesAndProjectsNeed)
+TEST_F(BundledLibraryTest, TheBundledArchivesHoldWhatTheRulesAndProjectsNeed)
 {
-    RegisterModelClasses();
-    const fs::path user = fs::path(PLANTORA_TEST_OUTPUT) / "library" / "bundled-user";
-    fs::remove_all(user);
-    ScopedEnvironment userHome("PLANTORA_USER_HOME", user.c_str());
-    ScopedOverride<std::string> folder(ApplicationFolder, std::string(PLANTORA_DATA) + "/");
-
-    RecordingPrompt prompts;
-    LoadSharedData();
-    EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
-
     // Every symbol file is in the map, and every symbol the rules name is one of them.
     std::size_t files = 0;
     for (const char* folderName : {"CircuitDiagrams", "InstallationDrawings", "CabinetDrawings"})
@@ -508,8 +512,9 @@ TEST(BundledLibraryTest, TheBundledArchivesLoadWithoutAMessageAndHoldWhatTheRule
 
     // A project receives the generics every creating operation needs.
     PublishedProjectMaps project;
+    RecordingPrompt prompts;
     MergeLibraries();
-    EXPECT_TRUE(prompts.Empty());
+    EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
     for (const auto& [type, transparent] :
          std::vector<std::pair<DeviceType, bool>>{{DEVTYPE_PANEL, false},
                                                   {DEVTYPE_CABLE, false},
@@ -525,8 +530,6 @@ TEST(BundledLibraryTest, TheBundledArchivesLoadWithoutAMessageAndHoldWhatTheRule
         EXPECT_NE(CVoAssembly::FindGenericAssembly(type, transparent), -1) << type << " " << transparent;
     for (const char* partnumber : {"#10000001", "#10000002", "#10000030"})
         EXPECT_EQ(project.parts.count(partnumber), 1u) << partnumber;
-
-    ClearSharedData();
 }
 
 }  // namespace
