@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "fuzz/FuzzSupport.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/Equipment.h"
+#include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/Node.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
@@ -125,6 +129,28 @@ int main(int argc, char** argv)
     CopyFixtures(fixtures / "symbolrules", corpus / "symbol_rules_xml");
     CopyFixtures(fixtures / "assembly", corpus / "symbol_rules_xml");
     CopyFixtures(fixtures / "titleblocks", corpus / "title_block");
+
+    CopyFixtures(fixtures / "library" / "Settings", corpus / "property_grid_xml");
+
+    // The archives of the tiny library, each after the byte that names it to the target.
+    const fs::path built = FuzzSupport::ScratchFolder() / "library";
+    {
+        PartRecordMap records;
+        AssemblyMap assemblies;
+        ProjectPartRecords = &records;
+        ProjectAssemblies = &assemblies;
+        WriteLibraryArchives(fixtures / "library", built);
+        ProjectPartRecords = nullptr;
+        ProjectAssemblies = nullptr;
+    }
+    const char* names[] = {"Symbols",    "SymbolRules", "PropertyGridRules", "PropertyGridDefines",
+                           "Equipments", "Assemblies"};
+    for (std::uint8_t i = 0; i < std::size(names); ++i) {
+        std::ifstream in(built / (std::string(names[i]) + ".vol"), std::ios::binary);
+        std::vector<std::uint8_t> bytes{i};
+        bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Save(corpus / "library_archive" / names[i], bytes);
+    }
 
     Save(corpus / "metafile" / "picture.emf", EveryRecordPicture());
     Save(corpus / "metafile" / "empty.emf", EmfWriter(CRect(0, 0, 9, 9), CRect(0, 0, 100, 100)).Bytes());

@@ -89,6 +89,10 @@ class CVoEquipment : public CVoObject {
     void SetQuantity(std::int32_t nQuantity) noexcept { m_nQuantity = nQuantity; }
     void AddQuantity(std::int32_t nQuantity) noexcept { m_nQuantity += nQuantity; }
 
+    // The parts database dialog's mark while it filters the catalog; never stored, never copied.
+    std::int32_t GetListed() const noexcept { return m_nListed; }
+    void SetListed(std::int32_t nListed) noexcept { m_nListed = nListed; }
+
     // The read-only view of the record; bShowAll adds the less common keys.
     void FillPropertyList(CVoPropertyList& list, bool bShowAll);
     // The editor of a user-defined part; with bPartnumberFixed the part number cannot be edited.
@@ -102,6 +106,7 @@ private:
 
     PropertyMap m_mapProperties;
     std::int32_t m_nQuantity = 0;
+    std::int32_t m_nListed = 0;
 };
 
 // The live project's record of the part number, or null when it has none or no project is live.

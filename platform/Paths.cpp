@@ -1,7 +1,11 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -142,4 +146,32 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
 {
     std::error_code ignored;
     return ListFilesWithExtension(folder, extension, ignored);
+}
+
+fs::path UserDataFolder()
+{
+    const auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value != nullptr ? value : "";
+    };
+    if (const std::string own = variable("PLANTORA_USER_HOME"); !own.empty())
+        return own;
+    // The base directory specification ignores a relative XDG_DATA_HOME.
+    if (const std::string data = variable("XDG_DATA_HOME"); !data.empty() && data.front() == '/')
+        return fs::path(data) / "plantora";
+    std::string home = variable("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+            home = entry->pw_dir;
+    }
+    return fs::path(home) / ".local" / "share" / "plantora";
+}
+
+fs::path ResolveReadPath(const fs::path& installation, std::string_view relative)
+{
+    std::error_code error;
+    fs::path user = ResolvePath(UserDataFolder(), relative);
+    if (fs::exists(user, error))
+        return user;
+    return ResolvePath(installation, relative);
 }

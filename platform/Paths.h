@@ -31,3 +31,12 @@ inline std::vector<std::filesystem::path> ListXmlFiles(const std::filesystem::pa
 {
     return ListFilesWithExtension(folder, ".xml");
 }
+
+// The user's own folder, where the program writes what it changes while it runs (the
+// installation folder may be read-only): $PLANTORA_USER_HOME when set (tests), else
+// $XDG_DATA_HOME/plantora, else ~/.local/share/plantora. It need not exist yet.
+std::filesystem::path UserDataFolder();
+
+// Where a file the program may have rewritten is read from: the user folder's copy when it
+// exists, else the installation folder's (which need not exist either).
+std::filesystem::path ResolveReadPath(const std::filesystem::path& installation, std::string_view relative);

@@ -1,7 +1,10 @@
 #include "platform/Paths.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -138,3 +141,39 @@ TEST_F(PathsTest, AMissingFolderListsNothingAndSaysWhy)
 }
 
 }  // namespace
+
+TEST(UserDataFolderTest, TheTestFolderWinsThenTheXdgFolderThenTheHomeFolder)
+{
+    struct Case {
+        const char* own;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/tmp/run-1", "/data", "/home/a", "/tmp/run-1"},
+        {nullptr, "/data", "/home/a", "/data/plantora"},
+        {"", "/data", "/home/a", "/data/plantora"},
+        // A relative XDG_DATA_HOME is to be ignored.
+        {nullptr, "relative", "/home/a", "/home/a/.local/share/plantora"},
+        {nullptr, nullptr, "/home/a", "/home/a/.local/share/plantora"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment own("PLANTORA_USER_HOME", c.own);
+        ScopedEnvironment xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(UserDataFolder(), fs::path(c.expected)) << (c.own ? c.own : "-") << " " << (c.xdg ? c.xdg : "-");
+    }
+}
+
+TEST_F(PathsTest, AFileIsReadFromTheUserFolderWhenItHoldsOneElseFromTheInstallation)
+{
+    Touch("install/Settings/Symbols.vol");
+    Touch("install/Settings/SymbolRules.vol");
+    Touch("user/settings/symbols.VOL");
+    ScopedEnvironment own("PLANTORA_USER_HOME", (m_base / "user").c_str());
+    EXPECT_EQ(ResolveReadPath(m_base / "install", "Settings\\Symbols.vol"), m_base / "user/settings/symbols.VOL");
+    EXPECT_EQ(ResolveReadPath(m_base / "install", "Settings\\SymbolRules.vol"),
+              m_base / "install/Settings/SymbolRules.vol");
+    EXPECT_EQ(ResolveReadPath(m_base / "install", "Settings\\Missing.vol"), m_base / "install/Settings/Missing.vol");
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "model/ProgramData.h"
+#include "platform/Types.h"
+
+// The program-wide state of the parts catalog: loaded once at start by LoadPartsCatalog, freed
+// at the end by ClearPartsCatalog, and shared by every catalog dialog. Only the user-interface
+// thread touches it.
+
+// Catalog records by part number (compared exactly), each owned by the map; a record's key is
+// its "Partnumber". LoadPartsCatalog, LoadCatalogWorkbook and the user-database commands write it.
+extern PartRecordMap PartsCatalogMap;
+
+// The property keys the parts database dialog offers as filter rows; only membership counts.
+// Read from Settings.txt at start, changed by the filter chooser, written back at the end.
+extern std::set<std::string> FilterPropertyNames;
+
+// The keys of the filter value sets, in the order of FilterValueSets.
+inline constexpr std::array<std::string_view, 17> FilterValueSetKeys = {
+    "DeviceType",
+    "DeviceGroup",
+    "Image",
+    "NumberOfPoles",
+    "RatedCurrent",
+    "RatedVoltage",
+    "Actuator",
+    "AutomaticTripping",
+    "ResidualCurrentProtection",
+    "ResidualCurrentProtectionSensitivity",
+    "ResidualCurrentProtectionClass",
+    "BreakingCapacity",
+    "Manufacturer",
+    "Family",
+    "Width",
+    "Height",
+    "Depth",
+};
+
+// The index in FilterValueSets of a key of FilterValueSetKeys; FilterValueSetKeys.size() for another key.
+std::size_t FilterValueSetIndex(std::string_view key) noexcept;
+
+// The distinct values of each key of FilterValueSetKeys among the records the last fill of the
+// parts database dialog accepted; that dialog fills them, ClearPartsCatalog empties them.
+extern std::array<std::set<std::string>, FilterValueSetKeys.size()> FilterValueSets;
+
+// The favourite part numbers in list order. AddFavoritePart keeps out duplicates; a hand-edited
+// Favorites.txt may bring them in, and they stay.
+extern CStringArray FavoritePartnumbers;
+
+// The part number of the record the catalog reader writes a row without part number into: the
+// last one read, kept across rows, worksheets and files. Empty after ClearPartsCatalog and when
+// that record is removed, so such a row is then dropped.
+extern std::string CatalogCurrentPartnumber;

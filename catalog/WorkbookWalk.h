@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/Types.h"
+
+class XmlDocument;
+class XmlNode;
+
+// The walk that the catalog and the price list share over a SpreadsheetML workbook, depth-first
+// in document order on element names as written: "Worksheet" empties the header, "Row" sets the
+// column to 0 and is the header row while the header is empty, "Cell" moves the column to its
+// "ss:Index" less 1 and advances it when it has no child, "Data" appends its text to the header
+// or hands it to the reader with its column, then advances the column; other elements are
+// passed through. A cell whose "ss:Index" is not a whole number of at least 1 is passed over
+// whole. Walked without recursion, so that a deeply nested file cannot exhaust the stack.
+using WorkbookValueReader = std::function<void(int column, std::string text)>;
+
+void WalkWorkbookNode(const XmlNode& node, CStringArray& header, int& column, bool& headerRow,
+                      const WorkbookValueReader& readValue);
+
+// The column a cell's "ss:Index" text names (the index less 1), or -1 when the text is not a
+// whole number of at least 1. Indexes beyond any real sheet are held at a bound, so counting on
+// from them cannot overflow.
+int WorkbookCellColumn(std::string_view index) noexcept;
+
+// The state a walk of a whole workbook starts from: no header, column -1, the header row.
+struct WorkbookWalkState {
+    CStringArray header;
+    int column = -1;
+    bool headerRow = true;
+};
+
+// Loads a workbook file into the document and gives its document element; an empty handle when
+// the path is not a regular file or does not load.
+XmlNode LoadWorkbookRoot(const std::filesystem::path& path, XmlDocument& document);

@@ -1,0 +1,478 @@
+#!/usr/bin/env python3
+"""Writes the bundled parts workbooks (data/Databases/*.xml) and the price list
+(data/Settings/Prices.xml). Part numbers and makers are invented; run again after a change and
+check in what it writes:  python3 scripts/make-catalog.py [data folder]"""
+
+import os
+import sys
+from xml.sax.saxutils import escape
+
+MODULE = 17.5  # width of one DIN module, mm
+
+COMMON = ["Partnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family", "Image",
+          "Prefix", "Width", "Height", "Depth", "InnerWidth", "InnerHeight", "FrontPlateType", "Price",
+          "DiscountGroup", "UnitPerPack"]
+
+
+def mm(value):
+    return "%.2f" % value
+
+
+def price(value):
+    return "%.2f" % value
+
+
+class Workbook:
+    def __init__(self, name):
+        self.name = name
+        self.sheets = []
+
+    def sheet(self, title, extra):
+        rows = []
+        self.sheets.append((title, COMMON + [key for key in extra if key not in COMMON], rows))
+        return rows
+
+    def records(self):
+        for _, header, rows in self.sheets:
+            yield from rows
+
+    def xml(self):
+        out = ['<?xml version="1.0" encoding="UTF-8"?>',
+               '<?mso-application progid="Excel.Sheet"?>',
+               '<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"'
+               ' xmlns:o="urn:schemas-microsoft-com:office:office"'
+               ' xmlns:x="urn:schemas-microsoft-com:office:excel"'
+               ' xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">',
+               ' <DocumentProperties xmlns="urn:schemas-microsoft-com:office:office">',
+               '  <Title>%s</Title>' % escape(self.name),
+               ' </DocumentProperties>']
+        for title, header, rows in self.sheets:
+            out.append(' <Worksheet ss:Name="%s">' % escape(title))
+            out.append('  <Table ss:ExpandedColumnCount="%d" ss:ExpandedRowCount="%d">' % (len(header), len(rows) + 1))
+            out.append('   <Row>' + ''.join('<Cell><Data ss:Type="String">%s</Data></Cell>' % escape(h) for h in header) + '</Row>')
+            for row in rows:
+                cells = []
+                skipped = False
+                for index, key in enumerate(header):
+                    value = row.get(key, "")
+                    if value == "":
+                        skipped = True
+                        continue
+                    kind = "Number" if _is_number(value) else "String"
+                    at = ' ss:Index="%d"' % (index + 1) if skipped else ""
+                    skipped = False
+                    cells.append('<Cell%s><Data ss:Type="%s">%s</Data></Cell>' % (at, kind, escape(value)))
+                out.append('   <Row>' + ''.join(cells) + '</Row>')
+            out.append('  </Table>')
+            out.append(' </Worksheet>')
+        out.append('</Workbook>')
+        return "\r\n".join(out) + "\r\n"
+
+
+def _is_number(text):
+    try:
+        float(text)
+        return True
+    except ValueError:
+        return False
+
+
+def modular(width_modules, height=85.0, depth=70.0):
+    width = width_modules * MODULE
+    return {"Width": mm(width), "Height": mm(height), "Depth": mm(depth), "InnerWidth": mm(width),
+            "InnerHeight": "45.00", "FrontPlateType": "DIN"}
+
+
+POLES = [("1", 1, "1P"), ("1+N", 2, "1P+N"), ("2", 2, "2P"), ("3", 3, "3P"), ("4", 4, "4P")]
+MCB_CURRENTS = [6, 10, 13, 16, 20, 25, 32, 40, 50, 63]
+MCB_MAKERS = [("Corvel", "CV", "Corvel M6", "6 kA", 1.0), ("Mirelli", "MR", "Mirelli Linea 10", "10 kA", 1.18)]
+
+
+def circuit_breakers(book):
+    rows = book.sheet("MCB", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "AutomaticTripping",
+                              "BreakingCapacity", "PowerLoss", "ConnectionNumbers"])
+    for maker, code, family, capacity, factor in MCB_MAKERS:
+        for poles, modules, label in POLES:
+            for curve in ("B", "C"):
+                for current in MCB_CURRENTS:
+                    pole_count = int(poles[0])
+                    numbers = ";".join("%d;%d" % (2 * k + 1, 2 * k + 2) for k in range(pole_count))
+                    if "N" in poles:
+                        numbers += ";N;N"
+                    row = {"Partnumber": "%s-M%s%s%02d" % (code, label.replace("+", ""), curve, current),
+                           "Description": "Interruttore magnetotermico %s %s%d %s" % (label, curve, current, capacity),
+                           "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family,
+                           "Image": "CircuitBreaker%s" % label.replace("+", ""), "Prefix": "Q",
+                           "NumberOfPoles": poles, "RatedCurrent": "%d A" % current,
+                           "RatedVoltage": "230 V" if pole_count == 1 else "400 V",
+                           "AutomaticTripping": curve, "BreakingCapacity": capacity,
+                           "PowerLoss": "%.1f" % ((1.6 + current * 0.045) * pole_count),
+                           "ConnectionNumbers": numbers,
+                           "Price": price((9.5 + current * 0.22) * modules * factor), "DiscountGroup": "MCB",
+                           "UnitPerPack": "1"}
+                    row.update(modular(modules))
+                    rows.append(row)
+
+
+def residual_current_devices(book):
+    rows = book.sheet("RCCB", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "ResidualCurrentProtection",
+                               "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass",
+                               "PowerLoss", "ConnectionNumbers"])
+    for maker, code, family, _, factor in MCB_MAKERS:
+        for poles, modules in (("2", 2), ("4", 4)):
+            for current in (25, 40, 63):
+                for sensitivity in (30, 300):
+                    for kind in ("AC", "A"):
+                        row = {"Partnumber": "%s-R%sP%02d%03d%s" % (code, poles, current, sensitivity, kind),
+                               "Description": "Interruttore differenziale puro %sP %d A %d mA tipo %s"
+                                              % (poles, current, sensitivity, kind),
+                               "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family + " RCCB",
+                               "Image": "ResidualCurrentDevice%sP" % poles, "Prefix": "Q",
+                               "NumberOfPoles": poles, "RatedCurrent": "%d A" % current,
+                               "RatedVoltage": "230 V" if poles == "2" else "400 V",
+                               "ResidualCurrentProtection": "RCCB",
+                               "ResidualCurrentProtectionSensitivity": "%d mA" % sensitivity,
+                               "ResidualCurrentProtectionClass": kind,
+                               "PowerLoss": "%.1f" % (0.9 + current * 0.05),
+                               "ConnectionNumbers": ";".join(str(n) for n in range(1, 2 * int(poles) + 1)),
+                               "Price": price((38 if kind == "AC" else 52) * (1.6 if poles == "4" else 1.0)
+                                              * (1.25 if sensitivity == 30 else 1.0) * factor + current * 0.3),
+                               "DiscountGroup": "RCD", "UnitPerPack": "1"}
+                        row.update(modular(modules))
+                        rows.append(row)
+    rows = book.sheet("RCBO", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "AutomaticTripping",
+                               "BreakingCapacity", "ResidualCurrentProtection",
+                               "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass", "PowerLoss"])
+    for maker, code, family, capacity, factor in MCB_MAKERS:
+        for curve in ("B", "C"):
+            for current in (6, 10, 13, 16, 20, 25, 32, 40):
+                for kind in ("AC", "A"):
+                    row = {"Partnumber": "%s-D1N%s%02d030%s" % (code, curve, current, kind),
+                           "Description": "Interruttore magnetotermico differenziale 1P+N %s%d 30 mA tipo %s"
+                                          % (curve, current, kind),
+                           "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family + " RCBO",
+                           "Image": "ResidualCurrentBreaker1PN", "Prefix": "Q", "NumberOfPoles": "1+N",
+                           "RatedCurrent": "%d A" % current, "RatedVoltage": "230 V", "AutomaticTripping": curve,
+                           "BreakingCapacity": capacity, "ResidualCurrentProtection": "RCBO",
+                           "ResidualCurrentProtectionSensitivity": "30 mA", "ResidualCurrentProtectionClass": kind,
+                           "PowerLoss": "%.1f" % (2.0 + current * 0.09),
+                           "Price": price((44 if kind == "AC" else 58) * factor + current * 0.4),
+                           "DiscountGroup": "RCD", "UnitPerPack": "1"}
+                    row.update(modular(2))
+                    rows.append(row)
+
+
+def switch_disconnectors(book):
+    rows = book.sheet("Sezionatori", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator", "PowerLoss"])
+    for poles in ("2", "3", "4"):
+        for current in (40, 63, 80, 100, 125):
+            modules = int(poles)
+            row = {"Partnumber": "SD-S%sP%03d" % (poles, current),
+                   "Description": "Sezionatore sotto carico %sP %d A" % (poles, current),
+                   "DeviceType": "SwitchDisconnector", "Manufacturer": "Sandor", "Family": "Sandor IS",
+                   "Image": "SwitchDisconnector%sP" % poles, "Prefix": "Q", "NumberOfPoles": poles,
+                   "RatedCurrent": "%d A" % current, "RatedVoltage": "230 V" if poles == "2" else "400 V",
+                   "Actuator": "Leva", "PowerLoss": "%.1f" % (0.5 * modules + current * 0.02),
+                   "Price": price(18 + modules * 6.5 + current * 0.25), "DiscountGroup": "SWD", "UnitPerPack": "1"}
+            row.update(modular(modules))
+            rows.append(row)
+
+
+def fuses(book):
+    rows = book.sheet("Fusibili", ["RatedCurrent", "RatedVoltage", "BreakingCapacity", "PowerLoss"])
+    for size, currents, width in (("10x38", (2, 4, 6, 10, 16, 20, 25, 32), 10.0), ("14x51", (16, 25, 32, 40, 50), 14.0)):
+        for current in currents:
+            rows.append({"Partnumber": "KV-F%s-%02d" % (size.replace("x", ""), current),
+                         "Description": "Fusibile cilindrico %s gG %d A" % (size, current),
+                         "DeviceType": "FuseCartridge", "Manufacturer": "KV", "Family": "KV %s gG" % size,
+                         "Image": "FuseCartridge", "Prefix": "F", "RatedCurrent": "%d A" % current,
+                         "RatedVoltage": "500 V", "BreakingCapacity": "100 kA",
+                         "PowerLoss": "%.1f" % (0.6 + current * 0.08), "Width": mm(width),
+                         "Height": mm(38 if size == "10x38" else 51), "Depth": mm(width),
+                         "Price": price(1.2 + current * 0.05), "DiscountGroup": "FUS", "UnitPerPack": "10"})
+    rows = book.sheet("Portafusibili", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "PowerLoss"])
+    for size, current, factor in (("10x38", 32, 1.0), ("14x51", 50, 1.5)):
+        for poles, modules, label in (("1", 1, "1P"), ("1+N", 2, "1P+N"), ("3", 3, "3P"), ("3+N", 4, "3P+N")):
+            modules_wide = modules * factor
+            row = {"Partnumber": "KV-H%s-%s" % (size.replace("x", ""), label.replace("+", "")),
+                   "Description": "Portafusibile sezionabile %s %s %d A" % (label, size, current),
+                   "DeviceType": "FuseDisconnector", "Manufacturer": "KV", "Family": "KV %s" % size,
+                   "Image": "FuseDisconnector%s" % label.replace("+", ""), "Prefix": "F", "NumberOfPoles": poles,
+                   "RatedCurrent": "%d A" % current, "RatedVoltage": "400 V", "PowerLoss": "%.1f" % (1.5 * modules),
+                   "Price": price(6.8 * modules * factor), "DiscountGroup": "FUS", "UnitPerPack": "1"}
+            row.update(modular(modules_wide))
+            rows.append(row)
+
+
+def contactors(book):
+    rows = book.sheet("Contattori", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator", "PowerLoss",
+                                     "ConnectionNumbers"])
+    for current, modules in ((20, 1), (25, 2), (40, 3), (63, 3)):
+        for contacts, kind in (("2NA", "Contactor"), ("4NA", "Contactor"), ("2NC", "ContactorNC"),
+                               ("2NA+2NC", "Contactor")):
+            if current == 20 and contacts != "2NA":
+                continue
+            poles = "4" if contacts in ("4NA", "2NA+2NC") else "2"
+            width = modules if poles == "2" or current > 20 else 2
+            row = {"Partnumber": "OS-C%02d-%s" % (current, contacts.replace("+", "")),
+                   "Description": "Contattore modulare %d A %s bobina 230 V AC" % (current, contacts),
+                   "DeviceType": kind, "Manufacturer": "Ostra", "Family": "Ostra CM",
+                   "Image": "Contactor%sP" % poles if kind == "Contactor" else "ContactorNC%sP" % poles,
+                   "Prefix": "K", "NumberOfPoles": poles, "RatedCurrent": "%d A" % current, "RatedVoltage": "400 V",
+                   "Actuator": "Bobina 230 V AC", "PowerLoss": "%.1f" % (1.2 + current * 0.05),
+                   "ConnectionNumbers": ";".join(str(n) for n in range(1, 2 * int(poles) + 1)),
+                   "Price": price(24 + current * 0.9 + int(poles) * 3), "DiscountGroup": "CTR", "UnitPerPack": "1"}
+            row.update(modular(width))
+            rows.append(row)
+    rows = book.sheet("Relè", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator", "PowerLoss"])
+    for name, code, contacts, actuator, image in (
+            ("Relè passo-passo 1NA 16 A", "PP1", "1", "Bobina 230 V AC", "ImpulseRelay"),
+            ("Relè passo-passo 2NA 16 A", "PP2", "2", "Bobina 230 V AC", "ImpulseRelay"),
+            ("Relè monostabile 2 scambi 16 A", "MS2", "2", "Bobina 24 V AC", "Relay"),
+            ("Relè monostabile 4 scambi 10 A", "MS4", "4", "Bobina 24 V AC", "Relay"),
+            ("Interruttore orario giornaliero 1 canale", "TO1", "1", "Motore 230 V AC", "TimeSwitch"),
+            ("Interruttore crepuscolare 1 canale", "CR1", "1", "Sensore esterno", "TwilightSwitch")):
+        row = {"Partnumber": "OS-%s" % code, "Description": name, "DeviceType": "Contactor", "Manufacturer": "Ostra",
+               "Family": "Ostra RM", "Image": image, "Prefix": "K", "NumberOfPoles": contacts,
+               "RatedCurrent": "10 A" if code == "MS4" else "16 A", "RatedVoltage": "230 V", "Actuator": actuator,
+               "PowerLoss": "%.1f" % (1.0 + int(contacts) * 0.4), "Price": price(21 + int(contacts) * 4.5),
+               "DiscountGroup": "CTR", "UnitPerPack": "1"}
+        row.update(modular(1 if int(contacts) < 4 else 2))
+        rows.append(row)
+
+
+def terminals(book):
+    rows = book.sheet("Morsetti", ["SizeOfCores", "RatedCurrent", "RatedVoltage", "Color", "NumberOfConnections"])
+    for kind, code, colour, section, width, current in (
+            ("passante", "P", "Grigio", 2.5, 5.2, 24), ("passante", "P", "Grigio", 4, 6.2, 32),
+            ("passante", "P", "Grigio", 6, 8.2, 41), ("passante", "P", "Grigio", 10, 10.2, 57),
+            ("passante", "P", "Grigio", 16, 12.2, 76), ("di neutro", "N", "Blu", 2.5, 5.2, 24),
+            ("di neutro", "N", "Blu", 4, 6.2, 32), ("di neutro", "N", "Blu", 10, 10.2, 57),
+            ("di terra", "PE", "Giallo-verde", 2.5, 5.2, 0), ("di terra", "PE", "Giallo-verde", 4, 6.2, 0),
+            ("di terra", "PE", "Giallo-verde", 10, 10.2, 0), ("di terra", "PE", "Giallo-verde", 16, 12.2, 0)):
+        row = {"Partnumber": "KV-T%s%s" % (code, ("%g" % section).replace(".", "")),
+               "Description": "Morsetto %s %g mm²" % (kind, section), "DeviceType": "Terminal", "Manufacturer": "KV",
+               "Family": "KV Morsetti a vite", "Image": "TerminalEarth" if code == "PE" else "Terminal",
+               "Prefix": "X", "SizeOfCores": "%g" % section, "RatedCurrent": "%d A" % current if current else "",
+               "RatedVoltage": "800 V", "Color": colour, "NumberOfConnections": "2",
+               "Price": price(0.55 + section * 0.06 + (0.5 if code == "PE" else 0)), "DiscountGroup": "TRM",
+               "UnitPerPack": "50"}
+        row.update({"Width": mm(width), "Height": "47.00", "Depth": "42.00", "InnerWidth": mm(width),
+                    "InnerHeight": "45.00", "FrontPlateType": "DIN"})
+        rows.append(row)
+    for code, name, width in (("EP", "Piastrina di chiusura", 1.5), ("EB", "Morsetto di blocco finale", 9.5)):
+        row = {"Partnumber": "KV-%s" % code, "Description": name, "DeviceType": "EndTerminal", "Manufacturer": "KV",
+               "Family": "KV Morsetti a vite", "Image": "EndTerminal", "Prefix": "X",
+               "Price": price(0.35 if code == "EP" else 0.9), "DiscountGroup": "TRM", "UnitPerPack": "50"}
+        row.update({"Width": mm(width), "Height": "47.00", "Depth": "42.00", "InnerWidth": mm(width),
+                    "InnerHeight": "45.00", "FrontPlateType": "DIN"})
+        rows.append(row)
+
+
+CABINETS = [  # code, modules per row, rows, width, height, depth, inner width, inner height
+    ("S", 24, 3, 600.0, 650.0, 250.0, 420.0, 450.0),
+    ("M", 24, 6, 600.0, 1000.0, 250.0, 420.0, 900.0),
+    ("L", 36, 8, 800.0, 1400.0, 300.0, 630.0, 1200.0),
+    ("XL", 36, 12, 800.0, 2000.0, 400.0, 630.0, 1800.0),
+]
+
+
+def cabinet_parts(book):
+    rows = book.sheet("Quadri", ["CabinetType", "NumberOfRows", "Material", "Color", "DegreeOfProtection"])
+    for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
+        rows.append({"Partnumber": "MR-Q%s" % code,
+                     "Description": "Quadro da parete %d moduli (%d×%d) %g×%g×%g mm"
+                                    % (modules * rowcount, rowcount, modules, width, height, depth),
+                     "DeviceType": "Cabinet", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
+                     "Image": "Cabinet%s" % code, "CabinetType": "QP-%s" % code,
+                     "NumberOfRows": str(rowcount), "Width": mm(width), "Height": mm(height), "Depth": mm(depth),
+                     "InnerWidth": mm(inner_width), "InnerHeight": mm(inner_height), "Material": "Lamiera d'acciaio",
+                     "Color": "RAL 9016", "DegreeOfProtection": "IP43",
+                     "Price": price(120 + width * height / 2200 + depth * 0.3), "DiscountGroup": "CAB",
+                     "UnitPerPack": "1"})
+    rows = book.sheet("Pannelli", ["CabinetType", "NumberOfCutOuts", "MaximumEquipments", "FrontplateDefault",
+                                   "InnerWidth1"])
+    for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
+        for plate_height in (150, 200, 300):
+            rows.append({"Partnumber": "MR-P%s-D%d" % (code, plate_height),
+                         "Description": "Pannello finestrato per apparecchi modulari %d moduli H %d mm"
+                                        % (modules, plate_height),
+                         "DeviceType": "FrontPlate", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
+                         "Image": "FrontPlateDin", "CabinetType": "QP-%s" % code, "FrontPlateType": "DIN",
+                         "NumberOfCutOuts": "1", "MaximumEquipments": "0",
+                         "FrontplateDefault": "On" if plate_height == 150 else "Off",
+                         "Width": mm(inner_width), "Height": mm(plate_height), "Depth": "20.00",
+                         "InnerWidth": mm(modules * MODULE), "InnerHeight": "45.00",
+                         "Price": price(18 + modules * 0.6 + plate_height * 0.04), "DiscountGroup": "CAB",
+                         "UnitPerPack": "1"})
+        for plate_height in (50, 100, 150, 200, 300):
+            rows.append({"Partnumber": "MR-P%s-C%d" % (code, plate_height),
+                         "Description": "Pannello cieco H %d mm" % plate_height, "DeviceType": "FrontPlate",
+                         "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "FrontPlateBlank",
+                         "CabinetType": "QP-%s" % code, "FrontPlateType": "Full", "NumberOfCutOuts": "0",
+                         "FrontplateDefault": "On" if plate_height == 150 else "Off",
+                         "Width": mm(inner_width), "Height": mm(plate_height), "Depth": "20.00",
+                         "Price": price(9 + plate_height * 0.05), "DiscountGroup": "CAB", "UnitPerPack": "1"})
+    rows = book.sheet("Accessori", ["CabinetType", "Length", "Material", "RatedCurrent", "NumberOfPoles",
+                                    "SizeOfCores"])
+    for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
+        rows.append({"Partnumber": "MR-G%s" % code, "Description": "Guida DIN 35×7,5 per quadro QP-%s" % code,
+                     "DeviceType": "Rail", "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "Rail",
+                     "CabinetType": "QP-%s" % code, "Length": mm(inner_width), "Width": mm(inner_width),
+                     "Height": "35.00", "Depth": "7.50", "Price": price(3 + inner_width * 0.006),
+                     "DiscountGroup": "CAB", "UnitPerPack": "1"})
+        rows.append({"Partnumber": "MR-A%s" % code, "Description": "Porta trasparente per quadro QP-%s" % code,
+                     "DeviceType": "Door", "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "Door",
+                     "CabinetType": "QP-%s" % code, "Material": "Vetro temprato", "Width": mm(width),
+                     "Height": mm(height), "Depth": "25.00", "Price": price(60 + width * height / 9000),
+                     "DiscountGroup": "CAB", "UnitPerPack": "1"})
+        rows.append({"Partnumber": "MR-V%s" % code, "Description": "Canalina laterale 40×60 per quadro QP-%s" % code,
+                     "DeviceType": "CableDuctInternal", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
+                     "Image": "CableDuct", "CabinetType": "QP-%s" % code, "Length": mm(inner_height),
+                     "Width": "40.00", "Height": mm(inner_height), "Depth": "60.00",
+                     "Price": price(4 + inner_height * 0.008), "DiscountGroup": "CAB", "UnitPerPack": "1"})
+        rows.append({"Partnumber": "MR-E%s" % code, "Description": "Canalina esterna 60×60 per quadro QP-%s" % code,
+                     "DeviceType": "CableDuctExternal", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
+                     "Image": "CableDuct", "CabinetType": "QP-%s" % code, "Length": mm(height), "Width": "60.00",
+                     "Height": mm(height), "Depth": "60.00", "Price": price(6 + height * 0.009),
+                     "DiscountGroup": "CAB", "UnitPerPack": "1"})
+    for poles, current, section in (("4", 63, 10), ("4", 100, 16), ("4", 125, 25)):
+        rows.append({"Partnumber": "MR-B%s%03d" % (poles, current),
+                     "Description": "Sbarra di distribuzione %sP %d A a pettine" % (poles, current),
+                     "DeviceType": "Busbar", "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "Busbar",
+                     "NumberOfPoles": poles, "RatedCurrent": "%d A" % current, "SizeOfCores": str(section),
+                     "Width": mm(12 * MODULE * 2), "Height": "30.00", "Depth": "15.00",
+                     "Price": price(14 + current * 0.2), "DiscountGroup": "CAB", "UnitPerPack": "1"})
+    rows.append({"Partnumber": "MR-BS", "Description": "Supporto isolante per sbarre", "DeviceType": "BusbarSupport",
+                 "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "BusbarSupport", "Width": "30.00",
+                 "Height": "60.00", "Depth": "40.00", "Price": price(3.5), "DiscountGroup": "CAB", "UnitPerPack": "2"})
+
+
+INSTALLATION = [  # code, description, group, image, prefix, power W, poles
+    ("PS10", "Presa 2P+T 10 A", "SocketOutlet", "SocketOutlet", "X", 0, "2+PE"),
+    ("PS16", "Presa bivalente 2P+T 10/16 A", "SocketOutlet", "SocketOutlet", "X", 0, "2+PE"),
+    ("PSU", "Presa Schuko 2P+T 16 A", "SocketOutlet", "SocketOutletSchuko", "X", 0, "2+PE"),
+    ("PSD", "Presa doppia 2P+T 10/16 A", "SocketOutlet", "SocketOutletDouble", "X", 0, "2+PE"),
+    ("PSI", "Presa 2P+T 16 A IP55 con coperchio", "SocketOutlet", "SocketOutletProtected", "X", 0, "2+PE"),
+    ("IC1", "Interruttore unipolare 1P 16 A", "Switch", "Switch", "S", 0, "1"),
+    ("DV1", "Deviatore 1P 16 A", "Switch", "SwitchTwoWay", "S", 0, "1"),
+    ("IV1", "Invertitore 1P 16 A", "Switch", "SwitchIntermediate", "S", 0, "1"),
+    ("PU1", "Pulsante 1P NA 10 A", "Switch", "PushButton", "S", 0, "1"),
+    ("DM1", "Dimmer 100-500 W", "Switch", "Dimmer", "S", 0, "1"),
+    ("LP36", "Plafoniera LED 36 W", "Luminaire", "Luminaire", "E", 36, "1"),
+    ("LP24", "Plafoniera LED 24 W IP65", "Luminaire", "LuminaireProtected", "E", 24, "1"),
+    ("LI15", "Faretto LED da incasso 15 W", "Luminaire", "Downlight", "E", 15, "1"),
+    ("LE03", "Lampada di emergenza 3 h 8 W", "Luminaire", "EmergencyLuminaire", "E", 8, "1"),
+    ("PL01", "Punto luce a soffitto", "LightingOutlet", "LightingOutlet", "E", 0, "1"),
+    ("PL02", "Punto luce a parete", "LightingOutlet", "LightingOutletWall", "E", 0, "1"),
+    ("SG01", "Suoneria 230 V", "Signalling", "Bell", "H", 8, "1"),
+    ("TV01", "Presa TV-SAT", "AudioVisual", "SocketTv", "X", 0, ""),
+    ("RJ45", "Presa dati RJ45 cat. 6", "Communication", "SocketData", "X", 0, ""),
+    ("RI01", "Rivelatore di presenza a soffitto", "Security", "PresenceDetector", "B", 2, "1"),
+]
+
+
+def installation_devices(book):
+    rows = book.sheet("Apparecchi", ["NumberOfPoles", "RatedVoltage", "RatedCurrent", "Power", "Color"])
+    for maker, code, family, factor in (("Corvel", "CV", "Corvel Vita", 1.0), ("Sandor", "SD", "Sandor Linea", 1.12)):
+        for device, description, group, image, prefix, power, poles in INSTALLATION:
+            if maker == "Sandor" and group in ("Luminaire", "LightingOutlet"):
+                continue
+            rows.append({"Partnumber": "%s-%s" % (code, device), "Description": description,
+                         "DeviceType": "Consumer", "DeviceGroup": group, "Manufacturer": maker, "Family": family,
+                         "Image": image, "Prefix": prefix, "NumberOfPoles": poles, "RatedVoltage": "230 V",
+                         "RatedCurrent": "16 A" if "16" in description else ("10 A" if group in ("SocketOutlet", "Switch") else ""),
+                         "Power": str(power) if power else "", "Color": "Bianco",
+                         "Width": "45.00" if group not in ("Luminaire",) else "300.00",
+                         "Height": "45.00" if group not in ("Luminaire",) else "300.00",
+                         "Price": price((4.5 + len(description) * 0.15 + power * 0.8) * factor),
+                         "DiscountGroup": "INS", "UnitPerPack": "1"})
+    rows = book.sheet("Scatole", ["DegreeOfProtection", "Color"])
+    for size in ((80, 80, 40), (100, 100, 50), (150, 110, 70), (190, 140, 70)):
+        rows.append({"Partnumber": "KV-J%d%d" % size[:2], "Description": "Cassetta di derivazione %d×%d×%d mm IP55" % size,
+                     "DeviceType": "ConnectionPoint", "DeviceGroup": "Other", "Manufacturer": "KV", "Family": "KV Scatole",
+                     "Image": "JunctionBox", "Prefix": "X", "DegreeOfProtection": "IP55", "Color": "Grigio RAL 7035",
+                     "Width": mm(size[0]), "Height": mm(size[1]), "Depth": mm(size[2]),
+                     "Price": price(1.8 + size[0] * size[1] / 4000), "DiscountGroup": "INS", "UnitPerPack": "1"})
+
+
+CABLES = [  # type, description, cores, sections, earth
+    ("FS17", "Cordina unipolare FS17 450/750 V", [1], [1.5, 2.5, 4, 6, 10, 16], False),
+    ("FG16OR16", "Cavo multipolare FG16OR16 0,6/1 kV", [3, 5], [1.5, 2.5, 4, 6, 10, 16, 25], True),
+    ("FG16OM16", "Cavo multipolare FG16OM16 0,6/1 kV senza alogeni", [3, 5], [1.5, 2.5, 4, 6], True),
+    ("H07RN-F", "Cavo flessibile H07RN-F 450/750 V", [3, 5], [1.5, 2.5, 4], True),
+    ("FROR", "Cavo multipolare FROR 450/750 V", [2, 3, 4, 5], [1, 1.5, 2.5], True),
+]
+
+
+def cables(book):
+    rows = book.sheet("Cavi", ["CableType", "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "RatedVoltage",
+                               "FlexibleCores", "Length"])
+    for cable_type, description, core_counts, sections, earth in CABLES:
+        for cores in core_counts:
+            for section in sections:
+                label = ("%g" % section).replace(".", ",")
+                rows.append({"Partnumber": "CV-%s-%dG%g" % (cable_type.replace("-", ""), cores, section),
+                             "Description": "%s %dG%s mm²" % (description, cores, label) if earth and cores > 1
+                                            else "%s %d×%s mm²" % (description, cores, label),
+                             "DeviceType": "Cable", "Manufacturer": "Corvel", "Family": "Corvel Cavi",
+                             "Image": "Cable", "Prefix": "W", "CableType": cable_type, "NumberOfCores": str(cores),
+                             "SizeOfCores": "%g" % section, "IncludeEarthCore": "On" if earth and cores > 1 else "Off",
+                             "RatedVoltage": "0,6/1 kV" if cable_type.startswith("FG") else "450/750 V",
+                             "FlexibleCores": "On" if cable_type in ("FS17", "H07RN-F", "FROR") else "Off",
+                             "Length": "1", "Price": price(0.12 + cores * section * 0.11), "DiscountGroup": "CAV",
+                             "UnitPerPack": "100"})
+
+
+FAMILIES = [
+    ("CircuitBreakers", circuit_breakers),
+    ("ResidualCurrentDevices", residual_current_devices),
+    ("SwitchDisconnectors", switch_disconnectors),
+    ("Fuses", fuses),
+    ("ContactorsAndRelays", contactors),
+    ("Terminals", terminals),
+    ("Cabinets", cabinet_parts),
+    ("InstallationDevices", installation_devices),
+    ("Cables", cables),
+]
+
+
+def price_list(books):
+    out = Workbook("Prices")
+    rows = out.sheet("Prezzi", [])
+    # The list takes the first two columns only: part number, then the net unit price.
+    for book in books:
+        for record in book.records():
+            if record.get("DiscountGroup") in ("CAB", "CTR"):
+                rows.append({"Partnumber": record["Partnumber"], "Description": price(float(record["Price"]) * 0.82)})
+    discounts = out.sheet("Sconti", [])
+    for group, percent in (("MCB", 35), ("RCD", 30), ("SWD", 25), ("FUS", 20), ("TRM", 40), ("INS", 28), ("CAV", 15)):
+        discounts.append({"Partnumber": group, "Description": str(percent)})
+    # Plain two-column sheets, with header names of their own.
+    out.sheets = [(title, ["Partnumber", "Price"] if title == "Prezzi" else ["DiscountGroup", "Discount"],
+                   [{"Partnumber": row["Partnumber"], "Price": row["Description"]} if title == "Prezzi"
+                    else {"DiscountGroup": row["Partnumber"], "Discount": row["Description"]} for row in rows_])
+                  for title, _, rows_ in out.sheets]
+    return out
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="") as file:
+        file.write(text)
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+    books = []
+    for name, fill in FAMILIES:
+        book = Workbook(name)
+        fill(book)
+        books.append(book)
+        write(os.path.join(data, "Databases", name + ".xml"), book.xml())
+    write(os.path.join(data, "Settings", "Prices.xml"), price_list(books).xml())
+    print("%d parts in %d workbooks" % (sum(len(list(b.records())) for b in books), len(books)))
+
+
+if __name__ == "__main__":
+    main()

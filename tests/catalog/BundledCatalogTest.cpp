@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog/CatalogTestSupport.h"
+#include "catalog/PartsCatalog.h"
+#include "catalog/PriceList.h"
+#include "model/DeviceTables.h"
+#include "support/RecordingPrompt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The keys the program reads for each kind of part, beyond those every part has.
+std::vector<std::string> KeysOfKind(const CVoEquipment& record)
+{
+    const DeviceType type = record.GetDeviceType();
+    std::vector<std::string> keys = {"Partnumber", "Description", "DeviceType", "Manufacturer",
+                                     "Family",     "Image",       "Price",      "DiscountGroup"};
+    const auto add = [&keys](std::initializer_list<const char*> more) {
+        keys.insert(keys.end(), more.begin(), more.end());
+    };
+    if (record.IsPanelDevice()) {
+        add({"Prefix", "Width", "Height", "Depth"});
+        if (type != DEVTYPE_FUSE_CARTRIDGE)
+            add({"FrontPlateType", "InnerWidth", "InnerHeight", "InnerOffsetY"});
+        if (type <= DEVTYPE_CONTACTOR_NC)
+            add({"RatedCurrent", "RatedVoltage", "PowerLoss"});
+        if (type != DEVTYPE_FUSE_CARTRIDGE && type != DEVTYPE_TERMINAL && type != DEVTYPE_END_TERMINAL)
+            add({"NumberOfPoles"});
+        if (record.IsResidualCurrentDevice())
+            add({"ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass"});
+        if (record.GetProperty("ResidualCurrentProtection") != "RCCB" && type == DEVTYPE_CIRCUIT_BREAKER)
+            add({"AutomaticTripping", "BreakingCapacity"});
+    } else if (type == DEVTYPE_CABINET) {
+        add({"CabinetType", "Width", "Height", "Depth", "InnerWidth", "InnerHeight"});
+    } else if (type == DEVTYPE_FRONT_PLATE) {
+        add({"CabinetType", "FrontPlateType", "NumberOfCutOuts", "FrontplateDefault", "Width", "Height"});
+        if (record.GetProperty("FrontPlateType") == "DIN")
+            add({"InnerWidth", "InnerHeight"});
+    } else if (record.IsCabinetPart() || type == DEVTYPE_BUSBAR_SUPPORT) {
+        add({"Width", "Height", "Depth"});
+    } else if (type == DEVTYPE_CABLE) {
+        add({"Prefix", "CableType", "NumberOfCores", "SizeOfCores", "IncludeEarthCore"});
+    } else if (record.IsInstallationDevice()) {
+        add({"Prefix", "DeviceGroup", "Width", "Height"});
+    }
+    return keys;
+}
+
+class BundledCatalogTest : public CatalogTest {
+protected:
+    void SetUp() override
+    {
+        CatalogTest::SetUp();
+        LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Databases");
+    }
+};
+
+TEST_F(BundledCatalogTest, EveryRecordHasTheKeysItsKindNeeds)
+{
+    ASSERT_GT(PartsCatalogMap.size(), 400u);
+    const std::set<std::string> makers = {"Corvel", "Sandor", "Mirelli", "KV", "Ostra"};
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        ASSERT_NE(record->GetDeviceType(), DEVTYPE_UNDEFINED) << partnumber;
+        for (const std::string& key : KeysOfKind(*record))
+            EXPECT_FALSE(record->GetProperty(key).empty()) << partnumber << " lacks " << key;
+        EXPECT_EQ(makers.count(record->GetManufacturer()), 1u) << partnumber;
+        if (record->IsInstallationDevice() && record->GetDeviceType() == DEVTYPE_CONSUMER)
+            EXPECT_NE(DeviceGroupFromName(record->GetProperty("DeviceGroup")), DEVGROUP_UNDEFINED) << partnumber;
+        if (record->IsPanelDevice() && record->GetDeviceType() != DEVTYPE_FUSE_CARTRIDGE) {
+            EXPECT_GT(record->GetWidth(), 0) << partnumber;
+            EXPECT_GT(record->GetInnerOffsetY(), 0) << partnumber;
+        }
+    }
+}
+
+TEST_F(BundledCatalogTest, LoadsWithoutWarningsAndCoversTheFamiliesOfAPanel)
+{
+    RecordingPrompt prompts;
+    LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Databases");
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+
+    std::map<std::string, int> kinds;
+    std::set<std::string> poles, curves, sensitivities;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        ++kinds[record->GetProperty("DeviceType")];
+        if (record->GetDeviceType() == DEVTYPE_CIRCUIT_BREAKER && !record->IsResidualCurrentDevice()) {
+            poles.insert(record->GetProperty("NumberOfPoles"));
+            curves.insert(record->GetProperty("AutomaticTripping"));
+        }
+        if (record->IsResidualCurrentDevice())
+            sensitivities.insert(record->GetProperty("ResidualCurrentProtectionSensitivity"));
+    }
+    for (const char* kind :
+         {"CircuitBreaker", "SwitchDisconnector", "FuseCartridge", "FuseDisconnector", "Contactor", "ContactorNC",
+          "Terminal", "EndTerminal", "Cabinet", "FrontPlate", "Rail", "Door", "CableDuctInternal", "CableDuctExternal",
+          "Busbar", "Consumer", "ConnectionPoint", "Cable"})
+        EXPECT_GT(kinds[kind], 0) << kind;
+    EXPECT_EQ(poles, (std::set<std::string>{"1", "1+N", "2", "3", "4"}));
+    EXPECT_EQ(curves, (std::set<std::string>{"B", "C"}));
+    EXPECT_EQ(sensitivities, (std::set<std::string>{"30 mA", "300 mA"}));
+    EXPECT_GE(kinds["Cabinet"], 3);
+}
+
+// The layout needs, per cabinet type, a default DIN plate and blank plates to fill the rest.
+TEST_F(BundledCatalogTest, EveryCabinetTypeHasItsDefaultDinPlateAndBlankPlates)
+{
+    std::map<std::string, int> defaults, blanks;
+    std::set<std::string> cabinets;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        if (record->GetDeviceType() == DEVTYPE_CABINET)
+            cabinets.insert(record->GetProperty("CabinetType"));
+        if (record->GetDeviceType() != DEVTYPE_FRONT_PLATE)
+            continue;
+        const std::string type = record->GetProperty("CabinetType");
+        if (record->GetProperty("FrontPlateType") == "DIN" && record->GetProperty("FrontplateDefault") == "On")
+            ++defaults[type];
+        if (record->GetProperty("FrontPlateType") == "Full")
+            ++blanks[type];
+    }
+    for (const std::string& type : cabinets) {
+        EXPECT_EQ(defaults[type], 1) << type;
+        EXPECT_GE(blanks[type], 3) << type;
+    }
+}
+
+TEST_F(BundledCatalogTest, ThePriceListNamesCatalogPartsAndDiscountGroups)
+{
+    PropertyMap prices;
+    ASSERT_TRUE(ImportPrices(PLANTORA_DATA, prices));
+    std::set<std::string> groups;
+    for (const auto& [partnumber, record] : PartsCatalogMap)
+        groups.insert(record->GetProperty("DiscountGroup"));
+    for (const auto& [key, value] : prices) {
+        EXPECT_TRUE(PartsCatalogMap.count(key) == 1 || groups.count(key) == 1) << key;
+        EXPECT_GT(std::stod(value), 0.0) << key;
+    }
+    for (const std::string& group : groups) {
+        if (prices.count(group) == 0) {
+            // A group without discount must have every part priced on its own.
+            for (const auto& [partnumber, record] : PartsCatalogMap)
+                if (record->GetProperty("DiscountGroup") == group)
+                    EXPECT_EQ(prices.count(partnumber), 1u) << partnumber;
+        }
+    }
+}
+
+}  // namespace
