@@ -160,8 +160,10 @@ class CVoAssembly : public CVoObject {
     // One row of that grid: the override, else the main record's value; no row for neither.
     void AddPropertyRow(CVoBaseProp& group, const std::string& strKey);
 
-private:
+    // The value of the key as a length in internal units, 0 where it is none.
     std::int32_t GetLengthProperty(const std::string& strKey) const;
+
+private:
     bool IsOn(const std::string& strKey) const;
 
     std::int32_t m_nID = 0;

@@ -22,6 +22,13 @@ class CVoPaper;
 // every opening is a node and a loop turn, so a damaged count must not make millions of them.
 constexpr int MaxFrontPlateOpenings = 64;
 
+// The key of a front plate's value for one of its openings: "InnerWidth" for the first,
+// "InnerWidth1" for the second, and so on.
+inline std::string OpeningKey(const std::string& strKey, std::size_t nOpening)
+{
+    return nOpening == 0 ? strKey : strKey + std::to_string(nOpening);
+}
+
 // The assembly IDs of a panel's standard material; the set holds IDs only, never assemblies.
 using StandardMaterialSet = std::set<std::uint16_t>;
 

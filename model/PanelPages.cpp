@@ -27,13 +27,6 @@ constexpr int kTreeImageCabinets = 13;
 // Only the last four label rows stay on the page when the symbols carry their own labels.
 constexpr int kSymbolLabelRows = 4;
 
-std::int64_t LengthOf(const CVoAssembly& assembly, const std::string& strKey)
-{
-    int length = 0;
-    ParseLengthMm(assembly.GetProperty(strKey), length);
-    return length;
-}
-
 // The defines shown as row labels: nCount of them, from index nFirst to the last. The band holds
 // at most CircuitRowCount rows; where there are more defines the first ones give way, as they do
 // for the symbol labels.
@@ -277,18 +270,18 @@ CVoNode* CVoPanel::FindFrontPlateSectionAt(CDeviceContext& dc, const CRect& clie
             const std::int64_t top = rect.bottom;
             const int count = std::min(assembly->GetNumberOfCutOuts(), MaxFrontPlateOpenings);
             for (int k = 0; k < count; ++k) {
-                const std::string suffix = k == 0 ? std::string() : FormatLong(k);
-                const std::int64_t w = LengthOf(*assembly, "InnerWidth" + suffix);
-                const std::int64_t h = LengthOf(*assembly, "InnerHeight" + suffix);
-                const std::int64_t ox = LengthOf(*assembly, "InnerOffsetX" + suffix);
-                const std::int64_t oy = LengthOf(*assembly, "InnerOffsetY" + suffix);
+                const auto opening = static_cast<std::size_t>(k);
+                const std::int64_t w = assembly->GetLengthProperty(OpeningKey("InnerWidth", opening));
+                const std::int64_t h = assembly->GetLengthProperty(OpeningKey("InnerHeight", opening));
+                const std::int64_t ox = assembly->GetLengthProperty(OpeningKey("InnerOffsetX", opening));
+                const std::int64_t oy = assembly->GetLengthProperty(OpeningKey("InnerOffsetY", opening));
                 const std::int64_t left = rect.left + ox;
                 const std::int64_t bottom = top - oy - h / 2;
                 if (p.x >= left && p.x < left + w && p.y >= bottom && p.y < bottom + h) {
                     const CVoNode* node = m_nodeCabinetRoot.FindNode(nFrontPlateID);
-                    CVoNode* opening = node == nullptr ? nullptr : node->GetChild(static_cast<std::size_t>(k));
-                    if (opening != nullptr)
-                        return opening;
+                    CVoNode* section = node == nullptr ? nullptr : node->GetChild(opening);
+                    if (section != nullptr)
+                        return section;
                     break;
                 }
             }
@@ -297,16 +290,8 @@ CVoNode* CVoPanel::FindFrontPlateSectionAt(CDeviceContext& dc, const CRect& clie
 
     // The plate itself, when the cabinet tree holds exactly one node with its ID.
     std::vector<CVoNode*> nodes;
-    m_nodeCabinetRoot.CollectChildren(nodes, true);
-    CVoNode* found = nullptr;
-    for (CVoNode* node : nodes) {
-        if (node->GetID() != nFrontPlateID)
-            continue;
-        if (found != nullptr)
-            return nullptr;
-        found = node;
-    }
-    return found;
+    CollectNodesById({nFrontPlateID}, nodes, TREE_CABINET);
+    return nodes.size() == 1 ? nodes.front() : nullptr;
 }
 
 void CVoPanel::DrawSelectedComponent(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType)

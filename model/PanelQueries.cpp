@@ -39,12 +39,6 @@ std::string SortKey(const CVoComponent& component, const CStringArray& keys)
     return key + component.GetDeviceNameSortKey();
 }
 
-// The panel's generated page of that kind, null outside the range.
-const CVoPaper* FindPanelPage(const CVoPanel::PageArray& pages, int nPage)
-{
-    return nPage >= 0 && static_cast<std::size_t>(nPage) < pages.size() ? pages[nPage].get() : nullptr;
-}
-
 }  // namespace
 
 CVoNode* CVoPanel::GetSelectedNode(TreeType nTreeType) const
@@ -136,9 +130,7 @@ void CVoPanel::GetSortedComponentIds(std::vector<int>& arrIds, const std::string
 void CVoPanel::CollectNodeGraphics(std::vector<std::unique_ptr<CVoDataCollection>>& arrGraphics, int nPage,
                                    TreeType nTreeType, int nID) const
 {
-    const CVoPaper* page = nTreeType == TREE_CIRCUIT   ? FindPanelPage(m_arrCircuitPages, nPage)
-                           : nTreeType == TREE_CABINET ? FindPanelPage(m_arrCabinetPages, nPage)
-                                                       : nullptr;
+    const CVoPaper* page = GetPage(nPage, nTreeType);
     if (page == nullptr)
         return;
     if (nTreeType != TREE_CIRCUIT) {

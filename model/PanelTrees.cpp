@@ -112,9 +112,8 @@ std::int32_t OpeningWidth(const ComponentMap& mapComponents, const CVoNode& open
     if (frontPlate == nullptr)
         return 0;
     const std::size_t index = frontPlate->GetChildIndex(&opening);
-    const std::string key = index == 0 ? std::string("InnerWidth") : "InnerWidth" + std::to_string(index);
     int width = 0;
-    ParseLengthMm(frontPlate->GetObjectProperty(mapComponents, key), width);
+    ParseLengthMm(frontPlate->GetObjectProperty(mapComponents, OpeningKey("InnerWidth", index)), width);
     return width;
 }
 

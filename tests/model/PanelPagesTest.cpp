@@ -45,9 +45,7 @@ constexpr int kMm = UnitsPerMm;
 // A symbol instance of the component: a rectangle from (l, b) to (r, t), in millimetres.
 std::unique_ptr<CVoDataCollection> MakeInstance(int nComponentID, double l, double b, double r, double t)
 {
-    auto object = std::make_unique<CVoDataCollection>();
-    object->SetDataID(DATAID_SYMBOL_INSTANCE);
-    object->SetComponentID(nComponentID);
+    auto object = SymbolInstance(nComponentID);
     object->SetReferencePoint(CPoint(static_cast<int>((l + r) / 2 * kMm), static_cast<int>((b + t) / 2 * kMm)));
     object->AddData(CVoDataPolygon::CreateRectangle(static_cast<int>(l * kMm), static_cast<int>(t * kMm),
                                                     static_cast<int>(r * kMm), static_cast<int>(b * kMm), false,
@@ -142,7 +140,7 @@ protected:
         parent->AddChild(node->GetParent()->RemoveChild(node));
     }
 
-    void SetSetting(const char* pszKey, const char* pszValue) { maps.properties[pszKey] = pszValue; }
+    void SetSetting(const char* pszKey, const char* pszValue) { properties[pszKey] = pszValue; }
 
     // The device point of a page point in millimetres, at the page's current view.
     CPoint DeviceAt(const CVoPaper& page, double x, double y)
@@ -350,7 +348,7 @@ TEST_F(FrontPlateSectionTest, ACutOutCountBeyondTheMaximumLooksAtNoMoreOpenings)
     // A damaged record claims a billion cut-outs; only the one past the maximum is where the
     // point lies.
     const std::string last = std::to_string(MaxFrontPlateOpenings);
-    CVoAssembly& assembly = *maps.assemblies.at(kFrontPlate);
+    CVoAssembly& assembly = *assemblies.at(kFrontPlate);
     assembly.SetProperty("NumberOfCutOuts", "1000000000");
     for (const char* key : {"InnerWidth", "InnerWidth1", "InnerWidth2"})
         assembly.SetProperty(key, "0");
@@ -444,9 +442,9 @@ protected:
 TEST_F(PanelTreeFillTest, EachTreeBecomesATopLevelItemWithTheSelectionInView)
 {
     panel.SetSelectedId(terminal);
-    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT);
+    panel.FillTree(tree, assemblies, &parts, TREE_CIRCUIT);
     panel.GetTreeRoot(TREE_CABINET)->SetExpanded(false);
-    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CABINET);
+    panel.FillTree(tree, assemblies, &parts, TREE_CABINET);
 
     EXPECT_EQ(tree.Outline(),
               "Circuiti [6/6] +\n"
@@ -467,11 +465,11 @@ TEST_F(PanelTreeFillTest, EachTreeBecomesATopLevelItemWithTheSelectionInView)
 
 TEST_F(PanelTreeFillTest, NothingIsFilledForAnotherTreeNorSelectedWithoutASelection)
 {
-    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_INSTALLATION);
-    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_PROJECT);
+    panel.FillTree(tree, assemblies, &parts, TREE_INSTALLATION);
+    panel.FillTree(tree, assemblies, &parts, TREE_PROJECT);
     EXPECT_EQ(tree.InsertedCount(), 0u);
 
-    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT);
+    panel.FillTree(tree, assemblies, &parts, TREE_CIRCUIT);
     EXPECT_EQ(tree.Selected(), 0u);
     EXPECT_EQ(tree.Visible(), 0u);
 }
@@ -479,15 +477,15 @@ TEST_F(PanelTreeFillTest, NothingIsFilledForAnotherTreeNorSelectedWithoutASelect
 TEST_F(PanelTreeFillTest, ARefillNeverSelectsAnItemOfAnEarlierFill)
 {
     panel.SetSelectedId(terminal);
-    panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT);
+    panel.FillTree(tree, assemblies, &parts, TREE_CIRCUIT);
     const TreeItemId shown = tree.Selected();
     ASSERT_NE(shown, 0u);
 
     // The breaker's assembly is gone: the refill leaves out the breaker and the terminal below
     // it, whose node still names the item of the first fill.
-    maps.assemblies.erase(static_cast<std::uint16_t>(panel.GetComponent(breaker)->GetAssemblyID()));
+    assemblies.erase(static_cast<std::uint16_t>(panel.GetComponent(breaker)->GetAssemblyID()));
     tree.DeleteAllItems();
-    EXPECT_NO_THROW(panel.FillTree(tree, maps.assemblies, &maps.parts, TREE_CIRCUIT));
+    EXPECT_NO_THROW(panel.FillTree(tree, assemblies, &parts, TREE_CIRCUIT));
     EXPECT_EQ(tree.Outline(), "Circuiti [6/6] +\n");
     // Nothing was selected or scrolled to since the first fill.
     EXPECT_EQ(tree.Selected(), shown);
@@ -539,7 +537,7 @@ TEST_F(PanelNumberingTest, NamesFollowTheTreesAndEachStripCountsOnePerPoleAcross
     SetSetting("GeneralAutomaticAnnotation", "On");
     // Numbers of an earlier run do not carry over.
     NextDeviceNumbers["Q"] = 40;
-    panel.UpdateQuantitiesAndNumbering(maps.assemblies);
+    panel.UpdateQuantitiesAndNumbering(assemblies);
 
     struct Row {
         const char* pszWhat;
@@ -568,9 +566,9 @@ TEST_F(PanelNumberingTest, EveryComponentIsCountedIntoItsAssemblyOfTheGivenMap)
 {
     for (const char* annotation : {"On", "Off"}) {
         SetSetting("GeneralAutomaticAnnotation", annotation);
-        for (auto& [id, assembly] : maps.assemblies)
+        for (auto& [id, assembly] : assemblies)
             assembly->SetQuantity(0);
-        panel.UpdateQuantitiesAndNumbering(maps.assemblies);
+        panel.UpdateQuantitiesAndNumbering(assemblies);
 
         std::map<const CVoAssembly*, int> expected;
         for (const auto& [id, component] : panel.GetComponents())
@@ -588,7 +586,7 @@ TEST_F(PanelNumberingTest, WithoutAutomaticAnnotationNamesAndTerminalsStayAsThey
 {
     SetSetting("GeneralAutomaticAnnotation", "Off");
     panel.SetComponentProperty(first, "DeviceName", "Q7");
-    panel.UpdateQuantitiesAndNumbering(maps.assemblies);
+    panel.UpdateQuantitiesAndNumbering(assemblies);
 
     EXPECT_EQ(panel.GetComponent(first)->GetDeviceName(), "Q7");
     EXPECT_EQ(panel.GetComponent(second)->GetDeviceName(), "Q?");
@@ -754,7 +752,7 @@ protected:
         m_applicationFolder.emplace(ApplicationFolder, (fs::path(PLANTORA_FIXTURES) / "titleblocks" / "app").string());
         m_metaFileFolder.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());
         ASSERT_TRUE(WriteFirmLogo((m_folder / "Logo.emf").string()));
-        maps.properties = {
+        properties = {
             {"ProjectName", "Scuola primaria G. Verdi - ampliamento"},
             {"CustomerName", "Comune di Pavia"},
             {"DesignerContact", "p.i. Luca Bianchi"},
@@ -791,7 +789,7 @@ TEST_F(PanelPageGoldenTest, CircuitDiagramFrameWithLabelRowsAndCrossReferencesMa
 
     CVoPaper* page = panel.AddCircuitPage();
     panel.AddCrossReferenceSymbol(*page, 0.0f, 6, 0, 2);
-    PropertyMapArray stack{&maps.properties};
+    PropertyMapArray stack{&properties};
     panel.RenumberPages(stack);
 
     ExpectMatchesGolden(render_sheet::RenderImage(*page, 1400, 1000), "page-circuit-diagram-frame", "model");
@@ -818,7 +816,7 @@ TEST_F(PanelPageGoldenTest, CabinetDrawingFrameMatchesItsGoldenImage)
     FitToContent(*page);
     page->SetProperty("PageLabelID", panel.GetProperty("PanelName"));
     page->SetProperty("PageDescriptionID", "Fronte quadro");
-    PropertyMapArray stack{&maps.properties};
+    PropertyMapArray stack{&properties};
     panel.RenumberPages(stack);
 
     ExpectMatchesGolden(render_sheet::RenderImage(*page, 1000, 1000), "page-cabinet-drawing-frame", "model");

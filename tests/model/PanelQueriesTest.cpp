@@ -203,19 +203,14 @@ protected:
 
     static void AddSymbol(CVoPaper& page, int id, int y)
     {
-        auto symbol = std::make_unique<CVoDataCollection>();
-        symbol->SetDataID(DATAID_SYMBOL_INSTANCE);
-        symbol->SetComponentID(id);
+        auto symbol = SymbolInstance(id);
         symbol->AddData(Line(0, y * 1000, 10000, y * 1000 + 10000));
         page.AddObject(std::move(symbol));
     }
 
-    // The diagram code fills the panel's pages; the test puts its own in their place.
     CVoPaper& AddPage(TreeType tree)
     {
-        auto& pages = const_cast<CVoPanel::PageArray&>(tree == TREE_CIRCUIT ? f.panel.GetCircuitPages()
-                                                                            : f.panel.GetCabinetPages());
-        return *pages.emplace_back(std::make_unique<CVoPaper>());
+        return *(tree == TREE_CIRCUIT ? f.panel.AddCircuitPage() : f.panel.AddCabinetPage());
     }
 
     // Each copy as the component it stands for, -1 for the page's lines, with its member count.

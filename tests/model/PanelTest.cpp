@@ -313,7 +313,7 @@ TEST_F(PanelTest, AddComponentMakesTheNodesOfEachKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        maps.properties["GeneralExcludeEndTerminals"] = c.excludeEndTerminals ? "On" : "Off";
+        properties["GeneralExcludeEndTerminals"] = c.excludeEndTerminals ? "On" : "Off";
         CVoPanel fresh;
         CVoNode* node = fresh.AddComponent(c.assembly, c.tree);
         ASSERT_EQ(ComponentIds(fresh), (std::vector<int>{0}));
@@ -343,7 +343,7 @@ TEST_F(PanelTest, AddComponentNamesTheNewComponent)
     EXPECT_EQ(panel.GetComponent(output)->GetProperty("NumberOfConnections"), "0");
     EXPECT_EQ(panel.GetComponent(output)->GetProperty("Power"), "0.00W");
 
-    maps.properties["GeneralFunctionLocationMode"] = "On";
+    properties["GeneralFunctionLocationMode"] = "On";
     EXPECT_EQ(panel.GetComponent(Add(kBreaker))->GetDeviceName(), "-Q?");
 }
 
@@ -378,7 +378,7 @@ TEST_F(PanelTest, OpeningCountsAreCappedAndNegativeOnesGiveNone)
     };
     for (const auto& [count, expected] : cases) {
         SCOPED_TRACE(count);
-        maps.assemblies.at(kFrontPlate)->SetProperty("NumberOfCutOuts", count);
+        assemblies.at(kFrontPlate)->SetProperty("NumberOfCutOuts", count);
         CVoPanel fresh;
         const CVoNode* plate = fresh.AddComponent(kFrontPlate, TREE_CABINET);
         ASSERT_NE(plate, nullptr);

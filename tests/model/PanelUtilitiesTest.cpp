@@ -92,6 +92,80 @@ TEST_F(PanelUtilitiesTest, FindNextComponentByNameWithoutPagesFindsNoPageAndKeep
     EXPECT_EQ(panel.GetSelectedId(), ID_NONE);
 }
 
+TEST_F(PanelUtilitiesTest, FindNextComponentByNameShowsTheFirstCircuitPageWithTheMatch)
+{
+    for (const char* name : {"Q1", "KM2", "Q3"})
+        panel.GetComponent(Add(kBreaker))->SetDeviceName(name);
+    CVoPaper& first = *panel.AddCircuitPage();
+    CVoPaper& second = *panel.AddCircuitPage();
+    first.AddObject(SymbolInstance(2));
+    second.AddObject(SymbolInstance(0));
+    second.AddObject(SymbolInstance(2));
+    // A cabinet drawing is never searched.
+    panel.AddCabinetPage()->AddObject(SymbolInstance(1));
+
+    panel.SetSelectedId(ID_NONE);
+    struct Step {
+        const char* text;
+        int page;
+        int selected;
+    };
+    const Step steps[] = {
+        {"Q", 1, 0},
+        {"Q", 0, 2},
+        {"Q", 1, 0},
+        // Found but drawn on no circuit page: no page, and the selection stays.
+        {"KM2", -1, 0},
+        {"none", -1, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        EXPECT_EQ(panel.FindNextComponentByName(step.text, true, false, 0), step.page);
+        EXPECT_EQ(panel.GetSelectedId(), step.selected);
+    }
+}
+
+TEST_F(PanelUtilitiesTest, PageViewsComeBackToTheirOwnPagesWhileTheCountStays)
+{
+    CVoPaper* circuit[] = {panel.AddCircuitPage(), panel.AddCircuitPage()};
+    CVoPaper& cabinet = *panel.AddCabinetPage();
+    const double zooms[] = {circuit[0]->GetMinZoom(), circuit[1]->GetMaxZoom(), cabinet.GetMaxZoom()};
+    circuit[0]->SetView(zooms[0], CPoint(100, 200));
+    circuit[1]->SetView(zooms[1], CPoint(-300, 400));
+    cabinet.SetView(zooms[2], CPoint(500, -600));
+
+    std::vector<double> circuitZooms;
+    std::vector<CPoint> circuitOrigins;
+    panel.SavePageViews(circuitZooms, circuitOrigins, 0);
+    EXPECT_EQ(circuitZooms, (std::vector<double>{zooms[0], zooms[1]}));
+    EXPECT_EQ(circuitOrigins, (std::vector<CPoint>{CPoint(100, 200), CPoint(-300, 400)}));
+    std::vector<double> cabinetZooms;
+    std::vector<CPoint> cabinetOrigins;
+    panel.SavePageViews(cabinetZooms, cabinetOrigins, 1);
+    EXPECT_EQ(cabinetZooms, (std::vector<double>{zooms[2]}));
+    EXPECT_EQ(cabinetOrigins, (std::vector<CPoint>{CPoint(500, -600)}));
+
+    // A regeneration that keeps the count: every page is given its own view back.
+    for (CVoPaper* page : {circuit[0], circuit[1], &cabinet})
+        page->SetView(1.0, CPoint());
+    panel.RestorePageViews(circuitZooms, circuitOrigins, 0);
+    panel.RestorePageViews(cabinetZooms, cabinetOrigins, 1);
+    EXPECT_DOUBLE_EQ(circuit[0]->GetZoom(), zooms[0]);
+    EXPECT_EQ(circuit[1]->GetViewOrigin(), CPoint(-300, 400));
+    EXPECT_DOUBLE_EQ(cabinet.GetZoom(), zooms[2]);
+    EXPECT_EQ(cabinet.GetViewOrigin(), CPoint(500, -600));
+
+    // One that adds a page: the saved views belong to other pages, so none is given back.
+    CVoPaper& third = *panel.AddCircuitPage();
+    for (CVoPaper* page : {circuit[0], circuit[1], &third})
+        page->SetView(1.0, CPoint());
+    panel.RestorePageViews(circuitZooms, circuitOrigins, 0);
+    for (CVoPaper* page : {circuit[0], circuit[1], &third}) {
+        EXPECT_DOUBLE_EQ(page->GetZoom(), 1.0);
+        EXPECT_EQ(page->GetViewOrigin(), CPoint());
+    }
+}
+
 TEST_F(PanelUtilitiesTest, PageViewsOfAnotherKindOrCountAreNotRestored)
 {
     std::vector<double> zooms;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/DataCollection.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Node.h"
@@ -22,7 +23,7 @@ public:
     // An assembly under the ID whose main part, numbered like it, is of the kind and holds the values.
     CVoAssembly& Kind(std::uint16_t nAssemblyID, DeviceType nDeviceType, Properties record = {})
     {
-        const std::string partnumber = "A" + std::to_string(nAssemblyID);
+        const std::string partnumber = "P" + std::to_string(nAssemblyID);
         AddPart(partnumber, record).SetProperty("DeviceType", DeviceTypeToName(nDeviceType));
         return AddAssembly(nAssemblyID, partnumber);
     }
@@ -74,6 +75,15 @@ public:
 
     CVoPanel panel;
 };
+
+// An empty symbol instance of the component, as the diagram code puts one on a panel page.
+inline std::unique_ptr<CVoDataCollection> SymbolInstance(int nComponentID)
+{
+    auto instance = std::make_unique<CVoDataCollection>();
+    instance->SetDataID(DATAID_SYMBOL_INSTANCE);
+    instance->SetComponentID(nComponentID);
+    return instance;
+}
 
 // The tree as text: each node's ID with its children in brackets, "-1[0[2] 5]". Openings show as
 // "o".

@@ -8,9 +8,8 @@
 
 #include "model/Component.h"
 #include "model/DeviceTables.h"
-#include "model/Equipment.h"
 #include "model/Panel.h"
-#include "support/PublishedProjectMaps.h"
+#include "support/PanelFixture.h"
 #include "support/RecordingPrompt.h"
 
 // A panel over published project maps that hold one assembly of each kind the panel tests place,
@@ -29,7 +28,7 @@ enum : std::uint16_t {
     kMissing = 99,
 };
 
-class PanelOfKinds : public testing::Test {
+class PanelOfKinds : public testing::Test, public PanelFixture {
 protected:
     void SetUp() override
     {
@@ -42,17 +41,6 @@ protected:
         Kind(kShortCircuit, DEVTYPE_SHORT_CIRCUIT);
         Kind(kCable, DEVTYPE_CABLE);
     }
-
-    // An assembly of the kind under the ID; its part record holds the values.
-    void Kind(std::uint16_t nID, DeviceType nType, PublishedProjectMaps::Properties record = {})
-    {
-        const std::string partnumber = "P" + std::to_string(nID);
-        maps.AddPart(partnumber, record).SetProperty("DeviceType", DeviceTypeToName(nType));
-        maps.AddAssembly(nID, partnumber);
-    }
-
-    CVoNode& Circuit() { return *panel.GetTreeRoot(TREE_CIRCUIT); }
-    CVoNode& Cabinet() { return *panel.GetTreeRoot(TREE_CABINET); }
 
     // A new component of the assembly; its ID.
     int Add(int nAssemblyID)
@@ -71,9 +59,7 @@ protected:
         return id;
     }
 
-    PublishedProjectMaps maps;
     RecordingPrompt prompts;
-    CVoPanel panel;
 };
 
 inline std::vector<int> ChildIds(const CVoNode& node)
