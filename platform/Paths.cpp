@@ -148,6 +148,15 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
     return ListFilesWithExtension(folder, extension, ignored);
 }
 
+fs::path InstallationFolder()
+{
+    if (const char* home = std::getenv("PLANTORA_HOME"); home != nullptr && *home != '\0')
+        return home;
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return (error ? fs::current_path(error) : executable.parent_path()) / "data";
+}
+
 fs::path UserDataFolder()
 {
     const auto variable = [](const char* name) -> std::string {

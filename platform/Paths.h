@@ -32,6 +32,10 @@ inline std::vector<std::filesystem::path> ListXmlFiles(const std::filesystem::pa
     return ListFilesWithExtension(folder, ".xml");
 }
 
+// The installation folder the program reads its data from: $PLANTORA_HOME when set, else the
+// folder "data" beside the executable (where the build links the bundled folder).
+std::filesystem::path InstallationFolder();
+
 // The user's own folder, where the program writes what it changes while it runs (the
 // installation folder may be read-only): $PLANTORA_USER_HOME when set (tests), else
 // $XDG_DATA_HOME/plantora, else ~/.local/share/plantora. It need not exist yet.
