@@ -91,6 +91,8 @@ int main(int argc, char** argv)
     CopyFixtures(fixtures / "symbolrules", corpus / "symbol_rules_xml");
     CopyFixtures(fixtures / "assembly", corpus / "symbol_rules_xml");
     CopyFixtures(fixtures / "titleblocks", corpus / "title_block");
+    CopyFixtures(fixtures / "catalog", corpus / "catalog_workbook");
+    CopyFixtures(fixtures / "catalog", corpus / "price_workbook");
 
     Save(corpus / "metafile" / "picture.emf", EveryRecordPicture());
     Save(corpus / "metafile" / "empty.emf", EmfWriter(CRect(0, 0, 9, 9), CRect(0, 0, 100, 100)).Bytes());

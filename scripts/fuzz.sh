@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=$1
 seconds=$2
 shift 2
-targets=(archive drawing_xml symbol_rules_xml title_block metafile)
+targets=(archive drawing_xml symbol_rules_xml title_block metafile catalog_workbook price_workbook)
 work="$build/fuzz-work"
 rm -rf "$work"
 pids=()
