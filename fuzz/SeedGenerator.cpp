@@ -129,6 +129,8 @@ int main(int argc, char** argv)
     CopyFixtures(fixtures / "symbolrules", corpus / "symbol_rules_xml");
     CopyFixtures(fixtures / "assembly", corpus / "symbol_rules_xml");
     CopyFixtures(fixtures / "titleblocks", corpus / "title_block");
+    CopyFixtures(fixtures / "catalog", corpus / "catalog_workbook");
+    CopyFixtures(fixtures / "catalog", corpus / "price_workbook");
 
     CopyFixtures(fixtures / "library" / "Settings", corpus / "property_grid_xml");
 

@@ -43,6 +43,7 @@ std::vector<FolderRule> Rules()
         {"tests/platform", {"platform", "support"}},
         {"tests/support", coreTests},
         {"tests/asan", {"platform", "support"}},
+        {"tests/asan-core", coreTests},
         {"tests/drawing", coreTests},
         {"tests/model", coreTests},
         {"tests/catalog", coreTests},
