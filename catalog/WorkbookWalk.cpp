@@ -87,9 +87,6 @@ void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, b
 
 XmlNode LoadWorkbookRoot(const std::filesystem::path& path, XmlDocument& document)
 {
-    // A folder named like a workbook is no workbook; the parser would first try to size it as a file.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !document.LoadFile(path))
-        return XmlNode();
-    return document.GetDocumentElement();
+    // The loader refuses a folder named like a workbook before the parser could try to size it.
+    return document.LoadFileElement(path);
 }

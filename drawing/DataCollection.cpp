@@ -539,9 +539,7 @@ bool CVoDataCollection::LoadXml(const std::filesystem::path& path)
     if (!std::filesystem::is_regular_file(status))
         return false;
     XmlDocument document;
-    if (!document.LoadFile(path))
-        return false;
-    const XmlNode root = document.GetDocumentElement();
+    const XmlNode root = document.LoadFileElement(path);
     if (root.IsNull())
         return false;
     // Read aside and taken over whole, so that a reader failing half-way changes nothing here.

@@ -61,9 +61,7 @@ bool CVoSldSymbolRules::LoadXml(const std::filesystem::path& path)
     m_strReadPropertyName.clear();
     try {
         XmlDocument document;
-        if (!document.LoadFile(path))
-            return false;
-        const XmlNode root = document.GetDocumentElement();
+        const XmlNode root = document.LoadFileElement(path);
         if (root.IsNull())
             return false;
         ParseRootStructure(root, m_mapDevices);

@@ -78,9 +78,7 @@ template <class Read>
 bool ReadSettingsFile(const fs::path& path, Read read)
 {
     XmlDocument document;
-    if (!document.LoadFile(path))
-        return false;
-    const XmlNode root = document.GetDocumentElement();
+    const XmlNode root = document.LoadFileElement(path);
     if (root.IsNull())
         return false;
     read(root);

@@ -165,7 +165,7 @@ fs::path UserDataFolder()
     };
     if (const std::string own = variable("PLANTORA_USER_HOME"); !own.empty())
         return own;
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is ignored, as the freedesktop base-directory rules require.
     if (const std::string data = variable("XDG_DATA_HOME"); !data.empty() && data.front() == '/')
         return fs::path(data) / "plantora";
     std::string home = variable("HOME");

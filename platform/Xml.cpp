@@ -662,6 +662,8 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
     return ParseText(*m_doc, text);
 }
 
+XmlNode XmlDocument::LoadFileElement(const fs::path& path) { return LoadFile(path) ? GetDocumentElement() : XmlNode(); }
+
 XmlLoadResult XmlDocument::LoadString(std::string_view text)
 {
     if (!m_doc)

@@ -187,6 +187,9 @@ public:
 
     // Replaces the content with the file's; on failure the document is empty.
     XmlLoadResult LoadFile(const std::filesystem::path& path);
+    // Loads the file and gives its document element; an empty handle when it does not load or
+    // holds no element, for readers that only need to know whether there is something to read.
+    XmlNode LoadFileElement(const std::filesystem::path& path);
     XmlLoadResult LoadString(std::string_view text);
 
     // Writes UTF-8, replacing the file only once the whole document is written and flushed (a
