@@ -19,6 +19,7 @@
 #include "model/Equipment.h"
 #include "model/Node.h"
 #include "model/Panel.h"
+#include "model/Project.h"
 #include "model/Viewpoint.h"
 #include "platform/Object.h"
 #include "platform/RuntimeClass.h"
@@ -46,4 +47,5 @@ void RegisterModelClasses()
     CRuntimeClass::Register(CVoNode::GetThisClass());
     CRuntimeClass::Register(CVoPaper::GetThisClass());
     CRuntimeClass::Register(CVoPanel::GetThisClass());
+    CRuntimeClass::Register(CVoProject::GetThisClass());
 }

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Geometry.h"
+#include "model/Node.h"
+#include "model/ProgramData.h"
+#include "model/TreeType.h"
+#include "platform/Object.h"
+#include "platform/Types.h"
+
+class Archive;
+class CDeviceContext;
+class CVoAssembly;
+class CVoComponent;
+class CVoDataCollection;
+class CVoEquipment;
+class CVoPanel;
+class CVoPaper;
+class CVoViewpoint;
+class ITreeControl;
+
+// The whole model of one project: part records, assemblies, panels, installation objects with
+// their installation and category trees, installation and document pages, viewpoints,
+// properties, prices and the undo snapshots of the installation data. One live project exists
+// in a run; its constructor publishes its maps as the model's program-wide data. Undo snapshots
+// are projects too, made by the light constructor, which publishes nothing.
+class CVoProject : public CVoObject {
+    DECLARE_SERIAL_CLASS(CVoProject)
+
+    using PageArray = std::vector<std::unique_ptr<CVoPaper>>;
+    using PanelArray = std::vector<std::unique_ptr<CVoPanel>>;
+    using ViewpointArray = std::vector<std::unique_ptr<CVoViewpoint>>;
+    using SnapshotStack = std::vector<std::unique_ptr<CVoProject>>;
+
+    // The file-format version this build writes.
+    static constexpr const char* kFileVersion = "6";
+    // The project's own stacks keep this many snapshots.
+    static constexpr std::size_t kUndoDepth = 5;
+
+    struct SnapshotTag {};
+
+    // The live project: publishes its maps, loads the display names and the option lists.
+    CVoProject();
+    // An undo snapshot: empty collections and nothing else.
+    explicit CVoProject(SnapshotTag);
+    ~CVoProject() override;
+    CVoProject(const CVoProject&) = delete;
+    CVoProject& operator=(const CVoProject&) = delete;
+
+    ObjectType GetObjectType() const override;
+
+    // Object, clearing and the defaults of a new project (Project.cpp).
+    // The program folder, ending in a path separator, and the settings folder below it; once at
+    // start, before anything is loaded.
+    static void SetApplicationFolder(const std::string& strFolder);
+    // The folders of the two companion programs, written by the main frame.
+    static std::string CompanionProgramFolder1;
+    static std::string CompanionProgramFolder2;
+
+    // Deletes every owned object; selection, indices and the undo stacks stay.
+    void Clear();
+    // Fills a cleared project with what a new one holds.
+    void Reset();
+
+    void SetProperty(const std::string& strKey, const std::string& strValue);
+    // The empty text for a missing key.
+    std::string GetProperty(const std::string& strKey) const;
+    std::string GetProjectName() const;
+    // "ProjectName" := the name, "Date" := today.
+    void SetNameAndDate(const std::string& strName);
+    // Today as the project writes it: "%d-%b-%Y" without a leading zero.
+    static std::string FormatToday();
+
+    // The lowest installation object ID not in use; -1 when all 65536 are taken.
+    int GetFreeObjectId() const;
+    int GetDefaultCategoryId() const;
+    // Panel trees ask the active panel, installation and category trees the installation
+    // objects; null for any other tree or a missing object.
+    CVoComponent* GetObject(int nID, TreeType nTreeType) const;
+    // The object's ID in that tree's map, -1 when absent.
+    int GetObjectId(const CVoComponent* pObject, TreeType nTreeType) const;
+    int GetSelectedId(TreeType nTreeType) const;
+    void SetSelectedId(int nID, TreeType nTreeType);
+    // The node of the selected ID in that tree, null when none.
+    CVoNode* GetSelectedNode(TreeType nTreeType) const;
+    void SetObjectProperty(int nID, TreeType nTreeType, const std::string& strKey, const std::string& strValue);
+    // The object of the parent node of the object's installation node; null for the root.
+    CVoComponent* GetParentObject(const CVoComponent* pObject) const;
+    // "GeneralSymbolScale", 1 when it is not above 0.001.
+    float GetSymbolScale() const;
+
+    // Viewpoints.
+    void AddViewpoint(const std::string& strName);
+    // The first viewpoint is never deleted; viewpoint 0 becomes active for any non-null one.
+    void DeleteViewpoint(CVoViewpoint* pViewpoint);
+    void ApplyViewpointFilter(int nIndex);
+    CVoViewpoint* GetActiveViewpoint() const;
+
+    // Categories.
+    int GetRootCategoryId(int nCategoryID) const;
+    std::string GetCategoryPath(int nCategoryID) const;
+
+    // Installation pages.
+    // Appends a new installation page of 12 by 10 metres with its grid and title block.
+    CVoPaper* AddInstallationPage();
+    CVoPaper* GetInstallationPage(int nIndex) const;
+    CVoPaper* GetCurrentInstallationPage() const;
+
+    // What the library, catalog and price code give the project.
+    // Every generic part and assembly the project must hold, merged in.
+    void MergeLibraries();
+    // Reads the price list into the project's prices; a missing or broken list leaves them.
+    bool ImportPrices();
+    // The cables that continue the installation cable across references.
+    void CollectLinkedCables(int nCableID, std::vector<CVoComponent*>& arrCables) const;
+
+    // Panels and lookups (ProjectLookups.cpp).
+    // The panel at that index, null outside the array.
+    CVoPanel* GetPanel(int nIndex) const;
+    CVoPanel* GetActivePanel() const;
+    // Ignored outside the panel array.
+    void SetActivePanelIndex(int nIndex);
+    // "PanelName", or "NULL" outside the panel array.
+    std::string GetPanelName(int nIndex) const;
+    // A new panel with its default properties, appended and made active.
+    CVoPanel* CreatePanelData();
+    // The installation panel object (DeviceType 38) of the panel index, -1 when none.
+    int FindPanelObjectId(int nPanelIndex) const;
+    bool IsPlacementAutomatic() const;
+    bool IsPlacementByCircuit() const;
+    bool IsPlacementByType() const;
+    void SetPlacementByCircuit();
+    void SetPlacementManual();
+    // The derived pages and links of the scope: TREE_PROJECT everything, TREE_INSTALLATION the
+    // installation pages.
+    void RebuildPages(TreeType nTreeType);
+    // The symbol instance of the object: on the active panel's page for panel trees, on the
+    // first installation page holding one for the installation tree.
+    CVoDataCollection* FindObjectGraphics(int nPage, TreeType nTreeType, int nObjectID) const;
+    void SelectObjectsInRect(int nPage, TreeType nTreeType, const CRect& rect,
+                             std::vector<CVoDataCollection*>& arrObjects) const;
+    CVoDataCollection* HitTestCabinet(CPoint point, int& nCabinetID);
+    int FindCircuitPageOfSelection();
+    void AddStandardMaterial(int nAssemblyID);
+    void ClearStandardCabinetMaterials();
+    void CollectEquipmentsByDeviceType(std::vector<CVoEquipment*>& arrEquipments) const;
+    void CollectAssembliesSorted(std::vector<CVoAssembly*>& arrAssemblies, TreeType nTreeType) const;
+
+    // Installation objects (InstallationObjects.cpp).
+    // The new object's node, null when it cannot be made.
+    CVoNode* AddInstallationObject(int nAssemblyID, int nTemplateID);
+    void AddObjectSymbol(CVoPaper& page, int nObjectID);
+    bool AddGraphic(CVoDataCollection* pGraphic, CVoPaper& page);
+    bool AddRoom(CVoDataCollection* pOutline, CVoPaper& page);
+    bool AddChannel(double dLength, double dStartX, double dStartY, double dAngle, int nStartObjectID);
+    bool AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstID, int nSecondID);
+    bool AddCategory(const std::string& strName);
+    void SetDefaultCategory();
+    void FillTree(ITreeControl& tree, TreeType nTreeType);
+    void UpdateQuantities(bool bAllPanels);
+    // The origin of the page that shows the object's symbol.
+    CPoint StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType);
+    // Deletes the child nodes of Cables with their objects and symbols.
+    void DeleteChildCables(CVoNode* pNode);
+    void MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
+
+    // Cable routes (CableRoutes.cpp).
+    void RerouteCablesOfObject(CVoComponent* pObject, TreeType nTreeType);
+    void MoveCableEnd(CVoNode* pCableNode, CPoint point, bool bStart);
+    void UpdateCablesOfObject(CVoComponent* pObject, TreeType nTreeType);
+
+    // Property edits (PropertyEdits.cpp).
+    void ApplyComponentProperty(CVoComponent* pComponent, const std::string& strKey, const std::string& strValue,
+                                TreeType nTreeType);
+
+    // The project file (ProjectFile.cpp).
+    void Serialize(Archive& ar) override;
+    void PurgeUnusedGroups();
+
+    // Undo snapshots and the undo stacks (ProjectUndo.cpp).
+    std::unique_ptr<CVoProject> CreateSnapshot() const;
+    void RestoreSnapshot(const CVoProject& snapshot);
+    void PushUndo();
+    void PushRedo();
+    void Undo();
+    void Redo();
+    void RevertLastChange();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Deletes every snapshot of both stacks.
+    void ClearUndoRedo();
+
+    // Members, in the order the model names them. The code of the project's other parts
+    // (documents, views, tools, panel engineering) reaches them directly.
+    std::string m_strVersion;
+    PartRecordMap m_mapPartRecords;
+    AssemblyMap m_mapAssemblies;
+    PanelArray m_arrPanels;
+    PropertyMap m_mapProperties;
+    PageArray m_arrDocumentPages;
+    PropertyMap m_mapPrices;
+    PageArray m_arrInstallationPages;
+    CVoNode m_nodeCategoryTree{ID_NONE};
+    ViewpointArray m_arrViewpoints;
+    PropertyMap m_mapPropListState;
+    DefaultSetMap m_mapDefaultSets;
+    // Markers drawn while cabling; not owned, only emptied.
+    std::map<std::uint16_t, CVoDataCollection*> m_mapConnectionMarkers;
+    std::vector<std::int32_t> m_arrSelection;
+    std::int32_t m_nActivePanel = -1;
+    SnapshotStack m_arrUndo;
+    SnapshotStack m_arrRedo;
+    std::int32_t m_nActiveViewpoint = 0;
+    std::int32_t m_nSelectedInstallationId = ID_NONE;
+    ComponentMap m_mapInstallationObjects;
+    CVoNode m_nodeInstallationTree{ID_NONE};
+    std::int32_t m_nCurrentInstallationPage = 0;
+    bool m_bFillingTree = false;
+};
