@@ -83,7 +83,7 @@ def modular(width_modules, height=85.0, depth=70.0):
             "InnerHeight": "45.00", "FrontPlateType": "DIN"}
 
 
-POLES = [("1", 1, "1P"), ("1+N", 2, "1P+N"), ("2", 2, "2P"), ("3", 3, "3P"), ("4", 4, "4P")]
+POLES = [("1P", 1), ("1P+N", 2), ("2P", 2), ("3P", 3), ("3P+N", 4), ("4P", 4)]
 MCB_CURRENTS = [6, 10, 13, 16, 20, 25, 32, 40, 50, 63]
 MCB_MAKERS = [("Corvel", "CV", "Corvel M6", "6 kA", 1.0), ("Mirelli", "MR", "Mirelli Linea 10", "10 kA", 1.18)]
 
@@ -92,17 +92,17 @@ def circuit_breakers(book):
     rows = book.sheet("MCB", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "AutomaticTripping",
                               "BreakingCapacity", "PowerLoss", "ConnectionNumbers"])
     for maker, code, family, capacity, factor in MCB_MAKERS:
-        for poles, modules, label in POLES:
+        for poles, modules in POLES:
             for curve in ("B", "C"):
                 for current in MCB_CURRENTS:
                     pole_count = int(poles[0])
                     numbers = ";".join("%d;%d" % (2 * k + 1, 2 * k + 2) for k in range(pole_count))
                     if "N" in poles:
                         numbers += ";N;N"
-                    row = {"Partnumber": "%s-M%s%s%02d" % (code, label.replace("+", ""), curve, current),
-                           "Description": "Interruttore magnetotermico %s %s%d %s" % (label, curve, current, capacity),
+                    row = {"Partnumber": "%s-M%s%s%02d" % (code, poles.replace("+", ""), curve, current),
+                           "Description": "Interruttore magnetotermico %s %s%d %s" % (poles, curve, current, capacity),
                            "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family,
-                           "Image": "CircuitBreaker%s" % label.replace("+", ""), "Prefix": "Q",
+                           "Image": "CircuitBreaker%s" % poles.replace("+", ""), "Prefix": "Q",
                            "NumberOfPoles": poles, "RatedCurrent": "%d A" % current,
                            "RatedVoltage": "230 V" if pole_count == 1 else "400 V",
                            "AutomaticTripping": curve, "BreakingCapacity": capacity,
@@ -128,7 +128,7 @@ def residual_current_devices(book):
                                               % (poles, current, sensitivity, kind),
                                "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family + " RCCB",
                                "Image": "ResidualCurrentDevice%sP" % poles, "Prefix": "Q",
-                               "NumberOfPoles": poles, "RatedCurrent": "%d A" % current,
+                               "NumberOfPoles": poles + "P", "RatedCurrent": "%d A" % current,
                                "RatedVoltage": "230 V" if poles == "2" else "400 V",
                                "ResidualCurrentProtection": "RCCB",
                                "ResidualCurrentProtectionSensitivity": "%d mA" % sensitivity,
@@ -151,7 +151,7 @@ def residual_current_devices(book):
                            "Description": "Interruttore magnetotermico differenziale 1P+N %s%d 30 mA tipo %s"
                                           % (curve, current, kind),
                            "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family + " RCBO",
-                           "Image": "ResidualCurrentBreaker1PN", "Prefix": "Q", "NumberOfPoles": "1+N",
+                           "Image": "ResidualCurrentBreaker1PN", "Prefix": "Q", "NumberOfPoles": "1P+N",
                            "RatedCurrent": "%d A" % current, "RatedVoltage": "230 V", "AutomaticTripping": curve,
                            "BreakingCapacity": capacity, "ResidualCurrentProtection": "RCBO",
                            "ResidualCurrentProtectionSensitivity": "30 mA", "ResidualCurrentProtectionClass": kind,
@@ -170,7 +170,7 @@ def switch_disconnectors(book):
             row = {"Partnumber": "SD-S%sP%03d" % (poles, current),
                    "Description": "Sezionatore sotto carico %sP %d A" % (poles, current),
                    "DeviceType": "SwitchDisconnector", "Manufacturer": "Sandor", "Family": "Sandor IS",
-                   "Image": "SwitchDisconnector%sP" % poles, "Prefix": "Q", "NumberOfPoles": poles,
+                   "Image": "SwitchDisconnector%sP" % poles, "Prefix": "Q", "NumberOfPoles": poles + "P",
                    "RatedCurrent": "%d A" % current, "RatedVoltage": "230 V" if poles == "2" else "400 V",
                    "Actuator": "Leva", "PowerLoss": "%.1f" % (0.5 * modules + current * 0.02),
                    "Price": price(18 + modules * 6.5 + current * 0.25), "DiscountGroup": "SWD", "UnitPerPack": "1"}
@@ -192,12 +192,12 @@ def fuses(book):
                          "Price": price(1.2 + current * 0.05), "DiscountGroup": "FUS", "UnitPerPack": "10"})
     rows = book.sheet("Portafusibili", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "PowerLoss"])
     for size, current, factor in (("10x38", 32, 1.0), ("14x51", 50, 1.5)):
-        for poles, modules, label in (("1", 1, "1P"), ("1+N", 2, "1P+N"), ("3", 3, "3P"), ("3+N", 4, "3P+N")):
+        for poles, modules in (("1P", 1), ("1P+N", 2), ("3P", 3), ("3P+N", 4)):
             modules_wide = modules * factor
-            row = {"Partnumber": "KV-H%s-%s" % (size.replace("x", ""), label.replace("+", "")),
-                   "Description": "Portafusibile sezionabile %s %s %d A" % (label, size, current),
+            row = {"Partnumber": "KV-H%s-%s" % (size.replace("x", ""), poles.replace("+", "")),
+                   "Description": "Portafusibile sezionabile %s %s %d A" % (poles, size, current),
                    "DeviceType": "FuseDisconnector", "Manufacturer": "KV", "Family": "KV %s" % size,
-                   "Image": "FuseDisconnector%s" % label.replace("+", ""), "Prefix": "F", "NumberOfPoles": poles,
+                   "Image": "FuseDisconnector%s" % poles.replace("+", ""), "Prefix": "F", "NumberOfPoles": poles,
                    "RatedCurrent": "%d A" % current, "RatedVoltage": "400 V", "PowerLoss": "%.1f" % (1.5 * modules),
                    "Price": price(6.8 * modules * factor), "DiscountGroup": "FUS", "UnitPerPack": "1"}
             row.update(modular(modules_wide))
@@ -218,7 +218,8 @@ def contactors(book):
                    "Description": "Contattore modulare %d A %s bobina 230 V AC" % (current, contacts),
                    "DeviceType": kind, "Manufacturer": "Ostra", "Family": "Ostra CM",
                    "Image": "Contactor%sP" % poles if kind == "Contactor" else "ContactorNC%sP" % poles,
-                   "Prefix": "K", "NumberOfPoles": poles, "RatedCurrent": "%d A" % current, "RatedVoltage": "400 V",
+                   "Prefix": "K", "NumberOfPoles": poles + "P", "RatedCurrent": "%d A" % current,
+                   "RatedVoltage": "400 V",
                    "Actuator": "Bobina 230 V AC", "PowerLoss": "%.1f" % (1.2 + current * 0.05),
                    "ConnectionNumbers": ";".join(str(n) for n in range(1, 2 * int(poles) + 1)),
                    "Price": price(24 + current * 0.9 + int(poles) * 3), "DiscountGroup": "CTR", "UnitPerPack": "1"}
@@ -233,7 +234,7 @@ def contactors(book):
             ("Interruttore orario giornaliero 1 canale", "TO1", "1", "Motore 230 V AC", "TimeSwitch"),
             ("Interruttore crepuscolare 1 canale", "CR1", "1", "Sensore esterno", "TwilightSwitch")):
         row = {"Partnumber": "OS-%s" % code, "Description": name, "DeviceType": "Contactor", "Manufacturer": "Ostra",
-               "Family": "Ostra RM", "Image": image, "Prefix": "K", "NumberOfPoles": contacts,
+               "Family": "Ostra RM", "Image": image, "Prefix": "K", "NumberOfPoles": contacts + "P",
                "RatedCurrent": "10 A" if code == "MS4" else "16 A", "RatedVoltage": "230 V", "Actuator": actuator,
                "PowerLoss": "%.1f" % (1.0 + int(contacts) * 0.4), "Price": price(21 + int(contacts) * 4.5),
                "DiscountGroup": "CTR", "UnitPerPack": "1"}
@@ -336,9 +337,11 @@ def cabinet_parts(book):
                      "Image": "CableDuct", "CabinetType": "QP-%s" % code, "Length": mm(height), "Width": "60.00",
                      "Height": mm(height), "Depth": "60.00", "Price": price(6 + height * 0.009),
                      "DiscountGroup": "CAB", "UnitPerPack": "1"})
-    for poles, current, section in (("4", 63, 10), ("4", 100, 16), ("4", 125, 25)):
-        rows.append({"Partnumber": "MR-B%s%03d" % (poles, current),
-                     "Description": "Sbarra di distribuzione %sP %d A a pettine" % (poles, current),
+    # Comb busbars: 1P+N and 3P for the rows of modular devices, 4P for the main distribution.
+    for poles, current, section in (("1P+N", 63, 10), ("3P", 63, 10), ("3P", 100, 16), ("4P", 63, 10),
+                                    ("4P", 100, 16), ("4P", 125, 25)):
+        rows.append({"Partnumber": "MR-B%s%03d" % (poles.replace("P", "").replace("+", ""), current),
+                     "Description": "Sbarra di distribuzione %s %d A a pettine" % (poles, current),
                      "DeviceType": "Busbar", "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "Busbar",
                      "NumberOfPoles": poles, "RatedCurrent": "%d A" % current, "SizeOfCores": str(section),
                      "Width": mm(12 * MODULE * 2), "Height": "30.00", "Depth": "15.00",

@@ -102,7 +102,7 @@ TEST_F(BundledCatalogTest, LoadsWithoutWarningsAndCoversTheFamiliesOfAPanel)
           "Terminal", "EndTerminal", "Cabinet", "FrontPlate", "Rail", "Door", "CableDuctInternal", "CableDuctExternal",
           "Busbar", "Consumer", "ConnectionPoint", "Cable"})
         EXPECT_GT(kinds[kind], 0) << kind;
-    EXPECT_EQ(poles, (std::set<std::string>{"1", "1+N", "2", "3", "4"}));
+    EXPECT_EQ(poles, (std::set<std::string>{"1P", "1P+N", "2P", "3P", "3P+N", "4P"}));
     EXPECT_EQ(curves, (std::set<std::string>{"B", "C"}));
     EXPECT_EQ(sensitivities, (std::set<std::string>{"30 mA", "300 mA"}));
     EXPECT_GE(kinds["Cabinet"], 3);
