@@ -537,6 +537,9 @@ CIRCUIT_DIAGRAMS = {
     "Ref90": reference_from_above,
     "RefRoot": reference_root,
 }
+# The language variants of the rules name the residual-current decoration differently.
+CIRCUIT_DIAGRAMS["S00108-4"] = residual_current_release
+CIRCUIT_DIAGRAMS["A01"] = residual_current_release
 for _name, _phases, _neutral, _earth in POLE_SYMBOLS:
     CIRCUIT_DIAGRAMS[_name] = (lambda p=_phases, n=_neutral, e=_earth: pole_marks(p, n, e))
 

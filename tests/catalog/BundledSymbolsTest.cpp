@@ -208,7 +208,7 @@ TEST_F(BundledSymbolsTest, CircuitSymbolsSpanTheCellFromLineToLine)
     const auto symbols = LoadFolder("CircuitDiagrams");
     ASSERT_FALSE(symbols.empty());
     // Drawn beside the conductor, not on it: the decoration and the auxiliary contact.
-    const std::set<std::string> beside = {"cd-differenziale", "cd-contatto-aux"};
+    const std::set<std::string> beside = {"cd-differenziale", "S00108-4", "A01", "cd-contatto-aux"};
     for (const auto& [name, symbol] : symbols) {
         // The bounding rectangle is one unit larger than the drawing.
         CRect r = symbol->GetBoundingRect();
@@ -252,31 +252,39 @@ TEST_F(BundledSymbolsTest, CrossReferencesNameTheirSheetWhereTheGeneratorsLinesM
     }
 }
 
-// Every symbol the rules can name, and every pole symbol the composition appends, is bundled.
+// Every symbol the rules can name, in the base rules and in their language variants, and every
+// pole symbol the composition appends, is bundled.
 TEST_F(BundledSymbolsTest, EveryTagOfTheRulesIsABundledSymbol)
 {
     LoadLibrary();
-    std::set<std::string> missing;
-    const auto check = [&missing](const std::string& tag) {
-        if (!tag.empty() && SymbolMap.count(MakeLower(tag)) == 0)
-            missing.insert(tag);
-    };
-    for (const auto& [type, device] : SymbolRules.GetDevices()) {
-        check(device->GetBaseTag());
-        for (const std::string& tag : device->GetAdditiveTags())
-            check(tag);
-        for (const SldSwitchList* switches : {&device->GetBaseSwitches(), &device->GetDecorationSwitches()}) {
-            for (const auto& [key, propertySwitch] : *switches) {
-                check(propertySwitch->GetDefault().GetTag());
-                for (const auto& [value, element] : propertySwitch->GetCases())
-                    check(element->GetTag());
+    const auto missingTags = [] {
+        std::set<std::string> missing;
+        const auto check = [&missing](const std::string& tag) {
+            if (!tag.empty() && SymbolMap.count(MakeLower(tag)) == 0)
+                missing.insert(tag);
+        };
+        for (const auto& [type, device] : SymbolRules.GetDevices()) {
+            check(device->GetBaseTag());
+            for (const std::string& tag : device->GetAdditiveTags())
+                check(tag);
+            for (const SldSwitchList* switches : {&device->GetBaseSwitches(), &device->GetDecorationSwitches()}) {
+                for (const auto& [key, propertySwitch] : *switches) {
+                    check(propertySwitch->GetDefault().GetTag());
+                    for (const auto& [value, element] : propertySwitch->GetCases())
+                        check(element->GetTag());
+                }
             }
         }
-    }
-    for (const char* tag : {"S00002-1P", "S00002-2P", "S00002-3P", "S00002-4P", "S00002-1NP", "S00002-1NP+PE",
-                            "S00002-3NP", "S00002-3NP+PE"})
-        check(tag);
-    EXPECT_EQ(missing, std::set<std::string>{});
+        for (const char* tag : {"S00002-1P", "S00002-2P", "S00002-3P", "S00002-4P", "S00002-1NP", "S00002-1NP+PE",
+                                "S00002-3NP", "S00002-3NP+PE"})
+            check(tag);
+        return missing;
+    };
+    EXPECT_EQ(missingTags(), std::set<std::string>{});
+    SymbolRules.ApplyItaVariant();
+    EXPECT_EQ(missingTags(), std::set<std::string>{}) << "ITA";
+    SymbolRules.ApplyFreVariant();
+    EXPECT_EQ(missingTags(), std::set<std::string>{}) << "FRE";
 }
 
 // Each panel device of the catalog composes to its rule symbols and the marks of its poles: the
@@ -319,6 +327,33 @@ TEST_F(BundledSymbolsTest, EveryPanelDeviceOfTheCatalogComposesWithItsPoleMarks)
         EXPECT_EQ(composed->second->GetData().size(), expected) << partnumber;
     }
     EXPECT_GE(kinds.size(), 6u);
+}
+
+// Front views are built from the lower-left corner of the part (the cabinet drawings move them
+// there): every front symbol lies in the quadrant above and right of its insertion point, and
+// is as large as one of the catalog parts that name it.
+TEST_F(BundledSymbolsTest, CabinetFrontsStandOnTheirLowerLeftCornerAtTheSizeOfTheirParts)
+{
+    const auto fronts = LoadFolder("CabinetDrawings");
+    LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Databases");
+    std::map<std::string, std::set<std::pair<int, int>>> sizes;
+    for (const auto& [partnumber, record] : PartsCatalogMap)
+        sizes[MakeLower(record->GetImage())].insert({record->GetWidth(), record->GetHeight()});
+    // Bounding rectangles reach one unit beyond some primitives.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    for (const auto& [name, front] : fronts) {
+        const CRect r = front->GetBoundingRect();
+        const int lower = std::min(r.top, r.bottom);
+        const int upper = std::max(r.top, r.bottom);
+        EXPECT_TRUE(near(r.left, 0) && near(lower, 0)) << name << " starts at " << r.left << "," << lower;
+        const auto named = sizes.find(MakeLower(name));
+        if (named == sizes.end())
+            continue;
+        const bool fits = std::any_of(named->second.begin(), named->second.end(), [&](const auto& size) {
+            return near(r.right, size.first) && near(upper, size.second);
+        });
+        EXPECT_TRUE(fits) << name << " is " << r.right << " x " << upper;
+    }
 }
 
 struct FolderSheet {
