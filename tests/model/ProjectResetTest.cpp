@@ -196,6 +196,9 @@ TEST(ProjectFolderTest, ApplicationFolderEndsInASeparatorAndSettingsLieBelowIt)
     CVoProject::SetApplicationFolder("/opt/plantora");
     EXPECT_EQ(ApplicationFolder, "/opt/plantora/");
     EXPECT_EQ(CVoDataMetaFile::MetaFileFolder, "/opt/plantora/Settings");
+    CVoProject::SetApplicationFolder("");
+    EXPECT_EQ(ApplicationFolder, "");
+    EXPECT_EQ(CVoDataMetaFile::MetaFileFolder, "Settings");
 }
 
 }  // namespace
