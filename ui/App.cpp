@@ -5,10 +5,15 @@
 
 #include "drawing/DataMetaFile.h"
 #include "drawing/ProgramData.h"
+#include "model/Document.h"
 #include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
+#include "platform/DocumentWindow.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+
+CVoApp::CVoApp() = default;
+CVoApp::~CVoApp() = default;
 
 bool CVoApp::OnInit()
 {
@@ -17,7 +22,21 @@ bool CVoApp::OnInit()
     ApplicationFolder = InstallationFolder().string();
     CVoDataMetaFile::MetaFileFolder = ApplicationFolder + "/Settings";
     LoadSharedData();
-    m_pMainFrame = new CMainFrame();
+    // One document for the run; the previous one (a test starting the program again) goes first,
+    // so that only one live project exists at a time.
+    m_pDocument.reset();
+    m_pDocument = std::make_unique<CVoDoc>();
+    m_pMainFrame = new CMainFrame(*m_pDocument);
+    SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
+    m_pDocument->OnNewDocument();
+    // A project named on the command line opens over the new one, which stays when it fails.
+    for (int i = 1; i < argc; ++i) {
+        const wxString argument = argv[i];
+        if (!argument.StartsWith("-")) {
+            m_pDocument->OpenDocumentFile(argument.utf8_string());
+            break;
+        }
+    }
     m_pMainFrame->Show(true);
     SetTopWindow(m_pMainFrame);
     return true;
@@ -26,6 +45,8 @@ bool CVoApp::OnInit()
 int CVoApp::OnExit()
 {
     m_pMainFrame = nullptr;
+    SetDocumentWindow(nullptr);
+    m_pDocument.reset();
     ReleaseSharedData();
     SetPromptSink(nullptr);
     return wxApp::OnExit();
