@@ -167,26 +167,45 @@ private:
 
 public:
     // Installation objects (InstallationObjects.cpp).
-    // The new object's node, null when it cannot be made.
+    // A new object gets its node as the last child of the installation root and the lowest free
+    // ID. The collections given to AddGraphic, AddRoom and AddCable go to the page when the
+    // result is true; on false they stay the caller's.
+    // The new object's node, null when it cannot be made. The selection is left as it is.
     CVoNode* AddInstallationObject(int nAssemblyID, int nTemplateID);
+    // The object's symbol from the symbol cache, or a grey box of its size, on the page.
     void AddObjectSymbol(CVoPaper& page, int nObjectID);
     bool AddGraphic(CVoDataCollection* pGraphic, CVoPaper& page);
     bool AddRoom(CVoDataCollection* pOutline, CVoPaper& page);
+    // A horizontal channel piece from the start point at the angle (degrees), joined to the wall
+    // or channel piece the start point lies on.
     bool AddChannel(double dLength, double dStartX, double dStartY, double dAngle, int nStartObjectID);
+    // The route from the second object to the first, its source, becomes the second object's
+    // cable, replacing the cables it had.
     bool AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstID, int nSecondID);
     bool AddCategory(const std::string& strName);
     void SetDefaultCategory();
     void FillTree(ITreeControl& tree, TreeType nTreeType);
+    // Recounts the quantities of assemblies and part records and the lengths of the cables.
     void UpdateQuantities(bool bAllPanels);
-    // The origin of the page that shows the object's symbol.
+    // "Position" := the reference point of the object's symbol; the result is the origin of the
+    // page that shows it, (0,0) when none does.
     CPoint StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType);
     // Deletes the child nodes of Cables with their objects and symbols.
     void DeleteChildCables(CVoNode* pNode);
-    void MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
+    // Moves the installation nodes of the IDs below the target; a node that changes parent loses
+    // its cables and every moved object its output link. False when no ID has a node.
+    bool MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
 
     // Cable routes (CableRoutes.cpp).
+    // The ID of the object's source: its parent node's, when that is a Panel, Consumer,
+    // Reference or ConnectionPoint; -1 otherwise or without a node.
+    int GetSourceObjectId(int nID) const;
+    // After the object moved: its own cables start at it again, and those of the objects it
+    // feeds end at it, with their lengths recomputed.
     void RerouteCablesOfObject(CVoComponent* pObject, TreeType nTreeType);
     void MoveCableEnd(CVoNode* pCableNode, CPoint point, bool bStart);
+    // Recomputes the segments and lengths of the cables attached to the object (for a cable,
+    // those of the object it hangs below).
     void UpdateCablesOfObject(CVoComponent* pObject, TreeType nTreeType);
 
     // Property edits (PropertyEdits.cpp).
