@@ -6,6 +6,7 @@
 #include "drawing/Settings.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
+#include "model/Node.h"
 #include "model/ProgramData.h"
 #include "platform/Text.h"
 
@@ -121,3 +122,15 @@ CPoint GetOffsetOfTags(const CVoComponent& component)
 }
 
 bool IsExcludeTags(const CVoComponent& component) { return EqualsNoCase(component.GetProperty("ExcludeTags"), "On"); }
+
+bool StartAnnotationRun(ComponentMap& components)
+{
+    NextDeviceNumbers.clear();
+    const bool automatic = IsGeneralAutomaticAnnotation();
+    if (automatic) {
+        const bool incremental = IsGeneralIncrementalAnnotation();
+        for (auto& [id, component] : components)
+            NumberDeviceName(*component, true, incremental);
+    }
+    return automatic;
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/Node.h"
 #include "platform/Types.h"
 
 class CVoComponent;
@@ -35,6 +36,9 @@ std::string GetFullDeviceName(const CVoComponent& component);
 // empty name gets the placeholder, a placeholder stays, and a numbered name raises its prefix's
 // entry in NextDeviceNumbers past its number. Categories are left alone.
 void NumberDeviceName(CVoComponent& component, bool bAutomatic, bool bIncremental);
+// The start of an annotation run over the map: NextDeviceNumbers emptied and, with automatic
+// annotation, every component numbered. Whether annotation is automatic.
+bool StartAnnotationRun(ComponentMap& components);
 
 // "OffsetOfTags" in internal units; (0,0) when it is not two millimetre numbers.
 CPoint GetOffsetOfTags(const CVoComponent& component);

@@ -102,13 +102,7 @@ void CVoPanel::FillTree(ITreeControl& tree, const AssemblyMap& mapAssemblies, co
 
 void CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
 {
-    NextDeviceNumbers.clear();
-    const bool automatic = IsGeneralAutomaticAnnotation();
-    if (automatic) {
-        const bool incremental = IsGeneralIncrementalAnnotation();
-        for (auto& [id, component] : m_mapComponents)
-            NumberDeviceName(*component, true, incremental);
-    }
+    const bool automatic = StartAnnotationRun(m_mapComponents);
     for (const auto& [id, component] : m_mapComponents)
         component->AddQuantityToAssembly(mapAssemblies);
     if (!automatic)

@@ -54,8 +54,8 @@ class CVoProject : public CVoObject {
     ObjectType GetObjectType() const override;
 
     // Object, clearing and the defaults of a new project (Project.cpp).
-    // The program folder, ending in a path separator, and the settings folder below it; once at
-    // start, before anything is loaded.
+    // The program folder, given a closing path separator when it has none, and the settings
+    // folder below it; once at start, before anything is loaded.
     static void SetApplicationFolder(const std::string& strFolder);
     // The folders of the two companion programs, written by the main frame.
     static std::string CompanionProgramFolder1;
@@ -74,6 +74,8 @@ class CVoProject : public CVoObject {
     void SetNameAndDate(const std::string& strName);
     // Today as the project writes it: "%d-%b-%Y" without a leading zero.
     static std::string FormatToday();
+    // A date as FormatToday writes it, with the English month abbreviation in every locale.
+    static std::string FormatDate(int nYear, int nMonth, int nDay);
 
     // The lowest installation object ID not in use; -1 when all 65536 are taken.
     int GetFreeObjectId() const;
@@ -103,6 +105,8 @@ class CVoProject : public CVoObject {
     // Categories.
     int GetRootCategoryId(int nCategoryID) const;
     std::string GetCategoryPath(int nCategoryID) const;
+    // Every categorised kind takes the path of its category, or drops a category that is gone.
+    void RelinkCategories();
 
     // Installation pages.
     // Appends a new installation page of 12 by 10 metres with its grid and title block.
@@ -150,27 +154,58 @@ class CVoProject : public CVoObject {
     void CollectEquipmentsByDeviceType(std::vector<CVoEquipment*>& arrEquipments) const;
     void CollectAssembliesSorted(std::vector<CVoAssembly*>& arrAssemblies, TreeType nTreeType) const;
 
+private:
+    // The steps of RebuildPages, in the order it takes them.
+    void DeleteGeneratedPanelPages();
+    void LayOutActivePanel();
+    void RefreshQuantities();
+    void SyncViewpointCategories();
+    void RefreshLinksAndOutputs();
+    void RefreshInstallationPages();
+    void RegenerateCircuitDiagrams();
+    void RegenerateCabinetDrawings();
+
+public:
     // Installation objects (InstallationObjects.cpp).
-    // The new object's node, null when it cannot be made.
+    // A new object gets its node as the last child of the installation root and the lowest free
+    // ID. The collections given to AddGraphic, AddRoom and AddCable go to the page when the
+    // result is true; on false they stay the caller's.
+    // The new object's node, null when it cannot be made. The selection is left as it is.
     CVoNode* AddInstallationObject(int nAssemblyID, int nTemplateID);
+    // The object's symbol from the symbol cache, or a grey box of its size, on the page.
     void AddObjectSymbol(CVoPaper& page, int nObjectID);
     bool AddGraphic(CVoDataCollection* pGraphic, CVoPaper& page);
     bool AddRoom(CVoDataCollection* pOutline, CVoPaper& page);
+    // A horizontal channel piece from the start point at the angle (degrees), joined to the wall
+    // or channel piece the start point lies on.
     bool AddChannel(double dLength, double dStartX, double dStartY, double dAngle, int nStartObjectID);
+    // The route from the second object to the first, its source, becomes the second object's
+    // cable, replacing the cables it had.
     bool AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstID, int nSecondID);
     bool AddCategory(const std::string& strName);
     void SetDefaultCategory();
     void FillTree(ITreeControl& tree, TreeType nTreeType);
+    // Recounts the quantities of assemblies and part records and the lengths of the cables.
     void UpdateQuantities(bool bAllPanels);
-    // The origin of the page that shows the object's symbol.
+    // "Position" := the reference point of the object's symbol; the result is the origin of the
+    // page that shows it, (0,0) when none does.
     CPoint StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType);
     // Deletes the child nodes of Cables with their objects and symbols.
     void DeleteChildCables(CVoNode* pNode);
-    void MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
+    // Moves the installation nodes of the IDs below the target; a node that changes parent loses
+    // its cables and every moved object its output link. False when no ID has a node.
+    bool MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
 
     // Cable routes (CableRoutes.cpp).
+    // The ID of the object's source: its parent node's, when that is a Panel, Consumer,
+    // Reference or ConnectionPoint; -1 otherwise or without a node.
+    int GetSourceObjectId(int nID) const;
+    // After the object moved: its own cables start at it again, and those of the objects it
+    // feeds end at it, with their lengths recomputed.
     void RerouteCablesOfObject(CVoComponent* pObject, TreeType nTreeType);
     void MoveCableEnd(CVoNode* pCableNode, CPoint point, bool bStart);
+    // Recomputes the segments and lengths of the cables attached to the object (for a cable,
+    // those of the object it hangs below).
     void UpdateCablesOfObject(CVoComponent* pObject, TreeType nTreeType);
 
     // Property edits (PropertyEdits.cpp).
@@ -178,21 +213,48 @@ class CVoProject : public CVoObject {
                                 TreeType nTreeType);
 
     // The project file (ProjectFile.cpp).
+    // Storing writes the body and runs the steps that follow a save. Loading reads the whole body
+    // into a light project first and throws ArchiveException (or FileException) for a damaged or
+    // newer file, leaving this project as it was; only a complete read replaces the collections,
+    // and the steps that follow an open run on them.
     void Serialize(Archive& ar) override;
+    // Serialize for loading, reporting instead of throwing: false with the reason in strError.
+    bool LoadFrom(Archive& ar, std::string& strError);
     void PurgeUnusedGroups();
+    // A version text's leading number, 0 when it has none.
+    static int ParseFileVersion(const std::string& strVersion);
+    // Items 2 to 12 of the body as they are, without the steps around them.
+    void SerializeCollections(Archive& ar);
+    // The parts of Serialize: the body read in full and taken over, the root IDs and indices
+    // both directions reset, the steps after an open and the migrations of older versions.
+    void LoadBody(Archive& ar);
+    void ResetRootsAndIndices(bool bLoading);
+    void RunStepsAfterLoading(int nVersion);
+    void MigrateFileVersion(int nVersion);
+    void MigrateInstallationKinds();
+    void MovePanelLinkedObjects();
+    void MigrateCablesBelowReferences();
 
     // Undo snapshots and the undo stacks (ProjectUndo.cpp).
     std::unique_ptr<CVoProject> CreateSnapshot() const;
+    // Replaces the installation data by copies of the snapshot's; the current installation page
+    // index stays, but moves to the last page when the restored pages end before it.
     void RestoreSnapshot(const CVoProject& snapshot);
-    void PushUndo();
+    // TREE_CIRCUIT and TREE_CABINET go to the active panel's stacks (nothing without one),
+    // TREE_INSTALLATION and TREE_CATEGORY to the project's; any other tree does nothing and the
+    // queries answer false.
+    void PushUndo(TreeType nTreeType);
     void PushRedo();
-    void Undo();
-    void Redo();
-    void RevertLastChange();
-    bool CanUndo() const;
-    bool CanRedo() const;
+    void Undo(TreeType nTreeType);
+    void Redo(TreeType nTreeType);
+    // Undo that leaves no redo entry behind, for an edit given up after its PushUndo.
+    void RevertLastChange(TreeType nTreeType);
+    bool CanUndo(TreeType nTreeType) const;
+    bool CanRedo(TreeType nTreeType) const;
     // Deletes every snapshot of both stacks.
     void ClearUndoRedo();
+    // A multiple selection in that tree gives way to no selection, as after every undo step.
+    void DissolveMultipleSelection(TreeType nTreeType);
 
     // Members, in the order the model names them. The code of the project's other parts
     // (documents, views, tools, panel engineering) reaches them directly.

@@ -3,11 +3,10 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 
-#include "drawing/DataMetaFile.h"
-#include "drawing/ProgramData.h"
 #include "model/Document.h"
 #include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
+#include "model/Project.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -19,8 +18,7 @@ bool CVoApp::OnInit()
 {
     RegisterModelClasses();
     SetPromptSink(std::make_unique<CVoMessageBoxSink>());
-    ApplicationFolder = InstallationFolder().string();
-    CVoDataMetaFile::MetaFileFolder = ApplicationFolder + "/Settings";
+    CVoProject::SetApplicationFolder(InstallationFolder().string());
     LoadSharedData();
     // One document for the run; the previous one (a test starting the program again) goes first,
     // so that only one live project exists at a time.

@@ -1,0 +1,597 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataPolygon.h"
+#include "drawing/Formatting.h"
+#include "drawing/Geometry.h"
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "drawing/Settings.h"
+#include "model/Assembly.h"
+#include "model/CableRoutes.h"
+#include "model/Component.h"
+#include "model/DeviceNames.h"
+#include "model/Equipment.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "platform/Text.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr int kTreeRootImage = 6;
+constexpr COLORREF kPlaceholderBrushColor = RGB(196, 196, 196);
+constexpr int kPlaceholderPenWidth = 2;
+// Half the width of a new channel piece that has no symbol to measure.
+constexpr int kDefaultChannelHalfWidth = 25 * UnitsPerMm;
+// Objects mounted this high take their cable's first and last heights themselves.
+constexpr int kHighMounting = 2000 * UnitsPerMm;
+
+void MarkSymbolInstance(CVoDataCollection& symbol, int nObjectID)
+{
+    symbol.SetDataID(DATAID_SYMBOL_INSTANCE);
+    symbol.SetIndex(0);
+    symbol.SetComponentID(nObjectID);
+}
+
+void PutOnPage(CVoPaper& page, std::unique_ptr<CVoDataCollection> pSymbol, bool bAboveBackground)
+{
+    if (bAboveBackground)
+        page.InsertObjectAboveBackground(std::move(pSymbol));
+    else
+        page.AddObject(std::move(pSymbol));
+}
+
+CRect NormalizedBounds(const CVoDataCollection& collection)
+{
+    CRect bounds = collection.GetBoundingRect();
+    bounds.NormalizeRect();
+    return bounds;
+}
+
+// A channel piece's symbol takes the piece's Width across and, unless it is a straight piece,
+// its Length along. A symbol without extent on an axis cannot be stretched along it.
+void FitChannelSymbol(CVoDataCollection& symbol, const CVoComponent& piece)
+{
+    const CRect bounds = NormalizedBounds(symbol);
+    const int width = piece.GetWidth();
+    const int length = piece.GetLength();
+    if (bounds.Height() > 0 && width != bounds.Height())
+        symbol.ScaleY(static_cast<float>(width) / static_cast<float>(bounds.Height()));
+    if (bounds.Width() > 0 && length != bounds.Width() && piece.GetDeviceType() != DEVTYPE_CHANNEL_HORIZONTAL)
+        symbol.ScaleX(static_cast<float>(length) / static_cast<float>(bounds.Width()));
+}
+
+// Where a new channel piece starts on a corner of the piece or wall it joins, it is moved by
+// half its width so that the two outlines meet edge to edge.
+CPoint ChannelJoinOffset(double dAngle, double dJoinedAngle, bool bInnerCorner, const CRect& joined, CPoint start,
+                         int nHalfWidth)
+{
+    if (bInnerCorner)
+        return CPoint(0, dAngle > 0 && dAngle < 180 ? 0 : nHalfWidth);
+    const bool across = dAngle == 0 || dAngle >= 180;
+    const bool upright = dAngle == 90 || dAngle == 270;
+    const int turn = dJoinedAngle == 0 || dJoinedAngle == 180 ? 1 : dJoinedAngle == 90 || dJoinedAngle == 270 ? -1 : 0;
+    const bool right = start.x == joined.right;
+    const bool left = start.x == joined.left;
+    const bool top = start.y == joined.top;
+    const bool bottom = start.y == joined.bottom;
+    if (!(right || left) || !(top || bottom))
+        return CPoint();
+    if (across)
+        return CPoint(0, (top ? -1 : 1) * turn * nHalfWidth);
+    if (upright)
+        return CPoint((right ? -1 : 1) * turn * nHalfWidth, 0);
+    return CPoint();
+}
+
+int CategoryOf(const CVoComponent& component)
+{
+    const std::string category = Trim(component.GetProperty("Category"));
+    return category.empty() ? -1 : AtoI(category);
+}
+
+// Lengths are counted in millimetres and listed in metres; a remainder of a millimetre is
+// measuring noise, more starts the next metre.
+std::int32_t MillimetresToListedMetres(std::int32_t nQuantity)
+{
+    return nQuantity / 1000 + (nQuantity % 1000 > 1 ? 1 : 0);
+}
+
+bool IsCountedByLength(DeviceType nDeviceType)
+{
+    return nDeviceType == DEVTYPE_CABLE || nDeviceType == DEVTYPE_CHANNEL_HORIZONTAL ||
+           nDeviceType == DEVTYPE_CHANNEL_VERTICAL;
+}
+
+// A drawing the user made becomes an object of the generic assembly of its kind, placed where
+// the drawing lies; a room also shows its area.
+bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& page, DeviceType nDeviceType)
+{
+    const int assemblyID = CVoAssembly::FindGenericAssembly(nDeviceType, false);
+    if (assemblyID < 0 || pDrawing == nullptr)
+        return false;
+    const int id = project.GetFreeObjectId();
+    if (id < 0)
+        return false;
+    project.m_nodeInstallationTree.AddChild(std::make_unique<CVoNode>(id));
+    auto owned = std::make_unique<CVoComponent>();
+    CVoComponent& object = *owned;
+    object.SetAssemblyID(assemblyID);
+    object.SetDefaultProperties(-1);
+    const CRect bounds = pDrawing->GetBoundingRect();
+    pDrawing->SetReferencePoint(CPoint(bounds.left, bounds.top));
+    object.SetLength(bounds.Width());
+    object.SetWidth(bounds.Height());
+    object.SetProperty("Position", FormatPointMm(bounds.left, bounds.top));
+    ResetDeviceName(object, IsGeneralFunctionLocationMode());
+    project.m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
+
+    MarkSymbolInstance(*pDrawing, id);
+    if (nDeviceType == DEVTYPE_ROOM) {
+        pDrawing->SetColor(RoomPenColor);
+        pDrawing->SetPenWidth(RoomPenWidth);
+        pDrawing->SetKind(KIND_ROOM);
+        object.SetProperty("RoomSize", Format("%.2fm\u00B2", pDrawing->GetRoomArea()));
+    }
+    page.InsertObjectAboveBackground(std::unique_ptr<CVoDataCollection>(pDrawing));
+    project.m_nSelectedInstallationId = id;
+    return true;
+}
+
+}  // namespace
+
+CVoNode* CVoProject::AddInstallationObject(int nAssemblyID, int nTemplateID)
+{
+    const auto assembly = m_mapAssemblies.find(static_cast<std::uint16_t>(nAssemblyID));
+    if (nAssemblyID < 0 || nAssemblyID > 0xFFFF || assembly == m_mapAssemblies.end() || !assembly->second)
+        return nullptr;
+    if (assembly->second->GetDeviceType() == DEVTYPE_OUTPUT) {
+        // Outputs live in the panel's circuit tree, not in the installation.
+        if (CVoPanel* panel = GetActivePanel())
+            panel->InsertComponent(nAssemblyID);
+        return nullptr;
+    }
+    const int id = GetFreeObjectId();
+    CVoPaper* page = GetCurrentInstallationPage();
+    if (id < 0 || page == nullptr)
+        return nullptr;
+    CVoNode* node = m_nodeInstallationTree.AddChild(std::make_unique<CVoNode>(id));
+    const bool functionLocation = IsGeneralFunctionLocationMode();
+
+    const CVoComponent* pattern = nTemplateID >= 0 ? GetObject(nTemplateID, TREE_INSTALLATION) : nullptr;
+    std::unique_ptr<CVoComponent> owned = pattern != nullptr ? pattern->Clone() : std::make_unique<CVoComponent>();
+    CVoComponent& object = *owned;
+    object.SetAssemblyID(nAssemblyID);
+    if (pattern != nullptr)
+        object.SetOutputLinkID(-1);
+    ResetDeviceName(object, functionLocation);
+    m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
+
+    if (pattern != nullptr) {
+        if (const CVoDataCollection* graphics = FindObjectGraphics(-1, TREE_INSTALLATION, nTemplateID)) {
+            const DeviceType type = pattern->GetDeviceType();
+            std::unique_ptr<CVoDataCollection> symbol = graphics->Clone();
+            MarkSymbolInstance(*symbol, id);
+            if (IsBuildingElementType(type))
+                symbol->SetKind(KIND_BUILDING);
+            PutOnPage(*page, std::move(symbol), type == DEVTYPE_BUILDING_WALL);
+        }
+    } else {
+        object.SetDefaultProperties(GetDefaultCategoryId());
+        object.UpdateGroupedAssembly();
+    }
+    if (object.GetDeviceType() == DEVTYPE_PANEL) {
+        CreatePanelData();
+        object.SetPanelID(static_cast<std::int32_t>(m_arrPanels.size()) - 1);
+        ClearUndoRedo();
+    }
+    if (pattern == nullptr)
+        AddObjectSymbol(*page, id);
+    return node;
+}
+
+void CVoProject::AddObjectSymbol(CVoPaper& page, int nObjectID)
+{
+    CVoComponent* object = GetObject(nObjectID, TREE_INSTALLATION);
+    if (object == nullptr)
+        return;
+    const DeviceType type = object->GetDeviceType();
+    const std::string name = ReplaceAll(MakeLower(object->GetImage()), ".xml", "");
+
+    std::unique_ptr<CVoDataCollection> symbol;
+    const auto cached = SymbolMap.find(name);
+    if (cached != SymbolMap.end() && cached->second) {
+        symbol = cached->second->Clone();
+        MarkSymbolInstance(*symbol, nObjectID);
+        if (IsChannelPieceType(type))
+            symbol->SetKind(KIND_CHANNEL);
+        else if (IsBuildingElementType(type))
+            symbol->SetKind(KIND_BUILDING);
+
+        const float scale = GetSymbolScale();
+        if (scale != 1.0f && type == DEVTYPE_CONSUMER) {
+            symbol->Scale(scale);
+            object->SetWidth(static_cast<std::int32_t>(static_cast<float>(object->GetWidth()) * scale));
+            object->SetLength(static_cast<std::int32_t>(scale * static_cast<float>(object->GetLength())));
+        }
+        if (IsChannelPieceType(type) && object->GetWidth() > 0 && object->GetLength() > 0)
+            FitChannelSymbol(*symbol, *object);
+    } else {
+        const int width = object->GetWidth();
+        const int length = object->GetLength();
+        if (width < 1 || length < 1)
+            return;
+        auto box = std::make_unique<CVoDataPolygon>();
+        box->SetRectangle(-length / 2, -width / 2, length / 2, width / 2);
+        box->SetBrushColor(kPlaceholderBrushColor);
+        box->SetPenWidth(kPlaceholderPenWidth);
+        symbol = std::make_unique<CVoDataCollection>();
+        symbol->AddData(std::move(box));
+        MarkSymbolInstance(*symbol, nObjectID);
+        if (IsBuildingElementType(type))
+            symbol->SetKind(KIND_BUILDING);
+    }
+    PutOnPage(page, std::move(symbol), type == DEVTYPE_BUILDING_WALL);
+}
+
+bool CVoProject::AddGraphic(CVoDataCollection* pGraphic, CVoPaper& page)
+{
+    return AddDrawnObject(*this, pGraphic, page, DEVTYPE_GRAPHIC);
+}
+
+bool CVoProject::AddRoom(CVoDataCollection* pOutline, CVoPaper& page)
+{
+    return AddDrawnObject(*this, pOutline, page, DEVTYPE_ROOM);
+}
+
+bool CVoProject::AddChannel(double dLength, double dStartX, double dStartY, double dAngle, int nStartObjectID)
+{
+    const int assemblyID = CVoAssembly::FindGenericAssembly(DEVTYPE_CHANNEL_HORIZONTAL, false);
+    if (assemblyID < 0)
+        return false;
+    const CVoNode* node = AddInstallationObject(assemblyID, -1);
+    if (node == nullptr)
+        return false;
+    const int id = node->GetID();
+    m_nSelectedInstallationId = id;
+    CVoComponent* channel = GetObject(id, TREE_INSTALLATION);
+    const CVoComponent* joined = GetObject(nStartObjectID, TREE_INSTALLATION);
+    CVoPaper* page = GetCurrentInstallationPage();
+    // Position is given in page coordinates here, not relative to the page origin.
+    const CPoint origin = page->GetGridOrigin();
+    page->SetGridOrigin(0, 0);
+
+    const CPoint start(static_cast<std::int32_t>(dStartX), static_cast<std::int32_t>(dStartY));
+    CPoint offset;
+    double angle = dAngle;
+    const DeviceType joinedType = joined != nullptr ? joined->GetDeviceType() : DEVTYPE_UNDEFINED;
+    const CVoDataCollection* joinedSymbol =
+        joined != nullptr && (joinedType == DEVTYPE_BUILDING_WALL || IsChannelPieceType(joinedType))
+            ? page->FindSymbolInstance(nStartObjectID)
+            : nullptr;
+    if (joinedSymbol != nullptr) {
+        const CVoDataCollection* own = page->FindSymbolInstance(id);
+        const int halfWidth = own != nullptr ? NormalizedBounds(*own).Height() / 2 : kDefaultChannelHalfWidth;
+        angle = AtoF(Format("%.2f", NormalizeAngle(dAngle)));
+        if (angle == 360)
+            angle = 0;
+        offset = ChannelJoinOffset(angle, joined->GetAngle(), joinedType == DEVTYPE_CHANNEL_INNER_CORNER,
+                                   NormalizedBounds(*joinedSymbol), start, halfWidth);
+    }
+
+    ApplyComponentProperty(channel, "Length", FormatLengthMm(static_cast<int>(dLength)), TREE_INSTALLATION);
+    ApplyComponentProperty(channel, "Angle", Format("%.2f", angle), TREE_INSTALLATION);
+    ApplyComponentProperty(channel, "Position", FormatPointMm(start.x + offset.x, start.y + offset.y),
+                           TREE_INSTALLATION);
+    channel->UpdateGroupedAssembly();
+    page->SetGridOrigin(origin.x, origin.y);
+    return true;
+}
+
+bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstID, int nSecondID)
+{
+    int assemblyID = CVoAssembly::FindGenericAssembly(DEVTYPE_CABLE, false);
+    const CVoComponent* from = GetObject(nFirstID, TREE_INSTALLATION);
+    const CVoComponent* to = GetObject(nSecondID, TREE_INSTALLATION);
+    if (assemblyID < 0 || from == nullptr || to == nullptr)
+        return false;
+    if (to->GetDeviceType() == DEVTYPE_REFERENCE) {
+        // A cable that continues across a reference is counted with the cable it continues.
+        if (const int transparent = CVoAssembly::FindGenericAssembly(DEVTYPE_CABLE, true); transparent >= 0)
+            assemblyID = transparent;
+    }
+    const int id = GetFreeObjectId();
+    if (id < 0 || pRoute == nullptr)
+        return false;
+    m_nodeInstallationTree.AddChild(std::make_unique<CVoNode>(id));
+    auto owned = std::make_unique<CVoComponent>();
+    CVoComponent& cable = *owned;
+    cable.SetAssemblyID(assemblyID);
+    ResetDeviceName(cable, IsGeneralFunctionLocationMode());
+    m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
+    MarkSymbolInstance(*pRoute, id);
+    pRoute->SetKind(KIND_CABLE);
+
+    cable.SetNumberOfSegments(pRoute->CountRouteSegments());
+    cable.SetDefaultProperties(GetDefaultCategoryId());
+    if (CategoryOf(cable) == -1)
+        cable.SetProperty("Category", to->GetProperty("Category"));
+    cable.UpdateGroupedAssembly();
+
+    std::vector<CPoint> points;
+    pRoute->GetRoutePoints(points);
+    std::vector<std::pair<const CVoDataCollection*, const CVoComponent*>> channels;
+    {
+        std::vector<CVoDataCollection*> met;
+        page.CollectObjectsInRect(pRoute->GetBoundingRect(), met);
+        for (const CVoDataCollection* symbol : met) {
+            const CVoComponent* piece = GetObject(symbol->GetComponentID(), TREE_INSTALLATION);
+            if (piece != nullptr && IsChannelPieceType(piece->GetDeviceType()))
+                channels.emplace_back(symbol, piece);
+        }
+    }
+    // The height of the run so far: a vertical piece on it lifts the run by its own height.
+    std::string height;
+    for (std::size_t n = 1; n < points.size(); ++n) {
+        CRect leg(points[n - 1].x, points[n - 1].y, points[n].x, points[n].y);
+        leg.NormalizeRect();
+        const CPoint middle = leg.CenterPoint();
+        for (const auto& [symbol, piece] : channels) {
+            if (!NormalizedBounds(*symbol).PtInRect(middle))
+                continue;
+            const std::string pieceHeight = piece->GetProperty("FixationHeight");
+            if (piece->GetDeviceType() == DEVTYPE_CHANNEL_VERTICAL && AtoF(pieceHeight) == AtoF(height))
+                height = Format("%.2f", AtoF(pieceHeight) + AtoF(piece->GetProperty("Height")));
+            else
+                height = pieceHeight;
+            cable.SetProperty(Format("FixationHeight%ld", static_cast<int>(n)), height);
+        }
+        cable.SetProperty(Format("Length%ld", static_cast<int>(n)), FormatRouteLegLength(points[n - 1], points[n]));
+    }
+    if (pRoute->HasSpline())
+        cable.SetProperty("Length1", Format("%.2fmm", static_cast<double>(pRoute->GetLength()) / UnitsPerMm));
+    if (!points.empty() && (points.size() != 2 || from->GetFixationHeight() >= kHighMounting ||
+                            to->GetFixationHeight() >= kHighMounting)) {
+        cable.SetProperty("FixationHeight1", to->GetProperty("FixationHeight"));
+        cable.SetProperty(Format("FixationHeight%ld", static_cast<int>(points.size()) - 1),
+                          from->GetProperty("FixationHeight"));
+    }
+    cable.RebuildSegments(from, to);
+    cable.SetActiveSegment(1);
+    cable.SetWidth(pRoute->GetLength());
+    cable.SetLength(cable.GetHeight() + cable.GetWidth());
+
+    pRoute->CenterOnLongestLine();
+    page.InsertObjectAboveBackground(std::unique_ptr<CVoDataCollection>(pRoute));
+
+    if (CVoNode* owner = m_nodeInstallationTree.FindNode(nSecondID)) {
+        DeleteChildCables(owner);
+        MoveInstallationNodes(owner, {id}, TREE_INSTALLATION);
+    }
+    m_nSelectedInstallationId = id;
+    return true;
+}
+
+bool CVoProject::AddCategory(const std::string& strName)
+{
+    const int assemblyID = CVoAssembly::FindGenericAssembly(DEVTYPE_CATEGORY, false);
+    if (assemblyID < 0)
+        return false;
+    const int id = GetFreeObjectId();
+    if (id < 0)
+        return false;
+    CVoNode* parent = GetSelectedNode(TREE_CATEGORY);
+    (parent != nullptr ? *parent : m_nodeCategoryTree).AddChild(std::make_unique<CVoNode>(id));
+    auto category = std::make_unique<CVoComponent>();
+    category->SetAssemblyID(assemblyID);
+    category->SetProperty("DeviceName", strName);
+    m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(category);
+    m_nSelectedInstallationId = id;
+    return true;
+}
+
+void CVoProject::SetDefaultCategory()
+{
+    for (auto& [id, object] : m_mapInstallationObjects)
+        object->RemoveProperty("DefaultCategory");
+    CVoComponent* selected = GetObject(m_nSelectedInstallationId, TREE_INSTALLATION);
+    if (selected != nullptr && selected->GetDeviceType() == DEVTYPE_CATEGORY)
+        selected->SetProperty("DefaultCategory", "On");
+}
+
+void CVoProject::FillTree(ITreeControl& tree, TreeType nTreeType)
+{
+    m_bFillingTree = true;
+    tree.DeleteAllItems();
+    // A node the fill passes over would keep the item of the earlier fill, which is gone.
+    for (CVoNode* root : {&m_nodeInstallationTree, &m_nodeCategoryTree}) {
+        std::vector<CVoNode*> nodes;
+        root->CollectChildren(nodes, true);
+        for (CVoNode* node : nodes)
+            node->SetTreeItem(0);
+        root->SetTreeItem(0);
+    }
+
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        if (CVoPanel* panel = GetActivePanel())
+            panel->FillTree(tree, m_mapAssemblies, &m_mapPartRecords, nTreeType);
+    } else if (nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY) {
+        const bool installation = nTreeType == TREE_INSTALLATION;
+        CVoNode& root = installation ? m_nodeInstallationTree : m_nodeCategoryTree;
+        const TreeItemId rootItem = tree.AddRoot(LoadResString(installation ? IDS_PANELS : IDS_TREE_CATEGORIES),
+                                                 kTreeRootImage, kTreeRootImage);
+        tree.SetItemData(rootItem, reinterpret_cast<TreeItemData>(&root));
+        root.SetTreeItem(rootItem);
+        if (installation) {
+            std::vector<CVoComponent*> outputs;
+            for (std::size_t i = 0; i < m_arrPanels.size(); ++i) {
+                if (m_arrPanels[i])
+                    m_arrPanels[i]->CollectTreeOutputs(static_cast<int>(i), outputs);
+            }
+            OutputNodeMap outputNodes;
+            root.FillTreeCtrl(tree, m_mapInstallationObjects, m_mapAssemblies, &m_mapPartRecords, rootItem, &outputs,
+                              &outputNodes);
+        } else {
+            root.FillTreeCtrl(tree, m_mapInstallationObjects, m_mapAssemblies, &m_mapPartRecords, rootItem, nullptr,
+                              nullptr);
+        }
+        tree.Expand(rootItem);
+        const TreeItemId selected = root.FindTreeItem(m_nSelectedInstallationId);
+        const TreeItemId shown = selected != 0 ? selected : rootItem;
+        tree.SelectItem(shown);
+        tree.EnsureVisible(shown);
+    }
+    m_bFillingTree = false;
+}
+
+void CVoProject::UpdateQuantities(bool bAllPanels)
+{
+    for (auto& [partnumber, record] : m_mapPartRecords)
+        record->SetQuantity(0);
+    for (auto& [id, assembly] : m_mapAssemblies) {
+        assembly->SetQuantity(0);
+        assembly->SetUserCount(0);
+    }
+    if (bAllPanels) {
+        for (auto& panel : m_arrPanels) {
+            if (panel)
+                panel->UpdateQuantitiesAndNumbering(m_mapAssemblies);
+        }
+    } else if (CVoPanel* panel = GetActivePanel()) {
+        panel->UpdateQuantitiesAndNumbering(m_mapAssemblies);
+    }
+
+    const float additional = static_cast<float>(GetGeneralAdditionalCableLength());
+    const float percent = static_cast<float>(GetGeneralAdditionalCableLengthPercent());
+    const float factor = (percent + 100.0f) * 0.01f;
+    std::vector<CVoComponent*> linked;
+    for (auto& [id, cable] : m_mapInstallationObjects) {
+        if (cable->GetDeviceType() != DEVTYPE_CABLE)
+            continue;
+        linked.clear();
+        CollectLinkedCables(id, linked);
+        float sum = 0.0f;
+        for (const CVoComponent* other : linked)
+            sum += static_cast<float>(AtoF(other->GetProperty("Length")));
+        const float own = static_cast<float>(AtoF(cable->GetProperty("Length")));
+        float total = own + sum + additional;
+        if (percent != 0.0f)
+            total *= factor;
+        const float extra = total - own - sum;
+        cable->SetProperty("LengthVirtual", Format("%.2fmm", static_cast<double>(sum)));
+        cable->SetProperty("LengthAdditional", Format("%.2fmm", static_cast<double>(extra)));
+        cable->SetProperty("LengthTotal", Format("%.2fmm", static_cast<double>(extra + own + sum)));
+    }
+
+    const bool automatic = StartAnnotationRun(m_mapInstallationObjects);
+    for (auto& [id, object] : m_mapInstallationObjects)
+        object->AddQuantityToAssembly(m_mapAssemblies);
+    if (automatic)
+        m_nodeInstallationTree.NumberDeviceNames(m_mapInstallationObjects, IsGeneralFunctionLocationMode());
+    for (auto& [id, assembly] : m_mapAssemblies)
+        assembly->AddQuantityToParts();
+
+    std::set<std::string> lengthParts;
+    for (auto& [id, assembly] : m_mapAssemblies) {
+        if (assembly->GetQuantity() == 0 || !IsCountedByLength(assembly->GetDeviceType()))
+            continue;
+        assembly->SetQuantity(MillimetresToListedMetres(assembly->GetQuantity()));
+        for (const std::string& partnumber : assembly->GetPartnumbers())
+            lengthParts.insert(partnumber);
+    }
+    for (const std::string& partnumber : lengthParts) {
+        const auto record = m_mapPartRecords.find(partnumber);
+        if (record != m_mapPartRecords.end() && record->second)
+            record->second->SetQuantity(MillimetresToListedMetres(record->second->GetQuantity()));
+    }
+}
+
+CPoint CVoProject::StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType)
+{
+    if (nTreeType != TREE_INSTALLATION)
+        return CPoint();
+    const int id = GetObjectId(pObject, TREE_INSTALLATION);
+    if (id < 0)
+        return CPoint();
+    for (const auto& page : m_arrInstallationPages) {
+        if (const CVoDataCollection* symbol = page ? page->FindSymbolInstance(id) : nullptr) {
+            const CPoint reference = symbol->GetReferencePoint();
+            pObject->SetProperty("Position", FormatPointMm(reference.x, reference.y));
+            return page->GetGridOrigin();
+        }
+    }
+    return CPoint();
+}
+
+void CVoProject::DeleteChildCables(CVoNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    std::vector<CVoNode*> cables;
+    for (const auto& child : pNode->GetChildren()) {
+        if (child->GetDeviceType(m_mapInstallationObjects) == DEVTYPE_CABLE)
+            cables.push_back(child.get());
+    }
+    for (CVoNode* cable : cables) {
+        const int id = cable->GetID();
+        // Whatever hangs below a cable is kept, as deleting any object keeps what it feeds.
+        DeleteChildCables(cable);
+        while (cable->GetChildCount() > 0) {
+            std::unique_ptr<CVoNode> child = cable->RemoveChild(cable->GetChild(0));
+            if (CVoComponent* object = child->GetComponent(m_mapInstallationObjects))
+                object->SetOutputLinkID(-1);
+            m_nodeInstallationTree.AddChild(std::move(child));
+        }
+        for (const auto& page : m_arrInstallationPages) {
+            while (page) {
+                const CVoDataCollection* symbol = page->FindSymbolInstance(id);
+                if (symbol == nullptr)
+                    break;
+                page->RemoveObject(symbol);
+            }
+        }
+        m_mapInstallationObjects.erase(static_cast<std::uint16_t>(id));
+        pNode->DeleteChild(cable);
+    }
+}
+
+bool CVoProject::MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType)
+{
+    if (pTarget == nullptr)
+        return false;
+    std::vector<int> found;
+    std::vector<CVoNode*> nodes;
+    m_nodeInstallationTree.CollectChildren(nodes, true);
+    for (const CVoNode* node : nodes) {
+        if (std::find(arrIds.begin(), arrIds.end(), node->GetID()) != arrIds.end())
+            found.push_back(node->GetID());
+    }
+    if (found.empty())
+        return false;
+    for (const int id : found) {
+        // Deleting the cables of an earlier node may have taken this one with them.
+        CVoNode* node = m_nodeInstallationTree.FindNode(id);
+        if (node == nullptr || node->GetParent() == nullptr)
+            continue;
+        // A node moved below its own branch would leave the tree with the whole branch.
+        if (pTarget->IsWithin(node))
+            continue;
+        if (node->GetParent() != pTarget) {
+            DeleteChildCables(node);
+            pTarget->AddChild(node->GetParent()->RemoveChild(node));
+        } else {
+            pTarget->AddChild(pTarget->RemoveChild(node));
+        }
+        if (CVoComponent* object = node->GetComponent(m_mapInstallationObjects))
+            object->SetOutputLinkID(-1);
+    }
+    m_nSelectedInstallationId = pTarget->GetID();
+    return true;
+}
