@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/DocumentWindow.h"
+#include "platform/FileException.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFiles.h"
@@ -159,9 +160,14 @@ void CVoDoc::Serialize(Archive& ar) { m_project.Serialize(ar); }
 
 void CVoDoc::DeleteContents()
 {
+    LeavePanelView();
+    m_project.Clear();
+}
+
+void CVoDoc::LeavePanelView()
+{
     if (m_project.m_nActivePanel >= 0)
         SwitchView(VIEW_PROPERTIES, m_project.m_nActivePanel);
-    m_project.Clear();
 }
 
 void CVoDoc::SetTitle(const std::string& strTitle)
@@ -253,17 +259,21 @@ bool CVoDoc::OnNewDocument()
 
 void CVoDoc::LoadTemplate(const fs::path& path)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
+    std::error_code missing;
+    if (!fs::is_regular_file(path, missing))
         return;
     m_project.Clear();
+    std::string error;
+    bool loaded = false;
     try {
         Archive ar(path, Archive::Mode::Load);
-        Serialize(ar);
-    } catch (const std::exception& e) {
+        loaded = m_project.LoadFrom(ar, error);
+    } catch (const FileException& e) {
+        error = e.what();
+    }
+    if (!loaded) {
         // A broken template must not stop New: the project starts as a reset one.
-        MessageBox("The template " + Quoted(path) + " cannot be read.\n" + e.what(), PromptButtons::Ok,
-                   PromptIcon::Error);
+        MessageBox("The template " + Quoted(path) + " cannot be read.\n" + error, PromptButtons::Ok, PromptIcon::Error);
         m_project.Clear();
         m_project.Reset();
     }
@@ -275,39 +285,21 @@ void CVoDoc::LoadTemplate(const fs::path& path)
 
 bool CVoDoc::OnOpenDocument(const fs::path& path)
 {
-    // The open project is kept as bytes, so that a file that fails half-way through its read
-    // gives the project back as it was.
-    std::vector<std::uint8_t> kept;
-    std::unique_ptr<Archive> file;
+    std::string error;
+    bool loaded = false;
     try {
-        file = std::make_unique<Archive>(path, Archive::Mode::Load);
-        Archive backup(kept, Archive::Mode::Store);
-        Serialize(backup);
-        backup.Close();
-    } catch (const std::exception& e) {
-        MessageBox("The project " + Quoted(path) + " cannot be opened.\n" + e.what(), PromptButtons::Ok,
-                   PromptIcon::Error);
-        return false;
+        WaitCursor wait;
+        Archive file(path, Archive::Mode::Load);
+        // The read clears the project only once the whole file is read, so the clearing of
+        // DeleteContents is left to it: a file that fails half-way keeps the open project.
+        LeavePanelView();
+        loaded = m_project.LoadFrom(file, error);
+    } catch (const FileException& e) {
+        error = e.what();
     }
-
-    WaitCursor wait;
-    DeleteContents();
-    try {
-        Serialize(*file);
-    } catch (const std::exception& e) {
-        file.reset();
-        m_project.Clear();
-        try {
-            Archive restore(kept, Archive::Mode::Load);
-            Serialize(restore);
-        } catch (const std::exception&) {
-            m_project.Clear();
-            m_project.Reset();
-        }
-        MessageBox("The project " + Quoted(path) + " cannot be opened.\n" + e.what(), PromptButtons::Ok,
+    if (!loaded) {
+        MessageBox("The project " + Quoted(path) + " cannot be opened.\n" + error, PromptButtons::Ok,
                    PromptIcon::Error);
-        PostToMainFrame(ID_REFRESH_PROJECT_TREE);
-        PostToMainFrame(ID_REFRESH_SYMBOLS_BAR);
         return false;
     }
     m_bModified = false;
@@ -338,8 +330,8 @@ bool CVoDoc::SaveModified()
 
 bool CVoDoc::WriteProject(const fs::path& path)
 {
-    WaitCursor wait;
     try {
+        WaitCursor wait;
         std::vector<std::uint8_t> bytes;
         Archive ar(bytes, Archive::Mode::Store);
         Serialize(ar);

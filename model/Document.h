@@ -106,6 +106,8 @@ private:
     // Writes the project to the path atomically; false, with the cause reported, when that fails.
     bool WriteProject(const std::filesystem::path& path);
     void InstallSelectTool();
+    // The first step of DeleteContents: a panel's view gives way to the project's properties.
+    void LeavePanelView();
     void ShowTitle() const;
 
     std::int32_t m_nToolId = 0;

@@ -35,6 +35,17 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
     file << bytes;
 }
 
+// What a new project holds without a template.
+void ExpectResetProject(const CVoProject& project)
+{
+    EXPECT_EQ(project.m_mapProperties, (PropertyMap{{"ProjectName", "Senza titolo"},
+                                                    {"ProjectNumber", "123456789"},
+                                                    {"Revision", "A"},
+                                                    {"Date", CVoProject::FormatToday()}}));
+    EXPECT_EQ(project.m_arrInstallationPages.size(), 1u);
+    EXPECT_EQ(project.m_arrViewpoints.size(), 1u);
+}
+
 // A document over an installation folder of its own, with the window, the message boxes and the
 // settings store recorded.
 class DocumentTest : public ::testing::Test {
@@ -241,9 +252,7 @@ TEST_F(DocumentTest, NewWithoutTemplateGivesTheResetProject)
     Document().SetViewId(VIEW_ASSEMBLIES);
     ASSERT_TRUE(Document().OnNewDocument());
 
-    CVoProject expected{CVoProject::SnapshotTag{}};
-    expected.Reset();
-    EXPECT_EQ(Document().m_project.m_mapProperties, expected.m_mapProperties);
+    ExpectResetProject(Document().m_project);
     EXPECT_EQ(Document().GetViewId(), 0);
     EXPECT_EQ(Document().GetTitle(), "Senza titolo");
     EXPECT_FALSE(Document().IsModified());
@@ -277,10 +286,7 @@ TEST_F(DocumentTest, ABrokenTemplateIsReportedAndNewKeepsTheResetProject)
     ASSERT_TRUE(Document().OnNewDocument());
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_NE(prompts.Texts()[0].find(templatePath.string()), std::string::npos) << prompts.Texts()[0];
-    CVoProject expected{CVoProject::SnapshotTag{}};
-    expected.Reset();
-    expected.SetNameAndDate("Senza titolo");
-    EXPECT_EQ(Document().m_project.m_mapProperties, expected.m_mapProperties);
+    ExpectResetProject(Document().m_project);
     EXPECT_EQ(Document().GetTitle(), "Senza titolo");
 }
 
@@ -394,18 +400,27 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
     ASSERT_GT(bytes.size(), 4u);
     const fs::path truncated = Saved("truncated.vop");
     WriteBytes(truncated, std::string(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+    // Version 7 is newer than this build reads.
+    const fs::path newer = Saved("newer.vop");
+    WriteBytes(newer, std::string("\x01"
+                                  "7",
+                                  2) +
+                          std::string(bytes.begin() + 2, bytes.end()));
     Document().m_project.SetProperty("ProjectName", "Unsaved");
     Document().SetModifiedFlag();
 
-    for (const fs::path& path : {truncated, Saved("missing.vop"), m_folder}) {
+    for (const fs::path& path : {truncated, newer, Saved("missing.vop"), m_folder}) {
         prompts.Clear();
         EXPECT_FALSE(Document().OnOpenDocument(path)) << path;
         ASSERT_EQ(prompts.Count(), 1u) << path;
         EXPECT_NE(prompts.Texts()[0].find(path.string()), std::string::npos) << prompts.Texts()[0];
+        if (path == newer)
+            EXPECT_NE(prompts.Texts()[0].find("File format of project missmatch"), std::string::npos);
         EXPECT_EQ(Document().m_project.GetProjectName(), "Unsaved") << path;
         EXPECT_EQ(Document().GetPathName(), good);
         EXPECT_TRUE(Document().IsModified());
     }
+    EXPECT_NE(prompts.Texts()[0].find("cannot be opened"), std::string::npos);
     EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{good.string()});
 }
 
