@@ -9,6 +9,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/FuncToolSelect.h"
 #include "model/Document.h"
+#include "model/ModelClasses.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/RecentFiles.h"
@@ -55,6 +56,7 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name()),
           m_installation(ApplicationFolder, (m_folder / "installation").string())
     {
+        RegisterModelClasses();
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "installation" / "Projects");
         m_pDocument = std::make_unique<CVoDoc>();
