@@ -7,6 +7,7 @@
 #include "drawing/ProgramData.h"
 #include "drawing/TitleBlock.h"
 #include "model/Assembly.h"
+#include "model/CableRoutes.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
 #include "model/OptionLists.h"
@@ -276,6 +277,8 @@ void CVoProject::MigrateInstallationKinds()
             graphics->SetPenWidth(CablePenWidth);
             graphics->CenterOnLongestLine();
             object->SetWidth(graphics->GetLength());
+            SetSegmentLengthsFromGraphics(*object, *graphics);
+            UpdateCablesOfObject(object.get(), TREE_INSTALLATION);
         }
     }
     if (bPanelConverted)
