@@ -1,5 +1,9 @@
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,6 +12,8 @@
 #include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
+#include "model/Project.h"
+#include "platform/Archive.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -27,9 +33,38 @@ private:
     int m_nCount = 0;
 };
 
+namespace fs = std::filesystem;
+
+// The new-project template of the installation folder: a reset project, with the generics of
+// the archives just written, as Serialize stores it. Written beside its place and renamed, so
+// that a failed build leaves no half template.
+void WriteTemplate(const fs::path& folder)
+{
+    // Archives a user rebuilt must not reach the bundled template.
+    const fs::path user = fs::temp_directory_path() / ("plantora-library-" + std::to_string(getpid()));
+    ::setenv("PLANTORA_USER_HOME", user.c_str(), 1);
+    CVoProject::SetApplicationFolder(folder.string());
+    LoadSharedData();
+    const fs::path target = folder / "Templates" / "Default.vot";
+    fs::path part = target;
+    part += ".part";
+    fs::create_directories(target.parent_path());
+    {
+        CVoProject project;
+        project.Reset();
+        Archive ar(part, Archive::Mode::Store);
+        project.Serialize(ar);
+        ar.Close();
+    }
+    fs::rename(part, target);
+    ClearSharedData();
+    fs::remove_all(user);
+}
+
 }  // namespace
 
-// The build step that makes the library archives of an installation folder from its sources:
+// The build step that makes the library archives of an installation folder from its sources,
+// and then its new-project template Templates/Default.vot:
 // plantora_library <installation folder> <folder of the archives>. Fails on any message.
 int main(int argc, char** argv)
 {
@@ -50,6 +85,10 @@ int main(int argc, char** argv)
     int result = 0;
     try {
         WriteLibraryArchives(argv[1], argv[2]);
+        ProjectPartRecords = nullptr;
+        ProjectAssemblies = nullptr;
+        if (prompts.Count() == 0)
+            WriteTemplate(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         result = 1;

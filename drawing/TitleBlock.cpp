@@ -1,6 +1,7 @@
 #include "drawing/TitleBlock.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -249,8 +250,11 @@ void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
     const float width = static_cast<float>(page.cx) / static_cast<float>(rect.right);
     block->Scale(height > width ? height : width);
 
+    // Scaling truncates, so a page that already has the scaled block's size would come out a
+    // unit smaller on every rebuild, and each open of a project would shrink its pages.
     const CRect scaled = block->GetBoundingRect();
-    paper.SetPageSize(scaled.right, scaled.bottom);
+    const auto keep = [](int nScaled, int nPage) { return std::abs(nScaled - nPage) <= 1 ? nPage : nScaled; };
+    paper.SetPageSize(keep(scaled.right, page.cx), keep(scaled.bottom, page.cy));
     CVoDataCollection* inserted = paper.InsertObjectAboveBackground(std::move(block));
     inserted->SetPenWidthWhereSolid(paper.GetPageSize().cx / 2000);
 }

@@ -9,6 +9,7 @@
 
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
 #include "engineering/SldSymbolRules.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/Assembly.h"
@@ -19,6 +20,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/Project.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
@@ -83,6 +85,46 @@ void CopyFixtures(const fs::path& from, const fs::path& to)
     for (const auto& entry : fs::recursive_directory_iterator(from))
         if (entry.is_regular_file() && entry.path().extension() == ".xml")
             fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// A new project with a part, an assembly, a panel and an object holding the values of an older
+// version, stored as the program stores it and under version 3, which reads the migrations.
+void SaveProjects(const fs::path& folder)
+{
+    ApplicationFolder = (FuzzSupport::ScratchFolder() / "install").string() + "/";
+    CVoProject project;
+    project.Reset();
+    auto record = std::make_unique<CVoEquipment>();
+    record->SetPartnumber("P1");
+    record->SetProperty("DeviceType", "Room");
+    project.m_mapPartRecords["P1"] = std::move(record);
+    auto assembly = std::make_unique<CVoAssembly>();
+    assembly->SetID(1);
+    assembly->SetMainPartnumber("P1");
+    project.m_mapAssemblies[1] = std::move(assembly);
+    auto panel = std::make_unique<CVoPanel>();
+    panel->SetProperty("PanelName", "Main");
+    project.m_arrPanels.push_back(std::move(panel));
+    auto object = std::make_unique<CVoComponent>();
+    object->SetAssemblyID(1);
+    object->SetProperty("Location", "Kitchen");
+    object->SetProperty("PanelLinkID", "0");
+    project.m_mapInstallationObjects[1] = std::move(object);
+    project.m_nodeInstallationTree.AddChild(std::make_unique<CVoNode>(1));
+    auto symbol = std::make_unique<CVoDataCollection>();
+    symbol->SetComponentID(1);
+    project.m_arrInstallationPages.front()->AddObject(std::move(symbol));
+
+    std::vector<std::uint8_t> bytes;
+    {
+        Archive ar(bytes, Archive::Mode::Store);
+        project.Serialize(ar);
+        ar.Close();
+    }
+    Save(folder / "project", bytes);
+    // The version text is the first string: its length byte, then "6".
+    bytes[1] = '3';
+    Save(folder / "project-version-3", bytes);
 }
 
 }  // namespace
@@ -156,5 +198,6 @@ int main(int argc, char** argv)
 
     Save(corpus / "metafile" / "picture.emf", EveryRecordPicture());
     Save(corpus / "metafile" / "empty.emf", EmfWriter(CRect(0, 0, 9, 9), CRect(0, 0, 100, 100)).Bytes());
+    SaveProjects(corpus / "project");
     return 0;
 }

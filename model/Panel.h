@@ -117,6 +117,21 @@ class CVoPanel : public CVoObject {
 
     // Deletes every snapshot of both stacks.
     void ClearUndoRedo();
+
+    // Undo and redo of the panel's trees by whole copies (PanelUndo.cpp). A new undo entry
+    // forgets the redo history; each stack keeps kUndoDepth entries, newest first.
+    void PushUndo();
+    void PushRedo();
+    // Nothing with an empty stack.
+    void Undo();
+    void Redo();
+    // Undo that leaves no redo entry behind.
+    void RevertLastChange();
+    bool CanUndo() const noexcept { return !m_arrUndo.empty(); }
+    bool CanRedo() const noexcept { return !m_arrRedo.empty(); }
+    // Replaces the trees, components, properties and standard material by copies of the
+    // snapshot's; the pages stay for the caller to rebuild.
+    void RestoreSnapshot(const CVoPanel& snapshot);
     const SnapshotStack& GetUndoStack() const noexcept { return m_arrUndo; }
     const SnapshotStack& GetRedoStack() const noexcept { return m_arrRedo; }
 

@@ -213,21 +213,48 @@ public:
                                 TreeType nTreeType);
 
     // The project file (ProjectFile.cpp).
+    // Storing writes the body and runs the steps that follow a save. Loading reads the whole body
+    // into a light project first and throws ArchiveException (or FileException) for a damaged or
+    // newer file, leaving this project as it was; only a complete read replaces the collections,
+    // and the steps that follow an open run on them.
     void Serialize(Archive& ar) override;
+    // Serialize for loading, reporting instead of throwing: false with the reason in strError.
+    bool LoadFrom(Archive& ar, std::string& strError);
     void PurgeUnusedGroups();
+    // A version text's leading number, 0 when it has none.
+    static int ParseFileVersion(const std::string& strVersion);
+    // Items 2 to 12 of the body as they are, without the steps around them.
+    void SerializeCollections(Archive& ar);
+    // The parts of Serialize: the body read in full and taken over, the root IDs and indices
+    // both directions reset, the steps after an open and the migrations of older versions.
+    void LoadBody(Archive& ar);
+    void ResetRootsAndIndices(bool bLoading);
+    void RunStepsAfterLoading(int nVersion);
+    void MigrateFileVersion(int nVersion);
+    void MigrateInstallationKinds();
+    void MovePanelLinkedObjects();
+    void MigrateCablesBelowReferences();
 
     // Undo snapshots and the undo stacks (ProjectUndo.cpp).
     std::unique_ptr<CVoProject> CreateSnapshot() const;
+    // Replaces the installation data by copies of the snapshot's; the current installation page
+    // index stays, but moves to the last page when the restored pages end before it.
     void RestoreSnapshot(const CVoProject& snapshot);
-    void PushUndo();
+    // TREE_CIRCUIT and TREE_CABINET go to the active panel's stacks (nothing without one),
+    // TREE_INSTALLATION and TREE_CATEGORY to the project's; any other tree does nothing and the
+    // queries answer false.
+    void PushUndo(TreeType nTreeType);
     void PushRedo();
-    void Undo();
-    void Redo();
-    void RevertLastChange();
-    bool CanUndo() const;
-    bool CanRedo() const;
+    void Undo(TreeType nTreeType);
+    void Redo(TreeType nTreeType);
+    // Undo that leaves no redo entry behind, for an edit given up after its PushUndo.
+    void RevertLastChange(TreeType nTreeType);
+    bool CanUndo(TreeType nTreeType) const;
+    bool CanRedo(TreeType nTreeType) const;
     // Deletes every snapshot of both stacks.
     void ClearUndoRedo();
+    // A multiple selection in that tree gives way to no selection, as after every undo step.
+    void DissolveMultipleSelection(TreeType nTreeType);
 
     // Members, in the order the model names them. The code of the project's other parts
     // (documents, views, tools, panel engineering) reaches them directly.

@@ -1,5 +1,333 @@
+#include <new>
+#include <vector>
+
+#include "catalog/ProgramData.h"
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "drawing/TitleBlock.h"
+#include "model/Assembly.h"
+#include "model/CableRoutes.h"
+#include "model/Component.h"
+#include "model/Equipment.h"
+#include "model/OptionLists.h"
+#include "model/Panel.h"
 #include "model/Project.h"
-
+#include "model/UndoStacks.h"
+#include "model/Viewpoint.h"
 #include "platform/Archive.h"
+#include "platform/Text.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
-void CVoProject::Serialize(Archive& ar) { CVoObject::Serialize(ar); }
+namespace {
+
+constexpr int kNewestFileVersion = 6;
+constexpr const char* kNewerVersionMessage = "File format of project missmatch with current version...";
+
+// Points the model's program-wide maps at one project for a scope, and back at its end, also
+// when reading throws: records read or steps run for that project resolve against its own maps.
+class PublishedMapsOf {
+public:
+    explicit PublishedMapsOf(CVoProject& project)
+        : m_parts(std::exchange(ProjectPartRecords, &project.m_mapPartRecords)),
+          m_assemblies(std::exchange(ProjectAssemblies, &project.m_mapAssemblies)),
+          m_defaultSets(std::exchange(ProjectDefaultSets, &project.m_mapDefaultSets)),
+          m_properties(std::exchange(ProjectPropertyMap, &project.m_mapProperties))
+    {
+    }
+    ~PublishedMapsOf()
+    {
+        ProjectPartRecords = m_parts;
+        ProjectAssemblies = m_assemblies;
+        ProjectDefaultSets = m_defaultSets;
+        ProjectPropertyMap = m_properties;
+    }
+    PublishedMapsOf(const PublishedMapsOf&) = delete;
+    PublishedMapsOf& operator=(const PublishedMapsOf&) = delete;
+
+private:
+    PartRecordMap* m_parts;
+    AssemblyMap* m_assemblies;
+    DefaultSetMap* m_defaultSets;
+    PropertyMap* m_properties;
+};
+
+// The collections of a project read in full replace those of the live one; the maps themselves
+// stay where they are, so the addresses the live project published hold.
+void TakeCollections(CVoProject& from, CVoProject& to)
+{
+    to.m_strVersion = std::move(from.m_strVersion);
+    to.m_mapPartRecords = std::move(from.m_mapPartRecords);
+    to.m_mapAssemblies = std::move(from.m_mapAssemblies);
+    to.m_arrPanels = std::move(from.m_arrPanels);
+    to.m_mapProperties = std::move(from.m_mapProperties);
+    to.m_mapPrices = std::move(from.m_mapPrices);
+    to.m_nodeInstallationTree.SetExpanded(from.m_nodeInstallationTree.IsExpanded());
+    MoveChildren(from.m_nodeInstallationTree, to.m_nodeInstallationTree);
+    to.m_mapInstallationObjects = std::move(from.m_mapInstallationObjects);
+    to.m_arrInstallationPages = std::move(from.m_arrInstallationPages);
+    to.m_nodeCategoryTree.SetExpanded(from.m_nodeCategoryTree.IsExpanded());
+    MoveChildren(from.m_nodeCategoryTree, to.m_nodeCategoryTree);
+    to.m_mapDefaultSets = std::move(from.m_mapDefaultSets);
+    to.m_arrViewpoints = std::move(from.m_arrViewpoints);
+}
+
+bool IsChannelPiece(DeviceType nType)
+{
+    return nType >= DEVTYPE_CHANNEL_HORIZONTAL && nType <= DEVTYPE_CHANNEL_END_CAP;
+}
+
+bool IsBuildingElement(DeviceType nType) { return nType >= DEVTYPE_BUILDING_WALL && nType <= DEVTYPE_BUILDING_DOOR; }
+
+// The own "PanelLinkID" of an object, -1 when it has none.
+int GetOwnPanelLink(const CVoComponent& object)
+{
+    return object.HasOwnProperty("PanelLinkID") ? AtoI(object.GetProperty("PanelLinkID")) : -1;
+}
+
+// Every node of the installation tree by its ID; the first of equal IDs in tree order wins.
+std::map<int, CVoNode*> IndexNodes(const CVoNode& root)
+{
+    std::vector<CVoNode*> nodes;
+    root.CollectChildren(nodes, true);
+    std::map<int, CVoNode*> index;
+    for (CVoNode* node : nodes)
+        index.emplace(node->GetID(), node);
+    return index;
+}
+
+}  // namespace
+
+void CVoProject::SerializeCollections(Archive& ar)
+{
+    ar.SerializeObjectMap(m_mapPartRecords);
+    ar.SerializeObjectMap(m_mapAssemblies);
+    ar.SerializeObjects(m_arrPanels);
+    ar.Serialize(m_mapProperties);
+    ar.Serialize(m_mapPrices);
+    m_nodeInstallationTree.Serialize(ar);
+    ar.SerializeObjectMap(m_mapInstallationObjects);
+    ar.SerializeObjects(m_arrInstallationPages);
+    m_nodeCategoryTree.Serialize(ar);
+    ar.SerializeMapObjects(m_mapDefaultSets);
+    ar.SerializeObjects(m_arrViewpoints);
+}
+
+int CVoProject::ParseFileVersion(const std::string& strVersion)
+{
+    std::int64_t value = 0;
+    for (const char c : strVersion) {
+        if (c < '0' || c > '9')
+            break;
+        // Any value past the newest version is refused alike; stop before it can overflow.
+        if (value <= kNewestFileVersion)
+            value = value * 10 + (c - '0');
+    }
+    return static_cast<int>(value);
+}
+
+void CVoProject::Serialize(Archive& ar)
+{
+    if (ar.IsLoading()) {
+        LoadBody(ar);
+        return;
+    }
+    PublishedMapsOf published(*this);
+    SetProperty("GeneralProjectLanguage", LoadResString(IDS_LANGUAGE_CODE));
+    for (auto& [id, object] : m_mapInstallationObjects)
+        object->StoreOptionIndexes();
+    StoreDefaultSetOptionIndexes();
+    m_strVersion = kFileVersion;
+    ar << m_strVersion;
+    PurgeUnusedGroups();
+    SerializeCollections(ar);
+    ResetRootsAndIndices(false);
+    ClearUndoRedo();
+    ImportPrices();
+    RebuildPages(TREE_PROJECT);
+}
+
+bool CVoProject::LoadFrom(Archive& ar, std::string& strError)
+{
+    try {
+        LoadBody(ar);
+        return true;
+    } catch (const ArchiveException& error) {
+        strError = error.what();
+    } catch (const FileException& error) {
+        strError = error.what();
+    } catch (const std::bad_alloc&) {
+        strError = "Not enough memory to read the project...";
+    }
+    return false;
+}
+
+void CVoProject::LoadBody(Archive& ar)
+{
+    std::string strVersion;
+    ar >> strVersion;
+    const int nVersion = ParseFileVersion(strVersion);
+    // Opened as an empty project, a newer file would be overwritten with nothing by the next save.
+    if (nVersion > kNewestFileVersion)
+        throw ArchiveException(ArchiveException::Cause::BadValue, kNewerVersionMessage);
+
+    CVoProject read(SnapshotTag{});
+    read.m_strVersion = std::move(strVersion);
+    {
+        PublishedMapsOf published(read);
+        read.SerializeCollections(ar);
+    }
+
+    ClearUndoRedo();
+    Clear();
+    m_arrSelection.clear();
+    TakeCollections(read, *this);
+    m_nActivePanel = 0;
+    ResetRootsAndIndices(true);
+    RunStepsAfterLoading(nVersion);
+}
+
+void CVoProject::ResetRootsAndIndices(bool bLoading)
+{
+    m_nodeInstallationTree.SetID(ID_NONE);
+    m_nodeCategoryTree.SetID(ID_NONE);
+    m_nSelectedInstallationId = ID_NONE;
+    m_nCurrentInstallationPage = 0;
+    if (bLoading)
+        m_nActiveViewpoint = 0;
+}
+
+void CVoProject::RunStepsAfterLoading(int nVersion)
+{
+    PublishedMapsOf published(*this);
+    for (auto& [partnumber, record] : m_mapPartRecords) {
+        const auto it = PartsCatalogMap.find(partnumber);
+        if (it != PartsCatalogMap.end())
+            record->CopyFrom(*it->second);
+    }
+    for (auto& [id, assembly] : m_mapAssemblies) {
+        assembly->UpdateCombinedDescription();
+        assembly->BuildSymbols();
+    }
+    for (auto& [id, object] : m_mapInstallationObjects)
+        object->UpdateGroupedAssembly();
+    if (!IsPlacementAutomatic())
+        SetPlacementManual();
+    else if (!IsPlacementByCircuit() && !IsPlacementByType())
+        SetPlacementByCircuit();
+    ClearUndoRedo();
+    MergeLibraries();
+    for (auto& page : m_arrInstallationPages)
+        RebuildTitleBlock(*page, TITLEBLOCK_PLAIN, 8);
+    MigrateFileVersion(nVersion);
+    if (!GetProperty("GeneralProjectLanguage").empty() && !LoadResString(IDS_LANGUAGE_CODE).empty()) {
+        for (auto& [id, object] : m_mapInstallationObjects)
+            object->ApplyOptionTexts();
+        ApplyDefaultSetOptionTexts();
+    }
+    ImportPrices();
+    RebuildPages(TREE_PROJECT);
+}
+
+void CVoProject::MigrateFileVersion(int nVersion)
+{
+    if (nVersion <= 4)
+        for (auto& [id, object] : m_mapInstallationObjects)
+            object->RemoveProperty("Visibility");
+    if (nVersion < 4)
+        MigrateInstallationKinds();
+    if (nVersion <= 4)
+        MigrateCablesBelowReferences();
+}
+
+void CVoProject::MigrateInstallationKinds()
+{
+    bool bPanelConverted = false;
+    for (auto& [id, object] : m_mapInstallationObjects) {
+        const DeviceType nType = object->GetDeviceType();
+        if (nType == DEVTYPE_PANEL) {
+            const int nLink = GetOwnPanelLink(*object);
+            if (nLink != -1) {
+                object->SetPanelID(nLink);
+                object->RemoveProperty("PanelLinkID");
+                bPanelConverted = true;
+            }
+            continue;
+        }
+        CVoDataCollection* graphics = FindObjectGraphics(0, TREE_INSTALLATION, id);
+        if (graphics == nullptr)
+            continue;
+        if (nType == DEVTYPE_ROOM) {
+            graphics->SetKind(KIND_ROOM);
+            graphics->SetColor(RoomPenColor);
+            graphics->SetPenWidth(RoomPenWidth);
+            object->SetProperty("RoomSize", Format("%.2fm\xC2\xB2", graphics->GetRoomArea()));
+            const std::string strLocation = object->GetProperty("Location");
+            if (!strLocation.empty()) {
+                object->SetProperty("RoomName", strLocation);
+                object->RemoveProperty("Location");
+            }
+        } else if (IsChannelPiece(nType)) {
+            graphics->SetKind(KIND_CHANNEL);
+        } else if (IsBuildingElement(nType)) {
+            graphics->SetKind(KIND_BUILDING);
+        } else if (nType == DEVTYPE_CABLE) {
+            graphics->SetKind(KIND_CABLE);
+            graphics->SetPenWidth(CablePenWidth);
+            graphics->CenterOnLongestLine();
+            object->SetWidth(graphics->GetLength());
+            SetSegmentLengthsFromGraphics(*object, *graphics);
+            UpdateCablesOfObject(object.get(), TREE_INSTALLATION);
+        }
+    }
+    if (bPanelConverted)
+        MovePanelLinkedObjects();
+}
+
+void CVoProject::MovePanelLinkedObjects()
+{
+    const std::map<int, CVoNode*> nodes = IndexNodes(m_nodeInstallationTree);
+    for (auto& [id, object] : m_mapInstallationObjects) {
+        const DeviceType nType = object->GetDeviceType();
+        if (nType != DEVTYPE_CONSUMER && nType != DEVTYPE_REFERENCE)
+            continue;
+        const int nLink = GetOwnPanelLink(*object);
+        if (nLink == -1)
+            continue;
+        const auto node = nodes.find(id);
+        const auto panelNode = nodes.find(FindPanelObjectId(nLink));
+        if (node != nodes.end() && panelNode != nodes.end() && node->second->GetParent() != nullptr &&
+            !panelNode->second->IsWithin(node->second)) {
+            // Below a node of its own subtree the object would hang in a cycle: it stays.
+            CVoNode* parent = node->second->GetParent();
+            panelNode->second->AddChild(parent->RemoveChild(node->second));
+        }
+        object->RemoveProperty("PanelLinkID");
+    }
+}
+
+void CVoProject::MigrateCablesBelowReferences()
+{
+    const int nTransparent = CVoAssembly::FindGenericAssembly(DEVTYPE_CABLE, true);
+    if (nTransparent < 0)
+        return;
+    const std::map<int, CVoNode*> nodes = IndexNodes(m_nodeInstallationTree);
+    for (auto& [id, object] : m_mapInstallationObjects) {
+        if (object->GetDeviceType() != DEVTYPE_CABLE)
+            continue;
+        const auto node = nodes.find(id);
+        if (node == nodes.end() || node->second->GetParent() == nullptr)
+            continue;
+        const CVoComponent* parent = node->second->GetParent()->GetComponent(m_mapInstallationObjects);
+        if (parent != nullptr && parent->GetDeviceType() == DEVTYPE_REFERENCE)
+            object->SetAssemblyID(nTransparent);
+    }
+}
+
+void CVoProject::PurgeUnusedGroups()
+{
+    UpdateQuantities(true);
+    std::erase_if(m_mapAssemblies,
+                  [](const auto& entry) { return entry.second->IsGrouped() && entry.second->GetQuantity() == 0; });
+}

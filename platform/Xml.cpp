@@ -1,20 +1,18 @@
 #include "platform/Xml.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/FileException.h"
+
 #include "platform/Codepage.h"
 
 #include <pugixml.hpp>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -152,37 +150,6 @@ public:
     void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
     std::string text;
 };
-
-class FileWriter final : public pugi::xml_writer {
-public:
-    explicit FileWriter(int fd) noexcept : m_fd(fd) {}
-    void write(const void* data, std::size_t size) override
-    {
-        const char* bytes = static_cast<const char*>(data);
-        while (size > 0 && error == 0) {
-            ssize_t written = ::write(m_fd, bytes, size);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                error = errno;
-                return;
-            }
-            bytes += written;
-            size -= static_cast<std::size_t>(written);
-        }
-    }
-    int error = 0;
-
-private:
-    int m_fd;
-};
-
-std::string SystemText(int error) { return std::system_category().message(error); }
-
-[[noreturn]] void ThrowFileError(const std::string& what, const fs::path& path, int error)
-{
-    throw XmlException(XmlErrorCode::Fail, what + " " + Quoted(path.string()) + ": " + SystemText(error));
-}
 
 // Line and column of a byte offset, counted in the file as it was read.
 void LocateOffset(std::string_view text, std::ptrdiff_t offset, int& line, int& column)
@@ -681,61 +648,11 @@ std::string XmlDocument::SaveString() const
 
 void XmlDocument::SaveFile(const fs::path& path) const
 {
-    // Replacing a link replaces the file it points to, not the link.
-    fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    static std::atomic<unsigned> counter{0};
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                              std::to_string(counter.fetch_add(1)));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            ThrowFileError("Cannot create a file next to", target, errno);
-    }
-    if (fd < 0)
-        ThrowFileError("Cannot create a file next to", target, EEXIST);
-
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
-
-    int error = 0;
+    const std::string text = SaveString();
     try {
-        FileWriter writer(fd);
-        if (m_doc)
-            PrintDocument(*m_doc, writer);
-        error = writer.error;
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        ThrowFileError("Cannot write the file", target, error);
-    }
-
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+        WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    } catch (const FileException& e) {
+        throw XmlException(XmlErrorCode::Fail, e.what());
     }
 }
 

@@ -3,11 +3,16 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 
+#include "model/Document.h"
 #include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/Project.h"
+#include "platform/DocumentWindow.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+
+CVoApp::CVoApp() = default;
+CVoApp::~CVoApp() = default;
 
 bool CVoApp::OnInit()
 {
@@ -15,7 +20,21 @@ bool CVoApp::OnInit()
     SetPromptSink(std::make_unique<CVoMessageBoxSink>());
     CVoProject::SetApplicationFolder(InstallationFolder().string());
     LoadSharedData();
-    m_pMainFrame = new CMainFrame();
+    // One document for the run; the previous one (a test starting the program again) goes first,
+    // so that only one live project exists at a time.
+    m_pDocument.reset();
+    m_pDocument = std::make_unique<CVoDoc>();
+    m_pMainFrame = new CMainFrame(*m_pDocument);
+    SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
+    m_pDocument->OnNewDocument();
+    // A project named on the command line opens over the new one, which stays when it fails.
+    for (int i = 1; i < argc; ++i) {
+        const wxString argument = argv[i];
+        if (!argument.StartsWith("-")) {
+            m_pDocument->OpenDocumentFile(argument.utf8_string());
+            break;
+        }
+    }
     m_pMainFrame->Show(true);
     SetTopWindow(m_pMainFrame);
     return true;
@@ -24,6 +43,8 @@ bool CVoApp::OnInit()
 int CVoApp::OnExit()
 {
     m_pMainFrame = nullptr;
+    SetDocumentWindow(nullptr);
+    m_pDocument.reset();
     ReleaseSharedData();
     SetPromptSink(nullptr);
     return wxApp::OnExit();

@@ -438,6 +438,18 @@ TEST_F(TitleBlockTest, RebuildScalesTheFrameSoThatTheWholePageFitsInside)
     EXPECT_EQ(LinesOf(*pCached).at(0)->GetPenWidth(), UnitsPerMm / 4);
 }
 
+TEST_F(TitleBlockTest, RebuildingAgainKeepsThePageSize)
+{
+    CVoPaper paper;
+    ASSERT_TRUE(paper.SetPageSize(12000 * kMm, 10000 * kMm));
+    RebuildTitleBlock(paper, TITLEBLOCK_PLAIN, 8);
+    const CSize size = paper.GetPageSize();
+    // Each open of a project rebuilds the title blocks of its pages.
+    for (int i = 0; i < 5; ++i)
+        RebuildTitleBlock(paper, TITLEBLOCK_PLAIN, 8);
+    EXPECT_EQ(paper.GetPageSize(), size);
+}
+
 TEST_F(TitleBlockTest, RebuildReplacesTheTitleBlockAboveTheBackground)
 {
     CVoPaper paper;

@@ -15,7 +15,7 @@ TEST(MainFrame, StartsCaptionedAndClosesCleanly)
     ASSERT_NE(frame, nullptr);
     PumpEvents();
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ(frame->GetTitle(), "Plantora");
+    EXPECT_EQ(frame->GetTitle(), "Senza titolo - Plantora");
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
 
     EXPECT_TRUE(frame->Close(true));

@@ -1,0 +1,76 @@
+#include "editing/ToolFactory.h"
+
+#include <array>
+
+#include "drawing/ProgramData.h"
+#include "editing/FuncToolSelect.h"
+
+namespace {
+
+using ToolMaker = std::unique_ptr<CVoFuncTool> (*)(CVoProject* pProject, int nMode);
+
+// A tool whose class is not built yet is made as the select tool; its line below names its maker
+// once it exists.
+std::unique_ptr<CVoFuncTool> MakeSelect(CVoProject* pProject, int)
+{
+    return std::make_unique<CVoFuncToolSelect>(pProject);
+}
+
+struct ToolEntry {
+    ToolMaker make;
+    int nRecordedId;
+    // Rotation and mirror direction, 0 or 1.
+    int nMode;
+    // Set before the cable tool is made; -1 for the other tools.
+    int nCableRouteMode;
+};
+
+// Indexed by ToolId. The busbar row has no tool.
+constexpr std::array<ToolEntry, 34> kTools{{
+    {MakeSelect, TOOL_SELECT, 0, -1},
+    {MakeSelect, TOOL_PAN, 0, -1},
+    {MakeSelect, TOOL_MEASURE, 0, -1},
+    {MakeSelect, TOOL_ORIGIN, 0, -1},
+    {nullptr, TOOL_SELECT, 0, -1},
+    {MakeSelect, TOOL_ZOOM, 0, -1},
+    {MakeSelect, TOOL_DRAW_LINE, 0, -1},
+    {MakeSelect, TOOL_DRAW_ELLIPSE, 0, -1},
+    {MakeSelect, TOOL_DRAW_POLYGON, 0, -1},
+    {MakeSelect, TOOL_DRAW_POLYLINE, 0, -1},
+    {MakeSelect, TOOL_DRAW_SPLINE, 0, -1},
+    {MakeSelect, TOOL_DRAW_TEXT, 0, -1},
+    {MakeSelect, TOOL_DRAW_DIMENSION, 0, -1},
+    {MakeSelect, TOOL_ROTATE_RIGHT, 0, -1},
+    {MakeSelect, TOOL_ROTATE_RIGHT, 1, -1},
+    {MakeSelect, TOOL_MIRROR_VERTICAL, 0, -1},
+    {MakeSelect, TOOL_MIRROR_VERTICAL, 1, -1},
+    {MakeSelect, TOOL_DRAW_CHANNEL, 0, -1},
+    {MakeSelect, TOOL_DRAW_ROOM, 0, -1},
+    {MakeSelect, TOOL_DRAW_ROOM_BY_VECTORS, 0, -1},
+    {MakeSelect, TOOL_CONNECT, 0, -1},
+    {MakeSelect, TOOL_UNCONNECT, 0, -1},
+    {MakeSelect, TOOL_CABLE_LINEAR, 0, 1},
+    {MakeSelect, TOOL_CABLE_ORTHOGONAL, 0, 0},
+    {MakeSelect, TOOL_CABLE_CURVED, 0, 2},
+    {MakeSelect, TOOL_CABLE_SPLINE, 0, 3},
+    {MakeSelect, TOOL_CUT, 0, -1},
+    {MakeSelect, TOOL_COPY, 0, -1},
+    {MakeSelect, TOOL_ADD, 0, -1},
+    {MakeSelect, TOOL_OFFSET_TAG_TEXT, 0, -1},
+    {MakeSelect, TOOL_DISTANCE, 0, -1},
+    {MakeSelect, TOOL_BACKGROUND, 0, -1},
+    {MakeSelect, TOOL_GROUP, 0, -1},
+    {MakeSelect, TOOL_UNGROUP, 0, -1},
+}};
+
+}  // namespace
+
+CreatedTool CreateFuncTool(int nToolId, CVoProject* pProject)
+{
+    if (nToolId < 0 || nToolId >= static_cast<int>(kTools.size()) || kTools[nToolId].make == nullptr)
+        return {};
+    const ToolEntry& entry = kTools[nToolId];
+    if (entry.nCableRouteMode >= 0)
+        CableRouteMode = entry.nCableRouteMode;
+    return {entry.make(pProject, entry.nMode), entry.nRecordedId};
+}

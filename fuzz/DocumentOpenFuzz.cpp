@@ -1,0 +1,27 @@
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "drawing/ProgramData.h"
+#include "fuzz/FuzzSupport.h"
+#include "model/Document.h"
+
+// A project file opened by the document: a file it refuses must leave the open project as it was.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static CVoDoc* document = [] {
+        RegisterModelClasses();
+        FuzzSupport::SilencePrompts();
+        ApplicationFolder = (FuzzSupport::ScratchFolder() / "install").string() + "/";
+        ::setenv("PLANTORA_USER_HOME", (FuzzSupport::ScratchFolder() / "user").c_str(), 1);
+        return new CVoDoc();
+    }();
+    document->OnNewDocument();
+    document->m_project.SetProperty("ProjectName", "Kept");
+    const std::filesystem::path path = FuzzSupport::ScratchFolder() / "input.vop";
+    FuzzSupport::WriteFile(path, data, size);
+    if (!document->OnOpenDocument(path) && document->m_project.GetProjectName() != "Kept")
+        std::abort();
+    return 0;
+}

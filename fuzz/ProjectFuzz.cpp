@@ -1,0 +1,34 @@
+#include <stdlib.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drawing/ProgramData.h"
+#include "fuzz/FuzzSupport.h"
+#include "model/Project.h"
+#include "platform/Archive.h"
+
+// A project file, opened as the document opens one and, when it reads, saved again.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static CVoProject* project = [] {
+        RegisterModelClasses();
+        FuzzSupport::SilencePrompts();
+        ApplicationFolder = (FuzzSupport::ScratchFolder() / "install").string() + "/";
+        ::setenv("PLANTORA_USER_HOME", (FuzzSupport::ScratchFolder() / "user").c_str(), 1);
+        auto* live = new CVoProject();
+        live->Reset();
+        return live;
+    }();
+    Archive ar{std::span<const std::uint8_t>(data, size)};
+    std::string error;
+    if (project->LoadFrom(ar, error)) {
+        std::vector<std::uint8_t> stored;
+        Archive out(stored, Archive::Mode::Store);
+        project->Serialize(out);
+        out.Close();
+    }
+    return 0;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/Project.h"
+#include "model/TreeType.h"
+#include "platform/Types.h"
+
+class Archive;
+class CDeviceContext;
+class CVoFuncTool;
+class ITreeControl;
+
+// The central views; also the item data of the project tree and a command range of the main
+// frame (39000 to 39025).
+enum DocViewId : int {
+    VIEW_PROPERTIES = 39000,
+    VIEW_DOCUMENTS = 39001,
+    VIEW_ASSEMBLIES = 39002,
+    VIEW_INSTALLATION_DOCUMENTS = 39003,
+    VIEW_INSTALLATION_TREE = 39006,
+    VIEW_INSTALLATION_DRAWINGS = 39007,
+    VIEW_INSTALLATION_ASSEMBLIES = 39008,
+    VIEW_CATEGORY_TREE = 39009,
+    VIEW_VIEWPOINTS = 39010,
+    VIEW_PANEL_PROPERTIES = 39016,
+    VIEW_PANEL_ASSEMBLIES = 39017,
+    VIEW_CIRCUIT_TREE = 39018,
+    VIEW_CIRCUIT_DIAGRAMS = 39019,
+    VIEW_CABINET_TREE = 39020,
+    VIEW_CABINET_DRAWINGS = 39021,
+    VIEW_PANEL_DOCUMENTS = 39022,
+};
+inline constexpr int kFirstViewId = 39000;
+inline constexpr int kLastViewId = 39025;
+
+// Commands the document sends or posts to the main frame as notifications.
+enum MainFrameNotification : int {
+    ID_SYMBOLS_BAR_MODE = 32754,
+    ID_FOCUS_MAIN_FRAME = 32755,
+    ID_REFRESH_PROJECT_TREE = 32756,
+    ID_REFRESH_SYMBOLS_BAR = 32900,
+};
+
+// The one document of the program: it embeds the live project, owns the current tool of the page
+// views, remembers the central view, and opens, saves and starts projects. It reaches the window
+// through the installed document window (platform/DocumentWindow.h).
+class CVoDoc {
+public:
+    CVoDoc();
+    ~CVoDoc();
+    CVoDoc(const CVoDoc&) = delete;
+    CVoDoc& operator=(const CVoDoc&) = delete;
+
+    void DeleteTool();
+    // The tool factory of the page views: makes the tool of the id current and starts it. A
+    // one-shot tool does its work in its constructor and leaves the previous tool current.
+    bool SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId,
+                 bool bOneShot);
+
+    // A new project from the template.
+    bool OnNewDocument();
+    // Reads the project file; on failure the project it had stays and the cause is reported.
+    bool OnOpenDocument(const std::filesystem::path& path);
+    void Serialize(Archive& ar);
+    void DeleteContents();
+    // Asks whether to save a modified project; false when the user cancels or the save fails.
+    bool SaveModified();
+    void SwitchView(int nViewId, int nPanelIndex);
+    void FillTree(ITreeControl& tree, TreeType nTreeType);
+    // Reads a template into the project when the file exists.
+    void LoadTemplate(const std::filesystem::path& path);
+
+    // The File commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Opens a file named outside the open dialog (recent files, the command line) after the save
+    // question; false when it was not opened.
+    bool OpenDocumentFile(const std::filesystem::path& path);
+
+    // What the framework's document keeps.
+    const std::string& GetTitle() const noexcept { return m_strTitle; }
+    void SetTitle(const std::string& strTitle);
+    const std::filesystem::path& GetPathName() const noexcept { return m_pathName; }
+    // The path and the title from its file name; the recent files get it when asked.
+    void SetPathName(const std::filesystem::path& path, bool bAddToRecentFiles);
+    bool IsModified() const noexcept { return m_bModified; }
+    void SetModifiedFlag(bool bModified = true);
+    void UpdateAllViews();
+
+    CVoFuncTool* GetFuncTool() const noexcept { return m_pFuncTool.get(); }
+    int GetToolId() const noexcept { return m_nToolId; }
+    int GetViewId() const noexcept { return m_nViewId; }
+    // Setting -1 makes the next switch rebuild the view.
+    void SetViewId(int nViewId) noexcept { m_nViewId = nViewId; }
+
+    CVoProject m_project;
+
+private:
+    // Saves as the Save As dialog chooses; false when cancelled or failed.
+    bool SaveAs();
+    // Writes the project to the path atomically; false, with the cause reported, when that fails.
+    bool WriteProject(const std::filesystem::path& path);
+    void InstallSelectTool();
+    // The first step of DeleteContents: a panel's view gives way to the project's properties.
+    void LeavePanelView();
+    void ShowTitle() const;
+
+    std::int32_t m_nToolId = 0;
+    std::unique_ptr<CVoFuncTool> m_pFuncTool;
+    std::int32_t m_nViewId = 0;
+
+    std::filesystem::path m_pathName;
+    std::string m_strTitle;
+    bool m_bModified = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+// How the document reaches the main window: the UI installs one at start-up that shows the file
+// dialogs, posts commands to the main frame and swaps the central view; tests install a recorder.
+// Without one there is no window: dialogs are cancelled and everything else does nothing.
+
+struct FileDialogOptions {
+    bool bOpen = true;
+    std::string strTitle;
+    // Pairs of label and pattern separated by '|', ending in '|' ("Progetti(*.vop)|*.vop|").
+    std::string strFilter;
+    // Without the dot ("vop").
+    std::string strDefaultExtension;
+    std::filesystem::path initialFolder;
+    std::string strInitialName;
+};
+
+// A central view to create: the run-time class name the view table gives, the tree or list scope
+// it shows (a TreeType value) and its title.
+struct ViewRequest {
+    std::string strViewClass;
+    int nScope = -1;
+    std::string strTitle;
+};
+
+class IDocumentWindow {
+public:
+    virtual ~IDocumentWindow() = default;
+
+    // The chosen path, or nothing when the dialog was cancelled.
+    virtual std::optional<std::filesystem::path> ShowFileDialog(const FileDialogOptions& options) = 0;
+    // Queued for the main frame, handled after the current command.
+    virtual void PostCommand(int nCommand) = 0;
+    // Handled by the main frame before the call returns.
+    virtual void SendCommand(int nCommand) = 0;
+    // True when the main frame exists and shows a central view of the document.
+    virtual bool HasView() const = 0;
+    // Locks window updates and empties a central tab view, before a view switch.
+    virtual void BeginViewSwitch() = 0;
+    // Replaces the central view by a new one of the request and gives the frame the document's title.
+    virtual void ReplaceView(const ViewRequest& request, const std::string& strDocumentTitle) = 0;
+    virtual void SetCaption(const std::string& strCaption) = 0;
+    // Unlocks window updates after a view switch.
+    virtual void EndViewSwitch() = 0;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    // Every view rebuilds what it shows from the project.
+    virtual void UpdateAllViews() = 0;
+    // The document's title or modified flag changed.
+    virtual void ShowDocumentTitle(const std::string& strTitle, bool bModified) = 0;
+};
+
+// Installs the window (nullptr removes it) and returns the one installed before.
+std::unique_ptr<IDocumentWindow> SetDocumentWindow(std::unique_ptr<IDocumentWindow> window);
+IDocumentWindow* GetDocumentWindow() noexcept;

@@ -1,0 +1,344 @@
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalog/ProgramData.h"
+#include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
+#include "drawing/DataPolygon.h"
+#include "model/Panel.h"
+#include "model/Viewpoint.h"
+#include "platform/Archive.h"
+#include "support/ProjectFixture.h"
+#include "support/RecordBytes.h"
+
+namespace {
+
+using TestBytes::Bytes;
+
+constexpr const char* kNewerVersionMessage = "File format of project missmatch with current version...";
+
+class ProjectFileTest : public ProjectFixture {
+protected:
+    static constexpr std::uint16_t kGenericCableAssembly = 11;
+
+    Bytes Store()
+    {
+        Bytes bytes;
+        Archive ar(bytes, Archive::Mode::Store);
+        project.Serialize(ar);
+        ar.Close();
+        return bytes;
+    }
+
+    bool Load(const Bytes& bytes, std::string& error)
+    {
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        return project.LoadFrom(ar, error);
+    }
+
+    void LoadOrFail(const Bytes& bytes)
+    {
+        std::string error;
+        ASSERT_TRUE(Load(bytes, error)) << error;
+    }
+
+    // The stored project with another version text, as an older build wrote the same body.
+    Bytes StoreAsVersion(const std::string& strVersion)
+    {
+        Bytes bytes = Store();
+        EXPECT_EQ(bytes[0], 1);
+        EXPECT_EQ(bytes[1], '6');
+        Bytes older = TestBytes::String(strVersion);
+        older.insert(older.end(), bytes.begin() + 2, bytes.end());
+        return older;
+    }
+
+    // Two panels, several pages, and an object of every kind with its symbol.
+    void FillProject()
+    {
+        project.SetProperty("ProjectName", "Villa Rossi");
+        project.SetProperty("GeneralAutomaticAnnotation", "Off");
+        project.m_mapPrices["P1"] = "12.50";
+        project.AddInstallationPage();
+        project.AddInstallationPage();
+        for (const char* name : {"Main", "Garage"}) {
+            auto panel = std::make_unique<CVoPanel>();
+            panel->SetProperty("PanelName", name);
+            panel->AddStandardMaterial(kSocketAssembly);
+            project.m_arrPanels.push_back(std::move(panel));
+        }
+        AddCategoryObject(20, "Lighting");
+        AddObject(1, kPanelAssembly, ID_NONE, {{"PanelID", "0"}});
+        AddObject(2, kSocketAssembly, 1, {{"CategoryID", "20"}});
+        AddObject(3, kCableAssembly, 2);
+        AddObject(4, kReferenceAssembly);
+        AddObject(5, kChannelAssembly);
+        AddObject(6, kRoomAssembly, ID_NONE, {{"RoomName", "Kitchen"}});
+        AddObject(7, kWallAssembly);
+        AddObject(8, kGraphicAssembly);
+        AddObject(9, kLuminaireAssembly, 1);
+        for (int id = 1; id <= 9; ++id)
+            PlaceSymbol(Page(id % 3), id, CPoint(id * 1000, 2000));
+        project.AddViewpoint("Plan");
+    }
+};
+
+TEST_F(ProjectFileTest, StoredReadAndStoredAgainGivesTheSameBytes)
+{
+    FillProject();
+    // Opening gives objects with values of their own their grouped assemblies: the project as
+    // the program holds it after an open is the one that round-trips.
+    LoadOrFail(Store());
+    const Bytes first = Store();
+    LoadOrFail(first);
+    EXPECT_EQ(project.m_arrPanels.size(), 2u);
+    EXPECT_EQ(project.m_arrInstallationPages.size(), 3u);
+    EXPECT_EQ(project.m_mapInstallationObjects.size(), 10u);
+    EXPECT_EQ(project.GetProperty("ProjectName"), "Villa Rossi");
+    EXPECT_EQ(project.GetPanelName(1), "Garage");
+    ASSERT_NE(NodeOf(3), nullptr);
+    EXPECT_EQ(NodeOf(3)->GetParent(), NodeOf(2));
+    EXPECT_EQ(project.m_nodeCategoryTree.GetChild(0)->GetID(), 20);
+    EXPECT_EQ(Store(), first);
+}
+
+TEST_F(ProjectFileTest, StoringSetsTheLanguageAndEmptiesTheUndoStacks)
+{
+    project.PushUndo(TREE_INSTALLATION);
+    project.Undo(TREE_INSTALLATION);
+    project.PushUndo(TREE_INSTALLATION);
+    project.m_nSelectedInstallationId = 3;
+    project.m_nCurrentInstallationPage = 1;
+    Store();
+    EXPECT_EQ(project.GetProperty("GeneralProjectLanguage"), "ITA");
+    EXPECT_EQ(project.m_strVersion, "6");
+    EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION));
+    EXPECT_FALSE(project.CanRedo(TREE_INSTALLATION));
+    EXPECT_EQ(project.m_nSelectedInstallationId, ID_NONE);
+    EXPECT_EQ(project.m_nCurrentInstallationPage, 0);
+}
+
+TEST_F(ProjectFileTest, ASmallProjectFileHoldsTheseBytes)
+{
+    using namespace TestBytes;
+    project.Clear();
+    project.SetProperty("ProjectName", "Demo");
+    project.m_mapPrices["P1"] = "12.50";
+    project.m_nodeInstallationTree.AddChild(std::make_unique<CVoNode>(7));
+    project.m_nodeCategoryTree.AddChild(std::make_unique<CVoNode>(3));
+    project.m_mapDefaultSets["Cable"]["Comment"] = "Red";
+    const Bytes expected = RecordBytes()
+                               .String("6")
+                               .Count(0)
+                               .Count(0)
+                               .Count(0)
+                               .Map({{"GeneralProjectLanguage", "ITA"}, {"ProjectName", "Demo"}})
+                               .Map({{"P1", "12.50"}})
+                               .Int32s({-1, 1})
+                               .Count(1)
+                               .NewClass("CVoNode", 1)
+                               .Int32s({7, 1})
+                               .Count(0)
+                               .Count(0)
+                               .Count(0)
+                               .Int32s({-1, 1})
+                               .Count(1)
+                               .Word(0x8001)
+                               .Int32s({3, 1})
+                               .Count(0)
+                               .Count(1)
+                               .String("Cable")
+                               .NewClass("CMapStringToString", 0)
+                               .Map({{"Comment", "Red"}})
+                               .Count(0)
+                               .bytes();
+    EXPECT_EQ(Store(), expected);
+
+    LoadOrFail(expected);
+    EXPECT_EQ(project.GetProperty("ProjectName"), "Demo");
+    EXPECT_EQ(project.m_mapPrices.count("P1"), 1u);
+    ASSERT_EQ(project.m_nodeInstallationTree.GetChildCount(), 1u);
+    EXPECT_EQ(project.m_nodeInstallationTree.GetChild(0)->GetID(), 7);
+    EXPECT_EQ(project.m_mapDefaultSets["Cable"]["Comment"], "Red");
+}
+
+TEST_F(ProjectFileTest, ANewerVersionIsRefusedAndChangesNothing)
+{
+    FillProject();
+    for (const char* version : {"7", "12", "99999999999999999999"}) {
+        const Bytes newer = StoreAsVersion(version);
+        project.SetProperty("ProjectName", "Open");
+        std::string error;
+        EXPECT_FALSE(Load(newer, error)) << version;
+        EXPECT_EQ(error, kNewerVersionMessage);
+        EXPECT_EQ(project.GetProperty("ProjectName"), "Open");
+        EXPECT_EQ(project.m_mapInstallationObjects.size(), 10u);
+        EXPECT_EQ(project.m_arrPanels.size(), 2u);
+        EXPECT_EQ(ProjectAssemblies, &project.m_mapAssemblies);
+    }
+}
+
+TEST_F(ProjectFileTest, TheVersionIsTheTextsLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        int version;
+    };
+    for (const Case& c : {Case{"6", 6}, Case{"4", 4}, Case{"3", 3}, Case{"", 0}, Case{"abc", 0}, Case{"5b", 5},
+                          Case{"06", 6}, Case{"-1", 0}, Case{" 7", 0}})
+        EXPECT_EQ(CVoProject::ParseFileVersion(c.text), c.version) << '"' << c.text << '"';
+    EXPECT_GT(CVoProject::ParseFileVersion("99999999999999999999"), 6);
+}
+
+TEST_F(ProjectFileTest, AFileCutShortIsRefusedAndTheOpenProjectStays)
+{
+    FillProject();
+    LoadOrFail(Store());
+    const Bytes whole = Store();
+    for (std::size_t size = 0; size < whole.size(); size += 1 + size / 64) {
+        const Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        std::string error;
+        ASSERT_FALSE(Load(prefix, error)) << size << " bytes";
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(ProjectAssemblies, &project.m_mapAssemblies);
+    EXPECT_EQ(ProjectPartRecords, &project.m_mapPartRecords);
+    EXPECT_EQ(Store(), whole);
+}
+
+TEST_F(ProjectFileTest, LoadingTakesTheCatalogsCurrentRecords)
+{
+    PartRecordMap catalog;
+    auto updated = std::make_unique<CVoEquipment>();
+    updated->SetPartnumber("P1");
+    updated->SetProperty("DeviceType", "Consumer");
+    updated->SetProperty("Description", "Socket outlet 16 A");
+    catalog["P1"] = std::move(updated);
+    const Bytes bytes = Store();
+    ScopedOverride<PartRecordMap> current(PartsCatalogMap, std::move(catalog));
+    LoadOrFail(bytes);
+    EXPECT_EQ(project.m_mapPartRecords.at("P1")->GetProperty("Description"), "Socket outlet 16 A");
+    // A record the catalog does not hold keeps its stored data.
+    EXPECT_EQ(project.m_mapPartRecords.at("P2")->GetProperty("Description"), "Luminaire");
+}
+
+TEST_F(ProjectFileTest, LoadingResetsSelectionIndicesAndStacks)
+{
+    FillProject();
+    const Bytes bytes = Store();
+    project.m_nActiveViewpoint = 1;
+    project.m_nSelectedInstallationId = 2;
+    project.m_arrSelection = {1, 2};
+    project.PushUndo(TREE_INSTALLATION);
+    LoadOrFail(bytes);
+    EXPECT_EQ(project.m_nActiveViewpoint, 0);
+    EXPECT_EQ(project.m_nActivePanel, 0);
+    EXPECT_EQ(project.m_nSelectedInstallationId, ID_NONE);
+    EXPECT_TRUE(project.m_arrSelection.empty());
+    EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION));
+    EXPECT_EQ(ProjectAssemblies, &project.m_mapAssemblies);
+    EXPECT_EQ(ProjectPropertyMap, &project.m_mapProperties);
+}
+
+// Files of older versions: the same body under an older version text, with the data those
+// versions held.
+class ProjectFileMigrationTest : public ProjectFileTest {
+protected:
+    ProjectFileMigrationTest()
+    {
+        Kind(kGenericCableAssembly, DEVTYPE_CABLE, {{"Transparent", "On"}, {"GenericPart", "On"}});
+        project.m_arrPanels.push_back(std::make_unique<CVoPanel>());
+        AddObject(1, kPanelAssembly, ID_NONE, {{"PanelLinkID", "0"}, {"Visibility", "Off"}});
+        AddObject(2, kSocketAssembly, ID_NONE, {{"PanelLinkID", "0"}});
+        AddObject(3, kRoomAssembly, ID_NONE, {{"Location", "Kitchen"}});
+        AddObject(4, kChannelAssembly);
+        AddObject(5, kWallAssembly);
+        AddObject(6, kReferenceAssembly);
+        AddObject(7, kCableAssembly, 6);
+        AddObject(8, kCableAssembly);
+        // A room of 4 by 3 metres.
+        CVoDataCollection& room = PlaceSymbol(Page(), 3);
+        room.AddData(std::make_unique<CVoDataPolygon>(0, 3000 * UnitsPerMm, 4000 * UnitsPerMm, 0, false, RGB(0, 0, 0),
+                                                      RGB(255, 255, 255), 0));
+        PlaceSymbol(Page(), 4);
+        PlaceSymbol(Page(), 5);
+        auto line = std::make_unique<CVoDataLine>();
+        line->SetStart(0, 0);
+        line->SetEnd(2500 * UnitsPerMm, 0);
+        PlaceSymbol(Page(), 8).AddData(std::move(line));
+    }
+
+    CVoDataCollection& SymbolOf(int nID) { return *project.FindObjectGraphics(0, TREE_INSTALLATION, nID); }
+};
+
+TEST_F(ProjectFileMigrationTest, VersionThreeReceivesAllThreeMigrations)
+{
+    LoadOrFail(StoreAsVersion("3"));
+    EXPECT_FALSE(ObjectAt(1).HasOwnProperty("Visibility"));
+    EXPECT_EQ(ObjectAt(1).GetPanelID(), 0);
+    EXPECT_FALSE(ObjectAt(1).HasOwnProperty("PanelLinkID"));
+    // The consumer fed by the panel now hangs below it.
+    EXPECT_EQ(NodeOf(2)->GetParent(), NodeOf(1));
+    EXPECT_FALSE(ObjectAt(2).HasOwnProperty("PanelLinkID"));
+
+    EXPECT_EQ(SymbolOf(3).GetKind(), KIND_ROOM);
+    EXPECT_EQ(ObjectAt(3).GetProperty("RoomSize"), "12.00m\xC2\xB2");
+    EXPECT_EQ(ObjectAt(3).GetProperty("RoomName"), "Kitchen");
+    EXPECT_FALSE(ObjectAt(3).HasOwnProperty("Location"));
+    EXPECT_EQ(SymbolOf(4).GetKind(), KIND_CHANNEL);
+    EXPECT_EQ(SymbolOf(5).GetKind(), KIND_BUILDING);
+    EXPECT_EQ(SymbolOf(8).GetKind(), KIND_CABLE);
+    EXPECT_EQ(ObjectAt(8).GetWidth(), 2500 * UnitsPerMm);
+
+    EXPECT_EQ(ObjectAt(7).GetAssemblyID(), kGenericCableAssembly);
+    // Only a cable below a reference.
+    EXPECT_NE(ObjectAt(8).GetAssemblyID(), kGenericCableAssembly);
+}
+
+TEST_F(ProjectFileMigrationTest, VersionFourLosesVisibilityAndGetsTransparentCablesOnly)
+{
+    LoadOrFail(StoreAsVersion("4"));
+    EXPECT_FALSE(ObjectAt(1).HasOwnProperty("Visibility"));
+    EXPECT_EQ(ObjectAt(7).GetAssemblyID(), kGenericCableAssembly);
+    EXPECT_EQ(ObjectAt(1).GetProperty("PanelLinkID"), "0");
+    EXPECT_EQ(NodeOf(2)->GetParent(), &project.m_nodeInstallationTree);
+    EXPECT_EQ(ObjectAt(3).GetProperty("Location"), "Kitchen");
+    EXPECT_EQ(ObjectAt(3).GetProperty("RoomSize"), "");
+    EXPECT_NE(SymbolOf(3).GetKind(), KIND_ROOM);
+}
+
+TEST_F(ProjectFileMigrationTest, VersionsFiveAndSixAreReadAsTheyAre)
+{
+    for (const char* version : {"5", "6"}) {
+        LoadOrFail(StoreAsVersion(version));
+        EXPECT_EQ(ObjectAt(1).GetProperty("Visibility"), "Off") << version;
+        EXPECT_NE(ObjectAt(7).GetAssemblyID(), kGenericCableAssembly);
+        EXPECT_EQ(ObjectAt(2).GetProperty("PanelLinkID"), "0");
+    }
+}
+
+TEST_F(ProjectFileMigrationTest, AVersionThatIsNoNumberCountsAsZero)
+{
+    LoadOrFail(StoreAsVersion("x"));
+    EXPECT_EQ(ObjectAt(3).GetProperty("RoomName"), "Kitchen");
+    EXPECT_EQ(ObjectAt(7).GetAssemblyID(), kGenericCableAssembly);
+    EXPECT_EQ(project.m_strVersion, "x");
+}
+
+TEST_F(ProjectFileMigrationTest, APanelInsideTheConsumersOwnBranchIsNoPlaceToMoveItTo)
+{
+    // The panel object hangs below the consumer it feeds: the move would make a cycle.
+    CVoNode* panel = NodeOf(1);
+    NodeOf(2)->AddChild(panel->GetParent()->RemoveChild(panel));
+    LoadOrFail(StoreAsVersion("3"));
+    EXPECT_EQ(NodeOf(1)->GetParent(), NodeOf(2));
+    EXPECT_EQ(NodeOf(2)->GetParent(), &project.m_nodeInstallationTree);
+    EXPECT_FALSE(ObjectAt(2).HasOwnProperty("PanelLinkID"));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileException.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    AtomicFileTest()
+        : m_folder(fs::path(PLANTORA_TEST_OUTPUT) / "atomic-file" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())
+    {
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+
+    // Nothing but the named files: no temporary file is left behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions)
+{
+    const fs::path target = m_folder / "project.vop";
+    WriteFileAtomically(target, Bytes("old"));
+    ::chmod(target.c_str(), 0640);
+    WriteFileAtomically(target, Bytes("new contents"));
+    EXPECT_EQ(ReadText(target), "new contents");
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"project.vop"});
+}
+
+TEST_F(AtomicFileTest, AWriteThatFailsHalfWayLeavesTheOldFile)
+{
+    const fs::path target = m_folder / "project.vop";
+    WriteFileAtomically(target, Bytes("the old project"));
+
+    // The file size limit makes the write fail after its first bytes, as a full disk would.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    try {
+        WriteFileAtomically(target, std::vector<std::uint8_t>(100000, 'x'));
+    } catch (const FileException& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadText(target), "the old project");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"project.vop"});
+}
+
+TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileIsAFileError)
+{
+    const fs::path missing = m_folder / "no such folder" / "project.vop";
+    EXPECT_THROW(WriteFileAtomically(missing, Bytes("x")), FileException);
+    fs::create_directories(m_folder / "folder.vop" / "inside");
+    EXPECT_THROW(WriteFileAtomically(m_folder / "folder.vop", Bytes("x")), FileException);
+    EXPECT_TRUE(fs::is_directory(m_folder / "folder.vop" / "inside"));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"folder.vop"});
+}
+
+}  // namespace

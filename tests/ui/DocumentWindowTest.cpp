@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/menu.h>
+
+#include "model/Document.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/RecentFiles.h"
+#include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
+#include "ui/App.h"
+#include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The frame's own window with the file dialogs answered from a script.
+class ScriptedDialogs final : public IDocumentWindow {
+public:
+    ScriptedDialogs(std::unique_ptr<IDocumentWindow> frame, std::deque<fs::path>& answers)
+        : m_frame(std::move(frame)), m_answers(answers)
+    {
+    }
+    std::optional<fs::path> ShowFileDialog(const FileDialogOptions&) override
+    {
+        if (m_answers.empty())
+            return std::nullopt;
+        fs::path answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    void PostCommand(int nCommand) override { m_frame->PostCommand(nCommand); }
+    void SendCommand(int nCommand) override { m_frame->SendCommand(nCommand); }
+    bool HasView() const override { return m_frame->HasView(); }
+    void BeginViewSwitch() override { m_frame->BeginViewSwitch(); }
+    void ReplaceView(const ViewRequest& request, const std::string& strTitle) override
+    {
+        m_frame->ReplaceView(request, strTitle);
+    }
+    void SetCaption(const std::string& strCaption) override { m_frame->SetCaption(strCaption); }
+    void EndViewSwitch() override { m_frame->EndViewSwitch(); }
+    void BeginWaitCursor() override { m_frame->BeginWaitCursor(); }
+    void EndWaitCursor() override { m_frame->EndWaitCursor(); }
+    void UpdateAllViews() override { m_frame->UpdateAllViews(); }
+    void ShowDocumentTitle(const std::string& strTitle, bool bModified) override
+    {
+        m_frame->ShowDocumentTitle(strTitle, bModified);
+    }
+
+private:
+    std::unique_ptr<IDocumentWindow> m_frame;
+    std::deque<fs::path>& m_answers;
+};
+
+void Command(CMainFrame& frame, int nId)
+{
+    wxCommandEvent event(wxEVT_MENU, nId);
+    frame.ProcessWindowEvent(event);
+    PumpEvents();
+}
+
+// Takes the frame off the screen as the user sees it.
+wxImage Screenshot(CMainFrame& frame)
+{
+    frame.Raise();
+    frame.Update();
+    PumpEvents();
+    wxYield();
+    const wxRect rect = frame.GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+std::size_t DistinctColours(const wxImage& image)
+{
+    std::set<unsigned> colours;
+    const unsigned char* data = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); i += 7)
+        colours.insert(data[3 * i] << 16 | data[3 * i + 1] << 8 | data[3 * i + 2]);
+    return colours.size();
+}
+
+TEST(DocumentWindow, NewSaveAsChangeOpenAndTheCloseQuestion)
+{
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "document-window";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ScopedOverride<std::unique_ptr<ISettingsStore>> settings(SetSettingsStore, std::make_unique<MemorySettingsStore>());
+    auto& app = wxGetApp();
+    ASSERT_TRUE(app.OnInit());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CVoDoc& document = *app.GetDocument();
+    std::deque<fs::path> answers;
+    SetDocumentWindow(std::make_unique<ScriptedDialogs>(MakeFrameDocumentWindow(*frame), answers));
+    RecordingPrompt prompts;
+    PumpEvents();
+
+    Command(*frame, ID_FILE_NEW);
+    EXPECT_EQ(frame->GetTitle(), "Senza titolo - Plantora");
+    EXPECT_EQ(frame->GetCaptionText(), "  Proprietà - Progetto");
+    EXPECT_NE(frame->GetCentralView(), nullptr);
+
+    const fs::path saved = folder / "Villa.vop";
+    answers.push_back(saved);
+    Command(*frame, ID_FILE_SAVE_AS);
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(frame->GetTitle(), "Villa.vop - Plantora");
+    wxMenu* file = frame->GetMenuBar()->GetMenu(0);
+    EXPECT_NE(file->FindItem(ID_FILE_MRU_FILE1), nullptr) << "the saved file is in the recent files";
+
+    document.m_project.SetProperty("ProjectName", "Changed");
+    document.SetModifiedFlag();
+    EXPECT_EQ(frame->GetTitle(), "Villa.vop * - Plantora");
+
+    // Don't save, then open the saved file over the change.
+    prompts.QueueAnswer(PromptAnswer::No);
+    answers.push_back(saved);
+    Command(*frame, ID_FILE_OPEN);
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(frame->GetTitle(), "Villa.vop - Plantora");
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.GetPathName(), saved);
+
+    document.SetModifiedFlag();
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(frame->Close());
+    PumpEvents();
+    EXPECT_TRUE(frame->IsShown()) << "Cancel keeps the project open";
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(prompts.Entries().back().text, "Salvare le modifiche a Villa.vop?");
+
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxImage shot = Screenshot(*frame);
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_TRUE(shot.SaveFile((folder / "document-window.png").string(), wxBITMAP_TYPE_PNG));
+    EXPECT_GT(DistinctColours(shot), 4u) << "the screenshot is not blank";
+
+    prompts.QueueAnswer(PromptAnswer::No);
+    frame->Close();
+    PumpEvents();
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    SetDocumentWindow(nullptr);
+}
+
+}  // namespace
