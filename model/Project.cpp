@@ -1,16 +1,113 @@
 #include "model/Project.h"
 
+#include <algorithm>
+#include <ctime>
+#include <initializer_list>
+#include <iterator>
+#include <set>
+#include <utility>
+
+#include "catalog/PriceList.h"
 #include "drawing/DataCollection.h"
+#include "drawing/DataMetaFile.h"
+#include "drawing/DisplayNames.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "drawing/Settings.h"
 #include "drawing/TitleBlock.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
 #include "model/Equipment.h"
+#include "model/LibraryArchives.h"
+#include "model/LinkedCables.h"
+#include "model/OptionLists.h"
 #include "model/Panel.h"
 #include "model/Viewpoint.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoProject, CVoObject, 1)
+
+namespace {
+
+using KeyList = std::initializer_list<const char*>;
+
+PropertyMap MakeSet(KeyList empty, KeyList values)
+{
+    PropertyMap set;
+    for (const char* key : empty)
+        set[key] = "";
+    // The values come as key and value in turn.
+    for (auto it = values.begin(); it != values.end(); it += 2)
+        set[*it] = *std::next(it);
+    return set;
+}
+
+// The default property sets of a new project, by ComponentKind.
+const DefaultSetMap& DefaultPropertySets()
+{
+    static const DefaultSetMap sets = [] {
+        const KeyList outlet = {"Manufacturer",  "MountingMode", "Placement", "Construction",
+                                "MaterialColor", "Density",      "Category"};
+        DefaultSetMap made;
+        made["Trunking"] = MakeSet({"Manufacturer", "ChannelType", "MountingMode", "Placement", "Construction",
+                                    "MaterialColor", "MaterialSurface", "MountingSystem", "Category"},
+                                   {"FixationHeight", "0.00mm"});
+        made["SocketOutlet"] = MakeSet(outlet, {"FixationHeight", "200.00mm"});
+        made["Switch"] = MakeSet(outlet, {"FixationHeight", "1100.00mm"});
+        made["LightingOutlet"] = MakeSet(outlet, {"FixationHeight", "2500.00mm"});
+        made["Luminaire"] = MakeSet(outlet, {"FixationHeight", "2500.00mm"});
+        made["Other"] = MakeSet(outlet, {"FixationHeight", "0.00mm"});
+        made["Cable"] = MakeSet({"Manufacturer", "MountingMode", "Placement", "Construction", "CableType",
+                                 "IncludeEarthCore", "Material", "Category"},
+                                {"NumberOfCores", "3", "SizeOfCores", "1.50mm", "FixationHeight", "0.00mm"});
+        made["BuildingWallDuct"] = MakeSet({"HoleType", "HoleShape", "Construction", "MaterialSurface", "Category"},
+                                           {"FixationHeight", "0.00mm"});
+        made["Panel"] = MakeSet(outlet, {"FixationHeight", "1000.00mm"});
+        made["Window"] = MakeSet({}, {"FixationHeight", "1000.00mm"});
+        made["Reference"] = MakeSet({}, {"FixationHeight", "0.00mm"});
+        return made;
+    }();
+    return sets;
+}
+
+// The category an object names, -1 when it names none.
+int CategoryOf(const CVoComponent& object)
+{
+    const std::string category = TrimLeft(object.GetProperty("Category"));
+    return category.empty() ? -1 : AtoI(category);
+}
+
+bool IsSourceKind(DeviceType type)
+{
+    return type == DEVTYPE_PANEL || type == DEVTYPE_CONSUMER || type == DEVTYPE_REFERENCE ||
+           type == DEVTYPE_CONNECTION_POINT;
+}
+
+// The kinds a viewpoint shows only when their category is switched on.
+bool IsCategoryFiltered(DeviceType type)
+{
+    return IsSourceKind(type) || IsChannelPieceType(type) || IsBuildingElementType(type) || type == DEVTYPE_CABLE ||
+           type == DEVTYPE_BUILDING_WALL_DUCT || type == DEVTYPE_ROOM;
+}
+
+bool IsKindShown(const CVoViewpoint& viewpoint, DeviceType type)
+{
+    if (type == DEVTYPE_CABLE)
+        return viewpoint.m_bCables;
+    if (IsChannelPieceType(type))
+        return viewpoint.m_bTrunking;
+    if (IsSourceKind(type))
+        return viewpoint.m_bConsumers;
+    if (type == DEVTYPE_ROOM)
+        return viewpoint.m_bRooms;
+    if (IsBuildingElementType(type) || type == DEVTYPE_GRAPHIC)
+        return viewpoint.m_bBuildings;
+    return true;
+}
+
+}  // namespace
 
 std::string CVoProject::CompanionProgramFolder1;
 std::string CVoProject::CompanionProgramFolder2;
@@ -21,6 +118,9 @@ CVoProject::CVoProject()
     ProjectAssemblies = &m_mapAssemblies;
     ProjectDefaultSets = &m_mapDefaultSets;
     ProjectPropertyMap = &m_mapProperties;
+    // Both refill their tables from the string table, so a second live project changes nothing.
+    LoadPropertyDisplayNames();
+    LoadComponentOptionLists();
 }
 
 CVoProject::CVoProject(SnapshotTag) {}
@@ -66,4 +166,328 @@ void CVoProject::ClearUndoRedo()
 {
     m_arrUndo.clear();
     m_arrRedo.clear();
+}
+
+void CVoProject::SetApplicationFolder(const std::string& strFolder)
+{
+    // Every path of the program is the folder text followed by a relative one.
+    ApplicationFolder = strFolder;
+    if (ApplicationFolder.empty() || (ApplicationFolder.back() != '/' && ApplicationFolder.back() != '\\'))
+        ApplicationFolder += '/';
+    CVoDataMetaFile::MetaFileFolder = ApplicationFolder + "Settings";
+}
+
+void CVoProject::Reset()
+{
+    m_bFillingTree = false;
+    m_nActivePanel = 0;
+    SetProperty("ProjectName", LoadResString(IDS_UNTITLED));
+    SetProperty("ProjectNumber", "123456789");
+    SetProperty("Revision", "A");
+    SetProperty("Date", FormatToday());
+    if (GetLanguageIndex() == UILANG_DAN)
+        SetProperty("GeneralTarvoMode", "On");
+    AddInstallationPage();
+    MergeLibraries();
+    ImportPrices();
+    if (m_arrViewpoints.empty())
+        AddViewpoint(LoadResString(IDS_DEFAULT_VIEWPOINT_NAME));
+    for (const auto& [pszKind, set] : DefaultPropertySets())
+        m_mapDefaultSets[pszKind] = set;
+    RebuildPages(TREE_INSTALLATION);
+    ClearUndoRedo();
+}
+
+void CVoProject::SetProperty(const std::string& strKey, const std::string& strValue)
+{
+    m_mapProperties[strKey] = strValue;
+}
+
+std::string CVoProject::GetProperty(const std::string& strKey) const
+{
+    const auto it = m_mapProperties.find(strKey);
+    return it == m_mapProperties.end() ? std::string() : it->second;
+}
+
+std::string CVoProject::GetProjectName() const { return GetProperty("ProjectName"); }
+
+void CVoProject::SetNameAndDate(const std::string& strName)
+{
+    SetProperty("ProjectName", strName);
+    SetProperty("Date", FormatToday());
+}
+
+std::string CVoProject::FormatToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return FormatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::string CVoProject::FormatDate(int nYear, int nMonth, int nDay)
+{
+    // The month is the C runtime's English abbreviation in every locale: a project file written
+    // under one locale must show the same date under another.
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* month = kMonths[std::clamp(nMonth, 1, 12) - 1];
+    return Format("%ld-%s-%04ld", nDay, month, nYear);
+}
+
+int CVoProject::GetFreeObjectId() const
+{
+    // The map is ordered, so the first key that is not its own position marks the lowest gap.
+    int id = 0;
+    for (const auto& [key, object] : m_mapInstallationObjects) {
+        if (key != id)
+            break;
+        ++id;
+    }
+    return id <= 0xFFFF ? id : -1;
+}
+
+int CVoProject::GetDefaultCategoryId() const
+{
+    for (const auto& [id, object] : m_mapInstallationObjects) {
+        if (object->GetDeviceType() == DEVTYPE_CATEGORY && EqualsNoCase(object->GetProperty("DefaultCategory"), "On"))
+            return id;
+    }
+    return ID_NONE;
+}
+
+CVoComponent* CVoProject::GetObject(int nID, TreeType nTreeType) const
+{
+    switch (nTreeType) {
+    case TREE_CIRCUIT:
+    case TREE_CABINET: {
+        const CVoPanel* panel = GetActivePanel();
+        return panel != nullptr ? panel->GetComponent(nID) : nullptr;
+    }
+    case TREE_INSTALLATION:
+    case TREE_CATEGORY: {
+        if (nID < 0 || nID > 0xFFFF)
+            return nullptr;
+        const auto it = m_mapInstallationObjects.find(static_cast<std::uint16_t>(nID));
+        return it == m_mapInstallationObjects.end() ? nullptr : it->second.get();
+    }
+    default:
+        return nullptr;
+    }
+}
+
+int CVoProject::GetObjectId(const CVoComponent* pObject, TreeType nTreeType) const
+{
+    if (pObject == nullptr)
+        return -1;
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        const CVoPanel* panel = GetActivePanel();
+        return panel != nullptr ? panel->GetComponentId(pObject) : -1;
+    }
+    if (nTreeType == TREE_INSTALLATION) {
+        for (const auto& [id, object] : m_mapInstallationObjects) {
+            if (object.get() == pObject)
+                return id;
+        }
+    }
+    return -1;
+}
+
+int CVoProject::GetSelectedId(TreeType nTreeType) const
+{
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        const CVoPanel* panel = GetActivePanel();
+        return panel != nullptr ? panel->GetSelectedId() : -1;
+    }
+    return nTreeType == TREE_INSTALLATION ? m_nSelectedInstallationId : -1;
+}
+
+void CVoProject::SetSelectedId(int nID, TreeType nTreeType)
+{
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        if (CVoPanel* panel = GetActivePanel())
+            panel->SetSelectedId(nID);
+    } else if (nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY) {
+        m_nSelectedInstallationId = nID;
+    }
+}
+
+CVoNode* CVoProject::GetSelectedNode(TreeType nTreeType) const
+{
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        const CVoPanel* panel = GetActivePanel();
+        return panel != nullptr ? panel->GetSelectedNode(nTreeType) : nullptr;
+    }
+    // No selection and a multiple one name no node.
+    if (m_nSelectedInstallationId < 0)
+        return nullptr;
+    if (nTreeType == TREE_INSTALLATION)
+        return m_nodeInstallationTree.FindNode(m_nSelectedInstallationId);
+    if (nTreeType == TREE_CATEGORY)
+        return m_nodeCategoryTree.FindNode(m_nSelectedInstallationId);
+    return nullptr;
+}
+
+void CVoProject::SetObjectProperty(int nID, TreeType nTreeType, const std::string& strKey, const std::string& strValue)
+{
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        if (CVoPanel* panel = GetActivePanel())
+            panel->SetComponentProperty(nID, strKey, strValue);
+    } else if (nTreeType == TREE_INSTALLATION) {
+        if (CVoComponent* object = GetObject(nID, TREE_INSTALLATION))
+            object->SetProperty(strKey, strValue);
+    }
+}
+
+CVoComponent* CVoProject::GetParentObject(const CVoComponent* pObject) const
+{
+    const int id = GetObjectId(pObject, TREE_INSTALLATION);
+    if (id < 0)
+        return nullptr;
+    const CVoNode* node = m_nodeInstallationTree.FindNode(id);
+    if (node == nullptr || node->GetParent() == nullptr)
+        return nullptr;
+    return node->GetParent()->GetComponent(m_mapInstallationObjects);
+}
+
+float CVoProject::GetSymbolScale() const
+{
+    const double scale = AtoF(Trim(GetProperty("GeneralSymbolScale")));
+    return scale > 0.001 ? static_cast<float>(scale) : 1.0f;
+}
+
+void CVoProject::AddViewpoint(const std::string& strName)
+{
+    auto viewpoint = std::make_unique<CVoViewpoint>();
+    viewpoint->m_strName = strName;
+    m_arrViewpoints.push_back(std::move(viewpoint));
+    m_nActiveViewpoint = static_cast<std::int32_t>(m_arrViewpoints.size()) - 1;
+}
+
+void CVoProject::DeleteViewpoint(CVoViewpoint* pViewpoint)
+{
+    if (pViewpoint == nullptr)
+        return;
+    const auto it = std::find_if(m_arrViewpoints.rbegin(), m_arrViewpoints.rend(),
+                                 [&](const auto& viewpoint) { return viewpoint.get() == pViewpoint; });
+    if (it != m_arrViewpoints.rend() && std::next(it) != m_arrViewpoints.rend())
+        m_arrViewpoints.erase(std::next(it).base());
+    m_nActiveViewpoint = 0;
+}
+
+void CVoProject::ApplyViewpointFilter(int nIndex)
+{
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_arrViewpoints.size())
+        return;
+    const CVoViewpoint& viewpoint = *m_arrViewpoints[static_cast<std::size_t>(nIndex)];
+
+    for (const auto& [id, object] : m_mapInstallationObjects)
+        object->SetVisible(!(IsCategoryFiltered(object->GetDeviceType()) && CategoryOf(*object) != -1));
+
+    std::vector<int> visibleCategories;
+    viewpoint.GetVisibleCategories(visibleCategories);
+    std::set<int> shown;
+    for (const int category : visibleCategories) {
+        if (const CVoNode* node = m_nodeCategoryTree.FindNode(category)) {
+            std::vector<int> ids;
+            node->CollectIds(ids);
+            shown.insert(ids.begin(), ids.end());
+        }
+    }
+    for (const auto& [id, object] : m_mapInstallationObjects) {
+        if (shown.count(CategoryOf(*object)) > 0)
+            object->SetVisible(true);
+    }
+
+    for (const auto& [id, object] : m_mapInstallationObjects) {
+        if (!IsKindShown(viewpoint, object->GetDeviceType()))
+            object->SetVisible(false);
+    }
+}
+
+CVoViewpoint* CVoProject::GetActiveViewpoint() const
+{
+    if (m_nActiveViewpoint < 0 || static_cast<std::size_t>(m_nActiveViewpoint) >= m_arrViewpoints.size())
+        return nullptr;
+    return m_arrViewpoints[static_cast<std::size_t>(m_nActiveViewpoint)].get();
+}
+
+int CVoProject::GetRootCategoryId(int nCategoryID) const
+{
+    const CVoNode* node = m_nodeCategoryTree.FindNode(nCategoryID);
+    if (node == nullptr)
+        return ID_NONE;
+    while (node->GetParent() != nullptr && node->GetParent() != &m_nodeCategoryTree)
+        node = node->GetParent();
+    return node->GetID();
+}
+
+std::string CVoProject::GetCategoryPath(int nCategoryID) const
+{
+    const CVoNode* node = m_nodeCategoryTree.FindNode(nCategoryID);
+    if (node == nullptr)
+        return {};
+    // A node whose category object is gone adds no name, so the path keeps one separator
+    // between the names that are left.
+    std::string path;
+    for (; node != nullptr && node != &m_nodeCategoryTree; node = node->GetParent()) {
+        const CVoComponent* category = node->GetComponent(m_mapInstallationObjects);
+        if (category == nullptr)
+            continue;
+        path = path.empty() ? category->GetDeviceName() : category->GetDeviceName() + "\\" + path;
+    }
+    return path;
+}
+
+void CVoProject::RelinkCategories()
+{
+    for (const auto& [id, object] : m_mapInstallationObjects) {
+        const DeviceType type = object->GetDeviceType();
+        if (!IsSourceKind(type) && !IsChannelPieceType(type) && type != DEVTYPE_BUILDING_WALL_DUCT &&
+            type != DEVTYPE_CABLE)
+            continue;
+        const int category = CategoryOf(*object);
+        const CVoComponent* named = category >= 0 ? GetObject(category, TREE_INSTALLATION) : nullptr;
+        if (named != nullptr && named->GetDeviceType() == DEVTYPE_CATEGORY) {
+            object->SetProperty("CategoryName", GetCategoryPath(category));
+        } else {
+            object->SetProperty("Category", "-1");
+            object->SetProperty("CategoryName", "");
+        }
+    }
+}
+
+CVoPaper* CVoProject::AddInstallationPage()
+{
+    auto owned = std::make_unique<CVoPaper>();
+    CVoPaper& page = *owned;
+    m_arrInstallationPages.push_back(std::move(owned));
+    const int count = static_cast<int>(m_arrInstallationPages.size());
+    page.SetPageID(count);
+    page.SetPageSize(12000 * UnitsPerMm, 10000 * UnitsPerMm);
+    page.SetGridOn(true);
+    page.SetGridStep(100 * UnitsPerMm, 100 * UnitsPerMm);
+    page.SetGridFactor(5);
+    page.SetSnapSize(100 * UnitsPerMm);
+    RebuildTitleBlock(page, TITLEBLOCK_PLAIN, CircuitRowCount);
+    page.SetProperty("PageLabelID", Format("%s%ld", LoadResString(IDS_PAGE_LABEL).c_str(), count));
+    return &page;
+}
+
+CVoPaper* CVoProject::GetInstallationPage(int nIndex) const
+{
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_arrInstallationPages.size())
+        return nullptr;
+    return m_arrInstallationPages[static_cast<std::size_t>(nIndex)].get();
+}
+
+CVoPaper* CVoProject::GetCurrentInstallationPage() const { return GetInstallationPage(m_nCurrentInstallationPage); }
+
+void CVoProject::MergeLibraries() { ::MergeLibraries(); }
+
+bool CVoProject::ImportPrices() { return ::ImportPrices(ApplicationFolder, m_mapPrices); }
+
+void CVoProject::CollectLinkedCables(int nCableID, std::vector<CVoComponent*>& arrCables) const
+{
+    ::CollectLinkedCables(m_nodeInstallationTree, m_mapInstallationObjects, nCableID, arrCables);
 }

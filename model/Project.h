@@ -54,8 +54,8 @@ class CVoProject : public CVoObject {
     ObjectType GetObjectType() const override;
 
     // Object, clearing and the defaults of a new project (Project.cpp).
-    // The program folder, ending in a path separator, and the settings folder below it; once at
-    // start, before anything is loaded.
+    // The program folder, given a closing path separator when it has none, and the settings
+    // folder below it; once at start, before anything is loaded.
     static void SetApplicationFolder(const std::string& strFolder);
     // The folders of the two companion programs, written by the main frame.
     static std::string CompanionProgramFolder1;
@@ -74,6 +74,8 @@ class CVoProject : public CVoObject {
     void SetNameAndDate(const std::string& strName);
     // Today as the project writes it: "%d-%b-%Y" without a leading zero.
     static std::string FormatToday();
+    // A date as FormatToday writes it, with the English month abbreviation in every locale.
+    static std::string FormatDate(int nYear, int nMonth, int nDay);
 
     // The lowest installation object ID not in use; -1 when all 65536 are taken.
     int GetFreeObjectId() const;
@@ -103,6 +105,8 @@ class CVoProject : public CVoObject {
     // Categories.
     int GetRootCategoryId(int nCategoryID) const;
     std::string GetCategoryPath(int nCategoryID) const;
+    // Every categorised kind takes the path of its category, or drops a category that is gone.
+    void RelinkCategories();
 
     // Installation pages.
     // Appends a new installation page of 12 by 10 metres with its grid and title block.
@@ -150,6 +154,18 @@ class CVoProject : public CVoObject {
     void CollectEquipmentsByDeviceType(std::vector<CVoEquipment*>& arrEquipments) const;
     void CollectAssembliesSorted(std::vector<CVoAssembly*>& arrAssemblies, TreeType nTreeType) const;
 
+private:
+    // The steps of RebuildPages, in the order it takes them.
+    void DeleteGeneratedPanelPages();
+    void LayOutActivePanel();
+    void RefreshQuantities();
+    void SyncViewpointCategories();
+    void RefreshLinksAndOutputs();
+    void RefreshInstallationPages();
+    void RegenerateCircuitDiagrams();
+    void RegenerateCabinetDrawings();
+
+public:
     // Installation objects (InstallationObjects.cpp).
     // A new object gets its node as the last child of the installation root and the lowest free
     // ID. The collections given to AddGraphic, AddRoom and AddCable go to the page when the

@@ -3,10 +3,9 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 
-#include "drawing/DataMetaFile.h"
-#include "drawing/ProgramData.h"
 #include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
+#include "model/Project.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 
@@ -14,8 +13,7 @@ bool CVoApp::OnInit()
 {
     RegisterModelClasses();
     SetPromptSink(std::make_unique<CVoMessageBoxSink>());
-    ApplicationFolder = InstallationFolder().string();
-    CVoDataMetaFile::MetaFileFolder = ApplicationFolder + "/Settings";
+    CVoProject::SetApplicationFolder(InstallationFolder().string());
     LoadSharedData();
     m_pMainFrame = new CMainFrame();
     m_pMainFrame->Show(true);

@@ -12,12 +12,40 @@
 #include "platform/Types.h"
 #include "support/ScopedOverride.h"
 
+using PropertyPairs = std::initializer_list<std::pair<const char*, const char*>>;
+
+// A part record with the values, stored in the map under its part number.
+inline CVoEquipment& PutPartRecord(PartRecordMap& parts, const std::string& strPartnumber, PropertyPairs properties)
+{
+    auto owned = std::make_unique<CVoEquipment>();
+    owned->SetPartnumber(strPartnumber);
+    for (const auto& [pszKey, pszValue] : properties)
+        owned->SetProperty(pszKey, pszValue);
+    CVoEquipment& record = *owned;
+    parts[strPartnumber] = std::move(owned);
+    return record;
+}
+
+// An assembly of the main part with its own overrides, stored in the map under the ID.
+inline CVoAssembly& PutAssembly(AssemblyMap& assemblies, std::uint16_t nID, const std::string& strPartnumber,
+                                PropertyPairs overrides)
+{
+    auto owned = std::make_unique<CVoAssembly>();
+    owned->SetID(nID);
+    owned->SetMainPartnumber(strPartnumber);
+    for (const auto& [pszKey, pszValue] : overrides)
+        owned->SetProperty(pszKey, pszValue);
+    CVoAssembly& assembly = *owned;
+    assemblies[nID] = std::move(owned);
+    return assembly;
+}
+
 // Stands in for the live project's published maps while it lives, so that components and
 // assemblies resolve their properties against records a test makes; the maps that were
 // published before come back on destruction.
 class PublishedProjectMaps {
 public:
-    using Properties = std::initializer_list<std::pair<const char*, const char*>>;
+    using Properties = PropertyPairs;
 
     PublishedProjectMaps() = default;
     PublishedProjectMaps(const PublishedProjectMaps&) = delete;
@@ -26,26 +54,13 @@ public:
     // A part record under its part number.
     CVoEquipment& AddPart(const std::string& strPartnumber, Properties properties)
     {
-        auto owned = std::make_unique<CVoEquipment>();
-        owned->SetPartnumber(strPartnumber);
-        for (const auto& [pszKey, pszValue] : properties)
-            owned->SetProperty(pszKey, pszValue);
-        CVoEquipment& record = *owned;
-        parts[strPartnumber] = std::move(owned);
-        return record;
+        return PutPartRecord(parts, strPartnumber, properties);
     }
 
     // An assembly of the main part under the ID, with its own overrides.
     CVoAssembly& AddAssembly(std::uint16_t nID, const std::string& strPartnumber, Properties overrides = {})
     {
-        auto owned = std::make_unique<CVoAssembly>();
-        owned->SetID(nID);
-        owned->SetMainPartnumber(strPartnumber);
-        for (const auto& [pszKey, pszValue] : overrides)
-            owned->SetProperty(pszKey, pszValue);
-        CVoAssembly& assembly = *owned;
-        assemblies[nID] = std::move(owned);
-        return assembly;
+        return PutAssembly(assemblies, nID, strPartnumber, overrides);
     }
 
     PartRecordMap parts;

@@ -1,0 +1,288 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
+#include "drawing/Settings.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Equipment.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "model/SymbolInstances.h"
+#include "model/Viewpoint.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+const char* const kPlacementModeKey = "PanelPlacementFullAutomatic";
+const char* const kPlacementOrderKey = "PanelPlacementAlgorithm";
+
+// Puts the element before the first one of the array whose key is larger, so that equal keys
+// keep the order in which they come. An array that is already in order is searched by halves;
+// any other is walked, since elements the caller put there take part in the ordering.
+template <class T, class Key>
+void InsertByKey(std::vector<T*>& array, T* element, Key key, bool sorted)
+{
+    const auto value = key(element);
+    const auto larger = [&](const T* other) { return value < key(other); };
+    typename std::vector<T*>::iterator at;
+    if (sorted) {
+        at = std::upper_bound(array.begin(), array.end(), element,
+                              [&](const T*, const T* other) { return value < key(other); });
+    } else {
+        at = std::find_if(array.begin(), array.end(), larger);
+    }
+    array.insert(at, element);
+}
+
+template <class T, class Key>
+bool IsOrderedBy(const std::vector<T*>& array, Key key)
+{
+    return std::is_sorted(array.begin(), array.end(), [&](const T* a, const T* b) { return key(a) < key(b); });
+}
+
+}  // namespace
+
+CVoPanel* CVoProject::GetPanel(int nIndex) const
+{
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_arrPanels.size())
+        return nullptr;
+    return m_arrPanels[static_cast<std::size_t>(nIndex)].get();
+}
+
+CVoPanel* CVoProject::GetActivePanel() const { return GetPanel(m_nActivePanel); }
+
+void CVoProject::SetActivePanelIndex(int nIndex)
+{
+    if (GetPanel(nIndex) != nullptr)
+        m_nActivePanel = nIndex;
+}
+
+std::string CVoProject::GetPanelName(int nIndex) const
+{
+    const CVoPanel* panel = GetPanel(nIndex);
+    return panel != nullptr ? panel->GetProperty("PanelName") : std::string("NULL");
+}
+
+CVoPanel* CVoProject::CreatePanelData()
+{
+    m_arrPanels.push_back(std::make_unique<CVoPanel>());
+    CVoPanel& panel = *m_arrPanels.back();
+    const int count = static_cast<int>(m_arrPanels.size());
+    panel.SetProperty("PanelName", Format("%s%ld", LoadResString(IDS_PANEL_DEFAULT_NAME).c_str(), count));
+    panel.SetProperty("PanelModularSpace", "0");
+    panel.SetProperty("PanelFreeSpace", "0");
+    panel.SetProperty(kPlacementModeKey, LoadResString(IDS_PLACEMENT_AUTOMATIC));
+    panel.SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_CIRCUIT));
+    if (IsPowerLossAvailable()) {
+        panel.SetProperty("AmbientTemperature", "25.00");
+        panel.SetProperty("OperatingTemperature", "20.00");
+        panel.SetProperty("ApplicationTemperature", "45.00");
+        panel.SetProperty("PowerLossAutomaticMode", "On");
+        panel.SetProperty("SizeOfSupplyCores", "10.00mm");
+        panel.SetProperty("SizeOfInternalCores", "6.00mm");
+    }
+    m_nActivePanel = count - 1;
+    return &panel;
+}
+
+int CVoProject::FindPanelObjectId(int nPanelIndex) const
+{
+    for (const auto& [id, object] : m_mapInstallationObjects) {
+        if (object->GetDeviceType() == DEVTYPE_PANEL && object->GetPanelID() == nPanelIndex)
+            return id;
+    }
+    return -1;
+}
+
+bool CVoProject::IsPlacementAutomatic() const
+{
+    const CVoPanel* panel = GetActivePanel();
+    return panel != nullptr && panel->IsPlacementAutomatic();
+}
+
+bool CVoProject::IsPlacementByCircuit() const
+{
+    const CVoPanel* panel = GetActivePanel();
+    return panel != nullptr && panel->IsPlacementByCircuit();
+}
+
+bool CVoProject::IsPlacementByType() const
+{
+    const CVoPanel* panel = GetActivePanel();
+    return panel != nullptr && panel->IsPlacementByType();
+}
+
+void CVoProject::SetPlacementByCircuit()
+{
+    if (CVoPanel* panel = GetActivePanel())
+        panel->SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_CIRCUIT));
+}
+
+void CVoProject::SetPlacementManual()
+{
+    if (CVoPanel* panel = GetActivePanel()) {
+        panel->SetProperty(kPlacementModeKey, LoadResString(IDS_PLACEMENT_MANUAL));
+        panel->SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_POSITION));
+    }
+}
+
+void CVoProject::RebuildPages(TreeType nTreeType)
+{
+    const bool installation = nTreeType == TREE_INSTALLATION || nTreeType == TREE_PROJECT;
+    DeleteGeneratedPanelPages();
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET || nTreeType == TREE_PROJECT)
+        LayOutActivePanel();
+    RefreshQuantities();
+    if (installation) {
+        RelinkCategories();
+        SyncViewpointCategories();
+    }
+    if (nTreeType == TREE_CIRCUIT || installation)
+        RefreshLinksAndOutputs();
+    if (installation)
+        RefreshInstallationPages();
+    if (GetActivePanel() == nullptr)
+        return;
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_PROJECT)
+        RegenerateCircuitDiagrams();
+    if (nTreeType == TREE_CABINET || nTreeType == TREE_PROJECT)
+        RegenerateCabinetDrawings();
+}
+
+// Generated panel pages are a cache; deleting them comes with the panel's page generation.
+void CVoProject::DeleteGeneratedPanelPages() {}
+
+// The automatic cabinet layout comes with the panel's layout code.
+void CVoProject::LayOutActivePanel() {}
+
+// The usage counts and cable lengths come with the installation objects' code.
+void CVoProject::RefreshQuantities() {}
+
+void CVoProject::SyncViewpointCategories()
+{
+    std::set<int> topLevel;
+    for (const auto& node : m_nodeCategoryTree.GetChildren())
+        topLevel.insert(node->GetID());
+    for (const auto& viewpoint : m_arrViewpoints)
+        viewpoint->SyncCategories(topLevel);
+}
+
+// The reference link names and the panel outputs come with the panel outputs' code.
+void CVoProject::RefreshLinksAndOutputs() {}
+
+void CVoProject::RefreshInstallationPages()
+{
+    if (const CVoViewpoint* active = GetActiveViewpoint(); active != nullptr && !active->m_bDrawing)
+        m_nActiveViewpoint = 0;
+    ApplyViewpointFilter(m_nActiveViewpoint);
+
+    const CVoViewpoint* viewpoint = GetActiveViewpoint();
+    const bool functionLocation = IsGeneralFunctionLocationMode();
+    const std::string description = LoadResString(IDS_PAGE_INSTALLATION_DRAWING);
+    const int count = static_cast<int>(m_arrInstallationPages.size());
+    for (int i = 0; i < count; ++i) {
+        CVoPaper& page = *m_arrInstallationPages[static_cast<std::size_t>(i)];
+        UpdateSymbolInstances(page, m_mapInstallationObjects, viewpoint);
+        page.SetNumberOfPages(count);
+        page.SetPageID(i + 1);
+        // Set before the texts resolve, so that a new page's title block shows it at once.
+        page.SetProperty("PageDescriptionID", description);
+        // The title block names the viewpoint shown while the stored label stays the page's own.
+        const std::string label = page.GetProperty("PageLabelID");
+        if (m_arrViewpoints.size() > 1 && viewpoint != nullptr)
+            page.SetProperty("PageLabelID", label + " / " + viewpoint->GetName());
+        PropertyMapArray stack{&m_mapProperties};
+        ResolveTexts(page, stack, m_mapInstallationObjects, functionLocation);
+        page.SetProperty("PageLabelID", label);
+    }
+}
+
+// Until the circuit diagrams are generated, the pages the panel holds are numbered and resolved.
+void CVoProject::RegenerateCircuitDiagrams()
+{
+    PropertyMapArray stack{&m_mapProperties};
+    GetActivePanel()->RenumberPages(stack);
+}
+
+// Until the cabinet drawings are generated, the pages the panel holds are numbered and resolved.
+void CVoProject::RegenerateCabinetDrawings()
+{
+    PropertyMapArray stack{&m_mapProperties};
+    GetActivePanel()->RenumberPages(stack);
+}
+
+CVoDataCollection* CVoProject::FindObjectGraphics(int nPage, TreeType nTreeType, int nObjectID) const
+{
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        const CVoPanel* panel = GetActivePanel();
+        return panel != nullptr ? panel->FindSymbolInstance(nPage, nTreeType, nObjectID) : nullptr;
+    }
+    if (nTreeType == TREE_INSTALLATION) {
+        for (const auto& page : m_arrInstallationPages) {
+            if (CVoDataCollection* instance = page->FindSymbolInstance(nObjectID))
+                return instance;
+        }
+    }
+    return nullptr;
+}
+
+void CVoProject::SelectObjectsInRect(int nPage, TreeType nTreeType, const CRect& rect,
+                                     std::vector<CVoDataCollection*>& arrObjects) const
+{
+    const CVoPaper* page = nullptr;
+    if (nTreeType == TREE_INSTALLATION) {
+        page = GetInstallationPage(nPage);
+    } else if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        if (const CVoPanel* panel = GetActivePanel())
+            page = panel->GetPage(nPage, nTreeType);
+    }
+    if (page != nullptr)
+        page->CollectObjectsInRect(rect, arrObjects);
+}
+
+// Cabinet drawings cannot be hit yet: none is under any point.
+CVoDataCollection* CVoProject::HitTestCabinet(CPoint, int&) { return nullptr; }
+
+// Circuit pages are not traced to their devices yet: the selection lies on the first page.
+int CVoProject::FindCircuitPageOfSelection() { return 0; }
+
+void CVoProject::AddStandardMaterial(int nAssemblyID)
+{
+    if (nAssemblyID < 0 || nAssemblyID > 0xFFFF)
+        return;
+    if (CVoPanel* panel = GetActivePanel())
+        panel->AddStandardMaterial(static_cast<std::uint16_t>(nAssemblyID));
+}
+
+void CVoProject::ClearStandardCabinetMaterials()
+{
+    if (CVoPanel* panel = GetActivePanel())
+        panel->RemoveCabinetStandardMaterial();
+}
+
+void CVoProject::CollectEquipmentsByDeviceType(std::vector<CVoEquipment*>& arrEquipments) const
+{
+    const auto key = [](const CVoEquipment* record) { return static_cast<int>(record->GetDeviceType()); };
+    const bool sorted = IsOrderedBy(arrEquipments, key);
+    for (const auto& [partnumber, record] : m_mapPartRecords)
+        InsertByKey(arrEquipments, record.get(), key, sorted);
+}
+
+void CVoProject::CollectAssembliesSorted(std::vector<CVoAssembly*>& arrAssemblies, TreeType nTreeType) const
+{
+    const bool all = nTreeType == TREE_PROJECT || nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET;
+    if (!all && nTreeType != TREE_INSTALLATION)
+        return;
+    const auto key = [](const CVoAssembly* assembly) { return assembly->GetSortKey(); };
+    const bool sorted = IsOrderedBy(arrAssemblies, key);
+    for (const auto& [id, assembly] : m_mapAssemblies) {
+        if (all || assembly->IsInstallationDevice())
+            InsertByKey(arrAssemblies, assembly.get(), key, sorted);
+    }
+}
