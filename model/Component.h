@@ -154,6 +154,20 @@ class CVoComponent : public CVoObject {
     // fill-in values and own fixation height.
     void RebuildSegments(const CVoComponent* pEnd, const CVoComponent* pStart);
 
+    // Electrical values (ComponentElectrical.cpp): "Power" in W, "Current" in A, "Voltage" in V
+    // and the power factor "CosinePi", each the leading number of its text. Setting power,
+    // voltage or power factor derives the current, setting the current derives the power; only
+    // exactly 400 V counts as three-phase.
+    double GetPower() const;
+    double GetCurrent() const;
+    double GetVoltage() const;
+    // Only the component's own factor counts; one without it first gets "1.00".
+    double GetCosinePhi();
+    void SetPower(double dPower);
+    void SetCurrent(double dCurrent);
+    void SetVoltage(double dVoltage);
+    void SetCosinePhi(double dCosinePhi);
+
     // Cables and links, device load and power loss, grouped assemblies (ComponentCables.cpp,
     // ComponentLoad.cpp, GroupedAssemblies.cpp) up to the end mark below.
     std::string GetCableType() const;

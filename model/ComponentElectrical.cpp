@@ -1,0 +1,73 @@
+#include <cmath>
+#include <string>
+
+#include "model/Component.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Only a supply of exactly this voltage is three-phase.
+constexpr double kThreePhaseVoltage = 400.0;
+
+// The current from the stored power and voltage, so from values already rounded to two
+// decimals. A power factor of 0 or below at three-phase would divide by zero or give a current
+// against the power's sign; it takes the zero guard like a missing power or voltage.
+void DeriveCurrent(CVoComponent& component)
+{
+    const double power = component.GetPower();
+    const double voltage = component.GetVoltage();
+    double current = 0.0;
+    if (power != 0.0 && voltage != 0.0) {
+        if (voltage == kThreePhaseVoltage) {
+            const double factor = component.GetCosinePhi();
+            if (factor > 0.0)
+                current = power / (voltage * factor * std::sqrt(3.0));
+        } else {
+            current = power / voltage;
+        }
+    }
+    component.SetProperty("Current", Format("%.2fA", current));
+}
+
+}  // namespace
+
+double CVoComponent::GetPower() const { return AtoF(GetProperty("Power")); }
+
+double CVoComponent::GetCurrent() const { return AtoF(GetProperty("Current")); }
+
+double CVoComponent::GetVoltage() const { return AtoF(GetProperty("Voltage")); }
+
+double CVoComponent::GetCosinePhi()
+{
+    if (!HasOwnProperty("CosinePi"))
+        SetProperty("CosinePi", "1.00");
+    return AtoF(GetProperty("CosinePi"));
+}
+
+void CVoComponent::SetPower(double dPower)
+{
+    SetProperty("Power", Format("%.2fW", dPower));
+    DeriveCurrent(*this);
+}
+
+void CVoComponent::SetVoltage(double dVoltage)
+{
+    SetProperty("Voltage", Format("%.2fV", dVoltage));
+    DeriveCurrent(*this);
+}
+
+void CVoComponent::SetCosinePhi(double dCosinePhi)
+{
+    SetProperty("CosinePi", Format("%.2f", dCosinePhi));
+    SetPower(GetPower());
+}
+
+void CVoComponent::SetCurrent(double dCurrent)
+{
+    SetProperty("Current", Format("%.2fA", dCurrent));
+    const double voltage = GetVoltage();
+    double power = GetCurrent() * voltage;
+    if (voltage == kThreePhaseVoltage)
+        power = GetCurrent() * (voltage * GetCosinePhi()) * std::sqrt(3.0);
+    SetProperty("Power", Format("%.2fW", power));
+}
