@@ -170,9 +170,10 @@ void CVoProject::ClearUndoRedo()
 
 void CVoProject::SetApplicationFolder(const std::string& strFolder)
 {
-    // Every path of the program is the folder text followed by a relative one.
+    // Every path of the program is the folder text followed by a relative one; no folder stays
+    // no folder rather than becoming the root.
     ApplicationFolder = strFolder;
-    if (ApplicationFolder.empty() || (ApplicationFolder.back() != '/' && ApplicationFolder.back() != '\\'))
+    if (!ApplicationFolder.empty() && ApplicationFolder.back() != '/' && ApplicationFolder.back() != '\\')
         ApplicationFolder += '/';
     CVoDataMetaFile::MetaFileFolder = ApplicationFolder + "Settings";
 }
@@ -192,8 +193,8 @@ void CVoProject::Reset()
     ImportPrices();
     if (m_arrViewpoints.empty())
         AddViewpoint(LoadResString(IDS_DEFAULT_VIEWPOINT_NAME));
-    for (const auto& [pszKind, set] : DefaultPropertySets())
-        m_mapDefaultSets[pszKind] = set;
+    for (const auto& [kind, set] : DefaultPropertySets())
+        m_mapDefaultSets[kind] = set;
     RebuildPages(TREE_INSTALLATION);
     ClearUndoRedo();
 }

@@ -124,6 +124,19 @@ TEST_F(NewProjectTest, HoldsOnePageOneViewpointElevenSetsAndNothingElse)
     EXPECT_TRUE(project.m_arrUndo.empty());
 }
 
+TEST_F(NewProjectTest, TakesTheGenericPartsAndPricesOfTheInstallationFolder)
+{
+    ScopedOverride bundled(ApplicationFolder, std::string(PLANTORA_DATA) + "/");
+    RecordingPrompt prompts;
+    MakeNew();
+    EXPECT_TRUE(prompts.Empty());
+    EXPECT_FALSE(project.m_mapPartRecords.empty());
+    EXPECT_FALSE(project.m_mapAssemblies.empty());
+    EXPECT_FALSE(project.m_mapPrices.empty());
+    for (const auto& [id, assembly] : project.m_mapAssemblies)
+        EXPECT_EQ(assembly->GetProperty("GenericPart"), "On") << id;
+}
+
 TEST_F(NewProjectTest, DanishBuildSwitchesTarvoModeOn)
 {
     ScopedResString danish(IDS_LANGUAGE_CODE, "DAN");
@@ -196,6 +209,9 @@ TEST(ProjectFolderTest, ApplicationFolderEndsInASeparatorAndSettingsLieBelowIt)
     CVoProject::SetApplicationFolder("/opt/plantora");
     EXPECT_EQ(ApplicationFolder, "/opt/plantora/");
     EXPECT_EQ(CVoDataMetaFile::MetaFileFolder, "/opt/plantora/Settings");
+    CVoProject::SetApplicationFolder("");
+    EXPECT_EQ(ApplicationFolder, "");
+    EXPECT_EQ(CVoDataMetaFile::MetaFileFolder, "Settings");
 }
 
 }  // namespace
