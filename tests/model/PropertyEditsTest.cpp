@@ -21,65 +21,40 @@
 #include "model/Project.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "support/ProjectFixture.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
 
-using Properties = std::initializer_list<std::pair<const char*, const char*>>;
-
-// A live project with one installation page, on which each test places the objects it edits:
-// every object gets an assembly and part record of its own kind, numbered like the object.
-class PropertyEditsTest : public testing::Test {
+// The test project with its one installation page, on which each test places the objects it
+// edits: every kind of object gets an assembly of its own, 100 above its DeviceType.
+class PropertyEditsTest : public ProjectFixture {
 protected:
-    static void SetUpTestSuite() { RegisterModelClasses(); }
-
-    void SetUp() override { project.m_arrInstallationPages.push_back(std::make_unique<CVoPaper>()); }
-
-    void Kind(std::uint16_t nID, DeviceType nDeviceType)
+    std::uint16_t AssemblyOf(DeviceType nDeviceType)
     {
-        const std::string partnumber = "P" + std::to_string(nID);
-        auto part = std::make_unique<CVoEquipment>();
-        part->SetPartnumber(partnumber);
-        part->SetProperty("DeviceType", DeviceTypeToName(nDeviceType));
-        project.m_mapPartRecords[partnumber] = std::move(part);
-        auto assembly = std::make_unique<CVoAssembly>();
-        assembly->SetID(nID);
-        assembly->SetMainPartnumber(partnumber);
-        project.m_mapAssemblies[nID] = std::move(assembly);
-    }
-
-    static std::unique_ptr<CVoComponent> Make(std::uint16_t nID, Properties own)
-    {
-        auto component = std::make_unique<CVoComponent>();
-        component->SetAssemblyID(nID);
-        for (const auto& [pszKey, pszValue] : own)
-            component->SetProperty(pszKey, pszValue);
-        return component;
+        const auto id = static_cast<std::uint16_t>(100 + nDeviceType);
+        if (project.m_mapAssemblies.count(id) == 0)
+            Kind(id, nDeviceType);
+        return id;
     }
 
     // An installation object with its node below the parent (the root when null); no symbol yet.
     CVoComponent& Object(std::uint16_t nID, DeviceType nDeviceType, Properties own = {}, CVoNode* pParent = nullptr)
     {
-        Kind(nID, nDeviceType);
-        CVoComponent& object = *(project.m_mapInstallationObjects[nID] = Make(nID, own));
-        (pParent != nullptr ? pParent : &project.m_nodeInstallationTree)->AddChild(std::make_unique<CVoNode>(nID));
-        return object;
+        return AddObject(nID, AssemblyOf(nDeviceType), pParent != nullptr ? pParent->GetID() : ID_NONE, own);
     }
 
-    CVoNode& Node(int nID) { return *project.m_nodeInstallationTree.FindNode(nID); }
+    CVoNode& Node(int nID) { return *NodeOf(nID); }
 
     // The object's symbol instance: one line across the box, with the reference point given.
-    CVoDataCollection& Symbol(int nID, CPoint reference, CRect box, std::size_t nPage = 0)
+    CVoDataCollection& Symbol(int nID, CPoint reference, CRect box, int nPage = 0)
     {
-        auto symbol = std::make_unique<CVoDataCollection>();
-        symbol->SetDataID(DATAID_SYMBOL_INSTANCE);
-        symbol->SetComponentID(nID);
-        symbol->SetReferencePoint(reference);
+        CVoDataCollection& symbol = PlaceSymbol(Page(nPage), nID, reference);
         auto line = std::make_unique<CVoDataLine>();
         line->SetStart(box.left, box.top);
         line->SetEnd(box.right, box.bottom);
-        symbol->AddData(std::move(line));
-        return *project.m_arrInstallationPages[nPage]->AddObject(std::move(symbol));
+        symbol.AddData(std::move(line));
+        return symbol;
     }
 
     // A cable route through the points, as the cable tool draws it.
@@ -96,7 +71,7 @@ protected:
             line->SetEnd(points[i + 1].x, points[i + 1].y);
             route->AddData(std::move(line));
         }
-        return *project.m_arrInstallationPages[0]->AddObject(std::move(route));
+        return *Page().AddObject(std::move(route));
     }
 
     // A cable of horizontal segments at the heights, all selected by the ActiveSegment text.
@@ -154,7 +129,6 @@ protected:
     void SetFunctionLocationMode(bool bOn) { project.SetProperty("GeneralFunctionLocationMode", bOn ? "On" : "Off"); }
 
     RecordingPrompt prompts;
-    CVoProject project;
 };
 
 // ----- Keys of every tree
@@ -219,20 +193,18 @@ TEST_F(PropertyEditsTest, ProjectAndCategoryTreesChangeNothing)
 
 class PropertyEditsPanel : public PropertyEditsTest {
 protected:
-    void SetUp() override
+    PropertyEditsPanel()
     {
-        PropertyEditsTest::SetUp();
         project.m_arrPanels.push_back(std::make_unique<CVoPanel>());
-        project.SetActivePanelIndex(0);
-        panel = project.m_arrPanels[0].get();
+        project.SetActivePanelIndex(static_cast<int>(project.m_arrPanels.size()) - 1);
+        panel = project.m_arrPanels.back().get();
     }
 
     // A panel component of its own kind and assembly, with its node below the parent.
-    CVoComponent& Device(std::uint16_t nAssemblyID, DeviceType nDeviceType, CVoNode& parent, Properties own = {})
+    CVoComponent& Device(DeviceType nDeviceType, CVoNode& parent, Properties own = {})
     {
-        Kind(nAssemblyID, nDeviceType);
         const int id = panel->GetFreeComponentId();
-        panel->AddComponent(nAssemblyID, TREE_CABINET);
+        panel->AddComponent(AssemblyOf(nDeviceType), TREE_CABINET);
         for (TreeType tree : {TREE_CIRCUIT, TREE_CABINET}) {
             if (CVoNode* node = panel->GetTreeRoot(tree)->FindNode(id))
                 node->GetParent()->DeleteChild(node);
@@ -255,7 +227,7 @@ protected:
 TEST_F(PropertyEditsPanel, ValuesOfPanelDevices)
 {
     CVoComponent& breaker =
-        Device(10, DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT), {{"Voltage", "230.00V"}});
+        Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT), {{"Voltage", "230.00V"}});
     for (const TreeType tree : {TREE_CIRCUIT, TREE_CABINET}) {
         Apply(breaker, "Current", "10", tree);
         EXPECT_EQ(breaker.GetProperty("Power"), "2300.00W");
@@ -273,20 +245,26 @@ TEST_F(PropertyEditsPanel, ValuesOfPanelDevices)
 
 TEST_F(PropertyEditsPanel, PowerLossModeSetsThePanelAndLeavesTheDevice)
 {
-    CVoComponent& breaker = Device(10, DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT));
+    CVoComponent& breaker = Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT));
     const PropertyMap before = breaker.GetPropertyMap();
+    // Every page is rebuilt: the installation page gets its description back.
+    const std::string description = LoadResString(IDS_PAGE_INSTALLATION_DRAWING);
+    Page().SetProperty("PageDescriptionID", "");
     Apply(breaker, "PowerLossAutomaticMode", "-1", TREE_CIRCUIT);
     EXPECT_EQ(panel->GetProperty("PowerLossAutomaticMode"), "On");
+    EXPECT_EQ(Page().GetProperty("PageDescriptionID"), description);
+    Page().SetProperty("PageDescriptionID", "");
     Apply(breaker, "PowerLossAutomaticMode", "0", TREE_CABINET);
     EXPECT_EQ(panel->GetProperty("PowerLossAutomaticMode"), "Off");
+    EXPECT_EQ(Page().GetProperty("PageDescriptionID"), description);
     EXPECT_EQ(breaker.GetPropertyMap(), before);
 }
 
 TEST_F(PropertyEditsPanel, CircuitValuesGoThroughThePanel)
 {
-    CVoComponent& feeder = Device(10, DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT));
-    CVoComponent& first = Device(11, DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder));
-    CVoComponent& second = Device(12, DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder));
+    CVoComponent& feeder = Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT));
+    CVoComponent& first = Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder));
+    CVoComponent& second = Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder));
 
     Apply(first, "FlexibleCores", "-1", TREE_CIRCUIT);
     EXPECT_TRUE(first.IsFlexibleCores());
@@ -304,15 +282,16 @@ TEST_F(PropertyEditsPanel, CircuitValuesGoThroughThePanel)
 
 TEST_F(PropertyEditsPanel, WithoutActivePanelThePanelKeysDoNothing)
 {
-    CVoComponent& feeder = Device(10, DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT));
-    CVoComponent& device =
-        Device(11, DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"Source", "Q9"}, {"SourceID", "7"}});
+    CVoComponent& feeder = Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT));
+    CVoComponent& device = Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"Source", "Q9"}, {"SourceID", "7"}});
     project.m_nActivePanel = -1;
+    Page().SetProperty("PageDescriptionID", "");
     const PropertyMap before = device.GetPropertyMap();
     for (const char* key : {"PowerLossAutomaticMode", "ConcurrencyFactor", "FlexibleCores", "SizeOfCores"})
         Apply(device, key, "-1", TREE_CIRCUIT);
     EXPECT_EQ(device.GetPropertyMap(), before);
     EXPECT_EQ(panel->GetProperty("PowerLossAutomaticMode"), "");
+    EXPECT_EQ(Page().GetProperty("PageDescriptionID"), "");
 
     // The source is cleared all the same.
     Apply(device, "Source", "Q1", TREE_CIRCUIT);
@@ -322,11 +301,10 @@ TEST_F(PropertyEditsPanel, WithoutActivePanelThePanelKeysDoNothing)
 
 TEST_F(PropertyEditsPanel, SourceLinksTheNamedCandidate)
 {
-    CVoComponent& feeder =
-        Device(10, DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT), {{"DeviceName", "Q1"}});
+    CVoComponent& feeder = Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT), {{"DeviceName", "Q1"}});
     CVoComponent& device =
-        Device(11, DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q2"}, {"SourceOptions", "Q1;Q3"}});
-    Device(12, DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q3"}});
+        Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q2"}, {"SourceOptions", "Q1;Q3"}});
+    Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q3"}});
 
     Apply(device, "Source", " Q1", TREE_CIRCUIT);
     EXPECT_EQ(device.GetSource(), "Q1");
@@ -350,15 +328,14 @@ TEST_F(PropertyEditsPanel, SourceClosingACableLoopIsRefused)
 {
     // Two cables between the same two devices: feeding the first cable from the second's
     // destination closes a loop.
-    CVoComponent& feeder =
-        Device(10, DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT), {{"DeviceName", "Q1"}});
-    CVoComponent& device = Device(11, DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q2"}});
+    CVoComponent& feeder = Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT), {{"DeviceName", "Q1"}});
+    CVoComponent& device = Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q2"}});
     const int feederID = panel->GetComponentId(&feeder);
     const int deviceID = panel->GetComponentId(&device);
-    CVoComponent& back = Device(12, DEVTYPE_CABLE, CircuitNode(feeder), {{"DeviceName", "W2"}});
+    CVoComponent& back = Device(DEVTYPE_CABLE, CircuitNode(feeder), {{"DeviceName", "W2"}});
     back.SetSourceID(deviceID);
     back.SetDestinationID(feederID);
-    CVoComponent& cable = Device(13, DEVTYPE_CABLE, CircuitNode(feeder), {{"DeviceName", "W1"}});
+    CVoComponent& cable = Device(DEVTYPE_CABLE, CircuitNode(feeder), {{"DeviceName", "W1"}});
     cable.SetSource("Q9");
     cable.SetSourceID(99);
     cable.SetDestinationID(deviceID);
@@ -415,7 +392,7 @@ const StoredCase kStoredCases[] = {
     {"Construction", "Incassato", "Incassato"},
     {"MountingMode", "Parete", "Parete"},
     {"Placement", "Soffitto", "Soffitto"},
-    {"Height", "1200.456", "1200.45mm"},
+    {"Height", "1200.456", "1200.46mm"},
     {"Height", "abc", "0.00mm"},
     {"Power", "2300", "2300.00W"},
     {"Current", "2", "2.00A"},
@@ -488,8 +465,8 @@ TEST_F(PropertyEditsTest, ObjectsWithoutSymbolOrOutsideTheProjectAreLeftAlone)
 
 TEST_F(PropertyEditsTest, TheSymbolOnTheFirstPageHoldingOneIsEdited)
 {
-    project.m_arrInstallationPages.push_back(std::make_unique<CVoPaper>());
-    project.m_arrInstallationPages.push_back(std::make_unique<CVoPaper>());
+    project.AddInstallationPage();
+    project.AddInstallationPage();
     CVoComponent& object = Object(1, DEVTYPE_CONSUMER);
     const CVoDataCollection& second = Symbol(1, CPoint(0, 0), CRect(0, 0, 1000, 0), 1);
     const CVoDataCollection& third = Symbol(1, CPoint(0, 0), CRect(0, 0, 1000, 0), 2);
@@ -589,7 +566,8 @@ TEST_F(PropertyEditsTest, PositionIsRelativeToThePageOriginAndStoredAbsolute)
 {
     CVoComponent& object = Object(1, DEVTYPE_CONSUMER);
     CVoDataCollection& symbol = Symbol(1, CPoint(1000, 1000), CRect(0, 0, 2000, 2000));
-    const CPoint origin = project.StoreSymbolPosition(&object, TREE_INSTALLATION);
+    ASSERT_TRUE(Page().SetGridOrigin(2000, 3000));
+    const CPoint origin(2000, 3000);
 
     Apply(object, "Position", "10.00mm,20.00mm");
     EXPECT_EQ(symbol.GetReferencePoint(), CPoint(10000 + origin.x, 20000 + origin.y));
@@ -609,7 +587,8 @@ TEST_F(PropertyEditsTest, MovingAnObjectReroutesItsCables)
     Symbol(1, CPoint(1000, 1000), CRect(0, 0, 2000, 2000));
     Cable(2, {"2500.00mm"}, "1", &Node(1));
     CVoDataCollection& route = Route(2, {CPoint(1000, 1000), CPoint(9000, 1000)});
-    const CPoint origin = project.StoreSymbolPosition(&socket, TREE_INSTALLATION);
+    ASSERT_TRUE(Page().SetGridOrigin(2000, 3000));
+    const CPoint origin(2000, 3000);
 
     Apply(socket, "Position", "3.00mm,1.00mm");
     const std::vector<CPoint> points = Points(route);
@@ -741,7 +720,7 @@ TEST_F(PropertyEditsTest, FixationHeightOfAnyOtherObject)
     CVoComponent& socket = Object(1, DEVTYPE_CONSUMER);
     Symbol(1, CPoint(0, 0), CRect(-1000, -1000, 1000, 1000));
     Apply(socket, "FixationHeight", "300.456");
-    EXPECT_EQ(socket.GetProperty("FixationHeight"), "300.45mm");
+    EXPECT_EQ(socket.GetProperty("FixationHeight"), "300.46mm");
     Apply(socket, "FixationHeight", "abc");
     EXPECT_EQ(socket.GetProperty("FixationHeight"), "0.00mm");
 }
@@ -753,9 +732,8 @@ TEST_F(PropertyEditsTest, OutputNameLinksAnOutputOfTheParentsPanel)
     project.m_arrPanels.push_back(std::make_unique<CVoPanel>());
     project.m_arrPanels.push_back(std::make_unique<CVoPanel>());
     CVoPanel& panel = *project.m_arrPanels[1];
-    Kind(100, DEVTYPE_OUTPUT);
-    panel.AddComponent(100, TREE_CIRCUIT);
-    panel.AddComponent(100, TREE_CIRCUIT);
+    panel.AddComponent(AssemblyOf(DEVTYPE_OUTPUT), TREE_CIRCUIT);
+    panel.AddComponent(AssemblyOf(DEVTYPE_OUTPUT), TREE_CIRCUIT);
     panel.GetComponent(0)->SetDeviceName("X1");
     panel.GetComponent(1)->SetDeviceName("X2");
 
