@@ -1,0 +1,183 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
+#include "drawing/DataPolygon.h"
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Equipment.h"
+#include "model/ModelClasses.h"
+#include "model/Node.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "platform/Archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDevices = 5000;
+constexpr int kCables = 3000;
+constexpr int kPages = 50;
+constexpr int kPanels = 50;
+constexpr int kPanelComponents = 20;
+
+void AddKind(CVoProject& project, std::uint16_t nID, DeviceType nType)
+{
+    const std::string partnumber = "P" + std::to_string(nID);
+    auto record = std::make_unique<CVoEquipment>();
+    record->SetPartnumber(partnumber);
+    record->SetProperty("DeviceType", DeviceTypeToName(nType));
+    record->SetProperty("Description", "Part " + partnumber);
+    project.m_mapPartRecords[partnumber] = std::move(record);
+    auto assembly = std::make_unique<CVoAssembly>();
+    assembly->SetID(nID);
+    assembly->SetMainPartnumber(partnumber);
+    project.m_mapAssemblies[nID] = std::move(assembly);
+}
+
+// An installation object with its node below the parent and its symbol, a small rectangle or
+// for a cable its route, on a page.
+void AddObject(CVoProject& project, std::uint16_t nID, std::uint16_t nAssemblyID, CVoNode& parent, CVoPaper& page,
+               bool bCable)
+{
+    auto object = std::make_unique<CVoComponent>();
+    object->SetAssemblyID(nAssemblyID);
+    object->SetDeviceName("E" + std::to_string(nID));
+    object->SetProperty("Position", "1000.00mm,2000.00mm");
+    project.m_mapInstallationObjects[nID] = std::move(object);
+    parent.AddChild(std::make_unique<CVoNode>(nID));
+    auto symbol = std::make_unique<CVoDataCollection>();
+    symbol->SetComponentID(nID);
+    const int x = (nID % 100) * 5000;
+    const int y = (nID / 100) * 5000;
+    if (bCable) {
+        auto line = std::make_unique<CVoDataLine>();
+        line->SetStart(x, y);
+        line->SetEnd(x + 4000, y);
+        symbol->AddData(std::move(line));
+    } else {
+        symbol->AddData(
+            std::make_unique<CVoDataPolygon>(x, y + 1000, x + 1000, y, true, RGB(0, 0, 0), RGB(0, 0, 0), 0));
+    }
+    page.AddObject(std::move(symbol));
+}
+
+// The live project of the run, generated once: 5,000 devices, 3,000 cables below them, 50
+// installation pages and 50 panels of 20 components each.
+CVoProject& GeneratedProject()
+{
+    static CVoProject* project = [] {
+        RegisterModelClasses();
+        const fs::path folder = fs::temp_directory_path() / ("plantora-bench-project-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        ApplicationFolder = folder.string() + "/";
+        auto* live = new CVoProject();
+        live->Reset();
+        AddKind(*live, 1, DEVTYPE_CONSUMER);
+        AddKind(*live, 2, DEVTYPE_CABLE);
+        AddKind(*live, 3, DEVTYPE_CIRCUIT_BREAKER);
+        while (live->m_arrInstallationPages.size() < kPages)
+            live->AddInstallationPage();
+        std::uint16_t id = 0;
+        for (int i = 0; i < kDevices; ++i, ++id)
+            AddObject(*live, id, 1, live->m_nodeInstallationTree, *live->m_arrInstallationPages[i % kPages], false);
+        for (int i = 0; i < kCables; ++i, ++id)
+            AddObject(*live, id, 2, *live->m_nodeInstallationTree.GetChild(i),
+                      *live->m_arrInstallationPages[i % kPages], true);
+        for (int p = 0; p < kPanels; ++p) {
+            auto panel = std::make_unique<CVoPanel>();
+            panel->SetProperty("PanelName", "Panel " + std::to_string(p));
+            for (int c = 0; c < kPanelComponents; ++c)
+                panel->AddComponent(3, TREE_CIRCUIT);
+            live->m_arrPanels.push_back(std::move(panel));
+        }
+        return live;
+    }();
+    return *project;
+}
+
+std::vector<std::uint8_t> Store(CVoProject& project)
+{
+    std::vector<std::uint8_t> bytes;
+    Archive ar(bytes, Archive::Mode::Store);
+    project.Serialize(ar);
+    ar.Close();
+    return bytes;
+}
+
+void BM_StoreProject(benchmark::State& state)
+{
+    CVoProject& project = GeneratedProject();
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = Store(project).size();
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_StoreProject)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same bytes through the archive, every record read into a project that
+// publishes nothing and runs none of the steps after an open, and the records counted.
+void BM_ReadProjectRecordsOnly(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = Store(GeneratedProject());
+    std::size_t records = 0;
+    for (auto _ : state) {
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        std::string version;
+        ar >> version;
+        CVoProject read(CVoProject::SnapshotTag{});
+        read.SerializeCollections(ar);
+        records = read.m_mapPartRecords.size() + read.m_mapAssemblies.size() + read.m_arrPanels.size() +
+                  read.m_mapInstallationObjects.size() + read.m_arrInstallationPages.size() +
+                  read.m_arrViewpoints.size();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_ReadProjectRecordsOnly)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProject(benchmark::State& state)
+{
+    CVoProject& project = GeneratedProject();
+    const std::vector<std::uint8_t> bytes = Store(project);
+    for (auto _ : state) {
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        std::string error;
+        if (!project.LoadFrom(ar, error))
+            state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+void BM_PushInstallationUndo(benchmark::State& state)
+{
+    CVoProject& project = GeneratedProject();
+    for (auto _ : state)
+        project.PushUndo(TREE_INSTALLATION);
+    project.ClearUndoRedo();
+}
+BENCHMARK(BM_PushInstallationUndo)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreInstallationSnapshot(benchmark::State& state)
+{
+    CVoProject& project = GeneratedProject();
+    const std::unique_ptr<CVoProject> snapshot = project.CreateSnapshot();
+    for (auto _ : state)
+        project.RestoreSnapshot(*snapshot);
+}
+BENCHMARK(BM_RestoreInstallationSnapshot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
