@@ -1,6 +1,7 @@
 #include "model/DeviceTables.h"
 
 #include <iterator>
+#include <unordered_map>
 
 #include "resources/StringTable.h"
 
@@ -213,11 +214,16 @@ std::string DisplayNameOfType(DeviceType nDeviceType)
 
 DeviceType DeviceTypeFromName(std::string_view strName)
 {
-    for (int id = 1; id <= DEVTYPE_LAST; ++id) {
-        if (strName == kDeviceTypes[id - 1].name)
-            return static_cast<DeviceType>(id);
-    }
-    return DEVTYPE_UNDEFINED;
+    // Every object's kind is read through its name, often for each object of a project in turn,
+    // so the names are hashed once rather than compared one by one.
+    static const std::unordered_map<std::string_view, DeviceType> byName = [] {
+        std::unordered_map<std::string_view, DeviceType> names;
+        for (int id = 1; id <= DEVTYPE_LAST; ++id)
+            names.emplace(kDeviceTypes[id - 1].name, static_cast<DeviceType>(id));
+        return names;
+    }();
+    const auto found = byName.find(strName);
+    return found == byName.end() ? DEVTYPE_UNDEFINED : found->second;
 }
 
 std::string DeviceTypeToName(DeviceType nDeviceType)
