@@ -148,7 +148,6 @@ void CVoProject::Clear()
     m_mapAssemblies.clear();
     m_arrPanels.clear();
     m_mapProperties.clear();
-    NextDeviceNumbers.clear();
     m_arrInstallationPages.clear();
     m_arrDocumentPages.clear();
     m_mapPrices.clear();
@@ -159,7 +158,12 @@ void CVoProject::Clear()
     m_mapDefaultSets.clear();
     m_arrViewpoints.clear();
     m_mapConnectionMarkers.clear();
-    ClearTitleBlockTemplates();
+    // The device numbers and the title-block templates belong to the live project; an undo
+    // snapshot or the project a file is read into must not take them with it when it goes.
+    if (ProjectPropertyMap == &m_mapProperties) {
+        NextDeviceNumbers.clear();
+        ClearTitleBlockTemplates();
+    }
 }
 
 void CVoProject::ClearUndoRedo()

@@ -221,3 +221,20 @@ TEST_F(ProjectUndoTest, AnUndoStepDissolvesAMultipleSelection)
 }
 
 }  // namespace
+
+TEST_F(ProjectUndoTest, SnapshotsThatGoLeaveTheLiveProjectsNumbersAndTitleBlocks)
+{
+    NextDeviceNumbers["Q"] = 7;
+    SymbolMap["CircuitDiagramTemplate"] = std::make_unique<CVoDataCollection>();
+    Edit(1);
+    Edit(2);
+    project.ClearUndoRedo();
+    project.CreateSnapshot().reset();
+
+    EXPECT_EQ(NextDeviceNumbers["Q"], 7);
+    EXPECT_TRUE(SymbolMap.contains("CircuitDiagramTemplate"));
+
+    project.Clear();
+    EXPECT_TRUE(NextDeviceNumbers.empty());
+    EXPECT_FALSE(SymbolMap.contains("CircuitDiagramTemplate"));
+}
