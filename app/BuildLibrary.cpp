@@ -1,5 +1,7 @@
 #include <stdlib.h>
 #include <unistd.h>
+#include <cstdint>
+#include <vector>
 
 #include <cstdio>
 #include <exception>
@@ -14,6 +16,7 @@
 #include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/Archive.h"
+#include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -46,17 +49,16 @@ void WriteTemplate(const fs::path& folder)
     CVoProject::SetApplicationFolder(folder.string());
     LoadSharedData();
     const fs::path target = folder / "Templates" / "Default.vot";
-    fs::path part = target;
-    part += ".part";
     fs::create_directories(target.parent_path());
     {
         CVoProject project;
         project.Reset();
-        Archive ar(part, Archive::Mode::Store);
+        std::vector<std::uint8_t> bytes;
+        Archive ar(bytes, Archive::Mode::Store);
         project.Serialize(ar);
         ar.Close();
+        WriteFileAtomically(target, bytes);
     }
-    fs::rename(part, target);
     ClearSharedData();
     fs::remove_all(user);
 }

@@ -178,6 +178,12 @@ void CVoComponent::SetPanelID(std::int32_t nID) { SetProperty("PanelID", Format(
 std::int32_t CVoComponent::GetOutputLinkID() const { return GetObjectID("OutputLinkID"); }
 void CVoComponent::SetOutputLinkID(std::int32_t nID) { SetProperty("OutputLinkID", Format("%ld", nID)); }
 
+int CVoComponent::GetCategory() const
+{
+    const std::string category = Trim(GetProperty("Category"));
+    return category.empty() ? -1 : AtoI(category);
+}
+
 int CVoComponent::GetPositionOfTags() const
 {
     const int position = GetInteger("PositionOfTags");

@@ -102,6 +102,8 @@ class CVoComponent : public CVoObject {
 
     // 0 left, 1 right, 2 top, 3 bottom; any other stored value reads 0.
     int GetPositionOfTags() const;
+    // The category object the "Category" property names, -1 when it names none.
+    int GetCategory() const;
     // Takes the option text (compared ignoring case) and stores its position; a manual tag
     // offset is dropped.
     void SetPositionOfTags(const std::string& strOption);

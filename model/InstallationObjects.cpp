@@ -91,12 +91,6 @@ CPoint ChannelJoinOffset(double dAngle, double dJoinedAngle, bool bInnerCorner, 
     return CPoint();
 }
 
-int CategoryOf(const CVoComponent& component)
-{
-    const std::string category = Trim(component.GetProperty("Category"));
-    return category.empty() ? -1 : AtoI(category);
-}
-
 // Lengths are counted in millimetres and listed in metres; a remainder of a millimetre is
 // measuring noise, more starts the next metre.
 std::int32_t MillimetresToListedMetres(std::int32_t nQuantity)
@@ -321,7 +315,7 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
 
     cable.SetNumberOfSegments(pRoute->CountRouteSegments());
     cable.SetDefaultProperties(GetDefaultCategoryId());
-    if (CategoryOf(cable) == -1)
+    if (cable.GetCategory() == -1)
         cable.SetProperty("Category", to->GetProperty("Category"));
     cable.UpdateGroupedAssembly();
 

@@ -1,8 +1,10 @@
 #include "model/LibraryArchives.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "catalog/PartsCatalog.h"
 #include "drawing/DataCollection.h"
@@ -13,6 +15,7 @@
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -49,28 +52,16 @@ bool ReadArchive(const std::string& name, Read read)
     return false;
 }
 
-// Written beside the target and renamed over it, so that a rebuild that fails half-way leaves
-// the archive of the last rebuild rather than a broken one.
+// Replaced only once it is whole, so that a rebuild that fails half-way leaves the archive of
+// the last rebuild rather than a broken one.
 template <class Write>
 void WriteArchive(const fs::path& folder, const std::string& name, Write write)
 {
-    const fs::path target = folder / name;
-    const fs::path temporary = folder / (name + ".part");
-    try {
-        Archive ar(temporary, Archive::Mode::Store);
-        write(ar);
-        ar.Close();
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        throw FileException(target, 0, "The library archive \"" + target.string() + "\" cannot be replaced.");
-    }
+    std::vector<std::uint8_t> bytes;
+    Archive ar(bytes, Archive::Mode::Store);
+    write(ar);
+    ar.Close();
+    WriteFileAtomically(folder / name, bytes);
 }
 
 // A settings file that does not load leaves its container as it was, without a message.

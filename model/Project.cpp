@@ -72,13 +72,6 @@ const DefaultSetMap& DefaultPropertySets()
     return sets;
 }
 
-// The category an object names, -1 when it names none.
-int CategoryOf(const CVoComponent& object)
-{
-    const std::string category = TrimLeft(object.GetProperty("Category"));
-    return category.empty() ? -1 : AtoI(category);
-}
-
 bool IsSourceKind(DeviceType type)
 {
     return type == DEVTYPE_PANEL || type == DEVTYPE_CONSUMER || type == DEVTYPE_REFERENCE ||
@@ -387,7 +380,7 @@ void CVoProject::ApplyViewpointFilter(int nIndex)
     const CVoViewpoint& viewpoint = *m_arrViewpoints[static_cast<std::size_t>(nIndex)];
 
     for (const auto& [id, object] : m_mapInstallationObjects)
-        object->SetVisible(!(IsCategoryFiltered(object->GetDeviceType()) && CategoryOf(*object) != -1));
+        object->SetVisible(!(IsCategoryFiltered(object->GetDeviceType()) && object->GetCategory() != -1));
 
     std::vector<int> visibleCategories;
     viewpoint.GetVisibleCategories(visibleCategories);
@@ -400,7 +393,7 @@ void CVoProject::ApplyViewpointFilter(int nIndex)
         }
     }
     for (const auto& [id, object] : m_mapInstallationObjects) {
-        if (shown.count(CategoryOf(*object)) > 0)
+        if (shown.count(object->GetCategory()) > 0)
             object->SetVisible(true);
     }
 
@@ -451,7 +444,7 @@ void CVoProject::RelinkCategories()
         if (!IsSourceKind(type) && !IsChannelPieceType(type) && type != DEVTYPE_BUILDING_WALL_DUCT &&
             type != DEVTYPE_CABLE)
             continue;
-        const int category = CategoryOf(*object);
+        const int category = object->GetCategory();
         const CVoComponent* named = category >= 0 ? GetObject(category, TREE_INSTALLATION) : nullptr;
         if (named != nullptr && named->GetDeviceType() == DEVTYPE_CATEGORY) {
             object->SetProperty("CategoryName", GetCategoryPath(category));

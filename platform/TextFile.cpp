@@ -1,10 +1,15 @@
 #include "platform/TextFile.h"
 
+#include <cstdint>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileException.h"
 
 namespace fs = std::filesystem;
 
@@ -34,26 +39,12 @@ std::optional<CStringArray> ReadTextLines(const fs::path& path)
 
 bool WriteTextLines(const fs::path& path, const CStringArray& lines)
 {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        for (const std::string& line : lines)
-            file << line << "\r\n";
-        file.flush();
-        if (!file) {
-            file.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    try {
+        WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } catch (const FileException&) {
         return false;
     }
     return true;
