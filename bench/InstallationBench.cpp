@@ -67,6 +67,7 @@ struct InstallationProject {
         const int cables = nObjects * 3 / 5;
         int made = 0;
         int previous = -1;
+        CVoNode* previousNode = nullptr;
         for (int i = 0; i < nObjects; ++i) {
             const int onPage = i % kObjectsPerPage;
             project.m_nCurrentInstallationPage = i / kObjectsPerPage;
@@ -76,8 +77,7 @@ struct InstallationProject {
             const CPoint point((onPage % 10) * 1000 * kMm, (onPage / 10) * 1000 * kMm);
             page.FindSymbolInstance(id)->Offset(point.x, point.y);
             if (made < cables && onPage % 5 >= 1 && onPage % 5 <= 3) {
-                project.MoveInstallationNodes(project.m_nodeInstallationTree.FindNode(previous), {id},
-                                              TREE_INSTALLATION);
+                project.MoveInstallationNodes(previousNode, {id}, TREE_INSTALLATION);
                 const CPoint from = page.FindSymbolInstance(previous)->GetReferencePoint();
                 auto route = std::make_unique<CVoDataCollection>();
                 auto first = std::make_unique<CVoDataLine>();
@@ -94,6 +94,7 @@ struct InstallationProject {
                 }
             }
             previous = id;
+            previousNode = node;
         }
     }
 

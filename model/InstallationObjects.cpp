@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/Component.h"
 #include "model/DeviceNames.h"
 #include "model/Equipment.h"
+#include "model/LinkedCables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/Text.h"
@@ -304,7 +306,7 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
     const int id = GetFreeObjectId();
     if (id < 0 || pRoute == nullptr)
         return false;
-    m_nodeInstallationTree.AddChild(std::make_unique<CVoNode>(id));
+    CVoNode* cableNode = m_nodeInstallationTree.AddChild(std::make_unique<CVoNode>(id));
     auto owned = std::make_unique<CVoComponent>();
     CVoComponent& cable = *owned;
     cable.SetAssemblyID(assemblyID);
@@ -367,7 +369,7 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
 
     if (CVoNode* owner = m_nodeInstallationTree.FindNode(nSecondID)) {
         DeleteChildCables(owner);
-        MoveInstallationNodes(owner, {id}, TREE_INSTALLATION);
+        MoveInstallationNode(cableNode, owner);
     }
     m_nSelectedInstallationId = id;
     return true;
@@ -466,11 +468,13 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
     const float percent = static_cast<float>(GetGeneralAdditionalCableLengthPercent());
     const float factor = (percent + 100.0f) * 0.01f;
     std::vector<CVoComponent*> linked;
+    const std::map<int, CVoNode*> nodes = m_nodeInstallationTree.IndexDescendants();
     for (auto& [id, cable] : m_mapInstallationObjects) {
         if (cable->GetDeviceType() != DEVTYPE_CABLE)
             continue;
         linked.clear();
-        CollectLinkedCables(id, linked);
+        const auto node = nodes.find(id);
+        ::CollectLinkedCables(node != nodes.end() ? node->second : nullptr, m_mapInstallationObjects, linked);
         float sum = 0.0f;
         for (const CVoComponent* other : linked)
             sum += static_cast<float>(AtoF(other->GetProperty("Length")));
@@ -560,32 +564,42 @@ bool CVoProject::MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>&
 {
     if (pTarget == nullptr)
         return false;
+    // The nodes move in tree order; one ID needs no walk over the whole tree for that.
     std::vector<int> found;
-    std::vector<CVoNode*> nodes;
-    m_nodeInstallationTree.CollectChildren(nodes, true);
-    for (const CVoNode* node : nodes) {
-        if (std::find(arrIds.begin(), arrIds.end(), node->GetID()) != arrIds.end())
-            found.push_back(node->GetID());
+    if (arrIds.size() == 1) {
+        if (m_nodeInstallationTree.FindNode(arrIds.front()) != nullptr)
+            found.push_back(arrIds.front());
+    } else {
+        std::vector<CVoNode*> nodes;
+        m_nodeInstallationTree.CollectChildren(nodes, true);
+        for (const CVoNode* node : nodes) {
+            if (std::find(arrIds.begin(), arrIds.end(), node->GetID()) != arrIds.end())
+                found.push_back(node->GetID());
+        }
     }
     if (found.empty())
         return false;
     for (const int id : found) {
         // Deleting the cables of an earlier node may have taken this one with them.
-        CVoNode* node = m_nodeInstallationTree.FindNode(id);
-        if (node == nullptr || node->GetParent() == nullptr)
-            continue;
-        // A node moved below its own branch would leave the tree with the whole branch.
-        if (pTarget->IsWithin(node))
-            continue;
-        if (node->GetParent() != pTarget) {
-            DeleteChildCables(node);
-            pTarget->AddChild(node->GetParent()->RemoveChild(node));
-        } else {
-            pTarget->AddChild(pTarget->RemoveChild(node));
-        }
-        if (CVoComponent* object = node->GetComponent(m_mapInstallationObjects))
-            object->SetOutputLinkID(-1);
+        MoveInstallationNode(m_nodeInstallationTree.FindNode(id), pTarget);
     }
     m_nSelectedInstallationId = pTarget->GetID();
     return true;
+}
+
+void CVoProject::MoveInstallationNode(CVoNode* pNode, CVoNode* pTarget)
+{
+    if (pNode == nullptr || pNode->GetParent() == nullptr)
+        return;
+    // A node moved below its own branch would leave the tree with the whole branch.
+    if (pTarget->IsWithin(pNode))
+        return;
+    if (pNode->GetParent() != pTarget) {
+        DeleteChildCables(pNode);
+        pTarget->AddChild(pNode->GetParent()->RemoveChild(pNode));
+    } else {
+        pTarget->AddChild(pTarget->RemoveChild(pNode));
+    }
+    if (CVoComponent* object = pNode->GetComponent(m_mapInstallationObjects))
+        object->SetOutputLinkID(-1);
 }

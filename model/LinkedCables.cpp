@@ -5,9 +5,12 @@
 void CollectLinkedCables(const CVoNode& installationRoot, const ComponentMap& objects, int nCableID,
                          std::vector<CVoComponent*>& arrCables)
 {
-    if (nCableID < 0)
-        return;
-    const CVoNode* node = installationRoot.FindNode(nCableID);
+    if (nCableID >= 0)
+        CollectLinkedCables(installationRoot.FindNode(nCableID), objects, arrCables);
+}
+
+void CollectLinkedCables(const CVoNode* node, const ComponentMap& objects, std::vector<CVoComponent*>& arrCables)
+{
     const CVoComponent* cable = node != nullptr ? node->GetComponent(objects) : nullptr;
     if (cable == nullptr || cable->GetDeviceType() != DEVTYPE_CABLE || node->GetParent() == nullptr)
         return;

@@ -12,3 +12,5 @@ class CVoComponent;
 // the tree does. The project's CollectLinkedCables hands its installation tree and objects here.
 void CollectLinkedCables(const CVoNode& installationRoot, const ComponentMap& objects, int nCableID,
                          std::vector<CVoComponent*>& arrCables);
+// The same from the cable's node, for callers that hold it already.
+void CollectLinkedCables(const CVoNode* pCableNode, const ComponentMap& objects, std::vector<CVoComponent*>& arrCables);

@@ -108,10 +108,13 @@ void CVoNode::Serialize(Archive& ar)
 
 std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
 {
-    std::size_t index = 0;
-    while (index < m_listChildren.size() && m_listChildren[index].get() != pNode)
-        ++index;
-    return index;
+    // From the back: the child looked for is most often the one just added, below a root of
+    // thousands of children.
+    for (std::size_t index = m_listChildren.size(); index > 0; --index) {
+        if (m_listChildren[index - 1].get() == pNode)
+            return index - 1;
+    }
+    return m_listChildren.size();
 }
 
 CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
@@ -242,6 +245,16 @@ void CVoNode::CollectChildren(std::vector<CVoNode*>& arrNodes, bool bRecursive) 
         if (bRecursive)
             child->CollectChildren(arrNodes, true);
     }
+}
+
+std::map<int, CVoNode*> CVoNode::IndexDescendants() const
+{
+    std::vector<CVoNode*> nodes;
+    CollectChildren(nodes, true);
+    std::map<int, CVoNode*> index;
+    for (CVoNode* node : nodes)
+        index.emplace(node->GetID(), node);
+    return index;
 }
 
 void CVoNode::CollectIds(std::vector<int>& arrIds) const

@@ -97,6 +97,9 @@ class CVoNode : public CSerialObject {
 
     // The descendants in pre-order (only the children when not recursive), without this node.
     void CollectChildren(std::vector<CVoNode*>& arrNodes, bool bRecursive) const;
+    // Every descendant by its ID, for walks that would otherwise look up nodes one at a time; the
+    // first of equal IDs in pre-order wins, as with FindNode.
+    std::map<int, CVoNode*> IndexDescendants() const;
     // This node's ID, then those of its descendants, pre-order.
     void CollectIds(std::vector<int>& arrIds) const;
     // The nodes of the subtree without children, this node included when it has none.

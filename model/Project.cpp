@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "catalog/PriceList.h"
 #include "drawing/DataCollection.h"
@@ -235,7 +236,15 @@ std::string CVoProject::FormatDate(int nYear, int nMonth, int nDay)
 
 int CVoProject::GetFreeObjectId() const
 {
-    // The map is ordered, so the first key that is not its own position marks the lowest gap.
+    // The map is ordered: when its last key is its own position there is no gap below it, which
+    // spares a walk over every object at each add.
+    if (m_mapInstallationObjects.empty())
+        return 0;
+    if (m_mapInstallationObjects.rbegin()->first == m_mapInstallationObjects.size() - 1) {
+        const std::size_t next = m_mapInstallationObjects.size();
+        return next <= 0xFFFF ? static_cast<int>(next) : -1;
+    }
+    // Otherwise the first key that is not its own position marks the lowest gap.
     int id = 0;
     for (const auto& [key, object] : m_mapInstallationObjects) {
         if (key != id)
@@ -247,11 +256,21 @@ int CVoProject::GetFreeObjectId() const
 
 int CVoProject::GetDefaultCategoryId() const
 {
-    for (const auto& [id, object] : m_mapInstallationObjects) {
-        if (object->GetDeviceType() == DEVTYPE_CATEGORY && EqualsNoCase(object->GetProperty("DefaultCategory"), "On"))
-            return id;
+    // Categories live in the category tree, a handful of nodes, while every object added asks for
+    // the default: a walk over all installation objects here made adding grow with the square.
+    std::vector<CVoNode*> nodes;
+    m_nodeCategoryTree.CollectChildren(nodes, true);
+    int found = ID_NONE;
+    for (const CVoNode* node : nodes) {
+        const int id = node->GetID();
+        if (found != ID_NONE && id >= found)
+            continue;
+        const CVoComponent* object = GetObject(id, TREE_CATEGORY);
+        if (object != nullptr && object->GetDeviceType() == DEVTYPE_CATEGORY &&
+            EqualsNoCase(object->GetProperty("DefaultCategory"), "On"))
+            found = id;
     }
-    return ID_NONE;
+    return found;
 }
 
 CVoComponent* CVoProject::GetObject(int nID, TreeType nTreeType) const

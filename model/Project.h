@@ -196,6 +196,12 @@ public:
     // its cables and every moved object its output link. False when no ID has a node.
     bool MoveInstallationNodes(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
 
+private:
+    // One node of MoveInstallationNodes, found already; nothing when it would go below its own
+    // branch.
+    void MoveInstallationNode(CVoNode* pNode, CVoNode* pTarget);
+
+public:
     // Cable routes (CableRoutes.cpp).
     // The ID of the object's source: its parent node's, when that is a Panel, Consumer,
     // Reference or ConnectionPoint; -1 otherwise or without a node.

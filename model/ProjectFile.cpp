@@ -1,4 +1,5 @@
 #include <new>
+#include <set>
 #include <vector>
 
 #include "catalog/ProgramData.h"
@@ -84,17 +85,6 @@ bool IsBuildingElement(DeviceType nType) { return nType >= DEVTYPE_BUILDING_WALL
 int GetOwnPanelLink(const CVoComponent& object)
 {
     return object.HasOwnProperty("PanelLinkID") ? AtoI(object.GetProperty("PanelLinkID")) : -1;
-}
-
-// Every node of the installation tree by its ID; the first of equal IDs in tree order wins.
-std::map<int, CVoNode*> IndexNodes(const CVoNode& root)
-{
-    std::vector<CVoNode*> nodes;
-    root.CollectChildren(nodes, true);
-    std::map<int, CVoNode*> index;
-    for (CVoNode* node : nodes)
-        index.emplace(node->GetID(), node);
-    return index;
 }
 
 }  // namespace
@@ -287,7 +277,7 @@ void CVoProject::MigrateInstallationKinds()
 
 void CVoProject::MovePanelLinkedObjects()
 {
-    const std::map<int, CVoNode*> nodes = IndexNodes(m_nodeInstallationTree);
+    const std::map<int, CVoNode*> nodes = m_nodeInstallationTree.IndexDescendants();
     for (auto& [id, object] : m_mapInstallationObjects) {
         const DeviceType nType = object->GetDeviceType();
         if (nType != DEVTYPE_CONSUMER && nType != DEVTYPE_REFERENCE)
@@ -312,7 +302,7 @@ void CVoProject::MigrateCablesBelowReferences()
     const int nTransparent = CVoAssembly::FindGenericAssembly(DEVTYPE_CABLE, true);
     if (nTransparent < 0)
         return;
-    const std::map<int, CVoNode*> nodes = IndexNodes(m_nodeInstallationTree);
+    const std::map<int, CVoNode*> nodes = m_nodeInstallationTree.IndexDescendants();
     for (auto& [id, object] : m_mapInstallationObjects) {
         if (object->GetDeviceType() != DEVTYPE_CABLE)
             continue;
@@ -328,6 +318,15 @@ void CVoProject::MigrateCablesBelowReferences()
 void CVoProject::PurgeUnusedGroups()
 {
     UpdateQuantities(true);
-    std::erase_if(m_mapAssemblies,
-                  [](const auto& entry) { return entry.second->IsGrouped() && entry.second->GetQuantity() == 0; });
+    // A cable or channel piece of length 0 counts nothing and still names its grouped assembly:
+    // dropping that would leave the object without one in the stored file.
+    std::set<std::int32_t> used;
+    for (const auto& [id, object] : m_mapInstallationObjects)
+        used.insert(object->GetAssemblyID());
+    for (const auto& panel : m_arrPanels)
+        for (const auto& [id, component] : panel->GetComponents())
+            used.insert(component->GetAssemblyID());
+    std::erase_if(m_mapAssemblies, [&used](const auto& entry) {
+        return entry.second->IsGrouped() && entry.second->GetQuantity() == 0 && !used.contains(entry.first);
+    });
 }

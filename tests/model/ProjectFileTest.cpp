@@ -59,10 +59,10 @@ protected:
     }
 
     // Two panels, several pages, and an object of every kind with its symbol.
-    void FillProject()
+    void FillProject(const char* annotation = "Off")
     {
         project.SetProperty("ProjectName", "Villa Rossi");
-        project.SetProperty("GeneralAutomaticAnnotation", "Off");
+        project.SetProperty("GeneralAutomaticAnnotation", annotation);
         project.m_mapPrices["P1"] = "12.50";
         project.AddInstallationPage();
         project.AddInstallationPage();
@@ -88,9 +88,13 @@ protected:
     }
 };
 
-TEST_F(ProjectFileTest, StoredReadAndStoredAgainGivesTheSameBytes)
+class ProjectFileRoundTripTest : public ProjectFileTest, public testing::WithParamInterface<const char*> {};
+
+// With automatic annotation on, every store numbers the devices again: the numbers must come out
+// as they were read, the zero-length cable keeping the grouped assembly it is named from.
+TEST_P(ProjectFileRoundTripTest, StoredReadAndStoredAgainGivesTheSameBytes)
 {
-    FillProject();
+    FillProject(GetParam());
     // Opening gives objects with values of their own their grouped assemblies: the project as
     // the program holds it after an open is the one that round-trips.
     LoadOrFail(Store());
@@ -105,7 +109,10 @@ TEST_F(ProjectFileTest, StoredReadAndStoredAgainGivesTheSameBytes)
     EXPECT_EQ(NodeOf(3)->GetParent(), NodeOf(2));
     EXPECT_EQ(project.m_nodeCategoryTree.GetChild(0)->GetID(), 20);
     EXPECT_EQ(Store(), first);
+    EXPECT_NE(project.m_mapInstallationObjects.at(3)->GetAssembly(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(AutomaticAnnotation, ProjectFileRoundTripTest, testing::Values("Off", "On"));
 
 TEST_F(ProjectFileTest, StoringSetsTheLanguageAndEmptiesTheUndoStacks)
 {

@@ -280,6 +280,9 @@ TEST_F(ProjectTest, DefaultCategoryIsTheFirstCategorySwitchedOn)
     AddCategoryObject(9, "Garden").SetProperty("DefaultCategory", "On");
     PutObject(2, kSocketAssembly, {{"DefaultCategory", "On"}});
     EXPECT_EQ(project.GetDefaultCategoryId(), 7);
+    // The lowest ID wins, wherever in the category tree its node sits.
+    AddCategoryObject(5, "Garden lights", 9).SetProperty("DefaultCategory", "On");
+    EXPECT_EQ(project.GetDefaultCategoryId(), 5);
 }
 
 class ViewpointFilterTest : public ProjectFixture {
