@@ -17,7 +17,10 @@ CVoApp::~CVoApp() = default;
 bool CVoApp::OnInit()
 {
     RegisterModelClasses();
-    SetPromptSink(std::make_unique<CVoMessageBoxSink>());
+    // Messages go to message boxes unless whoever started the program took them already (a
+    // test answering from a script).
+    if (GetPromptSink() == nullptr)
+        SetPromptSink(std::make_unique<CVoMessageBoxSink>());
     CVoProject::SetApplicationFolder(InstallationFolder().string());
     LoadSharedData();
     // One document for the run; the previous one (a test starting the program again) goes first,

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -159,6 +161,68 @@ TEST(DocumentWindow, NewSaveAsChangeOpenAndTheCloseQuestion)
     PumpEvents();
     EXPECT_TRUE(wxTopLevelWindows.empty());
     SetDocumentWindow(nullptr);
+}
+
+// The program started as "plantora FILE.vop" shows that project; a file that cannot be read
+// leaves the new project, with the cause said.
+TEST(DocumentWindow, AProjectNamedOnTheCommandLineOpensAtStart)
+{
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "command-line-open";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ScopedOverride<std::unique_ptr<ISettingsStore>> settings(SetSettingsStore, std::make_unique<MemorySettingsStore>());
+    auto& app = wxGetApp();
+    const fs::path saved = folder / "Casa.vop";
+    {
+        ASSERT_TRUE(app.OnInit());
+        CMainFrame* frame = app.GetMainFrame();
+        std::deque<fs::path> answers{saved};
+        SetDocumentWindow(std::make_unique<ScriptedDialogs>(MakeFrameDocumentWindow(*frame), answers));
+        app.GetDocument()->m_project.SetProperty("ProjectName", "Casa Bianchi");
+        Command(*frame, ID_FILE_SAVE_AS);
+        ASSERT_TRUE(fs::exists(saved));
+        frame->Close(true);
+        PumpEvents();
+        SetDocumentWindow(nullptr);
+    }
+
+    const int oldArgc = app.argc;
+    const wxArrayString oldArgv = app.argv.GetArguments();
+    struct Case {
+        fs::path file;
+        const char* title;
+        const char* projectName;
+        std::size_t prompts;
+    };
+    for (const Case& c : {Case{saved, "Casa.vop - Plantora", "Casa Bianchi", 0},
+                          Case{folder / "Missing.vop", "Senza titolo - Plantora", "Senza titolo", 1}}) {
+        SCOPED_TRACE(c.file.string());
+        const std::string file = c.file.string();
+        char program[] = "plantora";
+        std::vector<char> path(file.begin(), file.end());
+        path.push_back('\0');
+        char* arguments[] = {program, path.data(), nullptr};
+        app.argc = 2;
+        app.argv.Init(2, arguments);
+        RecordingPrompt prompts;
+        ASSERT_TRUE(app.OnInit());
+        CMainFrame* frame = app.GetMainFrame();
+        PumpEvents();
+        EXPECT_EQ(frame->GetTitle(), c.title);
+        EXPECT_EQ(app.GetDocument()->m_project.GetProperty("ProjectName"), c.projectName);
+        EXPECT_EQ(prompts.Count(), c.prompts);
+        EXPECT_FALSE(app.GetDocument()->IsModified());
+        frame->Close(true);
+        PumpEvents();
+    }
+    std::vector<std::string> restored(oldArgv.begin(), oldArgv.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : restored)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    app.argc = oldArgc;
+    app.argv.Init(oldArgc, pointers.data());
+    EXPECT_TRUE(wxTopLevelWindows.empty());
 }
 
 }  // namespace
