@@ -310,7 +310,31 @@ class CVoPanel : public CVoObject {
     // Draws the selected component's symbol over the page in the highlight colour.
     void DrawSelectedComponent(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
 
+    // Automatic cabinet layout (PanelLayout.cpp).
+
+    // Outputs, terminals and circuit letters (PanelOutputs.cpp).
+
+    // Circuit diagrams (CircuitDiagrams.cpp).
+
+    // Device front views, cabinet contents and cabinet drawings (CabinetDrawings.cpp).
+
+    // Power loss (PowerLoss.cpp).
+
+    // Settings lists, technical data and printing (PanelDocuments.cpp).
+
 private:
+    // Private helpers of PanelLayout.cpp.
+
+    // Private helpers of PanelOutputs.cpp.
+
+    // Private helpers of CircuitDiagrams.cpp.
+
+    // Private helpers of CabinetDrawings.cpp.
+
+    // Private helpers of PowerLoss.cpp.
+
+    // Private helpers of PanelDocuments.cpp.
+
     // Enters the component under a free ID with its device name reset; the ID, or -1 (and the
     // component is dropped) when no ID is free.
     int CreateComponent(std::unique_ptr<CVoComponent> pComponent);

@@ -154,7 +154,27 @@ class CVoProject : public CVoObject {
     void CollectEquipmentsByDeviceType(std::vector<CVoEquipment*>& arrEquipments) const;
     void CollectAssembliesSorted(std::vector<CVoAssembly*>& arrAssemblies, TreeType nTreeType) const;
 
+    // Panel nodes and connected nodes (ProjectPanels.cpp).
+
+    // Cabinet pages and the off-line mode (ProjectCabinetPages.cpp).
+
+    // Page access, drawing, zoom and viewpoints (ProjectPages.cpp).
+
+    // Panel commands and the power loss (PanelCommands.cpp).
+
+    // Bill of materials and property lists (ProjectPropertyLists.cpp).
+
 private:
+    // Private helpers of ProjectPanels.cpp.
+
+    // Private helpers of ProjectCabinetPages.cpp.
+
+    // Private helpers of ProjectPages.cpp.
+
+    // Private helpers of PanelCommands.cpp.
+
+    // Private helpers of ProjectPropertyLists.cpp.
+
     // The steps of RebuildPages, in the order it takes them.
     void DeleteGeneratedPanelPages();
     void LayOutActivePanel();
