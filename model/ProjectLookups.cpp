@@ -161,8 +161,8 @@ void CVoProject::DeleteGeneratedPanelPages() {}
 // The automatic cabinet layout comes with the panel's layout code.
 void CVoProject::LayOutActivePanel() {}
 
-// The usage counts and cable lengths come with the installation objects' code.
-void CVoProject::RefreshQuantities() {}
+// The usage counts of the active panel and the installation, and the cable lengths.
+void CVoProject::RefreshQuantities() { UpdateQuantities(false); }
 
 void CVoProject::SyncViewpointCategories()
 {

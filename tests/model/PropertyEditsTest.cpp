@@ -246,6 +246,8 @@ TEST_F(PropertyEditsPanel, ValuesOfPanelDevices)
 TEST_F(PropertyEditsPanel, PowerLossModeSetsThePanelAndLeavesTheDevice)
 {
     CVoComponent& breaker = Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT));
+    // The rebuild after the edit would number the device; its own values are what is compared.
+    project.SetProperty("GeneralAutomaticAnnotation", "Off");
     const PropertyMap before = breaker.GetPropertyMap();
     // Every page is rebuilt: the installation page gets its description back.
     const std::string description = LoadResString(IDS_PAGE_INSTALLATION_DRAWING);
