@@ -1,5 +1,6 @@
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/Formatting.h"
@@ -152,10 +153,14 @@ void CVoProject::UpdatePanelOutputs()
         panel->SetProperty("PanelTagName", panelName);
         panelObject->SetProperty("PanelLabel", panel->GetProperty("PanelName"));
 
-        std::vector<CVoComponent*> outputs;
-        panel->CollectOutputs(outputs);
+        // The outputs with their IDs, in map order as CollectOutputs gives them.
+        std::vector<std::pair<int, CVoComponent*>> outputs;
+        for (const auto& [id, component] : panel->GetComponents()) {
+            if (component->GetDeviceType() == DEVTYPE_OUTPUT)
+                outputs.emplace_back(id, component.get());
+        }
         std::vector<int> markers;
-        for (CVoComponent* output : outputs) {
+        for (const auto& [id, output] : outputs) {
             markers.push_back(output->GetNumberOfConnections() != 0 ? -2 : -1);
             output->SetNumberOfConnections(markers.back());
             for (const char* key : {"NumberOfConsumers", "NumberOfSocketOutlets", "NumberOfLuminaires",
@@ -199,15 +204,20 @@ void CVoProject::UpdatePanelOutputs()
             }
         }
 
+        // The linked children by output, in installation order, so that each output finds its
+        // own without a walk over all of them.
+        std::map<int, std::vector<const CVoNode*>> linked;
+        for (const CVoNode* child : children) {
+            const CVoComponent* object = child->GetComponent(m_mapInstallationObjects);
+            if (object != nullptr && object->GetDeviceType() != DEVTYPE_CABLE)
+                linked[object->GetOutputLinkID()].push_back(child);
+        }
         double outputPower = 0.0;
         for (std::size_t i = 0; i < outputs.size(); ++i) {
-            CVoComponent& output = *outputs[i];
-            const int outputId = panel->GetComponentId(&output);
+            CVoComponent& output = *outputs[i].second;
             std::vector<CVoNode*> gathered;
-            for (const CVoNode* child : children) {
-                const CVoComponent* object = child->GetComponent(m_mapInstallationObjects);
-                if (object != nullptr && object->GetDeviceType() != DEVTYPE_CABLE &&
-                    object->GetOutputLinkID() == outputId)
+            if (const auto found = linked.find(outputs[i].first); found != linked.end()) {
+                for (const CVoNode* child : found->second)
                     CollectConnectedNodes(child, gathered, true);
             }
             CRyOutputFeed feed;
