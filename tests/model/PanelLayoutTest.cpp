@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,23 @@ TEST_F(PanelLayoutTest, SemiAutomaticKeepsThePlateTheUserChose)
     EXPECT_EQ(panel.GetProperty("PanelPlacementAlgorithm"), "Posizione");
     // The keys that carried the arrangement are gone again.
     EXPECT_FALSE(panel.GetComponent(breakers[1])->HasOwnProperty("FrontPlateTypeID"));
+}
+
+TEST_F(PanelLayoutTest, RepeatedLayoutsLeaveNoComponentWithoutANode)
+{
+    AddDevices(kBreaker, 12);
+    panel.AutoLayoutCabinets();
+    panel.SetProperty("PanelPlacementFullAutomatic", "Semi-automatico");
+    for (int run = 0; run < 3; ++run)
+        panel.AutoLayoutCabinets();
+
+    // Every plate and cabinet the runs threw away is gone from the map with its node.
+    std::vector<int> ids;
+    Cabinet().CollectIds(ids);
+    for (const auto& [id, component] : panel.GetComponents())
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    EXPECT_EQ(TopNodes(kCabinet).size(), 1u);
+    EXPECT_TRUE(prompts.Empty());
 }
 
 TEST_F(PanelLayoutTest, SingleModeRefusesACabinetTooShallow)
