@@ -312,9 +312,59 @@ class CVoPanel : public CVoObject {
 
     // Automatic cabinet layout (PanelLayout.cpp).
 
+    // Lays the cabinet tree out from the devices unless placement is manual. The layout works on
+    // a copy, so a run that fails keeps the arrangement the panel had.
+    void AutoLayoutCabinets();
+    // The cabinet tree for one cabinet type; false when the list is empty or a device finds no
+    // place.
+    bool LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vector<int>& arrIds, bool bCircuitOrder);
+    // Places the device on the current plate or a new one and returns that plate's node; null on
+    // failure. The cabinet list's first entry is the cabinet being filled.
+    CVoNode* PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevice, int nCabinetAssemblyID,
+                                     std::vector<CVoNode*>& arrCabinets, bool bCircuitOrder);
+    // The front plate assembly to open for the device in the cabinet, -1 when none fits.
+    int CheckTypeMatch(const CVoNode* pDevice, const CVoNode* pCabinet) const;
+    static bool FrontPlateTypesMatch(const std::string& strFirst, const std::string& strSecond);
+    // The deepest standard-material device, 0 when none.
+    std::int32_t GetMaxDeviceDepth() const;
+    std::int32_t SumFrontPlateHeights(const CVoNode* pCabinet) const;
+    // Fills each cabinet's remaining height with blank plates.
+    void FillCabinetsWithBlankPlates();
+    // The blank plate taken first, -1 when only the fallback candidates exist; the candidates
+    // leave out plates of no height, which would never fill anything.
+    int ChooseBlankPlate(const std::string& strCabinetType, std::vector<int>& arrCandidates) const;
+    void FillCabinetHeight(CVoNode* pCabinet, std::int32_t nHeight, std::int32_t nUsed, int nChosen,
+                           const std::vector<int>& arrCandidates);
+
     // Outputs, terminals and circuit letters (PanelOutputs.cpp).
 
+    // Letters each output leaf of the circuit tree in tree order: "A" to "Z", then "AA", "AB", ...
+    void AssignCircuitIndexLetters();
+    // Gives every leaf device of the circuit tree an output (in the GER build an end terminal and
+    // an output below it); nothing is selected afterwards.
+    void InsertMissingOutputs();
+    void InsertOutputNodes(CVoNode* pNode, int nOutputAssemblyID, int nEndTerminalAssemblyID);
+
     // Circuit diagrams (CircuitDiagrams.cpp).
+
+    // Throws the circuit pages away and draws them anew from the circuit tree; the page the
+    // drawing ended on.
+    CVoPaper* RebuildCircuitDiagrams();
+    // Draws the node's children from the column and level given, which it moves on; the page
+    // the drawing goes on with.
+    CVoPaper* DrawCircuitNode(const CVoNode* pNode, CVoPaper* pPage, int& nColumn, int& nLevel, bool bTopLevel);
+    // The node's assembly symbol centred on the point; null without component, assembly or symbol.
+    CVoDataCollection* PlaceCircuitSymbol(const CVoNode* pNode, CVoPaper& page, int x, int y);
+    // Mode 1 joins a last child to its parent's line, mode 0 carries the line to the next page.
+    void DrawCircuitConnection(const CVoNode* pNode, CVoPaper& page, int nMode);
+    // A new page for a column overflow, with cross references both ways.
+    CVoPaper* ContinueOnNextPage(const CVoNode* pNode, CVoPaper& page, int nLevel);
+    // The children of the parent on a new page of their own, for a level overflow.
+    CVoPaper* DrawSubtreeOnNewPage(const CVoNode* pParent);
+    // Drops the values devices with children must not carry and gives outputs their empty ones.
+    void RemoveCircuitOverrides(const CVoNode* pNode);
+    // The 0-based index of the first circuit page showing the selected component, 0 when none.
+    int FindCircuitPageOfSelection() const;
 
     // Device front views, cabinet contents and cabinet drawings (CabinetDrawings.cpp).
 
@@ -325,9 +375,33 @@ class CVoPanel : public CVoObject {
 private:
     // Private helpers of PanelLayout.cpp.
 
+    // One layout run on this panel, as AutoLayoutCabinets runs it on a copy; false when it failed.
+    bool RunCabinetLayout();
+    // Deletes every node of the cabinet tree and every cabinet-part component.
+    void ClearCabinetTree();
+
     // Private helpers of PanelOutputs.cpp.
 
     // Private helpers of CircuitDiagrams.cpp.
+
+    // Where the generator drew a circuit node; kept only until the next regeneration.
+    struct CRyCircuitCell {
+        bool bLastChild = false;
+        bool bContinued = false;
+        // A device with children in the last level: its reference to the page its branch goes
+        // on is placed once that page exists.
+        bool bWantsContinuation = false;
+        int nColumn = 0;
+        int nLevel = 0;
+        int nPage = 0;
+        CPoint position;
+    };
+    CRyCircuitCell& CircuitCell(const CVoNode* pNode);
+    // Re-derives each device's source from the circuit tree where the power loss is calculated.
+    void DeriveCircuitSources();
+    // The "-LABEL" symbols with their counts below an output, from UsedConsumerAssemblies.
+    void AddConsumerSummary(const CVoComponent& component, CVoDataCollection& instance, CPoint centre);
+    std::map<const CVoNode*, CRyCircuitCell> m_mapCircuitCells;
 
     // Private helpers of CabinetDrawings.cpp.
 

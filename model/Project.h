@@ -156,6 +156,15 @@ class CVoProject : public CVoObject {
 
     // Panel nodes and connected nodes (ProjectPanels.cpp).
 
+    // Re-derives from the installation tree what the panels' outputs feed: names, counts, power,
+    // voltage and cable data of outputs and fed objects, and each panel object's power.
+    void UpdatePanelOutputs();
+    // Appends, children first, every node of the subtree whose object is a Panel; only children
+    // with an installation object are descended into.
+    void CollectPanelNodes(const CVoNode* pNode, std::vector<CVoNode*>& arrNodes) const;
+    // The node (with the flag) and what hangs below it; a panel contributes only its cables.
+    void CollectConnectedNodes(const CVoNode* pNode, std::vector<CVoNode*>& arrNodes, bool bIncludeSelf) const;
+
     // Cabinet pages and the off-line mode (ProjectCabinetPages.cpp).
 
     // Page access, drawing, zoom and viewpoints (ProjectPages.cpp).

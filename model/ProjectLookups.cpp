@@ -249,8 +249,11 @@ void CVoProject::SelectObjectsInRect(int nPage, TreeType nTreeType, const CRect&
 // Cabinet drawings cannot be hit yet: none is under any point.
 CVoDataCollection* CVoProject::HitTestCabinet(CPoint, int&) { return nullptr; }
 
-// Circuit pages are not traced to their devices yet: the selection lies on the first page.
-int CVoProject::FindCircuitPageOfSelection() { return 0; }
+int CVoProject::FindCircuitPageOfSelection()
+{
+    const CVoPanel* panel = GetActivePanel();
+    return panel != nullptr ? panel->FindCircuitPageOfSelection() : 0;
+}
 
 void CVoProject::AddStandardMaterial(int nAssemblyID)
 {

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "model/Component.h"
+#include "model/Panel.h"
+#include "support/BundledPanelFixture.h"
+
+namespace {
+
+class ExamplePanelsTest : public BundledPanelFixture {
+protected:
+    // The cabinets below the cabinet-tree root and the devices placed on their front plates.
+    std::pair<int, int> CabinetsAndPlacedDevices() const
+    {
+        int cabinets = 0;
+        int devices = 0;
+        for (const auto& top : panel->GetTreeRoot(TREE_CABINET)->GetChildren()) {
+            if (top->GetDeviceType(panel->GetComponents()) != DEVTYPE_CABINET)
+                continue;
+            ++cabinets;
+            for (const auto& plate : top->GetChildren())
+                for (const auto& opening : plate->GetChildren())
+                    devices += static_cast<int>(opening->GetChildCount());
+        }
+        return {cabinets, devices};
+    }
+
+    int CountDevices() const
+    {
+        int count = 0;
+        for (const auto& [id, component] : panel->GetComponents())
+            count += component->IsPanelDevice() && component->GetDeviceType() != DEVTYPE_OUTPUT ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ExamplePanelsTest, TheResidentialPanelIsLaidOutAndDrawnWithoutAMessage)
+{
+    BuildResidentialPanel();
+    panel->AutoLayoutCabinets();
+    panel->RebuildCircuitDiagrams();
+
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    const auto [cabinets, devices] = CabinetsAndPlacedDevices();
+    EXPECT_EQ(cabinets, 1);
+    EXPECT_EQ(devices, CountDevices());
+    EXPECT_EQ(panel->GetCircuitPages().size(), 2u);
+}
+
+TEST_F(ExamplePanelsTest, TheCommercialPanelIsLaidOutAndDrawnWithoutAMessage)
+{
+    BuildCommercialPanel();
+    panel->AutoLayoutCabinets();
+    panel->RebuildCircuitDiagrams();
+
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    const auto [cabinets, devices] = CabinetsAndPlacedDevices();
+    EXPECT_GE(cabinets, 1);
+    EXPECT_EQ(devices, CountDevices());
+    // Sixty circuits in seven columns a sheet.
+    EXPECT_GE(panel->GetCircuitPages().size(), 9u);
+    // Every cabinet is filled to its inner height by its plates.
+    for (const auto& top : panel->GetTreeRoot(TREE_CABINET)->GetChildren()) {
+        const CVoComponent* cabinet = top->GetComponent(panel->GetComponents());
+        ASSERT_NE(cabinet, nullptr);
+        EXPECT_EQ(panel->SumFrontPlateHeights(top.get()), cabinet->GetInnerHeight());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/Component.h"
+#include "model/Panel.h"
+#include "support/CabinetLayoutFixture.h"
+
+namespace {
+
+using PanelLayoutTest = CabinetLayoutFixture;
+
+constexpr int B50 = 4;  // the default blank plate of the fixture
+
+TEST_F(PanelLayoutTest, TenBreakersFillOneDinPlateAndBlankPlatesFillTheCabinet)
+{
+    const std::vector<int> breakers = AddDevices(kBreaker, 10);
+    panel.AutoLayoutCabinets();
+
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    const auto cabinets = TopNodes(kCabinet);
+    ASSERT_EQ(cabinets.size(), 1u);
+    // 150 mm of DIN plate, then 450 mm of 50 mm blank plates.
+    std::vector<int> expected = {kDinPlate};
+    expected.insert(expected.end(), 9, B50);
+    EXPECT_EQ(PartsOf(*cabinets[0]), expected);
+    EXPECT_EQ(Openings(*cabinets[0]->GetChild(0)), (std::vector<std::vector<int>>{breakers}));
+    EXPECT_EQ(panel.GetTreeRoot(TREE_CABINET)->GetChildCount(), 1u);
+}
+
+TEST_F(PanelLayoutTest, AnEleventhBreakerOpensASecondPlate)
+{
+    const std::vector<int> breakers = AddDevices(kBreaker, 11);
+    panel.AutoLayoutCabinets();
+
+    const auto cabinets = TopNodes(kCabinet);
+    ASSERT_EQ(cabinets.size(), 1u);
+    const std::vector<int> parts = PartsOf(*cabinets[0]);
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_EQ(parts[0], kDinPlate);
+    EXPECT_EQ(parts[1], kDinPlate);
+    EXPECT_EQ(Openings(*cabinets[0]->GetChild(1)), (std::vector<std::vector<int>>{{breakers.back()}}));
+    EXPECT_EQ(panel.SumFrontPlateHeights(cabinets[0]), 600 * UnitsPerMm);
+}
+
+TEST_F(PanelLayoutTest, ManualPlacementLeavesTheCabinetTreeAlone)
+{
+    AddDevices(kBreaker, 3);
+    panel.SetProperty("PanelPlacementFullAutomatic", "Manuale");
+    const std::string before = Shape(Cabinet());
+    panel.AutoLayoutCabinets();
+    EXPECT_EQ(Shape(Cabinet()), before);
+}
+
+TEST_F(PanelLayoutTest, TheCabinetTypeNeedingFewerCabinetsWins)
+{
+    panel.AddStandardMaterial(kTallCabinet);
+    AddDevices(kBreaker, 50);
+    panel.AutoLayoutCabinets();
+
+    EXPECT_TRUE(TopNodes(kCabinet).empty());
+    EXPECT_EQ(TopNodes(kTallCabinet).size(), 1u);
+    // Only the winner stays in the standard material.
+    EXPECT_FALSE(panel.IsStandardMaterial(kCabinet));
+    EXPECT_TRUE(panel.IsStandardMaterial(kTallCabinet));
+}
+
+TEST_F(PanelLayoutTest, ACabinetNoDeeperThanTheDeepestDeviceIsNotTried)
+{
+    panel.AddStandardMaterial(kBreaker);
+    Kind(kTallCabinet, DEVTYPE_CABINET, {{"CabinetType", "Wall"}, {"InnerHeight", "1200mm"}, {"Depth", "70mm"}});
+    panel.AddStandardMaterial(kTallCabinet);
+    AddDevices(kBreaker, 50);
+    panel.AutoLayoutCabinets();
+
+    EXPECT_TRUE(TopNodes(kTallCabinet).empty());
+    EXPECT_EQ(TopNodes(kCabinet).size(), 2u);
+}
+
+TEST_F(PanelLayoutTest, AFailedLayoutKeepsTheOldArrangementWithItsMessages)
+{
+    AddDevices(kBreaker, 2);
+    panel.AutoLayoutCabinets();
+    const std::size_t components = panel.GetComponents().size();
+
+    Kind(20, DEVTYPE_CIRCUIT_BREAKER, {{"FrontPlateType", "Rack"}, {"InnerWidth", "18mm"}});
+    const int odd = AddDevices(20, 1).front();
+    const std::string before = Shape(Cabinet());
+    panel.AutoLayoutCabinets();
+
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"No frontplate using type 'Rack' found - ERROR...",
+                                                         "Auto calculation of cabinet failed..."}));
+    EXPECT_EQ(Shape(Cabinet()), before);
+    EXPECT_EQ(panel.GetComponents().size(), components + 1);
+    EXPECT_NE(panel.GetComponent(odd), nullptr);
+}
+
+TEST_F(PanelLayoutTest, ADeviceWiderThanEveryOpeningFailsTheLayout)
+{
+    Kind(20, DEVTYPE_CIRCUIT_BREAKER, {{"FrontPlateType", "DIN"}, {"InnerWidth", "200mm"}});
+    AddDevices(20, 1);
+    const std::string before = Shape(Cabinet());
+    panel.AutoLayoutCabinets();
+
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Auto calculation of cabinet failed..."}));
+    EXPECT_EQ(Shape(Cabinet()), before);
+}
+
+TEST_F(PanelLayoutTest, ACabinetTypeOfNoInnerHeightFailsInsteadOfLoopingForEver)
+{
+    Kind(kCabinet, DEVTYPE_CABINET, {{"CabinetType", "Wall"}, {"InnerHeight", "0mm"}, {"Depth", "200mm"}});
+    panel.SetProperty("PanelFreeSpace", "50");
+    AddDevices(kBreaker, 2);
+    panel.AutoLayoutCabinets();
+
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Auto calculation of cabinet failed..."}));
+    EXPECT_TRUE(TopNodes(kCabinet).empty());
+}
+
+TEST_F(PanelLayoutTest, BlankPlatesOfNoHeightAreNeverTaken)
+{
+    Kind(kBlank50, DEVTYPE_FRONT_PLATE,
+         {{"CabinetType", "Wall"}, {"FrontPlateType", "Full"}, {"FrontplateDefault", "On"}, {"Height", "0mm"}});
+    AddDevices(kBreaker, 1);
+    panel.AutoLayoutCabinets();
+
+    const auto cabinets = TopNodes(kCabinet);
+    ASSERT_EQ(cabinets.size(), 1u);
+    // Without the default the smallest plate of some height fills the 450 mm left.
+    EXPECT_EQ(PartsOf(*cabinets[0]),
+              (std::vector<int>{kDinPlate, kBlank75, kBlank75, kBlank75, kBlank75, kBlank75, kBlank75}));
+}
+
+TEST_F(PanelLayoutTest, TheDefaultBlankPlateFillsAHundredMillimetres)
+{
+    CVoNode* cabinet = panel.AddComponent(kCabinet, TREE_CABINET);
+    std::vector<int> candidates;
+    const int chosen = panel.ChooseBlankPlate("Wall", candidates);
+    EXPECT_EQ(chosen, kBlank50);
+    EXPECT_EQ(candidates, (std::vector<int>{kBlank50, kBlank75, kBlank150}));
+    panel.FillCabinetHeight(cabinet, 600 * UnitsPerMm, 500 * UnitsPerMm, chosen, candidates);
+    EXPECT_EQ(PartsOf(*cabinet), (std::vector<int>{kBlank50, kBlank50}));
+}
+
+TEST_F(PanelLayoutTest, FreeSpaceAddsEmptyCabinetsAndIsBounded)
+{
+    struct Case {
+        const char* pszFreeSpace;
+        std::size_t nCabinets;
+    };
+    // Ten breakers take 150 of 600 mm; an absurd reserve counts as 100 percent.
+    for (const Case& test : {Case{"0", 1}, Case{"50", 1}, Case{"80", 2}, Case{"100000", 2}}) {
+        SCOPED_TRACE(test.pszFreeSpace);
+        panel.SetProperty("PanelFreeSpace", test.pszFreeSpace);
+        if (panel.GetComponents().empty())
+            AddDevices(kBreaker, 10);
+        panel.AutoLayoutCabinets();
+        EXPECT_EQ(TopNodes(kCabinet).size(), test.nCabinets);
+    }
+}
+
+TEST_F(PanelLayoutTest, ModularSpaceAddsDefaultDinPlates)
+{
+    // Ten breakers use 180 mm of DIN width on 180 mm of DIN openings: a reserve of 20 percent
+    // (35999 units) needs one more plate.
+    AddDevices(kBreaker, 10);
+    panel.SetProperty("PanelModularSpace", "20");
+    panel.AutoLayoutCabinets();
+    const auto cabinets = TopNodes(kCabinet);
+    ASSERT_EQ(cabinets.size(), 1u);
+    const std::vector<int> parts = PartsOf(*cabinets[0]);
+    EXPECT_EQ(std::count(parts.begin(), parts.end(), kDinPlate), 2);
+}
+
+TEST_F(PanelLayoutTest, InCircuitOrderANewRailSkipsToTheNextOpening)
+{
+    Kind(kDinPlate, DEVTYPE_FRONT_PLATE, {{"CabinetType", "Wall"}, {"FrontPlateType", "Other"}});
+    Kind(kTwoRowPlate, DEVTYPE_FRONT_PLATE,
+         {{"CabinetType", "Wall"},
+          {"FrontPlateType", "DIN"},
+          {"FrontplateDefault", "On"},
+          {"NumberOfCutOuts", "2"},
+          {"InnerWidth", "36mm"},
+          {"InnerWidth1", "36mm"},
+          {"Height", "300mm"}});
+    const std::vector<int> breakers = AddDevices(kBreaker, 3);
+    panel.GetComponent(breakers[1])->SetForceNewRail(true);
+    panel.AutoLayoutCabinets();
+
+    const auto cabinets = TopNodes(kCabinet);
+    ASSERT_EQ(cabinets.size(), 1u);
+    EXPECT_EQ(Openings(*cabinets[0]->GetChild(0)),
+              (std::vector<std::vector<int>>{{breakers[0]}, {breakers[1], breakers[2]}}));
+}
+
+TEST_F(PanelLayoutTest, DoorDevicesGoIntoTheirCabinet)
+{
+    const std::vector<int> breakers = AddDevices(kBreaker, 2);
+    const int lamp = AddDevices(kDoorLamp, 1).front();
+    panel.AutoLayoutCabinets();
+    const auto cabinets = TopNodes(kCabinet);
+    ASSERT_EQ(cabinets.size(), 1u);
+    EXPECT_NE(cabinets[0]->FindNode(lamp), nullptr);
+    EXPECT_EQ(cabinets[0]->FindNode(lamp)->GetParent(), cabinets[0]);
+}
+
+TEST_F(PanelLayoutTest, SemiAutomaticKeepsThePlateTheUserChose)
+{
+    const std::vector<int> breakers = AddDevices(kBreaker, 2);
+    panel.AutoLayoutCabinets();
+    // The user puts the second breaker on a two-row plate of the same cabinet.
+    CVoNode* cabinet = const_cast<CVoNode*>(TopNodes(kCabinet).front());
+    CVoNode* plate = panel.AddComponent(kTwoRowPlate, TREE_CABINET);
+    plate = panel.MoveNodeUnder(plate, cabinet);
+    panel.MoveNodeUnder(panel.FindCabinetNode(breakers[1]), plate->GetChild(0));
+    panel.SetProperty("PanelPlacementFullAutomatic", "Semi-automatico");
+    panel.AutoLayoutCabinets();
+
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    const CVoNode* moved = panel.FindCabinetNode(breakers[1]);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetParent()->GetParent()->GetAssemblyId(panel.GetComponents()), kTwoRowPlate);
+    EXPECT_EQ(panel.FindCabinetNode(breakers[0])->GetParent()->GetParent()->GetAssemblyId(panel.GetComponents()),
+              kDinPlate);
+    EXPECT_EQ(panel.GetProperty("PanelPlacementAlgorithm"), "Posizione");
+    // The keys that carried the arrangement are gone again.
+    EXPECT_FALSE(panel.GetComponent(breakers[1])->HasOwnProperty("FrontPlateTypeID"));
+}
+
+TEST_F(PanelLayoutTest, RepeatedLayoutsLeaveNoComponentWithoutANode)
+{
+    AddDevices(kBreaker, 12);
+    panel.AutoLayoutCabinets();
+    panel.SetProperty("PanelPlacementFullAutomatic", "Semi-automatico");
+    for (int run = 0; run < 3; ++run)
+        panel.AutoLayoutCabinets();
+
+    // Every plate and cabinet the runs threw away is gone from the map with its node.
+    std::vector<int> ids;
+    Cabinet().CollectIds(ids);
+    for (const auto& [id, component] : panel.GetComponents())
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    EXPECT_EQ(TopNodes(kCabinet).size(), 1u);
+    EXPECT_TRUE(prompts.Empty());
+}
+
+TEST_F(PanelLayoutTest, SingleModeRefusesACabinetTooShallow)
+{
+    AddDevices(kBreaker, 1);
+    panel.AutoLayoutCabinets();
+    panel.AddStandardMaterial(kBreaker);
+    Kind(kCabinet, DEVTYPE_CABINET,
+         {{"CabinetType", "Wall"}, {"Description", "Wall cabinet"}, {"InnerHeight", "600mm"}, {"Depth", "70mm"}});
+    panel.SetProperty("PanelPlacementFullAutomatic", "Semi-automatico");
+    const std::string before = Shape(Cabinet());
+    panel.AutoLayoutCabinets();
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Depth of selected cabinet 'Wall cabinet' missmatch..."}));
+    EXPECT_EQ(Shape(Cabinet()), before);
+}
+
+TEST_F(PanelLayoutTest, AnEmptyPanelLeavesAnEmptyTreeWithoutAMessage)
+{
+    panel.AddComponent(kCabinet, TREE_CABINET);
+    panel.AutoLayoutCabinets();
+    EXPECT_TRUE(prompts.Empty());
+    EXPECT_EQ(Cabinet().GetChildCount(), 0u);
+    EXPECT_TRUE(panel.GetComponents().empty());
+}
+
+TEST_F(PanelLayoutTest, OutputsNeverEnterTheCabinetTree)
+{
+    const int breaker = AddDevices(kBreaker, 1).front();
+    panel.SetSelectedId(breaker);
+    const int output = AddDevices(kOutput, 1).front();
+    panel.SetSelectedId(ID_NONE);
+    panel.AutoLayoutCabinets();
+    EXPECT_EQ(panel.FindCabinetNode(output), nullptr);
+    EXPECT_NE(panel.FindCabinetNode(breaker), nullptr);
+}
+
+}  // namespace
