@@ -317,10 +317,13 @@ void CVoPanel::CalcPowerLoss(int nFlag)
             continue;
         const std::string destination = cable->GetDestination();
         cable->SetDeviceName(destination.empty() ? cable->GetSource() + ";x;" : cable->GetSource() + ";" + destination);
+        // Most cables end at no device (outgoing ones, the supply); they are not traced.
+        const CVoComponent* target = GetComponent(cable->GetDestinationID());
+        if (target == nullptr)
+            continue;
         std::vector<CVoComponent*> chain;
         TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID());
-        const CVoComponent* target = GetComponent(cable->GetDestinationID());
-        if (chain.empty() || target == nullptr)
+        if (chain.empty())
             continue;
         int slots = CappedCount(target->GetNumberOfPoles());
         for (const CVoComponent* member : chain)
