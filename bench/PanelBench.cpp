@@ -11,6 +11,8 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -112,5 +114,19 @@ void BM_PanelDeleteComponentNode(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PanelDeleteComponentNode)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The derived electrical data of a list or a property edit: calculated and removed again, in a
+// build that has the power loss. Compare with BM_PanelTreeWalk of the same size.
+void BM_PanelPowerLossPair(benchmark::State& state)
+{
+    PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    SetResStringOverride(IDS_LANGUAGE_CODE, "ENG");
+    for (auto _ : state) {
+        fixture.panel.CalcPowerLoss(1);
+        fixture.panel.CalcPowerLoss(0);
+    }
+    RemoveResStringOverride(IDS_LANGUAGE_CODE);
+}
+BENCHMARK(BM_PanelPowerLossPair)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

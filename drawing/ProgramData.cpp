@@ -9,6 +9,7 @@ SymbolCollectionMap SymbolMap;
 std::unordered_map<std::string, std::string> PropertyDisplayNames(10);
 
 bool PrintScaleBar = false;
+bool PanRedrawInProgress = false;
 bool ExcludeRoomsFromPick = false;
 int CableRouteMode = 0;
 CRgbaImage PageScreenImage;

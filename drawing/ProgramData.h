@@ -34,6 +34,9 @@ extern std::unordered_map<std::string, std::string> PropertyDisplayNames;
 // code set them around the calls that read them.
 // Printer drawings of installation pages show the scale text and bar while this is set.
 extern bool PrintScaleBar;
+// While a page view re-renders during a live pan, the project's page drawing skips the logical
+// connections, which walk the whole installation tree, and keeps its draw cache.
+extern bool PanRedrawInProgress;
 // While set, a sheet's object search passes over rooms.
 extern bool ExcludeRoomsFromPick;
 // How the cable tool routes: 0 orthogonal, 1 linear, 2 curved, 3 spline.

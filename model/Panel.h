@@ -369,6 +369,14 @@ class CVoPanel : public CVoObject {
     // Device front views, cabinet contents and cabinet drawings (CabinetDrawings.cpp).
 
     // Power loss (PowerLoss.cpp).
+    // Flag 1 computes the derived data into the panel and its components (mounting, outputs and,
+    // where the build has the power loss, currents, losses and temporary cables); flag 0 removes
+    // them. Callers pair the two.
+    void CalcPowerLoss(int nFlag);
+    // "PowerLossAutomaticMode" is "On", ignoring case.
+    bool IsPowerLossAutomatic() const;
+    // The first child whose component is an Output; null when there is none.
+    CVoNode* FindOutputChild(const CVoNode* pNode) const;
 
     // Settings lists, technical data and printing (PanelDocuments.cpp).
 
@@ -406,6 +414,11 @@ private:
     // Private helpers of CabinetDrawings.cpp.
 
     // Private helpers of PowerLoss.cpp.
+    void RemovePowerLossData();
+    // Every Cable component leaves the map.
+    void DeleteTemporaryCables();
+    // The feeding cable of each device, and the outgoing one of each final device.
+    void CreateTemporaryCables(bool bAutomatic);
 
     // Private helpers of PanelDocuments.cpp.
 

@@ -168,8 +168,63 @@ class CVoProject : public CVoObject {
     // Cabinet pages and the off-line mode (ProjectCabinetPages.cpp).
 
     // Page access, drawing, zoom and viewpoints (ProjectPages.cpp).
+    // TREE_INSTALLATION the project's page, TREE_CIRCUIT and TREE_CABINET the active panel's;
+    // null for another tree, an index outside the pages or no active panel.
+    CVoPaper* GetPaper(int nPage, TreeType nTreeType) const;
+    void PreparePageDC(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType) const;
+    // The sheet, then (unless a live pan redraws) the logical connections of an installation page.
+    void DrawPage(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
+    void DrawConnections(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
+    void DrawConnectionsOfNode(CDeviceContext& dc, const CVoPaper& page, const CVoNode& node, bool bSkipCabled) const;
+    void DrawSelectionMarks(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
+    // The zoom operations answer false when there is no page to zoom.
+    bool ZoomToPage(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
+    bool ZoomIn(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
+    bool ZoomOut(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
+    bool ZoomToRect(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, const CRect& rect);
+    // The page's (or for panel pages the panel's) answer; true without a page or panel.
+    bool ZoomAtPoint(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, CPoint point,
+                     bool bZoomIn);
+    bool CenterPageOn(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, CPoint point);
+    int GetCircuitPageCount() const;
+    int GetInstallationPageCount() const;
+    // "PageLabelID" of the page, empty outside the pages.
+    std::string GetInstallationPageLabel(int nPage) const;
+    // Wrap around the viewpoints; without any nothing changes and the index is given back.
+    int SelectPreviousViewpoint();
+    // The incremented index before it wraps, as the callers test it against the count.
+    int SelectNextViewpoint();
+    // Whether a child node's object is a Cable.
+    bool HasChildCable(const CVoNode& node) const;
 
     // Panel commands and the power loss (PanelCommands.cpp).
+    // An installation object of the first generic Panel assembly, which brings its panel data.
+    void NewPanel();
+    // A copy of the active panel named with "-1" appended, with a panel object on the first
+    // installation page; the active panel stays.
+    void CopyActivePanel();
+    // Deletes the active panel's installation object and with it (after asking) the panel; the
+    // last panel stays.
+    void DeleteActivePanel();
+    // The recalculation of the panel views: a semi-automatic layout, then manual placement.
+    void RecalculateActivePanel();
+    bool IsPlacementSemiAutomatic() const;
+    bool IsPlacementManual() const;
+    bool IsPlacementByPosition() const;
+    void SetPlacementSemiAutomatic();
+    // Asks before a panel that is not automatic becomes so; false on Cancel or without a panel.
+    bool SetPlacementAutomatic();
+    // The active panel's root for panel trees, the installation root, null for other trees.
+    CVoNode* GetTreeRoot(TreeType nTreeType);
+    // ReferenceLinkNameIn and ReferenceLinkNameOut of the References from their tree.
+    void UpdateReferenceLinks(TreeType nTreeType);
+    // Panel trees go to the active panel. An installation Panel object takes its panel with it
+    // after a confirmation; false when the user kept it.
+    bool DeleteNode(CVoNode* pNode, TreeType nTreeType);
+    // The node's object with its child cables; what hung below it moves to the root.
+    void DeleteInstallationObject(CVoNode* pNode);
+    // Removes the node from its parent once its object is gone.
+    void RemoveInstallationNode(CVoNode* pNode);
 
     // Bill of materials and property lists (ProjectPropertyLists.cpp).
 
@@ -181,6 +236,8 @@ private:
     // Private helpers of ProjectPages.cpp.
 
     // Private helpers of PanelCommands.cpp.
+    // The panel of the index leaves the array; the objects of later panels follow it down.
+    void RemovePanel(int nIndex);
 
     // Private helpers of ProjectPropertyLists.cpp.
 

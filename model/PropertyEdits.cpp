@@ -404,7 +404,11 @@ void ApplySource(CVoPanel* pPanel, CVoComponent& component, const std::string& s
             continue;
         component.SetSource(strValue);
         component.SetSourceID(pPanel->GetComponentId(candidate));
-        if (pPanel->CheckCableLoops() == 0) {
+        // The cables that a loop would close exist only while the power loss is calculated.
+        pPanel->CalcPowerLoss(1);
+        const bool loops = pPanel->CheckCableLoops() == 0;
+        pPanel->CalcPowerLoss(0);
+        if (loops) {
             MessageBox("Recursive connection loop not possible...");
             component.SetSource(oldSource);
             component.SetSourceID(oldSourceID);

@@ -23,6 +23,7 @@
 #include "resources/StringTable.h"
 #include "support/ProjectFixture.h"
 #include "support/RecordingPrompt.h"
+#include "support/ScopedResString.h"
 
 namespace {
 
@@ -346,6 +347,27 @@ TEST_F(PropertyEditsPanel, SourceClosingACableLoopIsRefused)
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Recursive connection loop not possible..."});
     EXPECT_EQ(cable.GetSource(), "Q9");
     EXPECT_EQ(cable.GetSourceID(), 99);
+}
+
+// The cables between devices exist only while the power loss is calculated: two siblings that
+// would feed each other are found out through them, and none of them is left behind.
+TEST_F(PropertyEditsPanel, SiblingsFeedingEachOtherAreRefusedThroughTheCalculatedCables)
+{
+    ScopedResString english(IDS_LANGUAGE_CODE, "ENG");
+    CVoComponent& feeder = Device(DEVTYPE_CIRCUIT_BREAKER, *panel->GetTreeRoot(TREE_CIRCUIT), {{"DeviceName", "Q1"}});
+    CVoComponent& first = Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q2"}});
+    CVoComponent& second = Device(DEVTYPE_CIRCUIT_BREAKER, CircuitNode(feeder), {{"DeviceName", "Q3"}});
+    Apply(first, "Source", "Q3", TREE_CIRCUIT);
+    ASSERT_EQ(first.GetSourceID(), panel->GetComponentId(&second));
+    EXPECT_TRUE(prompts.Empty());
+
+    // The calculation fed the second from the panel's feeder, and so it stays.
+    Apply(second, "Source", "Q2", TREE_CIRCUIT);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Recursive connection loop not possible..."});
+    EXPECT_EQ(second.GetSource(), "Q1");
+    EXPECT_EQ(second.GetSourceID(), panel->GetComponentId(&feeder));
+    for (const auto& [id, component] : panel->GetComponents())
+        EXPECT_NE(component->GetDeviceType(), DEVTYPE_CABLE) << id;
 }
 
 // ----- Installation tree: keys stored as they come or in their text form
