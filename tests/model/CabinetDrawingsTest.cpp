@@ -251,6 +251,55 @@ TEST_F(CabinetDrawingsTest, DevicesOfAPlateThatHidesItsOpeningAppearOnNoPage)
         EXPECT_FALSE(Shows(Page(i), device)) << i;
 }
 
+TEST_F(CabinetDrawingsTest, AdditivePartsWidenTheirDeviceUnlessItsOffsetsAreAbsolute)
+{
+    AddPart("AUX-R", {{"DeviceType", "AuxiliaryContact"}, {"NumberOfPoles", "1"}, {"Width", "9"}, {"Height", "85"}});
+    AddPart("AUX-L", {{"DeviceType", "AuxiliaryContact"},
+                      {"NumberOfPoles", "1"},
+                      {"Width", "9"},
+                      {"Height", "85"},
+                      {"AdditiveOffsetDirection", "left"}});
+    struct Case {
+        const char* additive;
+        const char* mode;
+        int nextMm;
+    };
+    const Case cases[] = {{"AUX-R", "", 44}, {"AUX-R", "absolute", 35}, {"AUX-L", "", 44}};
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    std::vector<std::pair<int, int>> pairs;
+    for (const Case& c : cases) {
+        CVoNode& plate = AddPlate(cabinet, DinPlate());
+        const int first =
+            Add(*plate.GetChild(0), Assembly("CV-M1PNC16", {c.additive}, {{"AdditiveOffsetMode", c.mode}})).GetID();
+        const int next = Add(*plate.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+        pairs.emplace_back(first, next);
+    }
+    panel.RebuildCabinetDrawings();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const CRect first = Page(1).FindSymbolInstance(pairs[i].first)->GetBoundingRect();
+        const CRect next = Page(1).FindSymbolInstance(pairs[i].second)->GetBoundingRect();
+        // A name text reaches a unit left of the device it names.
+        EXPECT_NEAR(next.left - first.left, cases[i].nextMm * kMm, 1) << i;
+    }
+}
+
+TEST_F(CabinetDrawingsTest, ADeviceOnAHorizontalPlateIsTurnedAQuarter)
+{
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    CVoNode& upright = AddPlate(cabinet, DinPlate());
+    const int standing = Add(*upright.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    CVoNode& turned = AddPlate(cabinet, DinPlate());
+    panel.GetComponent(turned.GetID())->SetProperty("HorizontalPosition", "On");
+    const int lying = Add(*turned.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    panel.RebuildCabinetDrawings();
+    const CRect a = Normalise(Page(5).FindSymbolInstance(standing)->GetBoundingRect());
+    const CRect b = Normalise(Page(5).FindSymbolInstance(lying)->GetBoundingRect());
+    EXPECT_EQ(a.Width(), 35 * kMm);
+    EXPECT_EQ(a.Height(), 85 * kMm);
+    EXPECT_EQ(b.Width(), 85 * kMm);
+    EXPECT_EQ(b.Height(), 35 * kMm);
+}
+
 TEST_F(CabinetDrawingsTest, EndTerminalsAreLeftOutWhileTheProjectExcludesThem)
 {
     CVoNode& cabinet = Add(Cabinet(), MediumCabinet());

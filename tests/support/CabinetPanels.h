@@ -105,7 +105,8 @@ protected:
     }
 
     // The 12-circuit residential panel: main switch, two residual current devices feeding six
-    // miniature circuit breakers each, a terminal strip and a comb busbar, in one cabinet.
+    // miniature circuit breakers each, a terminal strip, a comb busbar and two lamps in the door,
+    // in one cabinet.
     CVoNode& BuildResidentialPanel()
     {
         CVoNode& cabinet = Add(Cabinet(), MediumCabinet(), {{"DeviceName", "=A1"}});
@@ -137,6 +138,15 @@ protected:
         }
         Add(cabinet, Assembly("MR-B1N063", {"MR-BS", "MR-BS"}, {{"HorizontalPosition", "On"}}),
             {{"PositionOffsetX", "210.00"}, {"PositionOffsetY", "520.00"}, {"DeviceName", "WB1"}});
+        AddPart("OS-HV", {{"DeviceType", "LampInDoor"},
+                          {"Manufacturer", "Ostra"},
+                          {"NumberOfPoles", "1"},
+                          {"Width", "30"},
+                          {"Height", "30"},
+                          {"Description", "Spia presenza rete"}});
+        const std::uint16_t lamp = Assembly("OS-HV");
+        for (const char* x : {"250.00", "330.00"})
+            Add(cabinet, lamp, {{"PositionOffsetX", x}, {"PositionOffsetY", "700.00"}, {"DeviceName", "H1"}});
         panel.SetProperty("PanelName", "QE Appartamento");
         return cabinet;
     }
