@@ -367,6 +367,31 @@ class CVoPanel : public CVoObject {
     int FindCircuitPageOfSelection() const;
 
     // Device front views, cabinet contents and cabinet drawings (CabinetDrawings.cpp).
+    // Throws the cabinet-drawing pages away and draws the six of them again from the cabinet
+    // tree: structure, assemblies, circuit cabling, front plates, doors and the wiring model.
+    void RebuildCabinetDrawings();
+    // Deletes the circuit-diagram, cabinet-drawing and document pages.
+    void DeleteAllPages();
+    // The first cabinet of the map whose drawing on cabinet page 0 contains the page point; null
+    // when none does or there is no such page.
+    CVoComponent* HitTestCabinet(CPoint point) const;
+    // Every cabinet of the tree with what it holds, then the loose devices and front plates.
+    void DrawCabinetNode(const CVoNode& root, CVoPaper& page) const;
+    // Dotted links from the node's drawing to each child's, down the branch.
+    void DrawCablingLinks(const CVoNode& node, CVoPaper& page) const;
+    // Name, rated current, destination and output name below each device that feeds an output;
+    // the flag has no effect.
+    void DrawCircuitLabels(const CVoNode& node, CVoPaper& page, bool bFlag) const;
+    // Dimension lines of the rectangle's height and width, moved by the offset.
+    static void AddDimensionText(CVoPaper& page, const CRect& rect, int dx, int dy);
+    static void AddWidthDimension(CVoPaper& page, const CRect& rect, int dx, int dy);
+    // The door kind of a cabinet: its first door part decides; without one both are false.
+    bool IsInternalDoor(const CVoNode& cabinet) const;
+    bool IsTransparentDoor(const CVoNode& cabinet) const;
+    // The front view of the part, sizes from the assembly when one is given: its catalog symbol
+    // or a generic box, with its reference point in its middle; null without a part record.
+    std::unique_ptr<CVoDataCollection> DrawDeviceFrontView(const CVoAssembly* pAssembly,
+                                                           const std::string& strPartnumber) const;
 
     // Power loss (PowerLoss.cpp).
     // Flag 1 computes the derived data into the panel and its components (mounting, outputs and,
@@ -412,6 +437,21 @@ private:
     std::map<const CVoNode*, CRyCircuitCell> m_mapCircuitCells;
 
     // Private helpers of CabinetDrawings.cpp.
+    // The steps of DrawCabinetNode for what a cabinet holds; each adds page objects.
+    void DrawExternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& cursor, bool bLeft) const;
+    void DrawInternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& point, bool bLeft) const;
+    void DrawBusbars(const CVoNode& node, CVoPaper& page, int x, int y) const;
+    // Into the cabinet's own view.
+    void DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, int y) const;
+    void DrawDoorDevices(const CVoNode& cabinet, CVoPaper& page, int x, int y) const;
+    void DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int y, bool bUpwards) const;
+    void DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y) const;
+    void DrawOpeningDevices(const CVoNode& opening, CVoPaper& page, CPoint& origin) const;
+    void DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening, CVoPaper& page, CPoint& point,
+                           bool bInOpening) const;
+    // Counts the part numbers without record while a rebuild runs, which tells of them once at
+    // its end; -1 outside a rebuild, where a front view tells at once.
+    mutable int m_nMissingPartnumbers = -1;
 
     // Private helpers of PowerLoss.cpp.
     void RemovePowerLossData();

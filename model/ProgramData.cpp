@@ -8,3 +8,13 @@ std::map<std::string, std::string> PropertyGridRules;
 CStringArray PropertyGridDefines;
 
 std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;
+
+bool CabinetDrawDimensions = false;
+bool CabinetDrawFrontPlates = false;
+bool CabinetHideFrontPlates = false;
+bool CabinetDrawMountedDevices = false;
+bool CabinetDrawRails = false;
+bool CabinetDrawDoors = false;
+bool CabinetDrawDeviceNames = false;
+bool CabinetDrawBusbars = false;
+bool OfflineMode = false;

@@ -166,6 +166,11 @@ class CVoProject : public CVoObject {
     void CollectConnectedNodes(const CVoNode* pNode, std::vector<CVoNode*>& arrNodes, bool bIncludeSelf) const;
 
     // Cabinet pages and the off-line mode (ProjectCabinetPages.cpp).
+    // Sets the off-line drawing of devices and draws the active panel's cabinet pages again.
+    void SetOfflineMode(bool bOffline);
+    // The panel's cabinet drawings drawn again, then its pages numbered and their texts
+    // resolved; nothing for an index outside the panel array.
+    void RegeneratePanelCabinetPages(int nPanelIndex);
 
     // Page access, drawing, zoom and viewpoints (ProjectPages.cpp).
     // TREE_INSTALLATION the project's page, TREE_CIRCUIT and TREE_CABINET the active panel's;

@@ -246,8 +246,15 @@ void CVoProject::SelectObjectsInRect(int nPage, TreeType nTreeType, const CRect&
         page->CollectObjectsInRect(rect, arrObjects);
 }
 
-// Cabinet drawings cannot be hit yet: none is under any point.
-CVoDataCollection* CVoProject::HitTestCabinet(CPoint, int&) { return nullptr; }
+CVoDataCollection* CVoProject::HitTestCabinet(CPoint point, int& nCabinetID)
+{
+    const CVoPanel* panel = GetActivePanel();
+    const CVoComponent* cabinet = panel != nullptr ? panel->HitTestCabinet(point) : nullptr;
+    if (cabinet == nullptr)
+        return nullptr;
+    nCabinetID = panel->GetComponentId(cabinet);
+    return panel->FindSymbolInstance(0, TREE_CABINET, nCabinetID);
+}
 
 int CVoProject::FindCircuitPageOfSelection()
 {

@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
+#include "drawing/DataText.h"
+#include "drawing/Paper.h"
+#include "drawing/Settings.h"
+#include "model/Component.h"
+#include "model/Panel.h"
+#include "model/ProgramData.h"
+#include "support/CabinetPanels.h"
+#include "support/GoldenImage.h"
+#include "support/RecordingPrompt.h"
+#include "support/RenderSheet.h"
+#include "support/ScopedOverride.h"
+
+namespace {
+
+constexpr int kMm = UnitsPerMm;
+
+std::vector<int> ComponentsOnPage(const CVoPaper& page, int nIndex)
+{
+    std::vector<int> ids;
+    for (const auto& object : page.GetObjects())
+        if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetIndex() == nIndex)
+            ids.push_back(object->GetComponentID());
+    return ids;
+}
+
+CRect Normalise(const CRect& rect)
+{
+    return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+            std::max(rect.top, rect.bottom)};
+}
+
+bool Shows(const CVoPaper& page, int nComponentID) { return page.FindSymbolInstance(nComponentID) != nullptr; }
+
+// The values of the page's own texts: the dimension figures.
+std::vector<std::string> DimensionTexts(const CVoPaper& page)
+{
+    std::vector<std::string> texts;
+    for (const auto& data : page.GetData())
+        if (data->GetObjectType() == OBJECT_TEXT)
+            texts.push_back(static_cast<const CVoDataText&>(*data).GetValue());
+    return texts;
+}
+
+// Every text of the page's objects, formulas resolved.
+std::vector<std::string> ObjectTexts(const CVoPaper& page)
+{
+    std::vector<std::string> texts;
+    for (const auto& object : page.GetObjects())
+        for (const auto& data : object->GetData())
+            if (data->GetObjectType() == OBJECT_TEXT)
+                texts.push_back(static_cast<const CVoDataText&>(*data).GetValue());
+    return texts;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class CabinetDrawingsTest : public CabinetPanelTest {};
+
+TEST_F(CabinetDrawingsTest, AnEmptyCabinetTreeGivesSixEmptyPagesOfWhichTheFirstFiveAreNamed)
+{
+    panel.SetProperty("PanelName", "QG");
+    panel.RebuildCabinetDrawings();
+    ASSERT_EQ(panel.GetCabinetPages().size(), 6u);
+    const char* descriptions[] = {"Quadro Struttura", "Quadro Assemblaggi", "Quadro Cablaggio del circuito",
+                                  "Quadro Piastre frontali", "Quadro Porte"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Page(i).GetProperty("PageDescriptionID"), descriptions[i]) << i;
+        EXPECT_EQ(Page(i).GetProperty("PageLabelID"), "QG") << i;
+        EXPECT_TRUE(ComponentsOnPage(Page(i), 0).empty());
+    }
+    EXPECT_EQ(Page(5).GetProperty("PageDescriptionID"), "");
+    EXPECT_EQ(Page(5).GetProperty("PageLabelID"), "");
+}
+
+// An empty wiring model would have no size, and a view of it no window extent.
+TEST_F(CabinetDrawingsTest, AnEmptyWiringModelPageStillHasAnAreaToShow)
+{
+    panel.RebuildCabinetDrawings();
+    EXPECT_GT(Page(5).GetPageSize().cx, 0);
+    EXPECT_GT(Page(5).GetPageSize().cy, 0);
+}
+
+TEST_F(CabinetDrawingsTest, ARebuildReplacesThePagesOfTheRebuildBefore)
+{
+    BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const std::size_t objects = Page(1).GetObjectCount();
+    panel.RebuildCabinetDrawings();
+    EXPECT_EQ(panel.GetCabinetPages().size(), 6u);
+    EXPECT_EQ(Page(1).GetObjectCount(), objects);
+}
+
+TEST_F(CabinetDrawingsTest, EachPageShowsWhatItsSwitchesAskFor)
+{
+    CVoNode& cabinet = BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const int plate = cabinet.GetChild(0)->GetID();
+    const int device = cabinet.GetChild(0)->GetChild(0)->GetChild(0)->GetID();
+    const int busbar = cabinet.GetChild(3)->GetID();
+    struct Row {
+        int page;
+        bool plate;
+        bool plateVisible;
+        bool device;
+        bool busbar;
+    };
+    for (const Row& row :
+         {Row{0, false, false, false, true}, Row{1, true, false, true, true}, Row{2, true, false, true, true},
+          Row{3, true, true, true, true}, Row{4, false, false, false, false}, Row{5, true, true, true, true}}) {
+        const CVoPaper& page = Page(row.page);
+        EXPECT_TRUE(Shows(page, cabinet.GetID())) << row.page;
+        EXPECT_EQ(Shows(page, plate), row.plate) << row.page;
+        if (row.plate) {
+            EXPECT_EQ(page.FindSymbolInstance(plate)->IsVisible(), row.plateVisible) << row.page;
+        }
+        EXPECT_EQ(Shows(page, device), row.device) << row.page;
+        EXPECT_EQ(Shows(page, busbar), row.busbar) << row.page;
+    }
+}
+
+TEST_F(CabinetDrawingsTest, PageObjectsAreIndexedSoThatDevicesAreHitBeforeTheirPlateAndCabinet)
+{
+    CVoNode& cabinet = BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const CVoPaper& page = Page(3);
+    EXPECT_EQ(page.FindSymbolInstance(cabinet.GetID())->GetIndex(), 0);
+    EXPECT_EQ(page.FindSymbolInstance(cabinet.GetChild(3)->GetID())->GetIndex(), 1);
+    EXPECT_EQ(page.FindSymbolInstance(cabinet.GetChild(0)->GetID())->GetIndex(), 2);
+    EXPECT_EQ(page.FindSymbolInstance(cabinet.GetChild(0)->GetChild(0)->GetChild(0)->GetID())->GetIndex(), 3);
+}
+
+// Page 0 takes its names switch from the table, not from what the last page of a run left.
+TEST_F(CabinetDrawingsTest, TheStructurePageShowsNoDeviceNamesWhateverTheSwitchWasBefore)
+{
+    BuildResidentialPanel();
+    CabinetDrawDeviceNames = true;
+    panel.RebuildCabinetDrawings();
+    Resolve();
+    EXPECT_FALSE(Contains(ObjectTexts(Page(0)), "=A1"));
+    EXPECT_TRUE(Contains(ObjectTexts(Page(1)), "=A1"));
+}
+
+TEST_F(CabinetDrawingsTest, OutputLabelsNameTheCircuitUnderItsBreakerOnTheAssemblyCablingAndPlatePages)
+{
+    BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    Resolve();
+    for (int i : {1, 2, 3}) {
+        const std::vector<std::string> texts = ObjectTexts(Page(i));
+        EXPECT_TRUE(Contains(texts, "W3")) << i;
+        EXPECT_TRUE(Contains(texts, "Camera 1")) << i;
+        EXPECT_TRUE(Contains(texts, "16A")) << i;
+    }
+    for (int i : {0, 4, 5})
+        EXPECT_FALSE(Contains(ObjectTexts(Page(i)), "Camera 1")) << i;
+}
+
+TEST_F(CabinetDrawingsTest, CablingLinksJoinEachFeederToWhatItFeedsOnTheCablingPageOnly)
+{
+    BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const auto links = [](const CVoPaper& page) {
+        int count = 0;
+        for (const auto& object : page.GetObjects())
+            if (object->GetComponentID() == -1 && object->GetCount() == 3)
+                ++count;
+        return count;
+    };
+    // Main switch to two residual current devices, each to six breakers.
+    EXPECT_EQ(links(Page(2)), 14);
+    EXPECT_EQ(links(Page(1)), 0);
+}
+
+TEST_F(CabinetDrawingsTest, OneCabinetHasItsHeightAndWidthButNoOverallDimension)
+{
+    BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    EXPECT_EQ(DimensionTexts(Page(0)), (std::vector<std::string>{" 1000.00mm ", " 600.00mm "}));
+}
+
+TEST_F(CabinetDrawingsTest, TwoCabinetsGetAnOverallWidthBelowTheirOwnFromTheLeftEndOfTheContent)
+{
+    Add(Cabinet(), MediumCabinet());
+    CVoNode& second = Add(Cabinet(), MediumCabinet());
+    Add(second, Assembly("MR-EM", {}, {{"Position", "Right"}}));
+    panel.RebuildCabinetDrawings();
+    const std::vector<std::string> texts = DimensionTexts(Page(0));
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts.back(), " 1260.00mm ");
+
+    // The overall line is the last one drawn: 42.5 mm below the ticks of the cabinets' widths.
+    const CVoPaper& page = Page(0);
+    std::vector<const CVoDataLine*> lines;
+    for (const auto& data : page.GetData())
+        if (data->GetObjectType() == OBJECT_LINE)
+            lines.push_back(static_cast<const CVoDataLine*>(data.get()));
+    const CVoDataLine& overall = *lines[lines.size() - 3];
+    const CVoDataLine& width = *lines[3];
+    // Bounding rectangles reach a unit beyond the ticks.
+    EXPECT_NEAR(overall.m_ptStart.y, width.m_ptStart.y - 7500 - 42500, 1);
+    EXPECT_EQ(overall.m_ptEnd.x - overall.m_ptStart.x, 1260 * kMm);
+}
+
+TEST_F(CabinetDrawingsTest, ASecondFrontPlateHangsDirectlyBelowTheFirst)
+{
+    CVoNode& cabinet = BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const CVoPaper& page = Page(3);
+    const CRect first = page.FindSymbolInstance(cabinet.GetChild(0)->GetID())->GetBoundingRect();
+    const CRect second = page.FindSymbolInstance(cabinet.GetChild(1)->GetID())->GetBoundingRect();
+    EXPECT_EQ(std::min(first.top, first.bottom), std::max(second.top, second.bottom));
+    EXPECT_EQ(first.left, second.left);
+}
+
+TEST_F(CabinetDrawingsTest, RailsShowTheirCentreLineOnlyWhereNoDevicesAreDrawn)
+{
+    BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const auto railTexts = [](const CVoPaper& page) {
+        int count = 0;
+        for (const auto& object : page.GetObjects())
+            if (object->GetDataID() == DATAID_DRAWING)
+                for (const auto& data : object->GetData())
+                    count += data->GetObjectType() == OBJECT_TEXT ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(railTexts(Page(0)), 3);
+    EXPECT_EQ(railTexts(Page(1)), 0);
+}
+
+TEST_F(CabinetDrawingsTest, DevicesOfAPlateThatHidesItsOpeningAppearOnNoPage)
+{
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    const std::uint16_t hidden = DinPlate();
+    assemblies[hidden]->SetProperty("FrontPlateShowOpening", "0");
+    CVoNode& plate = AddPlate(cabinet, hidden);
+    const int device = Add(*plate.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    panel.RebuildCabinetDrawings();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(Shows(Page(i), device)) << i;
+}
+
+TEST_F(CabinetDrawingsTest, AdditivePartsWidenTheirDeviceUnlessItsOffsetsAreAbsolute)
+{
+    AddPart("AUX-R", {{"DeviceType", "AuxiliaryContact"}, {"NumberOfPoles", "1"}, {"Width", "9"}, {"Height", "85"}});
+    AddPart("AUX-L", {{"DeviceType", "AuxiliaryContact"},
+                      {"NumberOfPoles", "1"},
+                      {"Width", "9"},
+                      {"Height", "85"},
+                      {"AdditiveOffsetDirection", "left"}});
+    struct Case {
+        const char* additive;
+        const char* mode;
+        int nextMm;
+    };
+    const Case cases[] = {{"AUX-R", "", 44}, {"AUX-R", "absolute", 35}, {"AUX-L", "", 44}};
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    std::vector<std::pair<int, int>> pairs;
+    for (const Case& c : cases) {
+        CVoNode& plate = AddPlate(cabinet, DinPlate());
+        const int first =
+            Add(*plate.GetChild(0), Assembly("CV-M1PNC16", {c.additive}, {{"AdditiveOffsetMode", c.mode}})).GetID();
+        const int next = Add(*plate.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+        pairs.emplace_back(first, next);
+    }
+    panel.RebuildCabinetDrawings();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const CRect first = Page(1).FindSymbolInstance(pairs[i].first)->GetBoundingRect();
+        const CRect next = Page(1).FindSymbolInstance(pairs[i].second)->GetBoundingRect();
+        // A name text reaches a unit left of the device it names.
+        EXPECT_NEAR(next.left - first.left, cases[i].nextMm * kMm, 1) << i;
+    }
+}
+
+TEST_F(CabinetDrawingsTest, ADeviceOnAHorizontalPlateIsTurnedAQuarter)
+{
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    CVoNode& upright = AddPlate(cabinet, DinPlate());
+    const int standing = Add(*upright.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    CVoNode& turned = AddPlate(cabinet, DinPlate());
+    panel.GetComponent(turned.GetID())->SetProperty("HorizontalPosition", "On");
+    const int lying = Add(*turned.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    panel.RebuildCabinetDrawings();
+    const CRect a = Normalise(Page(5).FindSymbolInstance(standing)->GetBoundingRect());
+    const CRect b = Normalise(Page(5).FindSymbolInstance(lying)->GetBoundingRect());
+    EXPECT_EQ(a.Width(), 35 * kMm);
+    EXPECT_EQ(a.Height(), 85 * kMm);
+    EXPECT_EQ(b.Width(), 85 * kMm);
+    EXPECT_EQ(b.Height(), 35 * kMm);
+}
+
+TEST_F(CabinetDrawingsTest, EndTerminalsAreLeftOutWhileTheProjectExcludesThem)
+{
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    CVoNode& plate = AddPlate(cabinet, DinPlate());
+    const int end = Add(*plate.GetChild(0), Assembly("KV-EB")).GetID();
+    properties["GeneralExcludeEndTerminals"] = "On";
+    panel.RebuildCabinetDrawings();
+    EXPECT_FALSE(Shows(Page(1), end));
+    properties["GeneralExcludeEndTerminals"] = "Off";
+    panel.RebuildCabinetDrawings();
+    EXPECT_TRUE(Shows(Page(1), end));
+}
+
+// A door with Image "Internal" is drawn by no door view: the plates behind it show on the doors
+// page. Its switches must not reach the next cabinet, whose plates the wiring model still needs.
+TEST_F(CabinetDrawingsTest, AnInternalDoorShowsItsPlatesAndLeavesTheNextCabinetItsOwn)
+{
+    AddPart("DOOR-INT", {{"DeviceType", "Door"}, {"Image", "Internal"}, {"Width", "600"}, {"Height", "1000"}});
+    CVoNode& inner = Add(Cabinet(), Assembly("MR-QM", {"DOOR-INT"}, {{"InnerOffsetX", "90"}, {"InnerOffsetY", "50"}}));
+    CVoNode& innerPlate = AddPlate(inner, DinPlate());
+    const int innerDevice = Add(*innerPlate.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    CVoNode& next = Add(Cabinet(), MediumCabinet());
+    CVoNode& nextPlate = AddPlate(next, DinPlate());
+    const int nextDevice = Add(*nextPlate.GetChild(0), Assembly("CV-M1PNC10")).GetID();
+    EXPECT_TRUE(panel.IsInternalDoor(inner));
+    EXPECT_FALSE(panel.IsInternalDoor(next));
+
+    panel.RebuildCabinetDrawings();
+    EXPECT_TRUE(Shows(Page(4), innerPlate.GetID()));
+    EXPECT_TRUE(Shows(Page(4), innerDevice));
+    EXPECT_FALSE(Shows(Page(4), nextDevice));
+    EXPECT_TRUE(Shows(Page(5), nextPlate.GetID()));
+    EXPECT_TRUE(Shows(Page(5), nextDevice));
+}
+
+TEST_F(CabinetDrawingsTest, ATransparentDoorShowsNoDoorDevicesOnTheDoorsPage)
+{
+    AddPart("DOOR-GLASS", {{"DeviceType", "Door"}, {"Transparent", "-1"}, {"Width", "600"}, {"Height", "1000"}});
+    AddPart("LAMP", {{"DeviceType", "LampInDoor"}, {"Width", "30"}, {"Height", "30"}});
+    CVoNode& glass = Add(Cabinet(), Assembly("MR-QM", {"DOOR-GLASS"}, {{"InnerOffsetX", "90"}}));
+    const int lamp = Add(glass, Assembly("LAMP"), {{"PositionOffsetX", "60"}, {"PositionOffsetY", "60"}}).GetID();
+    CVoNode& solid = Add(Cabinet(), MediumCabinet());
+    const int other = Add(solid, Assembly("LAMP"), {{"PositionOffsetX", "60"}, {"PositionOffsetY", "60"}}).GetID();
+    EXPECT_TRUE(panel.IsTransparentDoor(glass));
+
+    panel.RebuildCabinetDrawings();
+    EXPECT_FALSE(Shows(Page(4), lamp));
+    EXPECT_TRUE(Shows(Page(4), other));
+    EXPECT_EQ(Page(4).FindSymbolInstance(other)->GetIndex(), 4);
+    // Behind glass the lamp shows where the plates are drawn.
+    EXPECT_TRUE(Shows(Page(3), lamp));
+}
+
+TEST_F(CabinetDrawingsTest, LooseDevicesAndPlatesStandAboveTheCabinets)
+{
+    BuildResidentialPanel();
+    const int loose = Add(Cabinet(), Assembly("CV-M1PNC16")).GetID();
+    const int plate = AddPlate(Cabinet(), DinPlate()).GetID();
+    panel.RebuildCabinetDrawings();
+    const CVoPaper& page = Page(5);
+    const CRect cabinet = page.FindSymbolInstance(0)->GetBoundingRect();
+    const CRect device = page.FindSymbolInstance(loose)->GetBoundingRect();
+    const CRect free = page.FindSymbolInstance(plate)->GetBoundingRect();
+    EXPECT_GE(std::min(device.top, device.bottom), std::max(cabinet.top, cabinet.bottom) + 20 * kMm);
+    EXPECT_GT(std::min(free.top, free.bottom), std::max(device.top, device.bottom));
+}
+
+TEST_F(CabinetDrawingsTest, NothingOfTheDrawingLiesLeftOfOrBelowThePageOrigin)
+{
+    BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const CRect extents = Page(5).GetExtents();
+    EXPECT_GE(std::min(extents.left, extents.right), 0);
+    EXPECT_GE(std::min(extents.top, extents.bottom), 0);
+}
+
+TEST_F(CabinetDrawingsTest, APartWithoutRecordIsLeftOutAndToldOncePerRebuild)
+{
+    RecordingPrompt prompts;
+    CVoNode& cabinet = BuildResidentialPanel();
+    const std::uint16_t ghost = Assembly("NO-SUCH-PART", {}, {{"Width", "17.50"}, {"Height", "85.00"}});
+    for (int i = 0; i < 3; ++i)
+        Add(*cabinet.GetChild(2)->GetChild(0), ghost);
+    panel.RebuildCabinetDrawings();
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"No Partnumber Defined - Error !!"}));
+    EXPECT_TRUE(Shows(Page(1), cabinet.GetChild(0)->GetID()));
+}
+
+TEST_F(CabinetDrawingsTest, ABusbarOfAbsurdPoleCountIsDrawnWithABoundedNumberOfBars)
+{
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    const int busbar = Add(cabinet, Assembly("MR-B1N063"), {{"NumberOfPoles", "2000000000P"}}).GetID();
+    panel.RebuildCabinetDrawings();
+    ASSERT_TRUE(Shows(Page(0), busbar));
+    EXPECT_LE(Page(0).FindSymbolInstance(busbar)->GetCount(), 64u);
+}
+
+TEST_F(CabinetDrawingsTest, HitTestFindsTheCabinetUnderThePointOnTheStructurePage)
+{
+    EXPECT_EQ(panel.HitTestCabinet(CPoint(0, 0)), nullptr);
+    Add(Cabinet(), MediumCabinet());
+    Add(Cabinet(), MediumCabinet());
+    panel.RebuildCabinetDrawings();
+    const CRect second = Normalise(Page(0).FindSymbolInstance(1)->GetBoundingRect());
+    EXPECT_EQ(panel.HitTestCabinet(second.CenterPoint()), panel.GetComponent(1));
+    EXPECT_EQ(panel.HitTestCabinet(CPoint(second.left + kMm, second.top + kMm)), panel.GetComponent(1));
+    EXPECT_EQ(panel.HitTestCabinet(CPoint(second.right + 10 * kMm, second.top)), nullptr);
+}
+
+class CabinetPageGoldenTest : public CabinetPanelTest {};
+
+TEST_F(CabinetPageGoldenTest, TheSixPagesOfAResidentialPanelMatchTheirGoldens)
+{
+    BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    Resolve();
+    const char* names[] = {"structure", "assemblies", "cabling", "front-plates", "doors", "wiring-model"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(names[i]);
+        ExpectMatchesGolden(render_sheet::RenderImage(Page(i), 2000, 1400),
+                            std::string("cabinet-residential-") + names[i], "model");
+    }
+}
+
+TEST_F(CabinetPageGoldenTest, TwoCabinetsWithTheirDuctAndOverallDimensionMatchTheGolden)
+{
+    CVoNode& first = Add(Cabinet(), MediumCabinet(), {{"DeviceName", "=A1"}});
+    CVoNode& plate = AddPlate(first, DinPlate());
+    for (const char* name : {"Q1", "Q2", "Q3"})
+        Add(*plate.GetChild(0), Assembly("CV-M1PNC16"), {{"DeviceName", name}});
+    CVoNode& second = Add(Cabinet(), MediumCabinet(), {{"DeviceName", "=A2"}});
+    Add(second, Assembly("MR-EM", {}, {{"Position", "Right"}}));
+    CVoNode& other = AddPlate(second, DinPlate());
+    Add(*other.GetChild(0), Assembly("SD-S4P063"), {{"DeviceName", "Q0"}});
+    panel.SetProperty("PanelName", "QG Officina");
+    panel.RebuildCabinetDrawings();
+    Resolve();
+    ExpectMatchesGolden(render_sheet::RenderImage(Page(3), 2000, 1400), "cabinet-two-cabinets", "model");
+}
+
+}  // namespace
