@@ -17,12 +17,10 @@ bool IsStraightChannel(DeviceType type)
     return type == DEVTYPE_CHANNEL_HORIZONTAL || type == DEVTYPE_CHANNEL_VERTICAL;
 }
 
-bool IsChannelPiece(DeviceType type) { return type >= DEVTYPE_CHANNEL_HORIZONTAL && type <= DEVTYPE_CHANNEL_END_CAP; }
-
 // The kinds both folds count: consumers, channel pieces, cables, wall ducts and panels.
 bool IsCountedKind(DeviceType type)
 {
-    return type == DEVTYPE_CONSUMER || IsChannelPiece(type) || type == DEVTYPE_CABLE ||
+    return type == DEVTYPE_CONSUMER || IsChannelPieceType(type) || type == DEVTYPE_CABLE ||
            type == DEVTYPE_BUILDING_WALL_DUCT || type == DEVTYPE_PANEL;
 }
 
@@ -292,7 +290,7 @@ bool CVoComponent::AddToBomEntries(PartRecordMap& mapEquipments, BomAssemblyMap&
     } else {
         for (const char* name : {"MountingMode", "Placement", "Construction", "Comment"})
             AddKeyedValue(name, GetProperty(name), *entry, key);
-        if (IsChannelPiece(type))
+        if (IsChannelPieceType(type))
             quantity = ChannelQuantity(*this, bExtendChannels);
     }
     AddBomEntry(key, GetDeviceName(), quantity, std::move(entry), mapEntries, arrRows);
@@ -376,6 +374,6 @@ void CVoComponent::BuildWorkbookLines(WorkbookLineMap& mapLines, double dAdditio
         if (taken(column) && WorkbookValue(*this, column.key, value))
             AddWorkbookColumn(column.key, value, *line, key);
     }
-    const double quantity = IsChannelPiece(type) ? ChannelQuantity(*this, bExtendChannels) : 1.0;
+    const double quantity = IsChannelPieceType(type) ? ChannelQuantity(*this, bExtendChannels) : 1.0;
     AddWorkbookLine(key, quantity, std::move(line), mapLines);
 }

@@ -30,8 +30,6 @@ bool IsOneOf(DeviceType type, std::initializer_list<DeviceType> types)
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-bool IsChannelPiece(DeviceType type) { return type >= DEVTYPE_CHANNEL_HORIZONTAL && type <= DEVTYPE_CHANNEL_END_CAP; }
-
 std::string Choices(int id) { return LoadResString(id); }
 
 std::unique_ptr<CVoBaseProp> NewGroup(int nCaption) { return std::make_unique<CVoGroupProp>(LoadResString(nCaption)); }
@@ -242,7 +240,7 @@ void CVoComponent::FillPropertyList(CVoPropertyList& list, TreeType nTreeType, i
         AddPropertyRow(general, "Manufacturer", generic, false, "");
 
     // Logical.
-    if (!building && !IsChannelPiece(type) &&
+    if (!building && !IsChannelPieceType(type) &&
         !IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY, DEVTYPE_CABLE, DEVTYPE_BUILDING_WALL_DUCT})) {
         auto logical = NewGroup(IDS_GROUP_LOGICAL);
         AddPropertyRow(*logical, "PanelName", R, false, "");
@@ -301,7 +299,7 @@ void CVoComponent::FillPropertyList(CVoPropertyList& list, TreeType nTreeType, i
         AddPropertyRow(*positioning, "Angle", editable, false, "");
         if (type == DEVTYPE_BUILDING_DOOR)
             AddPropertyRow(*positioning, "Mirror", editable, kYesNo, "");
-        if (IsPanelConsumerOrReference() || IsChannelPiece(type)) {
+        if (IsPanelConsumerOrReference() || IsChannelPieceType(type)) {
             AddPropertyRow(*positioning, "PositionOfTags", E, false, Choices(IDS_TAG_POSITIONS));
             if (type == DEVTYPE_REFERENCE || type == DEVTYPE_CONNECTION_POINT)
                 AddPropertyRow(*positioning, "ExcludeTags", E, kYesNo, "");
@@ -346,7 +344,7 @@ void CVoComponent::FillPropertyList(CVoPropertyList& list, TreeType nTreeType, i
         } else if (type == DEVTYPE_CABLE) {
             AddSegmentRows(*mounting, editable);
             AddPropertyRow(*mounting, "Category", editable, false, "");
-        } else if (IsChannelPiece(type)) {
+        } else if (IsChannelPieceType(type)) {
             AddPropertyRow(*mounting, "ChannelType", generic, false, Choices(IDS_CHOICES_CHANNEL_TYPE));
             AddPropertyRow(*mounting, "MountingMode", editable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
             AddPropertyRow(*mounting, "Placement", editable, false, Choices(IDS_CHOICES_PLACEMENT));
