@@ -1,16 +1,34 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
+#include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
 class CVoAssembly;
+class CVoBaseProp;
+class CVoComponent;
+class CVoPropertyList;
+
+// The containers of the neutral XML bill of materials, owned by the export that passes them in:
+// one assembly entry per entry key and one row component per counted object or cable segment.
+using BomAssemblyMap = std::map<std::string, std::unique_ptr<CVoAssembly>>;
+using BomRowArray = std::vector<std::unique_ptr<CVoComponent>>;
+// The lines of the installation-components workbook by line key.
+using WorkbookLineMap = std::map<std::string, std::unique_ptr<CVoAssembly>>;
+
+// Counts the new assembly into the line of the key (cleaned up), or stores it as a new line.
+void AddWorkbookLine(const std::string& strKey, double dQuantity, std::unique_ptr<CVoAssembly> pAssembly,
+                     WorkbookLineMap& mapLines);
+// Every run of blanks becomes one blank, and the ends lose theirs.
+std::string CleanUpEntryKey(const std::string& strKey);
 
 // One placed object of a project: an installation device, channel piece, cable, room, building
 // element, category, panel or output, or a device or cabinet part inside a panel. It keeps only
@@ -228,6 +246,44 @@ class CVoComponent : public CVoObject {
     void MoveOverrideToAssembly(const std::string& strKey, CVoAssembly& assembly);
     // End of cables and links, device load and power loss, grouped assemblies.
 
+    // Bill-of-materials entries and the classification that lists use (ComponentBom.cpp).
+    void SetCategory(long nCategoryID);
+    void SetCategoryName(const std::string& strName);
+    // The assembly's DeviceType lies in 38 to 60; false without an assembly.
+    bool IsInstallationDevice() const;
+    DeviceClass GetDeviceClass() const;
+    bool IsUserDefinedPart() const;
+    int CountConsumerParts() const;
+    int CountOutletPoints() const;
+    int CountSocketOutlets() const;
+    int CountLuminaires() const;
+    int CountSwitches() const;
+    bool HasGenericPart() const;
+    // "Partnumbers" := the physical part numbers of the assembly joined with ","; none for a
+    // generic object or when no part counts.
+    void UpdatePartnumbers();
+    // Folds the object into the entries: its catalog parts, its assembly entry and one row per
+    // object or cable segment. False when the object takes no part. Lengths in millimetres.
+    bool AddToBomEntries(PartRecordMap& mapEquipments, BomAssemblyMap& mapEntries, BomRowArray& arrRows,
+                         double dAdditionalCableLength, bool bExtendChannels);
+    // Takes over the new assembly: stored as a new entry, or counted into an existing one and
+    // dropped.
+    void AddBomEntry(const std::string& strKey, const std::string& strRowName, double dQuantity,
+                     std::unique_ptr<CVoAssembly> pAssembly, BomAssemblyMap& mapEntries, BomRowArray& arrRows);
+    void BuildWorkbookLines(WorkbookLineMap& mapLines, double dAdditionalCableLength, bool bExtendChannels);
+
+    // The property list (ComponentPropertyList.cpp). The rows name the object by its ID in the
+    // tree it was selected in, so that an edit finds it again, or nothing when it is gone. The
+    // origin, in internal units, is that of the page showing the symbol; only the position row
+    // uses it.
+    void FillPropertyList(CVoPropertyList& list, TreeType nTreeType, int nOriginX, int nOriginY, int nObjectID);
+    // An empty option text means no choices.
+    void AddPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEnabled, bool bYesNo,
+                        const std::string& strOptions);
+    // The value of key + suffix under the caption and key of the key alone.
+    void AddSegmentPropertyRow(CVoBaseProp& group, const std::string& strKey, const std::string& strSuffix,
+                               bool bEnabled, bool bYesNo, const std::string& strOptions);
+
 private:
     // One segment while RebuildSegments works on the list.
     struct CRySegmentElement {
@@ -240,6 +296,8 @@ private:
         int nActive = 0;
     };
 
+    // The segment rows of a cable's mounting group.
+    void AddSegmentRows(CVoBaseProp& group, bool bEditable);
     std::int32_t GetLengthOf(const std::string& strKey) const;
     void SetLengthOf(const std::string& strKey, std::int32_t nLength);
     bool GetFlag(const std::string& strKey) const;

@@ -404,6 +404,12 @@ class CVoPanel : public CVoObject {
     CVoNode* FindOutputChild(const CVoNode* pNode) const;
 
     // Settings lists, technical data and printing (PanelDocuments.cpp).
+    // The rows name the panel by its index in the project, so that an edit finds it again.
+    void FillSettingsProperties(class CVoPropertyList& list, int nPanelIndex);
+    void FillTechnicalProperties(class CVoPropertyList& list, int nPanelIndex);
+    // One device-context page per printed page: the document pages, circuit diagrams and cabinet
+    // drawings the switches leave on ("Disattivo", in any case, is off). The job is the caller's.
+    void PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches);
 
 private:
     // Private helpers of PanelLayout.cpp.

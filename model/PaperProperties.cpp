@@ -15,28 +15,6 @@
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
-namespace {
-
-struct ViewpointSwitch {
-    const char* pszKey;
-    int nCaption;
-    bool CVoViewpoint::*pFlag;
-};
-
-constexpr ViewpointSwitch kViewpointSwitches[] = {
-    {"ViewpointConsumers", IDS_VIEWPOINT_CONSUMERS, &CVoViewpoint::m_bConsumers},
-    {"ViewpointTrunking", IDS_VIEWPOINT_TRUNKING, &CVoViewpoint::m_bTrunking},
-    {"ViewpointCables", IDS_VIEWPOINT_CABLES, &CVoViewpoint::m_bCables},
-    {"ViewpointRooms", IDS_VIEWPOINT_ROOMS, &CVoViewpoint::m_bRooms},
-    {"ViewpointBuildings", IDS_VIEWPOINT_BUILDINGS, &CVoViewpoint::m_bBuildings},
-    {"ViewpointTags", IDS_VIEWPOINT_TAGS, &CVoViewpoint::m_bTags},
-    {"ViewpointGuides", IDS_VIEWPOINT_GUIDES, &CVoViewpoint::m_bGuides},
-    {"ViewpointTrackers", IDS_VIEWPOINT_TRACKERS, &CVoViewpoint::m_bTrackers},
-    {"ViewpointDimming", IDS_VIEWPOINT_DIMMING, &CVoViewpoint::m_bDimming},
-};
-
-}  // namespace
-
 void FillPropertyList(CVoPaper& paper, CVoPropertyList& list, CVoViewpoint& viewpoint,
                       const CStringArray& viewpointNames, const ComponentMap& components,
                       const std::vector<int>& categoryIds)

@@ -232,6 +232,18 @@ class CVoProject : public CVoObject {
     void RemoveInstallationNode(CVoNode* pNode);
 
     // Bill of materials and property lists (ProjectPropertyLists.cpp).
+    // Each fill empties the list first; rows name their object (ID and tree, or an index) and an
+    // object that is missing leaves the list empty.
+    void FillComponentPropertyList(class CVoPropertyList& list, int nID, TreeType nTreeType);
+    // The objects of m_arrSelection in that tree.
+    void FillSelectionPropertyList(class CVoPropertyList& list, TreeType nTreeType);
+    void FillKindDefaultsPropertyList(class CVoPropertyList& list);
+    void FillPanelSettingsList(class CVoPropertyList& list, int nPanelIndex);
+    void FillPanelTechnicalList(class CVoPropertyList& list, int nPanelIndex);
+    void FillViewpointPropertyList(class CVoPropertyList& list, int nViewpointIndex);
+    // Applies the edited row to the object it names, looked up now. False, and nothing changed,
+    // when that object is gone or the row names none.
+    bool ApplyPropertyRowEdit(const class CVoBaseProp& row);
 
 private:
     // Private helpers of ProjectPanels.cpp.

@@ -1,7 +1,19 @@
 #include "model/Viewpoint.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
+#include "drawing/BaseProp.h"
+#include "drawing/BooleanProp.h"
+#include "drawing/ColorProp.h"
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/PropertyList.h"
+#include "drawing/Settings.h"
+#include "drawing/StringProp.h"
+#include "model/Component.h"
+#include "model/PropertyRows.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -19,12 +31,91 @@ constexpr const char* kTagKindWords[] = {"Consumer", "Trunking", "Cable", "Room"
 
 bool IsTagKind(TagKind nKind) { return nKind >= TAG_CONSUMER && nKind <= TAG_REFERENCE; }
 
+constexpr int kTagKindGroups[] = {IDS_GROUP_TAGS_CONSUMER, IDS_GROUP_TAGS_TRUNKING, IDS_GROUP_TAGS_CABLE,
+                                  IDS_GROUP_TAGS_ROOM, IDS_GROUP_TAGS_REFERENCE};
+
+// The formulas a tag line of the kind may be, ending with the empty one that removes the line.
+CStringArray TagFormulaOptions(TagKind nKind)
+{
+    switch (nKind) {
+    case TAG_TRUNKING:
+        return {"[DeviceName]",
+                "[Partnumber]",
+                "[Description]",
+                "[Manufacturer]",
+                "[MountingMode] [Placement] [Construction]",
+                "[FixationHeight]",
+                "[CategoryName]",
+                "[Comment]",
+                ""};
+    case TAG_CABLE:
+        return {"[DeviceName]",
+                "[Partnumber]",
+                "[Description]",
+                "[Manufacturer]",
+                "[PanelName] [OutputName]",
+                "[FixationHeight]",
+                "[CategoryName]",
+                "[CableCode] [NumberOfCores] x [SizeOfCores]\xC2\xB2",
+                "[Comment]",
+                ""};
+    case TAG_ROOM:
+        return {"[RoomName]", "[RoomSize]", "[RoomType]", ""};
+    case TAG_REFERENCE:
+        return {"[DeviceName]",
+                "[FixationHeight]",
+                "[PanelName] [OutputName]",
+                "[CategoryName]",
+                "[ReferenceLinkNameIn]",
+                "[Comment]",
+                ""};
+    default: {
+        CStringArray options = {"[DeviceName]", "[Partnumber]", "[Description]", "[Manufacturer]", "[SwitchCode]"};
+        if (GetLanguageIndex() == UILANG_NDL)
+            options.push_back("[CircuitGroup]");
+        for (const char* option :
+             {"[PanelName] [OutputName]", "[MountingMode] [Placement] [Construction]", "[FixationHeight]",
+              "[CategoryName]", "[Power]", "[Current]", "[Voltage]", "[Comment]", ""})
+            options.push_back(option);
+        return options;
+    }
+    }
+}
+
+std::unique_ptr<CVoBaseProp> FormulaRow(std::string strCaption, std::string strValue, std::string strKey,
+                                        const CStringArray& options)
+{
+    auto row = std::make_unique<CVoStringProp>(std::move(strCaption), std::move(strValue), OBJECT_VIEWPOINT,
+                                               std::move(strKey));
+    for (const std::string& option : options)
+        row->AddOption(option);
+    row->AllowEdit(false);
+    return row;
+}
+
+std::string TagKindKey(TagKind nKind, const char* pszWhat)
+{
+    return std::string("Viewpoint") + kTagKindWords[nKind] + pszWhat;
+}
+
 void RemoveEmptyLines(CStringArray& lines)
 {
     std::erase_if(lines, [](const std::string& strLine) { return TrimLeft(strLine).empty(); });
 }
 
 }  // namespace
+
+const std::array<ViewpointSwitch, 9> kViewpointSwitches = {{
+    {"ViewpointConsumers", IDS_VIEWPOINT_CONSUMERS, &CVoViewpoint::m_bConsumers},
+    {"ViewpointTrunking", IDS_VIEWPOINT_TRUNKING, &CVoViewpoint::m_bTrunking},
+    {"ViewpointCables", IDS_VIEWPOINT_CABLES, &CVoViewpoint::m_bCables},
+    {"ViewpointRooms", IDS_VIEWPOINT_ROOMS, &CVoViewpoint::m_bRooms},
+    {"ViewpointBuildings", IDS_VIEWPOINT_BUILDINGS, &CVoViewpoint::m_bBuildings},
+    {"ViewpointTags", IDS_VIEWPOINT_TAGS, &CVoViewpoint::m_bTags},
+    {"ViewpointGuides", IDS_VIEWPOINT_GUIDES, &CVoViewpoint::m_bGuides},
+    {"ViewpointTrackers", IDS_VIEWPOINT_TRACKERS, &CVoViewpoint::m_bTrackers},
+    {"ViewpointDimming", IDS_VIEWPOINT_DIMMING, &CVoViewpoint::m_bDimming},
+}};
 
 CVoViewpoint::CVoViewpoint() { SetDefaultFormulas(); }
 
@@ -223,4 +314,149 @@ std::string CVoViewpoint::GetFormulaPropertyKey(int nIndex, TagKind nKind)
     if (nIndex < 0 || nIndex >= kShownFormulaCount)
         return prefix + "N";
     return prefix + Format("%ld", nIndex + 1);
+}
+
+void CVoViewpoint::FillProperties(CVoPropertyList& list, const ComponentMap& mapObjects,
+                                  const std::vector<int>& arrCategoryIds, int nViewpointIndex) const
+{
+    list.RemoveAll();
+    const auto addSwitch = [](CVoBaseProp& group, std::string caption, bool on, const char* key) {
+        group.AddSubItem(std::make_unique<CVoBooleanProp>(std::move(caption), on, OBJECT_VIEWPOINT, key));
+    };
+
+    CVoBaseProp& logical = *list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_LOGICAL)));
+    logical.AddSubItem(std::make_unique<CVoStringProp>(LoadResString(IDS_PROP_DEVICE_NAME), m_strName, OBJECT_VIEWPOINT,
+                                                       "DeviceName"));
+    logical.AddSubItem(std::make_unique<CVoStringProp>(LoadResString(IDS_PROP_DESCRIPTION), m_strDescription,
+                                                       OBJECT_VIEWPOINT, "Description"));
+    addSwitch(logical, LoadResString(IDS_VIEWPOINT_DRAWING), m_bDrawing, "ViewpointDrawing");
+    addSwitch(logical, LoadResString(IDS_VIEWPOINT_PRINT_ALL), m_bPrintAll, "ViewpointPrintAll");
+
+    for (const TagKind kind : {TAG_CONSUMER, TAG_TRUNKING, TAG_CABLE, TAG_ROOM, TAG_REFERENCE})
+        AddTagKindGroup(list, kind);
+
+    CVoBaseProp& visibility = *list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_VISIBILITY)));
+    for (const ViewpointSwitch& sw : kViewpointSwitches)
+        addSwitch(visibility, LoadResString(sw.nCaption), this->*sw.pFlag, sw.pszKey);
+
+    CVoBaseProp& categories = *list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_CATEGORY)));
+    for (const int id : arrCategoryIds) {
+        std::string caption;
+        if (id >= 0 && id <= 0xFFFF) {
+            const auto it = mapObjects.find(static_cast<std::uint16_t>(id));
+            if (it != mapObjects.end() && it->second)
+                caption = it->second->GetDeviceName();
+        }
+        const auto itSwitch = m_mapCategories.find(Format("%ld", id));
+        const bool on = itSwitch != m_mapCategories.end() && EqualsNoCase(itSwitch->second, "On");
+        addSwitch(categories, std::move(caption), on, "ViewpointCategory");
+    }
+
+    list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS)));
+    SetListTarget(list, {PropertyRowOwner::Viewpoint, TREE_PROJECT, nViewpointIndex});
+}
+
+void CVoViewpoint::AddTagKindGroup(CVoPropertyList& list, TagKind nKind) const
+{
+    const CStringArray& lines = GetTagFormulas(nKind);
+    const CStringArray options = TagFormulaOptions(nKind);
+    const int count = static_cast<int>(lines.size());
+    const int shown = std::min(count, kShownFormulaCount);
+    CVoBaseProp& group = *list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(kTagKindGroups[nKind])));
+    for (int line = 0; line < shown; ++line)
+        group.AddSubItem(FormulaRow(GetFormulaCaption(line), lines[static_cast<std::size_t>(line)],
+                                    GetFormulaPropertyKey(line, nKind), options));
+    if (count < kShownFormulaCount)
+        group.AddSubItem(
+            FormulaRow(GetFormulaCaption(count), std::string(), GetFormulaPropertyKey(-1, nKind), options));
+    group.AddSubItem(std::make_unique<CVoStringProp>(LoadResString(IDS_VIEWPOINT_TAG_SIZE),
+                                                     FormatLengthMm(GetTagSize(nKind)), OBJECT_VIEWPOINT,
+                                                     TagKindKey(nKind, "TagSize")));
+    group.AddSubItem(std::make_unique<CVoColorProp>(LoadResString(IDS_VIEWPOINT_TAG_COLOR), GetTagColor(nKind),
+                                                    OBJECT_VIEWPOINT, TagKindKey(nKind, "TagColor")));
+    if (count == 0)
+        group.Expand(false);
+}
+
+void CVoViewpoint::SetProperty(const CVoBaseProp& item, const ComponentMap& mapObjects)
+{
+    const std::string key = item.GetKey();
+    const std::string value = item.GetValueText();
+    if (key == "DeviceName") {
+        m_strName = value;
+        return;
+    }
+    if (key == "Description") {
+        m_strDescription = value;
+        return;
+    }
+    if (key == "ViewpointDrawing" || key == "ViewpointPrintAll") {
+        (key == "ViewpointDrawing" ? m_bDrawing : m_bPrintAll) = value == "-1";
+        return;
+    }
+    for (const ViewpointSwitch& sw : kViewpointSwitches) {
+        if (key == sw.pszKey) {
+            this->*sw.pFlag = value == "-1";
+            return;
+        }
+    }
+    for (const TagKind kind : {TAG_CONSUMER, TAG_TRUNKING, TAG_CABLE, TAG_ROOM, TAG_REFERENCE}) {
+        if (key == TagKindKey(kind, "TagSize")) {
+            int size = 0;
+            ParseLengthMm(value, size);
+            switch (kind) {
+            case TAG_TRUNKING:
+                m_nTrunkingTagSize = size;
+                break;
+            case TAG_CABLE:
+                m_nCableTagSize = size;
+                break;
+            case TAG_ROOM:
+                m_nRoomTagSize = size;
+                break;
+            case TAG_REFERENCE:
+                m_nReferenceTagSize = size;
+                break;
+            default:
+                m_nConsumerTagSize = size;
+                break;
+            }
+            return;
+        }
+    }
+    if (SetFormula(key, value))
+        return;
+    if (key == "ViewpointCategory") {
+        const std::string text = value == "-1" ? "On" : "Off";
+        for (const auto& [id, object] : mapObjects) {
+            if (!object || object->GetDeviceType() != DEVTYPE_CATEGORY || object->GetDeviceName() != item.GetName())
+                continue;
+            const auto it = m_mapCategories.find(Format("%ld", static_cast<int>(id)));
+            if (it != m_mapCategories.end())
+                it->second = text;
+        }
+    }
+}
+
+bool CVoViewpoint::SetFormula(const std::string& strKey, const std::string& strValue)
+{
+    for (const TagKind kind : {TAG_CONSUMER, TAG_TRUNKING, TAG_CABLE, TAG_ROOM, TAG_REFERENCE}) {
+        CStringArray& lines = GetTagFormulas(kind);
+        if (strKey == GetFormulaPropertyKey(-1, kind)) {
+            lines.push_back(strValue);
+            RemoveEmptyFormulas();
+            return true;
+        }
+        for (int line = 0; line < kShownFormulaCount; ++line) {
+            if (strKey != GetFormulaPropertyKey(line, kind))
+                continue;
+            // A row edited after its line went (a stale grid) names a line that is no more.
+            if (static_cast<std::size_t>(line) < lines.size()) {
+                lines[static_cast<std::size_t>(line)] = strValue;
+                RemoveEmptyFormulas();
+            }
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "model/Node.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
+
+class CVoBaseProp;
+class CVoPropertyList;
 
 // The five sets of tag texts a viewpoint keeps. The underlying type is fixed, so a value outside
 // the list is still a TagKind; the getters answer it with the consumer set.
@@ -82,6 +87,14 @@ class CVoViewpoint : public CVoObject {
     // Cable, Room and Reference.
     static std::string GetFormulaPropertyKey(int nIndex, TagKind nKind);
 
+    // Empties the list and fills the grid: logical data, one group per TagKind, visibility, one
+    // switch per category ID (captioned with the DeviceName of the object of that ID) and an
+    // empty group. The rows name the viewpoint by its index in the project.
+    void FillProperties(CVoPropertyList& list, const ComponentMap& mapObjects, const std::vector<int>& arrCategoryIds,
+                        int nViewpointIndex) const;
+    // Applies the edited row by its key; keys it does not know, colours among them, change nothing.
+    void SetProperty(const CVoBaseProp& item, const ComponentMap& mapObjects);
+
     std::string m_strName;
     std::string m_strDescription = "Viewpoint description...";
     bool m_bDrawing = true;
@@ -123,4 +136,17 @@ private:
     CVoViewpoint& operator=(CVoViewpoint&&) = default;
 
     void SerializeRecord(Archive& ar, std::uint32_t nSchema);
+    void AddTagKindGroup(CVoPropertyList& list, TagKind nKind) const;
+    // The formula line the key names, or false.
+    bool SetFormula(const std::string& strKey, const std::string& strValue);
 };
+
+// A visibility switch of a viewpoint: its key, the string id of its caption and its flag.
+struct ViewpointSwitch {
+    const char* pszKey;
+    int nCaption;
+    bool CVoViewpoint::*pFlag;
+};
+
+// The visibility switches in the order the grids show them.
+extern const std::array<ViewpointSwitch, 9> kViewpointSwitches;

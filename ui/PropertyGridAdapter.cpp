@@ -6,6 +6,7 @@
 #include <wx/propgrid/props.h>
 
 #include "drawing/BaseProp.h"
+#include "model/Project.h"
 
 namespace {
 
@@ -277,4 +278,15 @@ void CVoPropertyGridAdapter::OnGridDestroyed(wxWindowDestroyEvent& event)
     m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
     m_pGrid = nullptr;
     m_mapGridProps.clear();
+}
+
+CVoPropertyGridAdapter::EditHandler MakeProjectEditHandler(CVoProject& project, std::function<void()> afterEdit)
+{
+    return [&project, afterEdit = std::move(afterEdit)](const CVoPropertyGridAdapter::Edit& edit) {
+        if (edit.pRow == nullptr)
+            return;
+        project.ApplyPropertyRowEdit(*edit.pRow);
+        if (afterEdit)
+            afterEdit();
+    };
 }

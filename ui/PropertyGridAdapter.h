@@ -10,6 +10,7 @@
 #include "drawing/PropertyList.h"
 
 class CVoBaseProp;
+class CVoProject;
 class wxPGProperty;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
@@ -80,3 +81,8 @@ private:
     // Lets a deferred rebuild find out whether the adapter still exists.
     std::shared_ptr<CVoPropertyGridAdapter*> m_pSelf;
 };
+
+// The edit handler of the model's lists: the edited row goes to the object it names, looked up
+// in the project at that moment (nothing happens when it is gone); then afterEdit runs, where
+// the caller refills the list from the changed model.
+CVoPropertyGridAdapter::EditHandler MakeProjectEditHandler(CVoProject& project, std::function<void()> afterEdit = {});

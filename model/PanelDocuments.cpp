@@ -1,0 +1,151 @@
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "drawing/BaseProp.h"
+#include "drawing/DisplayNames.h"
+#include "drawing/Formatting.h"
+#include "drawing/GroupProp.h"
+#include "drawing/Paper.h"
+#include "drawing/PropertyList.h"
+#include "drawing/StringProp.h"
+#include "model/Panel.h"
+#include "model/PropertyRows.h"
+#include "platform/DeviceContext.h"
+#include "platform/Text.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+enum class RowState { Editable, ListOnly, ReadOnly };
+
+std::unique_ptr<CVoBaseProp> NewGroup(int nCaption) { return std::make_unique<CVoGroupProp>(LoadResString(nCaption)); }
+
+CVoBaseProp& AddPanelRow(CVoBaseProp& group, std::string strCaption, std::string strValue, std::string strKey,
+                         const CStringArray& options, RowState state)
+{
+    auto row =
+        std::make_unique<CVoStringProp>(std::move(strCaption), std::move(strValue), OBJECT_PANEL, std::move(strKey));
+    for (const std::string& option : options)
+        row->AddOption(option);
+    if (state == RowState::ListOnly)
+        row->AllowEdit(false);
+    row->Enable(state != RowState::ReadOnly);
+    return *group.AddSubItem(std::move(row));
+}
+
+// A switch is on unless it says "Disattivo" (in any case); a missing one is on.
+bool IsSwitchOn(const PropertyMap& mapSwitches, const char* pszKey)
+{
+    const auto it = mapSwitches.find(pszKey);
+    return it == mapSwitches.end() || !EqualsNoCase(it->second, LoadResString(IDS_INACTIVE));
+}
+
+void PrintPage(CDeviceContext& dc, const CRect& rect, CVoPaper& page)
+{
+    dc.StartPage();
+    page.DrawPage(dc, rect, false, true);
+    dc.EndPage();
+}
+
+}  // namespace
+
+void CVoPanel::FillSettingsProperties(CVoPropertyList& list, int nPanelIndex)
+{
+    auto general = NewGroup(IDS_GROUP_GENERAL);
+    const auto add = [&](int caption, const char* key, const CStringArray& options, RowState state) {
+        AddPanelRow(*general, LoadResString(caption), GetProperty(key), key, options, state);
+    };
+    add(IDS_PANEL_NAME, "PanelName", {}, RowState::Editable);
+    add(IDS_PANEL_MODULAR_SPACE, "PanelModularSpace", {}, RowState::Editable);
+    add(IDS_PANEL_FREE_SPACE, "PanelFreeSpace", {}, RowState::Editable);
+    add(IDS_PANEL_ORDER_BY, "PanelPlacementAlgorithm",
+        {LoadResString(IDS_ORDER_BY_TYPE), LoadResString(IDS_ORDER_BY_CIRCUIT)},
+        IsPlacementAutomatic() ? RowState::Editable : RowState::ReadOnly);
+    add(IDS_PANEL_PLACEMENT_MODE, "PanelPlacementFullAutomatic",
+        {LoadResString(IDS_PLACEMENT_AUTOMATIC), LoadResString(IDS_PLACEMENT_MANUAL)}, RowState::Editable);
+    list.AddProperty(std::move(general));
+
+    auto miscellaneous = NewGroup(IDS_GROUP_MISCELLANEOUS);
+    miscellaneous->Enable(false);
+    list.AddProperty(std::move(miscellaneous));
+    SetListTarget(list, {PropertyRowOwner::Panel, TREE_PROJECT, nPanelIndex});
+}
+
+void CVoPanel::FillTechnicalProperties(CVoPropertyList& list, int nPanelIndex)
+{
+    const auto add = [this](CVoBaseProp& group, const char* key, const CStringArray& options, RowState state) {
+        AddPanelRow(group, GetPropertyDisplayName(key), GetProperty(key), key, options, state);
+    };
+
+    auto general = NewGroup(IDS_GROUP_GENERAL);
+    for (const char* key : {"PanelNumberID", "RatedSupplyFuse", "RatedImpulseVoltage"})
+        add(*general, key, {}, RowState::Editable);
+    add(*general, "SystemArrangement", {"TT", "TN-C", ""}, RowState::ListOnly);
+    for (const char* key : {"DegreeOfPollution", "EmcEnvironmentID"})
+        add(*general, key, {}, RowState::Editable);
+    list.AddProperty(std::move(general));
+
+    auto temperature = NewGroup(IDS_GROUP_TEMPERATURE);
+    const CStringArray temperatures = {"10.00", "15.00", "20.00", "25.00", "30.00", "35.00", "40.00"};
+    add(*temperature, "AmbientTemperature", temperatures, RowState::ListOnly);
+    add(*temperature, "OperatingTemperature", temperatures, RowState::ListOnly);
+    add(*temperature, "ApplicationTemperature", {}, RowState::ReadOnly);
+    list.AddProperty(std::move(temperature));
+
+    auto loss = NewGroup(IDS_GROUP_POWER_LOSS);
+    for (const char* key : {"PowerLossTotal", "PowerLossRated", "PowerLossAvailable", "PowerLossStatus"})
+        add(*loss, key, {}, RowState::ReadOnly);
+    list.AddProperty(std::move(loss));
+
+    auto phases = NewGroup(IDS_GROUP_PHASE_LOAD);
+    for (const char* key : {"TotalLoadPhase1", "TotalLoadPhase2", "TotalLoadPhase3"})
+        add(*phases, key, {}, RowState::ReadOnly);
+    list.AddProperty(std::move(phases));
+
+    auto rated = NewGroup(IDS_GROUP_RATED_CURRENT);
+    CStringArray pieces;
+    SplitString(pieces, GetProperty("RatedOutputCurrent"), '\t');
+    for (const std::string& piece : pieces) {
+        CStringArray parts;
+        SplitString(parts, piece, ';');
+        if (parts.size() == 2)
+            AddPanelRow(*rated, parts[0], parts[1] + "A", std::string(), {}, RowState::ReadOnly);
+    }
+    list.AddProperty(std::move(rated));
+    SetListTarget(list, {PropertyRowOwner::Panel, TREE_PROJECT, nPanelIndex});
+}
+
+void CVoPanel::PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches)
+{
+    const bool frontPage = IsSwitchOn(mapSwitches, "PrintPanelFrontPage");
+    const bool billOfMaterials = IsSwitchOn(mapSwitches, "PrintPanelBillOfMaterials");
+    const bool circuitDiagrams = IsSwitchOn(mapSwitches, "PrintPanelCircuitDiagrams");
+    // The switches of cabinet-drawing pages 0 to 4; later pages have none.
+    const bool cabinetPages[] = {
+        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsChassis"),
+        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsAssemblies"),
+        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsCabling"),
+        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsFrontplates"),
+        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsDoors"),
+    };
+
+    for (std::size_t index = 0; index < m_arrDocumentPages.size(); ++index) {
+        const bool on = index == 0 ? frontPage : billOfMaterials;
+        if (on && m_arrDocumentPages[index])
+            PrintPage(dc, rect, *m_arrDocumentPages[index]);
+    }
+    if (circuitDiagrams) {
+        for (const auto& page : m_arrCircuitPages) {
+            if (page)
+                PrintPage(dc, rect, *page);
+        }
+    }
+    // The last cabinet-drawing page is not printed.
+    for (std::size_t index = 0; index + 1 < m_arrCabinetPages.size(); ++index) {
+        const bool on = index < std::size(cabinetPages) ? cabinetPages[index] : true;
+        if (on && m_arrCabinetPages[index])
+            PrintPage(dc, rect, *m_arrCabinetPages[index]);
+    }
+}
