@@ -48,3 +48,5 @@ inline constexpr std::string_view kApplicationSettingsKey = "Software\\Halvorn\\
 // that every default applies. Installing returns the previous store; nullptr puts back an empty one.
 std::unique_ptr<ISettingsStore> SetSettingsStore(std::unique_ptr<ISettingsStore> store);
 ISettingsStore& GetSettingsStore();
+// True while a store installed through SetSettingsStore answers, false for the empty stand-in.
+bool IsSettingsStoreInstalled() noexcept;

@@ -19,3 +19,4 @@ bool StartDesktopOpener(const std::vector<std::string>& arguments)
 FrameSwitches MainFrameSwitches;
 DesktopOpener OpenWithDesktop = StartDesktopOpener;
 StartupTracer TraceStartupStep = nullptr;
+std::vector<std::pair<std::string, int>> ContextMenus;

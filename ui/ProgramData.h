@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The window layer's program-wide state.
@@ -26,3 +27,7 @@ extern DesktopOpener OpenWithDesktop;
 // Told each step of start-up and shut-down by name, in order; null outside tests.
 using StartupTracer = void (*)(std::string_view step);
 extern StartupTracer TraceStartupStep;
+
+// The named context menus that the views show, with their menu ids, in the order registered at
+// start-up (CVoApp::RegisterContextMenus).
+extern std::vector<std::pair<std::string, int>> ContextMenus;
