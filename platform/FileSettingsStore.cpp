@@ -9,32 +9,8 @@
 
 namespace {
 
-std::string FoldCase(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return folded;
-}
-
-// The parts of a section path joined by '\\', empty parts dropped, in the case written.
-std::string SectionPath(std::string_view section)
-{
-    std::string path;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= section.size(); ++i) {
-        if (i == section.size() || section[i] == '\\' || section[i] == '/') {
-            if (i > start) {
-                if (!path.empty())
-                    path += '\\';
-                path += section.substr(start, i - start);
-            }
-            start = i + 1;
-        }
-    }
-    return path;
-}
+std::string FoldCase(std::string_view text) { return FoldSettingsCase(text); }
+std::string SectionPath(std::string_view section) { return SettingsSectionPath(section); }
 
 std::string Escape(std::string_view text)
 {

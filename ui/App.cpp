@@ -107,11 +107,13 @@ bool CVoApp::OnInit()
     Trace("close splash");
     const std::int32_t minimum = GetSettingsStore().GetInt(kApplicationSettingsKey, kSplashMinimumValue,
                                                            static_cast<std::int32_t>(kSplashMinimum.count()));
-    splash->Close(std::chrono::milliseconds(std::max(minimum, 0)));
+    splash->CloseAfter(std::chrono::milliseconds(std::max(minimum, 0)));
     // The splash stays no longer than the program.
     wxWeakRef<CVoSplashWnd> weakSplash(splash);
-    m_pMainFrame->Bind(wxEVT_DESTROY, [weakSplash](wxWindowDestroyEvent& event) {
-        if (weakSplash)
+    CMainFrame* frame = m_pMainFrame;
+    // Destroy events of the frame's children reach it too.
+    frame->Bind(wxEVT_DESTROY, [weakSplash, frame](wxWindowDestroyEvent& event) {
+        if (weakSplash && event.GetEventObject() == frame)
             weakSplash->Destroy();
         event.Skip();
     });

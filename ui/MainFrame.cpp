@@ -430,7 +430,7 @@ void CMainFrame::OnViewCommand(wxCommandEvent& event)
         return;
     wxCommandEvent forwarded(event);
     forwarded.SetEventObject(m_pView);
-    m_pView->GetEventHandler()->ProcessEvent(forwarded);
+    m_pView->GetEventHandler()->ProcessEventLocally(forwarded);
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
@@ -444,7 +444,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         wxUpdateUIEvent asked(event.GetId());
         asked.SetEventObject(m_pView);
         const bool answered =
-            m_pView != nullptr && m_pView->GetEventHandler()->ProcessEvent(asked) && asked.GetSetEnabled();
+            m_pView != nullptr && m_pView->GetEventHandler()->ProcessEventLocally(asked) && asked.GetSetEnabled();
         enabled = enabled && answered && asked.GetEnabled();
     } else {
         enabled = enabled && command->run != nullptr;
@@ -483,7 +483,7 @@ void CMainFrame::OnNotification(wxCommandEvent& event)
         // Zoom and the tools belong to the page views.
         if (m_pView != nullptr) {
             wxCommandEvent forwarded(event);
-            m_pView->GetEventHandler()->ProcessEvent(forwarded);
+            m_pView->GetEventHandler()->ProcessEventLocally(forwarded);
         }
         break;
     }
@@ -719,6 +719,38 @@ void CMainFrame::OnBuildLibraries()
     wxBusyCursor wait;
     BuildLibraryArchives();
     m_document.OnNewDocument();
+}
+
+void CMainFrame::OnOptions(const std::function<bool(CMainFrame&)>& runSheet)
+{
+    CVoProject& project = m_document.m_project;
+    project.PushUndo(TREE_INSTALLATION);
+    // The sheet's Defaults page edits the default property sets, which no undo snapshot holds.
+    const DefaultSetMap defaultSets = project.m_mapDefaultSets;
+    if (runSheet(*this)) {
+        m_document.SetModifiedFlag();
+    } else {
+        project.RevertLastChange(TREE_INSTALLATION);
+        project.m_mapDefaultSets = defaultSets;
+    }
+    project.RebuildPages(TREE_PROJECT);
+    m_document.UpdateAllViews();
+}
+
+void CMainFrame::OnImportCalculation(const std::function<bool(CVoProject&)>& importFile)
+{
+    // The import replaces the project: unsaved work is offered for saving first.
+    if (!m_document.SaveModified() || !m_document.OnNewDocument())
+        return;
+    {
+        wxBusyCursor wait;
+        importFile(m_document.m_project);
+    }
+    m_document.SetViewId(-1);
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_REFRESH_PROJECT_TREE));
+    m_document.m_project.RebuildPages(TREE_PROJECT);
+    m_document.SetModifiedFlag();
+    m_document.UpdateAllViews();
 }
 
 void CMainFrame::OnHelpManual()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/DocumentWindow.h"
 
 class CVoDoc;
+class CVoProject;
 class ISettingsStore;
 class wxAuiManagerEvent;
 class wxCommandEvent;
@@ -64,6 +66,11 @@ public:
     bool CanRedo() const;
     bool IsDeleteEnabled() const;
     void OnBuildLibraries();
+    // The options sheet around the sheet's own run, which answers whether it ended with OK: a
+    // cancelled sheet leaves every project setting as it was.
+    void OnOptions(const std::function<bool(CMainFrame&)>& runSheet);
+    // The calculation import around the reader, which answers whether it read the file.
+    void OnImportCalculation(const std::function<bool(CVoProject&)>& importFile);
     void OnHelpManual();
     void OnAppAbout();
     void OnPrintSetup();

@@ -26,7 +26,7 @@ CVoSplashWnd::CVoSplashWnd(const wxBitmap& bitmap)
     Bind(wxEVT_TIMER, &CVoSplashWnd::OnTimer, this);
 }
 
-void CVoSplashWnd::Close(std::chrono::milliseconds minimum)
+void CVoSplashWnd::CloseAfter(std::chrono::milliseconds minimum)
 {
     m_bCloseAllowed = true;
     const auto shown =

@@ -18,8 +18,8 @@ class CVoSplashWnd : public wxFrame {
 public:
     explicit CVoSplashWnd(const wxBitmap& bitmap);
 
-    // Allows the close and closes now, or once the window has been up for the minimum.
-    void Close(std::chrono::milliseconds minimum);
+    // Allows the close, and closes now or once the window has been up for the minimum.
+    void CloseAfter(std::chrono::milliseconds minimum);
     bool IsCloseAllowed() const noexcept { return m_bCloseAllowed; }
 
     // The picture of the program, drawn for the splash.
