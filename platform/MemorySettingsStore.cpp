@@ -2,32 +2,8 @@
 
 namespace {
 
-std::string FoldCase(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return folded;
-}
-
-// "software/Halvorn\\\\Plantora\\" and "SOFTWARE\\HALVORN\\PLANTORA" are the same key.
-std::string SectionKey(std::string_view section)
-{
-    std::string key;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= section.size(); ++i) {
-        if (i == section.size() || section[i] == '\\' || section[i] == '/') {
-            if (i > start) {
-                if (!key.empty())
-                    key += '\\';
-                key += FoldCase(section.substr(start, i - start));
-            }
-            start = i + 1;
-        }
-    }
-    return key;
-}
+std::string FoldCase(std::string_view text) { return FoldSettingsCase(text); }
+std::string SectionKey(std::string_view section) { return FoldSettingsCase(SettingsSectionPath(section)); }
 
 }  // namespace
 

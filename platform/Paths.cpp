@@ -157,23 +157,43 @@ fs::path InstallationFolder()
     return (error ? fs::current_path(error) : executable.parent_path()) / "data";
 }
 
-fs::path UserDataFolder()
+namespace {
+
+std::string Variable(const char* name)
 {
-    const auto variable = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
-        return value != nullptr ? value : "";
-    };
-    if (const std::string own = variable("PLANTORA_USER_HOME"); !own.empty())
-        return own;
-    // A relative XDG_DATA_HOME is ignored, as the freedesktop base-directory rules require.
-    if (const std::string data = variable("XDG_DATA_HOME"); !data.empty() && data.front() == '/')
-        return fs::path(data) / "plantora";
-    std::string home = variable("HOME");
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// The user's folder of an XDG base directory: the variable's folder when it is absolute (a
+// relative one is ignored, as the freedesktop base-directory rules require), else the default
+// below the home folder.
+fs::path XdgFolder(const char* variable, const fs::path& fallbackBelowHome)
+{
+    if (const std::string folder = Variable(variable); !folder.empty() && folder.front() == '/')
+        return fs::path(folder) / "plantora";
+    std::string home = Variable("HOME");
     if (home.empty()) {
         if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
             home = entry->pw_dir;
     }
-    return fs::path(home) / ".local" / "share" / "plantora";
+    return fs::path(home) / fallbackBelowHome / "plantora";
+}
+
+}  // namespace
+
+fs::path UserDataFolder()
+{
+    if (const std::string own = Variable("PLANTORA_USER_HOME"); !own.empty())
+        return own;
+    return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+fs::path UserConfigFolder()
+{
+    if (const std::string own = Variable("PLANTORA_USER_HOME"); !own.empty())
+        return fs::path(own) / "config";
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
 fs::path ResolveReadPath(const fs::path& installation, std::string_view relative)

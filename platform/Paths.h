@@ -41,6 +41,11 @@ std::filesystem::path InstallationFolder();
 // $XDG_DATA_HOME/plantora, else ~/.local/share/plantora. It need not exist yet.
 std::filesystem::path UserDataFolder();
 
+// The user's configuration folder, where the settings store keeps its file:
+// $PLANTORA_USER_HOME/config when that is set (tests), else $XDG_CONFIG_HOME/plantora, else
+// ~/.config/plantora. It need not exist yet.
+std::filesystem::path UserConfigFolder();
+
 // Where a file the program may have rewritten is read from: the user folder's copy when it
 // exists, else the installation folder's (which need not exist either).
 std::filesystem::path ResolveReadPath(const std::filesystem::path& installation, std::string_view relative);

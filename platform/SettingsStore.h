@@ -41,6 +41,12 @@ public:
     }
 };
 
+// A section path with its parts joined by '\\' and empty parts dropped ("software/Halvorn\\\\Plantora\\"
+// is "software\\Halvorn\\Plantora"), and a text folded to ASCII upper case: together the key by
+// which stores compare sections and names.
+std::string SettingsSectionPath(std::string_view section);
+std::string FoldSettingsCase(std::string_view text);
+
 // The key of the program's own settings.
 inline constexpr std::string_view kApplicationSettingsKey = "Software\\Halvorn\\Plantora";
 
@@ -48,3 +54,5 @@ inline constexpr std::string_view kApplicationSettingsKey = "Software\\Halvorn\\
 // that every default applies. Installing returns the previous store; nullptr puts back an empty one.
 std::unique_ptr<ISettingsStore> SetSettingsStore(std::unique_ptr<ISettingsStore> store);
 ISettingsStore& GetSettingsStore();
+// True while a store installed through SetSettingsStore answers, false for the empty stand-in.
+bool IsSettingsStoreInstalled() noexcept;

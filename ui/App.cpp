@@ -1,36 +1,96 @@
 #include "ui/App.h"
 
-#include "ui/MainFrame.h"
-#include "ui/MessageBoxSink.h"
+#include <wx/clipbrd.h>
 
 #include "model/Document.h"
 #include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/Project.h"
 #include "platform/DocumentWindow.h"
+#include "platform/FileSettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBoxSink.h"
+#include "ui/ProgramData.h"
+#include "ui/SplashWnd.h"
+
+namespace {
+
+void Trace(std::string_view step)
+{
+    if (TraceStartupStep != nullptr)
+        TraceStartupStep(step);
+}
+
+}  // namespace
 
 CVoApp::CVoApp() = default;
 CVoApp::~CVoApp() = default;
 
+void CVoApp::RegisterContextMenus()
+{
+    ContextMenus = {
+        {"Context Component", 1074},
+        {"Context Categories", 114},
+        {"Context Nodes Installation Tree", 1134},
+        {"Context Panel Nodes Circuit Tree", 1075},
+        {"Context Panel Nodes Circuit Drawings", 1099},
+        {"Context Panel Nodes Cabinet Tree", 1129},
+        {"Context Panel Nodes Cabinet Drawings", 1130},
+        {"Context Viewpoints", 116},
+        {"Context Page", 1138},
+    };
+}
+
 bool CVoApp::OnInit()
 {
+    m_bRunning = true;
     RegisterModelClasses();
     // Messages go to message boxes unless whoever started the program took them already (a
     // test answering from a script).
     if (GetPromptSink() == nullptr)
         SetPromptSink(std::make_unique<CVoMessageBoxSink>());
+
+    // The registry's place: the file of the user's configuration folder, unless a store was
+    // installed before (a test's). The recent files live in it.
+    Trace("settings store");
+    if (!IsSettingsStoreInstalled()) {
+        m_bOwnsSettingsStore = true;
+        SetSettingsStore(std::make_unique<FileSettingsStore>(UserConfigFolder() / "settings.ini"));
+    }
+
+    Trace("context menus");
+    RegisterContextMenus();
+
+    Trace("application folder");
     CVoProject::SetApplicationFolder(InstallationFolder().string());
+
+    // Painted before the loads begin, so that it is on screen while they run.
+    Trace("splash");
+    if (m_pSplash)
+        m_pSplash->Destroy();
+    auto* splash = new CVoSplashWnd(CVoSplashWnd::MakeBitmap());
+    m_pSplash = splash;
+    splash->Show();
+    splash->Update();
+    wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+
+    Trace("shared data");
     LoadSharedData();
+
     // One document for the run; the previous one (a test starting the program again) goes first,
     // so that only one live project exists at a time.
+    Trace("document template");
     m_pDocument.reset();
     m_pDocument = std::make_unique<CVoDoc>();
     m_pMainFrame = new CMainFrame(*m_pDocument);
     SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
+
+    // A project named on the command line opens over the new one, which stays, with the cause
+    // reported, when the file cannot be read.
+    Trace("command line");
     m_pDocument->OnNewDocument();
-    // A project named on the command line opens over the new one, which stays when it fails.
     for (int i = 1; i < argc; ++i) {
         const wxString argument = argv[i];
         if (!argument.StartsWith("-")) {
@@ -38,17 +98,48 @@ bool CVoApp::OnInit()
             break;
         }
     }
+
+    Trace("main window");
     m_pMainFrame->Show(true);
+    m_pMainFrame->Update();
     SetTopWindow(m_pMainFrame);
+
+    Trace("close splash");
+    const std::int32_t minimum = GetSettingsStore().GetInt(kApplicationSettingsKey, kSplashMinimumValue,
+                                                           static_cast<std::int32_t>(kSplashMinimum.count()));
+    splash->CloseAfter(std::chrono::milliseconds(std::max(minimum, 0)));
+    // The splash stays no longer than the program.
+    wxWeakRef<CVoSplashWnd> weakSplash(splash);
+    CMainFrame* frame = m_pMainFrame;
+    // Destroy events of the frame's children reach it too.
+    frame->Bind(wxEVT_DESTROY, [weakSplash, frame](wxWindowDestroyEvent& event) {
+        if (weakSplash && event.GetEventObject() == frame)
+            weakSplash->Destroy();
+        event.Skip();
+    });
     return true;
 }
 
 int CVoApp::OnExit()
 {
+    if (!m_bRunning)
+        return wxApp::OnExit();
+    m_bRunning = false;
+    if (m_pSplash)
+        m_pSplash->Destroy();
+    Trace("release shared data");
     m_pMainFrame = nullptr;
     SetDocumentWindow(nullptr);
     m_pDocument.reset();
+    // Writes the catalog's favourites and filter settings to the user's folder.
     ReleaseSharedData();
-    SetPromptSink(nullptr);
+    // Data copied in the program's own formats stays on the clipboard after the program ends.
+    Trace("flush clipboard");
+    if (wxTheClipboard != nullptr)
+        wxTheClipboard->Flush();
+    Trace("settings store");
+    if (m_bOwnsSettingsStore)
+        SetSettingsStore(nullptr);
+    m_bOwnsSettingsStore = false;
     return wxApp::OnExit();
 }

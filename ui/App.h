@@ -1,11 +1,20 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <string_view>
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
 class CMainFrame;
 class CVoDoc;
+class CVoSplashWnd;
+
+// The settings value, below the program's key, of the splash screen's minimum time on screen in
+// milliseconds; tests and benchmarks set 0.
+inline constexpr std::string_view kSplashMinimumValue = "SplashMinimumTime";
+inline constexpr std::chrono::milliseconds kSplashMinimum{4000};
 
 // The application object: one per run, owning the program's one document and the main frame.
 class CVoApp : public wxApp {
@@ -18,10 +27,18 @@ public:
 
     CMainFrame* GetMainFrame() const noexcept { return m_pMainFrame; }
     CVoDoc* GetDocument() const noexcept { return m_pDocument.get(); }
+    CVoSplashWnd* GetSplash() const noexcept { return m_pSplash.get(); }
+
+    // The named context menus of the views, in the order they are registered, with their menu ids.
+    static void RegisterContextMenus();
 
 private:
     std::unique_ptr<CVoDoc> m_pDocument;
     CMainFrame* m_pMainFrame = nullptr;
+    wxWeakRef<CVoSplashWnd> m_pSplash;
+    // The settings store this run installed, to be put back at its end.
+    bool m_bOwnsSettingsStore = false;
+    bool m_bRunning = false;
 };
 
 wxDECLARE_APP(CVoApp);

@@ -1,33 +1,141 @@
 #pragma once
 
+#include <array>
 #include <span>
+#include <string_view>
 
 #include <wx/defs.h>
 
 class CMainFrame;
 
-// The File menu's commands under the toolkit's standard ids, which take the place of the
-// framework's (57600 New, 57601 Open, 57603 Save, 57604 Save As, 57616 the first recent file,
-// 57665 Exit): the toolkit refuses menu ids from 0x7FFF on.
-enum FileCommandId : int {
+// The program's commands. The framework's own commands take the toolkit's standard ids in their
+// place (57600 New, 57601 Open, 57603 Save, 57604 Save As, 57606 Print setup, 57607 Print,
+// 57609 Print preview, 57616 the first recent file, 57634 Copy, 57635 Cut, 57636 Find, 57637
+// Paste, 57641 Replace, 57643 Undo, 57644 Redo, 57664 About, 57665 Exit): the toolkit refuses
+// menu ids from 0x7FFF on. The program's own ids keep their numbers; those from 0x7FFF on (the
+// bars, the looks and most of the program's own) reach the menus through MenuItemId.
+enum CommandId : int {
     ID_FILE_NEW = wxID_NEW,
     ID_FILE_OPEN = wxID_OPEN,
     ID_FILE_SAVE = wxID_SAVE,
     ID_FILE_SAVE_AS = wxID_SAVEAS,
+    ID_FILE_PRINT = wxID_PRINT,
+    ID_FILE_PRINT_DIRECT = wxID_HIGHEST + 1,
+    ID_FILE_PRINT_PREVIEW = wxID_PREVIEW,
+    ID_FILE_PRINT_SETUP = wxID_PRINT_SETUP,
     ID_FILE_MRU_FILE1 = wxID_FILE1,
     ID_APP_EXIT = wxID_EXIT,
+    ID_APP_ABOUT = wxID_ABOUT,
+    ID_EDIT_UNDO = wxID_UNDO,
+    ID_EDIT_REDO = wxID_REDO,
+    ID_EDIT_CUT = wxID_CUT,
+    ID_EDIT_COPY = wxID_COPY,
+    ID_EDIT_PASTE = wxID_PASTE,
+    ID_EDIT_FIND = wxID_FIND,
+    ID_EDIT_REPLACE = wxID_REPLACE,
+
+    ID_OPTIONS = 1072,
+    ID_INSERT_FROM_DATABASE = 32700,
+    ID_ADD_TOOL = 32702,
+    ID_NEW_XML_SYMBOL = 32717,
+    ID_OPEN_XML_SYMBOL = 32718,
+    ID_SAVE_XML_SYMBOL = 32724,
+    ID_COLLAPSE_ALL = 32733,
+    ID_DELETE = 32735,
+    ID_ESCAPE = 32736,
+    ID_EXPAND_ALL = 32737,
+    ID_MOVE_BACKWARD = 32739,
+    ID_MOVE_FORWARD = 32740,
+    ID_SELECT_TOOL = 32743,
+    ID_ZOOM_PAN = 32745,
+    ID_ZOOM_100 = 32746,
+    ID_ZOOM_IN = 32747,
+    ID_ZOOM_OUT = 32748,
+    ID_ZOOM_WINDOW = 32749,
+    ID_EXPORT_BOM = 32750,
+    ID_EXPORT_BOM_XML = 32751,
+    ID_EXPORT_LIST = 32752,
+    ID_HELP_MANUAL = 32758,
+    ID_EXPORT_CATEGORISED = 32759,
+    ID_PRINT_ALL = 32770,
+    ID_PRINT_INSTALLATION = 32771,
+    ID_PRINT_PANEL = 32772,
+    ID_BUILD_LIBRARIES = 32773,
+    ID_CHECK_DESIGN_RULES = 32774,
+    ID_BAR_SYMBOLS = 32777,
+    ID_BAR_CAPTION = 32778,
+    ID_CUSTOMIZE = 32779,
+    ID_BAR_PROPERTIES = 32782,
+    ID_TOGGLE_PROPERTIES_BAR = 32783,
+    ID_BAR_PROJECT = 32784,
+    ID_CONFIGURE_CODES = 32890,
+    ID_IMPORT_CALCULATION = 32893,
+    ID_NEW_PANEL = 32894,
+    ID_COPY_PANEL = 32895,
+    ID_DELETE_PANEL = 32896,
+    ID_CHANGE_CODE = 32899,
+    ID_INSERT_FAVORITE = 32913,
+    ID_EXPORT_DWG = 32934,
+    ID_LOOK_FIRST = 39500,
+    ID_LOOK_BLUE = 39505,
+    ID_LOOK_BLACK = 39506,
+    ID_LOOK_SILVER = 39507,
+    ID_LOOK_AQUA = 39508,
+    ID_LOOK_LAST = 39508,
+
+    ID_STATUS_BAR = 59393,
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_NUM = 59138,
+    ID_INDICATOR_SCROLL = 59139,
 };
 
-// One command of the main window, declared once: the menus, the accelerators and later the
-// ribbon are built from this table.
+// Who carries a command out, as the command route finds it: the application, the document, the
+// main frame, or the central view (the frame hands those to the view, and a view that does not
+// answer them leaves them disabled).
+enum class CommandOwner { Application, Document, Frame, View };
+
+// One command, declared once: the menus, the accelerators and the update of its enabling and
+// check mark all come from this line.
 struct CommandEntry {
     int nId;
     // String-table id of the label.
     int nTextId;
-    // As wxWidgets reads it ("Ctrl+N"), or null.
-    const char* szShortcut;
-    void (*handler)(CMainFrame& frame);
+    // wxArtProvider id of its icon, or null.
+    const char* szArt;
+    // As wxWidgets reads them ("Ctrl+N"); the first is shown in the menu.
+    std::array<const char*, 2> arrShortcuts;
+    CommandOwner owner;
+    // Null for a command whose work is not built yet, or one the central view carries out: it
+    // stays disabled until something answers it.
+    void (*run)(CMainFrame& frame);
+    // Null: enabled whenever it runs.
+    bool (*enabled)(const CMainFrame& frame);
+    // Null: no check mark.
+    bool (*checked)(const CMainFrame& frame);
 };
 
-// The File menu's commands, in menu order; the recent files go before the last one.
-std::span<const CommandEntry> FileCommands();
+// Every command of the program, once each.
+std::span<const CommandEntry> AllCommands();
+// The entry of the id, null when there is none.
+const CommandEntry* FindCommand(int nId);
+
+// One line of a menu: a command, a separator (0), or the place of the recent files (-1).
+inline constexpr int kMenuSeparator = 0;
+inline constexpr int kMenuRecentFiles = -1;
+
+struct MenuEntry {
+    // String-table id of the menu's title.
+    int nTitleId;
+    std::span<const int> arrItems;
+};
+
+// The frame's menu bar, in order; File comes first.
+std::span<const MenuEntry> FrameMenus();
+
+// The toolkit's menu item id of a command, and back: the ids from 0x7FFF on move down below it.
+inline constexpr int kMenuItemShift = 10000;
+constexpr int MenuItemId(int nCommand) noexcept { return nCommand >= 0x7FFF ? nCommand - kMenuItemShift : nCommand; }
+constexpr int CommandOfMenuItem(int nItem) noexcept
+{
+    return nItem >= 0x7FFF - kMenuItemShift && nItem <= ID_LOOK_LAST - kMenuItemShift ? nItem + kMenuItemShift : nItem;
+}

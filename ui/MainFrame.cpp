@@ -1,18 +1,40 @@
 #include "ui/MainFrame.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include <wx/accel.h>
+#include <wx/artprov.h>
+#include <wx/aui/dockart.h>
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/printdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
-#include <wx/wupdlock.h>
 
+#include "drawing/ProgramData.h"
+#include "drawing/Settings.h"
 #include "model/Document.h"
+#include "model/LibraryArchives.h"
+#include "model/Panel.h"
+#include "platform/Paths.h"
+#include "platform/Prompt.h"
 #include "platform/RecentFiles.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "ui/AboutDlg.h"
+#include "ui/App.h"
 #include "ui/Commands.h"
+#include "ui/ProgramData.h"
 #include "ui/ViewFactory.h"
+
+const char* const kWorkspaceSection = "Software\\Halvorn\\Plantora\\Settings4";
 
 namespace {
 
@@ -26,6 +48,8 @@ wxString FilterFor(const std::string& strFilter)
         filter.pop_back();
     return Utf8(filter);
 }
+
+bool IsOn(const std::optional<std::string>& value) { return value && EqualsNoCase(*value, "On"); }
 
 class CFrameDocumentWindow final : public IDocumentWindow {
 public:
@@ -93,56 +117,273 @@ private:
     wxWeakRef<CMainFrame> m_frame;
 };
 
+// Project files dropped from the desktop open as the File menu's recent files do.
+class CProjectDropTarget final : public wxFileDropTarget {
+public:
+    explicit CProjectDropTarget(CVoDoc& document) : m_document(document) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override
+    {
+        if (files.empty())
+            return false;
+        return m_document.OpenDocumentFile(files[0].utf8_string());
+    }
+
+private:
+    CVoDoc& m_document;
+};
+
+struct BarSpec {
+    int nId;
+    int nCaptionId;
+    int nDirection;
+    int nWidth;
+    const char* szName;
+    // The bar docked first lies outermost: the project bar takes the whole height, the symbols
+    // bar the width between it and the window's right edge.
+    int nLayer;
+};
+
+// The docking bars in the order they are docked.
+constexpr BarSpec kBars[] = {
+    {ID_BAR_PROJECT, IDS_BAR_PROJECT, wxAUI_DOCK_LEFT, 250, "ProjectBar", 2},
+    {ID_BAR_SYMBOLS, IDS_BAR_SYMBOLS, wxAUI_DOCK_BOTTOM, 450, "SymbolsBar", 1},
+    {ID_BAR_PROPERTIES, IDS_VIEW_PROPERTIES, wxAUI_DOCK_RIGHT, 300, "PropertiesBar", 0},
+};
+
+const BarSpec* FindBar(int nBarId)
+{
+    for (const BarSpec& bar : kBars)
+        if (bar.nId == nBarId)
+            return &bar;
+    return nullptr;
+}
+
+struct LookColours {
+    wxColour caption;
+    wxColour captionText;
+    wxColour background;
+    wxColour activePane;
+};
+
+// The four office looks of the look menu; the older looks show as the silver one.
+LookColours ColoursOfLook(int nLook)
+{
+    switch (nLook) {
+    case ID_LOOK_BLUE:
+        return {wxColour(54, 92, 148), *wxWHITE, wxColour(214, 226, 242), wxColour(91, 130, 190)};
+    case ID_LOOK_BLACK:
+        return {wxColour(45, 45, 48), *wxWHITE, wxColour(83, 83, 86), wxColour(110, 110, 115)};
+    case ID_LOOK_AQUA:
+        return {wxColour(40, 118, 128), *wxWHITE, wxColour(214, 236, 238), wxColour(70, 160, 170)};
+    default:
+        return {wxColour(96, 104, 116), *wxWHITE, wxColour(226, 229, 234), wxColour(136, 146, 160)};
+    }
+}
+
 }  // namespace
+
+FrameSwitches ReadFrameSwitches(const ISettingsStore& store, bool bDanishBuild)
+{
+    const std::string_view key = kApplicationSettingsKey;
+    FrameSwitches switches;
+    if (const std::optional<std::string> value = store.ReadString(key, "AssembliesView"))
+        switches.bAssembliesView = IsOn(value);
+    if (IsOn(store.ReadString(key, "AutoExtendCableChannels")))
+        switches.bAutoExtendCableChannels = true;
+    if (const std::optional<std::string> value = store.ReadString(key, "PanUpdateMarginFactor"))
+        switches.nPanUpdateMarginFactor = AtoI(*value);
+    // The switch starts on and only "On" is acted on, so no stored text turns it off.
+    if (IsOn(store.ReadString(key, "PanUpdateMode")))
+        switches.bPanUpdateMode = true;
+    if (IsOn(store.ReadString(key, "AddSymbolsByClickMode")))
+        switches.bAddSymbolsByClickMode = true;
+    if (IsOn(store.ReadString(key, "DrawRoomByVectors")))
+        switches.bDrawRoomByVectors = true;
+    if (bDanishBuild)
+        switches.bDrawRoomByVectors = true;
+    return switches;
+}
 
 std::unique_ptr<IDocumentWindow> MakeFrameDocumentWindow(CMainFrame& frame)
 {
     return std::make_unique<CFrameDocumentWindow>(frame);
 }
 
+void SetMainFrameCaption(const std::string& strCaption)
+{
+    if (wxTheApp == nullptr)
+        return;
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+        frame->SetCaptionText(strCaption);
+}
+
+wxString GetResString(int nId) { return Utf8(LoadResString(nId)); }
+
 CMainFrame::CMainFrame(CVoDoc& document)
-    : wxFrame(nullptr, wxID_ANY, Utf8(LoadResString(IDS_APP_TITLE)), wxDefaultPosition, wxSize(1280, 800)),
+    : wxFrame(nullptr, wxID_ANY, GetResString(IDS_APP_TITLE), wxDefaultPosition, wxSize(1280, 800)),
       m_document(document)
 {
-    CreateStatusBar();
-    BuildMenus();
+    m_manager.SetManagedWindow(this);
+    m_nApplicationLook = GetSettingsStore().GetInt(kWorkspaceSection, "ApplicationLook", ID_LOOK_SILVER);
+    MainFrameSwitches = ReadFrameSwitches(GetSettingsStore(), GetLanguageIndex() == UILANG_DAN);
+    const ISettingsStore& store = GetSettingsStore();
+    CVoProject::CompanionProgramFolder1 = store.GetString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "");
+    CVoProject::CompanionProgramFolder2 = store.GetString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", "");
 
-    m_pCaption = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    BuildMenus();
+    BuildAccelerators();
+
+    wxStatusBar* status = CreateStatusBar(4);
+    const int widths[] = {-1, 50, 50, 50};
+    status->SetStatusWidths(4, widths);
+
+    m_pCentre = new wxPanel(this);
+    m_pCaption = new wxStaticText(m_pCentre, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                                  wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
     m_pCaption->SetFont(m_pCaption->GetFont().Scaled(1.3f).Bold());
-    m_pCaption->SetBackgroundColour(wxColour(70, 90, 120));
-    m_pCaption->SetForegroundColour(*wxWHITE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pCaption, 0, wxEXPAND);
-    SetSizer(sizer);
+    m_pCentre->SetSizer(sizer);
+    m_bCaptionBarCreated = true;
+    m_manager.AddPane(m_pCentre, wxAuiPaneInfo().Name("Centre").CentrePane().PaneBorder(false));
+    CreateBars();
+    OnApplicationLook(m_nApplicationLook);
+    RestoreWorkspace();
+    m_manager.Update();
 
     // The single-document template starts on the property view of the project.
     ReplaceView({"CVoPropertyView", -1, LoadResString(IDS_VIEW_PROPERTIES)}, m_document.GetTitle());
+    SetDropTarget(new CProjectDropTarget(m_document));
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    Bind(wxEVT_MENU, &CMainFrame::OnRefreshProjectTree, this, ID_REFRESH_PROJECT_TREE);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnNotification, this, kFirstViewId, kLastViewId);
+    for (const int notification : std::initializer_list<int>{
+             ID_SYMBOLS_BAR_MODE, ID_FOCUS_MAIN_FRAME, ID_REFRESH_PROJECT_TREE, ID_REFRESH_SYMBOLS_BAR, ID_ADD_TOOL})
+        Bind(wxEVT_MENU, &CMainFrame::OnNotification, this, notification);
+    UpdateIndicators();
 }
+
+CMainFrame::~CMainFrame() { m_manager.UnInit(); }
 
 void CMainFrame::BuildMenus()
 {
-    m_pFileMenu = new wxMenu();
-    const std::span<const CommandEntry> commands = FileCommands();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const CommandEntry& command = commands[i];
-        if (i + 1 == commands.size())
-            m_pRecentSeparator = m_pFileMenu->AppendSeparator();
-        // The shortcut after a tab is the item's accelerator.
-        wxString label = Utf8(LoadResString(command.nTextId));
-        if (command.szShortcut != nullptr)
-            label += "\t" + wxString(command.szShortcut);
-        m_pFileMenu->Append(command.nId, label);
-        Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this, command.nId);
-    }
     auto* bar = new wxMenuBar();
-    bar->Append(m_pFileMenu, Utf8(LoadResString(IDS_RIBBON_FILE)));
+    for (const MenuEntry& menuEntry : FrameMenus()) {
+        auto* menu = new wxMenu();
+        for (int item : menuEntry.arrItems) {
+            if (item == kMenuSeparator) {
+                menu->AppendSeparator();
+                continue;
+            }
+            if (item == kMenuRecentFiles) {
+                m_pFileMenu = menu;
+                m_pRecentSeparator = menu->AppendSeparator();
+                continue;
+            }
+            const CommandEntry* command = FindCommand(item);
+            if (command == nullptr)
+                continue;
+            // The shortcut after a tab is the item's accelerator.
+            wxString label = GetResString(command->nTextId);
+            if (command->arrShortcuts[0] != nullptr)
+                label += "\t" + wxString(command->arrShortcuts[0]);
+            const wxItemKind kind = command->checked == nullptr ? wxITEM_NORMAL : wxITEM_CHECK;
+            auto* menuItem = new wxMenuItem(menu, MenuItemId(command->nId), label, wxEmptyString, kind);
+            if (command->szArt != nullptr && kind == wxITEM_NORMAL)
+                menuItem->SetBitmap(wxArtProvider::GetBitmapBundle(command->szArt, wxART_MENU));
+            if (command->arrShortcuts[1] != nullptr) {
+                wxAcceleratorEntry extra;
+                if (extra.FromString(command->arrShortcuts[1]))
+                    menuItem->AddExtraAccel(extra);
+            }
+            menu->Append(menuItem);
+        }
+        bar->Append(menu, GetResString(menuEntry.nTitleId));
+    }
     SetMenuBar(bar);
+    for (const CommandEntry& command : AllCommands()) {
+        Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this, MenuItemId(command.nId));
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, MenuItemId(command.nId));
+    }
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, ID_FILE_MRU_FILE1,
          ID_FILE_MRU_FILE1 + static_cast<int>(kRecentFileCount) - 1);
     RebuildRecentFiles();
+}
+
+void CMainFrame::BuildAccelerators()
+{
+    // The menus carry the shortcuts of their items; the keys of commands no menu shows go here.
+    std::vector<wxAcceleratorEntry> entries;
+    std::vector<int> shown;
+    for (const MenuEntry& menuEntry : FrameMenus())
+        shown.insert(shown.end(), menuEntry.arrItems.begin(), menuEntry.arrItems.end());
+    for (const CommandEntry& command : AllCommands()) {
+        if (std::find(shown.begin(), shown.end(), command.nId) != shown.end())
+            continue;
+        for (const char* shortcut : command.arrShortcuts) {
+            wxAcceleratorEntry entry;
+            if (shortcut != nullptr && entry.FromString(shortcut)) {
+                entry.Set(entry.GetFlags(), entry.GetKeyCode(), MenuItemId(command.nId));
+                entries.push_back(entry);
+            }
+        }
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+void CMainFrame::CreateBars()
+{
+    for (const BarSpec& bar : kBars) {
+        // Each bar's contents come with its own window; until then it holds an empty one.
+        auto* window =
+            new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200), wxCLIP_CHILDREN | wxBORDER_NONE);
+        window->SetBackgroundColour(*wxWHITE);
+        wxAuiPaneInfo pane;
+        pane.Name(bar.szName)
+            .Caption(GetResString(bar.nCaptionId))
+            .Direction(bar.nDirection)
+            .Layer(bar.nLayer)
+            .BestSize(bar.nWidth, 200)
+            .MinSize(120, 80)
+            .CloseButton(true)
+            .MaximizeButton(false)
+            .Gripper(false)
+            .Dockable(true)
+            .Floatable(true);
+        if (bar.nDirection == wxAUI_DOCK_BOTTOM)
+            pane.BestSize(bar.nWidth, 160);
+        m_manager.AddPane(window, pane);
+    }
+}
+
+void CMainFrame::SaveWorkspace()
+{
+    ISettingsStore& store = GetSettingsStore();
+    store.WriteString(kWorkspaceSection, "Perspective", m_manager.SavePerspective().utf8_string());
+    const wxRect rect = GetRect();
+    store.WriteString(kWorkspaceSection, "WindowPlacement",
+                      Format("%d,%d,%d,%d,%d", rect.x, rect.y, rect.width, rect.height, IsMaximized() ? 1 : 0));
+}
+
+void CMainFrame::RestoreWorkspace()
+{
+    const ISettingsStore& store = GetSettingsStore();
+    if (std::optional<std::string> perspective = store.ReadString(kWorkspaceSection, "Perspective"))
+        m_manager.LoadPerspective(Utf8(*perspective), false);
+    // Captions follow the build's texts, not the saved ones.
+    for (const BarSpec& bar : kBars)
+        m_manager.GetPane(bar.szName).Caption(GetResString(bar.nCaptionId));
+    if (std::optional<std::string> placement = store.ReadString(kWorkspaceSection, "WindowPlacement")) {
+        int x = 0, y = 0, width = 0, height = 0, maximized = 0;
+        if (std::sscanf(placement->c_str(), "%d,%d,%d,%d,%d", &x, &y, &width, &height, &maximized) == 5 &&
+            width >= 200 && height >= 150) {
+            SetSize(x, y, width, height);
+            if (maximized != 0)
+                Maximize();
+        }
+    }
 }
 
 void CMainFrame::RebuildRecentFiles()
@@ -158,6 +399,7 @@ void CMainFrame::RebuildRecentFiles()
             break;
         ++position;
     }
+    ++position;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const wxString label = wxString::Format("&%zu %s", i + 1, Utf8(files[i]));
         m_arrRecentItems.push_back(m_pFileMenu->Insert(position + i, ID_FILE_MRU_FILE1 + static_cast<int>(i), label));
@@ -168,11 +410,83 @@ void CMainFrame::RebuildRecentFiles()
 
 void CMainFrame::OnMenuCommand(wxCommandEvent& event)
 {
-    for (const CommandEntry& command : FileCommands())
-        if (command.nId == event.GetId()) {
-            command.handler(*this);
-            return;
+    const CommandEntry* command = FindCommand(CommandOfMenuItem(event.GetId()));
+    if (command == nullptr)
+        return;
+    if (command->owner == CommandOwner::View) {
+        OnViewCommand(event);
+        return;
+    }
+    // A command the update handler would disable is not carried out from the keyboard either.
+    if (command->run == nullptr || (command->enabled != nullptr && !command->enabled(*this)))
+        return;
+    command->run(*this);
+}
+
+void CMainFrame::OnViewCommand(wxCommandEvent& event)
+{
+    const CommandEntry* command = FindCommand(CommandOfMenuItem(event.GetId()));
+    if (m_pView == nullptr || (command->enabled != nullptr && !command->enabled(*this)))
+        return;
+    wxCommandEvent forwarded(event);
+    forwarded.SetEventObject(m_pView);
+    m_pView->GetEventHandler()->ProcessEventLocally(forwarded);
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    const CommandEntry* command = FindCommand(CommandOfMenuItem(event.GetId()));
+    if (command == nullptr)
+        return;
+    bool enabled = command->enabled == nullptr || command->enabled(*this);
+    if (command->owner == CommandOwner::View) {
+        // The central view answers for its commands; one it does not know stays disabled.
+        wxUpdateUIEvent asked(event.GetId());
+        asked.SetEventObject(m_pView);
+        const bool answered =
+            m_pView != nullptr && m_pView->GetEventHandler()->ProcessEventLocally(asked) && asked.GetSetEnabled();
+        enabled = enabled && answered && asked.GetEnabled();
+    } else {
+        enabled = enabled && command->run != nullptr;
+    }
+    event.Enable(enabled);
+    if (command->checked != nullptr)
+        event.Check(command->checked(*this));
+}
+
+void CMainFrame::OnNotification(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    m_arrNotifications.push_back(id);
+    if (id >= kFirstViewId && id <= kLastViewId) {
+        OnSwitchView(id);
+        return;
+    }
+    switch (id) {
+    case ID_SYMBOLS_BAR_MODE:
+        // The symbols bar takes its mode from the view once it has its list; then the focus.
+        SetFocus();
+        break;
+    case ID_FOCUS_MAIN_FRAME:
+        SetFocus();
+        break;
+    case ID_REFRESH_PROJECT_TREE:
+        // Until the project bar has its tree, its rebuild selects the project, which shows its
+        // properties.
+        if (m_document.GetViewId() < kFirstViewId)
+            OnSwitchView(VIEW_PROPERTIES);
+        break;
+    case ID_REFRESH_SYMBOLS_BAR:
+        // Resets the symbols bar's images once the bar has its list.
+        break;
+    default:
+        // Zoom and the tools belong to the page views.
+        if (m_pView != nullptr) {
+            wxCommandEvent forwarded(event);
+            m_pView->GetEventHandler()->ProcessEventLocally(forwarded);
         }
+        break;
+    }
 }
 
 void CMainFrame::OnRecentFile(wxCommandEvent& event)
@@ -190,11 +504,40 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
     m_document.OpenDocumentFile(files[index]);
 }
 
-void CMainFrame::OnRefreshProjectTree(wxCommandEvent&)
+void CMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 {
-    // Until the project bar exists, its rebuild selects the project, which shows its properties.
-    if (m_document.GetViewId() < kFirstViewId)
-        m_document.SwitchView(VIEW_PROPERTIES, m_document.m_project.m_nActivePanel);
+    // The central view stays: the same view id again only re-applies the frame's part of the
+    // switch, then the page view zooms to 100%.
+    const int view = m_document.GetViewId();
+    if (view >= kFirstViewId && view <= kLastViewId)
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, view));
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_ZOOM_100));
+    event.Skip();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event)
+{
+    UpdateIndicators();
+    event.Skip();
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    wxStatusBar* status = GetStatusBar();
+    if (status == nullptr)
+        return;
+    const struct {
+        int nField;
+        wxKeyCode key;
+        int nTextId;
+    } indicators[] = {{1, WXK_CAPITAL, IDS_INDICATOR_CAPS},
+                      {2, WXK_NUMLOCK, IDS_INDICATOR_NUM},
+                      {3, WXK_SCROLL, IDS_INDICATOR_SCROLL}};
+    for (const auto& indicator : indicators) {
+        const wxString text = wxGetKeyState(indicator.key) ? GetResString(indicator.nTextId) : wxString();
+        if (status->GetStatusText(indicator.nField) != text)
+            status->SetStatusText(text, indicator.nField);
+    }
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event)
@@ -203,6 +546,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    SaveWorkspace();
     Destroy();
 }
 
@@ -211,7 +555,53 @@ std::string CMainFrame::GetCaptionText() const { return m_pCaption->GetLabel().u
 void CMainFrame::SetCaptionText(const std::string& strCaption)
 {
     m_pCaption->SetLabel(Utf8("  " + strCaption));
-    Layout();
+    m_pCentre->Layout();
+}
+
+int CMainFrame::GetActiveTreeType() const
+{
+    switch (m_document.GetViewId()) {
+    case VIEW_INSTALLATION_TREE:
+    case VIEW_INSTALLATION_DRAWINGS:
+    case 39011:
+        return TREE_INSTALLATION;
+    case VIEW_CATEGORY_TREE:
+        return TREE_CATEGORY;
+    case VIEW_CIRCUIT_TREE:
+    case VIEW_CIRCUIT_DIAGRAMS:
+        return TREE_CIRCUIT;
+    case VIEW_CABINET_TREE:
+    case VIEW_CABINET_DRAWINGS:
+        return TREE_CABINET;
+    default:
+        return -1;
+    }
+}
+
+wxWindow* CMainFrame::GetBar(int nBarId) const
+{
+    const BarSpec* bar = FindBar(nBarId);
+    return bar == nullptr ? nullptr : const_cast<wxAuiManager&>(m_manager).GetPane(bar->szName).window;
+}
+
+bool CMainFrame::IsBarVisible(int nBarId) const
+{
+    const BarSpec* bar = FindBar(nBarId);
+    return bar != nullptr && const_cast<wxAuiManager&>(m_manager).GetPane(bar->szName).IsShown();
+}
+
+void CMainFrame::ToggleBar(int nBarId)
+{
+    const BarSpec* bar = FindBar(nBarId);
+    if (bar == nullptr)
+        return;
+    wxAuiPaneInfo& pane = m_manager.GetPane(bar->szName);
+    pane.Show(!pane.IsShown());
+    // The symbols bar follows the view once it has its list; both then give the frame the focus.
+    if (nBarId != ID_BAR_PROJECT)
+        SetFocus();
+    m_manager.Update();
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_ZOOM_100));
 }
 
 void CMainFrame::ShowDocumentTitle(const std::string& strTitle, bool bModified)
@@ -223,13 +613,194 @@ void CMainFrame::ShowDocumentTitle(const std::string& strTitle, bool bModified)
 void CMainFrame::ReplaceView(const ViewRequest& request, const std::string& strDocumentTitle)
 {
     wxWindow* old = m_pView;
-    m_pView = CreateDocumentView(this, m_document, request);
-    GetSizer()->Add(m_pView, 1, wxEXPAND);
+    m_pView = CreateDocumentView(m_pCentre, m_document, request);
+    m_pCentre->GetSizer()->Add(m_pView, 1, wxEXPAND);
     m_pView->Show();
     if (old != nullptr) {
-        GetSizer()->Detach(old);
+        m_pCentre->GetSizer()->Detach(old);
         old->Destroy();
     }
-    Layout();
+    m_pCentre->Layout();
     ShowDocumentTitle(strDocumentTitle, m_document.IsModified());
+}
+
+void CMainFrame::OnSwitchView(int nViewId)
+{
+    CVoProject& project = m_document.m_project;
+    // The panel of the project tree's selected item; the project bar's tree answers this once it
+    // exists, until then the first panel.
+    const int panel = 0;
+    const int oldTree = GetActiveTreeType();
+    const int oldPanel = project.m_nActivePanel;
+    m_document.SwitchView(nViewId, panel);
+    const int newTree = GetActiveTreeType();
+    if (newTree < 0 || project.GetSelectedId(static_cast<TreeType>(newTree)) != ID_MULTIPLE_SELECTION)
+        return;
+    const auto isPanelTree = [](int tree) { return tree == TREE_CIRCUIT || tree == TREE_CABINET; };
+    // Between the two trees of one panel the selection stays; the filter to the new tree comes
+    // with the selection set of the page tools.
+    if (project.m_nActivePanel == oldPanel && isPanelTree(oldTree) && isPanelTree(newTree))
+        return;
+    project.m_arrSelection.clear();
+    project.SetSelectedId(ID_NONE, static_cast<TreeType>(newTree));
+}
+
+bool CMainFrame::CanUndo() const
+{
+    const int tree = GetActiveTreeType();
+    return tree >= 0 && m_document.m_project.CanUndo(static_cast<TreeType>(tree));
+}
+
+bool CMainFrame::CanRedo() const
+{
+    const int tree = GetActiveTreeType();
+    return tree >= 0 && m_document.m_project.CanRedo(static_cast<TreeType>(tree));
+}
+
+void CMainFrame::OnUndo() { Undo(false); }
+void CMainFrame::OnRedo() { Undo(true); }
+
+void CMainFrame::Undo(bool bRedo)
+{
+    CVoProject& project = m_document.m_project;
+    const int tree = GetActiveTreeType();
+    if (tree < 0)
+        return;
+    const auto circuitPages = [&project] {
+        const CVoPanel* panel = project.GetActivePanel();
+        return panel == nullptr ? std::size_t{0} : panel->GetCircuitPages().size();
+    };
+    const std::size_t circuits = circuitPages();
+    const std::size_t installations = project.m_arrInstallationPages.size();
+    if (bRedo)
+        project.Redo(static_cast<TreeType>(tree));
+    else
+        project.Undo(static_cast<TreeType>(tree));
+    project.RebuildPages(TREE_PROJECT);
+    m_document.SetModifiedFlag();
+    const int view = m_document.GetViewId();
+    if (view == VIEW_CIRCUIT_DIAGRAMS && circuitPages() != circuits) {
+        m_document.SetViewId(-1);
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, VIEW_CIRCUIT_DIAGRAMS));
+    } else {
+        if (view == VIEW_INSTALLATION_DRAWINGS && project.m_arrInstallationPages.size() != installations) {
+            m_document.SetViewId(-1);
+            wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, VIEW_INSTALLATION_DRAWINGS));
+        }
+        // The properties bar shows the selected installation object again once it has its list.
+        m_document.UpdateAllViews();
+    }
+    if (tree == TREE_CABINET)
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_SYMBOLS_BAR_MODE));
+}
+
+bool CMainFrame::IsDeleteEnabled() const
+{
+    const CVoProject& project = m_document.m_project;
+    const int tree = GetActiveTreeType();
+    const int view = m_document.GetViewId();
+    if (tree >= 0 && project.GetSelectedId(static_cast<TreeType>(tree)) == ID_MULTIPLE_SELECTION)
+        return true;
+    if (view == VIEW_VIEWPOINTS)
+        return true;
+    if (tree >= 0 && project.GetSelectedNode(static_cast<TreeType>(tree)) != nullptr)
+        return true;
+    // A drawing element shown in the properties bar counts too, once the bar shows them.
+    return view == VIEW_INSTALLATION_TREE && project.GetActivePanel() != nullptr &&
+           project.GetSelectedNode(TREE_CIRCUIT) != nullptr;
+}
+
+void CMainFrame::OnBuildLibraries()
+{
+    // The rebuild resets the project: unsaved work is offered for saving first, and afterwards
+    // the document is a new one, so that a later Save cannot overwrite the file with the reset project.
+    if (!m_document.SaveModified())
+        return;
+    wxBusyCursor wait;
+    BuildLibraryArchives();
+    m_document.OnNewDocument();
+}
+
+void CMainFrame::OnOptions(const std::function<bool(CMainFrame&)>& runSheet)
+{
+    CVoProject& project = m_document.m_project;
+    project.PushUndo(TREE_INSTALLATION);
+    // The sheet's Defaults page edits the default property sets, which no undo snapshot holds.
+    const DefaultSetMap defaultSets = project.m_mapDefaultSets;
+    if (runSheet(*this)) {
+        m_document.SetModifiedFlag();
+    } else {
+        project.RevertLastChange(TREE_INSTALLATION);
+        project.m_mapDefaultSets = defaultSets;
+    }
+    project.RebuildPages(TREE_PROJECT);
+    m_document.UpdateAllViews();
+}
+
+void CMainFrame::OnImportCalculation(const std::function<bool(CVoProject&)>& importFile)
+{
+    // The import replaces the project: unsaved work is offered for saving first.
+    if (!m_document.SaveModified() || !m_document.OnNewDocument())
+        return;
+    {
+        wxBusyCursor wait;
+        importFile(m_document.m_project);
+    }
+    m_document.SetViewId(-1);
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_REFRESH_PROJECT_TREE));
+    m_document.m_project.RebuildPages(TREE_PROJECT);
+    m_document.SetModifiedFlag();
+    m_document.UpdateAllViews();
+}
+
+void CMainFrame::OnHelpManual()
+{
+    std::string relative = LoadResString(IDS_HELP_MANUAL_PATH);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    while (!relative.empty() && relative.front() == '/')
+        relative.erase(relative.begin());
+    const std::filesystem::path manual = ResolvePath(ApplicationFolder, relative);
+    std::error_code error;
+    if (!std::filesystem::exists(manual, error)) {
+        MessageBox("Help file " + manual.string() + " not found...", PromptButtons::Ok, PromptIcon::Error);
+        return;
+    }
+    if (!OpenWithDesktop({"xdg-open", manual.string()}))
+        MessageBox("Cannot open the help file " + manual.string() + "...", PromptButtons::Ok, PromptIcon::Error);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnPrintSetup()
+{
+    wxPageSetupDialog dialog(this);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnApplicationLook(int nLook)
+{
+    m_nApplicationLook = nLook;
+    const LookColours colours = ColoursOfLook(nLook);
+    wxAuiDockArt* art = m_manager.GetArtProvider();
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, colours.activePane);
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR, colours.activePane);
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, colours.caption);
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, colours.caption);
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR, colours.captionText);
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, colours.captionText);
+    art->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR, colours.background);
+    art->SetColour(wxAUI_DOCKART_SASH_COLOUR, colours.background);
+    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
+    if (m_pCaption != nullptr) {
+        m_pCaption->SetBackgroundColour(colours.caption);
+        m_pCaption->SetForegroundColour(colours.captionText);
+        m_pCaption->Refresh();
+    }
+    m_manager.Update();
+    Refresh();
+    GetSettingsStore().WriteInt(kWorkspaceSection, "ApplicationLook", nLook);
 }

@@ -1,24 +1,42 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include "platform/DocumentWindow.h"
 
 class CVoDoc;
+class CVoProject;
+class ISettingsStore;
+class wxAuiManagerEvent;
 class wxCommandEvent;
 class wxCloseEvent;
+class wxIdleEvent;
 class wxMenu;
 class wxMenuItem;
+class wxPanel;
 class wxStaticText;
+class wxUpdateUIEvent;
 
-// The main window of the program: the File menu, the caption bar and the central view of the
-// program's one document.
+// The switches of the frame as the settings store holds them ("On" in any case turns one on).
+struct FrameSwitches;
+FrameSwitches ReadFrameSwitches(const ISettingsStore& store, bool bDanishBuild);
+
+// Where the frame keeps its layout, look and placement, below the program's key.
+extern const char* const kWorkspaceSection;
+
+// The main window of the program: the menus and accelerators of the command table, the caption
+// bar over the central view of the program's one document, the project, symbols and properties
+// bars around it, and the status bar with the keyboard indicators.
 class CMainFrame : public wxFrame {
 public:
     explicit CMainFrame(CVoDoc& document);
+    ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
@@ -26,6 +44,13 @@ public:
     wxWindow* GetCentralView() const noexcept { return m_pView; }
     std::string GetCaptionText() const;
     void SetCaptionText(const std::string& strCaption);
+    // The TreeType of the document's current view, -1 for a view of no tree.
+    int GetActiveTreeType() const;
+    bool IsPropertiesBarVisible() const { return IsBarVisible(32782); }
+    // The window of a docking bar (32784 project, 32777 symbols, 32782 properties), null for another id.
+    wxWindow* GetBar(int nBarId) const;
+    bool IsBarVisible(int nBarId) const;
+    void ToggleBar(int nBarId);
 
     // The window title: the document title, a mark while it is modified, the program's name.
     void ShowDocumentTitle(const std::string& strTitle, bool bModified);
@@ -33,20 +58,66 @@ public:
     // The recent-file entries of the File menu, from the settings store.
     void RebuildRecentFiles();
 
+    // Command handlers of the frame.
+    void OnSwitchView(int nViewId);
+    void OnUndo();
+    void OnRedo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool IsDeleteEnabled() const;
+    void OnBuildLibraries();
+    // The options sheet around the sheet's own run, which answers whether it ended with OK: a
+    // cancelled sheet leaves every project setting as it was.
+    void OnOptions(const std::function<bool(CMainFrame&)>& runSheet);
+    // The calculation import around the reader, which answers whether it read the file.
+    void OnImportCalculation(const std::function<bool(CVoProject&)>& importFile);
+    void OnHelpManual();
+    void OnAppAbout();
+    void OnPrintSetup();
+    void OnApplicationLook(int nLook);
+    int GetApplicationLook() const noexcept { return m_nApplicationLook; }
+    // The notifications, in the order they were handled since the frame was made.
+    const std::vector<int>& GetHandledNotifications() const noexcept { return m_arrNotifications; }
+
+    // The status bar's keyboard indicators as shown: "MA", "Num", "BS" or empty.
+    void UpdateIndicators();
+
 private:
     void BuildMenus();
+    void BuildAccelerators();
+    void CreateBars();
+    void SaveWorkspace();
+    void RestoreWorkspace();
     void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
+    void OnNotification(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
-    void OnRefreshProjectTree(wxCommandEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);
+    void Undo(bool bRedo);
 
     CVoDoc& m_document;
+    wxAuiManager m_manager;
+    wxPanel* m_pCentre = nullptr;
     wxStaticText* m_pCaption = nullptr;
+    bool m_bCaptionBarCreated = false;
     wxWindow* m_pView = nullptr;
     wxMenu* m_pFileMenu = nullptr;
     std::vector<wxMenuItem*> m_arrRecentItems;
     wxMenuItem* m_pRecentSeparator = nullptr;
+    // TreeType handed to print all; -1 except while print installation or print panel runs.
+    int m_nPrintScope = -1;
+    int m_nApplicationLook = 39507;
+    std::vector<int> m_arrNotifications;
 };
 
 // What the document asks of the window, answered by the main frame; gone with the frame.
 std::unique_ptr<IDocumentWindow> MakeFrameDocumentWindow(CMainFrame& frame);
+
+// Finds the main frame through the application and sets its caption bar's text.
+void SetMainFrameCaption(const std::string& strCaption);
+
+// The string-table text of the id as a toolkit string.
+wxString GetResString(int nId);

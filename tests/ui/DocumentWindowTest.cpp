@@ -24,6 +24,7 @@
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
 
 namespace fs = std::filesystem;
 
@@ -72,31 +73,6 @@ void Command(CMainFrame& frame, int nId)
     wxCommandEvent event(wxEVT_MENU, nId);
     frame.ProcessWindowEvent(event);
     PumpEvents();
-}
-
-// Takes the frame off the screen as the user sees it.
-wxImage Screenshot(CMainFrame& frame)
-{
-    frame.Raise();
-    frame.Update();
-    PumpEvents();
-    wxYield();
-    const wxRect rect = frame.GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
-std::size_t DistinctColours(const wxImage& image)
-{
-    std::set<unsigned> colours;
-    const unsigned char* data = image.GetData();
-    for (int i = 0; i < image.GetWidth() * image.GetHeight(); i += 7)
-        colours.insert(data[3 * i] << 16 | data[3 * i + 1] << 8 | data[3 * i + 2]);
-    return colours.size();
 }
 
 TEST(DocumentWindow, NewSaveAsChangeOpenAndTheCloseQuestion)

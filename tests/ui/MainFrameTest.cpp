@@ -1,11 +1,54 @@
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/frame.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
+#include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include "catalog/PartsCatalog.h"
+#include "catalog/ProgramData.h"
+#include "drawing/ProgramData.h"
+#include "model/Document.h"
+#include "model/Node.h"
+#include "platform/FileSettingsStore.h"
+#include "resources/StringTable.h"
+#include "support/RecordingPrompt.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedOverride.h"
+#include "ui/AboutDlg.h"
 #include "ui/App.h"
+#include "ui/Commands.h"
 #include "ui/MainFrame.h"
+#include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
+#include "ui/SplashWnd.h"
+#include "ui/StartedProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Post(CMainFrame& frame, int nCommand) { wxQueueEvent(&frame, new wxCommandEvent(wxEVT_MENU, nCommand)); }
+
+// What the menus and the ribbon would show for the command: enabled or not.
+bool IsEnabled(CMainFrame& frame, int nCommand)
+{
+    wxUpdateUIEvent event(MenuItemId(nCommand));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+    return event.GetSetEnabled() && event.GetEnabled();
+}
 
 TEST(MainFrame, StartsCaptionedAndClosesCleanly)
 {
@@ -22,3 +65,447 @@ TEST(MainFrame, StartsCaptionedAndClosesCleanly)
     PumpEvents();
     EXPECT_TRUE(wxTopLevelWindows.empty());
 }
+
+TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
+{
+    std::set<int> ids;
+    for (const CommandEntry& command : AllCommands()) {
+        SCOPED_TRACE(command.nId);
+        EXPECT_TRUE(ids.insert(command.nId).second) << "declared twice";
+        EXPECT_FALSE(LoadResString(command.nTextId).empty());
+        EXPECT_EQ(CommandOfMenuItem(MenuItemId(command.nId)), command.nId);
+        EXPECT_LT(MenuItemId(command.nId), 0x7FFF);
+        // A command the view carries out has no handler of the frame.
+        if (command.owner == CommandOwner::View) {
+            EXPECT_EQ(command.run, nullptr);
+        }
+    }
+    for (const MenuEntry& menu : FrameMenus()) {
+        EXPECT_FALSE(LoadResString(menu.nTitleId).empty());
+        for (int item : menu.arrItems) {
+            if (item != kMenuSeparator && item != kMenuRecentFiles) {
+                EXPECT_NE(FindCommand(item), nullptr) << item;
+            }
+        }
+    }
+}
+
+// The frame's accelerator table, key by key.
+TEST(CommandTable, TheShortcutsAreThoseOfTheFrame)
+{
+    const std::map<std::string, int> expected = {
+        {"Ctrl+N", ID_FILE_NEW},
+        {"Ctrl+O", ID_FILE_OPEN},
+        {"Ctrl+S", ID_FILE_SAVE},
+        {"Ctrl+P", ID_FILE_PRINT},
+        {"Ctrl+Z", ID_EDIT_UNDO},
+        {"Alt+Back", ID_EDIT_UNDO},
+        {"Ctrl+Y", ID_EDIT_REDO},
+        {"Ctrl+X", ID_EDIT_CUT},
+        {"Shift+Delete", ID_EDIT_CUT},
+        {"Ctrl+C", ID_EDIT_COPY},
+        {"Ctrl+Insert", ID_EDIT_COPY},
+        {"Ctrl+V", ID_EDIT_PASTE},
+        {"Shift+Insert", ID_EDIT_PASTE},
+        {"Delete", ID_DELETE},
+        {"Escape", ID_ESCAPE},
+        {"Ctrl+F", ID_EDIT_FIND},
+        {"F3", ID_EDIT_REPLACE},
+        {"F5", ID_INSERT_FROM_DATABASE},
+        {"F6", ID_CHANGE_CODE},
+        {"F7", ID_CONFIGURE_CODES},
+        {"F8", ID_INSERT_FAVORITE},
+        {"Ctrl+Up", ID_MOVE_FORWARD},
+        {"Ctrl+Down", ID_MOVE_BACKWARD},
+        {"Ctrl+PageDown", ID_EXPAND_ALL},
+        {"Ctrl+PageUp", ID_COLLAPSE_ALL},
+        {"Ctrl+Shift+Alt+F12", ID_BUILD_LIBRARIES},
+    };
+    // Compared as the toolkit reads the keys, so that "Ctrl+PageDown" and "Ctrl+PgDn" are one key.
+    const auto key = [](const std::string& text) {
+        wxAcceleratorEntry entry;
+        EXPECT_TRUE(entry.FromString(text)) << text;
+        return std::pair(entry.GetFlags(), entry.GetKeyCode());
+    };
+    std::map<std::pair<int, int>, int> table;
+    for (const CommandEntry& command : AllCommands())
+        for (const char* shortcut : command.arrShortcuts) {
+            if (shortcut != nullptr) {
+                EXPECT_TRUE(table.emplace(key(shortcut), command.nId).second) << shortcut << " twice";
+            }
+        }
+    std::map<std::pair<int, int>, int> wanted;
+    for (const auto& [text, id] : expected)
+        wanted.emplace(key(text), id);
+    EXPECT_EQ(table, wanted);
+}
+
+// Nothing the window offers does nothing: an enabled command has its handler, or the view that
+// answered for it.
+TEST(CommandTable, EveryEnabledCommandHasAHandler)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    std::vector<int> enabled;
+    for (const CommandEntry& command : AllCommands()) {
+        if (!IsEnabled(frame, command.nId))
+            continue;
+        enabled.push_back(command.nId);
+        EXPECT_TRUE(command.run != nullptr) << command.nId << " is offered without a handler";
+    }
+    // The placeholder views answer for nothing, and the commands of later work stay greyed.
+    for (int id : {ID_FILE_PRINT, ID_EDIT_COPY, ID_DELETE, ID_PRINT_ALL, ID_OPTIONS, ID_EXPORT_BOM, ID_NEW_PANEL,
+                   ID_IMPORT_CALCULATION, ID_CHECK_DESIGN_RULES, ID_OPEN_XML_SYMBOL})
+        EXPECT_FALSE(IsEnabled(frame, id)) << id;
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_MANUAL,
+                   ID_BAR_PROJECT, ID_LOOK_BLUE, ID_BUILD_LIBRARIES})
+        EXPECT_NE(std::find(enabled.begin(), enabled.end(), id), enabled.end()) << id;
+}
+
+TEST(MainFrame, TheFrameShowsItsBarsStatusBarAndCaptionAndFollowsTheNotifications)
+{
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "main-frame";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoDoc& document = program.Document();
+    EXPECT_EQ(wxGetApp().GetSplash(), nullptr) << "the splash is gone once the main window is up";
+
+    struct Bar {
+        int nId;
+        const char* caption;
+        int nDirection;
+    };
+    wxAuiManager* manager = wxAuiManager::GetManager(&frame);
+    ASSERT_NE(manager, nullptr);
+    for (const Bar& bar :
+         {Bar{ID_BAR_PROJECT, "Progetto", wxAUI_DOCK_LEFT}, Bar{ID_BAR_SYMBOLS, "Simboli", wxAUI_DOCK_BOTTOM},
+          Bar{ID_BAR_PROPERTIES, "Proprietà", wxAUI_DOCK_RIGHT}}) {
+        SCOPED_TRACE(bar.caption);
+        ASSERT_NE(frame.GetBar(bar.nId), nullptr);
+        const wxAuiPaneInfo& pane = manager->GetPane(frame.GetBar(bar.nId));
+        EXPECT_TRUE(pane.IsShown());
+        EXPECT_EQ(pane.caption.utf8_string(), bar.caption);
+        EXPECT_EQ(pane.dock_direction, bar.nDirection);
+    }
+    wxStatusBar* status = frame.GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetFieldsCount(), 4);
+    EXPECT_EQ(frame.GetCaptionText(), "  Proprietà - Progetto");
+    EXPECT_EQ(frame.GetMenuBar()->GetMenuCount(), FrameMenus().size());
+
+    // Notifications run after the handler that posts them, in the order posted.
+    Post(frame, VIEW_INSTALLATION_DRAWINGS);
+    Post(frame, ID_FOCUS_MAIN_FRAME);
+    Post(frame, VIEW_CATEGORY_TREE);
+    Post(frame, ID_REFRESH_SYMBOLS_BAR);
+    const std::size_t before = frame.GetHandledNotifications().size();
+    PumpEvents();
+    const std::vector<int> handled(frame.GetHandledNotifications().begin() + static_cast<long>(before),
+                                   frame.GetHandledNotifications().end());
+    // Each view switch sends the focus and the symbols-bar mode itself.
+    const std::vector<int> expected = {VIEW_INSTALLATION_DRAWINGS, ID_FOCUS_MAIN_FRAME,   ID_SYMBOLS_BAR_MODE,
+                                       ID_FOCUS_MAIN_FRAME,        VIEW_CATEGORY_TREE,    ID_FOCUS_MAIN_FRAME,
+                                       ID_SYMBOLS_BAR_MODE,        ID_REFRESH_SYMBOLS_BAR};
+    EXPECT_EQ(handled, expected);
+    EXPECT_EQ(document.GetViewId(), VIEW_CATEGORY_TREE);
+    EXPECT_EQ(frame.GetActiveTreeType(), TREE_CATEGORY);
+    EXPECT_EQ(frame.GetCaptionText(), "  Albero delle categorie - Installazione");
+
+    Post(frame, VIEW_INSTALLATION_DRAWINGS);
+    PumpEvents();
+    EXPECT_EQ(frame.GetActiveTreeType(), TREE_INSTALLATION);
+    EXPECT_EQ(frame.GetCaptionText(), "  Disegni installazione - Installazione");
+
+    const wxImage shot = Screenshot(frame);
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_TRUE(SavePng(shot, (folder / "main-frame.png").string()));
+    EXPECT_GT(DistinctColours(shot), 8u) << "the screenshot is not blank";
+}
+
+TEST(MainFrame, BarsToggleAndAClosedBarLeavesTheViewInPlace)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    Post(frame, VIEW_CATEGORY_TREE);
+    PumpEvents();
+    for (int bar : {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR}) {
+        SCOPED_TRACE(bar);
+        const int window = bar == ID_TOGGLE_PROPERTIES_BAR ? ID_BAR_PROPERTIES : bar;
+        Post(frame, MenuItemId(bar));
+        PumpEvents();
+        EXPECT_FALSE(frame.IsBarVisible(window));
+        wxUpdateUIEvent update(MenuItemId(bar));
+        frame.ProcessWindowEvent(update);
+        EXPECT_FALSE(update.GetChecked());
+        Post(frame, MenuItemId(bar));
+        PumpEvents();
+        EXPECT_TRUE(frame.IsBarVisible(window));
+    }
+    EXPECT_TRUE(frame.IsPropertiesBarVisible());
+
+    wxAuiManager* manager = wxAuiManager::GetManager(&frame);
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetManager(manager);
+    close.SetPane(&manager->GetPane(frame.GetBar(ID_BAR_SYMBOLS)));
+    const std::size_t before = frame.GetHandledNotifications().size();
+    frame.ProcessWindowEvent(close);
+    PumpEvents();
+    EXPECT_EQ(program.Document().GetViewId(), VIEW_CATEGORY_TREE);
+    ASSERT_GT(frame.GetHandledNotifications().size(), before);
+    EXPECT_EQ(frame.GetHandledNotifications()[before], VIEW_CATEGORY_TREE);
+}
+
+// The bars' layout, the look and the window's place come back on the next start.
+TEST(MainFrame, TheWorkspaceIsKeptBetweenRuns)
+{
+    StartedProgram program;
+    program.Frame().ToggleBar(ID_BAR_SYMBOLS);
+    program.Frame().OnApplicationLook(ID_LOOK_AQUA);
+    program.Frame().SetSize(40, 30, 1000, 700);
+    program.Close();
+    EXPECT_EQ(program.Store().ReadInt(kWorkspaceSection, "ApplicationLook"), ID_LOOK_AQUA);
+
+    ASSERT_TRUE(program.Start());
+    CMainFrame& frame = program.Frame();
+    EXPECT_FALSE(frame.IsBarVisible(ID_BAR_SYMBOLS));
+    EXPECT_TRUE(frame.IsBarVisible(ID_BAR_PROJECT));
+    EXPECT_EQ(frame.GetApplicationLook(), ID_LOOK_AQUA);
+    EXPECT_TRUE(IsEnabled(frame, ID_LOOK_BLUE));
+    wxUpdateUIEvent aqua(MenuItemId(ID_LOOK_AQUA));
+    frame.ProcessWindowEvent(aqua);
+    EXPECT_TRUE(aqua.GetChecked());
+    EXPECT_EQ(frame.GetSize(), wxSize(1000, 700));
+}
+
+TEST(MainFrame, SwitchesComeFromTheSettingsStore)
+{
+    struct Case {
+        std::map<std::string, std::string> values;
+        bool bDanish;
+        FrameSwitches expected;
+    };
+    const FrameSwitches defaults;
+    auto with = [&defaults](auto change) {
+        FrameSwitches switches = defaults;
+        change(switches);
+        return switches;
+    };
+    const Case cases[] = {
+        {{}, false, defaults},
+        {{{"AssembliesView", "on"},
+          {"AutoExtendCableChannels", "ON"},
+          {"AddSymbolsByClickMode", "On"},
+          {"DrawRoomByVectors", "oN"},
+          {"PanUpdateMarginFactor", "3x"}},
+         false,
+         with([](FrameSwitches& s) {
+             s.bAssembliesView = s.bAutoExtendCableChannels = s.bAddSymbolsByClickMode = s.bDrawRoomByVectors = true;
+             s.nPanUpdateMarginFactor = 3;
+         })},
+        // Any other text turns AssembliesView off and leaves the others; no text turns panning off.
+        {{{"AssembliesView", "Yes"},
+          {"AutoExtendCableChannels", "Off"},
+          {"PanUpdateMode", "Off"},
+          {"PanUpdateMarginFactor", "none"}},
+         false,
+         with([](FrameSwitches& s) { s.nPanUpdateMarginFactor = 0; })},
+        {{}, true, with([](FrameSwitches& s) { s.bDrawRoomByVectors = true; })},
+    };
+    for (const Case& c : cases) {
+        MemorySettingsStore store;
+        for (const auto& [name, value] : c.values)
+            store.WriteString(kApplicationSettingsKey, name, value);
+        const FrameSwitches switches = ReadFrameSwitches(store, c.bDanish);
+        EXPECT_EQ(switches.bAssembliesView, c.expected.bAssembliesView);
+        EXPECT_EQ(switches.bAutoExtendCableChannels, c.expected.bAutoExtendCableChannels);
+        EXPECT_EQ(switches.bPanUpdateMode, c.expected.bPanUpdateMode);
+        EXPECT_EQ(switches.nPanUpdateMarginFactor, c.expected.nPanUpdateMarginFactor);
+        EXPECT_EQ(switches.bAddSymbolsByClickMode, c.expected.bAddSymbolsByClickMode);
+        EXPECT_EQ(switches.bDrawRoomByVectors, c.expected.bDrawRoomByVectors);
+    }
+}
+
+TEST(MainFrame, TheCompanionFoldersAreReadWithTheSwitches)
+{
+    StartedProgram program(false);
+    program.Store().WriteString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "/opt/dwg");
+    program.Store().WriteString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", "/opt/report");
+    program.Store().WriteString(kApplicationSettingsKey, "AssembliesView", "On");
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(CVoProject::CompanionProgramFolder1, "/opt/dwg");
+    EXPECT_EQ(CVoProject::CompanionProgramFolder2, "/opt/report");
+    EXPECT_TRUE(MainFrameSwitches.bAssembliesView);
+    EXPECT_FALSE(IsEnabled(program.Frame(), ID_EXPORT_DWG)) << "the converter's commands wait for the export";
+}
+
+TEST(MainFrame, UndoFollowsTheViewsTree)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoProject& project = program.Document().m_project;
+    EXPECT_FALSE(IsEnabled(frame, ID_EDIT_UNDO)) << "the project's properties have no tree";
+    Post(frame, VIEW_INSTALLATION_TREE);
+    PumpEvents();
+    EXPECT_FALSE(IsEnabled(frame, ID_EDIT_UNDO));
+    project.PushUndo(TREE_INSTALLATION);
+    project.AddInstallationPage();
+    const std::size_t pages = project.m_arrInstallationPages.size();
+    EXPECT_TRUE(IsEnabled(frame, ID_EDIT_UNDO));
+    Post(frame, MenuItemId(ID_EDIT_UNDO));
+    PumpEvents();
+    EXPECT_EQ(project.m_arrInstallationPages.size(), pages - 1);
+    EXPECT_TRUE(program.Document().IsModified());
+    EXPECT_TRUE(IsEnabled(frame, ID_EDIT_REDO));
+    EXPECT_FALSE(IsEnabled(frame, ID_EDIT_UNDO));
+    Post(frame, MenuItemId(ID_EDIT_REDO));
+    PumpEvents();
+    EXPECT_EQ(project.m_arrInstallationPages.size(), pages);
+}
+
+TEST(MainFrame, DeleteIsOfferedOnlyWhereTheFrameAllowsIt)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    EXPECT_FALSE(frame.IsDeleteEnabled());
+    Post(frame, VIEW_VIEWPOINTS);
+    PumpEvents();
+    EXPECT_TRUE(frame.IsDeleteEnabled());
+    Post(frame, VIEW_INSTALLATION_TREE);
+    PumpEvents();
+    EXPECT_FALSE(frame.IsDeleteEnabled());
+    program.Document().m_project.SetSelectedId(ID_MULTIPLE_SELECTION, TREE_INSTALLATION);
+    EXPECT_TRUE(frame.IsDeleteEnabled());
+    // The views carry Delete out; until one answers for it, the window does not offer it.
+    EXPECT_FALSE(IsEnabled(frame, ID_DELETE));
+}
+
+// The manual opens with the desktop's viewer, handed the path as an argument; a missing manual
+// is said, not passed on.
+TEST(MainFrame, TheManualOpensWithTheDesktopsViewer)
+{
+    static std::vector<std::string> opened;
+    opened.clear();
+    ScopedOverride<DesktopOpener> opener(OpenWithDesktop, [](const std::vector<std::string>& arguments) {
+        opened = arguments;
+        return true;
+    });
+    StartedProgram program;
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "manual folder";
+    fs::remove_all(folder);
+    ScopedOverride<std::string> application(ApplicationFolder, folder.string() + "/");
+    RecordingPrompt prompts;
+    Post(program.Frame(), MenuItemId(ID_HELP_MANUAL));
+    PumpEvents();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(prompts.Count(), 1u);
+
+    fs::create_directories(folder / "Documentation");
+    std::ofstream(folder / "Documentation" / "Plantora.chm") << "manual";
+    Post(program.Frame(), MenuItemId(ID_HELP_MANUAL));
+    PumpEvents();
+    EXPECT_EQ(opened, (std::vector<std::string>{"xdg-open", (folder / "Documentation" / "Plantora.chm").string()}));
+    EXPECT_EQ(prompts.Count(), 1u);
+}
+
+TEST(MainFrame, TheAboutBoxNamesVersionAndBuild)
+{
+    StartedProgram program;
+    CAboutDlg dialog(&program.Frame());
+    EXPECT_EQ(dialog.GetTitle().utf8_string(), "Informazioni su Plantora");
+    EXPECT_EQ(dialog.GetVersionLabel(), "Plantora - V1R2B7");
+    EXPECT_TRUE(dialog.GetLinkUrl().StartsWith("https://"));
+}
+
+// The rebuild resets the project: without the save question, a modified project was lost and a
+// later Save wrote the reset project over its file.
+TEST(MainFrameMends, TheLibraryRebuildAsksToSaveFirstAndLeavesANewProject)
+{
+    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "rebuild-home";
+    fs::remove_all(home);
+    ScopedEnvironment user("PLANTORA_USER_HOME", home.string().c_str());
+    StartedProgram program;
+    CVoDoc& document = program.Document();
+    const fs::path file = home / "Casa.vop";
+    fs::create_directories(home);
+    document.m_project.SetProperty("ProjectName", "Casa Rossi");
+    document.SetPathName(file, false);
+    document.SetModifiedFlag();
+    RecordingPrompt prompts;
+
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    Post(program.Frame(), MenuItemId(ID_BUILD_LIBRARIES));
+    PumpEvents();
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(document.GetPathName(), file) << "Cancel stops the rebuild";
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.m_project.GetProperty("ProjectName"), "Casa Rossi");
+    EXPECT_FALSE(fs::exists(home / "Settings")) << "nothing was rebuilt";
+
+    prompts.QueueAnswer(PromptAnswer::No);
+    Post(program.Frame(), MenuItemId(ID_BUILD_LIBRARIES));
+    PumpEvents();
+    EXPECT_TRUE(fs::exists(home / "Settings"));
+    EXPECT_NE(document.GetPathName(), file) << "a later Save cannot overwrite the file";
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(program.Frame().GetTitle(), "Senza titolo - Plantora");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(MainFrameMends, TheCalculationImportAsksToSaveFirst)
+{
+    StartedProgram program;
+    CVoDoc& document = program.Document();
+    document.m_project.SetProperty("ProjectName", "Casa Rossi");
+    document.SetModifiedFlag();
+    RecordingPrompt prompts;
+    int imports = 0;
+    const auto importFile = [&imports](CVoProject& project) {
+        ++imports;
+        project.SetProperty("ProjectName", "Calcolo");
+        return true;
+    };
+
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    program.Frame().OnImportCalculation(importFile);
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(imports, 0) << "Cancel stops the import";
+    EXPECT_EQ(document.m_project.GetProperty("ProjectName"), "Casa Rossi");
+
+    prompts.QueueAnswer(PromptAnswer::No);
+    program.Frame().OnImportCalculation(importFile);
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(document.m_project.GetProperty("ProjectName"), "Calcolo");
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(program.Frame().GetTitle(), "Senza titolo * - Plantora");
+}
+
+// The Defaults page edits the default property sets, which undo snapshots do not hold.
+TEST(MainFrameMends, CancellingTheOptionsRestoresTheDefaultSetsToo)
+{
+    StartedProgram program;
+    CVoProject& project = program.Document().m_project;
+    project.m_mapDefaultSets["Socket"]["Height"] = "300.00mm";
+    const DefaultSetMap sets = project.m_mapDefaultSets;
+    const auto edit = [](bool bOk) {
+        return [bOk](CMainFrame& frame) {
+            CVoProject& edited = frame.GetDocument().m_project;
+            edited.m_mapDefaultSets["Socket"]["Height"] = "1100.00mm";
+            edited.m_mapDefaultSets["Switch"]["Height"] = "900.00mm";
+            edited.SetProperty("DesignerName", "Bianchi");
+            return bOk;
+        };
+    };
+    program.Frame().OnOptions(edit(false));
+    EXPECT_EQ(project.m_mapDefaultSets, sets);
+    EXPECT_EQ(project.GetProperty("DesignerName"), "");
+    EXPECT_FALSE(program.Document().IsModified());
+
+    program.Frame().OnOptions(edit(true));
+    EXPECT_EQ(project.m_mapDefaultSets["Socket"]["Height"], "1100.00mm");
+    EXPECT_EQ(project.GetProperty("DesignerName"), "Bianchi");
+    EXPECT_TRUE(program.Document().IsModified());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <set>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/toplevel.h>
+
+#include "ui/PumpEvents.h"
+
+// Takes a top-level window off the screen as the user sees it.
+inline wxImage Screenshot(wxTopLevelWindow& window)
+{
+    window.Raise();
+    window.Refresh();
+    window.Update();
+    PumpEvents();
+    wxYield();
+    const wxRect rect = window.GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// Colours of a sample of the pixels: a blank or uniform screenshot has one or two.
+inline std::size_t DistinctColours(const wxImage& image)
+{
+    std::set<unsigned> colours;
+    const unsigned char* data = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); i += 7)
+        colours.insert(data[3 * i] << 16 | data[3 * i + 1] << 8 | data[3 * i + 2]);
+    return colours.size();
+}
+
+inline bool SavePng(const wxImage& image, const std::string& path)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
+#include "platform/MemorySettingsStore.h"
+#include "support/ScopedOverride.h"
+#include "ui/App.h"
+#include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
+
+// The program started as the user starts it, on the bundled data, with its settings in memory
+// and the splash up for no time; the main window is closed without questions at the end.
+class StartedProgram {
+public:
+    explicit StartedProgram(bool bStart = true)
+    {
+        m_store->WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 0);
+        if (bStart)
+            Start();
+    }
+    ~StartedProgram() { Close(); }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool Start()
+    {
+        const bool started = wxGetApp().OnInit();
+        PumpEvents();
+        return started;
+    }
+    void Close()
+    {
+        if (CMainFrame* frame = wxGetApp().GetMainFrame(); frame != nullptr && !wxTopLevelWindows.empty()) {
+            frame->Close(true);
+            PumpEvents();
+        }
+    }
+    CMainFrame& Frame() const { return *wxGetApp().GetMainFrame(); }
+    CVoDoc& Document() const { return *wxGetApp().GetDocument(); }
+    MemorySettingsStore& Store() const { return *m_store; }
+
+private:
+    MemorySettingsStore* m_store = new MemorySettingsStore();
+    ScopedOverride<std::unique_ptr<ISettingsStore>> m_settings{SetSettingsStore,
+                                                               std::unique_ptr<ISettingsStore>(m_store)};
+};

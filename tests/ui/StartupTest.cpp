@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "catalog/PartsCatalog.h"
+#include "catalog/ProgramData.h"
+#include "model/Document.h"
+#include "platform/FileSettingsStore.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedOverride.h"
+#include "ui/App.h"
+#include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/ProgramData.h"
+#include "ui/PumpEvents.h"
+#include "ui/SplashWnd.h"
+#include "ui/StartedProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Steps;
+
+void RecordStep(std::string_view step) { Steps.emplace_back(step); }
+
+TEST(Startup, TheStepsRunInTheirOrderAndTheExitUndoesThem)
+{
+    Steps.clear();
+    ScopedOverride<StartupTracer> tracer(TraceStartupStep, RecordStep);
+    {
+        StartedProgram program;
+        program.Close();
+        wxGetApp().OnExit();
+    }
+    const std::vector<std::string> expected = {
+        "settings store", "context menus",       "application folder", "splash",
+        "shared data",    "document template",   "command line",       "main window",
+        "close splash",   "release shared data", "flush clipboard",    "settings store"};
+    EXPECT_EQ(Steps, expected);
+    ASSERT_EQ(ContextMenus.size(), 9u);
+    EXPECT_EQ(ContextMenus.front(), (std::pair<std::string, int>{"Context Component", 1074}));
+    EXPECT_EQ(ContextMenus.back(), (std::pair<std::string, int>{"Context Page", 1138}));
+}
+
+// The catalog's favourites go to the user's folder at the end of a run and come back at the next.
+TEST(Startup, TheExitWritesTheCatalogSettingsAndTheNextStartReadsThem)
+{
+    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "startup-home";
+    fs::remove_all(home);
+    ScopedEnvironment user("PLANTORA_USER_HOME", home.string().c_str());
+    std::string favourite;
+    {
+        StartedProgram program;
+        ASSERT_FALSE(PartsCatalogMap.empty()) << "the bundled catalog is loaded at start";
+        favourite = PartsCatalogMap.begin()->first;
+        AddFavoritePart(favourite);
+        program.Close();
+        wxGetApp().OnExit();
+    }
+    EXPECT_TRUE(FavoritePartnumbers.empty()) << "the catalog is freed at the end";
+    EXPECT_TRUE(fs::exists(home / "Databases" / "Favorites.txt"));
+
+    StartedProgram again;
+    EXPECT_NE(std::find(FavoritePartnumbers.begin(), FavoritePartnumbers.end(), favourite), FavoritePartnumbers.end());
+    again.Close();
+    wxGetApp().OnExit();
+}
+
+// Without a store of its own the program keeps its settings in the user's configuration
+// folder, and finds them there at the next start.
+TEST(Startup, TheSettingsLiveInTheUsersConfigurationFolder)
+{
+    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "settings-home";
+    fs::remove_all(home);
+    ScopedEnvironment user("PLANTORA_USER_HOME", home.string().c_str());
+    ScopedOverride<std::unique_ptr<ISettingsStore>> standIn(SetSettingsStore, nullptr);
+    fs::create_directories(home / "config");
+    {
+        std::ofstream file(home / "config" / "settings.ini");
+        file << "[Software\\\\Halvorn\\\\Plantora]\nSplashMinimumTime=i:0\nDrawRoomByVectors=s:On\n";
+    }
+    ASSERT_TRUE(wxGetApp().OnInit());
+    PumpEvents();
+    EXPECT_TRUE(MainFrameSwitches.bDrawRoomByVectors);
+    wxGetApp().GetMainFrame()->OnApplicationLook(ID_LOOK_BLACK);
+    wxGetApp().GetMainFrame()->Close(true);
+    PumpEvents();
+    wxGetApp().OnExit();
+    EXPECT_FALSE(IsSettingsStoreInstalled()) << "the exit puts the stand-in back";
+    EXPECT_EQ(FileSettingsStore(home / "config" / "settings.ini").ReadInt(kWorkspaceSection, "ApplicationLook"),
+              ID_LOOK_BLACK);
+}
+
+// The splash cannot be closed by the user and stays up for its minimum time.
+TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
+{
+    StartedProgram program(false);
+    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 600);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.Start());
+    CVoSplashWnd* splash = wxGetApp().GetSplash();
+    ASSERT_NE(splash, nullptr) << "still up right after the main window";
+    EXPECT_TRUE(program.Frame().IsShown());
+    EXPECT_TRUE(splash->IsCloseAllowed());
+    while (wxGetApp().GetSplash() != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PumpEvents();
+    }
+    EXPECT_EQ(wxGetApp().GetSplash(), nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+
+    CVoSplashWnd own(CVoSplashWnd::MakeBitmap());
+    own.Show();
+    PumpEvents();
+    EXPECT_EQ(own.GetSize(), wxSize(520, 300));
+    EXPECT_FALSE(own.Close()) << "Alt+F4 is refused while start-up runs";
+    EXPECT_TRUE(own.IsShown());
+}
+
+TEST(Splash, FollowsTheMouseWhenDragged)
+{
+    CVoSplashWnd* splash = new CVoSplashWnd(CVoSplashWnd::MakeBitmap());
+    splash->Show();
+    PumpEvents();
+    const wxPoint start = splash->GetPosition();
+    const auto mouse = [splash](wxEventType type, wxPoint point, bool bDown) {
+        wxMouseEvent event(type);
+        event.SetPosition(point);
+        event.SetLeftDown(bDown);
+        event.SetEventObject(splash);
+        splash->ProcessWindowEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, {10, 10}, true);
+    mouse(wxEVT_MOTION, {60, 40}, true);
+    mouse(wxEVT_LEFT_UP, {60, 40}, false);
+    PumpEvents();
+    EXPECT_EQ(splash->GetPosition(), start + wxPoint(50, 30));
+    splash->CloseAfter(std::chrono::milliseconds(0));
+    PumpEvents();
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "ui/SplashWnd.h"
+
+#include <memory>
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include "platform/Version.h"
+
+CVoSplashWnd::CVoSplashWnd(const wxBitmap& bitmap)
+    : wxFrame(nullptr, wxID_ANY, "Plantora", wxDefaultPosition, bitmap.IsOk() ? bitmap.GetSize() : wxSize(0, 0),
+              wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW | wxSTAY_ON_TOP | wxBORDER_NONE),
+      m_bitmap(bitmap),
+      m_timer(this),
+      m_shown(std::chrono::steady_clock::now())
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_ARROW));
+    Centre(wxBOTH);
+    Bind(wxEVT_PAINT, &CVoSplashWnd::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CVoSplashWnd::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &CVoSplashWnd::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CVoSplashWnd::OnLeftUp, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CVoSplashWnd::OnClose, this);
+    Bind(wxEVT_TIMER, &CVoSplashWnd::OnTimer, this);
+}
+
+void CVoSplashWnd::CloseAfter(std::chrono::milliseconds minimum)
+{
+    m_bCloseAllowed = true;
+    const auto shown =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_shown);
+    if (shown >= minimum)
+        Destroy();
+    else
+        m_timer.StartOnce(static_cast<int>((minimum - shown).count()));
+}
+
+void CVoSplashWnd::OnTimer(wxTimerEvent&) { Destroy(); }
+
+void CVoSplashWnd::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    if (m_bitmap.IsOk())
+        dc.DrawBitmap(m_bitmap, 0, 0);
+}
+
+void CVoSplashWnd::OnLeftDown(wxMouseEvent& event)
+{
+    m_dragOffset = ClientToScreen(event.GetPosition()) - GetPosition();
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void CVoSplashWnd::OnMotion(wxMouseEvent& event)
+{
+    if (event.Dragging() && event.LeftIsDown() && HasCapture())
+        Move(ClientToScreen(event.GetPosition()) - m_dragOffset);
+}
+
+void CVoSplashWnd::OnLeftUp(wxMouseEvent&)
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CVoSplashWnd::OnClose(wxCloseEvent& event)
+{
+    // Alt+F4 and the window manager's close are refused until start-up allows it.
+    if (!m_bCloseAllowed && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+wxBitmap CVoSplashWnd::MakeBitmap()
+{
+    constexpr int width = 520;
+    constexpr int height = 300;
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(wxBrush(wxColour(250, 250, 247)));
+    memory.Clear();
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(memory));
+    // A band in the program's colour with a floor plan drawn over it: walls, a room, a cable
+    // from the panel to the outlets.
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->SetBrush(wxBrush(wxColour(54, 92, 148)));
+    gc->DrawRectangle(0, 0, width, 96);
+    gc->SetPen(wxPen(wxColour(255, 255, 255, 110), 3));
+    gc->StrokeLine(300, 16, 500, 16);
+    gc->StrokeLine(500, 16, 500, 84);
+    gc->StrokeLine(500, 84, 300, 84);
+    gc->StrokeLine(300, 84, 300, 16);
+    gc->StrokeLine(400, 16, 400, 60);
+    gc->SetPen(wxPen(wxColour(255, 214, 90), 2));
+    gc->StrokeLine(320, 70, 360, 70);
+    gc->StrokeLine(360, 70, 360, 36);
+    gc->StrokeLine(360, 36, 470, 36);
+    gc->SetBrush(wxBrush(wxColour(255, 214, 90)));
+    gc->DrawRectangle(312, 62, 16, 16);
+    for (int x : {380, 430, 470})
+        gc->DrawEllipse(x - 6, 30, 12, 12);
+
+    gc->SetFont(wxFont(wxFontInfo(30).Family(wxFONTFAMILY_SWISS).Bold()), *wxWHITE);
+    gc->DrawText("Plantora", 24, 26);
+    gc->SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS)), wxColour(40, 48, 60));
+    gc->DrawText(wxString::FromUTF8("Progettazione di impianti elettrici"), 24, 124);
+    gc->DrawText(wxString::FromUTF8("Disegni d'installazione, quadri, schemi elettrici"), 24, 148);
+    gc->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)), wxColour(110, 116, 126));
+    gc->DrawText(wxString::Format("Versione %s", PLANTORA_VERSION), 24, height - 56);
+    gc->DrawText(wxString::FromUTF8("Caricamento delle librerie e del catalogo..."), 24, height - 36);
+    gc->SetPen(wxPen(wxColour(180, 186, 196), 1));
+    gc->SetBrush(*wxTRANSPARENT_BRUSH);
+    gc->DrawRectangle(0, 0, width - 1, height - 1);
+    gc.reset();
+    memory.SelectObject(wxNullBitmap);
+    return bitmap;
+}

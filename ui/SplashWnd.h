@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+class wxMouseEvent;
+class wxPaintEvent;
+class wxCloseEvent;
+class wxTimerEvent;
+
+// The start-up picture: a frameless window centred on the screen, with no taskbar button, that
+// the user can drag away but not close. It lives on the main thread: it is painted before the
+// long loads begin and stays until the main window is up and its minimum time has passed.
+class CVoSplashWnd : public wxFrame {
+public:
+    explicit CVoSplashWnd(const wxBitmap& bitmap);
+
+    // Allows the close, and closes now or once the window has been up for the minimum.
+    void CloseAfter(std::chrono::milliseconds minimum);
+    bool IsCloseAllowed() const noexcept { return m_bCloseAllowed; }
+
+    // The picture of the program, drawn for the splash.
+    static wxBitmap MakeBitmap();
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    wxBitmap m_bitmap;
+    bool m_bCloseAllowed = false;
+    wxPoint m_dragOffset;
+    wxTimer m_timer;
+    std::chrono::steady_clock::time_point m_shown;
+};
