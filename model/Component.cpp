@@ -89,6 +89,12 @@ std::unique_ptr<CVoComponent> CVoComponent::Clone() const
     return copy;
 }
 
+void CVoComponent::TakeValuesOf(const CVoComponent& other)
+{
+    m_nAssemblyID = other.m_nAssemblyID;
+    m_mapProperties = other.m_mapProperties;
+}
+
 CVoAssembly* CVoComponent::GetAssembly() const
 {
     if (ProjectAssemblies == nullptr)

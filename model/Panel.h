@@ -416,6 +416,10 @@ private:
 
     // One layout run on this panel, as AutoLayoutCabinets runs it on a copy; false when it failed.
     bool RunCabinetLayout();
+    // Takes over the trees, properties, standard material and components of a laid-out copy;
+    // components that both hold keep their objects here, since callers hold them across the
+    // rebuild that lays the panel out.
+    void TakeLayoutFrom(CVoPanel& laidOut);
     // Deletes every node of the cabinet tree and every cabinet-part component.
     void ClearCabinetTree();
 

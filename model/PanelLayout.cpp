@@ -9,6 +9,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/UndoStacks.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -93,7 +94,28 @@ void CVoPanel::AutoLayoutCabinets()
     // user's arrangement, so it works on a copy that is taken over only when it succeeded.
     std::unique_ptr<CVoPanel> copy = Clone();
     if (copy->RunCabinetLayout())
-        RestoreSnapshot(*copy);
+        TakeLayoutFrom(*copy);
+}
+
+void CVoPanel::TakeLayoutFrom(CVoPanel& laidOut)
+{
+    ComponentMap components;
+    for (auto& [id, component] : laidOut.m_mapComponents) {
+        const auto own = m_mapComponents.find(id);
+        if (own != m_mapComponents.end() && own->second && component) {
+            own->second->TakeValuesOf(*component);
+            components[id] = std::move(own->second);
+        } else {
+            components[id] = std::move(component);
+        }
+    }
+    DeleteChildren(m_nodeCabinetRoot);
+    DeleteChildren(m_nodeCircuitRoot);
+    m_mapComponents = std::move(components);
+    m_mapProperties = std::move(laidOut.m_mapProperties);
+    MoveChildren(laidOut.m_nodeCabinetRoot, m_nodeCabinetRoot);
+    MoveChildren(laidOut.m_nodeCircuitRoot, m_nodeCircuitRoot);
+    m_mapStandardMaterial = std::move(laidOut.m_mapStandardMaterial);
 }
 
 bool CVoPanel::RunCabinetLayout()

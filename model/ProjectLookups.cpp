@@ -155,11 +155,20 @@ void CVoProject::RebuildPages(TreeType nTreeType)
         RegenerateCabinetDrawings();
 }
 
-// Generated panel pages are a cache; deleting them comes with the panel's page generation.
-void CVoProject::DeleteGeneratedPanelPages() {}
+// Generated panel pages are a cache: only the active panel gets its pages again below.
+void CVoProject::DeleteGeneratedPanelPages()
+{
+    for (const auto& panel : m_arrPanels) {
+        if (panel)
+            panel->DeleteAllPages();
+    }
+}
 
-// The automatic cabinet layout comes with the panel's layout code.
-void CVoProject::LayOutActivePanel() {}
+void CVoProject::LayOutActivePanel()
+{
+    if (CVoPanel* panel = GetActivePanel())
+        panel->AutoLayoutCabinets();
+}
 
 // The usage counts of the active panel and the installation, and the cable lengths.
 void CVoProject::RefreshQuantities() { UpdateQuantities(false); }
@@ -173,8 +182,11 @@ void CVoProject::SyncViewpointCategories()
         viewpoint->SyncCategories(topLevel);
 }
 
-// The reference link names and the panel outputs come with the panel outputs' code.
-void CVoProject::RefreshLinksAndOutputs() {}
+void CVoProject::RefreshLinksAndOutputs()
+{
+    UpdateReferenceLinks(TREE_INSTALLATION);
+    UpdatePanelOutputs();
+}
 
 void CVoProject::RefreshInstallationPages()
 {
@@ -203,19 +215,15 @@ void CVoProject::RefreshInstallationPages()
     }
 }
 
-// Until the circuit diagrams are generated, the pages the panel holds are numbered and resolved.
 void CVoProject::RegenerateCircuitDiagrams()
 {
+    CVoPanel* panel = GetActivePanel();
+    panel->RebuildCircuitDiagrams();
     PropertyMapArray stack{&m_mapProperties};
-    GetActivePanel()->RenumberPages(stack);
+    panel->RenumberPages(stack);
 }
 
-// Until the cabinet drawings are generated, the pages the panel holds are numbered and resolved.
-void CVoProject::RegenerateCabinetDrawings()
-{
-    PropertyMapArray stack{&m_mapProperties};
-    GetActivePanel()->RenumberPages(stack);
-}
+void CVoProject::RegenerateCabinetDrawings() { RegeneratePanelCabinetPages(m_nActivePanel); }
 
 CVoDataCollection* CVoProject::FindObjectGraphics(int nPage, TreeType nTreeType, int nObjectID) const
 {

@@ -30,6 +30,20 @@ TEST_F(PanelLayoutTest, TenBreakersFillOneDinPlateAndBlankPlatesFillTheCabinet)
     EXPECT_EQ(panel.GetTreeRoot(TREE_CABINET)->GetChildCount(), 1u);
 }
 
+// Every page rebuild lays the panel out again while callers (an edit, a tool) hold its devices.
+TEST_F(PanelLayoutTest, DevicesKeepTheirObjectsAcrossALayout)
+{
+    const std::vector<int> breakers = AddDevices(kBreaker, 3);
+    CVoComponent* held = panel.GetComponent(breakers[1]);
+    ASSERT_NE(held, nullptr);
+    held->SetProperty("Description", "Luce cucina");
+    panel.AutoLayoutCabinets();
+    panel.AutoLayoutCabinets();
+    EXPECT_EQ(panel.GetComponent(breakers[1]), held);
+    EXPECT_EQ(held->GetProperty("Description"), "Luce cucina");
+    EXPECT_EQ(TopNodes(kCabinet).size(), 1u);
+}
+
 TEST_F(PanelLayoutTest, AnEleventhBreakerOpensASecondPlate)
 {
     const std::vector<int> breakers = AddDevices(kBreaker, 11);

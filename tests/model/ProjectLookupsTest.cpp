@@ -373,21 +373,39 @@ TEST_F(ProjectRebuildTest, PanelAndCategoryScopesLeaveTheInstallationPagesAlone)
     EXPECT_EQ(Page().GetProperty("PageDescriptionID"), LoadResString(IDS_PAGE_INSTALLATION_DRAWING));
 }
 
-TEST_F(ProjectRebuildTest, PanelScopesRenumberTheActivePanelsPages)
+// The generated pages are a cache: every rebuild throws away those of every panel, and the scope
+// says which of the active panel's come back.
+TEST_F(ProjectRebuildTest, EachScopeRegeneratesItsKindOfTheActivePanelsPages)
 {
-    CVoPanel& panel = *project.CreatePanelData();
-    CVoPaper& first = *panel.AddCabinetPage();
-    CVoPaper& second = *panel.AddCabinetPage();
-    first.SetPageID(9);
-    second.SetPageID(9);
-    project.RebuildPages(TREE_INSTALLATION);
-    EXPECT_EQ(second.GetPageID(), 9);
-    for (const TreeType tree : {TREE_CABINET, TREE_CIRCUIT, TREE_PROJECT}) {
-        second.SetPageID(9);
-        project.RebuildPages(tree);
-        EXPECT_EQ(first.GetPageID(), 1) << tree;
-        EXPECT_EQ(second.GetPageID(), 2) << tree;
-        EXPECT_EQ(second.GetProperty("NumberOfPagesID"), "2") << tree;
+    project.CreatePanelData();
+    CVoPanel& active = *project.CreatePanelData();
+    CVoPanel& other = *project.GetPanel(0);
+    auto count = [](const CVoPanel& panel, TreeType tree) {
+        int n = 0;
+        while (panel.GetPage(n, tree) != nullptr)
+            ++n;
+        return n;
+    };
+    struct Case {
+        TreeType tree;
+        bool circuit;
+        bool cabinet;
+    };
+    for (const Case& c :
+         {Case{TREE_PROJECT, true, true}, Case{TREE_CIRCUIT, true, false}, Case{TREE_CABINET, false, true},
+          Case{TREE_INSTALLATION, false, false}, Case{TREE_CATEGORY, false, false}}) {
+        SCOPED_TRACE(c.tree);
+        other.AddCabinetPage();
+        project.RebuildPages(TREE_PROJECT);
+        project.RebuildPages(c.tree);
+        EXPECT_EQ(count(active, TREE_CIRCUIT) > 0, c.circuit);
+        EXPECT_EQ(count(active, TREE_CABINET), c.cabinet ? 6 : 0);
+        EXPECT_EQ(count(other, TREE_CIRCUIT) + count(other, TREE_CABINET), 0);
+        if (c.cabinet) {
+            const CVoPaper& last = *active.GetPage(5, TREE_CABINET);
+            EXPECT_EQ(last.GetPageID(), 6);
+            EXPECT_EQ(last.GetProperty("NumberOfPagesID"), "6");
+        }
     }
 }
 
