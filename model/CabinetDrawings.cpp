@@ -612,7 +612,6 @@ void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int
             continue;
         if (CabinetDrawRails && !bUpwards)
             DrawRails(*child, page, x, y + stack);
-        const int W = assembly->GetWidth();
         const int H = assembly->GetHeight();
         const int fixX = LengthOf(assembly->GetProperty("FrontPlateFixX"));
         const int fixY = -LengthOf(assembly->GetProperty("FrontPlateFixY"));
@@ -656,7 +655,6 @@ void CVoPanel::DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y) con
         const int offX = LengthOf(assembly->GetProperty("BackPlateOffsetX" + suffix));
         const int offY = LengthOf(assembly->GetProperty("BackPlateOffsetY" + suffix));
         auto view = PartFrontView(*this, strPartnumber, record);
-        const int w = record.GetWidth();
         const int h = record.GetHeight();
         if (!view)
             return;

@@ -22,6 +22,10 @@ class CVoPaper;
 // every opening is a node and a loop turn, so a damaged count must not make millions of them.
 constexpr int MaxFrontPlateOpenings = 64;
 
+// The panel properties that hold the placement mode and the device order of the layout.
+constexpr const char* kPlacementModeKey = "PanelPlacementFullAutomatic";
+constexpr const char* kPlacementOrderKey = "PanelPlacementAlgorithm";
+
 // The key of a front plate's value for one of its openings: "InnerWidth" for the first,
 // "InnerWidth1" for the second, and so on.
 inline std::string OpeningKey(const std::string& strKey, std::size_t nOpening)

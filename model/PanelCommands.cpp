@@ -15,9 +15,6 @@
 
 namespace {
 
-const char* const kPlacementModeKey = "PanelPlacementFullAutomatic";
-const char* const kPlacementOrderKey = "PanelPlacementAlgorithm";
-
 // The first generic Panel assembly in the table's order, transparent or not; -1 when none.
 int FindGenericPanelAssembly(const AssemblyMap& assemblies)
 {

@@ -60,10 +60,9 @@ void CVoPanel::FillSettingsProperties(CVoPropertyList& list, int nPanelIndex)
     add(IDS_PANEL_NAME, "PanelName", {}, RowState::Editable);
     add(IDS_PANEL_MODULAR_SPACE, "PanelModularSpace", {}, RowState::Editable);
     add(IDS_PANEL_FREE_SPACE, "PanelFreeSpace", {}, RowState::Editable);
-    add(IDS_PANEL_ORDER_BY, "PanelPlacementAlgorithm",
-        {LoadResString(IDS_ORDER_BY_TYPE), LoadResString(IDS_ORDER_BY_CIRCUIT)},
+    add(IDS_PANEL_ORDER_BY, kPlacementOrderKey, {LoadResString(IDS_ORDER_BY_TYPE), LoadResString(IDS_ORDER_BY_CIRCUIT)},
         IsPlacementAutomatic() ? RowState::Editable : RowState::ReadOnly);
-    add(IDS_PANEL_PLACEMENT_MODE, "PanelPlacementFullAutomatic",
+    add(IDS_PANEL_PLACEMENT_MODE, kPlacementModeKey,
         {LoadResString(IDS_PLACEMENT_AUTOMATIC), LoadResString(IDS_PLACEMENT_MANUAL)}, RowState::Editable);
     list.AddProperty(std::move(general));
 

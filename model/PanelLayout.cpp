@@ -129,7 +129,7 @@ bool CVoPanel::RunCabinetLayout()
                 break;
             }
         }
-        SetProperty("PanelPlacementAlgorithm", LoadResString(IDS_ORDER_BY_POSITION));
+        SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_POSITION));
     }
     const CVoAssembly* cabinetInUse = FindAssembly(inUse);
     const bool single = cabinetInUse != nullptr && cabinetInUse->GetDeviceType() == DEVTYPE_CABINET;

@@ -12,9 +12,6 @@
 
 namespace {
 
-const char* const kPlacementModeKey = "PanelPlacementFullAutomatic";
-const char* const kPlacementOrderKey = "PanelPlacementAlgorithm";
-
 const char* const kFrontPlateTypeIdKey = "FrontPlateTypeID";
 const char* const kUsedCabinetIdKey = "UsedCabinetID";
 const char* const kForceNewCabinetKey = "ForceNewCabinet";

@@ -14,7 +14,6 @@
 #include "drawing/Settings.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
-#include "model/Equipment.h"
 #include "model/Panel.h"
 #include "platform/Text.h"
 
@@ -48,26 +47,6 @@ void DefaultLength(CVoComponent& component, const char* pszKey, const char* pszD
 }
 
 std::string Format2(const std::string& strValue) { return Format("%.2f", AtoF(strValue)); }
-
-// "Partnumbers": the assembly's physical part numbers joined by ",", none for a generic object.
-void UpdatePartnumbers(CVoComponent& component)
-{
-    component.RemoveProperty("Partnumbers");
-    const CVoAssembly* assembly = component.GetAssembly();
-    if (component.IsGenericPart() || assembly == nullptr)
-        return;
-    std::string joined;
-    for (const std::string& partnumber : assembly->GetPartnumbers()) {
-        const CVoEquipment* record = FindPartRecord(partnumber);
-        if (record == nullptr || !record->IsPhysicalPart())
-            continue;
-        if (!joined.empty())
-            joined += ",";
-        joined += partnumber;
-    }
-    if (!joined.empty())
-        component.SetProperty("Partnumbers", joined);
-}
 
 // The core length between the symbols of the source and the device on the length page, rounded
 // to 25 mm; empty when either symbol is missing there, so the old length stays.
@@ -191,7 +170,7 @@ void CVoPanel::CalcPowerLoss(int nFlag)
             }
         }
         component->SetMounted(mounted);
-        UpdatePartnumbers(*component);
+        component->UpdatePartnumbers();
     }
     for (const auto& [id, output] : m_mapComponents) {
         if (output->GetDeviceType() != DEVTYPE_OUTPUT)

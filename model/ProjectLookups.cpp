@@ -19,9 +19,6 @@
 
 namespace {
 
-const char* const kPlacementModeKey = "PanelPlacementFullAutomatic";
-const char* const kPlacementOrderKey = "PanelPlacementAlgorithm";
-
 // Puts the element before the first one of the array whose key is larger, so that equal keys
 // keep the order in which they come. An array that is already in order is searched by halves;
 // any other is walked, since elements the caller put there take part in the ordering.
