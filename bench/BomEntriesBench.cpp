@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchAssemblies.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
@@ -45,17 +46,7 @@ struct BomProject {
     void Assembly(std::uint16_t nID, const char* pszType,
                   std::initializer_list<std::pair<const char*, const char*>> values)
     {
-        const std::string partnumber = "P" + std::to_string(nID);
-        auto part = std::make_unique<CVoEquipment>();
-        part->SetPartnumber(partnumber);
-        part->SetProperty("DeviceType", pszType);
-        for (const auto& [key, value] : values)
-            part->SetProperty(key, value);
-        project.m_mapPartRecords[partnumber] = std::move(part);
-        auto assembly = std::make_unique<CVoAssembly>();
-        assembly->SetID(nID);
-        assembly->SetMainPartnumber(partnumber);
-        project.m_mapAssemblies[nID] = std::move(assembly);
+        AddBenchAssembly(project, nID, pszType, values);
     }
 
     CVoProject project;

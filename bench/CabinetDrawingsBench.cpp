@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchAssemblies.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "model/Assembly.h"
@@ -109,17 +110,7 @@ struct CabinetProject {
 
     void Part(std::uint16_t nID, const char* pszType, Values values)
     {
-        const std::string partnumber = "P" + std::to_string(nID);
-        auto part = std::make_unique<CVoEquipment>();
-        part->SetPartnumber(partnumber);
-        part->SetProperty("DeviceType", pszType);
-        for (const auto& [key, value] : values)
-            part->SetProperty(key, value);
-        project.m_mapPartRecords[partnumber] = std::move(part);
-        auto assembly = std::make_unique<CVoAssembly>();
-        assembly->SetID(nID);
-        assembly->SetMainPartnumber(partnumber);
-        project.m_mapAssemblies[nID] = std::move(assembly);
+        AddBenchAssembly(project, nID, pszType, values);
     }
 
     CVoProject project;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAssemblies.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/Paper.h"
@@ -47,17 +48,7 @@ struct InstallationProject {
 
     void Assembly(std::uint16_t nID, const char* pszType, std::vector<std::pair<const char*, const char*>> values)
     {
-        const std::string partnumber = "P" + std::to_string(nID);
-        auto part = std::make_unique<CVoEquipment>();
-        part->SetPartnumber(partnumber);
-        part->SetProperty("DeviceType", pszType);
-        for (const auto& [key, value] : values)
-            part->SetProperty(key, value);
-        project.m_mapPartRecords[partnumber] = std::move(part);
-        auto assembly = std::make_unique<CVoAssembly>();
-        assembly->SetID(nID);
-        assembly->SetMainPartnumber(partnumber);
-        project.m_mapAssemblies[nID] = std::move(assembly);
+        AddBenchAssembly(project, nID, pszType, values);
     }
 
     // n outlets, a hundred to a page on a grid of 1 m; three of every five are fed by the outlet

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchAssemblies.h"
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/ProgramData.h"
@@ -41,17 +42,7 @@ struct GeneratedPanel {
         RegisterModelClasses();
         const auto kind = [this](std::uint16_t nID, const char* pszType,
                                  std::initializer_list<std::pair<const char*, const char*>> values) {
-            const std::string partnumber = "P" + std::to_string(nID);
-            auto part = std::make_unique<CVoEquipment>();
-            part->SetPartnumber(partnumber);
-            part->SetProperty("DeviceType", pszType);
-            for (const auto& [key, value] : values)
-                part->SetProperty(key, value);
-            project.m_mapPartRecords[partnumber] = std::move(part);
-            auto assembly = std::make_unique<CVoAssembly>();
-            assembly->SetID(nID);
-            assembly->SetMainPartnumber(partnumber);
-            project.m_mapAssemblies[nID] = std::move(assembly);
+            AddBenchAssembly(project, nID, pszType, values);
         };
         kind(kCabinet, "Cabinet",
              {{"CabinetType", "Wall"}, {"InnerHeight", "1200mm"}, {"InnerWidth", "500mm"}, {"Depth", "250mm"}});
