@@ -30,6 +30,9 @@ std::vector<FolderRule> Rules()
 {
     std::set<std::string> coreTests = kAboveDrawing;
     coreTests.insert("support");
+    // Benchmarks share their own helpers, as every folder may include its own files.
+    std::set<std::string> benchmarks = kAboveDrawing;
+    benchmarks.insert("bench");
     return {
         {"platform", {"platform"}},
         {"drawing", {"platform", "drawing", "resources"}},
@@ -39,7 +42,7 @@ std::vector<FolderRule> Rules()
         {"engineering", kAboveDrawing},
         {"editing", kAboveDrawing},
         {"documents", kAboveDrawing},
-        {"bench", kAboveDrawing},
+        {"bench", benchmarks},
         {"tests/platform", {"platform", "support"}},
         {"tests/support", coreTests},
         {"tests/asan", {"platform", "support"}},
