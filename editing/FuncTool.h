@@ -5,6 +5,8 @@
 
 class CDeviceContext;
 class CVoProject;
+class IDataObject;
+class IPropertyListWindow;
 
 // The tools the document's tool switch creates; the page views read the current one for their
 // checks and right-click rules.
@@ -45,8 +47,15 @@ enum ToolId {
     TOOL_UNGROUP = 33,
 };
 
+// Feedback drawing of the tools.
+inline constexpr int kHandleRadius = 4;
+inline constexpr COLORREF kHandleColor = RGB(100, 100, 100);
+inline constexpr COLORREF kPageSurroundColor = RGB(150, 150, 150);
+
 // The base of the interactive tools of the page views: one is current per document, and every
-// page event goes to it.
+// page event goes to it. The view arguments of each call are the view's context, its client
+// rectangle (client pixels), the page index and the page kind; points are client coordinates,
+// which a tool converts to page units itself (CVoProject::PreparePageDC).
 class CVoFuncTool {
 public:
     explicit CVoFuncTool(CVoProject* pProject) noexcept : m_pProject(pProject) {}
@@ -54,12 +63,63 @@ public:
     CVoFuncTool(const CVoFuncTool&) = delete;
     CVoFuncTool& operator=(const CVoFuncTool&) = delete;
 
-    // Prepares the tool on the view; false when it has nothing to work on, which makes the
-    // document fall back to the select tool.
+    // Prepares the tool on the view at the last mouse position; false when it has nothing to
+    // work on, which makes the document fall back to the select tool.
     virtual bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    // Shows the selection in the properties window and draws the selection marks; tools add
+    // their own overlay.
+    virtual void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    virtual void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                               CPoint point);
+    virtual void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                             CPoint point);
+    // Sets the arrow cursor.
+    virtual void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                             CPoint point);
+    // Completes a multi-step figure (a right click during a polygon or room).
+    virtual void Finish(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                        CPoint point);
+    virtual void OnDragEnter(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
+                             CPoint point, const IDataObject& data);
+    virtual void OnDragOver(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
+                            CPoint point, const IDataObject& data);
+    virtual void OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar);
+
+    // Flicker-free feedback: the stored page image and the tool's Draw composed in memory, then
+    // put on the view in one step.
+    void RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    // After a model change: renders the page into the stored page image, puts it on the view and
+    // draws the tool over it.
+    void RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
 
     CVoProject* GetProject() const noexcept { return m_pProject; }
+    // The page view captures the mouse after each button and move event while this is set.
+    bool IsCapture() const noexcept { return m_bCapture; }
+    // A multi-step operation is under way: a right click finishes or cancels it.
+    bool IsInProgress() const noexcept { return m_bInProgress; }
+    CPoint GetWorkPoint() const noexcept { return m_ptWork; }
 
 protected:
     CVoProject* m_pProject;
+    bool m_bCapture = false;
+    bool m_bInProgress = false;
+    CPoint m_ptWork{0, 0};
 };
+
+// The main frame's property-list window; null without a main frame or before the properties
+// bar has its list.
+IPropertyListWindow* GetPropertyListWindow();
+// The stored page image (PageScreenImage) from the visible client area of the context, at the
+// rectangle's size; the context's mapping is kept.
+void SaveScreenImage(CDeviceContext& dc, const CRect& rect);
+// The stored page image put on the context at (0, 0) in device units; the context is left in
+// device units (MM_TEXT, zero origins).
+void RestoreScreenImage(CDeviceContext& dc, const CRect& rect);
+// A dotted one-pixel line in the handle colour between two page points, with a handle mark at
+// each flagged end; leaves the context in device units.
+void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart, bool bMarkEnd);
+// A white circle of the handle radius around the page point, outlined in the handle colour.
+void DrawHandleMark(CDeviceContext& dc, CPoint point);
+void UpdateActiveDocViews();
+void SetActiveDocModified();
+void SetCursorToViewPoint(CPoint point);

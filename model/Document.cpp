@@ -111,14 +111,19 @@ std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitial
 
 }  // namespace
 
+CVoDoc* CVoDoc::s_pActive = nullptr;
+
 CVoDoc::CVoDoc() : m_pFuncTool(std::make_unique<CVoFuncToolSelect>(&m_project))
 {
     PageScreenImage = CRgbaImage();
     m_strTitle = LoadResString(IDS_UNTITLED);
+    s_pActive = this;
 }
 
 CVoDoc::~CVoDoc()
 {
+    if (s_pActive == this)
+        s_pActive = nullptr;
     DeleteTool();
     PageScreenImage = CRgbaImage();
 }

@@ -54,6 +54,9 @@ public:
     CVoDoc(const CVoDoc&) = delete;
     CVoDoc& operator=(const CVoDoc&) = delete;
 
+    // The program's one document: the one made last and not yet destroyed; null without one.
+    static CVoDoc* GetActive() noexcept { return s_pActive; }
+
     void DeleteTool();
     // The tool factory of the page views: makes the tool of the id current and starts it. A
     // one-shot tool does its work in its constructor and leaves the previous tool current.
@@ -109,6 +112,8 @@ private:
     // The first step of DeleteContents: a panel's view gives way to the project's properties.
     void LeavePanelView();
     void ShowTitle() const;
+
+    static CVoDoc* s_pActive;
 
     std::int32_t m_nToolId = 0;
     std::unique_ptr<CVoFuncTool> m_pFuncTool;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Types.h"
+
 // How the document reaches the main window: the UI installs one at start-up that shows the file
 // dialogs, posts commands to the main frame and swaps the central view; tests install a recorder.
 // Without one there is no window: dialogs are cancelled and everything else does nothing.
@@ -22,6 +24,12 @@ struct FileDialogOptions {
 
 // A central view to create: the run-time class name the view table gives, the tree or list scope
 // it shows (a TreeType value) and its title.
+// The pointer shapes the tools ask for.
+enum class CursorShape { Arrow, Cross, Pan, Zoom, Move, Copy, NotAllowed, Wait };
+
+// The main frame's property-list window; the properties bar fills it with the rows of what it shows.
+class IPropertyListWindow;
+
 struct ViewRequest {
     std::string strViewClass;
     int nScope = -1;
@@ -53,6 +61,13 @@ public:
     virtual void UpdateAllViews() = 0;
     // The document's title or modified flag changed.
     virtual void ShowDocumentTitle(const std::string& strTitle, bool bModified) = 0;
+
+    // What the tools ask of the page view under the pointer.
+    virtual void SetCursor(CursorShape) {}
+    // Moves the pointer to a client point of the active page view.
+    virtual void SetCursorToViewPoint(CPoint) {}
+    // Null until the properties bar has its list.
+    virtual IPropertyListWindow* GetPropertyListWindow() { return nullptr; }
 };
 
 // Installs the window (nullptr removes it) and returns the one installed before.

@@ -21,6 +21,15 @@ constexpr int GetRValue(COLORREF c) noexcept { return static_cast<int>(c & 0xFF)
 constexpr int GetGValue(COLORREF c) noexcept { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) noexcept { return static_cast<int>((c >> 16) & 0xFF); }
 
+// Key and button state of a mouse event or a drag, as the page views hand it to the tools.
+enum MouseKeyFlags : unsigned {
+    MK_LBUTTON = 0x0001,
+    MK_RBUTTON = 0x0002,
+    MK_SHIFT = 0x0004,
+    MK_CONTROL = 0x0008,
+    MK_MBUTTON = 0x0010,
+};
+
 struct CPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
