@@ -67,8 +67,10 @@ void CVoProject::DeleteActivePanel()
     CVoNode* node = m_nodeInstallationTree.FindNode(FindPanelObjectId(m_nActivePanel));
     if (node == nullptr)
         return;
-    DeleteNode(node, TREE_INSTALLATION);
-    m_nActivePanel = 0;
+    // Cancel in the deletion's question changes nothing: with the first panel made active, the
+    // next Delete would ask for, and take, another panel than the one the user just kept.
+    if (DeleteNode(node, TREE_INSTALLATION))
+        m_nActivePanel = 0;
 }
 
 void CVoProject::RecalculateActivePanel()

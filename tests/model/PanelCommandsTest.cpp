@@ -114,8 +114,8 @@ TEST_F(PanelCommandsTest, DeletingAPanelAsksThenTakesItsObjectAndItsHistory)
     EXPECT_EQ(prompts.Texts().front(), "Eliminare il pannello attivo '" + project.GetPanelName(1) + "' permanente?");
     EXPECT_EQ(prompts.Entries().front().buttons, PromptButtons::OkCancel);
     EXPECT_TRUE(project.CanUndo(TREE_INSTALLATION));
+    EXPECT_EQ(project.m_nActivePanel, 1) << "Cancel leaves the panel that was kept active";
 
-    project.SetActivePanelIndex(1);
     const std::string third = project.GetPanelName(2);
     project.DeleteActivePanel();
     ASSERT_EQ(project.m_arrPanels.size(), 2u);
