@@ -28,7 +28,7 @@ test: build
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(BUILD)/plantora_bench
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/plantora_bench
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPLANTORA_FUZZ=ON > /dev/null

@@ -18,3 +18,4 @@ bool CabinetDrawDoors = false;
 bool CabinetDrawDeviceNames = false;
 bool CabinetDrawBusbars = false;
 bool OfflineMode = false;
+bool AutoExtendCableChannels = false;

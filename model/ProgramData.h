@@ -63,3 +63,8 @@ extern bool CabinetDrawBusbars;
 // off at start.
 extern bool OfflineMode;
 inline bool GetOfflineMode() noexcept { return OfflineMode; }
+
+// The switch "AutoExtendCableChannels" of the program's settings: the bill-of-materials folds of
+// the exports count each straight channel one width longer at both ends. Read by the main frame
+// when it is created; off until then, and in a run without windows.
+extern bool AutoExtendCableChannels;

@@ -1,5 +1,8 @@
 #include "ui/App.h"
 
+#include <cstdio>
+#include <string>
+
 #include <wx/clipbrd.h>
 
 #include "model/Document.h"
@@ -91,11 +94,15 @@ bool CVoApp::OnInit()
     // reported, when the file cannot be read.
     Trace("command line");
     m_pDocument->OnNewDocument();
+    bool bExitWhenShown = false;
+    bool bOpened = false;
     for (int i = 1; i < argc; ++i) {
-        const wxString argument = argv[i];
-        if (!argument.StartsWith("-")) {
-            m_pDocument->OpenDocumentFile(argument.utf8_string());
-            break;
+        const std::string argument = argv[i].utf8_string();
+        if (argument == kExitWhenShownArgument) {
+            bExitWhenShown = true;
+        } else if (!bOpened && !argument.starts_with("-")) {
+            m_pDocument->OpenDocumentFile(argument);
+            bOpened = true;
         }
     }
 
@@ -117,6 +124,15 @@ bool CVoApp::OnInit()
             weakSplash->Destroy();
         event.Skip();
     });
+    // Run by the main loop once it starts, the window being up by then; dropped with the frame
+    // when something closes it first.
+    if (bExitWhenShown) {
+        frame->CallAfter([frame] {
+            std::printf("%.*s\n", static_cast<int>(kShownLine.size()), kShownLine.data());
+            std::fflush(stdout);
+            frame->Close(true);
+        });
+    }
     return true;
 }
 

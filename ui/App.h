@@ -1,20 +1,15 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
-#include <string_view>
 
 #include <wx/app.h>
 #include <wx/weakref.h>
 
+#include "platform/StartOptions.h"
+
 class CMainFrame;
 class CVoDoc;
 class CVoSplashWnd;
-
-// The settings value, below the program's key, of the splash screen's minimum time on screen in
-// milliseconds; tests and benchmarks set 0.
-inline constexpr std::string_view kSplashMinimumValue = "SplashMinimumTime";
-inline constexpr std::chrono::milliseconds kSplashMinimum{4000};
 
 // The application object: one per run, owning the program's one document and the main frame.
 class CVoApp : public wxApp {

@@ -61,10 +61,15 @@ const CommandEntry kCommands[] = {
     {ID_PRINT_PANEL, IDS_RIBBON_PRINT_PANEL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
     {ID_FILE_PRINT_SETUP, IDS_CMD_PRINT_SETUP, nullptr, kNoKey, Owner::Application,
      [](CMainFrame& frame) { frame.OnPrintSetup(); }, nullptr, nullptr},
-    // The panel commands wait for the panel operations of the project.
-    {ID_NEW_PANEL, IDS_RIBBON_NEW_PANEL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_COPY_PANEL, IDS_RIBBON_COPY_PANEL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_DELETE_PANEL, IDS_RIBBON_DELETE_PANEL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
+    {ID_NEW_PANEL, IDS_RIBBON_NEW_PANEL, nullptr, kNoKey, Owner::Frame, [](CMainFrame& frame) { frame.OnNewPanel(); },
+     nullptr, nullptr},
+    {ID_COPY_PANEL, IDS_RIBBON_COPY_PANEL, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { frame.OnCopyPanel(); }, [](const CMainFrame& frame) { return frame.GetPanelCount() > 0; },
+     nullptr},
+    // The last panel cannot be deleted.
+    {ID_DELETE_PANEL, IDS_RIBBON_DELETE_PANEL, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { frame.OnDeletePanel(); },
+     [](const CMainFrame& frame) { return frame.GetPanelCount() >= 2; }, nullptr},
     // The exports and the import wait for their writers and reader.
     {ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
     {ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},

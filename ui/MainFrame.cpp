@@ -22,6 +22,7 @@
 #include "model/Document.h"
 #include "model/LibraryArchives.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFiles.h"
@@ -188,8 +189,6 @@ FrameSwitches ReadFrameSwitches(const ISettingsStore& store, bool bDanishBuild)
     FrameSwitches switches;
     if (const std::optional<std::string> value = store.ReadString(key, "AssembliesView"))
         switches.bAssembliesView = IsOn(value);
-    if (IsOn(store.ReadString(key, "AutoExtendCableChannels")))
-        switches.bAutoExtendCableChannels = true;
     if (const std::optional<std::string> value = store.ReadString(key, "PanUpdateMarginFactor"))
         switches.nPanUpdateMarginFactor = AtoI(*value);
     // The switch starts on and only "On" is acted on, so no stored text turns it off.
@@ -202,6 +201,11 @@ FrameSwitches ReadFrameSwitches(const ISettingsStore& store, bool bDanishBuild)
     if (bDanishBuild)
         switches.bDrawRoomByVectors = true;
     return switches;
+}
+
+bool ReadAutoExtendCableChannels(const ISettingsStore& store)
+{
+    return IsOn(store.ReadString(kApplicationSettingsKey, "AutoExtendCableChannels"));
 }
 
 std::unique_ptr<IDocumentWindow> MakeFrameDocumentWindow(CMainFrame& frame)
@@ -226,6 +230,7 @@ CMainFrame::CMainFrame(CVoDoc& document)
     m_manager.SetManagedWindow(this);
     m_nApplicationLook = GetSettingsStore().GetInt(kWorkspaceSection, "ApplicationLook", ID_LOOK_SILVER);
     MainFrameSwitches = ReadFrameSwitches(GetSettingsStore(), GetLanguageIndex() == UILANG_DAN);
+    AutoExtendCableChannels = ReadAutoExtendCableChannels(GetSettingsStore());
     const ISettingsStore& store = GetSettingsStore();
     CVoProject::CompanionProgramFolder1 = store.GetString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "");
     CVoProject::CompanionProgramFolder2 = store.GetString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", "");
@@ -628,8 +633,8 @@ void CMainFrame::OnSwitchView(int nViewId)
 {
     CVoProject& project = m_document.m_project;
     // The panel of the project tree's selected item; the project bar's tree answers this once it
-    // exists, until then the first panel.
-    const int panel = 0;
+    // exists, until then the active panel, which its selection follows.
+    const int panel = std::max(project.m_nActivePanel, 0);
     const int oldTree = GetActiveTreeType();
     const int oldPanel = project.m_nActivePanel;
     m_document.SwitchView(nViewId, panel);
@@ -719,6 +724,25 @@ void CMainFrame::OnBuildLibraries()
     wxBusyCursor wait;
     BuildLibraryArchives();
     m_document.OnNewDocument();
+}
+
+void CMainFrame::OnNewPanel() { RunPanelCommand(&CVoProject::NewPanel); }
+void CMainFrame::OnCopyPanel() { RunPanelCommand(&CVoProject::CopyActivePanel); }
+void CMainFrame::OnDeletePanel() { RunPanelCommand(&CVoProject::DeleteActivePanel); }
+
+std::size_t CMainFrame::GetPanelCount() const { return m_document.m_project.m_arrPanels.size(); }
+
+void CMainFrame::RunPanelCommand(void (CVoProject::*operation)())
+{
+    CVoProject& project = m_document.m_project;
+    // No undo snapshot: the operations clear the history, which cannot bring panel data back.
+    (project.*operation)();
+    project.RebuildPages(TREE_PROJECT);
+    // The rebuilt tree selects a view again, and the view must be made anew even when its id is
+    // the same.
+    m_document.SetViewId(-1);
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_REFRESH_PROJECT_TREE));
+    m_document.SetModifiedFlag();
 }
 
 void CMainFrame::OnOptions(const std::function<bool(CMainFrame&)>& runSheet)

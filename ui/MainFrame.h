@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ class wxUpdateUIEvent;
 // The switches of the frame as the settings store holds them ("On" in any case turns one on).
 struct FrameSwitches;
 FrameSwitches ReadFrameSwitches(const ISettingsStore& store, bool bDanishBuild);
+// "On" in any case turns it on; another text or none leaves it off.
+bool ReadAutoExtendCableChannels(const ISettingsStore& store);
 
 // Where the frame keeps its layout, look and placement, below the program's key.
 extern const char* const kWorkspaceSection;
@@ -66,6 +69,12 @@ public:
     bool CanRedo() const;
     bool IsDeleteEnabled() const;
     void OnBuildLibraries();
+    // The panel commands: the project's operation, then the pages rebuilt, the project tree filled
+    // again (which chooses the view again) and the document marked modified.
+    void OnNewPanel();
+    void OnCopyPanel();
+    void OnDeletePanel();
+    std::size_t GetPanelCount() const;
     // The options sheet around the sheet's own run, which answers whether it ended with OK: a
     // cancelled sheet leaves every project setting as it was.
     void OnOptions(const std::function<bool(CMainFrame&)>& runSheet);
@@ -97,6 +106,7 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);
     void Undo(bool bRedo);
+    void RunPanelCommand(void (CVoProject::*operation)());
 
     CVoDoc& m_document;
     wxAuiManager m_manager;

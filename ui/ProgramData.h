@@ -8,10 +8,10 @@
 // The window layer's program-wide state.
 
 // The main frame's switches, read once from the settings store when the frame is created
-// (ReadFrameSwitches) and never written back; valid from then on.
+// (ReadFrameSwitches) and never written back; valid from then on. AutoExtendCableChannels, read
+// with them, is the model's (model/ProgramData.h).
 struct FrameSwitches {
     bool bAssembliesView = false;
-    bool bAutoExtendCableChannels = false;
     bool bPanUpdateMode = true;
     int nPanUpdateMarginFactor = 1;
     bool bAddSymbolsByClickMode = false;

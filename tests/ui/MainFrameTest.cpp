@@ -20,6 +20,8 @@
 #include "drawing/ProgramData.h"
 #include "model/Document.h"
 #include "model/Node.h"
+#include "model/ProgramData.h"
+#include "model/Project.h"
 #include "platform/FileSettingsStore.h"
 #include "resources/StringTable.h"
 #include "support/RecordingPrompt.h"
@@ -154,11 +156,11 @@ TEST(CommandTable, EveryEnabledCommandHasAHandler)
         EXPECT_TRUE(command.run != nullptr) << command.nId << " is offered without a handler";
     }
     // The placeholder views answer for nothing, and the commands of later work stay greyed.
-    for (int id : {ID_FILE_PRINT, ID_EDIT_COPY, ID_DELETE, ID_PRINT_ALL, ID_OPTIONS, ID_EXPORT_BOM, ID_NEW_PANEL,
+    for (int id : {ID_FILE_PRINT, ID_EDIT_COPY, ID_DELETE, ID_PRINT_ALL, ID_OPTIONS, ID_EXPORT_BOM,
                    ID_IMPORT_CALCULATION, ID_CHECK_DESIGN_RULES, ID_OPEN_XML_SYMBOL})
         EXPECT_FALSE(IsEnabled(frame, id)) << id;
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_MANUAL,
-                   ID_BAR_PROJECT, ID_LOOK_BLUE, ID_BUILD_LIBRARIES})
+                   ID_BAR_PROJECT, ID_LOOK_BLUE, ID_BUILD_LIBRARIES, ID_NEW_PANEL})
         EXPECT_NE(std::find(enabled.begin(), enabled.end(), id), enabled.end()) << id;
 }
 
@@ -285,6 +287,7 @@ TEST(MainFrame, SwitchesComeFromTheSettingsStore)
         std::map<std::string, std::string> values;
         bool bDanish;
         FrameSwitches expected;
+        bool bAutoExtendCableChannels;
     };
     const FrameSwitches defaults;
     auto with = [&defaults](auto change) {
@@ -293,7 +296,7 @@ TEST(MainFrame, SwitchesComeFromTheSettingsStore)
         return switches;
     };
     const Case cases[] = {
-        {{}, false, defaults},
+        {{}, false, defaults, false},
         {{{"AssembliesView", "on"},
           {"AutoExtendCableChannels", "ON"},
           {"AddSymbolsByClickMode", "On"},
@@ -301,17 +304,19 @@ TEST(MainFrame, SwitchesComeFromTheSettingsStore)
           {"PanUpdateMarginFactor", "3x"}},
          false,
          with([](FrameSwitches& s) {
-             s.bAssembliesView = s.bAutoExtendCableChannels = s.bAddSymbolsByClickMode = s.bDrawRoomByVectors = true;
+             s.bAssembliesView = s.bAddSymbolsByClickMode = s.bDrawRoomByVectors = true;
              s.nPanUpdateMarginFactor = 3;
-         })},
+         }),
+         true},
         // Any other text turns AssembliesView off and leaves the others; no text turns panning off.
         {{{"AssembliesView", "Yes"},
           {"AutoExtendCableChannels", "Off"},
           {"PanUpdateMode", "Off"},
           {"PanUpdateMarginFactor", "none"}},
          false,
-         with([](FrameSwitches& s) { s.nPanUpdateMarginFactor = 0; })},
-        {{}, true, with([](FrameSwitches& s) { s.bDrawRoomByVectors = true; })},
+         with([](FrameSwitches& s) { s.nPanUpdateMarginFactor = 0; }),
+         false},
+        {{}, true, with([](FrameSwitches& s) { s.bDrawRoomByVectors = true; }), false},
     };
     for (const Case& c : cases) {
         MemorySettingsStore store;
@@ -319,7 +324,7 @@ TEST(MainFrame, SwitchesComeFromTheSettingsStore)
             store.WriteString(kApplicationSettingsKey, name, value);
         const FrameSwitches switches = ReadFrameSwitches(store, c.bDanish);
         EXPECT_EQ(switches.bAssembliesView, c.expected.bAssembliesView);
-        EXPECT_EQ(switches.bAutoExtendCableChannels, c.expected.bAutoExtendCableChannels);
+        EXPECT_EQ(ReadAutoExtendCableChannels(store), c.bAutoExtendCableChannels);
         EXPECT_EQ(switches.bPanUpdateMode, c.expected.bPanUpdateMode);
         EXPECT_EQ(switches.nPanUpdateMarginFactor, c.expected.nPanUpdateMarginFactor);
         EXPECT_EQ(switches.bAddSymbolsByClickMode, c.expected.bAddSymbolsByClickMode);
@@ -333,10 +338,13 @@ TEST(MainFrame, TheCompanionFoldersAreReadWithTheSwitches)
     program.Store().WriteString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "/opt/dwg");
     program.Store().WriteString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", "/opt/report");
     program.Store().WriteString(kApplicationSettingsKey, "AssembliesView", "On");
+    program.Store().WriteString(kApplicationSettingsKey, "AutoExtendCableChannels", "on");
+    ScopedOverride<bool> extend(AutoExtendCableChannels, false);
     ASSERT_TRUE(program.Start());
     EXPECT_EQ(CVoProject::CompanionProgramFolder1, "/opt/dwg");
     EXPECT_EQ(CVoProject::CompanionProgramFolder2, "/opt/report");
     EXPECT_TRUE(MainFrameSwitches.bAssembliesView);
+    EXPECT_TRUE(AutoExtendCableChannels) << "the exports' folds find it in the model";
     EXPECT_FALSE(IsEnabled(program.Frame(), ID_EXPORT_DWG)) << "the converter's commands wait for the export";
 }
 
@@ -362,6 +370,71 @@ TEST(MainFrame, UndoFollowsTheViewsTree)
     Post(frame, MenuItemId(ID_EDIT_REDO));
     PumpEvents();
     EXPECT_EQ(project.m_arrInstallationPages.size(), pages);
+}
+
+// Each panel command changes the panels, has the project tree filled again, which chooses the
+// view anew, and marks the project modified; copy needs a panel and delete a second one.
+TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoDoc& document = program.Document();
+    CVoProject& project = document.m_project;
+    RecordingPrompt prompts;
+    const auto panelNames = [&project] {
+        std::vector<std::string> names;
+        for (int i = 0; i < static_cast<int>(project.m_arrPanels.size()); ++i)
+            names.push_back(project.GetPanelName(i));
+        return names;
+    };
+    const auto run = [&frame](int nCommand) {
+        const std::size_t before = frame.GetHandledNotifications().size();
+        Post(frame, MenuItemId(nCommand));
+        PumpEvents();
+        return std::vector<int>(frame.GetHandledNotifications().begin() + static_cast<long>(before),
+                                frame.GetHandledNotifications().end());
+    };
+    ASSERT_TRUE(panelNames().empty()) << "the template has no panel";
+    EXPECT_FALSE(IsEnabled(frame, ID_COPY_PANEL));
+    EXPECT_FALSE(IsEnabled(frame, ID_DELETE_PANEL));
+    EXPECT_TRUE(run(ID_COPY_PANEL).empty()) << "nothing to copy, from the keyboard either";
+    EXPECT_FALSE(document.IsModified());
+
+    Post(frame, VIEW_INSTALLATION_DRAWINGS);
+    PumpEvents();
+    const std::vector<int> expected = {ID_REFRESH_PROJECT_TREE, ID_FOCUS_MAIN_FRAME, ID_SYMBOLS_BAR_MODE};
+    EXPECT_EQ(run(ID_NEW_PANEL), expected);
+    EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1"}));
+    EXPECT_GE(project.FindPanelObjectId(0), 0) << "with its object in the installation";
+    EXPECT_EQ(document.GetViewId(), VIEW_PROPERTIES) << "the view is chosen again";
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(frame.GetTitle(), "Senza titolo * - Plantora");
+    EXPECT_TRUE(IsEnabled(frame, ID_COPY_PANEL));
+    EXPECT_FALSE(IsEnabled(frame, ID_DELETE_PANEL)) << "the last panel stays";
+    EXPECT_TRUE(run(ID_DELETE_PANEL).empty());
+
+    run(ID_NEW_PANEL);
+    EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2"}));
+    EXPECT_EQ(project.m_nActivePanel, 1) << "a new panel becomes the active one";
+    EXPECT_TRUE(IsEnabled(frame, ID_DELETE_PANEL));
+
+    EXPECT_EQ(run(ID_COPY_PANEL), expected);
+    EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2", "Quadro2-1"}));
+    EXPECT_EQ(project.m_nActivePanel, 1) << "the copied panel stays active";
+    EXPECT_GE(project.FindPanelObjectId(2), 0);
+
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    run(ID_DELETE_PANEL);
+    EXPECT_EQ(prompts.Count(), 1u) << "the deletion asks first";
+    EXPECT_EQ(panelNames().size(), 3u) << "Cancel keeps the panel";
+    EXPECT_EQ(project.m_nActivePanel, 1) << "and the next Delete asks for the same one";
+
+    prompts.QueueAnswer(PromptAnswer::Ok);
+    EXPECT_EQ(run(ID_DELETE_PANEL), expected);
+    EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2-1"}));
+    EXPECT_EQ(project.m_nActivePanel, 0) << "the first panel becomes the active one";
+    EXPECT_EQ(project.FindPanelObjectId(2), -1);
+    EXPECT_GE(project.FindPanelObjectId(1), 0) << "the copy's object follows its panel down";
 }
 
 TEST(MainFrame, DeleteIsOfferedOnlyWhereTheFrameAllowsIt)

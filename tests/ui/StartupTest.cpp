@@ -99,6 +99,48 @@ TEST(Startup, TheSettingsLiveInTheUsersConfigurationFolder)
               ID_LOOK_BLACK);
 }
 
+// The arguments of the application object for a scope, put back at its end.
+class ScopedArguments {
+public:
+    explicit ScopedArguments(std::vector<std::string> arguments)
+    {
+        for (const wxString& argument : wxGetApp().argv.GetArguments())
+            m_saved.push_back(argument.utf8_string());
+        Set(arguments);
+    }
+    ~ScopedArguments() { Set(m_saved); }
+    ScopedArguments(const ScopedArguments&) = delete;
+    ScopedArguments& operator=(const ScopedArguments&) = delete;
+
+private:
+    static void Set(std::vector<std::string> arguments)
+    {
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        wxGetApp().argc = static_cast<int>(arguments.size());
+        wxGetApp().argv.Init(static_cast<int>(arguments.size()), pointers.data());
+    }
+    std::vector<std::string> m_saved;
+};
+
+// A start that is timed from outside: the program says when its window is up, then closes as
+// after Exit; until the main loop runs, the window stays.
+TEST(Startup, AskedToExitWhenShownItSaysSoOnceTheWindowIsUpAndCloses)
+{
+    ScopedArguments arguments({"plantora", std::string(kExitWhenShownArgument)});
+    StartedProgram program(false);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(wxGetApp().OnInit());
+    EXPECT_TRUE(program.Frame().IsShown());
+    PumpEvents();
+    PumpEvents();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kShownLine) + "\n");
+    EXPECT_TRUE(wxTopLevelWindows.empty()) << "the main window and the splash are gone";
+    wxGetApp().OnExit();
+}
+
 // The splash cannot be closed by the user and stays up for its minimum time.
 TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
 {

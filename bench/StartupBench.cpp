@@ -1,0 +1,142 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "catalog/ProgramData.h"
+#include "drawing/ProgramData.h"
+#include "model/LibraryArchives.h"
+#include "model/ModelClasses.h"
+#include "model/Project.h"
+#include "platform/FileSettingsStore.h"
+#include "platform/StartOptions.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The run's own user folder, for the program and the baseline alike: neither the user's settings
+// nor archives of the user's take part, and the program's exit writes its settings there. The
+// splash's minimum is written again at each call, since a run removes the folder when it ends.
+fs::path BenchHome()
+{
+    static const fs::path home = fs::temp_directory_path() / ("plantora-startup-bench-" + std::to_string(getpid()));
+    FileSettingsStore(home / "config" / "settings.ini").WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 0);
+    return home;
+}
+
+const std::string kUserHomeVariable = "PLANTORA_USER_HOME";
+
+// The real program started as a user starts it, on the bundled data beside it, asked to close
+// once its main window is shown: the time from the start of the process to the line that says
+// the window is up, or nothing when it did not come up (no display) or did not end cleanly.
+std::optional<double> StartUntilMainWindowShown()
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::strncmp(*variable, (kUserHomeVariable + "=").c_str(), kUserHomeVariable.size() + 1) != 0)
+            variables.emplace_back(*variable);
+    }
+    variables.push_back(kUserHomeVariable + "=" + BenchHome().string());
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    std::string program = PLANTORA_PROGRAM;
+    std::string argument(kExitWhenShownArgument);
+    char* arguments[] = {program.data(), argument.data(), nullptr};
+
+    int output[2];
+    if (pipe(output) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addclose(&actions, output[1]);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    const std::string shownLine = std::string(kShownLine) + "\n";
+    std::string text;
+    bool shown = false;
+    char buffer[256];
+    while (spawned == 0 && !shown) {
+        const ssize_t count = read(output[0], buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(count));
+        shown = text.find(shownLine) != std::string::npos;
+    }
+    const auto end = std::chrono::steady_clock::now();
+    close(output[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child)
+        return std::nullopt;
+    if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// The baseline: the libraries and the catalog loaded alone, from the same folders, and freed again.
+void BM_LoadSharedDataAlone(benchmark::State& state)
+{
+    const char* set = std::getenv(kUserHomeVariable.c_str());
+    const std::optional<std::string> previous = set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+    setenv(kUserHomeVariable.c_str(), BenchHome().c_str(), 1);
+    RegisterModelClasses();
+    const std::string application = ApplicationFolder;
+    CVoProject::SetApplicationFolder((fs::path(PLANTORA_PROGRAM).parent_path() / "data").string());
+    for (auto _ : state) {
+        LoadSharedData();
+        state.PauseTiming();
+        state.counters["symbols"] = static_cast<double>(SymbolMap.size());
+        state.counters["parts"] = static_cast<double>(PartsCatalogMap.size());
+        ClearSharedData();
+        state.ResumeTiming();
+    }
+    fs::remove_all(BenchHome());
+    CVoProject::SetApplicationFolder(application);
+    if (previous)
+        setenv(kUserHomeVariable.c_str(), previous->c_str(), 1);
+    else
+        unsetenv(kUserHomeVariable.c_str());
+}
+BENCHMARK(BM_LoadSharedDataAlone)->Unit(benchmark::kMillisecond);
+
+// From the start of the process to its main window shown, with the splash up for no time. Needs
+// a display: make bench runs under xvfb-run.
+void BM_StartUntilMainWindowShown(benchmark::State& state)
+{
+    // A first start brings the program and its data into the file cache, as the baseline's loads do.
+    if (!StartUntilMainWindowShown()) {
+        state.SkipWithError("the program did not show its main window (no display?)");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<double> seconds = StartUntilMainWindowShown();
+        if (!seconds) {
+            state.SkipWithError("the program did not show its main window");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+    }
+    fs::remove_all(BenchHome());
+}
+BENCHMARK(BM_StartUntilMainWindowShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace

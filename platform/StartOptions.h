@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+// How a run of the program can be started, known to the program and to whoever starts it to
+// test or time it.
+
+// The settings value, below the program's key, of the splash screen's minimum time on screen in
+// milliseconds; tests and benchmarks set 0.
+inline constexpr std::string_view kSplashMinimumValue = "SplashMinimumTime";
+inline constexpr std::chrono::milliseconds kSplashMinimum{4000};
+
+// With this argument the program, once its main window is shown, writes kShownLine and a newline
+// to its standard output and closes as after Exit, so that a start-up can be timed from outside.
+inline constexpr std::string_view kExitWhenShownArgument = "--exit-when-shown";
+inline constexpr std::string_view kShownLine = "shown";
