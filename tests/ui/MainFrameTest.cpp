@@ -20,6 +20,7 @@
 #include "drawing/ProgramData.h"
 #include "model/Document.h"
 #include "model/Node.h"
+#include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/FileSettingsStore.h"
@@ -416,6 +417,9 @@ TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
     run(ID_NEW_PANEL);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2"}));
     EXPECT_EQ(project.m_nActivePanel, 1) << "a new panel becomes the active one";
+    ASSERT_NE(project.GetActivePanel(), nullptr);
+    EXPECT_FALSE(project.GetActivePanel()->GetCircuitPages().empty()) << "its pages are made at once";
+    EXPECT_FALSE(project.GetActivePanel()->GetCabinetPages().empty());
     EXPECT_TRUE(IsEnabled(frame, ID_DELETE_PANEL));
 
     EXPECT_EQ(run(ID_COPY_PANEL), expected);
