@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/Geometry.h"
@@ -488,9 +489,14 @@ private:
     // What a cable setting of the component reaches: the component alone at the top level, else
     // every child of its parent.
     std::vector<CVoComponent*> CollectCoreSettingTargets(const CVoComponent& component) const;
-    // TraceCableChain, with the components met so far, so that a loop the chain enters from
-    // outside ends the walk instead of running forever.
-    int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID, std::set<int>& visited) const;
+    // The panel's cables by their SourceID, in ID order, made once for the many traces of a
+    // calculation so that each step of a trace reads only the cables leaving its component.
+    using CableSourceIndex = std::unordered_map<int, std::vector<const CVoComponent*>>;
+    CableSourceIndex IndexCablesBySource() const;
+    // TraceCableChain over the index, with the components met so far, so that a loop the chain
+    // enters from outside ends the walk instead of running forever.
+    int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID, const CableSourceIndex& index,
+                        std::set<int>& visited) const;
 
     CVoNode m_nodeCircuitRoot{ID_NONE};
     CVoNode m_nodeCabinetRoot{ID_NONE};

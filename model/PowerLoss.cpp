@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -286,10 +287,13 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         ratedOutputs += "\t" + entry;
     SetProperty("RatedOutputCurrent", ratedOutputs);
 
-    // Fewer than six cabinet drawings: regenerating them belongs here, with the cabinet drawing code.
+    // The automatic core lengths are measured on the sixth cabinet drawing.
+    if (m_arrCabinetPages.size() <= kCableLengthPage)
+        RebuildCabinetDrawings();
 
     CreateTemporaryCables(automatic);
 
+    const CableSourceIndex cablesBySource = IndexCablesBySource();
     double wireLoss = 0.0;
     for (const auto& [id, cable] : m_mapComponents) {
         if (cable->GetDeviceType() != DEVTYPE_CABLE)
@@ -301,7 +305,8 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         if (target == nullptr)
             continue;
         std::vector<CVoComponent*> chain;
-        TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID());
+        std::set<int> visited;
+        TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID(), cablesBySource, visited);
         if (chain.empty())
             continue;
         int slots = CappedCount(target->GetNumberOfPoles());
