@@ -152,6 +152,9 @@ class CVoPanel : public CVoObject {
     // The lowest ID from 0 up that neither the map nor a node of either tree holds; -1 when all
     // 65536 are taken.
     int GetFreeComponentId() const;
+    // The lowest free IDs in ascending order, as many as asked for where so many are free: the
+    // IDs that GetFreeComponentId would give components entered one after the other.
+    std::vector<int> GetFreeComponentIds(std::size_t nCount) const;
     void SetDeviceNameDashOnAll(bool bAdd);
     // pNode when it is an end terminal, then the same below every child with a component.
     void CollectEndTerminalNodes(CVoNode* pNode, std::vector<CVoNode*>& arrNodes) const;
