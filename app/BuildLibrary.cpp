@@ -11,6 +11,7 @@
 
 #include "model/Assembly.h"
 #include "model/Equipment.h"
+#include "model/ExampleProject.h"
 #include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
@@ -38,35 +39,53 @@ private:
 
 namespace fs = std::filesystem;
 
-// The new-project template of the installation folder: a reset project, with the generics of
-// the archives just written, as Serialize stores it. Written beside its place and renamed, so
-// that a failed build leaves no half template.
-void WriteTemplate(const fs::path& folder)
+// The project serialized as Serialize stores it, written beside its place and renamed, so that a
+// failed build leaves no half file.
+void WriteProjectFile(CVoProject& project, const fs::path& target)
 {
-    // Archives a user rebuilt must not reach the bundled template.
+    fs::create_directories(target.parent_path());
+    std::vector<std::uint8_t> bytes;
+    Archive ar(bytes, Archive::Mode::Store);
+    project.Serialize(ar);
+    ar.Close();
+    WriteFileAtomically(target, bytes);
+}
+
+// The new-project template of the installation folder, Templates/Default.vot: a reset project,
+// with the generics of the archives just written. Then the example project Projects/
+// Appartamento.vop, built by the program from the same archives and the bundled catalog.
+bool WriteTemplateAndExample(const fs::path& folder)
+{
+    // Archives a user rebuilt must not reach the bundled files.
     const fs::path user = fs::temp_directory_path() / ("plantora-library-" + std::to_string(getpid()));
     ::setenv("PLANTORA_USER_HOME", user.c_str(), 1);
     CVoProject::SetApplicationFolder(folder.string());
     LoadSharedData();
-    const fs::path target = folder / "Templates" / "Default.vot";
-    fs::create_directories(target.parent_path());
     {
         CVoProject project;
         project.Reset();
-        std::vector<std::uint8_t> bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        project.Serialize(ar);
-        ar.Close();
-        WriteFileAtomically(target, bytes);
+        WriteProjectFile(project, folder / "Templates" / "Default.vot");
+    }
+    bool built = false;
+    {
+        CVoProject project;
+        project.Reset();
+        built = BuildExampleProject(project);
+        if (built)
+            WriteProjectFile(project, folder / "Projects" / "Appartamento.vop");
+        else
+            std::fprintf(stderr, "the example project cannot be built from the bundled catalog\n");
     }
     ClearSharedData();
     fs::remove_all(user);
+    return built;
 }
 
 }  // namespace
 
 // The build step that makes the library archives of an installation folder from its sources,
-// and then its new-project template Templates/Default.vot:
+// and then its new-project template Templates/Default.vot and its example project
+// Projects/Appartamento.vop:
 // plantora_library <installation folder> <folder of the archives>. Fails on any message.
 int main(int argc, char** argv)
 {
@@ -89,8 +108,8 @@ int main(int argc, char** argv)
         WriteLibraryArchives(argv[1], argv[2]);
         ProjectPartRecords = nullptr;
         ProjectAssemblies = nullptr;
-        if (prompts.Count() == 0)
-            WriteTemplate(argv[1]);
+        if (prompts.Count() == 0 && !WriteTemplateAndExample(argv[1]))
+            result = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         result = 1;

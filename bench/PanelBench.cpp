@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchAssemblies.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
 #include "model/Node.h"
@@ -40,19 +41,7 @@ struct PanelOfDevices {
             assembly->SetMainPartnumber(partnumber);
             assemblies[id] = std::move(assembly);
         }
-        int feeder = ID_NONE;
-        for (int i = 0; i < nDevices; ++i) {
-            if (i % 10 == 0) {
-                panel.SetSelectedId(ID_NONE);
-                feeder = panel.AddComponent(kFeeder, TREE_CIRCUIT)->GetID();
-                continue;
-            }
-            panel.SetSelectedId(feeder);
-            const int device = panel.AddComponent(kDevice, TREE_CIRCUIT)->GetID();
-            panel.SetSelectedId(device);
-            panel.AddComponent(kOutput, TREE_CIRCUIT);
-        }
-        panel.SetSelectedId(feeder);
+        BuildGeneratedPanelTrees(panel, nDevices, kFeeder, kDevice, kOutput);
     }
     ~PanelOfDevices()
     {
@@ -121,6 +110,8 @@ void BM_PanelPowerLossPair(benchmark::State& state)
 {
     PanelOfDevices fixture(static_cast<int>(state.range(0)));
     SetResStringOverride(IDS_LANGUAGE_CODE, "ENG");
+    // The first calculation of a panel draws its cabinet drawings; the pair measured is a later one.
+    fixture.panel.RebuildCabinetDrawings();
     for (auto _ : state) {
         fixture.panel.CalcPowerLoss(1);
         fixture.panel.CalcPowerLoss(0);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
+#include "drawing/Geometry.h"
 #include "model/Component.h"
 #include "model/Project.h"
 #include "platform/Text.h"
@@ -140,4 +142,18 @@ void CVoProject::UpdateCablesOfObject(CVoComponent* pObject, TreeType)
         for (const auto& [cableNode, cable] : ChildCables(*child, m_mapInstallationObjects))
             RebuildCable(*cable, object, fed);
     }
+}
+
+std::unique_ptr<CVoDataCollection> MakeCableRoute(const std::vector<CPoint>& arrPoints)
+{
+    auto route = std::make_unique<CVoDataCollection>();
+    for (std::size_t i = 1; i < arrPoints.size(); ++i) {
+        auto line = std::make_unique<CVoDataLine>();
+        line->SetStart(arrPoints[i - 1].x, arrPoints[i - 1].y);
+        line->SetEnd(arrPoints[i].x, arrPoints[i].y);
+        line->SetPenWidth(CablePenWidth);
+        line->SetPenColor(CablePenColor);
+        route->AddData(std::move(line));
+    }
+    return route;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -16,3 +18,7 @@ std::string FormatRouteLegLength(CPoint from, CPoint to);
 // route points gives its length to the k-th horizontal segment, and a leg without one writes
 // nothing. Vertical segments are never drawn, so they keep their own lengths.
 void SetSegmentLengthsFromGraphics(CVoComponent& object, const CVoDataCollection& drawing);
+
+// A cable's drawing as the cable tool leaves it: a chain of lines through the points, in the
+// cable pen.
+std::unique_ptr<CVoDataCollection> MakeCableRoute(const std::vector<CPoint>& arrPoints);

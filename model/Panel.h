@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/Geometry.h"
@@ -151,6 +152,9 @@ class CVoPanel : public CVoObject {
     // The lowest ID from 0 up that neither the map nor a node of either tree holds; -1 when all
     // 65536 are taken.
     int GetFreeComponentId() const;
+    // The lowest free IDs in ascending order, as many as asked for where so many are free: the
+    // IDs that GetFreeComponentId would give components entered one after the other.
+    std::vector<int> GetFreeComponentIds(std::size_t nCount) const;
     void SetDeviceNameDashOnAll(bool bAdd);
     // pNode when it is an end terminal, then the same below every child with a component.
     void CollectEndTerminalNodes(CVoNode* pNode, std::vector<CVoNode*>& arrNodes) const;
@@ -488,9 +492,14 @@ private:
     // What a cable setting of the component reaches: the component alone at the top level, else
     // every child of its parent.
     std::vector<CVoComponent*> CollectCoreSettingTargets(const CVoComponent& component) const;
-    // TraceCableChain, with the components met so far, so that a loop the chain enters from
-    // outside ends the walk instead of running forever.
-    int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID, std::set<int>& visited) const;
+    // The panel's cables by their SourceID, in ID order, made once for the many traces of a
+    // calculation so that each step of a trace reads only the cables leaving its component.
+    using CableSourceIndex = std::unordered_map<int, std::vector<const CVoComponent*>>;
+    CableSourceIndex IndexCablesBySource() const;
+    // TraceCableChain over the index, with the components met so far, so that a loop the chain
+    // enters from outside ends the walk instead of running forever.
+    int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID, const CableSourceIndex& index,
+                        std::set<int>& visited) const;
 
     CVoNode m_nodeCircuitRoot{ID_NONE};
     CVoNode m_nodeCabinetRoot{ID_NONE};

@@ -1,5 +1,6 @@
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/Geometry.h"
@@ -102,11 +103,13 @@ void CVoPanel::CollectSourceCandidates(const CVoComponent& component, std::vecto
 
 int CVoPanel::CheckCableLoops() const
 {
+    const CableSourceIndex index = IndexCablesBySource();
     for (const auto& [id, cable] : m_mapComponents) {
         if (cable->GetDeviceType() != DEVTYPE_CABLE)
             continue;
         std::vector<CVoComponent*> chain;
-        if (TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID()) == 0)
+        std::set<int> visited;
+        if (TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID(), index, visited) == 0)
             return 0;
     }
     return 1;
@@ -115,17 +118,28 @@ int CVoPanel::CheckCableLoops() const
 int CVoPanel::TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID) const
 {
     std::set<int> visited;
-    return TraceCableChain(nFromID, arrChain, nOriginID, visited);
+    return TraceCableChain(nFromID, arrChain, nOriginID, IndexCablesBySource(), visited);
+}
+
+CVoPanel::CableSourceIndex CVoPanel::IndexCablesBySource() const
+{
+    CableSourceIndex index;
+    for (const auto& [id, cable] : m_mapComponents) {
+        if (cable->GetDeviceType() == DEVTYPE_CABLE)
+            index[cable->GetSourceID()].push_back(cable.get());
+    }
+    return index;
 }
 
 int CVoPanel::TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID,
-                              std::set<int>& visited) const
+                              const CableSourceIndex& index, std::set<int>& visited) const
 {
     if (!visited.insert(nFromID).second)
         return 1;
-    for (const auto& [id, cable] : m_mapComponents) {
-        if (cable->GetDeviceType() != DEVTYPE_CABLE || cable->GetSourceID() != nFromID)
-            continue;
+    const auto cables = index.find(nFromID);
+    if (cables == index.end())
+        return 1;
+    for (const CVoComponent* cable : cables->second) {
         const int destinationID = cable->GetDestinationID();
         CVoComponent* destination = GetComponent(destinationID);
         if (destination == nullptr)
@@ -133,7 +147,7 @@ int CVoPanel::TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain,
         if (destinationID == nOriginID)
             return 0;
         arrChain.push_back(destination);
-        if (TraceCableChain(destinationID, arrChain, nOriginID, visited) == 0)
+        if (TraceCableChain(destinationID, arrChain, nOriginID, index, visited) == 0)
             return 0;
     }
     return 1;

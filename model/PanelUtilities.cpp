@@ -44,11 +44,17 @@ const char* CrossReferenceSymbolName(float fAngle)
 
 int CVoPanel::GetFreeComponentId() const
 {
+    const std::vector<int> free = GetFreeComponentIds(1);
+    return free.empty() ? -1 : free.front();
+}
+
+std::vector<int> CVoPanel::GetFreeComponentIds(std::size_t nCount) const
+{
     std::vector<int> nodeIds;
     m_nodeCircuitRoot.CollectIds(nodeIds);
     m_nodeCabinetRoot.CollectIds(nodeIds);
-    // n IDs in use leave one of 0 to n free, unless all 65536 are in use.
-    const std::size_t limit = std::min<std::size_t>(m_mapComponents.size() + nodeIds.size() + 1, 0x10000);
+    // n IDs in use leave the wanted count free among 0 to n + count - 1, unless all 65536 are in use.
+    const std::size_t limit = std::min<std::size_t>(m_mapComponents.size() + nodeIds.size() + nCount, 0x10000);
     std::vector<bool> taken(limit, false);
     for (const auto& [id, component] : m_mapComponents) {
         if (id < limit)
@@ -58,8 +64,12 @@ int CVoPanel::GetFreeComponentId() const
         if (id >= 0 && static_cast<std::size_t>(id) < limit)
             taken[static_cast<std::size_t>(id)] = true;
     }
-    const auto free = std::find(taken.begin(), taken.end(), false);
-    return free == taken.end() ? -1 : static_cast<int>(free - taken.begin());
+    std::vector<int> free;
+    for (std::size_t id = 0; id < limit && free.size() < nCount; ++id) {
+        if (!taken[id])
+            free.push_back(static_cast<int>(id));
+    }
+    return free;
 }
 
 void CVoPanel::SetDeviceNameDashOnAll(bool bAdd)

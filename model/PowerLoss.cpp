@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -159,11 +161,19 @@ void CVoPanel::CalcPowerLoss(int nFlag)
     if (IsPowerLossAvailable())
         DeleteTemporaryCables();
 
+    // Looked up once for every component below: a search of the trees for each would make the
+    // calculation grow with the square of the panel.
+    const std::map<int, CVoNode*> cabinetNodes = m_nodeCabinetRoot.IndexDescendants();
+    const std::map<int, CVoNode*> circuitNodes = m_nodeCircuitRoot.IndexDescendants();
+    const auto nodeOf = [](const std::map<int, CVoNode*>& index, int nID) -> const CVoNode* {
+        const auto found = index.find(nID);
+        return found != index.end() ? found->second : nullptr;
+    };
     for (const auto& [id, component] : m_mapComponents) {
         if (!component->IsPhysicalPart())
             continue;
         std::string mounted;
-        for (const CVoNode* node = FindCabinetNode(id); node != nullptr; node = node->GetParent()) {
+        for (const CVoNode* node = nodeOf(cabinetNodes, id); node != nullptr; node = node->GetParent()) {
             if (node->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET) {
                 mounted = node->GetComponent(m_mapComponents)->GetDeviceName();
                 break;
@@ -175,7 +185,7 @@ void CVoPanel::CalcPowerLoss(int nFlag)
     for (const auto& [id, output] : m_mapComponents) {
         if (output->GetDeviceType() != DEVTYPE_OUTPUT)
             continue;
-        const CVoNode* node = FindCircuitNode(id);
+        const CVoNode* node = nodeOf(circuitNodes, id);
         const CVoComponent* feeder = node != nullptr && node->GetParent() != nullptr
                                          ? node->GetParent()->GetComponent(m_mapComponents)
                                          : nullptr;
@@ -286,10 +296,13 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         ratedOutputs += "\t" + entry;
     SetProperty("RatedOutputCurrent", ratedOutputs);
 
-    // Fewer than six cabinet drawings: regenerating them belongs here, with the cabinet drawing code.
+    // The automatic core lengths are measured on the sixth cabinet drawing.
+    if (m_arrCabinetPages.size() <= kCableLengthPage)
+        RebuildCabinetDrawings();
 
     CreateTemporaryCables(automatic);
 
+    const CableSourceIndex cablesBySource = IndexCablesBySource();
     double wireLoss = 0.0;
     for (const auto& [id, cable] : m_mapComponents) {
         if (cable->GetDeviceType() != DEVTYPE_CABLE)
@@ -301,7 +314,8 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         if (target == nullptr)
             continue;
         std::vector<CVoComponent*> chain;
-        TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID());
+        std::set<int> visited;
+        TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID(), cablesBySource, visited);
         if (chain.empty())
             continue;
         int slots = CappedCount(target->GetNumberOfPoles());
@@ -367,20 +381,23 @@ void CVoPanel::CalcPowerLoss(int nFlag)
 
 void CVoPanel::CreateTemporaryCables(bool bAutomatic)
 {
-    std::vector<int> devices;
+    const std::map<int, CVoNode*> circuitNodes = m_nodeCircuitRoot.IndexDescendants();
+    std::vector<std::pair<int, const CVoNode*>> devices;
     for (const auto& [id, device] : m_mapComponents) {
-        if (IsLoadDevice(*device) && FindCircuitNode(id) != nullptr)
-            devices.push_back(id);
+        const auto node = circuitNodes.find(id);
+        if (IsLoadDevice(*device) && node != circuitNodes.end())
+            devices.emplace_back(id, node->second);
     }
     const CVoPaper* lengthPage = GetPage(kCableLengthPage, TREE_CABINET);
-    const auto enter = [this](std::unique_ptr<CVoComponent> cable) {
-        const int id = GetFreeComponentId();
-        if (id >= 0)
-            m_mapComponents[static_cast<std::uint16_t>(id)] = std::move(cable);
+    // At most two cables a device, each under the lowest ID free when it is entered.
+    const std::vector<int> freeIds = GetFreeComponentIds(2 * devices.size());
+    std::size_t nextFree = 0;
+    const auto enter = [this, &freeIds, &nextFree](std::unique_ptr<CVoComponent> cable) {
+        if (nextFree < freeIds.size())
+            m_mapComponents[static_cast<std::uint16_t>(freeIds[nextFree++])] = std::move(cable);
     };
-    for (const int id : devices) {
+    for (const auto& [id, node] : devices) {
         CVoComponent& device = *GetComponent(id);
-        const CVoNode* node = FindCircuitNode(id);
         // No assembly: the cable's values are all its own.
         auto cable = std::make_unique<CVoComponent>();
         cable->SetAssemblyID(-1);

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "platform/Text.h"
+#include "resources/StringIds.h"
 #include "support/BundledPanelFixture.h"
+#include "support/ScopedResString.h"
 
 namespace {
 
@@ -64,6 +71,31 @@ TEST_F(ExamplePanelsTest, TheCommercialPanelIsLaidOutAndDrawnWithoutAMessage)
         ASSERT_NE(cabinet, nullptr);
         EXPECT_EQ(panel->SumFrontPlateHeights(top.get()), cabinet->GetInnerHeight());
     }
+}
+
+// The calculation draws the cabinet it measures the cores between the devices on.
+TEST_F(ExamplePanelsTest, TheCoreLengthsOfTheResidentialPanelAreMeasuredOnItsCabinetDrawing)
+{
+    ScopedResString english(IDS_LANGUAGE_CODE, "ENG");
+    panel->SetProperty("PowerLossAutomaticMode", "On");
+    BuildResidentialPanel();
+    panel->AutoLayoutCabinets();
+    ASSERT_TRUE(panel->GetCabinetPages().empty());
+    panel->CalcPowerLoss(1);
+    EXPECT_EQ(panel->GetCabinetPages().size(), 6u);
+    std::set<std::string> lengths;
+    for (const auto& [id, component] : panel->GetComponents()) {
+        const CVoNode* node = panel->FindCircuitNode(id);
+        if (component->GetDeviceType() != DEVTYPE_CIRCUIT_BREAKER || node == nullptr ||
+            node->GetParent() == panel->GetTreeRoot(TREE_CIRCUIT))
+            continue;
+        const std::string length = component->GetProperty("LengthOfCores");
+        lengths.insert(length);
+        EXPECT_EQ(std::fmod(AtoF(length), 25.0), 0.0) << length;
+    }
+    // The breakers stand at different distances from their residual-current breakers.
+    EXPECT_GT(lengths.size(), 1u) << *lengths.begin();
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
 }
 
 }  // namespace

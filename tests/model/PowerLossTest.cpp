@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/Paper.h"
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/PowerLoss.h"
@@ -174,6 +175,19 @@ TEST_F(PowerLossTest, ASecondCalculationGivesTheSameResult)
     panel.CalcPowerLoss(0);
     panel.CalcPowerLoss(1);
     EXPECT_EQ(panel.GetProperties(), first);
+}
+
+TEST_F(PowerLossTest, MissingCabinetDrawingsAreMadeForTheCoreLengthsAndCompleteOnesKept)
+{
+    BuildSmallPanel();
+    ASSERT_TRUE(panel.GetCabinetPages().empty());
+    panel.CalcPowerLoss(1);
+    ASSERT_EQ(panel.GetCabinetPages().size(), 6u);
+    const CVoPaper* lengths = panel.GetCabinetPages()[5].get();
+    panel.CalcPowerLoss(0);
+    panel.CalcPowerLoss(1);
+    ASSERT_EQ(panel.GetCabinetPages().size(), 6u);
+    EXPECT_EQ(panel.GetCabinetPages()[5].get(), lengths);
 }
 
 TEST_F(PowerLossTest, RemovingLeavesNoDerivedValueBehind)

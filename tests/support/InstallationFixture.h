@@ -11,6 +11,7 @@
 #include "drawing/DataSpline.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "model/CableRoutes.h"
 #include "model/Component.h"
 #include "support/ProjectFixture.h"
 
@@ -84,16 +85,10 @@ public:
     // A chain of lines through the points (in mm).
     static std::unique_ptr<CVoDataCollection> Route(const std::vector<CPoint>& pointsMm)
     {
-        auto route = std::make_unique<CVoDataCollection>();
-        for (std::size_t i = 1; i < pointsMm.size(); ++i) {
-            auto line = std::make_unique<CVoDataLine>();
-            line->SetStart(pointsMm[i - 1].x * kMm, pointsMm[i - 1].y * kMm);
-            line->SetEnd(pointsMm[i].x * kMm, pointsMm[i].y * kMm);
-            line->SetPenWidth(CablePenWidth);
-            line->SetPenColor(CablePenColor);
-            route->AddData(std::move(line));
-        }
-        return route;
+        std::vector<CPoint> points;
+        for (const CPoint& point : pointsMm)
+            points.emplace_back(point.x * kMm, point.y * kMm);
+        return MakeCableRoute(points);
     }
 
     // The values of the key on the cable's horizontal segments, in order.

@@ -1,0 +1,10 @@
+#pragma once
+
+class CVoProject;
+
+// The example project of the bundled folder, Projects/Appartamento.vop: a flat on two installation
+// pages, its day area and its night area, with rooms, lights, switches and sockets fed by cables
+// from its 12-circuit panel. Built into the live project, reset and with the shared data of the
+// installation folder loaded (archives and parts catalog), through the model's own operations.
+// False when a part or a generic assembly it needs is missing.
+bool BuildExampleProject(CVoProject& project);
