@@ -16,10 +16,12 @@ namespace {
 
 // The premultiplied copy of PageScreenImage that overlay frames paint from, and the pixels it
 // was made of: a page image stored by other code is noticed by comparing them, which costs far
-// less than converting the pixels again on every frame.
+// less than converting the pixels again on every frame. After a page redraw the copy is the
+// image context the page was rendered into.
 struct PageSurfaceCache {
     CRgbaImage source;
-    CairoSurfacePtr surface;
+    std::unique_ptr<CCairoDC> rendered;
+    CairoSurfacePtr converted;
 };
 
 PageSurfaceCache& PageCache()
@@ -31,29 +33,23 @@ PageSurfaceCache& PageCache()
 cairo_surface_t* PageSurface()
 {
     PageSurfaceCache& cache = PageCache();
-    if (cache.surface == nullptr || cache.source.width != PageScreenImage.width ||
+    if ((cache.rendered == nullptr && cache.converted == nullptr) || cache.source.width != PageScreenImage.width ||
         cache.source.height != PageScreenImage.height || cache.source.pixels != PageScreenImage.pixels) {
         cache.source = PageScreenImage;
-        cache.surface = CreateImageSurface(PageScreenImage);
+        cache.rendered.reset();
+        cache.converted = CreateImageSurface(PageScreenImage);
     }
-    return cache.surface;
+    return cache.rendered != nullptr ? cairo_get_target(cache.rendered->GetCairo()) : cache.converted.Get();
 }
 
-// Stores the pixels of an image context as the page image, with a copy of its surface (the
-// context finishes its own surface when it goes).
-void StorePageImage(CCairoDC& image)
+// Stores the pixels of an image context as the page image and keeps the context as the copy.
+void StorePageImage(std::unique_ptr<CCairoDC> image)
 {
-    PageScreenImage = image.GetImage();
+    PageScreenImage = image->GetImage();
     PageSurfaceCache& cache = PageCache();
     cache.source = PageScreenImage;
-    cairo_surface_t* target = cairo_get_target(image.GetCairo());
-    cairo_surface_flush(target);
-    cache.surface =
-        CairoSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PageScreenImage.width, PageScreenImage.height));
-    const CairoPtr cr(cairo_create(cache.surface));
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, target, 0, 0);
-    cairo_paint(cr);
+    cache.converted.Reset();
+    cache.rendered = std::move(image);
 }
 
 void SetDeviceUnits(CDeviceContext& dc)
@@ -143,10 +139,10 @@ void CVoFuncTool::RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, T
     if (!frame)
         return;
     m_pProject->DrawPage(*frame, rect, nPage, nPageKind);
-    StorePageImage(*frame);
     const int saved = dc.SaveDC();
     PutImage(dc, *frame);
     dc.RestoreDC(saved);
+    StorePageImage(std::move(frame));
     Draw(dc, rect, nPage, nPageKind);
 }
 
