@@ -1,11 +1,102 @@
 #include "editing/FuncTool.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "drawing/ProgramData.h"
 #include "model/Document.h"
+#include "model/Project.h"
+#include "platform/CairoDC.h"
+#include "platform/CairoHandles.h"
 #include "platform/DocumentWindow.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+// The premultiplied copy of PageScreenImage that overlay frames paint from, and the pixels it
+// was made of: a page image stored by other code is noticed by comparing them, which costs far
+// less than converting the pixels again on every frame. After a page redraw the copy is the
+// image context the page was rendered into.
+struct PageSurfaceCache {
+    CRgbaImage source;
+    std::unique_ptr<CCairoDC> rendered;
+    CairoSurfacePtr converted;
+};
+
+PageSurfaceCache& PageCache()
+{
+    static PageSurfaceCache cache;
+    return cache;
+}
+
+cairo_surface_t* PageSurface()
+{
+    PageSurfaceCache& cache = PageCache();
+    if ((cache.rendered == nullptr && cache.converted == nullptr) || cache.source.width != PageScreenImage.width ||
+        cache.source.height != PageScreenImage.height || cache.source.pixels != PageScreenImage.pixels) {
+        cache.source = PageScreenImage;
+        cache.rendered.reset();
+        cache.converted = CreateImageSurface(PageScreenImage);
+    }
+    return cache.rendered != nullptr ? cairo_get_target(cache.rendered->GetCairo()) : cache.converted.Get();
+}
+
+// Stores the pixels of an image context as the page image and keeps the context as the copy.
+void StorePageImage(std::unique_ptr<CCairoDC> image)
+{
+    PageScreenImage = image->GetImage();
+    PageSurfaceCache& cache = PageCache();
+    cache.source = PageScreenImage;
+    cache.converted.Reset();
+    cache.rendered = std::move(image);
+}
+
+void SetDeviceUnits(CDeviceContext& dc)
+{
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+}
+
+// Puts an image context's pixels on the context at (0, 0) in device units; a cairo context takes
+// the surface as it is, any other context the image.
+void PutImage(CDeviceContext& dc, CCairoDC& image)
+{
+    const CSize size = image.GetDeviceSize();
+    const CRect target(0, 0, size.cx, size.cy);
+    SetDeviceUnits(dc);
+    if (auto* cairo = dynamic_cast<CCairoDC*>(&dc))
+        cairo->DrawSurface(cairo_get_target(image.GetCairo()), target);
+    else
+        dc.DrawImage(image.GetImage(), target);
+}
+
+// An image context of the client size for composing off the screen, with the view's mapping so
+// that a tool draws on it as on the view; null, with the message shown, when none can be made.
+std::unique_ptr<CCairoDC> CreateFrame(const CDeviceContext& dc, const CRect& rect, COLORREF background)
+{
+    auto frame = CCairoDC::CreateImage(rect.Width(), rect.Height(), dc.GetPixelsPerInchX(), background);
+    if (!frame) {
+        MessageBox("Error creating compatible device context !!!");
+        return nullptr;
+    }
+    frame->SetMapMode(dc.GetMapMode());
+    frame->SetWindowExt(dc.GetWindowExt().cx, dc.GetWindowExt().cy);
+    frame->SetViewportExt(dc.GetViewportExt().cx, dc.GetViewportExt().cy);
+    frame->SetWindowOrg(dc.GetWindowOrg().x, dc.GetWindowOrg().y);
+    frame->SetViewportOrg(dc.GetViewportOrg().x, dc.GetViewportOrg().y);
+    return frame;
+}
+
+}  // namespace
 
 bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { return true; }
 
-void CVoFuncTool::Draw(CDeviceContext&, const CRect&, int, TreeType) {}
+void CVoFuncTool::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+{
+    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+}
 
 void CVoFuncTool::OnLButtonDown(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint) {}
 
@@ -25,9 +116,35 @@ void CVoFuncTool::OnDragOver(CDeviceContext&, const CRect&, int, TreeType, unsig
 
 void CVoFuncTool::OnChar(CDeviceContext&, const CRect&, int, TreeType, unsigned) {}
 
-void CVoFuncTool::RedrawOverlay(CDeviceContext&, const CRect&, int, TreeType) {}
+void CVoFuncTool::RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+{
+    auto frame = CreateFrame(dc, rect, kPageSurroundColor);
+    if (!frame)
+        return;
+    if (!PageScreenImage.IsEmpty()) {
+        frame->SaveDC();
+        SetDeviceUnits(*frame);
+        frame->DrawSurface(PageSurface(), CRect(0, 0, PageScreenImage.width, PageScreenImage.height));
+        frame->RestoreDC(-1);
+    }
+    Draw(*frame, rect, nPage, nPageKind);
+    const int saved = dc.SaveDC();
+    PutImage(dc, *frame);
+    dc.RestoreDC(saved);
+}
 
-void CVoFuncTool::RedrawPage(CDeviceContext&, const CRect&, int, TreeType) {}
+void CVoFuncTool::RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+{
+    auto frame = CreateFrame(dc, rect, kPageSurroundColor);
+    if (!frame)
+        return;
+    m_pProject->DrawPage(*frame, rect, nPage, nPageKind);
+    const int saved = dc.SaveDC();
+    PutImage(dc, *frame);
+    dc.RestoreDC(saved);
+    StorePageImage(std::move(frame));
+    Draw(dc, rect, nPage, nPageKind);
+}
 
 IPropertyListWindow* GetPropertyListWindow()
 {
@@ -35,13 +152,64 @@ IPropertyListWindow* GetPropertyListWindow()
     return window != nullptr ? window->GetPropertyListWindow() : nullptr;
 }
 
-void SaveScreenImage(CDeviceContext&, const CRect&) {}
+void SaveScreenImage(CDeviceContext& dc, const CRect& rect)
+{
+    // Only an image context can be read back; a window's pixels are unreliable to read on GTK
+    // and Wayland, so there the stored page image stays as the last render left it.
+    auto* cairo = dynamic_cast<CCairoDC*>(&dc);
+    if (cairo == nullptr)
+        return;
+    const CRgbaImage screen = cairo->GetImage();
+    if (screen.IsEmpty())
+        return;
+    CRgbaImage image(rect.Width(), rect.Height());
+    const int width = std::min(image.width, screen.width);
+    const int height = std::min(image.height, screen.height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width * 4],
+                    &screen.pixels[static_cast<std::size_t>(y) * screen.width * 4],
+                    static_cast<std::size_t>(width) * 4);
+    PageScreenImage = std::move(image);
+}
 
-void RestoreScreenImage(CDeviceContext&, const CRect&) {}
+void RestoreScreenImage(CDeviceContext& dc, const CRect&)
+{
+    SetDeviceUnits(dc);
+    if (PageScreenImage.IsEmpty())
+        return;
+    const CRect target(0, 0, PageScreenImage.width, PageScreenImage.height);
+    if (auto* cairo = dynamic_cast<CCairoDC*>(&dc))
+        cairo->DrawSurface(PageSurface(), target);
+    else
+        dc.DrawImage(PageScreenImage, target);
+}
 
-void DrawRubberLine(CDeviceContext&, CPoint, CPoint, bool, bool) {}
+void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart, bool bMarkEnd)
+{
+    const CPoint start = dc.LPtoDP(from);
+    const CPoint end = dc.LPtoDP(to);
+    SetDeviceUnits(dc);
+    const CPen oldPen = dc.SelectPen(CPen(PS_DOT, 1, kHandleColor));
+    dc.MoveTo(start.x, start.y);
+    dc.LineTo(end.x, end.y);
+    dc.SelectPen(oldPen);
+    if (bMarkStart)
+        DrawHandleMark(dc, start);
+    if (bMarkEnd)
+        DrawHandleMark(dc, end);
+}
 
-void DrawHandleMark(CDeviceContext&, CPoint) {}
+void DrawHandleMark(CDeviceContext& dc, CPoint point)
+{
+    const CPoint centre = dc.LPtoDP(point);
+    const int saved = dc.SaveDC();
+    SetDeviceUnits(dc);
+    dc.SelectPen(CPen(PS_SOLID, 1, kHandleColor));
+    dc.SelectBrush(CBrush::Solid(RGB(255, 255, 255)));
+    dc.Ellipse(centre.x - kHandleRadius, centre.y - kHandleRadius, centre.x + kHandleRadius + 1,
+               centre.y + kHandleRadius + 1);
+    dc.RestoreDC(saved);
+}
 
 void UpdateActiveDocViews()
 {

@@ -7,8 +7,6 @@
 
 namespace {
 
-using ToolMaker = std::unique_ptr<CVoFuncTool> (*)(CVoProject* pProject, int nMode);
-
 // A tool whose class is not built yet is made as the select tool; its line below names its maker
 // once it exists.
 std::unique_ptr<CVoFuncTool> MakeSelect(CVoProject* pProject, int)
@@ -25,8 +23,8 @@ struct ToolEntry {
     int nCableRouteMode;
 };
 
-// Indexed by ToolId. The busbar row has no tool.
-constexpr std::array<ToolEntry, 34> kTools{{
+// Indexed by ToolId. The busbar row has no tool. Only the makers change, through ReplaceToolMaker.
+std::array<ToolEntry, 34> Tools{{
     {MakeSelect, TOOL_SELECT, 0, -1},
     {MakeSelect, TOOL_PAN, 0, -1},
     {MakeSelect, TOOL_MEASURE, 0, -1},
@@ -63,13 +61,24 @@ constexpr std::array<ToolEntry, 34> kTools{{
     {MakeSelect, TOOL_UNGROUP, 0, -1},
 }};
 
+bool IsTableRow(int nToolId) noexcept { return nToolId >= 0 && nToolId < static_cast<int>(Tools.size()); }
+
 }  // namespace
+
+ToolMaker ReplaceToolMaker(int nToolId, ToolMaker maker)
+{
+    if (!IsTableRow(nToolId))
+        return nullptr;
+    ToolMaker old = Tools[nToolId].make;
+    Tools[nToolId].make = maker;
+    return old;
+}
 
 CreatedTool CreateFuncTool(int nToolId, CVoProject* pProject)
 {
-    if (nToolId < 0 || nToolId >= static_cast<int>(kTools.size()) || kTools[nToolId].make == nullptr)
+    if (!IsTableRow(nToolId) || Tools[nToolId].make == nullptr)
         return {};
-    const ToolEntry& entry = kTools[nToolId];
+    const ToolEntry& entry = Tools[nToolId];
     if (entry.nCableRouteMode >= 0)
         CableRouteMode = entry.nCableRouteMode;
     return {entry.make(pProject, entry.nMode), entry.nRecordedId};

@@ -128,17 +128,21 @@ CVoDoc::~CVoDoc()
     PageScreenImage = CRgbaImage();
 }
 
+// The pointer is cleared before the tool goes, so that a repaint its destructor causes finds no
+// tool rather than a freed one.
 void CVoDoc::DeleteTool() { m_pFuncTool.reset(); }
 
 void CVoDoc::InstallSelectTool()
 {
-    m_pFuncTool = std::make_unique<CVoFuncToolSelect>(&m_project);
+    m_pFuncTool = CreateFuncTool(TOOL_SELECT, &m_project).pTool;
     m_nToolId = TOOL_SELECT;
 }
 
 bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId,
                      bool bOneShot)
 {
+    // The old tool goes before the new one is made: the making may repaint, which then sees no
+    // tool. A one-shot tool works in its constructor with the old tool still current.
     if (!bOneShot)
         DeleteTool();
     if (nToolId == TOOL_BUSBAR)

@@ -1108,38 +1108,67 @@ bool CCairoDC::DrawImage(const CRgbaImage& image, const CRect& rect)
 {
     if (image.IsEmpty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return false;
-    DevPoint a = ToDevice(rect.TopLeft());
-    DevPoint b = ToDevice(rect.BottomRight());
+    DeviceTarget target;
+    if (!FindDeviceTarget(rect, target))
+        return true;
+    const CairoSurfacePtr surface = CreateImageSurface(image);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return false;
+    PaintSurface(surface, image.width, image.height, target);
+    return true;
+}
+
+bool CCairoDC::DrawSurface(cairo_surface_t* surface, const CRect& rect)
+{
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    if (width <= 0 || height <= 0)
+        return false;
+    DeviceTarget target;
+    if (FindDeviceTarget(rect, target))
+        PaintSurface(surface, width, height, target);
+    return true;
+}
+
+bool CCairoDC::FindDeviceTarget(const CRect& rect, DeviceTarget& target) const
+{
+    DevPoint& a = target.a;
+    DevPoint& b = target.b;
+    a = ToDevice(rect.TopLeft());
+    b = ToDevice(rect.BottomRight());
     if (a.x > b.x)
         std::swap(a.x, b.x);
     if (a.y > b.y)
         std::swap(a.y, b.y);
     if (b.x - a.x <= 0.0 || b.y - a.y <= 0.0)
-        return true;
+        return false;
     Box visible;
     SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
-    if (!Box{a.x, a.y, b.x, b.y}.Intersects(visible.l, visible.t, visible.r, visible.b))
-        return true;
+    target.visible = {visible.l, visible.t};
+    target.visibleEnd = {visible.r, visible.b};
+    return Box{a.x, a.y, b.x, b.y}.Intersects(visible.l, visible.t, visible.r, visible.b);
+}
 
-    const CairoSurfacePtr surface = CreateImageSurface(image);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-        return false;
-
+void CCairoDC::PaintSurface(cairo_surface_t* surface, int width, int height, const DeviceTarget& target)
+{
+    const DevPoint a = target.a, b = target.b;
     const CairoPatternPtr pattern(cairo_pattern_create_for_surface(surface));
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, image.width / (b.x - a.x), image.height / (b.y - a.y));
+    cairo_matrix_init_scale(&matrix, width / (b.x - a.x), height / (b.y - a.y));
     cairo_matrix_translate(&matrix, -a.x, -a.y);
     cairo_pattern_set_matrix(pattern, &matrix);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     // Only the visible part goes to cairo, so that a huge image rectangle stays in range.
-    const double l = std::max(a.x, visible.l), t = std::max(a.y, visible.t);
-    const double r = std::min(b.x, visible.r), btm = std::min(b.y, visible.b);
+    const double l = std::max(a.x, target.visible.x), t = std::max(a.y, target.visible.y);
+    const double r = std::min(b.x, target.visibleEnd.x), btm = std::min(b.y, target.visibleEnd.y);
     cairo_save(m_cr);
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, l, t, r - l, btm - t);
     cairo_set_source(m_cr, pattern);
     cairo_fill(m_cr);
     cairo_restore(m_cr);
-    return true;
 }

@@ -63,6 +63,9 @@ public:
     CSize GetTextExtent(std::string_view text) const override;
     bool FindFont(const std::string& faceName, CFont& font) const override;
     bool DrawImage(const CRgbaImage& image, const CRect& rect) override;
+    // An image surface (premultiplied, as cairo keeps it) stretched into the rectangle like
+    // DrawImage; it spares the conversion of the pixels when the same image is put many times.
+    bool DrawSurface(cairo_surface_t* surface, const CRect& rect);
     bool EndPage() override;
 
     struct DevPoint {
@@ -75,6 +78,11 @@ protected:
 
 private:
     enum class ArcKind { Arc, Pie, Chord, Ellipse };
+    // Where an image rectangle lands on the device, and the visible area it is cut to.
+    struct DeviceTarget {
+        DevPoint a, b;
+        DevPoint visible, visibleEnd;
+    };
 
     CCairoDC(CairoPtr cr, CairoSurfacePtr ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing);
     // A PDF or SVG page of the size, made by the cairo surface constructor of that format.
@@ -91,6 +99,9 @@ private:
     void StrokePath(const std::vector<DevPoint>& points, bool closed);
     bool DrawArcShape(ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
     void SafeRect(double margin, double& l, double& t, double& r, double& b) const noexcept;
+    // False when the rectangle is empty or off the visible area, so nothing is drawn.
+    bool FindDeviceTarget(const CRect& rect, DeviceTarget& target) const;
+    void PaintSurface(cairo_surface_t* surface, int width, int height, const DeviceTarget& target);
     cairo_pattern_t* HatchPattern(const CBrush& brush);
 
     // The surface outlives the context drawing on it.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 CairoSurfacePtr CreateImageSurface(const CRgbaImage& image)
 {
@@ -39,6 +40,23 @@ CRgbaImage ImageOfSurface(cairo_surface_t* surface)
         return image;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint8_t* rowOut = &image.pixels[static_cast<std::size_t>(y) * w * 4];
+        // Rendered pages are opaque almost everywhere: such a row needs no division and no
+        // branch, which lets the compiler vectorise it.
+        std::uint32_t alphas = 0xFF000000u;
+        if (format == CAIRO_FORMAT_ARGB32) {
+            for (int x = 0; x < w; ++x)
+                alphas &= row[x];
+        }
+        if ((alphas & 0xFF000000u) == 0xFF000000u) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t px = row[x];
+                const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8),
+                                              static_cast<std::uint8_t>(px), 0xFF};
+                std::memcpy(rowOut + static_cast<std::ptrdiff_t>(x) * 4, rgba, 4);
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const std::uint32_t px = row[x];
             unsigned a = format == CAIRO_FORMAT_ARGB32 ? (px >> 24) & 0xFF : 0xFF;

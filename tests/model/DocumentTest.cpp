@@ -13,7 +13,6 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/RecentFiles.h"
-#include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
@@ -73,13 +72,6 @@ protected:
         ASSERT_TRUE(fs::exists(path));
     }
 
-    void Tool(int nToolId, bool bOneShot) { ASSERT_TRUE(SetTool(nToolId, bOneShot)); }
-    bool SetTool(int nToolId, bool bOneShot)
-    {
-        return m_pDocument->SetTool(m_dc, CRect(0, 0, 800, 600), 0, TREE_INSTALLATION, CPoint(10, 10), nToolId,
-                                    bOneShot);
-    }
-
     CVoDoc& Document() { return *m_pDocument; }
 
     fs::path m_folder;
@@ -88,7 +80,6 @@ protected:
                                                                std::make_unique<MemorySettingsStore>()};
     RecordingPrompt prompts;
     RecordingDocumentWindow window;
-    CRecordingDC m_dc;
     std::unique_ptr<CVoDoc> m_pDocument;
 };
 
@@ -100,68 +91,6 @@ TEST_F(DocumentTest, StartsOnTheSelectToolWithNoViewAndAnEmptyPageImage)
     EXPECT_EQ(Document().GetViewId(), 0);
     EXPECT_TRUE(PageScreenImage.IsEmpty());
     EXPECT_FALSE(Document().IsModified());
-}
-
-TEST_F(DocumentTest, SetToolRecordsTheIdOfTheTable)
-{
-    struct Case {
-        int nToolId;
-        int nRecorded;
-    };
-    for (const Case& c : {Case{TOOL_PAN, 1}, Case{TOOL_ZOOM, 5}, Case{TOOL_ROTATE_RIGHT, 13},
-                          Case{TOOL_ROTATE_LEFT, 13}, Case{TOOL_MIRROR_VERTICAL, 15}, Case{TOOL_MIRROR_HORIZONTAL, 15},
-                          Case{TOOL_ADD, 28}, Case{TOOL_UNGROUP, 33}}) {
-        Tool(c.nToolId, false);
-        EXPECT_EQ(Document().GetToolId(), c.nRecorded) << c.nToolId;
-        ASSERT_NE(Document().GetFuncTool(), nullptr);
-        EXPECT_EQ(Document().GetFuncTool()->GetProject(), &Document().m_project);
-    }
-}
-
-TEST_F(DocumentTest, CableToolsSetTheRouteModeBeforeTheyAreMade)
-{
-    ScopedOverride<int> mode(CableRouteMode, -1);
-    struct Case {
-        int nToolId;
-        int nMode;
-    };
-    for (const Case& c : {Case{TOOL_CABLE_LINEAR, 1}, Case{TOOL_CABLE_ORTHOGONAL, 0}, Case{TOOL_CABLE_CURVED, 2},
-                          Case{TOOL_CABLE_SPLINE, 3}}) {
-        Tool(c.nToolId, false);
-        EXPECT_EQ(CableRouteMode, c.nMode) << c.nToolId;
-        EXPECT_EQ(Document().GetToolId(), c.nToolId);
-    }
-    Tool(TOOL_PAN, false);
-    EXPECT_EQ(CableRouteMode, 3) << "other tools leave the mode alone";
-}
-
-TEST_F(DocumentTest, OneShotToolLeavesThePreviousToolAndIdCurrent)
-{
-    Tool(TOOL_ADD, false);
-    const CVoFuncTool* add = Document().GetFuncTool();
-    for (int nToolId : {TOOL_ROTATE_LEFT, TOOL_MIRROR_HORIZONTAL, TOOL_UNCONNECT, TOOL_GROUP, TOOL_UNGROUP}) {
-        Tool(nToolId, true);
-        EXPECT_EQ(Document().GetFuncTool(), add) << nToolId;
-        EXPECT_EQ(Document().GetToolId(), TOOL_ADD) << nToolId;
-    }
-}
-
-TEST_F(DocumentTest, IdsWithoutAToolEndOnANewSelectTool)
-{
-    for (bool bOneShot : {false, true}) {
-        for (int nToolId : {-1, 34, 1000, static_cast<int>(TOOL_BUSBAR)}) {
-            Tool(TOOL_PAN, false);
-            prompts.Clear();
-            EXPECT_TRUE(SetTool(nToolId, bOneShot));
-            // In one-shot mode too: the old tool is gone, not put back.
-            EXPECT_EQ(Document().GetToolId(), TOOL_SELECT) << nToolId;
-            EXPECT_NE(dynamic_cast<CVoFuncToolSelect*>(Document().GetFuncTool()), nullptr);
-            if (nToolId == TOOL_BUSBAR)
-                EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Implementation of Insert Busbar is missing..."});
-            else
-                EXPECT_TRUE(prompts.Empty());
-        }
-    }
 }
 
 TEST_F(DocumentTest, SwitchViewCreatesTheViewOfTheTableWithItsCaption)

@@ -35,6 +35,8 @@ public:
     int nSwitchesEnded = 0;
     int nWaitCursors = 0;
     int nViewUpdates = 0;
+    std::vector<CursorShape> cursors;
+    std::vector<CPoint> cursorPoints;
     std::string strTitle;
     bool bModified = false;
     bool m_bHasView;
@@ -65,6 +67,8 @@ private:
         void BeginWaitCursor() override { ++m_owner.nWaitCursors; }
         void EndWaitCursor() override {}
         void UpdateAllViews() override { ++m_owner.nViewUpdates; }
+        void SetCursor(CursorShape shape) override { m_owner.cursors.push_back(shape); }
+        void SetCursorToViewPoint(CPoint point) override { m_owner.cursorPoints.push_back(point); }
         void ShowDocumentTitle(const std::string& strTitle, bool bModified) override
         {
             m_owner.strTitle = strTitle;

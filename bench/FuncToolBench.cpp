@@ -1,0 +1,109 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "bench/BenchAssemblies.h"
+#include "drawing/DataPolygon.h"
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "editing/FuncTool.h"
+#include "model/Node.h"
+#include "model/Project.h"
+#include "platform/CairoDC.h"
+
+namespace {
+
+constexpr int kMm = UnitsPerMm;
+constexpr std::uint16_t kOutlet = 1;
+constexpr int kSymbols = 5000;
+constexpr int kColumns = 100;
+const CRect kView(0, 0, 1920, 1080);
+
+// One installation page of 20 x 10 m with 5,000 outlets on a grid of 200 mm, the whole page in
+// a full-HD view.
+struct CrowdedPage {
+    CrowdedPage()
+    {
+        AddBenchAssembly(project, kOutlet, "Consumer", {{"Image", "Outlet.xml"}, {"Prefix", "X"}});
+        project.SetProperty("GeneralAutomaticAnnotation", "Off");
+        auto page = std::make_unique<CVoPaper>();
+        page->SetPageSize(20000 * kMm, 10000 * kMm);
+        project.m_arrInstallationPages.push_back(std::move(page));
+        project.m_nCurrentInstallationPage = 0;
+        auto symbol = std::make_unique<CVoDataCollection>();
+        symbol->AddData(CVoDataPolygon::CreateRectangle(-50 * kMm, 30 * kMm, 50 * kMm, -30 * kMm, true, RGB(0, 0, 0),
+                                                        RGB(255, 255, 255), 300));
+        SymbolMap["outlet"] = std::move(symbol);
+        CVoPaper& sheet = *project.GetCurrentInstallationPage();
+        for (int i = 0; i < kSymbols; ++i) {
+            const CVoNode* node = project.AddInstallationObject(kOutlet, -1);
+            sheet.FindSymbolInstance(node->GetID())
+                ->Offset((i % kColumns) * 200 * kMm + 100 * kMm, (i / kColumns) * 200 * kMm + 100 * kMm);
+        }
+    }
+    ~CrowdedPage() { SymbolMap.erase("outlet"); }
+    CrowdedPage(const CrowdedPage&) = delete;
+    CrowdedPage& operator=(const CrowdedPage&) = delete;
+
+    CVoProject project;
+};
+
+// A tool's pointer feedback: a rubber line from the page's corner to a moving end.
+class RubberLineTool : public CVoFuncTool {
+public:
+    using CVoFuncTool::CVoFuncTool;
+    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override
+    {
+        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+        DrawRubberLine(dc, CPoint(0, 0), m_end, true, true);
+    }
+    void MoveEnd() { m_end = CPoint((m_end.x + 37 * kMm) % (20000 * kMm), (m_end.y + 23 * kMm) % (10000 * kMm)); }
+
+private:
+    CPoint m_end{5000 * kMm, 5000 * kMm};
+};
+
+// Baseline: the page drawn straight into a cairo image of the view's size.
+void BM_PageStraightIntoCairo(benchmark::State& state)
+{
+    CrowdedPage page;
+    for (auto _ : state) {
+        auto dc = CCairoDC::CreateImage(kView.Width(), kView.Height(), 96, kPageSurroundColor);
+        page.project.DrawPage(*dc, kView, 0, TREE_INSTALLATION);
+        benchmark::DoNotOptimize(dc->GetCairo());
+    }
+}
+BENCHMARK(BM_PageStraightIntoCairo)->Unit(benchmark::kMillisecond);
+
+// A full redraw: the page rendered into the stored page image, put on the view, the tool over it.
+void BM_RedrawPage(benchmark::State& state)
+{
+    CrowdedPage page;
+    RubberLineTool tool(&page.project);
+    auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
+    for (auto _ : state) {
+        tool.MoveEnd();
+        tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+    }
+    PageScreenImage = CRgbaImage();
+}
+BENCHMARK(BM_RedrawPage)->Unit(benchmark::kMillisecond);
+
+// One feedback frame: the stored page image and the moved rubber line composed and put on the view.
+void BM_OverlayFrame(benchmark::State& state)
+{
+    CrowdedPage page;
+    RubberLineTool tool(&page.project);
+    auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
+    tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+    for (auto _ : state) {
+        tool.MoveEnd();
+        tool.RedrawOverlay(*view, kView, 0, TREE_INSTALLATION);
+    }
+    PageScreenImage = CRgbaImage();
+}
+BENCHMARK(BM_OverlayFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

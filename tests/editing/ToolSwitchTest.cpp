@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/ProgramData.h"
+#include "editing/FuncToolSelect.h"
+#include "editing/ToolFactory.h"
+#include "model/Document.h"
+#include "model/ModelClasses.h"
+#include "platform/RecordingDC.h"
+#include "support/RecordingDocumentWindow.h"
+#include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
+
+namespace {
+
+// What the recording tools saw: the document's current tool when one was made and when one was
+// destroyed, the starts and the modes.
+struct ToolLog {
+    std::vector<const CVoFuncTool*> currentAtMake;
+    std::vector<const CVoFuncTool*> currentAtDestroy;
+    std::vector<const CVoFuncTool*> started;
+    std::vector<CPoint> startPoints;
+    std::vector<int> modes;
+    // Start answers these in turn, then true.
+    std::deque<bool> startResults;
+};
+ToolLog Log;
+
+const CVoFuncTool* CurrentTool()
+{
+    return CVoDoc::GetActive() != nullptr ? CVoDoc::GetActive()->GetFuncTool() : nullptr;
+}
+
+class CRecordingTool : public CVoFuncTool {
+public:
+    CRecordingTool(CVoProject* pProject, int nMode) : CVoFuncTool(pProject)
+    {
+        Log.currentAtMake.push_back(CurrentTool());
+        Log.modes.push_back(nMode);
+    }
+    ~CRecordingTool() override { Log.currentAtDestroy.push_back(CurrentTool()); }
+
+    bool Start(CDeviceContext&, const CRect&, int, TreeType, CPoint point) override
+    {
+        Log.started.push_back(this);
+        Log.startPoints.push_back(point);
+        if (Log.startResults.empty())
+            return true;
+        const bool result = Log.startResults.front();
+        Log.startResults.pop_front();
+        return result;
+    }
+};
+
+std::unique_ptr<CVoFuncTool> MakeRecording(CVoProject* pProject, int nMode)
+{
+    return std::make_unique<CRecordingTool>(pProject, nMode);
+}
+
+// Puts a maker in a row of the tool table for the scope and the old one back at its end.
+class ScopedToolMaker {
+public:
+    ScopedToolMaker(int nToolId, ToolMaker maker) : m_nToolId(nToolId), m_old(ReplaceToolMaker(nToolId, maker)) {}
+    ~ScopedToolMaker() { ReplaceToolMaker(m_nToolId, m_old); }
+    ScopedToolMaker(const ScopedToolMaker&) = delete;
+    ScopedToolMaker& operator=(const ScopedToolMaker&) = delete;
+
+private:
+    int m_nToolId;
+    ToolMaker m_old;
+};
+
+const CPoint kMouse(37, 41);
+
+class ToolSwitchTest : public ::testing::Test {
+protected:
+    ToolSwitchTest()
+    {
+        RegisterModelClasses();
+        Log = {};
+        m_pDocument = std::make_unique<CVoDoc>();
+    }
+    ~ToolSwitchTest() override
+    {
+        m_pDocument.reset();
+        Log = {};
+    }
+
+    bool SetTool(int nToolId, bool bOneShot)
+    {
+        return m_pDocument->SetTool(m_dc, CRect(0, 0, 800, 600), 0, TREE_INSTALLATION, kMouse, nToolId, bOneShot);
+    }
+    void Tool(int nToolId, bool bOneShot) { ASSERT_TRUE(SetTool(nToolId, bOneShot)); }
+
+    CVoDoc& Document() { return *m_pDocument; }
+    bool IsRecording(const CVoFuncTool* tool) const { return dynamic_cast<const CRecordingTool*>(tool) != nullptr; }
+
+    RecordingPrompt prompts;
+    RecordingDocumentWindow window;
+    CRecordingDC m_dc;
+    std::unique_ptr<CVoDoc> m_pDocument;
+};
+
+TEST_F(ToolSwitchTest, SetToolRecordsTheIdOfTheTable)
+{
+    struct Case {
+        int nToolId;
+        int nRecorded;
+    };
+    for (const Case& c : {Case{TOOL_PAN, 1}, Case{TOOL_ZOOM, 5}, Case{TOOL_ROTATE_RIGHT, 13},
+                          Case{TOOL_ROTATE_LEFT, 13}, Case{TOOL_MIRROR_VERTICAL, 15}, Case{TOOL_MIRROR_HORIZONTAL, 15},
+                          Case{TOOL_ADD, 28}, Case{TOOL_UNGROUP, 33}}) {
+        Tool(c.nToolId, false);
+        EXPECT_EQ(Document().GetToolId(), c.nRecorded) << c.nToolId;
+        ASSERT_NE(Document().GetFuncTool(), nullptr);
+        EXPECT_EQ(Document().GetFuncTool()->GetProject(), &Document().m_project);
+    }
+}
+
+TEST_F(ToolSwitchTest, RotationAndMirrorRowsGiveTheirMakerTheDirection)
+{
+    ScopedToolMaker right(TOOL_ROTATE_RIGHT, MakeRecording);
+    ScopedToolMaker left(TOOL_ROTATE_LEFT, MakeRecording);
+    ScopedToolMaker vertical(TOOL_MIRROR_VERTICAL, MakeRecording);
+    ScopedToolMaker horizontal(TOOL_MIRROR_HORIZONTAL, MakeRecording);
+    for (int nToolId : {TOOL_ROTATE_RIGHT, TOOL_ROTATE_LEFT, TOOL_MIRROR_VERTICAL, TOOL_MIRROR_HORIZONTAL})
+        Tool(nToolId, true);
+    EXPECT_EQ(Log.modes, (std::vector<int>{0, 1, 0, 1}));
+}
+
+TEST_F(ToolSwitchTest, CableToolsSetTheRouteModeBeforeTheyAreMade)
+{
+    ScopedOverride<int> mode(CableRouteMode, -1);
+    struct Case {
+        int nToolId;
+        int nMode;
+    };
+    for (const Case& c : {Case{TOOL_CABLE_LINEAR, 1}, Case{TOOL_CABLE_ORTHOGONAL, 0}, Case{TOOL_CABLE_CURVED, 2},
+                          Case{TOOL_CABLE_SPLINE, 3}}) {
+        Tool(c.nToolId, false);
+        EXPECT_EQ(CableRouteMode, c.nMode) << c.nToolId;
+        EXPECT_EQ(Document().GetToolId(), c.nToolId);
+    }
+    Tool(TOOL_PAN, false);
+    EXPECT_EQ(CableRouteMode, 3) << "other tools leave the mode alone";
+}
+
+TEST_F(ToolSwitchTest, AToolIsStartedAtTheLastMousePosition)
+{
+    ScopedToolMaker line(TOOL_DRAW_LINE, MakeRecording);
+    Tool(TOOL_DRAW_LINE, false);
+    ASSERT_EQ(Log.started.size(), 1u);
+    EXPECT_EQ(Log.started[0], Document().GetFuncTool());
+    EXPECT_EQ(Log.startPoints[0], kMouse);
+    EXPECT_EQ(Document().GetToolId(), TOOL_DRAW_LINE);
+}
+
+TEST_F(ToolSwitchTest, TheOldToolIsGoneAndNoToolCurrentWhileTheNewOneIsMade)
+{
+    ScopedToolMaker pan(TOOL_PAN, MakeRecording);
+    ScopedToolMaker line(TOOL_DRAW_LINE, MakeRecording);
+    Tool(TOOL_PAN, false);
+    Log.currentAtMake.clear();
+    Tool(TOOL_DRAW_LINE, false);
+    // A repaint from the old tool's destructor or the new tool's constructor finds no tool.
+    EXPECT_EQ(Log.currentAtDestroy, (std::vector<const CVoFuncTool*>{nullptr}));
+    EXPECT_EQ(Log.currentAtMake, (std::vector<const CVoFuncTool*>{nullptr}));
+}
+
+TEST_F(ToolSwitchTest, StartFailingFallsBackToANewSelectToolAndItsStart)
+{
+    ScopedToolMaker select(TOOL_SELECT, MakeRecording);
+    ScopedToolMaker pan(TOOL_PAN, MakeRecording);
+    ScopedToolMaker line(TOOL_DRAW_LINE, MakeRecording);
+    struct Case {
+        int nToolId;
+        bool bSelectStarts;
+    };
+    for (const Case& c :
+         {Case{TOOL_SELECT, true}, Case{TOOL_PAN, true}, Case{TOOL_DRAW_LINE, true}, Case{TOOL_DRAW_LINE, false}}) {
+        Tool(TOOL_ZOOM, false);
+        Log = {};
+        Log.startResults = {false, c.bSelectStarts};
+        EXPECT_EQ(SetTool(c.nToolId, false), c.bSelectStarts) << c.nToolId;
+        EXPECT_EQ(Document().GetToolId(), TOOL_SELECT) << c.nToolId;
+        // Two tools made: the failed one, destroyed, and the select tool, current and started.
+        ASSERT_EQ(Log.started.size(), 2u) << c.nToolId;
+        EXPECT_EQ(Log.currentAtDestroy.size(), 1u) << c.nToolId;
+        EXPECT_EQ(Log.started[1], Document().GetFuncTool()) << c.nToolId;
+        EXPECT_EQ(Log.startPoints[1], kMouse) << c.nToolId;
+    }
+}
+
+TEST_F(ToolSwitchTest, OneShotToolLeavesThePreviousToolAndIdCurrent)
+{
+    Tool(TOOL_ADD, false);
+    const CVoFuncTool* add = Document().GetFuncTool();
+    for (int nToolId : {TOOL_ROTATE_LEFT, TOOL_MIRROR_HORIZONTAL, TOOL_UNCONNECT, TOOL_GROUP, TOOL_UNGROUP}) {
+        Tool(nToolId, true);
+        EXPECT_EQ(Document().GetFuncTool(), add) << nToolId;
+        EXPECT_EQ(Document().GetToolId(), TOOL_ADD) << nToolId;
+    }
+}
+
+TEST_F(ToolSwitchTest, AOneShotToolWorksWithTheOldToolCurrentAndIsNeverStarted)
+{
+    ScopedToolMaker group(TOOL_GROUP, MakeRecording);
+    Tool(TOOL_ADD, false);
+    const CVoFuncTool* add = Document().GetFuncTool();
+    Tool(TOOL_GROUP, true);
+    EXPECT_EQ(Log.currentAtMake, (std::vector<const CVoFuncTool*>{add}));
+    EXPECT_EQ(Log.currentAtDestroy, (std::vector<const CVoFuncTool*>{add}));
+    EXPECT_TRUE(Log.started.empty());
+    EXPECT_EQ(Document().GetFuncTool(), add);
+}
+
+TEST_F(ToolSwitchTest, IdsWithoutAToolGiveTheSelectToolWithoutStart)
+{
+    ScopedToolMaker select(TOOL_SELECT, MakeRecording);
+    for (bool bOneShot : {false, true}) {
+        for (int nToolId : {-1, 34, 1000, static_cast<int>(TOOL_BUSBAR)}) {
+            Tool(TOOL_PAN, false);
+            prompts.Clear();
+            Log = {};
+            EXPECT_TRUE(SetTool(nToolId, bOneShot));
+            // In one-shot mode too: the old tool is gone, not put back.
+            EXPECT_EQ(Document().GetToolId(), TOOL_SELECT) << nToolId;
+            EXPECT_TRUE(IsRecording(Document().GetFuncTool())) << nToolId;
+            EXPECT_TRUE(Log.started.empty()) << nToolId;
+            if (nToolId == TOOL_BUSBAR)
+                EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Implementation of Insert Busbar is missing..."});
+            else
+                EXPECT_TRUE(prompts.Empty());
+        }
+    }
+}
+
+TEST_F(ToolSwitchTest, ReplacingAMakerAnswersTheOldOneAndNothingOutsideTheTable)
+{
+    const ToolMaker original = ReplaceToolMaker(TOOL_PAN, MakeRecording);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(ReplaceToolMaker(TOOL_PAN, original), MakeRecording);
+    EXPECT_EQ(ReplaceToolMaker(TOOL_BUSBAR, nullptr), nullptr) << "the busbar row has no maker";
+    EXPECT_EQ(ReplaceToolMaker(-1, MakeRecording), nullptr);
+    EXPECT_EQ(ReplaceToolMaker(34, MakeRecording), nullptr);
+    Tool(TOOL_PAN, false);
+    EXPECT_FALSE(IsRecording(Document().GetFuncTool()));
+}
+
+}  // namespace
