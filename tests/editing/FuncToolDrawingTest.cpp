@@ -193,6 +193,9 @@ TEST_F(FuncToolDrawingTest, RedrawOverlaySeesAPageImageChangedInPlace)
 
 TEST_F(FuncToolDrawingTest, RedrawPageStoresTheRenderedPageAndTheOverlayFramesMatchIt)
 {
+    // The title block shows the project's date, which would otherwise be today's.
+    project.SetProperty("Date", "15-Dec-2026");
+    project.RebuildPages(TREE_INSTALLATION);
     project.m_nSelectedInstallationId = outlets[0];
     RubberLineTool tool(&project, ReferenceOf(outlets[0]), ReferenceOf(outlets[2]), true);
     auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height(), 96, kWhite);
