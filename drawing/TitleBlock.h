@@ -32,6 +32,23 @@ constexpr CPoint CircuitCellCentre(int nColumn, int nLevel) noexcept
             CircuitGridTop - CircuitBlockHeight / 2 - nLevel * CircuitBlockHeight};
 }
 
+// The label rows shown under a circuit page's grid: nCount defines, from index nFirst to the last.
+// The band holds CircuitRowCount rows, and with symbol labels the symbols carry the first rows
+// themselves and the page keeps the last four; the first defines give way.
+inline constexpr int CircuitSymbolLabelRowCount = 4;
+
+struct CircuitLabelRows {
+    int nFirst;
+    int nCount;
+};
+
+constexpr CircuitLabelRows GetCircuitLabelRows(int nDefines, bool bSymbolLabels) noexcept
+{
+    const int room = bSymbolLabels ? CircuitSymbolLabelRowCount : CircuitRowCount;
+    const int shown = nDefines < room ? nDefines : room;
+    return {nDefines - shown, shown};
+}
+
 // Kinds of title block: circuit-diagram pages carry the column band, the earth bus and the
 // label rows; every other page a plain frame.
 enum TitleBlockKind : int {

@@ -28,20 +28,10 @@ constexpr int kGridRight = CircuitGridLeft + CircuitColumnCount * CircuitColumnW
 // The bottom of the cell grid, where the outgoing lines meet the label band.
 constexpr int kGridBottom = CircuitGridTop - CircuitBlockCount * CircuitBlockHeight - 2 * kMargin;
 constexpr int kOutputLabelDataId = -2000;
-// With symbol labels the symbols carry the first rows themselves; the page keeps the last four.
-constexpr int kSymbolLabelRows = 4;
 constexpr int kSummarySize = 7 * UnitsPerMm;
 
 constexpr int LevelTop(int nLevel) { return CircuitGridTop - nLevel * CircuitBlockHeight; }
 constexpr int ColumnCentre(int nColumn) { return CircuitCellCentre(nColumn, 0).x; }
-
-// The label rows shown below the outputs: the defines from the first shown to the last. The band
-// holds eight rows, so of more defines only the last eight are shown, as on the page's own
-// row labels.
-int FirstShownDefine(int nDefines, bool bSymbolLabels)
-{
-    return nDefines - std::min(nDefines, bSymbolLabels ? kSymbolLabelRows : CircuitRowCount);
-}
 
 // The centre height of label row i of n defines: the last define sits on the lowest row.
 int LabelRowCentre(int nRow, int nDefines)
@@ -55,6 +45,12 @@ void AddLine(CVoDataCollection& target, int x1, int y1, int x2, int y2)
     line->SetStart(x1, y1);
     line->SetEnd(x2, y2);
     target.AddData(std::move(line));
+}
+
+bool HoldsSymbol(const CVoPaper& page)
+{
+    return std::any_of(page.GetObjects().begin(), page.GetObjects().end(),
+                       [](const auto& object) { return object->GetDataID() == DATAID_SYMBOL_INSTANCE; });
 }
 
 bool IsChildOf(const CVoNode& parent, int nID)
@@ -172,6 +168,7 @@ CVoPaper* CVoPanel::DrawCircuitNode(const CVoNode* pNode, CVoPaper* pPage, int& 
         return pPage;
     const int defines = static_cast<int>(PropertyGridDefines.size());
     const bool symbolLabels = IsGeneralIncludeSymbolLabels();
+    const CircuitLabelRows labelRows = GetCircuitLabelRows(defines, symbolLabels);
     const std::size_t count = pNode->GetChildCount();
     for (std::size_t index = 0; index < count; ++index) {
         const CVoNode* child = pNode->GetChild(index);
@@ -198,16 +195,21 @@ CVoPaper* CVoPanel::DrawCircuitNode(const CVoNode* pNode, CVoPaper* pPage, int& 
             AddLine(*pPage, ColumnCentre(nColumn), LevelTop(from), ColumnCentre(nColumn), kGridBottom);
         }
 
+        // Below the last level the children go on a page of their own, which serves a page break
+        // as well: breaking first would leave a page of references only, and references drawn
+        // below the grid.
+        if (nLevel >= CircuitBlockCount) {
+            DrawSubtreeOnNewPage(pNode);
+            return pPage;
+        }
+        // A page that holds no device yet, as an overflow page begins, is the new page a break
+        // asks for.
         const CVoComponent* component = child->GetComponent(m_mapComponents);
-        if (component != nullptr && component->IsPageBreak())
+        if (component != nullptr && component->IsPageBreak() && HoldsSymbol(*pPage))
             nColumn = CircuitColumnCount;
         if (nColumn >= CircuitColumnCount) {
             pPage = ContinueOnNextPage(child, *pPage, nLevel);
             nColumn = 0;
-        }
-        if (nLevel >= CircuitBlockCount) {
-            DrawSubtreeOnNewPage(pNode);
-            return pPage;
         }
 
         const CPoint centre = CircuitCellCentre(nColumn, nLevel);
@@ -217,7 +219,7 @@ CVoPaper* CVoPanel::DrawCircuitNode(const CVoNode* pNode, CVoPaper* pPage, int& 
         cell.nPage = pPage->GetPageID();
 
         if (type == DEVTYPE_OUTPUT && symbol != nullptr) {
-            for (int row = FirstShownDefine(defines, symbolLabels); row < defines; ++row) {
+            for (int row = labelRows.nFirst; row < defines; ++row) {
                 auto text = std::make_unique<CVoDataText>();
                 const auto rule = PropertyGridRules.find(PropertyGridDefines[static_cast<std::size_t>(row)]);
                 text->SetFormula(rule != PropertyGridRules.end() ? rule->second : std::string());
@@ -239,9 +241,8 @@ CVoPaper* CVoPanel::DrawCircuitNode(const CVoNode* pNode, CVoPaper* pPage, int& 
         } else {
             // The drop line ends where the first label row shown begins, whatever the number of
             // defines.
-            const int shown = defines - FirstShownDefine(defines, symbolLabels);
             AddLine(*pPage, centre.x, centre.y - CircuitBlockHeight / 2, centre.x,
-                    kGridBottom - (CircuitRowCount - shown) * CircuitRowHeight);
+                    kGridBottom - (CircuitRowCount - labelRows.nCount) * CircuitRowHeight);
             AddLine(*pPage, centre.x + kMargin / 3, kGridBottom + kMargin, centre.x,
                     kGridBottom + kMargin - kMargin / 3);
         }

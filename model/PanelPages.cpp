@@ -24,23 +24,6 @@ namespace {
 
 constexpr int kTreeImageCircuits = 6;
 constexpr int kTreeImageCabinets = 13;
-// Only the last four label rows stay on the page when the symbols carry their own labels.
-constexpr int kSymbolLabelRows = 4;
-
-// The defines shown as row labels: nCount of them, from index nFirst to the last. The band holds
-// at most CircuitRowCount rows; where there are more defines the first ones give way, as they do
-// for the symbol labels.
-struct LabelRows {
-    int nFirst;
-    int nCount;
-};
-
-LabelRows GetLabelRows(int nDefines, bool bSymbolLabels) noexcept
-{
-    const int shown = std::min(nDefines, bSymbolLabels ? kSymbolLabelRows : CircuitRowCount);
-    return {nDefines - shown, shown};
-}
-
 // Cabinet drawings are looked at as one: every page takes the view of the one just moved.
 void ShareView(const CVoPanel::PageArray& pages, const CVoPaper& page)
 {
@@ -145,7 +128,7 @@ CVoPaper* CVoPanel::AddCircuitPage()
     // Each label sits on the row the title block draws for it: the rows end at the bottom of the
     // band, so the last define is on the lowest row whatever the number of defines.
     const int defines = static_cast<int>(PropertyGridDefines.size());
-    const LabelRows rows = GetLabelRows(defines, IsGeneralIncludeSymbolLabels());
+    const CircuitLabelRows rows = GetCircuitLabelRows(defines, IsGeneralIncludeSymbolLabels());
     const int x = CircuitLabelWidth - CircuitColumnWidth / 4 - CircuitColumnWidth / 2;
     const int y0 =
         CircuitDiagramHeight - 2 * CircuitHeaderHeight - CircuitRowHeight / 2 - CircuitBlockCount * CircuitColumnWidth;

@@ -62,14 +62,14 @@ class Drawing:
     def rect(self, left, top, right, bottom, width=CONDUCTOR, filled=False):
         return self.polygon([(left, top), (right, top), (right, bottom), (left, bottom)], width, filled)
 
-    def ellipse(self, x, y, rx, ry=None, start=0.0, end=360.0, width=CONDUCTOR, filled=False):
+    def ellipse(self, x, y, rx, ry=None, start=0.0, end=360.0, width=CONDUCTOR, filled=False, brush="0,0,0"):
         body = ["\t\t<Reference>%s</Reference>" % point(x, y), "\t\t<RadiusX>%.6f</RadiusX>" % rx,
                 "\t\t<RadiusY>%.6f</RadiusY>" % (rx if ry is None else ry),
                 "\t\t<StartAngle>%.6f</StartAngle>" % start, "\t\t<EndAngle>%.6f</EndAngle>" % end,
                 "\t\t<Width>%.6f</Width>" % width]
         if filled:
             body.append("\t\t<Filled>On</Filled>")
-            body.append("\t\t<BrushColor>0,0,0</BrushColor>")
+            body.append("\t\t<BrushColor>%s</BrushColor>" % brush)
         self.items.append("\t<Ellipse>\n%s\n\t</Ellipse>" % "\n".join(body))
         return self
 
@@ -401,6 +401,22 @@ def end_terminal():
     return d
 
 
+# The outgoing terminal stands at the lower edge of the cell, where the outgoing line leaves the
+# grid, clear of the pole marks of a device that shares the cell on the last level.
+OUTGOING_TERMINAL = -23.6
+
+
+def outgoing_circuit():
+    """An outgoing circuit: the panel's terminal the cable leaves from, named with the circuit's
+    designation. It draws no conductor of its own: the generator draws the outgoing line from the
+    feeding device down to the label rows, and the white terminal lies over it."""
+    d = Drawing()
+    d.ellipse(0, OUTGOING_TERMINAL, 0.8, filled=True, brush="255,255,255")
+    d.line(0, OUTGOING_TERMINAL - 0.8, 0, -25)
+    d.text(2.5, OUTGOING_TERMINAL, formula="[DeviceName]")
+    return d
+
+
 def jumper():
     """A link that short-circuits the device's place in the column."""
     d = Drawing()
@@ -529,6 +545,7 @@ CIRCUIT_DIAGRAMS = {
     "cd-presa": socket_outlet,
     "cd-morsetto": terminal,
     "cd-morsettiera": end_terminal,
+    "cd-uscita": outgoing_circuit,
     "cd-ponte": jumper,
     "cd-trasformatore": transformer,
     "Ref0": reference_to_right,

@@ -209,6 +209,9 @@ TEST_F(BundledSymbolsTest, CircuitSymbolsSpanTheCellFromLineToLine)
     ASSERT_FALSE(symbols.empty());
     // Drawn beside the conductor, not on it: the decoration and the auxiliary contact.
     const std::set<std::string> beside = {"cd-differenziale", "S00108-4", "A01", "cd-contatto-aux"};
+    // The outgoing circuit's line is the generator's own, drawn from its feeding device down: the
+    // symbol only meets it at the bottom of the cell.
+    const std::string outgoing = "cd-uscita";
     for (const auto& [name, symbol] : symbols) {
         // The bounding rectangle is one unit larger than the drawing.
         CRect r = symbol->GetBoundingRect();
@@ -222,7 +225,8 @@ TEST_F(BundledSymbolsTest, CircuitSymbolsSpanTheCellFromLineToLine)
         }
         if (IsPoleSymbol(name) || IsCrossReference(name) || beside.count(name) == 1)
             continue;
-        EXPECT_TRUE(HasLineEndAt(*symbol, CPoint(0, kCell / 2))) << name << " does not reach the level's line";
+        if (name != outgoing)
+            EXPECT_TRUE(HasLineEndAt(*symbol, CPoint(0, kCell / 2))) << name << " does not reach the level's line";
         EXPECT_TRUE(HasLineEndAt(*symbol, CPoint(0, -kCell / 2))) << name << " does not reach the line below";
     }
 }
@@ -327,6 +331,27 @@ TEST_F(BundledSymbolsTest, EveryPanelDeviceOfTheCatalogComposesWithItsPoleMarks)
         EXPECT_EQ(composed->second->GetData().size(), expected) << partnumber;
     }
     EXPECT_GE(kinds.size(), 6u);
+}
+
+// The generic output, which the panel adds below every leaf device, is drawn as its outgoing
+// terminal named with the circuit's designation.
+TEST_F(BundledSymbolsTest, TheGenericOutputComposesToItsOutgoingTerminal)
+{
+    LoadLibrary();
+    LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Assemblies");
+    PublishedProjectMaps project;
+    const auto output = std::find_if(PartsCatalogMap.begin(), PartsCatalogMap.end(), [](const auto& entry) {
+        return entry.second->GetDeviceType() == DEVTYPE_OUTPUT && entry.second->GetProperty("GenericPart") == "On";
+    });
+    ASSERT_NE(output, PartsCatalogMap.end());
+    project.parts[output->first] = output->second->Clone();
+    CVoAssembly& assembly = project.AddAssembly(0, output->first);
+    assembly.BuildSymbols();
+    const auto composed = SymbolMap.find(assembly.GetSymbolKey());
+    ASSERT_NE(composed, SymbolMap.end());
+    EXPECT_EQ(composed->second->GetData().size(), SymbolMap.at("cd-uscita")->GetData().size());
+    const std::vector<std::string> formulas = Formulas(*composed->second);
+    EXPECT_NE(std::find(formulas.begin(), formulas.end(), "[DeviceName]"), formulas.end());
 }
 
 // Front views are built from the lower-left corner of the part (the cabinet drawings move them

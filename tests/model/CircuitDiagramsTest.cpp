@@ -43,6 +43,16 @@ protected:
         return defines;
     }
 
+    // A device in the last level of the first page, below the main switch, a residual-current
+    // breaker and a breaker; its ID, and the breaker's where asked.
+    int AddDeviceInTheLastLevel(int* pParentID = nullptr)
+    {
+        const int parent = Add(Add(Add(ID_NONE, kMainSwitch), kResidualBreaker), kBreaker);
+        if (pParentID != nullptr)
+            *pParentID = parent;
+        return Add(parent, kBreaker);
+    }
+
     const CVoPaper& Page(int nIndex) const { return *panel.GetCircuitPages().at(static_cast<std::size_t>(nIndex)); }
 
     // The lowest end of the page's vertical lines at that x.
@@ -106,10 +116,8 @@ TEST_F(CircuitDiagramsTest, APageBreakStartsANewPageWithColumnsFree)
 
 TEST_F(CircuitDiagramsTest, ABranchBelowTheLastLevelGoesOnANewPageAndItsSiblingsStay)
 {
-    const int a = Add(ID_NONE, kMainSwitch);
-    const int b = Add(a, kResidualBreaker);
-    const int c = Add(b, kBreaker);
-    const int d = Add(c, kBreaker);
+    int c = ID_NONE;
+    const int d = AddDeviceInTheLastLevel(&c);
     const int e = Add(d, kBreaker);
     const int sibling = Add(c, kBreaker);
     panel.RebuildCircuitDiagrams();
@@ -123,24 +131,87 @@ TEST_F(CircuitDiagramsTest, ABranchBelowTheLastLevelGoesOnANewPageAndItsSiblings
     EXPECT_EQ(References(Page(1)), (std::vector<std::pair<int, int>>{{-1, 1}}));
 }
 
-TEST_F(CircuitDiagramsTest, TheDownwardReferenceNamesThePageItsBranchReallyGoesTo)
+TEST_F(CircuitDiagramsTest, APageBreakBelowTheLastLevelIsServedByTheBranchsOwnPage)
 {
-    // A page break on the first child below the last level makes a page before the branch's own.
-    const int a = Add(ID_NONE, kMainSwitch);
-    const int b = Add(a, kResidualBreaker);
-    const int c = Add(b, kBreaker);
-    const int d = Add(c, kBreaker);
+    // The page the branch goes on is the break's new page: no page of references only before it,
+    // no references below the grid, and no second break on the branch's page. A later sibling's
+    // break there still starts a page.
+    const int d = AddDeviceInTheLastLevel();
     const int e = Add(d, kBreaker, {{"PageBreak", "On"}});
+    const int f = Add(d, kBreaker);
+    const int g = Add(d, kBreaker, {{"PageBreak", "On"}});
     panel.RebuildCircuitDiagrams();
 
-    // Sheet 2 is the break's, sheet 3 the branch's (where the break applies once more).
-    ASSERT_EQ(panel.GetCircuitPages().size(), 4u);
-    EXPECT_EQ(References(Page(2)).front(), std::make_pair(-1, 1));
-    EXPECT_NE(InstanceOf(Page(3), e), nullptr);
-    const auto references = References(Page(0));
-    EXPECT_NE(std::find(references.begin(), references.end(), std::make_pair(0, 3)), references.end());
-    EXPECT_EQ(std::find(references.begin(), references.end(), std::make_pair(0, 2)), references.end());
+    ASSERT_EQ(panel.GetCircuitPages().size(), 3u);
+    EXPECT_EQ(References(Page(0)), (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}}));
+    EXPECT_EQ(References(Page(1)), (std::vector<std::pair<int, int>>{{-1, 1}, {6, 3}}));
+    EXPECT_EQ(References(Page(2)), (std::vector<std::pair<int, int>>{{0, 2}}));
+    EXPECT_EQ(InstanceOf(Page(1), e)->GetReferencePoint(), CircuitCellCentre(0, 0));
+    EXPECT_EQ(InstanceOf(Page(1), f)->GetReferencePoint(), CircuitCellCentre(1, 0));
+    EXPECT_EQ(InstanceOf(Page(2), g)->GetReferencePoint(), CircuitCellCentre(0, 0));
+    for (int i = 0; i < 3; ++i) {
+        for (const auto& object : Page(i).GetObjects()) {
+            if (object->GetDataID() == DATAID_CROSS_REFERENCE) {
+                EXPECT_GE(object->GetReferencePoint().y, CircuitCellCentre(0, 3).y) << "sheet " << i + 1;
+            }
+        }
+    }
     EXPECT_TRUE(prompts.Empty());
+}
+
+TEST_F(CircuitDiagramsTest, APageBreakOnTheFirstDeviceLeavesNoEmptyFirstPage)
+{
+    const int first = Add(ID_NONE, kBreaker, {{"PageBreak", "On"}});
+    panel.RebuildCircuitDiagrams();
+    ASSERT_EQ(panel.GetCircuitPages().size(), 1u);
+    EXPECT_EQ(InstanceOf(Page(0), first)->GetReferencePoint(), CircuitCellCentre(0, 0));
+}
+
+TEST_F(CircuitDiagramsTest, AnOutputOfADeviceInTheLastLevelStaysClearOfTheDevice)
+{
+    // The output shares its feeding device's cell: its terminal and designation keep to the
+    // lower edge, below the device's body, texts and pole marks.
+    const int d = AddDeviceInTheLastLevel();
+    const int output = Add(d, kOutput, {{"DeviceName", "W6"}});
+    PutSymbol("s00002-3np+pe", Load("S00002-3NP+PE"));
+    panel.RebuildCircuitDiagrams();
+
+    ASSERT_EQ(panel.GetCircuitPages().size(), 1u);
+    const CVoDataCollection* device = InstanceOf(Page(0), d);
+    const CVoDataCollection* outgoing = InstanceOf(Page(0), output);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(outgoing, nullptr);
+    EXPECT_EQ(device->GetReferencePoint(), CircuitCellCentre(0, 3));
+    EXPECT_EQ(outgoing->GetReferencePoint(), CircuitCellCentre(0, 3));
+    const CPoint centre = CircuitCellCentre(0, 3);
+    // The device's drawing other than its conductor, with the marks of the most conductors a
+    // device shows.
+    const auto normal = [](CRect r) {
+        r.NormalizeRect();
+        return r;
+    };
+    std::vector<CRect> body;
+    const CVoDataCollection* marks = SymbolMap.at("s00002-3np+pe").get();
+    for (const CVoDataCollection* part : {device, marks}) {
+        for (const auto& data : part->GetData()) {
+            CRect r = normal(data->GetBoundingRect());
+            if (part == marks)
+                r.OffsetRect(centre.x, centre.y);
+            if (r.Width() > kMm)
+                body.push_back(r);
+        }
+    }
+    for (const auto& data : outgoing->GetData()) {
+        if (data->GetDataID() == -2000)
+            continue;
+        const CRect r = normal(data->GetBoundingRect());
+        for (const CRect& other : body) {
+            const bool apart =
+                r.right < other.left || other.right < r.left || r.bottom < other.top || other.bottom < r.top;
+            EXPECT_TRUE(apart) << "output " << r.left << "," << r.top << " meets " << other.left << "," << other.top;
+        }
+        EXPECT_GE(std::min(r.top, r.bottom), centre.y - 25 * kMm - 1);
+    }
 }
 
 TEST_F(CircuitDiagramsTest, AnEndTerminalOfTheFirstLevelIsDrawnInTheLastLevel)

@@ -9,6 +9,7 @@
 #include "model/Project.h"
 #include "support/PanelOfKinds.h"
 #include "support/ProjectFixture.h"
+#include "support/ScopedResString.h"
 
 namespace {
 
@@ -160,20 +161,79 @@ TEST_F(PanelOutputsTest, APanelCollectsOnlyItsCablesAsConnected)
     EXPECT_EQ(ids, (std::vector<int>{2, kPanelObject}));
 }
 
+// The circuit lettering of the language builds. The Dutch build letters the outputs in tree order
+// and groups what each feeds: the letter with the object's branch number, which an object in a
+// subtree takes from the branch above it. The German build puts an end terminal "X?" between a
+// leaf device and the output it gains. Other builds do neither.
+struct LetteringCase {
+    const char* language;
+    std::vector<std::string> letters;  // of W1, W2 and the output gained
+    std::vector<std::string> groups;   // of objects 2, 3, 4 and 5
+    const char* terminal;              // TerminalName above the gained output, "" for none
+};
+
+class CircuitLetteringTest : public PanelOutputsTest, public testing::WithParamInterface<LetteringCase> {};
+
+TEST_P(CircuitLetteringTest, OutputsAndWhatTheyFeedGetTheLettersOfTheBuild)
+{
+    const LetteringCase& c = GetParam();
+    ScopedResString language(IDS_LANGUAGE_CODE, c.language);
+    Kind(30, DEVTYPE_OUTPUT, {{"GenericPart", "On"}});
+    Kind(31, DEVTYPE_END_TERMINAL, {{"GenericPart", "On"}});
+    const int leaf = panel->GetFreeComponentId();
+    panel->AddComponent(kBreakerAssembly, TREE_CABINET);
+    panel->GetComponent(leaf)->SetProperty("NumberOfPoles", "1P+N");
+    panel->InsertMissingOutputs();
+
+    const CVoNode* below = panel->FindCircuitNode(leaf);
+    ASSERT_EQ(below->GetChildCount(), 1u);
+    if (*c.terminal != '\0') {
+        const CVoComponent* terminal = below->GetChild(0)->GetComponent(panel->GetComponents());
+        ASSERT_EQ(terminal->GetDeviceType(), DEVTYPE_END_TERMINAL);
+        EXPECT_EQ(terminal->GetProperty("TerminalName"), c.terminal);
+        EXPECT_EQ(terminal->GetProperty("NumberOfPoles"), "1P+N");
+        below = below->GetChild(0);
+        ASSERT_EQ(below->GetChildCount(), 1u);
+    }
+    const CVoComponent* gained = below->GetChild(0)->GetComponent(panel->GetComponents());
+    ASSERT_EQ(gained->GetDeviceType(), DEVTYPE_OUTPUT);
+
+    const std::string link = Link(w2);
+    AddObject(2, kSocketAssembly, kPanelObject, {{"OutputLinkID", link.c_str()}});
+    AddObject(3, kSocketAssembly, kPanelObject, {{"OutputLinkID", link.c_str()}});
+    AddObject(4, kSocketAssembly, kPanelObject, {{"OutputLinkID", link.c_str()}});
+    AddObject(5, kLuminaireAssembly, 3);
+    project.UpdatePanelOutputs();
+
+    EXPECT_EQ(
+        (std::vector<std::string>{Output(w1).GetProperty("CircuitIndexID"), Output(w2).GetProperty("CircuitIndexID"),
+                                  gained->GetProperty("CircuitIndexID")}),
+        c.letters);
+    std::vector<std::string> groups;
+    for (const int id : {2, 3, 4, 5})
+        groups.push_back(ObjectAt(id).GetProperty("CircuitGroup"));
+    EXPECT_EQ(groups, c.groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, CircuitLetteringTest,
+                         testing::Values(LetteringCase{"NDL", {"A", "B", "C"}, {"B1", "B2", "B3", "B2"}, ""},
+                                         LetteringCase{"GER", {"", "", ""}, {"", "", "", ""}, "X?"},
+                                         LetteringCase{"ITA", {"", "", ""}, {"", "", "", ""}, ""}),
+                         [](const auto& info) { return std::string(info.param.language); });
+
 using CircuitLettersTest = PanelOfKinds;
 
 TEST_F(CircuitLettersTest, LettersRunOnPastZInCapitals)
 {
     std::vector<int> outputs;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 60; ++i)
         outputs.push_back(AddBelow(Add(kBreaker), kOutput));
     panel.AssignCircuitIndexLetters();
-    const auto letter = [&](int nIndex) { return panel.GetComponent(outputs[nIndex])->GetProperty("CircuitIndexID"); };
-    EXPECT_EQ(letter(0), "A");
-    EXPECT_EQ(letter(2), "C");
-    EXPECT_EQ(letter(25), "Z");
-    EXPECT_EQ(letter(26), "AA");
-    EXPECT_EQ(letter(29), "AD");
+    const std::pair<int, const char*> cases[] = {{0, "A"},   {1, "B"},   {2, "C"},   {25, "Z"},  {26, "AA"},
+                                                 {27, "AB"}, {29, "AD"}, {51, "AZ"}, {52, "BA"}, {59, "BH"}};
+    for (const auto& [index, letter] : cases)
+        EXPECT_EQ(panel.GetComponent(outputs[static_cast<std::size_t>(index)])->GetProperty("CircuitIndexID"), letter)
+            << index;
 }
 
 TEST_F(CircuitLettersTest, MissingOutputsGoBelowLeafDevicesOnly)

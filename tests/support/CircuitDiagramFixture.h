@@ -29,8 +29,8 @@
 
 // A panel whose circuit tree a test builds, drawn with the bundled circuit-diagram symbols: the
 // main switch, the residual-current breaker, the miniature breaker, the end terminal and the
-// terminal that stands for an outgoing circuit. The label rows are eight defines of the
-// outgoing circuits, the frame is the one the program draws.
+// outgoing circuit. The label rows are eight defines of the outgoing circuits, the frame is the
+// one the program draws.
 class CircuitDiagramFixture : public testing::Test, public PanelFixture {
 protected:
     enum : std::uint16_t {
@@ -61,7 +61,7 @@ protected:
         Symbol(kMainSwitch, {"cd-sezionatore"});
         Symbol(kResidualBreaker, {"cd-differenziale-puro", "cd-differenziale"});
         Symbol(kBreaker, {"cd-interruttore"});
-        Symbol(kOutput, {"cd-morsetto"});
+        Symbol(kOutput, {"cd-uscita"});
         Symbol(kEndTerminal, {"cd-morsettiera"});
         for (const char* name : {"Ref0", "Ref90", "Ref180", "Ref270", "RefRoot"})
             PutSymbol(MakeLowerName(name), Load(name));
