@@ -4,10 +4,12 @@
 check in what it writes:  python3 scripts/make-catalog.py [data folder]"""
 
 import os
+import re
 import sys
 from xml.sax.saxutils import escape
 
 MODULE = 17.5  # width of one DIN module, mm
+RAIL_HEIGHT = 35.0  # a top-hat rail 35 x 7.5
 
 COMMON = ["Partnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family", "Image",
           "Prefix", "Width", "Height", "Depth", "InnerWidth", "InnerHeight", "FrontPlateType", "Price",
@@ -279,7 +281,8 @@ CABINETS = [  # code, modules per row, rows, width, height, depth, inner width, 
 
 
 def cabinet_parts(book):
-    rows = book.sheet("Quadri", ["CabinetType", "NumberOfRows", "Material", "Color", "DegreeOfProtection"])
+    rows = book.sheet("Quadri", ["CabinetType", "NumberOfRows", "InnerOffsetX", "InnerOffsetY", "Material", "Color",
+                                 "DegreeOfProtection"])
     for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
         rows.append({"Partnumber": "MR-Q%s" % code,
                      "Description": "Quadro da parete %d moduli (%d×%d) %g×%g×%g mm"
@@ -287,11 +290,15 @@ def cabinet_parts(book):
                      "DeviceType": "Cabinet", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
                      "Image": "Cabinet%s" % code, "CabinetType": "QP-%s" % code,
                      "NumberOfRows": str(rowcount), "Width": mm(width), "Height": mm(height), "Depth": mm(depth),
-                     "InnerWidth": mm(inner_width), "InnerHeight": mm(inner_height), "Material": "Lamiera d'acciaio",
+                     "InnerWidth": mm(inner_width), "InnerHeight": mm(inner_height),
+                     # The mounting frame is centred in the enclosure.
+                     "InnerOffsetX": mm((width - inner_width) / 2), "InnerOffsetY": mm((height - inner_height) / 2),
+                     "Material": "Lamiera d'acciaio",
                      "Color": "RAL 9016", "DegreeOfProtection": "IP43",
                      "Price": price(120 + width * height / 2200 + depth * 0.3), "DiscountGroup": "CAB",
                      "UnitPerPack": "1"})
     rows = book.sheet("Pannelli", ["CabinetType", "NumberOfCutOuts", "MaximumEquipments", "FrontplateDefault",
+                                   "InnerOffsetX", "InnerOffsetY", "BackPlateOffsetX", "BackPlateOffsetY",
                                    "InnerWidth1"])
     for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
         for plate_height in (150, 200, 300):
@@ -304,6 +311,10 @@ def cabinet_parts(book):
                          "FrontplateDefault": "On" if plate_height == 150 else "Off",
                          "Width": mm(inner_width), "Height": mm(plate_height), "Depth": "20.00",
                          "InnerWidth": mm(modules * MODULE), "InnerHeight": "45.00",
+                         # One row of modules across the middle of the plate, its rail centred
+                         # behind the row.
+                         "InnerOffsetX": mm((inner_width - modules * MODULE) / 2), "InnerOffsetY": mm(plate_height / 2),
+                         "BackPlateOffsetX": "0.00", "BackPlateOffsetY": mm((plate_height - RAIL_HEIGHT) / 2),
                          "Price": price(18 + modules * 0.6 + plate_height * 0.04), "DiscountGroup": "CAB",
                          "UnitPerPack": "1"})
         for plate_height in (50, 100, 150, 200, 300):
@@ -320,7 +331,7 @@ def cabinet_parts(book):
         rows.append({"Partnumber": "MR-G%s" % code, "Description": "Guida DIN 35×7,5 per quadro QP-%s" % code,
                      "DeviceType": "Rail", "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "Rail",
                      "CabinetType": "QP-%s" % code, "Length": mm(inner_width), "Width": mm(inner_width),
-                     "Height": "35.00", "Depth": "7.50", "Price": price(3 + inner_width * 0.006),
+                     "Height": mm(RAIL_HEIGHT), "Depth": "7.50", "Price": price(3 + inner_width * 0.006),
                      "DiscountGroup": "CAB", "UnitPerPack": "1"})
         rows.append({"Partnumber": "MR-A%s" % code, "Description": "Porta trasparente per quadro QP-%s" % code,
                      "DeviceType": "Door", "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "Door",
@@ -459,6 +470,36 @@ def price_list(books):
     return out
 
 
+def front_drawing_sizes(data):
+    """The width and height, in mm, of each bundled front drawing, by its name."""
+    folder = os.path.join(data, "Symbols", "CabinetDrawings")
+    sizes = {}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".xml"):
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8") as file:
+            text = file.read()
+        points = [tuple(float(v) for v in m.split(","))
+                  for m in re.findall(r"<(?:Point|Start|End)>([^<]*)<", text)]
+        if points:
+            sizes[name[:-4]] = (max(x for x, _ in points), max(y for _, y in points))
+    return sizes
+
+
+def name_front_drawings(books, sizes):
+    """A modular device whose bundled front drawing has its own size is drawn from that drawing
+    in the cabinet pages: its Image names the drawing file. Others keep the plain name and are
+    drawn as a box from their dimensions, since a drawing of another size would misplace them.
+    Plates stay boxes too: the plate drawing's cut-out is narrower than the catalog's."""
+    for book in books:
+        for record in book.records():
+            size = sizes.get(record.get("Image", ""))
+            if size is None or record.get("FrontPlateType") != "DIN" or record.get("DeviceType") == "FrontPlate":
+                continue
+            if (mm(size[0]), mm(size[1])) == (record.get("Width"), record.get("Height")):
+                record["Image"] += ".dwg"
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="") as file:
@@ -472,7 +513,9 @@ def main():
         book = Workbook(name)
         fill(book)
         books.append(book)
-        write(os.path.join(data, "Databases", name + ".xml"), book.xml())
+    name_front_drawings(books, front_drawing_sizes(data))
+    for book in books:
+        write(os.path.join(data, "Databases", book.name + ".xml"), book.xml())
     write(os.path.join(data, "Settings", "Prices.xml"), price_list(books).xml())
     print("%d parts in %d workbooks" % (sum(len(list(b.records())) for b in books), len(books)))
 

@@ -9,6 +9,7 @@
 #include "catalog/CatalogTestSupport.h"
 #include "catalog/PartsCatalog.h"
 #include "catalog/PriceList.h"
+#include "drawing/Formatting.h"
 #include "model/DeviceTables.h"
 #include "support/RecordingPrompt.h"
 
@@ -38,11 +39,11 @@ std::vector<std::string> KeysOfKind(const CVoEquipment& record)
         if (record.GetProperty("ResidualCurrentProtection") != "RCCB" && type == DEVTYPE_CIRCUIT_BREAKER)
             add({"AutomaticTripping", "BreakingCapacity"});
     } else if (type == DEVTYPE_CABINET) {
-        add({"CabinetType", "Width", "Height", "Depth", "InnerWidth", "InnerHeight"});
+        add({"CabinetType", "Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerOffsetX", "InnerOffsetY"});
     } else if (type == DEVTYPE_FRONT_PLATE) {
         add({"CabinetType", "FrontPlateType", "NumberOfCutOuts", "FrontplateDefault", "Width", "Height"});
         if (record.GetProperty("FrontPlateType") == "DIN")
-            add({"InnerWidth", "InnerHeight"});
+            add({"InnerWidth", "InnerHeight", "InnerOffsetX", "InnerOffsetY", "BackPlateOffsetX", "BackPlateOffsetY"});
     } else if (record.IsCabinetPart() || type == DEVTYPE_BUSBAR_SUPPORT) {
         add({"Width", "Height", "Depth"});
     } else if (type == DEVTYPE_CABLE) {
@@ -128,6 +129,51 @@ TEST_F(BundledCatalogTest, EveryCabinetTypeHasItsDefaultDinPlateAndBlankPlates)
         EXPECT_EQ(defaults[type], 1) << type;
         EXPECT_GE(blanks[type], 3) << type;
     }
+}
+
+// The offsets as a panel builder reads them: a cabinet's mounting area lies inside the enclosure,
+// a plate's row of modules inside the plate and within the cabinet's mounting width, and the rail
+// of the same cabinet type behind the middle of that row.
+TEST_F(BundledCatalogTest, OffsetsPlaceInnerAreasOpeningsAndRailsInsideTheirParts)
+{
+    std::map<std::string, const CVoEquipment*> cabinets, rails;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        if (record->GetDeviceType() == DEVTYPE_CABINET)
+            cabinets[record->GetProperty("CabinetType")] = record.get();
+        if (record->GetDeviceType() == DEVTYPE_RAIL)
+            rails[record->GetProperty("CabinetType")] = record.get();
+    }
+    ASSERT_FALSE(cabinets.empty());
+    for (const auto& [type, cabinet] : cabinets) {
+        EXPECT_GT(cabinet->GetInnerOffsetX(), 0) << type;
+        EXPECT_GT(cabinet->GetInnerOffsetY(), 0) << type;
+        EXPECT_LE(cabinet->GetInnerOffsetX() + cabinet->GetInnerWidth(), cabinet->GetWidth()) << type;
+        EXPECT_LE(cabinet->GetInnerOffsetY() + cabinet->GetInnerHeight(), cabinet->GetHeight()) << type;
+    }
+    int plates = 0;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        if (record->GetDeviceType() != DEVTYPE_FRONT_PLATE || record->GetProperty("FrontPlateType") != "DIN")
+            continue;
+        ++plates;
+        const std::string type = record->GetProperty("CabinetType");
+        ASSERT_EQ(cabinets.count(type), 1u) << partnumber;
+        ASSERT_EQ(rails.count(type), 1u) << partnumber;
+        const CVoEquipment& rail = *rails.at(type);
+        const int x = record->GetInnerOffsetX();
+        const int middle = record->GetInnerOffsetY();  // from the plate's upper edge
+        EXPECT_GE(x, 0) << partnumber;
+        EXPECT_LE(x + record->GetInnerWidth(), record->GetWidth()) << partnumber;
+        EXPECT_LE(record->GetWidth(), cabinets.at(type)->GetInnerWidth()) << partnumber;
+        EXPECT_GE(middle - record->GetInnerHeight() / 2, 0) << partnumber;
+        EXPECT_LE(middle + record->GetInnerHeight() / 2, record->GetHeight()) << partnumber;
+        int railX = 0;
+        int railY = 0;
+        ASSERT_TRUE(ParseLengthMm(record->GetProperty("BackPlateOffsetX"), railX)) << partnumber;
+        ASSERT_TRUE(ParseLengthMm(record->GetProperty("BackPlateOffsetY"), railY)) << partnumber;
+        EXPECT_EQ(railY + rail.GetHeight() / 2, middle) << partnumber;
+        EXPECT_LE(railX + rail.GetWidth(), record->GetWidth()) << partnumber;
+    }
+    EXPECT_GE(plates, 4);
 }
 
 TEST_F(BundledCatalogTest, ThePriceListNamesCatalogPartsAndDiscountGroups)

@@ -362,10 +362,30 @@ TEST_F(BundledSymbolsTest, CabinetFrontsStandOnTheirLowerLeftCornerAtTheSizeOfTh
     const auto fronts = LoadFolder("CabinetDrawings");
     LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Databases");
     std::map<std::string, std::set<std::pair<int, int>>> sizes;
-    for (const auto& [partnumber, record] : PartsCatalogMap)
-        sizes[MakeLower(record->GetImage())].insert({record->GetWidth(), record->GetHeight()});
+    // Parts whose Image names the drawing file are drawn from it at their own size.
+    std::map<std::string, std::string> drawnFrom;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        std::string image = MakeLower(record->GetImage());
+        if (image.ends_with(".dwg")) {
+            image.resize(image.size() - 4);
+            drawnFrom[partnumber] = image;
+        }
+        sizes[image].insert({record->GetWidth(), record->GetHeight()});
+    }
     // Bounding rectangles reach one unit beyond some primitives.
     const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    ASSERT_FALSE(drawnFrom.empty());
+    std::map<std::string, CRect> bounds;
+    for (const auto& [name, front] : fronts)
+        bounds[MakeLower(name)] = front->GetBoundingRect();
+    for (const auto& [partnumber, image] : drawnFrom) {
+        const auto found = bounds.find(image);
+        ASSERT_NE(found, bounds.end()) << partnumber << " names " << image;
+        const CVoEquipment& record = *PartsCatalogMap.at(partnumber);
+        EXPECT_TRUE(near(found->second.right, record.GetWidth()) &&
+                    near(std::max(found->second.top, found->second.bottom), record.GetHeight()))
+            << partnumber << " is drawn from " << image << " of another size";
+    }
     for (const auto& [name, front] : fronts) {
         const CRect r = front->GetBoundingRect();
         const int lower = std::min(r.top, r.bottom);

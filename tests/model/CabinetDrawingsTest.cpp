@@ -409,7 +409,73 @@ TEST_F(CabinetDrawingsTest, HitTestFindsTheCabinetUnderThePointOnTheStructurePag
     EXPECT_EQ(panel.HitTestCabinet(CPoint(second.right + 10 * kMm, second.top)), nullptr);
 }
 
-class CabinetPageGoldenTest : public CabinetPanelTest {};
+// A device whose catalog Image names a bundled drawing is drawn from that drawing on the pages
+// that show devices, behind a white ground, and as a box on the wiring model, which is drawn off
+// line.
+TEST_F(CabinetDrawingsTest, ADeviceWhoseImageNamesABundledDrawingIsDrawnFromIt)
+{
+    UseBundledFrontDrawings();
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    CVoNode& plate = AddPlate(cabinet, DinPlate());
+    const int breaker = Add(*plate.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    ASSERT_EQ(PartsCatalogMap.at("CV-M1PNC16")->GetImage(), "CircuitBreaker1PN.dwg");
+    panel.RebuildCabinetDrawings();
+
+    const CVoDataCollection& drawing = *SymbolMap.at("circuitbreaker1pn");
+    const CVoDataCollection* onPlates = Page(3).FindSymbolInstance(breaker);
+    ASSERT_NE(onPlates, nullptr);
+    // The white ground, the drawing, and the device name the plates page adds.
+    ASSERT_EQ(onPlates->GetCount(), drawing.GetCount() + 2);
+    EXPECT_EQ(onPlates->GetData().front()->GetBrushColor(), RGB(255, 255, 255));
+    EXPECT_EQ(onPlates->GetData()[1]->GetPenWidth(), 50);
+    // Where the generic box of the same part lies: the drawing has the part's own size.
+    const CVoDataCollection* box = Page(5).FindSymbolInstance(breaker);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->GetCount(), onPlates->GetCount());
+    const CRect drawn = Normalise(onPlates->GetData()[1]->GetBoundingRect());
+    EXPECT_NEAR(drawn.Width(), 35 * kMm, 2);
+    EXPECT_NEAR(drawn.Height(), 85 * kMm, 2);
+}
+
+// The offsets of the bundled catalog place the plates in the cabinet's inner area, the rail behind
+// the row of modules and the devices in that row.
+TEST_F(CabinetDrawingsTest, TheCatalogsOffsetsPutPlateRailAndDevicesInsideTheCabinetsInnerArea)
+{
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    CVoNode& plate = AddPlate(cabinet, DinPlate());
+    const int breaker = Add(*plate.GetChild(0), Assembly("CV-M1PNC16")).GetID();
+    panel.RebuildCabinetDrawings();
+
+    const CRect outer = Normalise(Page(3).FindSymbolInstance(cabinet.GetID())->GetBoundingRect());
+    const CRect plateBox = Normalise(Page(3).FindSymbolInstance(plate.GetID())->GetBoundingRect());
+    // MR-QM: 600 x 1000 with an inner area of 420 x 900, 90 mm from the side and 50 mm from the top.
+    EXPECT_NEAR(plateBox.left - outer.left, 90 * kMm, 2);
+    EXPECT_NEAR(outer.bottom - plateBox.bottom, 50 * kMm, 2);
+    EXPECT_NEAR(plateBox.Width(), 420 * kMm, 2);
+    // The 150 mm plate's row is centred on the plate, and the 85 mm device on the row (the wiring
+    // model draws no device names that would widen the device's rectangle).
+    const CRect plateModel = Normalise(Page(5).FindSymbolInstance(plate.GetID())->GetBoundingRect());
+    const CRect device = Normalise(Page(5).FindSymbolInstance(breaker)->GetBoundingRect());
+    EXPECT_NEAR((device.top + device.bottom) / 2, (plateModel.top + plateModel.bottom) / 2, 2);
+    EXPECT_NEAR(device.left, plateModel.left, 2);
+
+    // Page 0 draws the rail behind the plate, with its centre line as its text.
+    const CRect frame = Normalise(Page(0).FindSymbolInstance(cabinet.GetID())->GetBoundingRect());
+    const CVoDataCollection* rail = nullptr;
+    for (const auto& object : Page(0).GetObjects())
+        if (object->GetDataID() != DATAID_SYMBOL_INSTANCE && object->GetCount() > 0)
+            rail = object.get();
+    ASSERT_NE(rail, nullptr);
+    const CRect railBox = Normalise(rail->GetBoundingRect());
+    EXPECT_NEAR(railBox.left - frame.left, 90 * kMm, 2);
+    EXPECT_NEAR(frame.bottom - (railBox.top + railBox.bottom) / 2, (50 + 75) * kMm, kMm);
+}
+
+// The cabinet pages show the catalog's drawings where a part names one.
+class CabinetPageGoldenTest : public CabinetPanelTest {
+protected:
+    CabinetPageGoldenTest() { UseBundledFrontDrawings(); }
+};
 
 TEST_F(CabinetPageGoldenTest, TheSixPagesOfAResidentialPanelMatchTheirGoldens)
 {

@@ -483,9 +483,13 @@ TEST_F(BundledLibraryTest, EveryCatalogRecordNamesABundledSymbolAndEveryPanelDev
     std::set<std::string> missingImages;
     std::set<std::string> missingRules;
     for (const auto& [partnumber, record] : PartsCatalogMap) {
-        const std::string image = record->GetImage();
-        if (!image.empty() && SymbolMap.count(MakeLower(image)) == 0)
-            missingImages.insert(image);
+        // A drawing named with its file's extension is found without it, as the cabinet pages
+        // look it up.
+        std::string image = MakeLower(record->GetImage());
+        if (image.ends_with(".dwg"))
+            image.resize(image.size() - 4);
+        if (!image.empty() && SymbolMap.count(image) == 0)
+            missingImages.insert(record->GetImage());
         if (record->IsPanelDevice() && SymbolRules.FindDevice(record->GetProperty("DeviceType")) == nullptr)
             missingRules.insert(record->GetProperty("DeviceType"));
     }

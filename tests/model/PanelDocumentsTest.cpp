@@ -63,6 +63,53 @@ TEST_F(PanelDocumentsTest, SwitchesChooseTheDocumentPages)
     EXPECT_EQ(PrintedPages({}), 0);
 }
 
+// The six cabinet-drawing pages of a rebuild: five for the user, chosen by their switches, and the
+// wiring model, which is never printed.
+TEST_F(PanelDocumentsTest, OfTheSixCabinetPagesAtMostTheFiveChosenArePrinted)
+{
+    panel.GetDocumentPages().clear();
+    for (int index = 0; index < 6; ++index) {
+        CVoPaper& page = *panel.AddCabinetPage();
+        page.SetPageSize(297 * kMm, 210 * kMm);
+        page.AddData(CVoDataText::CreateText("Disegno " + std::to_string(index), 20 * kMm, 100 * kMm, 8 * kMm,
+                                             HALIGN_LEFT, VALIGN_BOTTOM));
+    }
+    const auto printed = [this](const PropertyMap& switches) {
+        CRecordingDC dc(CSize(2970, 2100), 254, true);
+        panel.PrintDocuments(dc, CRect(0, 0, 2970, 2100), switches);
+        std::string pages;
+        for (const CDcCall& call : dc.Calls()) {
+            if (call.name == "StartPage")
+                pages += "|";
+            if (call.name == "TextOut" && call.text.starts_with("Disegno "))
+                pages += call.text.substr(8);
+        }
+        return pages;
+    };
+    struct Case {
+        PropertyMap switches;
+        const char* pages;
+    };
+    const Case cases[] = {
+        {{}, "|0|1|2|3|4"},
+        {{{"PrintPanelCabinetDrawingsChassis", "Disattivo"}}, "|1|2|3|4"},
+        {{{"PrintPanelCabinetDrawingsAssemblies", "disattivo"}, {"PrintPanelCabinetDrawingsCabling", "Disattivo"}},
+         "|0|3|4"},
+        {{{"PrintPanelCabinetDrawingsFrontplates", "Disattivo"}, {"PrintPanelCabinetDrawingsDoors", "DISATTIVO"}},
+         "|0|1|2"},
+        {{{"PrintPanelCabinetDrawingsChassis", "Disattivo"},
+          {"PrintPanelCabinetDrawingsAssemblies", "Disattivo"},
+          {"PrintPanelCabinetDrawingsCabling", "Disattivo"},
+          {"PrintPanelCabinetDrawingsFrontplates", "Disattivo"},
+          {"PrintPanelCabinetDrawingsDoors", "Disattivo"}},
+         ""},
+        // The circuit-diagram switch leaves the cabinet pages alone.
+        {{{"PrintPanelCircuitDiagrams", "Disattivo"}}, "|0|1|2|3|4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printed(c.switches), c.pages) << c.pages;
+}
+
 TEST_F(PanelDocumentsTest, PrintsTwoDocumentPagesToPdf)
 {
     const std::filesystem::path folder = m_base / "print";

@@ -8,6 +8,7 @@
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "platform/RecordingDC.h"
 #include "support/CabinetPanels.h"
 #include "support/ProjectFixture.h"
 #include "support/ScopedOverride.h"
@@ -83,6 +84,40 @@ TEST_F(ProjectCabinetPagesTest, HitTestingACabinetGivesItsDrawingAndIdOnTheStruc
     const CRect box = drawing->GetBoundingRect();
     EXPECT_EQ(project.HitTestCabinet(box.CenterPoint(), id), drawing);
     EXPECT_EQ(id, 0);
+}
+
+// The Select tool on the front-plates page: a click in the window, turned into page units by the
+// page's own mapping, finds the cabinet drawn under it.
+TEST_F(ProjectCabinetPagesTest, AClickOnTheFrontPlatesPageFindsTheCabinetUnderIt)
+{
+    const int second = panel->GetFreeComponentId();
+    panel->AddComponent(kCabinet, TREE_CABINET);
+    project.RegeneratePanelCabinetPages(0);
+    const CRect client(0, 0, 1200, 800);
+    CVoPaper& page = *panel->GetPage(3, TREE_CABINET);
+    CRecordingDC dc;
+    page.ZoomToPage(dc, client);
+    project.PreparePageDC(dc, client, 3, TREE_CABINET);
+
+    const auto hit = [&](CPoint device) {
+        int id = -1;
+        project.HitTestCabinet(dc.DPtoLP(device), id);
+        return id;
+    };
+    for (const int cabinet : {0, second}) {
+        const CVoDataCollection* drawing = panel->FindSymbolInstance(3, TREE_CABINET, cabinet);
+        ASSERT_NE(drawing, nullptr) << cabinet;
+        CRect box = drawing->GetBoundingRect();
+        box.NormalizeRect();
+        const CPoint centre = dc.LPtoDP(box.CenterPoint());
+        ASSERT_TRUE(client.PtInRect(centre)) << cabinet;
+        EXPECT_EQ(hit(centre), cabinet);
+        // A few pixels inside its lower-left corner still hit it, a few outside do not.
+        const CPoint corner = dc.LPtoDP(CPoint(box.left, box.top));
+        EXPECT_EQ(hit(corner + CPoint(3, -3)), cabinet);
+        EXPECT_NE(hit(corner + CPoint(-3, 3)), cabinet);
+    }
+    EXPECT_EQ(hit(CPoint(2, 2)), -1);
 }
 
 TEST_F(ProjectCabinetPagesTest, DeletingAllPagesEmptiesTheThreePageArrays)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
 #include "support/PanelFixture.h"
 #include "support/ScopedOverride.h"
 
@@ -29,9 +32,8 @@ inline void ForgetFrontViews()
 
 // A panel over published maps that hold the bundled catalog's part records, put together by hand
 // the way a panel builder arranges one: cabinets, front plates with their openings, devices in
-// the openings and the circuit tree that feeds them. The catalog gives the parts their sizes; the
-// offsets that place inner areas, openings and rails are the assemblies' own values, as a panel
-// builder sets them.
+// the openings and the circuit tree that feeds them. The catalog gives the parts their sizes and
+// the offsets that place inner areas, openings and rails.
 class CabinetPanelTest : public testing::Test, public PanelFixture {
 protected:
     static void SetUpTestSuite()
@@ -49,7 +51,26 @@ protected:
         ForgetFrontViews();
     }
 
-    ~CabinetPanelTest() override { ForgetFrontViews(); }
+    ~CabinetPanelTest() override
+    {
+        ForgetFrontViews();
+        for (const std::string& name : m_frontDrawings)
+            SymbolMap.erase(name);
+    }
+
+    // The bundled front drawings in the symbol map under their lower-case names, as the program
+    // holds them after start-up, so that parts whose Image names a drawing are drawn from it.
+    void UseBundledFrontDrawings()
+    {
+        const std::filesystem::path folder = std::filesystem::path(PLANTORA_DATA) / "Symbols" / "CabinetDrawings";
+        for (const std::filesystem::path& file : ListXmlFiles(folder)) {
+            auto drawing = std::make_unique<CVoDataCollection>();
+            ASSERT_TRUE(drawing->LoadXml(file)) << file;
+            const std::string name = MakeLower(file.stem().string());
+            SymbolMap[name] = std::move(drawing);
+            m_frontDrawings.push_back(name);
+        }
+    }
 
     // A new assembly of the main part with its additive parts and its own values; its ID.
     std::uint16_t Assembly(const std::string& strMain, std::initializer_list<std::string> additives = {},
@@ -91,18 +112,14 @@ protected:
     // A wall cabinet of 1000 mm with a door, its inner area centred.
     std::uint16_t MediumCabinet(Properties more = {})
     {
-        const std::uint16_t id = Assembly("MR-QM", {"MR-AM"}, {{"InnerOffsetX", "90.00"}, {"InnerOffsetY", "50.00"}});
+        const std::uint16_t id = Assembly("MR-QM", {"MR-AM"});
         for (const auto& [pszKey, pszValue] : more)
             assemblies[id]->SetProperty(pszKey, pszValue);
         return id;
     }
 
     // A plate of 150 mm with one row of 24 modules and its rail behind the row.
-    std::uint16_t DinPlate()
-    {
-        return Assembly("MR-PM-D150", {"MR-GM"},
-                        {{"InnerOffsetX", "0.00"}, {"InnerOffsetY", "75.00"}, {"BackPlateOffsetY", "57.50"}});
-    }
+    std::uint16_t DinPlate() { return Assembly("MR-PM-D150", {"MR-GM"}); }
 
     // The 12-circuit residential panel: main switch, two residual current devices feeding six
     // miniature circuit breakers each, a terminal strip, a comb busbar and two lamps in the door,
@@ -166,5 +183,6 @@ protected:
     ScopedOverride<bool> m_offline{OfflineMode, false};
     ScopedOverride<bool> m_names{CabinetDrawDeviceNames, false};
     std::uint16_t m_nNextAssembly = 100;
+    std::vector<std::string> m_frontDrawings;
     std::uint16_t m_nOutput = Assembly("OUT");
 };
