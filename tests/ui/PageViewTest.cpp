@@ -406,10 +406,7 @@ CVoBasePageView& CentralPageView(CMainFrame& frame)
 
 void SaveScreenshot(wxTopLevelWindow& window, const std::string& name)
 {
-    // The toolkit paints on its frame clock, which only a running loop drives; showing the
-    // window again makes the server expose all of it.
-    window.Hide();
-    window.Show();
+    // The toolkit paints on its frame clock, which only a running loop drives.
     window.Refresh();
     wxEventLoop loop;
     wxTimer timer;

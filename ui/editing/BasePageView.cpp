@@ -188,13 +188,30 @@ public:
             m_view.DrawPrintPage(cairo, rect);
             return true;
         }
-        auto image = CCairoDC::CreateImage(width, height);
-        m_view.DrawPrintPage(*image, rect);
-        const CRgbaImage pixels = image->GetImage();
+        // Drawn as for the printer (no grid, no screen-only marks), into an image of the page.
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        {
+            CCairoDC printer(cr, {width, height}, 96, 96, true);
+            m_view.DrawPrintPage(printer, rect);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
         wxImage picture(width, height);
         unsigned char* rgb = picture.GetData();
-        for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
-            std::memcpy(rgb + 3 * i, pixels.pixels.data() + 4 * i, 3);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < width; ++x, rgb += 3) {
+                rgb[0] = static_cast<unsigned char>(row[x] >> 16);
+                rgb[1] = static_cast<unsigned char>(row[x] >> 8);
+                rgb[2] = static_cast<unsigned char>(row[x]);
+            }
+        }
+        cairo_surface_destroy(surface);
         dc->DrawBitmap(wxBitmap(picture), 0, 0);
         return true;
     }
