@@ -244,6 +244,16 @@ TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelecti
     EXPECT_TRUE(document->m_project.m_arrSelection.empty());
 }
 
+TEST_F(PageViewWindowTest, AViewThatGoesLeavesTheSelectToolCurrent)
+{
+    view->SetTool(TOOL_PAN);
+    ASSERT_EQ(document->GetToolId(), TOOL_PAN);
+    view->Destroy();
+    view = nullptr;
+    EXPECT_EQ(document->GetToolId(), TOOL_SELECT);
+    EXPECT_NE(document->GetFuncTool(), nullptr);
+}
+
 TEST_F(PageViewWindowTest, TheViewStateComesBackAfterAnEditAndTheEditStepsRunEvenWhenItThrows)
 {
     CVoPaper& page = *document->m_project.GetPaper(0, TREE_INSTALLATION);

@@ -403,7 +403,17 @@ CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nP
     SetTool(TOOL_SELECT);
 }
 
-CVoBasePageView::~CVoBasePageView() = default;
+CVoBasePageView::~CVoBasePageView()
+{
+    // A view deleted without Destroy gets its destroy event only after this body; the window is
+    // still there now.
+    Unbind(wxEVT_DESTROY, &CVoBasePageView::OnDestroyWindow, this);
+    if (!m_bSelectToolOnDestroy)
+        return;
+    m_bSelectToolOnDestroy = false;
+    std::unique_ptr<CCairoDC> dc = MakeEventDC();
+    m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
+}
 
 CVoProject& CVoBasePageView::GetProject() const noexcept { return m_document.m_project; }
 
@@ -432,7 +442,8 @@ void CVoBasePageView::OnDestroyWindow(wxWindowDestroyEvent& event)
 {
     // The view's own members are still there while its window goes; the destructor is too late
     // for a tool switch that draws on the view.
-    if (event.GetEventObject() == this) {
+    if (event.GetEventObject() == this && m_bSelectToolOnDestroy) {
+        m_bSelectToolOnDestroy = false;
         if (HasCapture())
             ReleaseMouse();
         std::unique_ptr<CCairoDC> dc = MakeEventDC();
@@ -589,6 +600,11 @@ std::unique_ptr<CCairoDC> CVoBasePageView::MakeEventDC()
     } else if (PageScreenImage.width == rect.Width() && PageScreenImage.height == rect.Height()) {
         dc->DrawImage(PageScreenImage, rect);
     }
+    cairo_surface_t* surface = cairo_get_target(dc->GetCairo());
+    cairo_surface_flush(surface);
+    const auto* data = cairo_image_surface_get_data(surface);
+    m_arrEventSeed.assign(data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                                           cairo_image_surface_get_height(surface));
     return dc;
 }
 
@@ -597,19 +613,11 @@ void CVoBasePageView::AfterToolCall(CCairoDC& dc)
     // What the tool drew on the context is the new frame; an untouched context shows nothing new.
     cairo_surface_t* surface = cairo_get_target(dc.GetCairo());
     cairo_surface_flush(surface);
-    bool changed = true;
-    if (m_pOverlay != nullptr) {
-        cairo_surface_t* old = cairo_get_target(m_pOverlay->GetCairo());
-        cairo_surface_flush(old);
-        const std::size_t bytes =
-            static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
-        changed = cairo_image_surface_get_width(old) != cairo_image_surface_get_width(surface) ||
-                  cairo_image_surface_get_height(old) != cairo_image_surface_get_height(surface) ||
-                  std::memcmp(cairo_image_surface_get_data(old), cairo_image_surface_get_data(surface), bytes) != 0;
-    } else {
-        const CRgbaImage now = dc.GetImage();
-        changed = now.pixels != PageScreenImage.pixels;
-    }
+    const auto* data = cairo_image_surface_get_data(surface);
+    const std::size_t bytes =
+        static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
+    const bool changed = bytes != m_arrEventSeed.size() || std::memcmp(data, m_arrEventSeed.data(), bytes) != 0;
+    m_arrEventSeed.clear();
     if (changed) {
         const CRect rect = GetClientRectangle();
         m_pOverlay = CCairoDC::CreateImage(rect.Width(), rect.Height());

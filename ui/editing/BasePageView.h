@@ -152,6 +152,10 @@ private:
     CPoint m_ptPanShift;
     // What a tool drew over the page image since the last render, shown by the next paint.
     std::unique_ptr<CCairoDC> m_pOverlay;
+    // The pixels an event context started with, to tell whether the tool drew on it.
+    std::vector<unsigned char> m_arrEventSeed;
+    // The select tool is made current once, when the window goes.
+    bool m_bSelectToolOnDestroy = true;
     MenuShower m_showMenu;
 };
 
