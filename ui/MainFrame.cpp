@@ -34,6 +34,7 @@
 #include "ui/Commands.h"
 #include "ui/ProgramData.h"
 #include "ui/ViewFactory.h"
+#include "ui/editing/BasePageView.h"
 
 const char* const kWorkspaceSection = "Software\\Halvorn\\Plantora\\Settings4";
 
@@ -51,6 +52,26 @@ wxString FilterFor(const std::string& strFilter)
 }
 
 bool IsOn(const std::optional<std::string>& value) { return value && EqualsNoCase(*value, "On"); }
+
+wxStockCursor CursorOf(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::Cross:
+        return wxCURSOR_CROSS;
+    case CursorShape::Pan:
+        return wxCURSOR_HAND;
+    case CursorShape::Zoom:
+        return wxCURSOR_MAGNIFIER;
+    case CursorShape::Move:
+        return wxCURSOR_SIZING;
+    case CursorShape::NotAllowed:
+        return wxCURSOR_NO_ENTRY;
+    case CursorShape::Wait:
+        return wxCURSOR_WAIT;
+    default:
+        return wxCURSOR_ARROW;
+    }
+}
 
 class CFrameDocumentWindow final : public IDocumentWindow {
 public:
@@ -105,8 +126,21 @@ public:
     void EndWaitCursor() override { wxEndBusyCursor(); }
     void UpdateAllViews() override
     {
-        if (m_frame && m_frame->GetCentralView())
-            m_frame->GetCentralView()->Refresh();
+        if (!m_frame || !m_frame->GetCentralView())
+            return;
+        if (CVoBasePageView* view = FindPageView(m_frame->GetCentralView()))
+            view->Invalidate();
+        m_frame->GetCentralView()->Refresh();
+    }
+    void SetCursor(CursorShape shape) override
+    {
+        if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
+            view->SetCursor(wxCursor(CursorOf(shape)));
+    }
+    void SetCursorToViewPoint(CPoint point) override
+    {
+        if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
+            view->WarpPointer(point.x, point.y);
     }
     void ShowDocumentTitle(const std::string& strTitle, bool bModified) override
     {

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "model/Document.h"
+#include "ui/editing/PageHostView.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ wxWindow* MakePlaceholder(wxWindow* parent, CVoDoc&, const ViewRequest& request)
     return panel;
 }
 
+template <TreeType kind>
+wxWindow* MakePageHost(wxWindow* parent, CVoDoc& document, const ViewRequest&)
+{
+    auto* host = new CVoPageHostView(parent, document, kind);
+    host->Hide();
+    return host;
+}
+
 struct ViewClass {
     std::string_view name;
     ViewMaker make;
@@ -38,13 +47,13 @@ constexpr std::array<ViewClass, 11> kViewClasses{{
     {"CVoDocumentView", MakePlaceholder},
     {"CVoAssemblyView", MakePlaceholder},
     {"CVoInstallationTreeView", MakePlaceholder},
-    {"CVoInstallationDrawingView", MakePlaceholder},
+    {"CVoInstallationDrawingView", MakePageHost<TREE_INSTALLATION>},
     {"CVoCategoryTreeView", MakePlaceholder},
     {"CVoViewpointView", MakePlaceholder},
     {"CVoPanelCircuitTreeView", MakePlaceholder},
-    {"CVoPanelCircuitView", MakePlaceholder},
+    {"CVoPanelCircuitView", MakePageHost<TREE_CIRCUIT>},
     {"CVoPanelCabinetTreeView", MakePlaceholder},
-    {"CVoPanelCabinetView", MakePlaceholder},
+    {"CVoPanelCabinetView", MakePageHost<TREE_CABINET>},
 }};
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <set>
 
+#include <cairo.h>
+
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/toplevel.h>
@@ -24,6 +27,11 @@ inline wxImage Screenshot(wxTopLevelWindow& window)
     wxBitmap bitmap(rect.width, rect.height);
     wxMemoryDC memory(bitmap);
     wxScreenDC screen;
+    // The root window's cairo surface keeps a snapshot of what it gave the last blit; the
+    // server's pixels have changed since, which cairo cannot know.
+    if (wxGraphicsContext* context = screen.GetGraphicsContext())
+        if (auto* cr = static_cast<cairo_t*>(context->GetNativeContext()))
+            cairo_surface_mark_dirty(cairo_get_target(cr));
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     memory.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();

@@ -1,0 +1,539 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/print.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "drawing/DataLine.h"
+#include "drawing/DataPolygon.h"
+#include "drawing/DataText.h"
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "editing/FuncTool.h"
+#include "model/Document.h"
+#include "model/ModelClasses.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "platform/CairoDC.h"
+#include "resources/StringTable.h"
+#include "support/GoldenImage.h"
+#include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
+#include "ui/App.h"
+#include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/ProgramData.h"
+#include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
+#include "ui/StartedProgram.h"
+#include "ui/editing/BasePageView.h"
+#include "ui/editing/PageHostView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMm = UnitsPerMm;
+
+// A plan of rooms, walls and a few outlets drawn straight onto the page, so that a shift or a
+// zoom of the view shows in the picture.
+void DrawPlan(CVoPaper& page)
+{
+    const CSize size = page.GetPageSize();
+    const int w = size.cx;
+    const int h = size.cy;
+    auto room = [&](int l, int t, int r, int b, COLORREF fill) {
+        page.AddData(CVoDataPolygon::CreateRectangle(l, t, r, b, true, RGB(0, 0, 0), fill, 60 * kMm / 100));
+    };
+    room(w / 10, h * 9 / 10, w / 2, h / 2, RGB(255, 245, 220));
+    room(w / 2, h * 9 / 10, w * 9 / 10, h / 2, RGB(220, 240, 255));
+    room(w / 10, h / 2, w * 9 / 10, h / 10, RGB(230, 255, 230));
+    for (int i = 0; i < 6; ++i) {
+        auto line = std::make_unique<CVoDataLine>();
+        line->SetStart(w / 10 + i * w / 8, h / 10);
+        line->SetEnd(w / 10 + i * w / 8 + w / 16, h * 9 / 10);
+        line->SetPenColor(RGB(200, 0, 0));
+        line->SetPenWidth(40 * kMm / 100);
+        page.AddData(std::move(line));
+    }
+    for (int i = 0; i < 8; ++i)
+        page.AddData(CVoDataPolygon::CreateRectangle(w / 8 + i * w / 10, h * 3 / 10 + 5 * kMm,
+                                                     w / 8 + i * w / 10 + 8 * kMm, h * 3 / 10, true, RGB(0, 0, 160),
+                                                     RGB(0, 0, 160), 0));
+}
+
+// A page view of an installation page in a frame of its own, on a document of the test's own.
+class PageViewWindowTest : public ::testing::Test {
+protected:
+    PageViewWindowTest()
+    {
+        RegisterModelClasses();
+        document = std::make_unique<CVoDoc>();
+        if (document->m_project.GetInstallationPageCount() == 0)
+            document->m_project.AddInstallationPage();
+        DrawPlan(*document->m_project.GetPaper(0, TREE_INSTALLATION));
+        frame = new wxFrame(nullptr, wxID_ANY, "page view", wxDefaultPosition, wxSize(720, 500));
+        // The view's size is the test's own, whatever the window manager makes of the frame.
+        auto* panel = new wxPanel(frame);
+        view = new CVoBasePageView(panel, *document, TREE_INSTALLATION, 0);
+        view->SetSize(0, 0, 640, 420);
+        // The server's pointer stays off the view, so that only the test's events reach it.
+        frame->Move(400, 300);
+        wxUIActionSimulator().MouseMove(5, 5);
+        frame->Show();
+        PumpEvents();
+        view->SetSize(0, 0, 640, 420);
+    }
+    ~PageViewWindowTest() override
+    {
+        frame->Destroy();
+        PumpEvents();
+        document.reset();
+    }
+
+    void Send(wxEventType type, CPoint point, bool bCtrl = false, int nRotation = 0)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(point.x, point.y));
+        event.SetControlDown(bCtrl);
+        event.SetMiddleDown(type == wxEVT_MIDDLE_DOWN || (type == wxEVT_MOTION && view->IsPanning()));
+        event.m_wheelRotation = nRotation;
+        event.m_wheelDelta = 120;
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+    const CVoPaper& Page() const { return *document->m_project.GetPaper(0, TREE_INSTALLATION); }
+
+    RecordingPrompt prompts;
+    std::unique_ptr<CVoDoc> document;
+    wxFrame* frame = nullptr;
+    CVoBasePageView* view = nullptr;
+};
+
+// Pixels of the grey surround, which only the part of the view outside the sheet shows.
+bool IsSurround(const CRgbaImage& image, int x, int y)
+{
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return p[0] == 150 && p[1] == 150 && p[2] == 150;
+}
+
+TEST_F(PageViewWindowTest, TheFrameShowsThePageAtItsDefaultZoomCentredOnGrey)
+{
+    const CRgbaImage image = view->RenderFrameImage();
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 420);
+    EXPECT_DOUBLE_EQ(Page().GetZoom(), CVoPaper::kPageViewZoom);
+    EXPECT_TRUE(IsSurround(image, 1, 1));
+    EXPECT_FALSE(IsSurround(image, 320, 210));
+    ExpectMatchesGolden(image, "page-view-default", "ui");
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(PageViewWindowTest, TheWheelZoomsAtTheLastMousePositionNotTheWheelsPoint)
+{
+    Send(wxEVT_MOTION, {160, 120});
+    // The wheel's own point is elsewhere: the last move counts.
+    Send(wxEVT_MOUSEWHEEL, {500, 380}, false, 120);
+    EXPECT_GT(Page().GetZoom(), CVoPaper::kPageViewZoom);
+    EXPECT_EQ(view->GetLastMousePosition(), CPoint(320, 210));
+    ExpectMatchesGolden(view->RenderFrameImage(), "page-view-wheel-zoom", "ui");
+
+    // Out at the default zoom nothing changes and the pointer stays.
+    view->RenderFrameImage();
+    CVoPaper& page = *document->m_project.GetPaper(0, TREE_INSTALLATION);
+    page.SetView(CVoPaper::kPageViewZoom, page.GetViewOrigin());
+    const CPoint origin = page.GetViewOrigin();
+    Send(wxEVT_MOTION, {100, 100});
+    Send(wxEVT_MOUSEWHEEL, {100, 100}, false, -120);
+    EXPECT_DOUBLE_EQ(page.GetZoom(), CVoPaper::kPageViewZoom);
+    EXPECT_EQ(page.GetViewOrigin(), origin);
+    EXPECT_EQ(view->GetLastMousePosition(), CPoint(100, 100));
+}
+
+TEST_F(PageViewWindowTest, ALivePanMovesThePageAndRendersWithoutTheConnections)
+{
+    ScopedOverride<FrameSwitches> switches(MainFrameSwitches, FrameSwitches{});
+    // Zoomed in without the wheel, whose pointer move the server would report back.
+    auto dc = CCairoDC::CreateImage(1, 1);
+    ASSERT_TRUE(document->m_project.ZoomAtPoint(*dc, {0, 0, 640, 420}, 0, TREE_INSTALLATION, {320, 210}, true));
+    const CPoint before = Page().GetViewOrigin();
+    Send(wxEVT_MIDDLE_DOWN, {300, 200});
+    ASSERT_TRUE(view->IsPanning());
+    Send(wxEVT_MOTION, {360, 240});
+    EXPECT_NE(Page().GetViewOrigin(), before);
+    // The page moved right and down with the pointer: the origin went left and, y up, up.
+    EXPECT_LT(Page().GetViewOrigin().x, before.x);
+    EXPECT_GT(Page().GetViewOrigin().y, before.y);
+    const CRgbaImage image = view->RenderFrameImage();
+    EXPECT_FALSE(PanRedrawInProgress);
+    ExpectMatchesGolden(image, "page-view-live-pan", "ui");
+    Send(wxEVT_MIDDLE_UP, {360, 240});
+    EXPECT_FALSE(view->IsPanning());
+}
+
+TEST_F(PageViewWindowTest, ACtrlPanShiftsTheLastImageAndMovesThePageOnlyOnRelease)
+{
+    ScopedOverride<FrameSwitches> switches(MainFrameSwitches, FrameSwitches{});
+    view->RenderFrameImage();
+    const CPoint before = Page().GetViewOrigin();
+    Send(wxEVT_MIDDLE_DOWN, {300, 200}, true);
+    Send(wxEVT_MOTION, {380, 150}, true);
+    EXPECT_EQ(Page().GetViewOrigin(), before);
+    const CRgbaImage image = view->RenderFrameImage();
+    // The strip the shift uncovers at the left is white.
+    const std::uint8_t* left = &image.pixels[(200 * image.width + 10) * 4];
+    EXPECT_EQ(left[0], 255);
+    ExpectMatchesGolden(image, "page-view-shift", "ui");
+    Send(wxEVT_MIDDLE_UP, {380, 150}, true);
+    EXPECT_NE(Page().GetViewOrigin(), before);
+
+    // Without Ctrl and with the live switch off the same shift happens.
+    FrameSwitches off;
+    off.bPanUpdateMode = false;
+    MainFrameSwitches = off;
+    const CPoint released = Page().GetViewOrigin();
+    Send(wxEVT_MIDDLE_DOWN, {300, 200});
+    Send(wxEVT_MOTION, {320, 220});
+    EXPECT_EQ(Page().GetViewOrigin(), released);
+    Send(wxEVT_MIDDLE_UP, {320, 220});
+}
+
+TEST_F(PageViewWindowTest, EventsGoToTheDocumentsCurrentToolAndAMissingToolIsSkippedSilently)
+{
+    EXPECT_EQ(document->GetToolId(), TOOL_SELECT);
+    ASSERT_NE(document->GetFuncTool(), nullptr);
+    document->DeleteTool();
+    ASSERT_EQ(document->GetFuncTool(), nullptr);
+    view->RenderFrameImage();
+    Send(wxEVT_MOTION, {50, 50});
+    Send(wxEVT_LEFT_DOWN, {50, 50});
+    Send(wxEVT_LEFT_UP, {50, 50});
+    EXPECT_TRUE(prompts.Texts().empty());
+    view->SetTool(TOOL_SELECT);
+    EXPECT_NE(document->GetFuncTool(), nullptr);
+}
+
+TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelection)
+{
+    wxCommandEvent pan(wxEVT_MENU, MenuIdOfCommand(ID_ZOOM_PAN));
+    view->GetEventHandler()->ProcessEvent(pan);
+    EXPECT_EQ(document->GetToolId(), TOOL_PAN);
+    // With the pan tool the left button pans.
+    Send(wxEVT_LEFT_DOWN, {200, 200});
+    EXPECT_TRUE(view->IsPanning());
+    Send(wxEVT_LEFT_UP, {220, 200});
+    EXPECT_FALSE(view->IsPanning());
+
+    document->m_project.m_arrSelection = {3, 4};
+    wxCommandEvent escape(wxEVT_MENU, MenuIdOfCommand(ID_ESCAPE));
+    view->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_EQ(document->GetToolId(), TOOL_SELECT);
+    EXPECT_TRUE(document->m_project.m_arrSelection.empty());
+}
+
+TEST_F(PageViewWindowTest, AViewThatGoesLeavesTheSelectToolCurrent)
+{
+    view->SetTool(TOOL_PAN);
+    ASSERT_EQ(document->GetToolId(), TOOL_PAN);
+    view->Destroy();
+    view = nullptr;
+    EXPECT_EQ(document->GetToolId(), TOOL_SELECT);
+    EXPECT_NE(document->GetFuncTool(), nullptr);
+}
+
+TEST_F(PageViewWindowTest, TheViewStateComesBackAfterAnEditAndTheEditStepsRunEvenWhenItThrows)
+{
+    CVoPaper& page = *document->m_project.GetPaper(0, TREE_INSTALLATION);
+    page.SetView(2.0, {1000, 2000});
+    view->RunEdit(TREE_INSTALLATION, [&] { page.SetView(1.0, {0, 0}); });
+    EXPECT_DOUBLE_EQ(page.GetZoom(), 2.0);
+    EXPECT_EQ(page.GetViewOrigin(), CPoint(1000, 2000));
+    EXPECT_TRUE(document->IsModified());
+
+    document->SetModifiedFlag(false);
+    EXPECT_THROW(view->RunEdit(TREE_INSTALLATION,
+                               [&] {
+                                   page.SetView(1.0, {0, 0});
+                                   throw std::runtime_error("failed");
+                               }),
+                 std::runtime_error);
+    EXPECT_DOUBLE_EQ(page.GetZoom(), 2.0);
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST(PageViewRules, RightClick)
+{
+    struct Case {
+        int nTool;
+        bool bInProgress;
+        bool bPanning;
+        RightClickAction expected;
+    };
+    const Case cases[] = {
+        {TOOL_DRAW_POLYGON, true, false, RightClickAction::FinishFigure},
+        {TOOL_DRAW_ROOM, true, true, RightClickAction::FinishFigure},
+        {TOOL_DRAW_ROOM_BY_VECTORS, true, false, RightClickAction::FinishFigure},
+        {TOOL_DRAW_POLYGON, false, false, RightClickAction::SelectTool},
+        {TOOL_SELECT, false, true, RightClickAction::EndPan},
+        {TOOL_DRAW_LINE, true, true, RightClickAction::EndPan},
+        {TOOL_DRAW_LINE, true, false, RightClickAction::RestartTool},
+        {TOOL_CABLE_ORTHOGONAL, true, false, RightClickAction::RestartTool},
+        {TOOL_SELECT, true, false, RightClickAction::RestartTool},
+        {TOOL_MEASURE, false, false, RightClickAction::SelectTool},
+        {TOOL_PAN, false, false, RightClickAction::SelectTool},
+        {TOOL_SELECT, false, false, RightClickAction::ShowMenu},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideRightClick(c.nTool, c.bInProgress, c.bPanning), c.expected)
+            << c.nTool << " " << c.bInProgress << " " << c.bPanning;
+}
+
+class FormatsOffered final : public IDataObject {
+public:
+    explicit FormatsOffered(std::vector<std::string> formats) : m_formats(std::move(formats)) {}
+    bool IsDataAvailable(std::string_view strFormat) const override
+    {
+        for (const std::string& format : m_formats)
+            if (format == strFormat)
+                return true;
+        return false;
+    }
+    std::vector<std::uint8_t> GetData(std::string_view) const override { return {}; }
+
+private:
+    std::vector<std::string> m_formats;
+};
+
+TEST(PageViewRules, DragOver)
+{
+    RegisterModelClasses();
+    CVoProject project;
+    CVoPanel* panel = project.CreatePanelData();
+    ASSERT_NE(panel, nullptr);
+    project.SetActivePanelIndex(0);
+    const FormatsOffered components({ClipboardFormatComponentIds});
+    const FormatsOffered assemblies({ClipboardFormatAssemblyIds});
+    const FormatsOffered text({"UTF8_STRING"});
+    const std::string manual = LoadResString(IDS_PLACEMENT_MANUAL);
+    const std::string automatic = LoadResString(IDS_PLACEMENT_AUTOMATIC);
+    const std::string position = LoadResString(IDS_ORDER_BY_POSITION);
+    const std::string byType = LoadResString(IDS_ORDER_BY_TYPE);
+    struct Case {
+        const IDataObject* data;
+        unsigned nKeyState;
+        int nPageKind;
+        std::string strMode;
+        std::string strOrder;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {&text, 0, TREE_INSTALLATION, automatic, byType, DROPEFFECT_NONE},
+        {&text, MK_CONTROL, TREE_CABINET, manual, position, DROPEFFECT_NONE},
+        {&components, 0, TREE_INSTALLATION, automatic, byType, DROPEFFECT_MOVE},
+        {&assemblies, MK_CONTROL, TREE_INSTALLATION, automatic, byType, DROPEFFECT_COPY},
+        {&assemblies, 0, TREE_CIRCUIT, automatic, byType, DROPEFFECT_MOVE},
+        // Not a page view: the effect unchanged.
+        {&components, 0, -1, automatic, byType, DROPEFFECT_MOVE},
+        // Cabinet pages refuse a move unless placement is manual or by position.
+        {&components, 0, TREE_CABINET, automatic, byType, DROPEFFECT_NONE},
+        {&components, 0, TREE_CABINET, automatic, position, DROPEFFECT_MOVE},
+        {&components, 0, TREE_CABINET, manual, byType, DROPEFFECT_MOVE},
+        {&assemblies, MK_CONTROL, TREE_CABINET, automatic, byType, DROPEFFECT_COPY},
+    };
+    for (const Case& c : cases) {
+        panel->SetProperty(kPlacementModeKey, c.strMode);
+        panel->SetProperty(kPlacementOrderKey, c.strOrder);
+        EXPECT_EQ(DecideDragOverEffect(project, *c.data, c.nKeyState, c.nPageKind), c.expected)
+            << c.nPageKind << " " << c.strMode << " " << c.strOrder << " " << c.nKeyState;
+    }
+}
+
+std::vector<std::string> MenuTexts(const wxMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        texts.push_back(item->IsSeparator() ? "-" : item->GetItemLabel().utf8_string());
+    return texts;
+}
+
+TEST(PageViewRules, TheThreeContextMenus)
+{
+    const std::vector<std::string> head{"&Taglia\tCtrl+X",     "&Copia\tCtrl+C",
+                                        "&Incolla\tCtrl+V",    "-",
+                                        "C&ancella\tCancella", "-",
+                                        "&Inserisci...\tF5",   "Ca&mbia...\tF6",
+                                        "Conf&igura...\tF7",   "&Favoriti...\tF8",
+                                        "A&ggiungi a Favoriti"};
+    auto with = [&head](std::vector<std::string> tail) {
+        std::vector<std::string> all = head;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const std::map<TreeType, std::vector<std::string>> expected{
+        {TREE_INSTALLATION,
+         with({"&Output...", "&Legende...", "-", "&Trova\tCtrl+F", "-", "Colore...", "-", "Pr&oprietà..."})},
+        {TREE_CIRCUIT, with({"&Outputs...", "-", "&Trova\tCtrl+F", "-", "Interruzione pagina", "-",
+                             "Sposta avanti\tCtrl+Up", "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
+        {TREE_CABINET, with({"&Output...", "-", "&Trova\tCtrl+F", "-", "Rail &Break", "-", "Sposta avanti\tCtrl+Up",
+                             "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
+    };
+    const std::map<TreeType, int> menuIds{{TREE_INSTALLATION, 1074}, {TREE_CIRCUIT, 1099}, {TREE_CABINET, 1130}};
+    for (const auto& [kind, texts] : expected) {
+        EXPECT_EQ(ContextMenuIdOfKind(kind), menuIds.at(kind));
+        std::vector<std::string> labels;
+        for (const ContextMenuItem& item : ContextMenuItems(kind))
+            labels.push_back(item.nCommand == 0 ? "-" : LoadResString(item.nLabelId));
+        EXPECT_EQ(labels, texts) << kind;
+    }
+    const std::vector<ContextMenuItem> cabinet = ContextMenuItems(TREE_CABINET);
+    EXPECT_EQ(cabinet[15].nCommand, 32924);
+    EXPECT_EQ(ContextMenuItems(TREE_CIRCUIT)[15].nCommand, 32922);
+    EXPECT_EQ(MenuIdOfCommand(57635), static_cast<int>(wxID_CUT));
+}
+
+CVoBasePageView& CentralPageView(CMainFrame& frame)
+{
+    CVoBasePageView* view = FindPageView(frame.GetCentralView());
+    if (view == nullptr)
+        throw std::runtime_error("no page view in the centre: " +
+                                 std::string(frame.GetCentralView() ? typeid(*frame.GetCentralView()).name() : "none") +
+                                 " view " + std::to_string(frame.GetDocument().GetViewId()));
+    return *view;
+}
+
+void SaveScreenshot(wxTopLevelWindow& window, const std::string& name)
+{
+    // The toolkit paints on its frame clock, which only a running loop drives.
+    window.Refresh();
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(300);
+    loop.Run();
+    const wxImage image = Screenshot(window);
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
+    fs::create_directories(folder);
+    EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
+    EXPECT_GT(DistinctColours(image), 8u) << name;
+}
+
+TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoDoc& document = program.Document();
+    CVoProject& project = document.m_project;
+    if (project.GetInstallationPageCount() == 0)
+        project.AddInstallationPage();
+    DrawPlan(*project.GetPaper(0, TREE_INSTALLATION));
+    CVoPanel* panel = project.CreatePanelData();
+    ASSERT_NE(panel, nullptr);
+    panel->SetProperty("PanelName", "QG");
+    project.SetActivePanelIndex(0);
+    panel->RebuildCircuitDiagrams();
+    panel->RebuildCabinetDrawings();
+    ASSERT_GT(project.GetCircuitPageCount(), 0);
+    ASSERT_GT(panel->GetCabinetPages().size(), 1u);
+    frame.SetSize(1280, 860);
+    frame.Raise();
+
+    // A view id of -1 makes the switch build the view anew.
+    document.SetViewId(-1);
+    frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
+    PumpEvents();
+    CVoBasePageView& installation = CentralPageView(frame);
+    EXPECT_EQ(installation.GetPageKind(), TREE_INSTALLATION);
+    auto* host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetPageChooser().GetCount(), static_cast<unsigned>(project.GetInstallationPageCount()));
+    SaveScreenshot(frame, "page-view-installation");
+
+    // A real middle-button drag and wheel turn over the view.
+    {
+        wxUIActionSimulator sim;
+        const wxPoint centre = installation.ClientToScreen(
+            wxPoint(installation.GetClientSize().x / 2, installation.GetClientSize().y / 2));
+        sim.MouseMove(centre);
+        PumpEvents();
+        const CPoint before = project.GetPaper(0, TREE_INSTALLATION)->GetViewOrigin();
+        const double zoom = project.GetPaper(0, TREE_INSTALLATION)->GetZoom();
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetPosition(installation.ScreenToClient(centre));
+        wheel.m_wheelRotation = 120;
+        wheel.m_wheelDelta = 120;
+        installation.GetEventHandler()->ProcessEvent(wheel);
+        PumpEvents();
+        EXPECT_GT(project.GetPaper(0, TREE_INSTALLATION)->GetZoom(), zoom);
+        sim.MouseDown(wxMOUSE_BTN_MIDDLE);
+        PumpEvents();
+        for (int step = 1; step <= 5; ++step) {
+            sim.MouseMove(centre + wxPoint(step * 30, step * 15));
+            PumpEvents();
+        }
+        sim.MouseUp(wxMOUSE_BTN_MIDDLE);
+        PumpEvents();
+        EXPECT_FALSE(installation.IsPanning());
+        EXPECT_NE(project.GetPaper(0, TREE_INSTALLATION)->GetViewOrigin(), before);
+        SaveScreenshot(frame, "page-view-installation-panned");
+    }
+
+    // The right click with the select tool idle offers the installation menu, recorded instead
+    // of opened; with another tool it only returns to the select tool.
+    std::vector<std::string> shown;
+    installation.SetMenuShower([&shown](CVoBasePageView&, wxMenu& menu, const wxPoint&) { shown = MenuTexts(menu); });
+    EXPECT_EQ(installation.OnRightClick({400, 300}), RightClickAction::ShowMenu);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "&Taglia\tCtrl+X");
+    EXPECT_EQ(shown.back(), "Pr&oprietà...");
+    shown.clear();
+    installation.SetTool(TOOL_MEASURE);
+    EXPECT_EQ(installation.OnRightClick({400, 300}), RightClickAction::SelectTool);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
+
+    wxPreviewFrame* preview = installation.ShowPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    PumpEvents();
+    SaveScreenshot(*preview, "page-view-print-preview");
+    preview->Close(true);
+    PumpEvents();
+
+    frame.OnSwitchView(VIEW_CIRCUIT_DIAGRAMS);
+    PumpEvents();
+    EXPECT_EQ(CentralPageView(frame).GetPageKind(), TREE_CIRCUIT);
+    SaveScreenshot(frame, "page-view-circuit");
+
+    frame.OnSwitchView(VIEW_CABINET_DRAWINGS);
+    PumpEvents();
+    CVoBasePageView& cabinet = CentralPageView(frame);
+    EXPECT_EQ(cabinet.GetPageKind(), TREE_CABINET);
+    host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->ShowPage(1));
+    EXPECT_EQ(cabinet.GetPageIndex(), 1);
+    EXPECT_FALSE(host->ShowPage(static_cast<int>(panel->GetCabinetPages().size())));
+    PumpEvents();
+    SaveScreenshot(frame, "page-view-cabinet");
+
+    // The frame's document window hooks reach the central page view.
+    GetDocumentWindow()->SetCursor(CursorShape::Cross);
+    EXPECT_TRUE(cabinet.GetCursor().IsOk());
+    EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <wx/window.h>
+
+#include "model/TreeType.h"
+#include "platform/DataObject.h"
+#include "platform/DocumentWindow.h"
+#include "platform/Types.h"
+
+class CCairoDC;
+class CDeviceContext;
+class CVoDoc;
+class CVoFuncTool;
+class CVoProject;
+class wxMenu;
+class wxPreviewFrame;
+struct CRgbaImage;
+
+// The registered names of the two drag formats of the page views.
+inline constexpr const char* ClipboardFormatComponentIds = "Plantora ComponentID Array";
+inline constexpr const char* ClipboardFormatAssemblyIds = "Plantora AssemblyID Array";
+
+// What a right click does, by the first rule that matches.
+enum class RightClickAction { FinishFigure, EndPan, RestartTool, SelectTool, ShowMenu };
+RightClickAction DecideRightClick(int nToolId, bool bToolInProgress, bool bPanning);
+
+// The answer of a drop target over a page of the kind before the tool sees the drag; a window
+// that is not a page view passes a negative kind.
+unsigned DecideDragOverEffect(const CVoProject& project, const IDataObject& data, unsigned nKeyState, int nPageKind);
+
+// One item of a page view's context menu: the command, or 0 for a separator line.
+struct ContextMenuItem {
+    int nCommand;
+    int nLabelId;
+};
+// The menu of the page kind (1074 installation, 1099 circuit, 1130 cabinet) and its items.
+int ContextMenuIdOfKind(TreeType nPageKind);
+std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind);
+// The toolkit's id of the program's command in menus.
+int MenuIdOfCommand(int nCommand);
+
+// The common base of the graphical page views: one page of one kind, drawn double-buffered,
+// printed in landscape, panned with the middle button and zoomed with the wheel, with every
+// pointer, key and drag event handed to the document's current tool.
+class CVoBasePageView : public wxWindow {
+public:
+    CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage);
+    ~CVoBasePageView() override;
+
+    CVoDoc& GetDocument() const noexcept { return m_document; }
+    CVoProject& GetProject() const noexcept;
+    TreeType GetPageKind() const noexcept { return m_nPageKind; }
+    int GetPageIndex() const noexcept { return m_nPage; }
+    // Shows another page of the kind.
+    void SetPageIndex(int nPage);
+    bool IsPanning() const noexcept { return m_bPanning; }
+    CPoint GetLastMousePosition() const noexcept { return m_ptLastMouse; }
+
+    bool SetTool(int nToolId, bool bOneShot = false);
+    void SaveViewState();
+    void RestoreViewState();
+    // The drop of the derived views; the base takes nothing.
+    virtual bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point);
+
+    // Notifications that an edit asks of the main frame after its redraw.
+    enum EditNotify : unsigned { NotifyNone = 0, NotifySymbolsBar = 1, NotifyProjectTree = 2 };
+    // Runs a change between the steps every edit of a page takes: view state saved and undo
+    // pushed before, pages rebuilt (nRebuildKind, -1 for all), view state restored, document
+    // marked modified, views redrawn and the frame notified after, even when the change throws.
+    void RunEdit(int nRebuildKind, const std::function<void()>& change, unsigned nNotify = NotifyNone);
+
+    // The view's frame as the screen shows it, drawn on the context (client size, device units):
+    // the page rendered anew with the tool's drawing over it, or during a shift-pan the last page
+    // image moved by the pointer's offset.
+    void DrawFrame(CDeviceContext& dc);
+    // The same into an image of the client size, without a screen.
+    CRgbaImage RenderFrameImage();
+    // The page and its selection marks on a printer's context, no tool drawing.
+    void DrawPrintPage(CDeviceContext& dc, const CRect& rect);
+
+    // The right-click rules at the screen point; the context menu goes to the menu shower.
+    RightClickAction OnRightClick(CPoint screen);
+    std::unique_ptr<wxMenu> CreateContextMenu() const;
+    // Shows the context menu; tests install one that records instead of opening it.
+    using MenuShower = std::function<void(CVoBasePageView&, wxMenu&, const wxPoint&)>;
+    void SetMenuShower(MenuShower shower) { m_showMenu = std::move(shower); }
+
+    // The drag events of the drop target, also driven by tests with their own data objects.
+    unsigned OnDragEnter(const IDataObject& data, unsigned nKeyState, CPoint point);
+    unsigned OnDragOver(const IDataObject& data, unsigned nKeyState, CPoint point);
+    bool OnDrop(const IDataObject& data, unsigned nEffect, CPoint point);
+
+    // The print preview of the page in its own frame, shown; null when it cannot be made.
+    wxPreviewFrame* ShowPrintPreview();
+    bool Print(bool bPrompt);
+
+    // The page is rendered anew on the next paint (after a model change).
+    void Invalidate();
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnDestroyWindow(wxWindowDestroyEvent& event);
+    void OnSelectTool(wxCommandEvent& event);
+    void OnEscape(wxCommandEvent& event);
+    void OnPanTool(wxCommandEvent& event);
+    void OnPrintCommand(wxCommandEvent& event);
+    void OnUpdatePrint(wxUpdateUIEvent& event);
+
+    CRect GetClientRectangle() const;
+    // The event context of the tools: an image of client size holding the frame on screen, so
+    // that what a tool draws on it becomes the frame.
+    std::unique_ptr<CCairoDC> MakeEventDC();
+    // After a tool call: shows what the tool drew and captures or releases the mouse as the
+    // document's current tool asks.
+    void AfterToolCall(CCairoDC& dc);
+    // Renders the page into the shared page image on the grey surround.
+    void RenderPageImage(CSize size);
+    void ComposeFrame(CDeviceContext& dc, const CRect& rect);
+    void ShiftPageImage(CDeviceContext& dc, const CRect& rect, int dx, int dy);
+
+    void StartPan(CPoint point);
+    void MovePan(CPoint point, bool bCtrl);
+    void EndPan(CPoint point);
+    void ShiftViewBy(CPoint from, CPoint to);
+    // The page point under a client point.
+    CPoint ToPage(CPoint point) const;
+    void UpdateCapture();
+
+    CVoDoc& m_document;
+    TreeType m_nPageKind;
+    int m_nPage;
+    CPoint m_ptSavedOrigin;
+    float m_fSavedZoom = 0.0f;
+    bool m_bSavedView = false;
+    int m_nSavedPageCount = 0;
+    CPoint m_ptLastMouse;
+    bool m_bPanning = false;
+    CPoint m_ptPanStartDevice;
+    CPoint m_ptPanStartPage;
+    // The pan shifts the last page image instead of rendering the page again.
+    bool m_bPanShifting = false;
+    CPoint m_ptPanShift;
+    // What a tool drew over the page image since the last render, shown by the next paint.
+    std::unique_ptr<CCairoDC> m_pOverlay;
+    // The pixels an event context started with, to tell whether the tool drew on it.
+    std::vector<unsigned char> m_arrEventSeed;
+    // The select tool is made current once, when the window goes.
+    bool m_bSelectToolOnDestroy = true;
+    MenuShower m_showMenu;
+};
+
+// The page view the central view shows, or null.
+CVoBasePageView* FindPageView(wxWindow* window);
+// The current tool of the document, null when there is none.
+CVoFuncTool* CurrentTool(const CVoDoc& document);
