@@ -437,15 +437,13 @@ TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
     CMainFrame& frame = program.Frame();
     CVoDoc& document = program.Document();
     CVoProject& project = document.m_project;
-    if (project.GetInstallationPageCount() == 0)
-        project.AddInstallationPage();
-    DrawPlan(*project.GetPaper(0, TREE_INSTALLATION));
-    CVoPanel* panel = project.CreatePanelData();
-    ASSERT_NE(panel, nullptr);
-    panel->SetProperty("PanelName", "QG");
+    // The example project the build makes in the bundled folder.
+    ASSERT_TRUE(document.OnOpenDocument(std::filesystem::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+    ASSERT_EQ(project.GetInstallationPageCount(), 2);
     project.SetActivePanelIndex(0);
-    panel->RebuildCircuitDiagrams();
-    panel->RebuildCabinetDrawings();
+    project.RebuildPages(TREE_PROJECT);
+    CVoPanel* panel = project.GetActivePanel();
+    ASSERT_NE(panel, nullptr);
     ASSERT_GT(project.GetCircuitPageCount(), 0);
     ASSERT_GT(panel->GetCabinetPages().size(), 1u);
     frame.SetSize(1280, 860);
