@@ -61,14 +61,22 @@ void DrawPlan(CVoPaper& page)
     room(w / 10, h * 9 / 10, w / 2, h / 2, RGB(255, 245, 220));
     room(w / 2, h * 9 / 10, w * 9 / 10, h / 2, RGB(220, 240, 255));
     room(w / 10, h / 2, w * 9 / 10, h / 10, RGB(230, 255, 230));
-    for (int i = 0; i < 6; ++i) {
+    auto cable = [&](int x1, int y1, int x2, int y2) {
         auto line = std::make_unique<CVoDataLine>();
-        line->SetStart(w / 10 + i * w / 8, h / 10);
-        line->SetEnd(w / 10 + i * w / 8 + w / 16, h * 9 / 10);
+        line->SetStart(x1, y1);
+        line->SetEnd(x2, y2);
         line->SetPenColor(RGB(200, 0, 0));
         line->SetPenWidth(40 * kMm / 100);
         page.AddData(std::move(line));
-    }
+    };
+    // A cable run along the lower room with a drop to each outlet, and a riser to the rooms above.
+    const int trunk = h * 4 / 10;
+    const int outlet = 4 * kMm;
+    cable(w / 8 + outlet, trunk, w / 8 + 7 * w / 10 + outlet, trunk);
+    for (int i = 0; i < 8; ++i)
+        cable(w / 8 + i * w / 10 + outlet, trunk, w / 8 + i * w / 10 + outlet, h * 3 / 10 + 5 * kMm);
+    cable(w / 8 + outlet, trunk, w / 8 + outlet, h * 7 / 10);
+    cable(w / 8 + outlet, h * 7 / 10, w * 7 / 10, h * 7 / 10);
     for (int i = 0; i < 8; ++i)
         page.AddData(CVoDataPolygon::CreateRectangle(w / 8 + i * w / 10, h * 3 / 10 + 5 * kMm,
                                                      w / 8 + i * w / 10 + 8 * kMm, h * 3 / 10, true, RGB(0, 0, 160),
