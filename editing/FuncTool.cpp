@@ -172,16 +172,31 @@ void SaveScreenImage(CDeviceContext& dc, const CRect& rect)
     PageScreenImage = std::move(image);
 }
 
+void RenderPageImage(CVoProject& project, CSize size, int nPage, TreeType nPageKind)
+{
+    auto image = CCairoDC::CreateImage(size.cx, size.cy, 96, kPageSurroundColor);
+    if (!image) {
+        MessageBox("Error creating compatible device context !!!");
+        return;
+    }
+    project.DrawPage(*image, {0, 0, size.cx, size.cy}, nPage, nPageKind);
+    StorePageImage(std::move(image));
+}
+
+void DrawPageImage(CDeviceContext& dc, const CRect& rect)
+{
+    if (PageScreenImage.IsEmpty())
+        return;
+    if (auto* cairo = dynamic_cast<CCairoDC*>(&dc))
+        cairo->DrawSurface(PageSurface(), rect);
+    else
+        dc.DrawImage(PageScreenImage, rect);
+}
+
 void RestoreScreenImage(CDeviceContext& dc, const CRect&)
 {
     SetDeviceUnits(dc);
-    if (PageScreenImage.IsEmpty())
-        return;
-    const CRect target(0, 0, PageScreenImage.width, PageScreenImage.height);
-    if (auto* cairo = dynamic_cast<CCairoDC*>(&dc))
-        cairo->DrawSurface(PageSurface(), target);
-    else
-        dc.DrawImage(PageScreenImage, target);
+    DrawPageImage(dc, CRect(0, 0, PageScreenImage.width, PageScreenImage.height));
 }
 
 void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart, bool bMarkEnd)

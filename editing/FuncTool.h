@@ -112,6 +112,12 @@ IPropertyListWindow* GetPropertyListWindow();
 // The stored page image (PageScreenImage) from the visible client area of the context, at the
 // rectangle's size; the context's mapping is kept.
 void SaveScreenImage(CDeviceContext& dc, const CRect& rect);
+// Renders the page into the stored page image at the size, on the grey surround; the surface it
+// was drawn on is kept, so that the frames painted from it need no conversion of its pixels.
+void RenderPageImage(CVoProject& project, CSize size, int nPage, TreeType nPageKind);
+// The stored page image stretched into the rectangle (in the context's units), straight from the
+// kept surface where the context is a cairo one.
+void DrawPageImage(CDeviceContext& dc, const CRect& rect);
 // The stored page image put on the context at (0, 0) in device units; the context is left in
 // device units (MM_TEXT, zero origins).
 void RestoreScreenImage(CDeviceContext& dc, const CRect& rect);

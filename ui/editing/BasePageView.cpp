@@ -517,16 +517,11 @@ void CVoBasePageView::Invalidate()
     Refresh(false);
 }
 
-void CVoBasePageView::RenderPageImage(CSize size)
-{
-    auto image = CCairoDC::CreateImage(size.cx, size.cy, 96, kPageSurroundColor);
-    GetProject().DrawPage(*image, {0, 0, size.cx, size.cy}, m_nPage, m_nPageKind);
-    PageScreenImage = image->GetImage();
-}
+void CVoBasePageView::RenderPageImage(CSize size) { ::RenderPageImage(GetProject(), size, m_nPage, m_nPageKind); }
 
 void CVoBasePageView::ComposeFrame(CDeviceContext& dc, const CRect& rect)
 {
-    dc.DrawImage(PageScreenImage, rect);
+    DrawPageImage(dc, rect);
     if (CVoFuncTool* tool = CurrentTool(m_document))
         tool->Draw(dc, rect, m_nPage, m_nPageKind);
 }
@@ -535,7 +530,7 @@ void CVoBasePageView::ShiftPageImage(CDeviceContext& dc, const CRect& rect, int 
 {
     // The strips the shift uncovers show white, as the old image has nothing for them.
     dc.FillRect(rect, WhiteBrush);
-    dc.DrawImage(PageScreenImage, {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy});
+    DrawPageImage(dc, {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy});
 }
 
 void CVoBasePageView::DrawFrame(CDeviceContext& dc)
@@ -598,7 +593,7 @@ std::unique_ptr<CCairoDC> CVoBasePageView::MakeEventDC()
     if (m_pOverlay != nullptr) {
         PaintImage(dc->GetCairo(), *m_pOverlay);
     } else if (PageScreenImage.width == rect.Width() && PageScreenImage.height == rect.Height()) {
-        dc->DrawImage(PageScreenImage, rect);
+        DrawPageImage(*dc, rect);
     }
     cairo_surface_t* surface = cairo_get_target(dc->GetCairo());
     cairo_surface_flush(surface);
