@@ -6,12 +6,8 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/odcombo.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
@@ -26,6 +22,7 @@
 #include "support/ScopedOverride.h"
 #include "ui/PropertyGridAdapter.h"
 #include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
 
 namespace {
 
@@ -99,24 +96,6 @@ private:
     int m_nRuns = 0;
     ScopedOverride<CategoryPicker> m_install;
 };
-
-bool SaveScreenshot(wxWindow* pWindow, const std::string& strFileName)
-{
-    const std::filesystem::path folder(PLANTORA_TEST_OUTPUT);
-    std::filesystem::create_directories(folder);
-    pWindow->Update();
-    PumpEvents();
-    const wxSize size = pWindow->GetSize();
-    const wxPoint origin = pWindow->GetScreenPosition();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler());
-    return bitmap.SaveFile((folder / strFileName).string(), wxBITMAP_TYPE_PNG);
-}
 
 class PropertyGridAdapterTest : public ::testing::Test {
 protected:
@@ -371,5 +350,5 @@ TEST_F(PropertyGridAdapterTest, GridMayCloseBeforeTheAdapter)
 TEST_F(PropertyGridAdapterTest, ScreenshotOfTheSampleGrid)
 {
     ASSERT_TRUE(m_pGrid->ChangePropertyValue(Cell(m_rows.pGrid), wxVariant(true)));
-    EXPECT_TRUE(SaveScreenshot(m_pFrame, "property-grid.png"));
+    EXPECT_TRUE(SaveWindowScreenshot(*m_pFrame, "property-grid.png"));
 }

@@ -4,11 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
@@ -17,6 +13,7 @@
 #include "support/PropertyListDump.h"
 #include "ui/PropertyGridAdapter.h"
 #include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
 
 namespace {
 
@@ -79,24 +76,6 @@ protected:
         return adapter.FindGridProperty(FindRow(adapter.GetList(), key));
     }
 
-    bool SaveScreenshot(const std::string& strFileName) const
-    {
-        const std::filesystem::path folder(PLANTORA_TEST_OUTPUT);
-        std::filesystem::create_directories(folder);
-        m_pFrame->Update();
-        PumpEvents();
-        const wxSize size = m_pFrame->GetSize();
-        const wxPoint origin = m_pFrame->GetScreenPosition();
-        wxBitmap bitmap(size);
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-        memory.SelectObject(wxNullBitmap);
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler());
-        return bitmap.SaveFile((folder / strFileName).string(), wxBITMAP_TYPE_PNG);
-    }
-
     wxFrame* m_pFrame = nullptr;
     wxPropertyGrid* m_pComponentGrid = nullptr;
     wxPropertyGrid* m_pPanelGrid = nullptr;
@@ -119,7 +98,7 @@ TEST_F(PropertyListsWindowTest, ShowsTheListsOfTheModel)
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetValueAsString(), "QG-1");
     EXPECT_EQ(m_pPanelGrid->GetRoot()->GetChildCount(), 5u);
-    EXPECT_TRUE(SaveScreenshot("property-lists-window.png"));
+    EXPECT_TRUE(SaveWindowScreenshot(*m_pFrame, "property-lists-window.png"));
 }
 
 TEST_F(PropertyListsWindowTest, EditsReachTheModel)

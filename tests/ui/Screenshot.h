@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include <cairo.h>
 
@@ -52,4 +54,12 @@ inline bool SavePng(const wxImage& image, const std::string& path)
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+// The window as the user sees it, written as a PNG into the test output folder.
+inline bool SaveWindowScreenshot(wxTopLevelWindow& window, const std::string& strFileName)
+{
+    const std::filesystem::path folder(PLANTORA_TEST_OUTPUT);
+    std::filesystem::create_directories(folder);
+    return SavePng(Screenshot(window), (folder / strFileName).string());
 }
