@@ -87,7 +87,7 @@ void BM_RedrawPage(benchmark::State& state)
         tool.MoveEnd();
         tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
     }
-    PageScreenImage = CRgbaImage();
+    PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_RedrawPage)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +102,7 @@ void BM_OverlayFrame(benchmark::State& state)
         tool.MoveEnd();
         tool.RedrawOverlay(*view, kView, 0, TREE_INSTALLATION);
     }
-    PageScreenImage = CRgbaImage();
+    PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_OverlayFrame)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,6 @@ bool PrintScaleBar = false;
 bool PanRedrawInProgress = false;
 bool ExcludeRoomsFromPick = false;
 int CableRouteMode = 0;
-CRgbaImage PageScreenImage;
+CSurfaceImage PageScreenImage;
 
 UnknownXmlTagReport* UnknownXmlTags = nullptr;

@@ -6,6 +6,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/Geometry.h"
 #include "platform/GdiObjects.h"
+#include "platform/SurfaceImage.h"
 #include "platform/Types.h"
 
 // The program-wide state of page drawing: what the drawing code reaches without a page or a
@@ -41,8 +42,9 @@ extern bool PanRedrawInProgress;
 extern bool ExcludeRoomsFromPick;
 // How the cable tool routes: 0 orthogonal, 1 linear, 2 curved, 3 spline.
 extern int CableRouteMode;
-// The off-screen image of the page under the tools' feedback; empty until a view draws.
-extern CRgbaImage PageScreenImage;
+// The off-screen image of the page under the tools' feedback, kept as the surface it was
+// rendered on; empty until a view draws.
+extern CSurfaceImage PageScreenImage;
 
 // The report of the drawing file being read, which collects its unknown tags; set and put back
 // by UnknownXmlTagReport alone, null outside a file's read.

@@ -1,7 +1,5 @@
 #include "editing/FuncTool.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "drawing/ProgramData.h"
@@ -14,43 +12,8 @@
 
 namespace {
 
-// The premultiplied copy of PageScreenImage that overlay frames paint from, and the pixels it
-// was made of: a page image stored by other code is noticed by comparing them, which costs far
-// less than converting the pixels again on every frame. After a page redraw the copy is the
-// image context the page was rendered into.
-struct PageSurfaceCache {
-    CRgbaImage source;
-    std::unique_ptr<CCairoDC> rendered;
-    CairoSurfacePtr converted;
-};
-
-PageSurfaceCache& PageCache()
-{
-    static PageSurfaceCache cache;
-    return cache;
-}
-
-cairo_surface_t* PageSurface()
-{
-    PageSurfaceCache& cache = PageCache();
-    if ((cache.rendered == nullptr && cache.converted == nullptr) || cache.source.width != PageScreenImage.width ||
-        cache.source.height != PageScreenImage.height || cache.source.pixels != PageScreenImage.pixels) {
-        cache.source = PageScreenImage;
-        cache.rendered.reset();
-        cache.converted = CreateImageSurface(PageScreenImage);
-    }
-    return cache.rendered != nullptr ? cairo_get_target(cache.rendered->GetCairo()) : cache.converted.Get();
-}
-
-// Stores the pixels of an image context as the page image and keeps the context as the copy.
-void StorePageImage(std::unique_ptr<CCairoDC> image)
-{
-    PageScreenImage = image->GetImage();
-    PageSurfaceCache& cache = PageCache();
-    cache.source = PageScreenImage;
-    cache.converted.Reset();
-    cache.rendered = std::move(image);
-}
+// Keeps the surface an image context was rendered on as the page image, without copying it.
+void StorePageImage(std::unique_ptr<CCairoDC> image) { PageScreenImage = image->ShareImage(); }
 
 void SetDeviceUnits(CDeviceContext& dc)
 {
@@ -59,17 +22,17 @@ void SetDeviceUnits(CDeviceContext& dc)
     dc.SetViewportOrg(0, 0);
 }
 
-// Puts an image context's pixels on the context at (0, 0) in device units; a cairo context takes
-// the surface as it is, any other context the image.
+// Puts an image context's pixels on the context at (0, 0) in device units; a cairo context copies
+// the surface as it is, any other context takes the image.
 void PutImage(CDeviceContext& dc, CCairoDC& image)
 {
-    const CSize size = image.GetDeviceSize();
-    const CRect target(0, 0, size.cx, size.cy);
     SetDeviceUnits(dc);
-    if (auto* cairo = dynamic_cast<CCairoDC*>(&dc))
-        cairo->DrawSurface(cairo_get_target(image.GetCairo()), target);
-    else
-        dc.DrawImage(image.GetImage(), target);
+    if (auto* cairo = dynamic_cast<CCairoDC*>(&dc)) {
+        cairo->CopySurface(cairo_get_target(image.GetCairo()), CPoint(0, 0));
+        return;
+    }
+    const CSize size = image.GetDeviceSize();
+    dc.DrawImage(image.GetImage(), CRect(0, 0, size.cx, size.cy));
 }
 
 // An image context of the client size for composing off the screen, with the view's mapping so
@@ -124,7 +87,7 @@ void CVoFuncTool::RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage
     if (!PageScreenImage.IsEmpty()) {
         frame->SaveDC();
         SetDeviceUnits(*frame);
-        frame->DrawSurface(PageSurface(), CRect(0, 0, PageScreenImage.width, PageScreenImage.height));
+        frame->DrawSurface(PageScreenImage.Surface(), CRect(0, 0, PageScreenImage.Width(), PageScreenImage.Height()));
         frame->RestoreDC(-1);
     }
     Draw(*frame, rect, nPage, nPageKind);
@@ -157,19 +120,24 @@ void SaveScreenImage(CDeviceContext& dc, const CRect& rect)
     // Only an image context can be read back; a window's pixels are unreliable to read on GTK
     // and Wayland, so there the stored page image stays as the last render left it.
     auto* cairo = dynamic_cast<CCairoDC*>(&dc);
-    if (cairo == nullptr)
+    if (cairo == nullptr || rect.Width() <= 0 || rect.Height() <= 0)
         return;
-    const CRgbaImage screen = cairo->GetImage();
-    if (screen.IsEmpty())
+    cairo_surface_t* screen = cairo_get_target(cairo->GetCairo());
+    if (cairo_surface_get_type(screen) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
-    CRgbaImage image(rect.Width(), rect.Height());
-    const int width = std::min(image.width, screen.width);
-    const int height = std::min(image.height, screen.height);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width * 4],
-                    &screen.pixels[static_cast<std::size_t>(y) * screen.width * 4],
-                    static_cast<std::size_t>(width) * 4);
-    PageScreenImage = std::move(image);
+    cairo_surface_flush(screen);
+    CairoSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rect.Width(), rect.Height()));
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
+        return;
+    {
+        // The source operator copies the pixels as they are and leaves clear what the screen
+        // does not cover.
+        const CairoPtr cr(cairo_create(image));
+        cairo_set_source_surface(cr, screen, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    }
+    PageScreenImage = CSurfaceImage(std::move(image));
 }
 
 void RenderPageImage(CVoProject& project, CSize size, int nPage, TreeType nPageKind)
@@ -188,15 +156,15 @@ void DrawPageImage(CDeviceContext& dc, const CRect& rect)
     if (PageScreenImage.IsEmpty())
         return;
     if (auto* cairo = dynamic_cast<CCairoDC*>(&dc))
-        cairo->DrawSurface(PageSurface(), rect);
+        cairo->DrawSurface(PageScreenImage.Surface(), rect);
     else
-        dc.DrawImage(PageScreenImage, rect);
+        dc.DrawImage(PageScreenImage.Pixels(), rect);
 }
 
 void RestoreScreenImage(CDeviceContext& dc, const CRect&)
 {
     SetDeviceUnits(dc);
-    DrawPageImage(dc, CRect(0, 0, PageScreenImage.width, PageScreenImage.height));
+    DrawPageImage(dc, CRect(0, 0, PageScreenImage.Width(), PageScreenImage.Height()));
 }
 
 void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart, bool bMarkEnd)

@@ -115,7 +115,7 @@ CVoDoc* CVoDoc::s_pActive = nullptr;
 
 CVoDoc::CVoDoc() : m_pFuncTool(std::make_unique<CVoFuncToolSelect>(&m_project))
 {
-    PageScreenImage = CRgbaImage();
+    PageScreenImage = CSurfaceImage();
     m_strTitle = LoadResString(IDS_UNTITLED);
     s_pActive = this;
 }
@@ -125,7 +125,7 @@ CVoDoc::~CVoDoc()
     if (s_pActive == this)
         s_pActive = nullptr;
     DeleteTool();
-    PageScreenImage = CRgbaImage();
+    PageScreenImage = CSurfaceImage();
 }
 
 // The pointer is cleared before the tool goes, so that a repaint its destructor causes finds no

@@ -522,13 +522,23 @@ bool CCairoDC::WritePng(const std::string& path)
 
 CRgbaImage CCairoDC::GetImage() { return ImageOfSurface(cairo_get_target(m_cr)); }
 
+CSurfaceImage CCairoDC::ShareImage()
+{
+    cairo_surface_t* surface = cairo_get_target(m_cr);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return {};
+    return CSurfaceImage(CairoSurfacePtr(cairo_surface_reference(surface)));
+}
+
 bool CCairoDC::Finish()
 {
     cairo_surface_t* surface = cairo_get_target(m_cr);
     cairo_surface_flush(surface);
     if (m_ownedSurface != nullptr && !m_finished) {
         m_finished = true;
-        cairo_surface_finish(surface);
+        // Finishing an image surface would free the pixels that a shared image still shows.
+        if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+            cairo_surface_finish(surface);
     }
     return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
 }
@@ -1120,16 +1130,27 @@ bool CCairoDC::DrawImage(const CRgbaImage& image, const CRect& rect)
 
 bool CCairoDC::DrawSurface(cairo_surface_t* surface, const CRect& rect)
 {
-    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    if (width <= 0 || height <= 0)
+    const CSize size = ImageSurfaceSize(surface);
+    if (size.cx <= 0)
         return false;
     DeviceTarget target;
     if (FindDeviceTarget(rect, target))
-        PaintSurface(surface, width, height, target);
+        PaintSurface(surface, size.cx, size.cy, target);
+    return true;
+}
+
+bool CCairoDC::CopySurface(cairo_surface_t* surface, CPoint deviceOrigin)
+{
+    const CSize size = ImageSurfaceSize(surface);
+    if (size.cx <= 0)
+        return false;
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, deviceOrigin.x, deviceOrigin.y, size.cx, size.cy);
+    cairo_set_source_surface(m_cr, surface, deviceOrigin.x, deviceOrigin.y);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
     return true;
 }
 

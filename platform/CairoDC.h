@@ -8,6 +8,7 @@
 
 #include "platform/CairoHandles.h"
 #include "platform/DeviceContext.h"
+#include "platform/SurfaceImage.h"
 
 // The device context on cairo (shapes, images) and pango (text). Device units are the cairo user
 // units of the context at construction (window pixels, image pixels; for PDF and SVG 1/dpi inch).
@@ -37,6 +38,9 @@ public:
     // Image contexts only: the pixels drawn so far.
     bool WritePng(const std::string& path);
     CRgbaImage GetImage();
+    // Image contexts only: the picture drawn so far, sharing the surface without copying it, for
+    // a caller that keeps it past the context and draws on the context no more.
+    CSurfaceImage ShareImage();
     // Completes a file surface; true when cairo reports no error.
     bool Finish();
     // Whether cairo is in a good state, and its error text otherwise.
@@ -66,6 +70,10 @@ public:
     // An image surface (premultiplied, as cairo keeps it) stretched into the rectangle like
     // DrawImage; it spares the conversion of the pixels when the same image is put many times.
     bool DrawSurface(cairo_surface_t* surface, const CRect& rect);
+    // An image surface put pixel for pixel with its top left corner at a point in device units,
+    // replacing what lies under it, alpha included: the copy of a whole opaque frame, which needs
+    // no blending.
+    bool CopySurface(cairo_surface_t* surface, CPoint deviceOrigin);
     bool EndPage() override;
 
     struct DevPoint {

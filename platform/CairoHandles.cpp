@@ -4,6 +4,18 @@
 #include <cstdint>
 #include <cstring>
 
+CSize ImageSurfaceSize(cairo_surface_t* surface)
+{
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return {};
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    if (width <= 0 || height <= 0)
+        return {};
+    return {width, height};
+}
+
 CairoSurfacePtr CreateImageSurface(const CRgbaImage& image)
 {
     CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height));

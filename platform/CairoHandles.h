@@ -42,6 +42,9 @@ using CairoSurfacePtr = OwnedHandle<cairo_surface_t, cairo_surface_destroy>;
 using CairoPatternPtr = OwnedHandle<cairo_pattern_t, cairo_pattern_destroy>;
 using CairoFontOptionsPtr = OwnedHandle<cairo_font_options_t, cairo_font_options_destroy>;
 
+// The size of a sound image surface with pixels; (0, 0) for null, a failed surface, one that is
+// not an image or an empty one.
+CSize ImageSurfaceSize(cairo_surface_t* surface);
 // A premultiplied ARGB32 surface with the image's pixels; its status tells whether cairo could
 // make it.
 CairoSurfacePtr CreateImageSurface(const CRgbaImage& image);

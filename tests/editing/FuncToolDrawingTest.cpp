@@ -93,7 +93,7 @@ protected:
 
     int box = -1;
     std::vector<int> outlets;
-    ScopedOverride<CRgbaImage> m_pageImage{PageScreenImage, CRgbaImage()};
+    ScopedOverride<CSurfaceImage> m_pageImage{PageScreenImage, CSurfaceImage()};
     ScopedOverride<bool> m_pan{PanRedrawInProgress, false};
 };
 
@@ -150,7 +150,7 @@ TEST_F(FuncToolDrawingTest, RedrawOverlayComposesThePageImageAndTheToolsDrawing)
     EXPECT_LT(ink, 120);
     for (int x = 110; x < 290; ++x)
         EXPECT_TRUE(isPage(ColorAt(shown, x, 97)) && isPage(ColorAt(shown, x, 102))) << x << ": a one-pixel line";
-    EXPECT_EQ(PageScreenImage.pixels,
+    EXPECT_EQ(PageScreenImage.Pixels().pixels,
               TwoColours(kClient.Width(), kClient.Height(), RGB(200, 0, 0), RGB(0, 0, 200)).pixels)
         << "the stored page stays as it was";
 }
@@ -176,7 +176,7 @@ TEST_F(FuncToolDrawingTest, RedrawOverlayPutsOneImageInDeviceUnitsAndKeepsTheVie
     EXPECT_EQ(view.GetViewportOrg(), mapping.viewportOrg);
 }
 
-TEST_F(FuncToolDrawingTest, RedrawOverlaySeesAPageImageChangedInPlace)
+TEST_F(FuncToolDrawingTest, RedrawOverlayShowsThePageImageStoredSinceTheLastFrame)
 {
     PageScreenImage = TwoColours(kClient.Width(), kClient.Height(), RGB(200, 0, 0), RGB(200, 0, 0));
     RubberLineTool tool(&project, CPoint(10, 10), CPoint(20, 10), false);
@@ -184,9 +184,8 @@ TEST_F(FuncToolDrawingTest, RedrawOverlaySeesAPageImageChangedInPlace)
     tool.RedrawOverlay(*view, kClient, 0, TREE_INSTALLATION);
     EXPECT_EQ(ColorAt(view->GetImage(), 400, 300), RGB(200, 0, 0));
 
-    // Same buffer, same size, other pixels: the next frame must show them.
-    const CRgbaImage green = TwoColours(kClient.Width(), kClient.Height(), RGB(0, 160, 0), RGB(0, 160, 0));
-    std::copy(green.pixels.begin(), green.pixels.end(), PageScreenImage.pixels.begin());
+    // Same size, other pixels, stored by other code: the next frame must show them.
+    PageScreenImage = TwoColours(kClient.Width(), kClient.Height(), RGB(0, 160, 0), RGB(0, 160, 0));
     tool.RedrawOverlay(*view, kClient, 0, TREE_INSTALLATION);
     EXPECT_EQ(ColorAt(view->GetImage(), 400, 300), RGB(0, 160, 0));
 }
@@ -203,10 +202,10 @@ TEST_F(FuncToolDrawingTest, RedrawPageStoresTheRenderedPageAndTheOverlayFramesMa
 
     project.m_nSelectedInstallationId = ID_NONE;
     const CRgbaImage page = RenderedPage();
-    EXPECT_EQ(PageScreenImage.width, kClient.Width());
-    EXPECT_EQ(PageScreenImage.height, kClient.Height());
-    EXPECT_TRUE(PageScreenImage.pixels == page.pixels) << "the stored image is the page without the overlay";
-    EXPECT_EQ(ColorAt(PageScreenImage, 2, 2), kPageSurroundColor);
+    EXPECT_EQ(PageScreenImage.Width(), kClient.Width());
+    EXPECT_EQ(PageScreenImage.Height(), kClient.Height());
+    EXPECT_TRUE(PageScreenImage.Pixels().pixels == page.pixels) << "the stored image is the page without the overlay";
+    EXPECT_EQ(ColorAt(PageScreenImage.Pixels(), 2, 2), kPageSurroundColor);
 
     project.m_nSelectedInstallationId = outlets[0];
     const CRgbaImage shown = view->GetImage();
@@ -281,27 +280,27 @@ TEST_F(FuncToolDrawingTest, SaveScreenImageCopiesAnImageContextAtTheRectanglesSi
     const CGdiMapping mapping = screen->GetMapping();
 
     SaveScreenImage(*screen, CRect(0, 0, 60, 40));
-    ASSERT_EQ(PageScreenImage.width, 60);
-    ASSERT_EQ(PageScreenImage.height, 40);
-    EXPECT_EQ(ColorAt(PageScreenImage, 59, 39), RGB(0, 0, 200));
+    ASSERT_EQ(PageScreenImage.Width(), 60);
+    ASSERT_EQ(PageScreenImage.Height(), 40);
+    EXPECT_EQ(ColorAt(PageScreenImage.Pixels(), 59, 39), RGB(0, 0, 200));
     EXPECT_EQ(screen->GetMapMode(), mapping.mode);
     EXPECT_EQ(screen->GetWindowOrg(), mapping.windowOrg);
 
     // A rectangle larger than the context: what lies outside it stays clear.
     SaveScreenImage(*screen, CRect(0, 0, 120, 60));
-    ASSERT_EQ(PageScreenImage.width, 120);
-    EXPECT_EQ(ColorAt(PageScreenImage, 99, 49), RGB(0, 0, 200));
-    EXPECT_EQ(PageScreenImage.pixels[(55 * 120 + 110) * 4 + 3], 0);
+    ASSERT_EQ(PageScreenImage.Width(), 120);
+    EXPECT_EQ(ColorAt(PageScreenImage.Pixels(), 99, 49), RGB(0, 0, 200));
+    EXPECT_EQ(PageScreenImage.Pixels().pixels[(55 * 120 + 110) * 4 + 3], 0);
 }
 
 TEST_F(FuncToolDrawingTest, SaveScreenImageOfAContextThatCannotBeReadKeepsTheStoredImage)
 {
     PageScreenImage = TwoColours(8, 4, RGB(1, 2, 3), RGB(4, 5, 6));
-    const CRgbaImage before = PageScreenImage;
+    const CRgbaImage before = PageScreenImage.Pixels();
     CRecordingDC window(CSize(100, 50));
     SaveScreenImage(window, CRect(0, 0, 100, 50));
-    EXPECT_EQ(PageScreenImage.width, before.width);
-    EXPECT_TRUE(PageScreenImage.pixels == before.pixels);
+    EXPECT_EQ(PageScreenImage.Width(), before.width);
+    EXPECT_TRUE(PageScreenImage.Pixels().pixels == before.pixels);
 }
 
 TEST_F(FuncToolDrawingTest, RestoreScreenImagePutsTheStoredImageAtTheOriginInDeviceUnits)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "editing/FuncTool.h"
+#include "editing/ToolFactory.h"
 #include "model/Document.h"
 #include "model/ModelClasses.h"
 #include "model/Panel.h"
@@ -118,6 +120,9 @@ protected:
         event.SetPosition(wxPoint(point.x, point.y));
         event.SetControlDown(bCtrl);
         event.SetMiddleDown(type == wxEVT_MIDDLE_DOWN || (type == wxEVT_MOTION && view->IsPanning()));
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP)
+            m_bLeftHeld = type == wxEVT_LEFT_DOWN;
+        event.SetLeftDown(m_bLeftHeld);
         event.m_wheelRotation = nRotation;
         event.m_wheelDelta = 120;
         event.SetEventObject(view);
@@ -129,6 +134,7 @@ protected:
     std::unique_ptr<CVoDoc> document;
     wxFrame* frame = nullptr;
     CVoBasePageView* view = nullptr;
+    bool m_bLeftHeld = false;
 };
 
 // Pixels of the grey surround, which only the part of the view outside the sheet shows.
@@ -232,6 +238,106 @@ TEST_F(PageViewWindowTest, EventsGoToTheDocumentsCurrentToolAndAMissingToolIsSki
     EXPECT_TRUE(prompts.Texts().empty());
     view->SetTool(TOOL_SELECT);
     EXPECT_NE(document->GetFuncTool(), nullptr);
+}
+
+// A tool that stretches a rubber line from where the left button went down to the pointer, as
+// the drawing tools do: each move with the button held composes a frame of the page image and
+// the line on the view.
+class RubberBandTool : public CVoFuncTool {
+public:
+    RubberBandTool(CVoProject* pProject, int) : CVoFuncTool(pProject) {}
+    static std::unique_ptr<CVoFuncTool> Make(CVoProject* pProject, int nMode)
+    {
+        return std::make_unique<RubberBandTool>(pProject, nMode);
+    }
+    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override
+    {
+        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+        if (!m_bDown)
+            return;
+        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+        DrawRubberLine(dc, m_anchor, m_end, true, true);
+    }
+    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
+                       CPoint point) override
+    {
+        m_bDown = true;
+        m_anchor = m_end = ToPage(dc, rect, nPage, nPageKind, point);
+        RedrawOverlay(dc, rect, nPage, nPageKind);
+    }
+    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                     CPoint point) override
+    {
+        // No feedback without the button: the event context stays as it was.
+        if (!m_bDown || !(nFlags & MK_LBUTTON))
+            return;
+        m_end = ToPage(dc, rect, nPage, nPageKind, point);
+        RedrawOverlay(dc, rect, nPage, nPageKind);
+    }
+    void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned, CPoint) override
+    {
+        m_bDown = false;
+        RedrawOverlay(dc, rect, nPage, nPageKind);
+    }
+
+private:
+    CPoint ToPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) const
+    {
+        const int saved = dc.SaveDC();
+        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+        const CPoint page = dc.DPtoLP(point);
+        dc.RestoreDC(saved);
+        return page;
+    }
+
+    bool m_bDown = false;
+    CPoint m_anchor;
+    CPoint m_end;
+};
+
+TEST_F(PageViewWindowTest, AToolsFeedbackShowsOnTheScreenWithoutARenderAndGoesWithTheNextFrame)
+{
+    const ToolMaker old = ReplaceToolMaker(TOOL_DRAW_LINE, RubberBandTool::Make);
+    struct PutBack {
+        ToolMaker maker;
+        ~PutBack() { ReplaceToolMaker(TOOL_DRAW_LINE, maker); }
+    } putBack{old};
+    ASSERT_TRUE(view->SetTool(TOOL_DRAW_LINE));
+    // The line ends on the grey surround, where the white of the end's handle mark shows plainly.
+    const CPoint end(12, 12);
+    ASSERT_TRUE(IsSurround(view->RenderFrameImage(), end.x, end.y));
+    const wxPoint offset = view->ClientToScreen(wxPoint(0, 0)) - frame->GetScreenRect().GetTopLeft();
+    const auto shownAt = [&](CPoint point) {
+        const wxImage shot = Screenshot(*frame);
+        const int x = offset.x + point.x, y = offset.y + point.y;
+        return RGB(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+    };
+    const COLORREF surround = shownAt(end);
+    EXPECT_EQ(surround, kPageSurroundColor);
+    const CPoint origin = Page().GetViewOrigin();
+    // A render would store a new page image.
+    const cairo_surface_t* rendered = PageScreenImage.Surface();
+    ASSERT_NE(rendered, nullptr);
+
+    Send(wxEVT_LEFT_DOWN, {320, 210});
+    Send(wxEVT_MOTION, end);
+    EXPECT_EQ(shownAt(end), RGB(255, 255, 255)) << "inside the handle mark at the pointer";
+    // The mark's outline, in the handle colour and so darker than the surround, rings the white.
+    const wxImage shot = Screenshot(*frame);
+    int darkest = 255;
+    for (int x = end.x + 2; x <= end.x + kHandleRadius + 2; ++x)
+        darkest = std::min(darkest, static_cast<int>(shot.GetRed(offset.x + x, offset.y + end.y)));
+    EXPECT_LT(darkest, GetRValue(kPageSurroundColor)) << "the mark's outline";
+    EXPECT_TRUE(SaveWindowScreenshot(*frame, "page-view-tool-feedback.png"));
+
+    Send(wxEVT_LEFT_UP, {20, 20});
+    EXPECT_EQ(shownAt(end), surround) << "the frame after the release has no line";
+    // A move the tool draws nothing for keeps the frame on the screen.
+    Send(wxEVT_MOTION, {200, 200});
+    EXPECT_EQ(shownAt(end), surround);
+    EXPECT_EQ(Page().GetViewOrigin(), origin);
+    EXPECT_EQ(PageScreenImage.Surface(), rendered) << "every frame came from the one render";
+    EXPECT_TRUE(prompts.Texts().empty());
 }
 
 TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelection)

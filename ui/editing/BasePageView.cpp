@@ -1,7 +1,9 @@
 #include "ui/editing/BasePageView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <cairo.h>
 
@@ -232,6 +234,40 @@ wxPrintDialogData LandscapePrintData()
     return data;
 }
 
+// Whether an image surface differs from the seed it started as, or, without a seed, from a fill
+// of the colour.
+bool IsDrawnOn(cairo_surface_t* surface, cairo_surface_t* seed, COLORREF fill)
+{
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto row = [](const unsigned char* pixels, int rowStride, int y) {
+        return pixels + static_cast<std::ptrdiff_t>(y) * rowStride;
+    };
+    if (seed != nullptr) {
+        cairo_surface_flush(seed);
+        if (cairo_image_surface_get_width(seed) != width || cairo_image_surface_get_height(seed) != height)
+            return true;
+        const int seedStride = cairo_image_surface_get_stride(seed);
+        const unsigned char* seedData = cairo_image_surface_get_data(seed);
+        for (int y = 0; y < height; ++y)
+            if (std::memcmp(row(data, stride, y), row(seedData, seedStride, y), static_cast<std::size_t>(width) * 4) !=
+                0)
+                return true;
+        return false;
+    }
+    const std::uint32_t pixel = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(fill)) << 16) |
+                                (static_cast<std::uint32_t>(GetGValue(fill)) << 8) | GetBValue(fill);
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(row(data, stride, y));
+        if (std::any_of(pixels, pixels + width, [pixel](std::uint32_t value) { return value != pixel; }))
+            return true;
+    }
+    return false;
+}
+
 // The pixels of an image context put over everything on cr at (0, 0).
 void PaintImage(cairo_t* cr, const CCairoDC& image)
 {
@@ -434,7 +470,7 @@ bool CVoBasePageView::SetTool(int nToolId, bool bOneShot)
     std::unique_ptr<CCairoDC> dc = MakeEventDC();
     const bool started =
         m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId, bOneShot);
-    AfterToolCall(*dc);
+    AfterToolCall(std::move(dc));
     return started;
 }
 
@@ -590,33 +626,23 @@ std::unique_ptr<CCairoDC> CVoBasePageView::MakeEventDC()
 {
     const CRect rect = GetClientRectangle();
     auto dc = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
-    if (m_pOverlay != nullptr) {
-        PaintImage(dc->GetCairo(), *m_pOverlay);
-    } else if (PageScreenImage.width == rect.Width() && PageScreenImage.height == rect.Height()) {
-        DrawPageImage(*dc, rect);
-    }
-    cairo_surface_t* surface = cairo_get_target(dc->GetCairo());
-    cairo_surface_flush(surface);
-    const auto* data = cairo_image_surface_get_data(surface);
-    m_arrEventSeed.assign(data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
-                                           cairo_image_surface_get_height(surface));
+    if (m_pOverlay != nullptr)
+        m_eventSeed = m_pOverlay->ShareImage();
+    else if (PageScreenImage.Width() == rect.Width() && PageScreenImage.Height() == rect.Height())
+        m_eventSeed = PageScreenImage;
+    else
+        m_eventSeed = CSurfaceImage();
+    if (!m_eventSeed.IsEmpty())
+        dc->CopySurface(m_eventSeed.Surface(), CPoint(0, 0));
     return dc;
 }
 
-void CVoBasePageView::AfterToolCall(CCairoDC& dc)
+void CVoBasePageView::AfterToolCall(std::unique_ptr<CCairoDC> dc)
 {
     // What the tool drew on the context is the new frame; an untouched context shows nothing new.
-    cairo_surface_t* surface = cairo_get_target(dc.GetCairo());
-    cairo_surface_flush(surface);
-    const auto* data = cairo_image_surface_get_data(surface);
-    const std::size_t bytes =
-        static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
-    const bool changed = bytes != m_arrEventSeed.size() || std::memcmp(data, m_arrEventSeed.data(), bytes) != 0;
-    m_arrEventSeed.clear();
-    if (changed) {
-        const CRect rect = GetClientRectangle();
-        m_pOverlay = CCairoDC::CreateImage(rect.Width(), rect.Height());
-        PaintImage(m_pOverlay->GetCairo(), dc);
+    const CSurfaceImage seed = std::exchange(m_eventSeed, CSurfaceImage());
+    if (IsDrawnOn(cairo_get_target(dc->GetCairo()), seed.Surface(), kPageSurroundColor)) {
+        m_pOverlay = std::move(dc);
         Refresh(false);
     }
     UpdateCapture();
@@ -734,7 +760,7 @@ void CVoBasePageView::OnMouse(wxMouseEvent& event)
         tool->OnLButtonUp(*dc, rect, m_nPage, m_nPageKind, flags, point);
     else if (type == wxEVT_MOTION)
         tool->OnMouseMove(*dc, rect, m_nPage, m_nPageKind, flags, point);
-    AfterToolCall(*dc);
+    AfterToolCall(std::move(dc));
     event.Skip();
 }
 
@@ -763,7 +789,7 @@ void CVoBasePageView::OnChar(wxKeyEvent& event)
     std::unique_ptr<CCairoDC> dc = MakeEventDC();
     const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
     tool->OnChar(*dc, GetClientRectangle(), m_nPage, m_nPageKind, static_cast<unsigned>(code));
-    AfterToolCall(*dc);
+    AfterToolCall(std::move(dc));
     event.Skip();
 }
 
@@ -776,7 +802,7 @@ RightClickAction CVoBasePageView::OnRightClick(CPoint screen)
     case RightClickAction::FinishFigure: {
         std::unique_ptr<CCairoDC> dc = MakeEventDC();
         CurrentTool(m_document)->Finish(*dc, GetClientRectangle(), m_nPage, m_nPageKind, 0, screen);
-        AfterToolCall(*dc);
+        AfterToolCall(std::move(dc));
         break;
     }
     case RightClickAction::EndPan:
@@ -838,7 +864,7 @@ unsigned CVoBasePageView::OnDragEnter(const IDataObject& data, unsigned nKeyStat
         if (CVoFuncTool* tool = CurrentTool(m_document)) {
             std::unique_ptr<CCairoDC> dc = MakeEventDC();
             tool->OnDragEnter(*dc, GetClientRectangle(), m_nPage, m_nPageKind, nKeyState, point, data);
-            AfterToolCall(*dc);
+            AfterToolCall(std::move(dc));
         }
     }
     return OnDragOver(data, nKeyState, point);
@@ -852,7 +878,7 @@ unsigned CVoBasePageView::OnDragOver(const IDataObject& data, unsigned nKeyState
     if (CVoFuncTool* tool = CurrentTool(m_document)) {
         std::unique_ptr<CCairoDC> dc = MakeEventDC();
         tool->OnDragOver(*dc, GetClientRectangle(), m_nPage, m_nPageKind, nKeyState, point, data);
-        AfterToolCall(*dc);
+        AfterToolCall(std::move(dc));
     }
     return effect;
 }

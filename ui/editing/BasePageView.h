@@ -9,6 +9,7 @@
 #include "model/TreeType.h"
 #include "platform/DataObject.h"
 #include "platform/DocumentWindow.h"
+#include "platform/SurfaceImage.h"
 #include "platform/Types.h"
 
 class CCairoDC;
@@ -120,9 +121,9 @@ private:
     // The event context of the tools: an image of client size holding the frame on screen, so
     // that what a tool draws on it becomes the frame.
     std::unique_ptr<CCairoDC> MakeEventDC();
-    // After a tool call: shows what the tool drew and captures or releases the mouse as the
-    // document's current tool asks.
-    void AfterToolCall(CCairoDC& dc);
+    // After a tool call: the context becomes the frame shown if the tool drew on it; the mouse is
+    // captured or released as the document's current tool asks.
+    void AfterToolCall(std::unique_ptr<CCairoDC> dc);
     // Renders the page into the shared page image on the grey surround.
     void RenderPageImage(CSize size);
     void ComposeFrame(CDeviceContext& dc, const CRect& rect);
@@ -152,8 +153,9 @@ private:
     CPoint m_ptPanShift;
     // What a tool drew over the page image since the last render, shown by the next paint.
     std::unique_ptr<CCairoDC> m_pOverlay;
-    // The pixels an event context started with, to tell whether the tool drew on it.
-    std::vector<unsigned char> m_arrEventSeed;
+    // The picture an event context started as, to tell whether the tool drew on it; empty when
+    // it started as the bare surround.
+    CSurfaceImage m_eventSeed;
     // The select tool is made current once, when the window goes.
     bool m_bSelectToolOnDestroy = true;
     MenuShower m_showMenu;
