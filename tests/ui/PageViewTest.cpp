@@ -11,7 +11,9 @@
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/gtk/print.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/panel.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
@@ -25,11 +27,13 @@
 #include "drawing/ProgramData.h"
 #include "editing/FuncTool.h"
 #include "editing/ToolFactory.h"
+#include "model/Component.h"
 #include "model/Document.h"
 #include "model/ModelClasses.h"
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
+#include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "support/GoldenImage.h"
 #include "support/RecordingPrompt.h"
@@ -340,6 +344,67 @@ TEST_F(PageViewWindowTest, AToolsFeedbackShowsOnTheScreenWithoutARenderAndGoesWi
     EXPECT_TRUE(prompts.Texts().empty());
 }
 
+// Stands in for the user at every modal dialog: records what the print dialogs were given and
+// cancels each one before the toolkit shows it.
+class CancellingDialogHook final : public wxModalDialogHook {
+public:
+    struct Seen {
+        bool bPrintDialog = false;
+        bool bShown = false;
+        wxPrintDialogData data;
+    };
+    CancellingDialogHook() { Register(); }
+    ~CancellingDialogHook() override { Unregister(); }
+    CancellingDialogHook(const CancellingDialogHook&) = delete;
+    CancellingDialogHook& operator=(const CancellingDialogHook&) = delete;
+
+    std::vector<Seen> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        Seen entry;
+        if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) {
+            entry.bPrintDialog = true;
+            entry.bShown = print->GetShowDialog();
+            entry.data = print->GetPrintDialogData();
+        }
+        seen.push_back(entry);
+        return wxID_CANCEL;
+    }
+};
+
+TEST_F(PageViewWindowTest, PrintAsksTheUserWithOneLandscapePageAndDirectPrintDoesNotShowTheDialog)
+{
+    CancellingDialogHook user;
+    const auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(view);
+        return view->GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_TRUE(command(ID_FILE_PRINT));
+    ASSERT_EQ(user.seen.size(), 1u);
+    EXPECT_TRUE(user.seen[0].bPrintDialog);
+    EXPECT_TRUE(user.seen[0].bShown) << "the print command asks first";
+    wxPrintDialogData& data = user.seen[0].data;
+    EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(data.GetMinPage(), 1);
+    EXPECT_EQ(data.GetMaxPage(), 1);
+    EXPECT_EQ(data.GetFromPage(), 1);
+    EXPECT_EQ(data.GetToPage(), 1);
+    EXPECT_EQ(wxPrinter::GetLastError(), wxPRINTER_CANCELLED);
+
+    EXPECT_TRUE(command(ID_FILE_PRINT_DIRECT));
+    ASSERT_EQ(user.seen.size(), 2u);
+    EXPECT_TRUE(user.seen[1].bPrintDialog);
+    EXPECT_FALSE(user.seen[1].bShown) << "the direct print goes to the printer without asking";
+    EXPECT_EQ(user.seen[1].data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+
+    // Cancelled, neither print leaves a message or a changed page behind.
+    EXPECT_TRUE(prompts.Texts().empty());
+    EXPECT_DOUBLE_EQ(Page().GetZoom(), CVoPaper::kPageViewZoom);
+}
+
 TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelection)
 {
     wxCommandEvent pan(wxEVT_MENU, MenuIdOfCommand(ID_ZOOM_PAN));
@@ -640,6 +705,37 @@ TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
     EXPECT_FALSE(host->ShowPage(static_cast<int>(panel->GetCabinetPages().size())));
     PumpEvents();
     SaveScreenshot(frame, "page-view-cabinet");
+
+    // A blank front plate selected in the cabinet drawing refuses every drop while placement is
+    // automatic; a modular one takes it, moved by position.
+    int blank = ID_NONE;
+    int modular = ID_NONE;
+    for (const auto& [id, component] : panel->GetComponents()) {
+        if (component->GetDeviceType() == DEVTYPE_FRONT_PLATE && panel->GetTreeRoot(TREE_CABINET)->FindNode(id))
+            (EqualsNoCase(component->GetFrontPlateType(), "Full") ? blank : modular) = id;
+    }
+    ASSERT_NE(blank, ID_NONE);
+    ASSERT_NE(modular, ID_NONE);
+    const FormatsOffered components({ClipboardFormatComponentIds});
+    struct DropCase {
+        int nSelected;
+        unsigned nKeyState;
+        std::string strMode;
+        unsigned expected;
+    };
+    const std::string automatic = LoadResString(IDS_PLACEMENT_AUTOMATIC);
+    const std::string manual = LoadResString(IDS_PLACEMENT_MANUAL);
+    panel->SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_POSITION));
+    for (const DropCase& c :
+         {DropCase{blank, 0, automatic, DROPEFFECT_NONE}, DropCase{blank, MK_CONTROL, automatic, DROPEFFECT_NONE},
+          DropCase{modular, 0, automatic, DROPEFFECT_MOVE}, DropCase{modular, MK_CONTROL, automatic, DROPEFFECT_COPY},
+          DropCase{blank, 0, manual, DROPEFFECT_MOVE}}) {
+        panel->SetProperty(kPlacementModeKey, c.strMode);
+        panel->SetSelectedId(c.nSelected);
+        EXPECT_EQ(cabinet.OnDragOver(components, c.nKeyState, {300, 200}), c.expected)
+            << c.nSelected << " " << c.nKeyState << " " << c.strMode;
+    }
+    panel->ResetSelection();
 
     // The frame's document window hooks reach the central page view.
     GetDocumentWindow()->SetCursor(CursorShape::Cross);
