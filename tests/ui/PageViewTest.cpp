@@ -332,6 +332,7 @@ TEST_F(PageViewWindowTest, AToolsFeedbackShowsOnTheScreenWithoutARenderAndGoesWi
     for (int x = end.x + 2; x <= end.x + kHandleRadius + 2; ++x)
         darkest = std::min(darkest, static_cast<int>(shot.GetRed(offset.x + x, offset.y + end.y)));
     EXPECT_LT(darkest, GetRValue(kPageSurroundColor)) << "the mark's outline";
+    EXPECT_GT(DistinctColours(Screenshot(*frame)), 8u);
     EXPECT_TRUE(SaveWindowScreenshot(*frame, "page-view-tool-feedback.png"));
 
     Send(wxEVT_LEFT_UP, {20, 20});

@@ -24,6 +24,7 @@
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
+#include "platform/CairoHandles.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
@@ -191,15 +192,16 @@ public:
             return true;
         }
         // Drawn as for the printer (no grid, no screen-only marks), into an image of the page.
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
+        const CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+            return false;
         {
+            const CairoPtr cr(cairo_create(surface));
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
             CCairoDC printer(cr, {width, height}, 96, 96, true);
             m_view.DrawPrintPage(printer, rect);
         }
-        cairo_destroy(cr);
         cairo_surface_flush(surface);
         wxImage picture(width, height);
         unsigned char* rgb = picture.GetData();
@@ -213,7 +215,6 @@ public:
                 rgb[2] = static_cast<unsigned char>(row[x]);
             }
         }
-        cairo_surface_destroy(surface);
         dc->DrawBitmap(wxBitmap(picture), 0, 0);
         return true;
     }
