@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -672,16 +673,33 @@ TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
     // The right click with the select tool idle offers the installation menu, recorded instead
     // of opened; with another tool it only returns to the select tool.
     std::vector<std::string> shown;
-    installation.SetMenuShower([&shown](CVoBasePageView&, wxMenu& menu, const wxPoint&) { shown = MenuTexts(menu); });
-    EXPECT_EQ(installation.OnRightClick({400, 300}), RightClickAction::ShowMenu);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front(), "&Taglia\tCtrl+X");
-    EXPECT_EQ(shown.back(), "Pr&oprietà...");
-    shown.clear();
-    installation.SetTool(TOOL_MEASURE);
-    EXPECT_EQ(installation.OnRightClick({400, 300}), RightClickAction::SelectTool);
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
+    wxPoint shownAt;
+    installation.SetMenuShower([&](CVoBasePageView&, wxMenu& menu, const wxPoint& screen) {
+        shown = MenuTexts(menu);
+        shownAt = screen;
+    });
+    {
+        // A real click of the right button over the view.
+        wxUIActionSimulator sim;
+        const wxPoint point = installation.ClientToScreen(wxPoint(400, 300));
+        sim.MouseMove(point);
+        PumpEvents();
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        PumpEvents();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "&Taglia\tCtrl+X");
+        EXPECT_EQ(shown.back(), "Pr&oprietà...");
+        EXPECT_LE(std::abs(shownAt.x - point.x) + std::abs(shownAt.y - point.y), 2) << "at the pointer";
+        shown.clear();
+        installation.SetTool(TOOL_MEASURE);
+        // Away from the first click, which would make the second a double click.
+        sim.MouseMove(point + wxPoint(60, 40));
+        PumpEvents();
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        PumpEvents();
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(document.GetToolId(), TOOL_SELECT) << "the right click returns to the select tool";
+    }
 
     wxPreviewFrame* preview = installation.ShowPrintPreview();
     ASSERT_NE(preview, nullptr);
