@@ -188,7 +188,7 @@ void DrawHandleMark(CDeviceContext& dc, CPoint point)
     const int saved = dc.SaveDC();
     SetDeviceUnits(dc);
     dc.SelectPen(CPen(PS_SOLID, 1, kHandleColor));
-    dc.SelectBrush(CBrush::Solid(RGB(255, 255, 255)));
+    dc.SelectBrush(WhiteBrush);
     dc.Ellipse(centre.x - kHandleRadius, centre.y - kHandleRadius, centre.x + kHandleRadius + 1,
                centre.y + kHandleRadius + 1);
     dc.RestoreDC(saved);

@@ -22,14 +22,14 @@ struct FileDialogOptions {
     std::string strInitialName;
 };
 
-// A central view to create: the run-time class name the view table gives, the tree or list scope
-// it shows (a TreeType value) and its title.
 // The pointer shapes the tools ask for.
 enum class CursorShape { Arrow, Cross, Pan, Zoom, Move, Copy, NotAllowed, Wait };
 
 // The main frame's property-list window; the properties bar fills it with the rows of what it shows.
 class IPropertyListWindow;
 
+// A central view to create: the run-time class name the view table gives, the tree or list scope
+// it shows (a TreeType value) and its title.
 struct ViewRequest {
     std::string strViewClass;
     int nScope = -1;

@@ -60,15 +60,6 @@ void PostToFrame(int nCommand)
         window->PostCommand(nCommand);
 }
 
-int PageCountOfKind(const CVoProject& project, TreeType nKind)
-{
-    if (nKind == TREE_CIRCUIT)
-        return project.GetCircuitPageCount();
-    if (nKind == TREE_INSTALLATION)
-        return project.GetInstallationPageCount();
-    return -1;
-}
-
 // A toolkit data object seen through the program's interface: during a drag only the formats
 // are known, the bytes come once the drop asks for them.
 class CToolkitDataObject final : public IDataObject {
@@ -269,18 +260,6 @@ bool IsDrawnOn(cairo_surface_t* surface, cairo_surface_t* seed, COLORREF fill)
     return false;
 }
 
-// The pixels of an image context put over everything on cr at (0, 0).
-void PaintImage(cairo_t* cr, const CCairoDC& image)
-{
-    cairo_surface_t* surface = cairo_get_target(image.GetCairo());
-    cairo_surface_flush(surface);
-    cairo_save(cr);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_restore(cr);
-}
-
 void ShowMenuAtPoint(CVoBasePageView& view, wxMenu& menu, const wxPoint& screen)
 {
     view.PopupMenu(&menu, screen == wxDefaultPosition ? wxDefaultPosition : view.ScreenToClient(screen));
@@ -400,6 +379,23 @@ int MenuIdOfCommand(int nCommand)
 
 CVoFuncTool* CurrentTool(const CVoDoc& document) { return document.GetFuncTool(); }
 
+int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind)
+{
+    const CVoProject& project = document.m_project;
+    switch (nPageKind) {
+    case TREE_INSTALLATION:
+        return project.GetInstallationPageCount();
+    case TREE_CIRCUIT:
+        return project.GetCircuitPageCount();
+    case TREE_CABINET: {
+        const CVoPanel* panel = project.GetActivePanel();
+        return panel == nullptr ? 0 : static_cast<int>(panel->GetCabinetPages().size());
+    }
+    default:
+        return 0;
+    }
+}
+
 CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_document(document),
@@ -445,11 +441,7 @@ CVoBasePageView::~CVoBasePageView()
     // A view deleted without Destroy gets its destroy event only after this body; the window is
     // still there now.
     Unbind(wxEVT_DESTROY, &CVoBasePageView::OnDestroyWindow, this);
-    if (!m_bSelectToolOnDestroy)
-        return;
-    m_bSelectToolOnDestroy = false;
-    std::unique_ptr<CCairoDC> dc = MakeEventDC();
-    m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
+    SelectToolAsTheWindowGoes();
 }
 
 CVoProject& CVoBasePageView::GetProject() const noexcept { return m_document.m_project; }
@@ -480,20 +472,28 @@ void CVoBasePageView::OnDestroyWindow(wxWindowDestroyEvent& event)
     // The view's own members are still there while its window goes; the destructor is too late
     // for a tool switch that draws on the view.
     if (event.GetEventObject() == this && m_bSelectToolOnDestroy) {
-        m_bSelectToolOnDestroy = false;
         if (HasCapture())
             ReleaseMouse();
-        std::unique_ptr<CCairoDC> dc = MakeEventDC();
-        m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
+        SelectToolAsTheWindowGoes();
         m_pOverlay.reset();
     }
     event.Skip();
 }
 
+void CVoBasePageView::SelectToolAsTheWindowGoes()
+{
+    if (!m_bSelectToolOnDestroy)
+        return;
+    m_bSelectToolOnDestroy = false;
+    std::unique_ptr<CCairoDC> dc = MakeEventDC();
+    m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
+    m_eventSeed = CSurfaceImage();
+}
+
 void CVoBasePageView::SaveViewState()
 {
     if (m_nPageKind == TREE_CIRCUIT || m_nPageKind == TREE_INSTALLATION)
-        m_nSavedPageCount = PageCountOfKind(GetProject(), m_nPageKind);
+        m_nSavedPageCount = GetPageCountOfKind(m_document, m_nPageKind);
     m_bSavedView = false;
     if (const CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind)) {
         m_ptSavedOrigin = page->GetViewOrigin();
@@ -509,7 +509,7 @@ void CVoBasePageView::RestoreViewState()
         page->SetView(m_fSavedZoom, m_ptSavedOrigin);
     if (m_nPageKind != TREE_CIRCUIT && m_nPageKind != TREE_INSTALLATION)
         return;
-    if (PageCountOfKind(GetProject(), m_nPageKind) == m_nSavedPageCount)
+    if (GetPageCountOfKind(m_document, m_nPageKind) == m_nSavedPageCount)
         return;
     m_document.SetViewId(-1);
     PostToFrame(m_nPageKind == TREE_CIRCUIT ? VIEW_CIRCUIT_DIAGRAMS : VIEW_INSTALLATION_DRAWINGS);
@@ -608,12 +608,12 @@ void CVoBasePageView::OnPaint(wxPaintEvent&)
     auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
     if (cr == nullptr)
         return;
+    CCairoDC dc(cr, {rect.Width(), rect.Height()});
     if (m_pOverlay != nullptr) {
         // A tool's feedback over the page image: no render.
-        PaintImage(cr, *m_pOverlay);
+        dc.CopySurface(cairo_get_target(m_pOverlay->GetCairo()), CPoint(0, 0));
         return;
     }
-    CCairoDC dc(cr, {rect.Width(), rect.Height()});
     DrawFrame(dc);
 }
 
@@ -647,6 +647,16 @@ void CVoBasePageView::AfterToolCall(std::unique_ptr<CCairoDC> dc)
         Refresh(false);
     }
     UpdateCapture();
+}
+
+void CVoBasePageView::CallTool(const std::function<void(CVoFuncTool&, CDeviceContext&, const CRect&)>& call)
+{
+    CVoFuncTool* tool = CurrentTool(m_document);
+    if (tool == nullptr)
+        return;
+    std::unique_ptr<CCairoDC> dc = MakeEventDC();
+    call(*tool, *dc, GetClientRectangle());
+    AfterToolCall(std::move(dc));
 }
 
 void CVoBasePageView::UpdateCapture()
@@ -703,13 +713,11 @@ void CVoBasePageView::MovePan(CPoint point, bool bCtrl)
         ShiftViewBy(m_ptPanStartPage, ToPage(point));
         m_ptPanStartDevice = point;
         m_bPanShifting = false;
-        m_pOverlay.reset();
     } else {
         m_bPanShifting = true;
         m_ptPanShift = {point.x - m_ptPanStartDevice.x, point.y - m_ptPanStartDevice.y};
-        m_pOverlay.reset();
     }
-    Refresh(false);
+    Invalidate();
 }
 
 void CVoBasePageView::EndPan(CPoint point)
@@ -745,23 +753,21 @@ void CVoBasePageView::OnMouse(wxMouseEvent& event)
             return;
         }
     }
-    CVoFuncTool* tool = CurrentTool(m_document);
-    if (tool == nullptr) {
+    if (CurrentTool(m_document) == nullptr) {
         event.Skip();
         return;
     }
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
         SetFocus();
-    std::unique_ptr<CCairoDC> dc = MakeEventDC();
-    const CRect rect = GetClientRectangle();
     const unsigned flags = KeyFlags(event);
-    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
-        tool->OnLButtonDown(*dc, rect, m_nPage, m_nPageKind, flags, point);
-    else if (type == wxEVT_LEFT_UP)
-        tool->OnLButtonUp(*dc, rect, m_nPage, m_nPageKind, flags, point);
-    else if (type == wxEVT_MOTION)
-        tool->OnMouseMove(*dc, rect, m_nPage, m_nPageKind, flags, point);
-    AfterToolCall(std::move(dc));
+    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+            tool.OnLButtonDown(dc, rect, m_nPage, m_nPageKind, flags, point);
+        else if (type == wxEVT_LEFT_UP)
+            tool.OnLButtonUp(dc, rect, m_nPage, m_nPageKind, flags, point);
+        else if (type == wxEVT_MOTION)
+            tool.OnMouseMove(dc, rect, m_nPage, m_nPageKind, flags, point);
+    });
     event.Skip();
 }
 
@@ -782,15 +788,10 @@ void CVoBasePageView::OnWheel(wxMouseEvent& event)
 
 void CVoBasePageView::OnChar(wxKeyEvent& event)
 {
-    CVoFuncTool* tool = CurrentTool(m_document);
-    if (tool == nullptr) {
-        event.Skip();
-        return;
-    }
-    std::unique_ptr<CCairoDC> dc = MakeEventDC();
     const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
-    tool->OnChar(*dc, GetClientRectangle(), m_nPage, m_nPageKind, static_cast<unsigned>(code));
-    AfterToolCall(std::move(dc));
+    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+        tool.OnChar(dc, rect, m_nPage, m_nPageKind, static_cast<unsigned>(code));
+    });
     event.Skip();
 }
 
@@ -800,12 +801,11 @@ RightClickAction CVoBasePageView::OnRightClick(CPoint screen)
     const int toolId = m_document.GetToolId();
     const RightClickAction action = DecideRightClick(toolId, tool != nullptr && tool->IsInProgress(), m_bPanning);
     switch (action) {
-    case RightClickAction::FinishFigure: {
-        std::unique_ptr<CCairoDC> dc = MakeEventDC();
-        CurrentTool(m_document)->Finish(*dc, GetClientRectangle(), m_nPage, m_nPageKind, 0, screen);
-        AfterToolCall(std::move(dc));
+    case RightClickAction::FinishFigure:
+        CallTool([&](CVoFuncTool& current, CDeviceContext& dc, const CRect& rect) {
+            current.Finish(dc, rect, m_nPage, m_nPageKind, 0, screen);
+        });
         break;
-    }
     case RightClickAction::EndPan:
         m_bPanning = false;
         m_bPanShifting = false;
@@ -862,11 +862,9 @@ unsigned CVoBasePageView::OnDragEnter(const IDataObject& data, unsigned nKeyStat
     if (data.IsDataAvailable(ClipboardFormatAssemblyIds)) {
         if (m_document.GetToolId() != TOOL_SELECT)
             SetTool(TOOL_SELECT);
-        if (CVoFuncTool* tool = CurrentTool(m_document)) {
-            std::unique_ptr<CCairoDC> dc = MakeEventDC();
-            tool->OnDragEnter(*dc, GetClientRectangle(), m_nPage, m_nPageKind, nKeyState, point, data);
-            AfterToolCall(std::move(dc));
-        }
+        CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+            tool.OnDragEnter(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
+        });
     }
     return OnDragOver(data, nKeyState, point);
 }
@@ -876,11 +874,9 @@ unsigned CVoBasePageView::OnDragOver(const IDataObject& data, unsigned nKeyState
     const unsigned effect = DecideDragOverEffect(GetProject(), data, nKeyState, m_nPageKind);
     if (effect == DROPEFFECT_NONE)
         return effect;
-    if (CVoFuncTool* tool = CurrentTool(m_document)) {
-        std::unique_ptr<CCairoDC> dc = MakeEventDC();
-        tool->OnDragOver(*dc, GetClientRectangle(), m_nPage, m_nPageKind, nKeyState, point, data);
-        AfterToolCall(std::move(dc));
-    }
+    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+        tool.OnDragOver(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
+    });
     return effect;
 }
 

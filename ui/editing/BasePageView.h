@@ -43,6 +43,9 @@ int ContextMenuIdOfKind(TreeType nPageKind);
 std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind);
 // The toolkit's id of the program's command in menus.
 int MenuIdOfCommand(int nCommand);
+// The number of pages of the kind: installation pages, or the active panel's circuit or cabinet
+// pages; 0 for any other kind.
+int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind);
 
 // The common base of the graphical page views: one page of one kind, drawn double-buffered,
 // printed in landscape, panned with the middle button and zoomed with the wheel, with every
@@ -124,6 +127,11 @@ private:
     // After a tool call: the context becomes the frame shown if the tool drew on it; the mouse is
     // captured or released as the document's current tool asks.
     void AfterToolCall(std::unique_ptr<CCairoDC> dc);
+    // One call of the current tool on an event context, with what follows every such call; none
+    // without a current tool.
+    void CallTool(const std::function<void(CVoFuncTool&, CDeviceContext&, const CRect&)>& call);
+    // The select tool made current as the window goes, once; nothing is shown any more.
+    void SelectToolAsTheWindowGoes();
     // Renders the page into the shared page image on the grey surround.
     void RenderPageImage(CSize size);
     void ComposeFrame(CDeviceContext& dc, const CRect& rect);

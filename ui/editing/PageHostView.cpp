@@ -7,27 +7,9 @@
 
 #include "drawing/Paper.h"
 #include "model/Document.h"
-#include "model/Panel.h"
 #include "model/Project.h"
 #include "resources/StringTable.h"
 #include "ui/MainFrame.h"
-
-int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind)
-{
-    const CVoProject& project = document.m_project;
-    switch (nPageKind) {
-    case TREE_INSTALLATION:
-        return project.GetInstallationPageCount();
-    case TREE_CIRCUIT:
-        return project.GetCircuitPageCount();
-    case TREE_CABINET: {
-        const CVoPanel* panel = project.GetActivePanel();
-        return panel == nullptr ? 0 : static_cast<int>(panel->GetCabinetPages().size());
-    }
-    default:
-        return 0;
-    }
-}
 
 std::string GetPageLabelOfKind(const CVoDoc& document, TreeType nPageKind, int nPage)
 {

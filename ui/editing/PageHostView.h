@@ -31,6 +31,5 @@ private:
     CVoBasePageView* m_pView = nullptr;
 };
 
-// The number of pages of the kind and the chooser's text of one.
-int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind);
+// The chooser's text of a page of the kind.
 std::string GetPageLabelOfKind(const CVoDoc& document, TreeType nPageKind, int nPage);
