@@ -191,8 +191,8 @@ bool BuildExampleProject(CVoProject& project)
             panelID = id;
     }
     CVoComponent* panelObject = Object(project, panelID);
-    project.ApplyComponentProperty(panelObject, "Position",
-                                   FormatPointMm(Mm(kPanelX, kPanelY).x, Mm(kPanelX, kPanelY).y), TREE_INSTALLATION);
+    const CPoint panelAt = Mm(kPanelX, kPanelY);
+    project.ApplyComponentProperty(panelObject, "Position", FormatPointMm(panelAt.x, panelAt.y), TREE_INSTALLATION);
 
     CVoBundledPanelBuilder builder(*panel, outputAssembly);
     if (!builder.PrepareResidentialCabinets())

@@ -362,6 +362,8 @@ int MenuIdOfCommand(int nCommand)
     switch (nCommand) {
     case 57607:
         return ID_FILE_PRINT;
+    case 57608:
+        return ID_FILE_PRINT_DIRECT;
     case 57609:
         return ID_FILE_PRINT_PREVIEW;
     case 57634:
