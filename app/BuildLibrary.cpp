@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "catalog/LibraryArchives.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
-#include "model/ExampleProject.h"
-#include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "output/ExampleProject.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompt.h"

@@ -8,11 +8,10 @@
 
 #include <unistd.h>
 
+#include "catalog/LibraryArchives.h"
 #include "drawing/ProgramData.h"
-#include "engineering/ProgramData.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
-#include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "platform/Paths.h"

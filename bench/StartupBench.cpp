@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "catalog/LibraryArchives.h"
 #include "catalog/ProgramData.h"
 #include "drawing/ProgramData.h"
-#include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/Project.h"
 #include "platform/FileSettingsStore.h"

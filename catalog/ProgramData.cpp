@@ -4,7 +4,6 @@
 
 #include "model/Equipment.h"
 
-PartRecordMap PartsCatalogMap;
 std::set<std::string> FilterPropertyNames;
 std::array<std::set<std::string>, FilterValueSetKeys.size()> FilterValueSets;
 CStringArray FavoritePartnumbers;

@@ -13,10 +13,6 @@
 // at the end by ClearPartsCatalog, and shared by every catalog dialog. Only the user-interface
 // thread touches it.
 
-// Catalog records by part number (compared exactly), each owned by the map; a record's key is
-// its "Partnumber". LoadPartsCatalog, LoadCatalogWorkbook and the user-database commands write it.
-extern PartRecordMap PartsCatalogMap;
-
 // The property keys the parts database dialog offers as filter rows; only membership counts.
 // Read from Settings.txt at start, changed by the filter chooser, written back at the end.
 extern std::set<std::string> FilterPropertyNames;

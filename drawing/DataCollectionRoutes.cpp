@@ -1,3 +1,4 @@
+// CVoDataCollection members: routes, walls and previews of a collection.
 #include "drawing/DataCollection.h"
 
 #include <algorithm>

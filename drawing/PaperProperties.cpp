@@ -1,3 +1,4 @@
+// CVoPaper members: the page's own property rows.
 #include <memory>
 #include <string>
 #include <utility>

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "drawing/ProgramData.h"
-#include "model/Document.h"
+#include "editing/Document.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "platform/CairoHandles.h"

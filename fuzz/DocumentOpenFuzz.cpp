@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "drawing/ProgramData.h"
+#include "editing/Document.h"
 #include "fuzz/FuzzSupport.h"
-#include "model/Document.h"
 
 // A project file opened by the document: a file it refuses must leave the open project as it was.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

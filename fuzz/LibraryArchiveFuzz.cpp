@@ -3,12 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "catalog/LibraryArchives.h"
 #include "drawing/ProgramData.h"
-#include "engineering/ProgramData.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
-#include "model/LibraryArchives.h"
 #include "model/ProgramData.h"
 
 namespace {

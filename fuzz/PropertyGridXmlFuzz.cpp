@@ -1,7 +1,7 @@
 #include <cstdint>
 
+#include "catalog/LibraryArchives.h"
 #include "fuzz/FuzzSupport.h"
-#include "model/LibraryArchives.h"
 #include "model/ProgramData.h"
 
 // The two readers of the property-grid settings on the same file: rules by child name, defines

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "catalog/LibraryArchives.h"
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
-#include "engineering/SldSymbolRules.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
-#include "model/LibraryArchives.h"
 #include "model/ModelClasses.h"
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/SldSymbolRules.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"

@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "engineering/SldSymbolRules.h"
 #include "fuzz/FuzzSupport.h"
+#include "model/SldSymbolRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,3 +1,4 @@
+// CVoProject members: the routes of installation cables.
 #include "model/CableRoutes.h"
 
 #include <cmath>

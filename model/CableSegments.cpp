@@ -1,3 +1,4 @@
+// CVoComponent members: cable segments.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// CVoComponent and CVoAssembly members: bill-of-materials entries.
 #include <memory>
 #include <string>
 #include <utility>

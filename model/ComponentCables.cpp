@@ -1,3 +1,4 @@
+// CVoComponent members: the cables and links of a component.
 #include "model/ComponentCables.h"
 
 #include <cstdint>

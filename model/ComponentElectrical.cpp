@@ -1,3 +1,4 @@
+// CVoComponent members: electrical values (power, current, voltage, cos phi).
 #include <cmath>
 #include <string>
 

@@ -1,3 +1,4 @@
+// CVoComponent members: the component's property grid.
 #include <algorithm>
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// CVoComponent members: grouped assemblies.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// CVoProject members: installation objects.
 #include <algorithm>
 #include <cmath>
 #include <map>

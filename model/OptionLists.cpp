@@ -1,3 +1,4 @@
+// CVoComponent members: option lists.
 #include "model/OptionLists.h"
 
 #include <algorithm>

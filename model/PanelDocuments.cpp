@@ -1,3 +1,4 @@
+// CVoPanel members: the panel's property grids and printed documents.
 #include <memory>
 #include <string>
 #include <utility>

@@ -1,5 +1,7 @@
 #include "model/ProgramData.h"
 
+#include "model/Equipment.h"
+
 PartRecordMap* ProjectPartRecords = nullptr;
 AssemblyMap* ProjectAssemblies = nullptr;
 DefaultSetMap* ProjectDefaultSets = nullptr;
@@ -19,3 +21,7 @@ bool CabinetDrawDeviceNames = false;
 bool CabinetDrawBusbars = false;
 bool OfflineMode = false;
 bool AutoExtendCableChannels = false;
+
+PartRecordMap PartsCatalogMap;
+
+CVoSldSymbolRules SymbolRules;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "model/OptionLists.h"
+#include "model/SldSymbolRules.h"
 #include "platform/Types.h"
 
 // The program-wide state of the model: what many classes reach without a project pointer. One
@@ -68,3 +69,12 @@ inline bool GetOfflineMode() noexcept { return OfflineMode; }
 // the exports count each straight channel one width longer at both ends. Read by the main frame
 // when it is created; off until then, and in a run without windows.
 extern bool AutoExtendCableChannels;
+
+// Catalog records by part number (compared exactly), each owned by the map; a record's key is
+// its "Partnumber". LoadPartsCatalog, LoadCatalogWorkbook and the user-database commands write
+// it; a project being loaded takes the catalog's current copy of each of its records from it.
+extern PartRecordMap PartsCatalogMap;
+
+// The symbol rules of the run: empty until the library archive is read at start, refilled by a
+// library rebuild.
+extern CVoSldSymbolRules SymbolRules;

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/PriceList.h"
 #include "drawing/DataCollection.h"
 #include "drawing/DataMetaFile.h"
 #include "drawing/DisplayNames.h"
@@ -20,7 +19,6 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
-#include "model/LibraryArchives.h"
 #include "model/LinkedCables.h"
 #include "model/OptionLists.h"
 #include "model/Panel.h"
@@ -499,10 +497,6 @@ CVoPaper* CVoProject::GetInstallationPage(int nIndex) const
 }
 
 CVoPaper* CVoProject::GetCurrentInstallationPage() const { return GetInstallationPage(m_nCurrentInstallationPage); }
-
-void CVoProject::MergeLibraries() { ::MergeLibraries(); }
-
-bool CVoProject::ImportPrices() { return ::ImportPrices(ApplicationFolder, m_mapPrices); }
 
 void CVoProject::CollectLinkedCables(int nCableID, std::vector<CVoComponent*>& arrCables) const
 {

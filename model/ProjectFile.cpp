@@ -1,8 +1,8 @@
+// CVoProject members: storing and loading the project file.
 #include <new>
 #include <set>
 #include <vector>
 
-#include "catalog/ProgramData.h"
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
@@ -13,6 +13,7 @@
 #include "model/Equipment.h"
 #include "model/OptionLists.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "model/UndoStacks.h"
 #include "model/Viewpoint.h"

@@ -1,3 +1,4 @@
+// CVoProject members: lookups of panels, placement and objects for views and tools.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -128,99 +129,6 @@ void CVoProject::SetPlacementManual()
         panel->SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_POSITION));
     }
 }
-
-void CVoProject::RebuildPages(TreeType nTreeType)
-{
-    const bool installation = nTreeType == TREE_INSTALLATION || nTreeType == TREE_PROJECT;
-    DeleteGeneratedPanelPages();
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET || nTreeType == TREE_PROJECT)
-        LayOutActivePanel();
-    RefreshQuantities();
-    if (installation) {
-        RelinkCategories();
-        SyncViewpointCategories();
-    }
-    if (nTreeType == TREE_CIRCUIT || installation)
-        RefreshLinksAndOutputs();
-    if (installation)
-        RefreshInstallationPages();
-    if (GetActivePanel() == nullptr)
-        return;
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_PROJECT)
-        RegenerateCircuitDiagrams();
-    if (nTreeType == TREE_CABINET || nTreeType == TREE_PROJECT)
-        RegenerateCabinetDrawings();
-}
-
-// Generated panel pages are a cache: only the active panel gets its pages again below.
-void CVoProject::DeleteGeneratedPanelPages()
-{
-    for (const auto& panel : m_arrPanels) {
-        if (panel)
-            panel->DeleteAllPages();
-    }
-}
-
-void CVoProject::LayOutActivePanel()
-{
-    if (CVoPanel* panel = GetActivePanel())
-        panel->AutoLayoutCabinets();
-}
-
-// The usage counts of the active panel and the installation, and the cable lengths.
-void CVoProject::RefreshQuantities() { UpdateQuantities(false); }
-
-void CVoProject::SyncViewpointCategories()
-{
-    std::set<int> topLevel;
-    for (const auto& node : m_nodeCategoryTree.GetChildren())
-        topLevel.insert(node->GetID());
-    for (const auto& viewpoint : m_arrViewpoints)
-        viewpoint->SyncCategories(topLevel);
-}
-
-void CVoProject::RefreshLinksAndOutputs()
-{
-    UpdateReferenceLinks(TREE_INSTALLATION);
-    UpdatePanelOutputs();
-}
-
-void CVoProject::RefreshInstallationPages()
-{
-    if (const CVoViewpoint* active = GetActiveViewpoint(); active != nullptr && !active->m_bDrawing)
-        m_nActiveViewpoint = 0;
-    ApplyViewpointFilter(m_nActiveViewpoint);
-
-    const CVoViewpoint* viewpoint = GetActiveViewpoint();
-    const bool functionLocation = IsGeneralFunctionLocationMode();
-    const std::string description = LoadResString(IDS_PAGE_INSTALLATION_DRAWING);
-    const int count = static_cast<int>(m_arrInstallationPages.size());
-    for (int i = 0; i < count; ++i) {
-        CVoPaper& page = *m_arrInstallationPages[static_cast<std::size_t>(i)];
-        UpdateSymbolInstances(page, m_mapInstallationObjects, viewpoint);
-        page.SetNumberOfPages(count);
-        page.SetPageID(i + 1);
-        // Set before the texts resolve, so that a new page's title block shows it at once.
-        page.SetProperty("PageDescriptionID", description);
-        // The title block names the viewpoint shown while the stored label stays the page's own.
-        const std::string label = page.GetProperty("PageLabelID");
-        if (m_arrViewpoints.size() > 1 && viewpoint != nullptr)
-            page.SetProperty("PageLabelID", label + " / " + viewpoint->GetName());
-        PropertyMapArray stack{&m_mapProperties};
-        ResolveTexts(page, stack, m_mapInstallationObjects, functionLocation);
-        page.SetProperty("PageLabelID", label);
-    }
-}
-
-void CVoProject::RegenerateCircuitDiagrams()
-{
-    CVoPanel* panel = GetActivePanel();
-    panel->RebuildCircuitDiagrams();
-    PropertyMapArray stack{&m_mapProperties};
-    panel->RenumberPages(stack);
-}
-
-void CVoProject::RegenerateCabinetDrawings() { RegeneratePanelCabinetPages(m_nActivePanel); }
 
 CVoDataCollection* CVoProject::FindObjectGraphics(int nPage, TreeType nTreeType, int nObjectID) const
 {

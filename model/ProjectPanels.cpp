@@ -1,3 +1,4 @@
+// CVoProject members: the project's panels.
 #include <map>
 #include <string>
 #include <utility>

@@ -1,3 +1,4 @@
+// CVoProject members: the project's property lists.
 #include <string>
 #include <vector>
 

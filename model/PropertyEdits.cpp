@@ -1,3 +1,4 @@
+// CVoProject members: component property edits and their side effects.
 #include <algorithm>
 #include <string>
 #include <vector>

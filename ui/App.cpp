@@ -5,8 +5,8 @@
 
 #include <wx/clipbrd.h>
 
-#include "model/Document.h"
-#include "model/LibraryArchives.h"
+#include "catalog/LibraryArchives.h"
+#include "editing/Document.h"
 #include "model/ModelClasses.h"
 #include "model/Project.h"
 #include "platform/DocumentWindow.h"

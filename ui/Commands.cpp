@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Document.h"
+#include "editing/Document.h"
 #include "resources/StringTable.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"

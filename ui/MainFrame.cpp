@@ -17,10 +17,10 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "catalog/LibraryArchives.h"
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
-#include "model/Document.h"
-#include "model/LibraryArchives.h"
+#include "editing/Document.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "platform/Paths.h"
@@ -34,7 +34,7 @@
 #include "ui/Commands.h"
 #include "ui/ProgramData.h"
 #include "ui/ViewFactory.h"
-#include "ui/editing/BasePageView.h"
+#include "ui/pageview/BasePageView.h"
 
 const char* const kWorkspaceSection = "Software\\Halvorn\\Plantora\\Settings4";
 

@@ -7,8 +7,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "model/Document.h"
-#include "ui/editing/PageHostView.h"
+#include "editing/Document.h"
+#include "ui/pageview/PageHostView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "drawing/ProgramData.h"
-#include "model/Document.h"
+#include "editing/Document.h"
 #include "model/ModelClasses.h"
 #include "platform/MemorySettingsStore.h"
 #include "support/RecordingDocumentWindow.h"

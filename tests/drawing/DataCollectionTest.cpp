@@ -11,10 +11,9 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/DataPolyline.h"
 #include "drawing/DataText.h"
+#include "drawing/DrawingClasses.h"
 #include "drawing/Geometry.h"
 #include "drawing/ProgramData.h"
-#include "model/ModelClasses.h"
-#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
 
@@ -764,7 +763,7 @@ TEST(DataCollectionTest, ReplaceBySymbolLooksTheNameUpInTheSymbolCache)
 
 class DataCollectionArchiveTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterModelClasses(); }
+    static void SetUpTestSuite() { RegisterDrawingClasses(); }
 };
 
 TEST_F(DataCollectionArchiveTest, RecordHoldsTheFieldsInOrderThenTheMembers)

@@ -17,7 +17,7 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
-#include "model/ModelClasses.h"
+#include "drawing/DrawingClasses.h"
 #include "platform/Archive.h"
 #include "platform/Xml.h"
 
@@ -165,7 +165,7 @@ std::vector<Written> ReadBack(const fs::path& path)
 
 class PageExportTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterModelClasses(); }
+    static void SetUpTestSuite() { RegisterDrawingClasses(); }
 };
 
 TEST_F(PageExportTest, EveryVisibleObjectIsACollectionWithThePenAndLayerOfItsKind)

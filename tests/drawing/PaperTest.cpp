@@ -20,10 +20,9 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/DataPolyline.h"
 #include "drawing/DataText.h"
+#include "drawing/DrawingClasses.h"
 #include "drawing/Geometry.h"
 #include "drawing/ProgramData.h"
-#include "model/ModelClasses.h"
-#include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
 #include "platform/Text.h"
@@ -83,7 +82,7 @@ T ReadAt(const Bytes& bytes, std::size_t offset)
 
 class PaperTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterModelClasses(); }
+    static void SetUpTestSuite() { RegisterDrawingClasses(); }
 
     ScopedOverride<bool> m_printScaleBar{PrintScaleBar, false};
 };

@@ -12,9 +12,9 @@
 #include "drawing/DataPolyline.h"
 #include "drawing/DataSpline.h"
 #include "drawing/DataText.h"
+#include "drawing/DrawingClasses.h"
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
-#include "model/ModelClasses.h"
 #include "platform/RuntimeClass.h"
 #include "support/PrimitiveTestSupport.h"
 
@@ -153,7 +153,7 @@ TYPED_TEST_SUITE(PrimitiveProtocol, PrimitiveKinds);
 
 TYPED_TEST(PrimitiveProtocol, ArchivedUnderItsClassNameAndReadBackThroughTheBase)
 {
-    RegisterModelClasses();
+    RegisterDrawingClasses();
     const auto sample = Sample<TypeParam>();
     const Bytes record = StoreRecord(*sample);
     Bytes buffer;

@@ -8,7 +8,6 @@
 #include "drawing/DisplayNames.h"
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
-#include "model/ProgramData.h"
 #include "resources/StringTable.h"
 #include "support/CommaDecimalLocale.h"
 #include "support/ScopedOverride.h"

@@ -14,7 +14,7 @@
 #include "drawing/DataPolyline.h"
 #include "drawing/DataSpline.h"
 #include "drawing/DataText.h"
-#include "model/ModelClasses.h"
+#include "drawing/DrawingClasses.h"
 #include "platform/CairoDC.h"
 #include "support/EmfWriter.h"
 #include "support/GoldenImage.h"
@@ -39,7 +39,7 @@ class SymbolRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
+        RegisterDrawingClasses();
         // CTest runs the tests of this fixture side by side: each writes its own logo.
         m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "symbol-render" /
                    ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -17,11 +17,10 @@
 #include "drawing/DataMetaFile.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
+#include "drawing/DrawingClasses.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
-#include "model/ModelClasses.h"
-#include "model/ProgramData.h"
 #include "support/EmfWriter.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
@@ -87,7 +86,7 @@ class TitleBlockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
+        RegisterDrawingClasses();
         fs::remove_all(m_output);
         fs::create_directories(m_output / "Settings");
         EmfWriter(CRect(0, 0, 100, 100), CRect(0, 0, 1000, 1000))

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "drawing/ProgramData.h"
+#include "editing/Document.h"
 #include "editing/FuncToolSelect.h"
 #include "editing/ToolFactory.h"
-#include "model/Document.h"
 #include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
 #include "support/RecordingDocumentWindow.h"

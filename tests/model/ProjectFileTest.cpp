@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/ProgramData.h"
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
 #include "support/ProjectFixture.h"

@@ -14,58 +14,73 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = PLANTORA_SOURCE;
 
+// The program's folders from the ground up: each includes only itself and the folders before it,
+// so that no include runs upward and the folders cannot include each other in a circle. The
+// string table is generated data every folder above the ground may name.
+const std::vector<std::string> kLayers = {"platform", "resources", "drawing", "model", "catalog", "engineering",
+                                          "pages",    "editing",   "output",  "ui",    "app"};
+
 // The folders whose includes the rules govern, and what each may include. A quoted include
 // names its folder first; the folders of the program are the only ones it may name, so that a
 // relative include cannot step round the rules. <wx/...> headers belong to ui/, app/ and the
 // GUI tests alone.
 struct FolderRule {
-    const char* folder;
+    std::string folder;
     std::set<std::string> allowed;
+    bool bWindows = false;
 };
 
-const std::set<std::string> kAboveDrawing = {"platform", "drawing",     "resources", "model",
-                                             "catalog",  "engineering", "editing",   "documents"};
+// The folder and every folder before it in kLayers.
+std::set<std::string> UpTo(const std::string& layer)
+{
+    std::set<std::string> allowed;
+    for (const std::string& folder : kLayers) {
+        allowed.insert(folder);
+        if (folder == layer)
+            break;
+    }
+    return allowed;
+}
+
+std::set<std::string> With(std::set<std::string> allowed, const std::string& extra)
+{
+    allowed.insert(extra);
+    return allowed;
+}
 
 std::vector<FolderRule> Rules()
 {
-    std::set<std::string> coreTests = kAboveDrawing;
-    coreTests.insert("support");
-    // Benchmarks share their own helpers, as every folder may include its own files.
-    std::set<std::string> benchmarks = kAboveDrawing;
-    benchmarks.insert("bench");
-    return {
-        {"platform", {"platform"}},
-        {"drawing", {"platform", "drawing", "resources"}},
-        {"resources", {"platform", "drawing", "resources"}},
-        {"model", kAboveDrawing},
-        {"catalog", kAboveDrawing},
-        {"engineering", kAboveDrawing},
-        {"editing", kAboveDrawing},
-        {"documents", kAboveDrawing},
-        {"bench", benchmarks},
-        {"tests/platform", {"platform", "support"}},
-        {"tests/support", coreTests},
-        {"tests/asan", {"platform", "support"}},
-        {"tests/asan-core", coreTests},
-        {"tests/drawing", coreTests},
-        {"tests/model", coreTests},
-        {"tests/catalog", coreTests},
-        {"tests/engineering", coreTests},
-        {"tests/editing", coreTests},
-        {"tests/documents", coreTests},
-    };
+    std::vector<FolderRule> rules;
+    for (const std::string& folder : kLayers)
+        rules.push_back({folder, UpTo(folder), folder == "ui" || folder == "app"});
+    // The tests of a folder see that folder and what lies below it, and the shared test helpers.
+    for (const std::string& folder : kLayers)
+        if (folder != "app" && folder != "resources")
+            rules.push_back({"tests/" + folder, With(UpTo(folder), "support"), folder == "ui"});
+    // The generic helpers serve the tests of every core folder.
+    rules.push_back({"tests/support", With(UpTo("output"), "support")});
+    // The hostile-input tests are built on the platform alone, or on the whole core.
+    rules.push_back({"tests/asan", With(UpTo("platform"), "support")});
+    rules.push_back({"tests/asan-core", With(UpTo("output"), "support")});
+    // Benchmarks time the core and share their own helpers; what needs the windows they start
+    // as a program of its own.
+    rules.push_back({"bench", With(UpTo("output"), "bench")});
+    rules.push_back({"fuzz", With(With(UpTo("output"), "fuzz"), "support")});
+    return rules;
 }
 
 // What is wrong with one include of a file under the rule, or nothing.
 std::optional<std::string> CheckInclude(const FolderRule& rule, char opener, const std::string& target)
 {
     if (opener == '<')
-        return target.starts_with("wx/") ? std::optional<std::string>("a wxWidgets header outside ui/") : std::nullopt;
+        return target.starts_with("wx/") && !rule.bWindows
+                   ? std::optional<std::string>("a wxWidgets header outside ui/")
+                   : std::nullopt;
     const std::size_t slash = target.find('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash);
     if (rule.allowed.contains(folder) && target.find("..") == std::string::npos)
         return std::nullopt;
-    return std::string(rule.folder) + "/ may not include it";
+    return rule.folder + "/ may not include it";
 }
 
 struct Violation {
@@ -99,9 +114,9 @@ bool IsSource(const fs::path& file)
 TEST(LayersTest, RulesTellUpwardIncludesFromAllowedOnes)
 {
     const std::vector<FolderRule> rules = Rules();
-    auto rule = [&](const char* folder) {
+    auto rule = [&](const std::string& folder) {
         for (const FolderRule& r : rules)
-            if (std::string(r.folder) == folder)
+            if (r.folder == folder)
                 return r;
         ADD_FAILURE() << folder;
         return rules.front();
@@ -121,18 +136,30 @@ TEST(LayersTest, RulesTellUpwardIncludesFromAllowedOnes)
         {"platform", '<', "cairo.h", true},
         {"drawing", '"', "resources/StringTable.h", true},
         {"drawing", '"', "model/Component.h", false},
-        {"drawing", '"', "engineering/SldSymbolRules.h", false},
-        {"resources", '"', "model/ProgramData.h", false},
-        {"model", '"', "engineering/SldSymbolRules.h", true},
-        {"model", '"', "ui/MainFrame.h", false},
+        {"resources", '"', "drawing/Paper.h", false},
+        {"model", '"', "model/SldSymbolRules.h", true},
+        {"model", '"', "catalog/PartsCatalog.h", false},
+        {"model", '"', "engineering/PowerLoss.h", false},
+        {"catalog", '"', "model/Equipment.h", true},
         {"engineering", '"', "model/Component.h", true},
-        {"documents", '"', "ui/App.h", false},
+        {"engineering", '"', "pages/Anything.h", false},
+        {"pages", '"', "engineering/PowerLoss.h", true},
+        {"pages", '"', "editing/Document.h", false},
+        {"editing", '"', "output/ExampleProject.h", false},
+        {"output", '"', "editing/Document.h", true},
+        {"output", '"', "ui/App.h", false},
         {"model", '<', "wx/string.h", false},
+        {"ui", '<', "wx/frame.h", true},
+        {"ui", '"', "app/Anything.h", false},
         {"bench", '<', "wx/wx.h", false},
+        {"bench", '"', "bench/BenchAssemblies.h", true},
         {"tests/platform", '"', "support/RecordingPrompt.h", true},
         {"tests/platform", '"', "drawing/Paper.h", false},
-        {"tests/drawing", '"', "model/ModelClasses.h", true},
+        {"tests/drawing", '"', "model/ModelClasses.h", false},
+        {"tests/model", '"', "pages/Anything.h", false},
+        {"tests/pages", '"', "model/ModelClasses.h", true},
         {"tests/drawing", '"', "ui/PropertyGridAdapter.h", false},
+        {"tests/ui", '<', "wx/frame.h", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!CheckInclude(rule(c.folder), c.opener, c.target).has_value(), c.bAllowed)

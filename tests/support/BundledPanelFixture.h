@@ -7,9 +7,9 @@
 
 #include "catalog/PartsCatalog.h"
 #include "model/Assembly.h"
-#include "model/BundledPanels.h"
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "output/BundledPanels.h"
 #include "support/ProjectFixture.h"
 #include "support/RecordingPrompt.h"
 

@@ -15,7 +15,7 @@
 #include <wx/imagpng.h>
 #include <wx/menu.h>
 
-#include "model/Document.h"
+#include "editing/Document.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/RecentFiles.h"
 #include "support/RecordingPrompt.h"

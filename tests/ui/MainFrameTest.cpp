@@ -18,7 +18,7 @@
 #include "catalog/PartsCatalog.h"
 #include "catalog/ProgramData.h"
 #include "drawing/ProgramData.h"
-#include "model/Document.h"
+#include "editing/Document.h"
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"

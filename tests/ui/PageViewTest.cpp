@@ -26,10 +26,10 @@
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "editing/Document.h"
 #include "editing/FuncTool.h"
 #include "editing/ToolFactory.h"
 #include "model/Component.h"
-#include "model/Document.h"
 #include "model/ModelClasses.h"
 #include "model/Panel.h"
 #include "model/Project.h"
@@ -46,8 +46,8 @@
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
-#include "ui/editing/BasePageView.h"
-#include "ui/editing/PageHostView.h"
+#include "ui/pageview/BasePageView.h"
+#include "ui/pageview/PageHostView.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 #include "catalog/PartsCatalog.h"
 #include "catalog/ProgramData.h"
-#include "model/Document.h"
+#include "editing/Document.h"
 #include "platform/FileSettingsStore.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"

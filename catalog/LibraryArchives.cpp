@@ -1,0 +1,243 @@
+#include "catalog/LibraryArchives.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "catalog/PartsCatalog.h"
+#include "drawing/DataCollection.h"
+#include "drawing/ProgramData.h"
+#include "drawing/XmlHelpers.h"
+#include "model/Assembly.h"
+#include "model/Equipment.h"
+#include "model/ProgramData.h"
+#include "platform/Archive.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "platform/Prompt.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<const char*, 3> kSymbolFolders = {"Symbols\\CircuitDiagrams", "Symbols\\InstallationDrawings",
+                                                       "Symbols\\CabinetDrawings"};
+
+fs::path ArchiveToRead(const std::string& name) { return ResolveReadPath(ApplicationFolder, "Settings\\" + name); }
+
+// Reads one archive when it exists. A damaged or unreadable one is reported with its file name
+// and cause and read as nothing (the reader leaves its target as it was), so that start-up goes on
+// and the rebuild command can repair it.
+template <class Read>
+bool ReadArchive(const std::string& name, Read read)
+{
+    const fs::path path = ArchiveToRead(name);
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return false;
+    try {
+        Archive ar(path, Archive::Mode::Load);
+        read(ar);
+        return true;
+    } catch (const ArchiveException& e) {
+        MessageBox(e.what(), PromptButtons::Ok, PromptIcon::Error);
+    } catch (const FileException& e) {
+        MessageBox(e.what(), PromptButtons::Ok, PromptIcon::Error);
+    }
+    return false;
+}
+
+// Replaced only once it is whole, so that a rebuild that fails half-way leaves the archive of
+// the last rebuild rather than a broken one.
+template <class Write>
+void WriteArchive(const fs::path& folder, const std::string& name, Write write)
+{
+    std::vector<std::uint8_t> bytes;
+    Archive ar(bytes, Archive::Mode::Store);
+    write(ar);
+    ar.Close();
+    WriteFileAtomically(folder / name, bytes);
+}
+
+// A settings file that does not load leaves its container as it was, without a message.
+template <class Read>
+bool ReadSettingsFile(const fs::path& path, Read read)
+{
+    XmlDocument document;
+    const XmlNode root = document.LoadFileElement(path);
+    if (root.IsNull())
+        return false;
+    read(root);
+    return true;
+}
+
+void ClearSharedContainers()
+{
+    SymbolMap.clear();
+    PropertyGridRules.clear();
+    PropertyGridDefines.clear();
+    SymbolRules.RemoveAll();
+}
+
+std::string DatabasesFolder() { return ApplicationFolder + "/Databases"; }
+
+void ReadSymbolFiles(const fs::path& sourceFolder)
+{
+    for (const char* folder : kSymbolFolders) {
+        for (const fs::path& file : ListXmlFiles(ResolvePath(sourceFolder, folder))) {
+            auto symbol = std::make_unique<CVoDataCollection>();
+            if (!symbol->LoadXml(file))
+                continue;
+            const std::string name = file.filename().string();
+            SymbolMap.insert_or_assign(MakeLower(name.substr(0, name.size() - 4)), std::move(symbol));
+        }
+    }
+}
+
+// The generic part records of one language's workbook, with the assemblies they make, into the
+// live project's maps, which are written and emptied afterwards.
+void WriteGenericArchives(const fs::path& sourceFolder, const fs::path& settingsFolder, std::string_view suffix)
+{
+    PartRecordMap& records = *ProjectPartRecords;
+    AssemblyMap& assemblies = *ProjectAssemblies;
+    ClearPartsCatalog();
+    LoadCatalogWorkbook(ResolvePath(sourceFolder, "Assemblies\\Generics" + std::string(suffix) + ".xml").string());
+    for (const auto& [key, record] : PartsCatalogMap)
+        records.insert_or_assign(key, record->Clone());
+    for (const auto& [key, record] : records) {
+        if (record->IsPanelDevice() && record->IsGenericPart()) {
+            record->SetProperty("Width", "36.00");
+            record->SetProperty("Height", "90.00");
+            record->SetProperty("InnerHeight", "45.00");
+            record->SetProperty("InnerOffsetY", "45.00");
+            record->SetProperty("FrontPlateType", "DIN");
+            record->SetProperty("ImplementationType", "I9");
+        }
+        const std::string partnumber = record->GetPartnumber();
+        if (partnumber.empty())
+            continue;
+        auto assembly = std::make_unique<CVoAssembly>();
+        assembly->SetMainPartnumber(partnumber);
+        int id = -1;
+        CVoAssembly::Register(std::move(assembly), id);
+    }
+    WriteArchive(settingsFolder, "Equipments" + std::string(suffix) + ".vol",
+                 [&](Archive& ar) { ar.SerializeObjectMap(records); });
+    WriteArchive(settingsFolder, "Assemblies" + std::string(suffix) + ".vol",
+                 [&](Archive& ar) { ar.SerializeObjectMap(assemblies); });
+    records.clear();
+    assemblies.clear();
+}
+
+}  // namespace
+
+void LoadSharedData()
+{
+    if (!ReadArchive("Symbols.vol", [](Archive& ar) { ar.SerializeObjectMap(SymbolMap); }))
+        SymbolMap.clear();
+    if (!ReadArchive("SymbolRules.vol", [](Archive& ar) { SymbolRules.Serialize(ar); }))
+        SymbolRules.RemoveAll();
+    if (!ReadArchive("PropertyGridRules.vol", [](Archive& ar) { ar >> PropertyGridRules; }))
+        PropertyGridRules.clear();
+    if (!ReadArchive("PropertyGridDefines.vol", [](Archive& ar) { ar >> PropertyGridDefines; }))
+        PropertyGridDefines.clear();
+    LoadPartsCatalog(DatabasesFolder());
+}
+
+void ReleaseSharedData()
+{
+    ClearSharedContainers();
+    SavePartsCatalogSettings(DatabasesFolder());
+    ClearPartsCatalog();
+}
+
+void ClearSharedData()
+{
+    ClearSharedContainers();
+    ClearPartsCatalog();
+}
+
+void MergeLibraries()
+{
+    if (ProjectPartRecords == nullptr || ProjectAssemblies == nullptr)
+        return;
+    PartRecordMap records;
+    if (ReadArchive("Equipments.vol", [&](Archive& ar) { ar.SerializeObjectMap(records); })) {
+        for (const auto& [key, record] : records)
+            ProjectPartRecords->insert_or_assign(record->GetPartnumber(), record->Clone());
+    }
+    AssemblyMap assemblies;
+    if (ReadArchive("Assemblies.vol", [&](Archive& ar) { ar.SerializeObjectMap(assemblies); })) {
+        for (const auto& [key, assembly] : assemblies) {
+            int id = -1;
+            CVoAssembly::Register(assembly->Clone(), id);
+        }
+    }
+}
+
+void WriteLibraryArchives(const fs::path& sourceFolder, const fs::path& settingsFolder)
+{
+    ClearSharedContainers();
+    ReadSymbolFiles(sourceFolder);
+    LoadPropertyGridRules(ResolvePath(sourceFolder, "Settings\\PropertyGridRules.xml"));
+    LoadPropertyGridDefines(ResolvePath(sourceFolder, "Settings\\PropertyGridDefines.xml"));
+    SymbolRules.LoadXml(ResolvePath(sourceFolder, "Settings\\SymbolRules.xml"));
+
+    std::error_code error;
+    fs::create_directories(settingsFolder, error);
+    if (error)
+        throw FileException(settingsFolder, error.value(),
+                            "The folder \"" + settingsFolder.string() + "\" cannot be created: " + error.message());
+    WriteArchive(settingsFolder, "Symbols.vol", [](Archive& ar) { ar.SerializeObjectMap(SymbolMap); });
+    WriteArchive(settingsFolder, "SymbolRules.vol", [](Archive& ar) { SymbolRules.Serialize(ar); });
+    SymbolRules.ApplyItaVariant();
+    WriteArchive(settingsFolder, "SymbolRules-ITA.vol", [](Archive& ar) { SymbolRules.Serialize(ar); });
+    SymbolRules.ApplyFreVariant();
+    WriteArchive(settingsFolder, "SymbolRules-FRE.vol", [](Archive& ar) { SymbolRules.Serialize(ar); });
+    WriteArchive(settingsFolder, "PropertyGridRules.vol", [](Archive& ar) { ar << PropertyGridRules; });
+    WriteArchive(settingsFolder, "PropertyGridDefines.vol", [](Archive& ar) { ar << PropertyGridDefines; });
+
+    if (ProjectPartRecords == nullptr || ProjectAssemblies == nullptr)
+        return;
+    for (const std::string_view suffix : LibrarySuffixes)
+        WriteGenericArchives(sourceFolder, settingsFolder, suffix);
+}
+
+void BuildLibraryArchives()
+{
+    ReleaseSharedData();
+    try {
+        WriteLibraryArchives(ApplicationFolder, UserDataFolder() / "Settings");
+    } catch (const std::runtime_error& e) {
+        // The archives written before the failure stand; the run goes on with what loads.
+        MessageBox(e.what(), PromptButtons::Ok, PromptIcon::Error);
+    }
+    // The rebuild leaves the last symbol-rule variant and the last generics in the containers;
+    // the run goes on with what a start reads. The catalog's favourites and filters were written
+    // by the release above and come back with the catalog.
+    ClearSharedData();
+    if (ProjectPartRecords != nullptr)
+        ProjectPartRecords->clear();
+    if (ProjectAssemblies != nullptr)
+        ProjectAssemblies->clear();
+    LoadSharedData();
+}
+
+bool LoadPropertyGridRules(const fs::path& path)
+{
+    return ReadSettingsFile(path, [](const XmlNode& root) { ReadXmlChildTexts(root, PropertyGridRules); });
+}
+
+bool LoadPropertyGridDefines(const fs::path& path) { return ReadSettingsFile(path, ReadPropertyGridDefines); }
+
+void ReadPropertyGridDefines(const XmlNode& root)
+{
+    for (const XmlNode child : root.Children()) {
+        if (child.GetNodeName() == "Property")
+            PropertyGridDefines.push_back(child.GetText());
+    }
+}

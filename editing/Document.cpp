@@ -1,0 +1,396 @@
+#include "editing/Document.h"
+
+#include <array>
+#include <optional>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "drawing/ProgramData.h"
+#include "editing/FuncToolSelect.h"
+#include "editing/ToolFactory.h"
+#include "platform/Archive.h"
+#include "platform/AtomicFile.h"
+#include "platform/DocumentWindow.h"
+#include "platform/FileException.h"
+#include "platform/Paths.h"
+#include "platform/Prompt.h"
+#include "platform/RecentFiles.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ViewEntry {
+    int nViewId;
+    const char* szViewClass;
+    TreeType nScope;
+    int nTitleId;
+};
+
+constexpr std::array<ViewEntry, 16> kViews{{
+    {VIEW_PROPERTIES, "CVoPropertyView", TREE_PROJECT, IDS_VIEW_PROPERTIES},
+    {VIEW_DOCUMENTS, "CVoDocumentView", TREE_PROJECT, IDS_VIEW_DOCUMENTS},
+    {VIEW_ASSEMBLIES, "CVoAssemblyView", TREE_PROJECT, IDS_VIEW_ASSEMBLIES},
+    {VIEW_INSTALLATION_DOCUMENTS, "CVoDocumentView", TREE_INSTALLATION, IDS_VIEW_DOCUMENTS},
+    {VIEW_INSTALLATION_TREE, "CVoInstallationTreeView", TREE_INSTALLATION, IDS_VIEW_INSTALLATION_TREE},
+    {VIEW_INSTALLATION_DRAWINGS, "CVoInstallationDrawingView", TREE_INSTALLATION, IDS_VIEW_INSTALLATION_DRAWINGS},
+    {VIEW_INSTALLATION_ASSEMBLIES, "CVoAssemblyView", TREE_INSTALLATION, IDS_VIEW_ASSEMBLIES},
+    {VIEW_CATEGORY_TREE, "CVoCategoryTreeView", TREE_CATEGORY, IDS_VIEW_CATEGORY_TREE},
+    {VIEW_VIEWPOINTS, "CVoViewpointView", TREE_INSTALLATION, IDS_VIEW_VIEWPOINTS},
+    {VIEW_PANEL_PROPERTIES, "CVoPropertyView", TREE_CIRCUIT, IDS_VIEW_PROPERTIES},
+    {VIEW_PANEL_ASSEMBLIES, "CVoAssemblyView", TREE_CIRCUIT, IDS_VIEW_PANEL_ASSEMBLIES},
+    {VIEW_CIRCUIT_TREE, "CVoPanelCircuitTreeView", TREE_CIRCUIT, IDS_VIEW_CIRCUIT_TREE},
+    {VIEW_CIRCUIT_DIAGRAMS, "CVoPanelCircuitView", TREE_CIRCUIT, IDS_VIEW_CIRCUIT_DIAGRAMS},
+    {VIEW_CABINET_TREE, "CVoPanelCabinetTreeView", TREE_CABINET, IDS_VIEW_CABINET_TREE},
+    {VIEW_CABINET_DRAWINGS, "CVoPanelCabinetView", TREE_CABINET, IDS_VIEW_CABINET_DRAWINGS},
+    {VIEW_PANEL_DOCUMENTS, "CVoDocumentView", TREE_CIRCUIT, IDS_VIEW_DOCUMENTS},
+}};
+
+const ViewEntry* FindView(int nViewId)
+{
+    for (const ViewEntry& entry : kViews)
+        if (entry.nViewId == nViewId)
+            return &entry;
+    return nullptr;
+}
+
+// Shows the wait cursor for its scope, also when the operation throws.
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (IDocumentWindow* window = GetDocumentWindow())
+            window->BeginWaitCursor();
+    }
+    ~WaitCursor()
+    {
+        if (IDocumentWindow* window = GetDocumentWindow())
+            window->EndWaitCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+void PostToMainFrame(int nCommand)
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->PostCommand(nCommand);
+}
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+// The installation's Projects folder, or the user's own where the installation cannot be written.
+fs::path ProjectsFolder()
+{
+    const fs::path installed = ResolvePath(ApplicationFolder, "Projects");
+    std::error_code error;
+    if (fs::is_directory(installed, error) && ::access(installed.c_str(), W_OK) == 0)
+        return installed;
+    const fs::path own = UserDataFolder() / "Projects";
+    fs::create_directories(own, error);
+    return own;
+}
+
+std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitialName)
+{
+    IDocumentWindow* window = GetDocumentWindow();
+    if (window == nullptr)
+        return std::nullopt;
+    FileDialogOptions options;
+    options.bOpen = bOpen;
+    options.strTitle = LoadResString(bOpen ? IDS_OPEN_PROJECT_TITLE : IDS_SAVE_PROJECT_TITLE);
+    options.strFilter = LoadResString(IDS_PROJECT_FILE_FILTER);
+    options.strDefaultExtension = "vop";
+    options.initialFolder = ProjectsFolder();
+    options.strInitialName = strInitialName;
+    return window->ShowFileDialog(options);
+}
+
+}  // namespace
+
+CVoDoc* CVoDoc::s_pActive = nullptr;
+
+CVoDoc::CVoDoc() : m_pFuncTool(std::make_unique<CVoFuncToolSelect>(&m_project))
+{
+    PageScreenImage = CSurfaceImage();
+    m_strTitle = LoadResString(IDS_UNTITLED);
+    s_pActive = this;
+}
+
+CVoDoc::~CVoDoc()
+{
+    if (s_pActive == this)
+        s_pActive = nullptr;
+    DeleteTool();
+    PageScreenImage = CSurfaceImage();
+}
+
+// The pointer is cleared before the tool goes, so that a repaint its destructor causes finds no
+// tool rather than a freed one.
+void CVoDoc::DeleteTool() { m_pFuncTool.reset(); }
+
+void CVoDoc::InstallSelectTool()
+{
+    m_pFuncTool = CreateFuncTool(TOOL_SELECT, &m_project).pTool;
+    m_nToolId = TOOL_SELECT;
+}
+
+bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId,
+                     bool bOneShot)
+{
+    // The old tool goes before the new one is made: the making may repaint, which then sees no
+    // tool. A one-shot tool works in its constructor with the old tool still current.
+    if (!bOneShot)
+        DeleteTool();
+    if (nToolId == TOOL_BUSBAR)
+        MessageBox("Implementation of Insert Busbar is missing...");
+    CreatedTool created = CreateFuncTool(nToolId, &m_project);
+    if (!created.pTool) {
+        // The rows without a tool end on the select tool, one-shot or not; the old tool goes once.
+        DeleteTool();
+        InstallSelectTool();
+        return true;
+    }
+    if (bOneShot)
+        return true;
+    m_pFuncTool = std::move(created.pTool);
+    m_nToolId = created.nRecordedId;
+    if (m_pFuncTool->Start(dc, rect, nPage, nPageKind, point))
+        return true;
+    DeleteTool();
+    InstallSelectTool();
+    return m_pFuncTool->Start(dc, rect, nPage, nPageKind, point);
+}
+
+void CVoDoc::Serialize(Archive& ar) { m_project.Serialize(ar); }
+
+void CVoDoc::DeleteContents()
+{
+    LeavePanelView();
+    m_project.Clear();
+}
+
+void CVoDoc::LeavePanelView()
+{
+    if (m_project.m_nActivePanel >= 0)
+        SwitchView(VIEW_PROPERTIES, m_project.m_nActivePanel);
+}
+
+void CVoDoc::SetTitle(const std::string& strTitle)
+{
+    m_strTitle = strTitle;
+    ShowTitle();
+}
+
+void CVoDoc::SetPathName(const fs::path& path, bool bAddToRecentFiles)
+{
+    m_pathName = path;
+    m_strTitle = path.filename().string();
+    if (bAddToRecentFiles)
+        AddToRecentFiles(path);
+    ShowTitle();
+}
+
+void CVoDoc::SetModifiedFlag(bool bModified)
+{
+    const bool changed = m_bModified != bModified;
+    m_bModified = bModified;
+    if (changed)
+        ShowTitle();
+}
+
+void CVoDoc::ShowTitle() const
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->ShowDocumentTitle(m_strTitle, m_bModified);
+}
+
+void CVoDoc::UpdateAllViews()
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->UpdateAllViews();
+}
+
+void CVoDoc::SwitchView(int nViewId, int nPanelIndex)
+{
+    if (nViewId < kFirstViewId || nViewId > kLastViewId)
+        return;
+    if (nViewId == m_nViewId && nPanelIndex == m_project.m_nActivePanel)
+        return;
+    m_nViewId = nViewId;
+    m_project.SetActivePanelIndex(nPanelIndex);
+
+    IDocumentWindow* window = GetDocumentWindow();
+    if (window == nullptr || !window->HasView())
+        return;
+    window->BeginViewSwitch();
+    if (const ViewEntry* entry = FindView(nViewId)) {
+        const std::string title = LoadResString(entry->nTitleId);
+        window->ReplaceView({entry->szViewClass, entry->nScope, title}, m_strTitle);
+        if (nViewId >= VIEW_PANEL_PROPERTIES)
+            window->SetCaption(title + " - " + m_project.GetPanelName(m_project.m_nActivePanel));
+        else if (nViewId == VIEW_PROPERTIES || nViewId == VIEW_DOCUMENTS)
+            window->SetCaption(title + " - " + LoadResString(IDS_PROJECT));
+        else if (nViewId == VIEW_ASSEMBLIES)
+            window->SetCaption(title);
+        else
+            window->SetCaption(title + " - " + LoadResString(IDS_INSTALLATION));
+    }
+    window->SendCommand(ID_FOCUS_MAIN_FRAME);
+    window->SendCommand(ID_SYMBOLS_BAR_MODE);
+    window->EndViewSwitch();
+}
+
+void CVoDoc::FillTree(ITreeControl& tree, TreeType nTreeType)
+{
+    m_project.FillTree(tree, nTreeType);
+    if (nTreeType == TREE_CABINET)
+        PostToMainFrame(ID_SYMBOLS_BAR_MODE);
+}
+
+bool CVoDoc::OnNewDocument()
+{
+    DeleteContents();
+    m_pathName.clear();
+    m_strTitle = LoadResString(IDS_UNTITLED);
+    m_bModified = false;
+    m_project.Reset();
+    m_nViewId = 0;
+    LoadTemplate(ResolvePath(ApplicationFolder, "Templates\\Default.vot"));
+    ShowTitle();
+    PostToMainFrame(ID_REFRESH_PROJECT_TREE);
+    PostToMainFrame(ID_REFRESH_SYMBOLS_BAR);
+    return true;
+}
+
+void CVoDoc::LoadTemplate(const fs::path& path)
+{
+    std::error_code missing;
+    if (!fs::is_regular_file(path, missing))
+        return;
+    m_project.Clear();
+    std::string error;
+    bool loaded = false;
+    try {
+        Archive ar(path, Archive::Mode::Load);
+        loaded = m_project.LoadFrom(ar, error);
+    } catch (const FileException& e) {
+        error = e.what();
+    }
+    if (!loaded) {
+        // A broken template must not stop New: the project starts as a reset one.
+        MessageBox("The template " + Quoted(path) + " cannot be read.\n" + error, PromptButtons::Ok, PromptIcon::Error);
+        m_project.Clear();
+        m_project.Reset();
+    }
+    const std::string untitled = LoadResString(IDS_UNTITLED);
+    m_project.SetNameAndDate(untitled);
+    m_pathName = untitled;
+    m_strTitle = untitled;
+}
+
+bool CVoDoc::OnOpenDocument(const fs::path& path)
+{
+    std::string error;
+    bool loaded = false;
+    try {
+        WaitCursor wait;
+        Archive file(path, Archive::Mode::Load);
+        // The read clears the project only once the whole file is read, so the clearing of
+        // DeleteContents is left to it: a file that fails half-way keeps the open project.
+        LeavePanelView();
+        loaded = m_project.LoadFrom(file, error);
+    } catch (const FileException& e) {
+        error = e.what();
+    }
+    if (!loaded) {
+        MessageBox("The project " + Quoted(path) + " cannot be opened.\n" + error, PromptButtons::Ok,
+                   PromptIcon::Error);
+        return false;
+    }
+    m_bModified = false;
+    SetPathName(path, true);
+    m_nViewId = -1;
+    PostToMainFrame(ID_REFRESH_PROJECT_TREE);
+    PostToMainFrame(ID_REFRESH_SYMBOLS_BAR);
+    return true;
+}
+
+bool CVoDoc::SaveModified()
+{
+    if (!m_bModified)
+        return true;
+    const std::string question = ReplaceAll(LoadResString(IDS_ASK_TO_SAVE), "%1", m_strTitle);
+    switch (MessageBox(question, PromptButtons::YesNoCancel, PromptIcon::Question)) {
+    case PromptAnswer::Cancel:
+        return false;
+    case PromptAnswer::No:
+        return true;
+    default:
+        break;
+    }
+    if (m_strTitle == LoadResString(IDS_UNTITLED))
+        return SaveAs();
+    return WriteProject(m_pathName);
+}
+
+bool CVoDoc::WriteProject(const fs::path& path)
+{
+    try {
+        WaitCursor wait;
+        std::vector<std::uint8_t> bytes;
+        Archive ar(bytes, Archive::Mode::Store);
+        Serialize(ar);
+        ar.Close();
+        WriteFileAtomically(path, bytes);
+    } catch (const std::exception& e) {
+        MessageBox("The project cannot be saved to " + Quoted(path) + "; the file on disk is unchanged.\n" + e.what(),
+                   PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CVoDoc::SaveAs()
+{
+    const std::optional<fs::path> path = AskProjectPath(false, m_project.GetProjectName());
+    if (!path)
+        return false;
+    if (!WriteProject(*path))
+        return false;
+    SetPathName(*path, !EqualsNoCase(path->extension().string(), ".vot"));
+    UpdateAllViews();
+    return true;
+}
+
+void CVoDoc::OnFileNew()
+{
+    if (SaveModified())
+        OnNewDocument();
+}
+
+void CVoDoc::OnFileOpen()
+{
+    if (!SaveModified())
+        return;
+    if (const std::optional<fs::path> path = AskProjectPath(true, ""))
+        OnOpenDocument(*path);
+}
+
+void CVoDoc::OnFileSave()
+{
+    if (m_strTitle == LoadResString(IDS_UNTITLED)) {
+        SaveAs();
+        return;
+    }
+    if (WriteProject(m_pathName))
+        UpdateAllViews();
+}
+
+void CVoDoc::OnFileSaveAs() { SaveAs(); }
+
+bool CVoDoc::OpenDocumentFile(const fs::path& path) { return SaveModified() && OnOpenDocument(path); }

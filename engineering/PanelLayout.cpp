@@ -1,0 +1,610 @@
+// CVoPanel members: the automatic cabinet layout.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Formatting.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/Panel.h"
+#include "model/ProgramData.h"
+#include "model/UndoStacks.h"
+#include "platform/Prompt.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+const char* const kLayoutFailedMessage = "Auto calculation of cabinet failed...";
+const char* const kNoCabinetMessage = "No cabinet node found...";
+
+// The reserves are percentages of what the panel uses; a file may hold any number, and beyond
+// doubling the panel no reserve makes sense.
+constexpr int kMaxReservePercent = 100;
+
+const CVoAssembly* FindAssembly(int nAssemblyID)
+{
+    if (ProjectAssemblies == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF)
+        return nullptr;
+    const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(nAssemblyID));
+    return it != ProjectAssemblies->end() ? it->second.get() : nullptr;
+}
+
+bool IsOn(const std::string& strValue) { return EqualsNoCase(strValue, "On"); }
+
+int ReservePercent(const std::string& strValue) { return std::clamp(AtoI(strValue), 0, kMaxReservePercent); }
+
+// A placement ID as the keys hold it; a device without the key lets the layout choose.
+int PlacementId(const std::string& strValue) { return strValue.empty() ? -1 : AtoI(strValue); }
+
+// The front plates of the standard material that fit a cabinet type, in assembly-table order.
+template <typename Visit>
+void ForEachStandardFrontPlate(const StandardMaterialSet& material, const std::string& strCabinetType, Visit visit)
+{
+    if (ProjectAssemblies == nullptr)
+        return;
+    for (const auto& [id, assembly] : *ProjectAssemblies) {
+        if (material.contains(id) && assembly->GetDeviceType() == DEVTYPE_FRONT_PLATE &&
+            assembly->GetCabinetType() == strCabinetType)
+            visit(static_cast<int>(id), *assembly);
+    }
+}
+
+// The openings a front plate assembly gets, bounded as the panel bounds them.
+int OpeningCount(const CVoAssembly& plate) { return std::clamp(plate.GetNumberOfCutOuts(), 0, MaxFrontPlateOpenings); }
+
+std::int32_t OpeningWidthOf(const CVoAssembly& plate, int nOpening)
+{
+    return plate.GetLengthProperty(OpeningKey("InnerWidth", static_cast<std::size_t>(nOpening)));
+}
+
+std::int32_t SumOpeningWidths(const CVoAssembly& plate)
+{
+    std::int32_t sum = 0;
+    for (int i = 0; i < OpeningCount(plate); ++i)
+        sum += OpeningWidthOf(plate, i);
+    return sum;
+}
+
+std::size_t CountPlateDevices(const CVoNode& plate)
+{
+    std::size_t count = 0;
+    for (const auto& opening : plate.GetChildren())
+        count += opening->GetChildCount();
+    return count;
+}
+
+// The children as they are now, for walks whose steps add, move or delete children.
+std::vector<CVoNode*> ChildrenOf(const CVoNode& node)
+{
+    std::vector<CVoNode*> children;
+    for (const auto& child : node.GetChildren())
+        children.push_back(child.get());
+    return children;
+}
+
+}  // namespace
+
+void CVoPanel::AutoLayoutCabinets()
+{
+    if (IsPlacementManual())
+        return;
+    // A run that fails part way must not leave a half-built tree or lose the keys that carry the
+    // user's arrangement, so it works on a copy that is taken over only when it succeeded.
+    std::unique_ptr<CVoPanel> copy = Clone();
+    if (copy->RunCabinetLayout())
+        TakeLayoutFrom(*copy);
+}
+
+void CVoPanel::TakeLayoutFrom(CVoPanel& laidOut)
+{
+    ComponentMap components;
+    for (auto& [id, component] : laidOut.m_mapComponents) {
+        const auto own = m_mapComponents.find(id);
+        if (own != m_mapComponents.end() && own->second && component) {
+            own->second->TakeValuesOf(*component);
+            components[id] = std::move(own->second);
+        } else {
+            components[id] = std::move(component);
+        }
+    }
+    DeleteChildren(m_nodeCabinetRoot);
+    DeleteChildren(m_nodeCircuitRoot);
+    m_mapComponents = std::move(components);
+    m_mapProperties = std::move(laidOut.m_mapProperties);
+    MoveChildren(laidOut.m_nodeCabinetRoot, m_nodeCabinetRoot);
+    MoveChildren(laidOut.m_nodeCircuitRoot, m_nodeCircuitRoot);
+    m_mapStandardMaterial = std::move(laidOut.m_mapStandardMaterial);
+}
+
+bool CVoPanel::RunCabinetLayout()
+{
+    RemoveOrphanAccessories();
+    int inUse = -1;
+    if (IsPlacementSemiAutomatic()) {
+        for (const auto& [id, component] : m_mapComponents) {
+            if (component->GetDeviceType() == DEVTYPE_CABINET) {
+                inUse = component->GetAssemblyID();
+                break;
+            }
+        }
+        SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_POSITION));
+    }
+    const CVoAssembly* cabinetInUse = FindAssembly(inUse);
+    const bool single = cabinetInUse != nullptr && cabinetInUse->GetDeviceType() == DEVTYPE_CABINET;
+    const bool circuitOrder = IsPlacementByCircuit();
+
+    ResetPlacementIds();
+    std::vector<int> ids;
+    const bool automatic = IsPlacementAutomatic();
+    SortDevicesForPlacement(ids, automatic);
+    if (automatic)
+        RemovePlacementKeys();
+    const std::int32_t depthNeeded = GetMaxDeviceDepth();
+
+    bool done = false;
+    if (!single) {
+        int winner = -1;
+        std::size_t winnerCabinets = 0;
+        double winnerArea = 0.0;
+        for (const auto& [id, assembly] : *ProjectAssemblies) {
+            if (assembly->GetDeviceType() != DEVTYPE_CABINET || !m_mapStandardMaterial.contains(id) ||
+                assembly->GetDepth() <= depthNeeded)
+                continue;
+            if (!LayoutCabinet(id, true, ids, circuitOrder))
+                continue;
+            std::size_t cabinets = 0;
+            for (const auto& child : m_nodeCabinetRoot.GetChildren())
+                cabinets += child->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET ? 1 : 0;
+            const double area =
+                static_cast<double>(assembly->GetInnerWidth()) * static_cast<double>(assembly->GetInnerHeight());
+            if (cabinets == 0 ||
+                (winner != -1 && (cabinets > winnerCabinets || (cabinets == winnerCabinets && area >= winnerArea))))
+                continue;
+            winner = id;
+            winnerCabinets = cabinets;
+            winnerArea = area;
+        }
+        if (winner != -1 && LayoutCabinet(winner, true, ids, circuitOrder)) {
+            std::erase_if(m_mapStandardMaterial, [](std::uint16_t id) {
+                const CVoAssembly* assembly = FindAssembly(id);
+                return assembly != nullptr && assembly->GetDeviceType() == DEVTYPE_CABINET;
+            });
+            m_mapStandardMaterial.insert(static_cast<std::uint16_t>(winner));
+            done = true;
+        }
+        // Without devices there is nothing to place, and the empty tree is the layout.
+        if (ids.empty()) {
+            ClearCabinetTree();
+            done = true;
+        }
+    } else if (cabinetInUse->GetDepth() > depthNeeded) {
+        done = LayoutCabinet(inUse, false, ids, circuitOrder);
+    } else {
+        MessageBox(Format("Depth of selected cabinet '%s' missmatch...", cabinetInUse->GetDescription().c_str()));
+    }
+    RemovePlacementKeys();
+    return done;
+}
+
+void CVoPanel::ClearCabinetTree()
+{
+    while (m_nodeCabinetRoot.GetChildCount() > 0)
+        m_nodeCabinetRoot.DeleteChild(m_nodeCabinetRoot.GetChild(0));
+    std::erase_if(m_mapComponents, [](const auto& entry) { return entry.second->IsCabinetPart(); });
+}
+
+bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vector<int>& arrIds, bool bCircuitOrder)
+{
+    std::vector<CVoNode*> cabinets;
+    if (bTrial) {
+        for (auto& [id, component] : m_mapComponents) {
+            if (!component->IsCabinetPart())
+                component->SetProperty("FrontPlateTypeID", "-1");
+        }
+        ClearCabinetTree();
+    } else {
+        for (CVoNode* top : ChildrenOf(m_nodeCabinetRoot)) {
+            const CVoComponent* component = top->GetComponent(m_mapComponents);
+            if (component == nullptr || component->GetAssembly() == nullptr)
+                continue;
+            if (!component->IsCabinetPart()) {
+                top->SetID(ID_NONE);
+            } else if (component->GetDeviceType() == DEVTYPE_CABINET) {
+                cabinets.push_back(top);
+                for (CVoNode* part : ChildrenOf(*top)) {
+                    if (part->GetDeviceType(m_mapComponents) == DEVTYPE_FRONT_PLATE) {
+                        while (part->GetChildCount() > 0)
+                            part->DeleteChild(part->GetChild(0));
+                        m_mapComponents.erase(static_cast<std::uint16_t>(part->GetID()));
+                    } else if (part->IsDoorDevice(m_mapComponents)) {
+                        part->SetID(ID_NONE);
+                    }
+                }
+            } else {
+                while (top->GetChildCount() > 0)
+                    top->DeleteChild(top->GetChild(0));
+                m_mapComponents.erase(static_cast<std::uint16_t>(top->GetID()));
+            }
+        }
+        PruneChildren(m_nodeCabinetRoot);
+    }
+    if (arrIds.empty())
+        return false;
+    // A cabinet that holds no height would take new cabinets without end.
+    const CVoAssembly* cabinetType = FindAssembly(nCabinetAssemblyID);
+    if (cabinetType == nullptr || cabinetType->GetInnerHeight() <= 0) {
+        MessageBox(kLayoutFailedMessage);
+        return false;
+    }
+
+    std::vector<CVoNode*> devices;
+    for (const int id : arrIds)
+        devices.push_back(m_nodeCabinetRoot.AddChild(std::make_unique<CVoNode>(id)));
+
+    std::vector<int> doors;
+    CVoNode* plate = nullptr;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        CVoNode* device = devices[i];
+        if (device->IsDoorDevice(m_mapComponents)) {
+            MoveNodeUnder(device, &m_nodeCabinetRoot);
+            doors.push_back(arrIds[i]);
+            continue;
+        }
+        if (plate != nullptr && IsOn(device->GetObjectProperty(m_mapComponents, "ForceNewFrontplate")))
+            plate = nullptr;
+        if (i > 0 && IsOn(device->GetObjectProperty(m_mapComponents, "ForceNewCabinet"))) {
+            if (!cabinets.empty())
+                cabinets.erase(cabinets.begin());
+            plate = nullptr;
+        }
+        plate = PlaceDeviceOnFrontPlate(plate, device, nCabinetAssemblyID, cabinets, bCircuitOrder);
+        if (plate == nullptr) {
+            MessageBox(kLayoutFailedMessage);
+            return false;
+        }
+    }
+
+    for (CVoNode* top : ChildrenOf(m_nodeCabinetRoot)) {
+        if (top->GetDeviceType(m_mapComponents) != DEVTYPE_CABINET)
+            continue;
+        std::size_t held = 0;
+        for (const auto& part : top->GetChildren())
+            held += part->GetDeviceType(m_mapComponents) == DEVTYPE_FRONT_PLATE ? CountPlateDevices(*part) : 0;
+        if (held == 0)
+            DeleteComponentNode(top);
+    }
+
+    std::int64_t cabinetInner = 0;
+    std::int64_t modularPlates = 0;
+    std::int64_t plateHeight = 0;
+    std::int64_t usedDin = 0;
+    for (const auto& [id, component] : m_mapComponents) {
+        const CVoAssembly* assembly = component->GetAssembly();
+        if (assembly == nullptr)
+            continue;
+        const DeviceType type = assembly->GetDeviceType();
+        if (type == DEVTYPE_CABINET) {
+            cabinetInner += assembly->GetInnerHeight();
+        } else if (type == DEVTYPE_FRONT_PLATE) {
+            if (EqualsNoCase(assembly->GetFrontPlateType(), "DIN"))
+                modularPlates += SumOpeningWidths(*assembly);
+            plateHeight += assembly->GetHeight();
+        } else if (!assembly->IsCabinetPart() && EqualsNoCase(component->GetFrontPlateType(), "DIN")) {
+            usedDin += component->GetPartsWidthSum();
+        }
+    }
+    const float modularShare = static_cast<float>(ReservePercent(GetProperty("PanelModularSpace"))) * 0.01f;
+    std::int64_t required =
+        static_cast<std::int64_t>(static_cast<float>(usedDin) * modularShare) - (modularPlates - usedDin);
+    if (required > 0) {
+        CVoNode* target = nullptr;
+        for (const auto& top : m_nodeCabinetRoot.GetChildren()) {
+            if (top->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET)
+                target = top.get();
+        }
+        int defaultPlate = -1;
+        if (target != nullptr) {
+            ForEachStandardFrontPlate(m_mapStandardMaterial, target->GetObjectProperty(m_mapComponents, "CabinetType"),
+                                      [&](int id, const CVoAssembly& assembly) {
+                                          if (defaultPlate == -1 && IsOn(assembly.GetProperty("FrontplateDefault")) &&
+                                              EqualsNoCase(assembly.GetFrontPlateType(), "DIN"))
+                                              defaultPlate = id;
+                                      });
+        }
+        const CVoAssembly* plateType = FindAssembly(defaultPlate);
+        const std::int32_t width = plateType != nullptr ? SumOpeningWidths(*plateType) : 0;
+        while (width > 0 && required > 0) {
+            CVoNode* added = AddComponent(defaultPlate, TREE_CABINET);
+            if (added == nullptr)
+                break;
+            added = MoveNodeUnder(added, target);
+            plateHeight += plateType->GetHeight();
+            if (target->GetComponent(m_mapComponents)->GetInnerHeight() < SumFrontPlateHeights(target)) {
+                CVoNode* cabinet = AddComponent(nCabinetAssemblyID, TREE_CABINET);
+                if (cabinet == nullptr)
+                    break;
+                MoveNodeUnder(added, cabinet);
+                cabinetInner += cabinetType->GetInnerHeight();
+                target = cabinet;
+            }
+            required -= width;
+        }
+    }
+
+    const float freeShare = static_cast<float>(ReservePercent(GetProperty("PanelFreeSpace"))) * 0.01f;
+    const auto reserve = static_cast<std::int64_t>(freeShare * static_cast<float>(cabinetInner));
+    for (std::int64_t free = cabinetInner - plateHeight; free < reserve; free += cabinetType->GetInnerHeight()) {
+        if (AddComponent(nCabinetAssemblyID, TREE_CABINET) == nullptr)
+            break;
+    }
+
+    FillCabinetsWithBlankPlates();
+
+    std::vector<CVoNode*> cabinetNodes;
+    for (const auto& top : m_nodeCabinetRoot.GetChildren()) {
+        if (top->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET)
+            cabinetNodes.push_back(top.get());
+    }
+    for (const int id : doors) {
+        CVoNode* door = nullptr;
+        for (const auto& top : m_nodeCabinetRoot.GetChildren()) {
+            if (top->GetID() == id)
+                door = top.get();
+        }
+        const int cabinet = AtoI(door != nullptr ? door->GetObjectProperty(m_mapComponents, "UsedCabinetID") : "");
+        if (door != nullptr && cabinet >= 0 && static_cast<std::size_t>(cabinet) < cabinetNodes.size())
+            MoveNodeUnder(door, cabinetNodes[static_cast<std::size_t>(cabinet)]);
+    }
+    return true;
+}
+
+CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevice, int nCabinetAssemblyID,
+                                           std::vector<CVoNode*>& arrCabinets, bool bCircuitOrder)
+{
+    if (pDevice == nullptr)
+        return nullptr;
+    const auto addCabinet = [&]() {
+        if (CVoNode* cabinet = AddComponent(nCabinetAssemblyID, TREE_CABINET))
+            arrCabinets.push_back(cabinet);
+    };
+    if (arrCabinets.empty())
+        addCabinet();
+    if (arrCabinets.empty()) {
+        MessageBox(kNoCabinetMessage);
+        return nullptr;
+    }
+    CVoNode* cabinet = arrCabinets.front();
+    const std::string type = pDevice->GetObjectProperty(m_mapComponents, "FrontPlateType");
+    const int plateId = PlacementId(pDevice->GetObjectProperty(m_mapComponents, "FrontPlateTypeID"));
+    const std::int32_t width = GetNodeDeviceWidth(pDevice);
+
+    // The first opening from nFirst on with room for the device, or null.
+    const auto findOpening = [&](CVoNode& plate, int nFirst) -> CVoNode* {
+        const CVoAssembly* assembly = FindAssembly(plate.GetAssemblyId(m_mapComponents));
+        if (assembly == nullptr)
+            return nullptr;
+        for (std::size_t k = static_cast<std::size_t>(std::max(nFirst, 0)); k < plate.GetChildCount(); ++k) {
+            CVoNode* opening = plate.GetChild(k);
+            std::int32_t used = 0;
+            for (const auto& device : opening->GetChildren())
+                used += GetNodeDeviceWidth(device.get());
+            if (OpeningWidthOf(*assembly, static_cast<int>(k)) >= used + width)
+                return opening;
+        }
+        return nullptr;
+    };
+
+    if (pFrontPlate != nullptr) {
+        const CVoComponent* plate = pFrontPlate->GetComponent(m_mapComponents);
+        const bool family = plate != nullptr && (plateId == -1 ? FrontPlateTypesMatch(plate->GetFrontPlateType(), type)
+                                                               : plate->GetAssemblyID() == plateId);
+        const int most = plate != nullptr ? AtoI(plate->GetProperty("MaximumEquipments")) : 0;
+        if (family && (most < 1 || CountPlateDevices(*pFrontPlate) < static_cast<std::size_t>(most))) {
+            int first = 0;
+            if (bCircuitOrder) {
+                int last = -1;
+                for (std::size_t k = 0; k < pFrontPlate->GetChildCount(); ++k) {
+                    if (pFrontPlate->GetChild(k)->GetChildCount() > 0)
+                        last = static_cast<int>(k);
+                }
+                if (last >= 0 && IsOn(pDevice->GetObjectProperty(m_mapComponents, "ForceNewRail")))
+                    ++last;
+                first = last;
+            }
+            if (CVoNode* opening = findOpening(*pFrontPlate, first)) {
+                MoveNodeUnder(pDevice, opening);
+                return pFrontPlate;
+            }
+        }
+    }
+
+    const auto choosePlate = [&](const CVoNode* pCabinet) {
+        const int chosen = plateId != -1 ? plateId : CheckTypeMatch(pDevice, pCabinet);
+        if (chosen == -1)
+            MessageBox("No frontplate using type '" + type + "' found - ERROR...");
+        return chosen;
+    };
+    int plateAssembly = choosePlate(cabinet);
+    if (plateAssembly == -1)
+        return nullptr;
+    CVoNode* plate = AddComponent(plateAssembly, TREE_CABINET);
+    if (plate == nullptr)
+        return nullptr;
+    const CVoComponent* cabinetComponent = cabinet->GetComponent(m_mapComponents);
+    if (cabinetComponent == nullptr ||
+        cabinetComponent->GetInnerHeight() <
+            SumFrontPlateHeights(cabinet) + plate->GetComponent(m_mapComponents)->GetHeight()) {
+        DeleteComponentNode(plate);
+        arrCabinets.erase(arrCabinets.begin());
+        if (arrCabinets.empty())
+            addCabinet();
+        if (arrCabinets.empty()) {
+            MessageBox(kNoCabinetMessage);
+            return nullptr;
+        }
+        cabinet = arrCabinets.front();
+        plateAssembly = choosePlate(cabinet);
+        if (plateAssembly == -1)
+            return nullptr;
+        plate = AddComponent(plateAssembly, TREE_CABINET);
+        if (plate == nullptr)
+            return nullptr;
+    }
+    if (cabinet->GetObjectProperty(m_mapComponents, "CabinetType") ==
+        plate->GetObjectProperty(m_mapComponents, "CabinetType"))
+        plate = MoveNodeUnder(plate, cabinet);
+    // A device wider than every opening of its new plate would overfill it, which the tree rules
+    // forbid: the layout fails instead.
+    CVoNode* opening = findOpening(*plate, 0);
+    if (opening == nullptr)
+        return nullptr;
+    MoveNodeUnder(pDevice, opening);
+    return plate;
+}
+
+int CVoPanel::CheckTypeMatch(const CVoNode* pDevice, const CVoNode* pCabinet) const
+{
+    if (pDevice == nullptr || pCabinet == nullptr)
+        return -1;
+    const std::string type = pDevice->GetObjectProperty(m_mapComponents, "FrontPlateType");
+    int best = -1;
+    const CVoAssembly* bestAssembly = nullptr;
+    bool found = false;
+    ForEachStandardFrontPlate(m_mapStandardMaterial, pCabinet->GetObjectProperty(m_mapComponents, "CabinetType"),
+                              [&](int id, const CVoAssembly& assembly) {
+                                  if (found || !FrontPlateTypesMatch(assembly.GetFrontPlateType(), type))
+                                      return;
+                                  if (IsOn(assembly.GetProperty("FrontplateDefault"))) {
+                                      best = id;
+                                      found = true;
+                                      return;
+                                  }
+                                  if (bestAssembly == nullptr || assembly.GetHeight() < bestAssembly->GetHeight() ||
+                                      (assembly.GetHeight() == bestAssembly->GetHeight() &&
+                                       OpeningCount(assembly) < OpeningCount(*bestAssembly))) {
+                                      best = id;
+                                      bestAssembly = &assembly;
+                                  }
+                              });
+    return best;
+}
+
+bool CVoPanel::FrontPlateTypesMatch(const std::string& strFirst, const std::string& strSecond)
+{
+    return strFirst == strSecond;
+}
+
+std::int32_t CVoPanel::GetMaxDeviceDepth() const
+{
+    std::int32_t depth = 0;
+    for (const auto& [id, component] : m_mapComponents) {
+        const CVoAssembly* assembly = component->GetAssembly();
+        if (assembly == nullptr || !m_mapStandardMaterial.contains(static_cast<std::uint16_t>(assembly->GetID())) ||
+            assembly->IsCabinetPart() || assembly->GetDeviceType() == DEVTYPE_OUTPUT)
+            continue;
+        depth = std::max(depth, assembly->GetDepth());
+    }
+    return depth;
+}
+
+std::int32_t CVoPanel::SumFrontPlateHeights(const CVoNode* pCabinet) const
+{
+    std::int32_t height = 0;
+    if (pCabinet == nullptr)
+        return height;
+    for (const auto& child : pCabinet->GetChildren()) {
+        const CVoComponent* component = child->GetComponent(m_mapComponents);
+        if (component != nullptr && component->GetDeviceType() == DEVTYPE_FRONT_PLATE)
+            height += component->GetHeight();
+    }
+    return height;
+}
+
+void CVoPanel::FillCabinetsWithBlankPlates()
+{
+    for (CVoNode* cabinet : ChildrenOf(m_nodeCabinetRoot)) {
+        const CVoComponent* component = cabinet->GetComponent(m_mapComponents);
+        if (component == nullptr || component->GetDeviceType() != DEVTYPE_CABINET)
+            continue;
+        const std::int32_t height = component->GetInnerHeight();
+        const std::int32_t used = SumFrontPlateHeights(cabinet);
+        if (used >= height)
+            continue;
+        std::vector<int> candidates;
+        const int chosen = ChooseBlankPlate(component->GetCabinetType(), candidates);
+        FillCabinetHeight(cabinet, height, used, chosen, candidates);
+    }
+}
+
+int CVoPanel::ChooseBlankPlate(const std::string& strCabinetType, std::vector<int>& arrCandidates) const
+{
+    int chosen = -1;
+    int smallest = -1;
+    std::int32_t smallestHeight = 0;
+    // A plate of no height is never taken: it would fill nothing, however often it is added.
+    ForEachStandardFrontPlate(m_mapStandardMaterial, strCabinetType, [&](int id, const CVoAssembly& assembly) {
+        if (!EqualsNoCase(assembly.GetFrontPlateType(), "Full") || assembly.GetHeight() <= 0)
+            return;
+        arrCandidates.push_back(id);
+        if (IsOn(assembly.GetProperty("FrontplateDefault")))
+            chosen = id;
+        if (smallest == -1 || assembly.GetHeight() < smallestHeight) {
+            smallest = id;
+            smallestHeight = assembly.GetHeight();
+        }
+    });
+    if (!arrCandidates.empty())
+        return chosen != -1 ? chosen : smallest;
+    ForEachStandardFrontPlate(m_mapStandardMaterial, strCabinetType, [&](int id, const CVoAssembly& assembly) {
+        if (assembly.GetHeight() > 0)
+            arrCandidates.push_back(id);
+    });
+    return -1;
+}
+
+void CVoPanel::FillCabinetHeight(CVoNode* pCabinet, std::int32_t nHeight, std::int32_t nUsed, int nChosen,
+                                 const std::vector<int>& arrCandidates)
+{
+    if (pCabinet == nullptr || arrCandidates.empty())
+        return;
+    const auto heightOf = [](int nAssemblyID) {
+        const CVoAssembly* assembly = FindAssembly(nAssemblyID);
+        return assembly != nullptr ? assembly->GetHeight() : 0;
+    };
+    // False when no node could be made, which ends the filling.
+    const auto add = [&](int nAssemblyID) {
+        CVoNode* plate = AddComponent(nAssemblyID, TREE_CABINET);
+        if (plate == nullptr)
+            return false;
+        MoveNodeUnder(plate, pCabinet);
+        nUsed += heightOf(nAssemblyID);
+        return true;
+    };
+    const std::int32_t chosenHeight = heightOf(nChosen);
+    while (nUsed < nHeight) {
+        while (chosenHeight > 0 && nUsed + chosenHeight <= nHeight) {
+            if (!add(nChosen))
+                return;
+        }
+        if (nUsed >= nHeight)
+            return;
+        const auto exact = std::find_if(arrCandidates.begin(), arrCandidates.end(),
+                                        [&](int id) { return heightOf(id) == nHeight - nUsed; });
+        if (exact != arrCandidates.end()) {
+            add(*exact);
+            return;
+        }
+        int tallest = -1;
+        for (const int id : arrCandidates) {
+            const std::int32_t candidate = heightOf(id);
+            if (candidate > 0 && candidate < nHeight - nUsed && (tallest == -1 || candidate > heightOf(tallest)))
+                tallest = id;
+        }
+        // A pass that adds nothing would repeat for ever.
+        if (tallest == -1 || !add(tallest))
+            return;
+    }
+}

@@ -1,0 +1,207 @@
+// CVoPanel members: utility operations (free IDs, names, end terminals, accessories, cross references).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawing/Data.h"
+#include "drawing/DataText.h"
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "drawing/TitleBlock.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/DeviceNames.h"
+#include "model/Panel.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+bool NameMatches(const std::string& strName, const std::string& strText, bool bCaseSensitive, bool bWholeName)
+{
+    if (bWholeName)
+        return bCaseSensitive ? strName == strText : EqualsNoCase(strName, strText);
+    if (bCaseSensitive)
+        return strName.find(strText) != std::string::npos;
+    return MakeLower(strName).find(MakeLower(strText)) != std::string::npos;
+}
+
+// The reference symbol of a cross-reference at that angle.
+const char* CrossReferenceSymbolName(float fAngle)
+{
+    if (fAngle == 0.0f)
+        return "Ref0";
+    if (fAngle == 90.0f)
+        return "Ref90";
+    if (fAngle == 180.0f)
+        return "Ref180";
+    if (fAngle == 270.0f)
+        return "Ref270";
+    return "RefRoot";
+}
+
+}  // namespace
+
+int CVoPanel::GetFreeComponentId() const
+{
+    const std::vector<int> free = GetFreeComponentIds(1);
+    return free.empty() ? -1 : free.front();
+}
+
+std::vector<int> CVoPanel::GetFreeComponentIds(std::size_t nCount) const
+{
+    std::vector<int> nodeIds;
+    m_nodeCircuitRoot.CollectIds(nodeIds);
+    m_nodeCabinetRoot.CollectIds(nodeIds);
+    // n IDs in use leave the wanted count free among 0 to n + count - 1, unless all 65536 are in use.
+    const std::size_t limit = std::min<std::size_t>(m_mapComponents.size() + nodeIds.size() + nCount, 0x10000);
+    std::vector<bool> taken(limit, false);
+    for (const auto& [id, component] : m_mapComponents) {
+        if (id < limit)
+            taken[id] = true;
+    }
+    for (const int id : nodeIds) {
+        if (id >= 0 && static_cast<std::size_t>(id) < limit)
+            taken[static_cast<std::size_t>(id)] = true;
+    }
+    std::vector<int> free;
+    for (std::size_t id = 0; id < limit && free.size() < nCount; ++id) {
+        if (!taken[id])
+            free.push_back(static_cast<int>(id));
+    }
+    return free;
+}
+
+void CVoPanel::SetDeviceNameDashOnAll(bool bAdd)
+{
+    for (auto& [id, component] : m_mapComponents)
+        SetDeviceNameDash(*component, bAdd);
+}
+
+void CVoPanel::CollectEndTerminalNodes(CVoNode* pNode, std::vector<CVoNode*>& arrNodes) const
+{
+    if (pNode == nullptr)
+        return;
+    const CVoComponent* component = pNode->GetComponent(m_mapComponents);
+    if (component != nullptr && component->GetDeviceType() == DEVTYPE_END_TERMINAL)
+        arrNodes.push_back(pNode);
+    for (const auto& child : pNode->GetChildren()) {
+        if (child->GetComponent(m_mapComponents) != nullptr)
+            CollectEndTerminalNodes(child.get(), arrNodes);
+    }
+}
+
+void CVoPanel::ApplyExcludeEndTerminals(bool bExclude)
+{
+    for (auto& [id, component] : m_mapComponents) {
+        if (component->GetDeviceType() != DEVTYPE_END_TERMINAL)
+            continue;
+        CVoNode* node = FindCabinetNode(id);
+        if (bExclude && node != nullptr) {
+            component->SetProperty("FrontPlateTypeID", "-1");
+            component->SetProperty("UsedCabinetID", "-1");
+            node->GetParent()->DeleteChild(node);
+        } else if (!bExclude && node == nullptr) {
+            m_nodeCabinetRoot.AddChild(std::make_unique<CVoNode>(id));
+        }
+    }
+}
+
+int CVoPanel::FindNextComponentByName(const std::string& strText, bool bCaseSensitive, bool bWholeName, int nMode)
+{
+    std::vector<int> matches;
+    for (const auto& [id, component] : m_mapComponents) {
+        if (NameMatches(component->GetDeviceName(), strText, bCaseSensitive, bWholeName))
+            matches.push_back(id);
+    }
+    int found = -1;
+    if (!matches.empty()) {
+        const auto selected = std::find(matches.begin(), matches.end(), m_nSelectedId);
+        found = selected == matches.end() || selected + 1 == matches.end() ? matches.front() : *(selected + 1);
+    }
+    if (nMode == 1) {
+        m_nSelectedId = found;
+        return -1;
+    }
+    // Without a match there is nothing to show, and ID -1 would name the page's own objects.
+    if (nMode != 0 || found < 0)
+        return -1;
+    for (std::size_t i = 0; i < m_arrCircuitPages.size(); ++i) {
+        if (m_arrCircuitPages[i]->FindSymbolInstance(found) != nullptr) {
+            m_nSelectedId = found;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void CVoPanel::SavePageViews(std::vector<double>& arrZooms, std::vector<CPoint>& arrOrigins, int nKind) const
+{
+    if (nKind != 0 && nKind != 1)
+        return;
+    for (const auto& page : nKind == 0 ? m_arrCircuitPages : m_arrCabinetPages) {
+        arrZooms.push_back(page->GetZoom());
+        arrOrigins.push_back(page->GetViewOrigin());
+    }
+}
+
+void CVoPanel::RestorePageViews(const std::vector<double>& arrZooms, const std::vector<CPoint>& arrOrigins, int nKind)
+{
+    if (nKind != 0 && nKind != 1)
+        return;
+    PageArray& pages = nKind == 0 ? m_arrCircuitPages : m_arrCabinetPages;
+    if (arrZooms.size() != pages.size() || arrOrigins.size() != pages.size())
+        return;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        pages[i]->SetView(arrZooms[i], arrOrigins[i]);
+}
+
+void CVoPanel::RemoveOrphanAccessories()
+{
+    std::erase_if(m_mapComponents, [this](const auto& entry) {
+        const CVoComponent& component = *entry.second;
+        if (component.GetDeviceType() != DEVTYPE_ORPHAN_PANEL_ACCESSORY)
+            return false;
+        m_mapStandardMaterial.erase(static_cast<std::uint16_t>(component.GetAssemblyID()));
+        return true;
+    });
+}
+
+void CVoPanel::CollectOrphanAccessoryTypes(CStringArray& arrPartnumbers) const
+{
+    for (const auto& [id, component] : m_mapComponents) {
+        if (component->GetDeviceType() != DEVTYPE_ORPHAN_PANEL_ACCESSORY)
+            continue;
+        const CVoAssembly* assembly = component->GetAssembly();
+        arrPartnumbers.push_back(assembly != nullptr ? assembly->GetMainPartnumber() : std::string());
+    }
+}
+
+void CVoPanel::CollectOutputs(std::vector<CVoComponent*>& arrOutputs) const
+{
+    for (const auto& [id, component] : m_mapComponents) {
+        if (component->GetDeviceType() == DEVTYPE_OUTPUT)
+            arrOutputs.push_back(component.get());
+    }
+}
+
+void CVoPanel::AddCrossReferenceSymbol(CVoPaper& page, float fAngle, int nColumn, int nLevel, int nTargetPage) const
+{
+    const auto symbol = SymbolMap.find(MakeLower(CrossReferenceSymbolName(fAngle)));
+    if (symbol == SymbolMap.end() || !symbol->second)
+        return;
+    std::unique_ptr<CVoDataCollection> reference = symbol->second->Clone();
+    const CPoint centre = CircuitCellCentre(nColumn, nLevel);
+    reference->Offset(centre.x, centre.y);
+    const std::string pageText = LoadResString(IDS_PAGE_LABEL) + Format("%ld", nTargetPage);
+    reference->ReplaceInFormulas("[RefPageID]", pageText);
+    for (const auto& data : reference->GetData()) {
+        if (auto* text = dynamic_cast<CVoDataText*>(data.get()))
+            text->SetValue(ReplaceAll(text->GetValue(), "[RefPageID]", pageText));
+    }
+    reference->SetReferencePoint(centre);
+    reference->SetDataID(DATAID_CROSS_REFERENCE);
+    reference->SetIndex(nTargetPage);
+    page.AddObject(std::move(reference));
+}

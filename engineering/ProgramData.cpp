@@ -1,3 +1,0 @@
-#include "engineering/ProgramData.h"
-
-CVoSldSymbolRules SymbolRules;

@@ -1,0 +1,241 @@
+#include "output/ExampleProject.h"
+
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataPolygon.h"
+#include "drawing/DataText.h"
+#include "drawing/Formatting.h"
+#include "drawing/Geometry.h"
+#include "drawing/Paper.h"
+#include "model/Assembly.h"
+#include "model/CableRoutes.h"
+#include "model/Component.h"
+#include "model/Node.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "output/BundledPanels.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr int kDayArea = 0;
+constexpr int kNightArea = 1;
+
+constexpr int kRoomLabelHeight = 180;  // mm
+
+struct Room {
+    int nPage;
+    const char* pszName;
+    int left, bottom, right, top;  // mm
+    int labelX, labelY;            // mm, clear of the devices and cables
+};
+
+// The flat: the day area on the first page, the night area on the second, both above the title
+// block.
+constexpr Room kRooms[] = {
+    {kDayArea, "Soggiorno", 1000, 3000, 7000, 9500, 4000, 8600},
+    {kDayArea, "Ingresso", 7000, 3000, 11000, 5500, 8000, 5100},
+    {kDayArea, "Cucina", 7000, 5500, 11000, 9500, 8500, 8600},
+    {kNightArea, "Disimpegno", 1000, 3000, 11000, 4500, 6500, 3350},
+    {kNightArea, "Camera", 1000, 4500, 5500, 9500, 3250, 8000},
+    {kNightArea, "Cameretta", 5500, 4500, 8500, 9500, 7000, 7900},
+    {kNightArea, "Bagno", 8500, 4500, 11000, 9500, 9750, 7900},
+};
+
+// The circuits of the panel, in the order of its outputs: the day area on the first residual-
+// current breaker, the night area on the second.
+constexpr const char* kCircuits[] = {"Luce zona giorno", "Prese soggiorno", "Prese cucina",    "Forno",
+                                     "Lavastoviglie",    "Piano cottura",   "Luce zona notte", "Prese camere",
+                                     "Prese bagno",      "Lavatrice",       "Scaldabagno",     "Climatizzatore"};
+
+// A device of the plan, with a name of this table: below the panel on the output of the circuit
+// (1 to 12), or fed from the device named as its source. A cable is drawn to its source when both stand on the same
+// page: from the device along the bend points, then to the source.
+struct Device {
+    const char* pszName;
+    const char* pszPartnumber;
+    int nPage;
+    int x, y;  // mm
+    const char* pszSource;
+    int nCircuit;
+    std::vector<CPoint> bends;  // mm
+};
+
+const std::vector<Device>& Devices()
+{
+    static const std::vector<Device> devices = {
+        // Day area: lights of the hall, the living room and the kitchen with their switches.
+        {"E1", "CV-LP36", kDayArea, 9000, 4250, "", 1, {{9000, 3600}}},
+        {"S1", "CV-IC1", kDayArea, 7400, 3400, "E1", 0, {{7400, 4250}}},
+        {"E2", "CV-LP36", kDayArea, 4000, 6250, "E1", 0, {{4000, 4600}, {8600, 4600}, {8600, 4250}}},
+        {"S2", "CV-IC1", kDayArea, 6700, 5000, "E2", 0, {{6700, 6250}}},
+        {"E3", "CV-LP36", kDayArea, 9000, 7500, "E1", 0, {}},
+        {"S3", "CV-IC1", kDayArea, 7400, 5900, "E3", 0, {{7400, 7500}}},
+        {"X1", "CV-PS16", kDayArea, 6600, 3250, "", 2, {{6600, 3150}, {10000, 3150}}},
+        {"X2", "CV-PS16", kDayArea, 3500, 3250, "X1", 0, {}},
+        {"X3", "CV-PS16", kDayArea, 1250, 6000, "X2", 0, {{1250, 3250}}},
+        {"X4", "CV-PS16", kDayArea, 3500, 9250, "X3", 0, {{1250, 9250}}},
+        {"X5", "CV-PSD", kDayArea, 7600, 9250, "", 3, {{7250, 9250}, {7250, 5700}, {10250, 5700}, {10250, 3400}}},
+        {"X6", "CV-PSD", kDayArea, 9400, 9250, "X5", 0, {}},
+        {"X7", "CV-PSU", kDayArea, 10750, 8500, "", 4, {{10750, 3400}}},
+        {"X8", "CV-PSU", kDayArea, 10750, 7500, "", 5, {{10600, 7500}, {10600, 3400}}},
+        {"X9", "CV-PSU", kDayArea, 10750, 6500, "", 6, {{10450, 6500}, {10450, 3400}}},
+        // Night area: the home runs come up from the panel through the corridor.
+        {"E11", "CV-LP36", kNightArea, 3000, 3750, "", 7, {}},
+        {"S11", "CV-IC1", kNightArea, 1250, 3750, "E11", 0, {}},
+        {"E12", "CV-LP36", kNightArea, 3250, 7000, "E11", 0, {{3250, 3750}}},
+        {"S12", "CV-IC1", kNightArea, 5250, 4750, "E12", 0, {{5250, 7000}}},
+        {"E13", "CV-LP36", kNightArea, 7000, 7000, "E11", 0, {{7000, 3900}, {3000, 3900}}},
+        {"S13", "CV-IC1", kNightArea, 6250, 4750, "E13", 0, {{6250, 7000}}},
+        {"E14", "CV-LP24", kNightArea, 9750, 7000, "E11", 0, {{9750, 4050}, {3000, 4050}}},
+        {"S14", "CV-IC1", kNightArea, 8750, 4750, "E14", 0, {{8750, 7000}}},
+        {"X11", "CV-PS16", kNightArea, 1250, 6000, "", 8, {}},
+        {"X12", "CV-PS16", kNightArea, 1250, 8500, "X11", 0, {}},
+        {"X13", "CV-PS16", kNightArea, 5250, 8500, "X12", 0, {}},
+        {"X14", "CV-PS16", kNightArea, 6250, 8500, "X13", 0, {}},
+        {"X15", "CV-PS16", kNightArea, 8250, 6000, "X14", 0, {{8250, 8500}}},
+        {"X16", "CV-PSI", kNightArea, 10750, 6000, "", 9, {}},
+        {"X17", "CV-PSU", kNightArea, 10750, 8500, "", 10, {}},
+        {"X18", "CV-PSU", kNightArea, 9000, 9250, "", 11, {}},
+        {"X19", "CV-PSU", kNightArea, 3250, 9250, "", 12, {}},
+    };
+    return devices;
+}
+
+constexpr int kPanelX = 10000;
+constexpr int kPanelY = 3400;
+
+CPoint Mm(int x, int y) { return CPoint(x * UnitsPerMm, y * UnitsPerMm); }
+
+CVoComponent* Object(CVoProject& project, int nID) { return project.GetObject(nID, TREE_INSTALLATION); }
+
+// Places an object of the assembly on the page with its reference point at the point; its ID,
+// -1 when it cannot be made.
+int Place(CVoProject& project, int nAssemblyID, int nPage, CPoint point)
+{
+    project.m_nCurrentInstallationPage = nPage;
+    const CVoNode* node = project.AddInstallationObject(nAssemblyID, -1);
+    if (node == nullptr)
+        return -1;
+    const int id = node->GetID();
+    CVoComponent* object = Object(project, id);
+    project.ApplyComponentProperty(object, "Position", FormatPointMm(point.x, point.y), TREE_INSTALLATION);
+    return id;
+}
+
+CPoint ReferenceOf(const CVoProject& project, int nPage, int nID)
+{
+    const CVoDataCollection* symbol = project.GetInstallationPage(nPage)->FindSymbolInstance(nID);
+    return symbol != nullptr ? symbol->GetReferencePoint() : CPoint();
+}
+
+bool AddRooms(CVoProject& project)
+{
+    for (const Room& room : kRooms) {
+        auto outline = std::make_unique<CVoDataCollection>();
+        outline->AddData(CVoDataPolygon::CreateRectangle(room.left * UnitsPerMm, room.top * UnitsPerMm,
+                                                         room.right * UnitsPerMm, room.bottom * UnitsPerMm, false,
+                                                         RGB(0, 0, 0), RGB(255, 255, 255), 0));
+        CVoPaper& page = *project.GetInstallationPage(room.nPage);
+        if (!project.AddRoom(outline.get(), page))
+            return false;
+        outline.release();
+        // The room's name as the plan shows it.
+        auto label = std::make_unique<CVoDataCollection>();
+        label->AddData(CVoDataText::CreateText(room.pszName, room.labelX * UnitsPerMm, room.labelY * UnitsPerMm,
+                                               kRoomLabelHeight * UnitsPerMm, HALIGN_CENTER, VALIGN_MIDDLE));
+        if (!project.AddGraphic(label.get(), page))
+            return false;
+        label.release();
+    }
+    return true;
+}
+
+// Each output carries the name of its circuit, which the circuit diagrams show below it; the
+// device names are the program's own numbering.
+void DescribeCircuits(CVoProject& project, const std::vector<CVoComponent*>& arrOutputs)
+{
+    for (std::size_t i = 0; i < arrOutputs.size() && i < std::size(kCircuits); ++i)
+        project.ApplyComponentProperty(arrOutputs[i], "Description", kCircuits[i], TREE_CIRCUIT);
+}
+
+}  // namespace
+
+bool BuildExampleProject(CVoProject& project)
+{
+    const int outputAssembly = CVoAssembly::FindGenericAssembly(DEVTYPE_OUTPUT, false);
+    if (outputAssembly < 0 || project.m_arrInstallationPages.empty())
+        return false;
+    project.SetProperty("ProjectName", "Appartamento");
+    // The plan symbols are drawn to paper size; at the flat's scale they are shown 25 times larger.
+    project.SetProperty("GeneralSymbolScale", "25");
+    project.GetInstallationPage(kDayArea)->SetProperty("PageLabelID", "Zona giorno");
+    project.AddInstallationPage()->SetProperty("PageLabelID", "Zona notte");
+    if (!AddRooms(project))
+        return false;
+
+    project.m_nCurrentInstallationPage = kDayArea;
+    const std::size_t objects = project.m_mapInstallationObjects.size();
+    project.NewPanel();
+    CVoPanel* panel = project.GetActivePanel();
+    if (panel == nullptr || project.m_mapInstallationObjects.size() == objects)
+        return false;
+    int panelID = -1;
+    for (const auto& [id, object] : project.m_mapInstallationObjects) {
+        if (object->GetDeviceType() == DEVTYPE_PANEL)
+            panelID = id;
+    }
+    CVoComponent* panelObject = Object(project, panelID);
+    const CPoint panelAt = Mm(kPanelX, kPanelY);
+    project.ApplyComponentProperty(panelObject, "Position", FormatPointMm(panelAt.x, panelAt.y), TREE_INSTALLATION);
+
+    CVoBundledPanelBuilder builder(*panel, outputAssembly);
+    if (!builder.PrepareResidentialCabinets())
+        return false;
+    builder.BuildResidentialPanel();
+    std::vector<CVoComponent*> outputs;
+    panel->CollectOutputs(outputs);
+    if (outputs.size() != std::size(kCircuits))
+        return false;
+    DescribeCircuits(project, outputs);
+    // The refresh every change ends with numbers the new outputs, which the devices are linked by.
+    project.RebuildPages(TREE_PROJECT);
+
+    std::map<std::string, int> placed;
+    std::map<std::string, int> pages;
+    for (const Device& device : Devices()) {
+        const int assembly = CVoBundledPanelBuilder::RegisterCatalogAssembly(device.pszPartnumber);
+        const int id = assembly >= 0 ? Place(project, assembly, device.nPage, Mm(device.x, device.y)) : -1;
+        if (id < 0)
+            return false;
+        placed[device.pszName] = id;
+        pages[device.pszName] = device.nPage;
+        const bool fromPanel = device.nCircuit > 0;
+        const int source = fromPanel ? panelID : placed.at(device.pszSource);
+        const int sourcePage = fromPanel ? kDayArea : pages.at(device.pszSource);
+        project.MoveInstallationNodes(project.m_nodeInstallationTree.FindNode(source), {id}, TREE_INSTALLATION);
+        if (fromPanel)
+            project.ApplyComponentProperty(Object(project, id), "OutputName",
+                                           outputs[static_cast<std::size_t>(device.nCircuit - 1)]->GetDeviceName(),
+                                           TREE_INSTALLATION);
+        if (sourcePage != device.nPage)
+            continue;
+        std::vector<CPoint> route{ReferenceOf(project, device.nPage, id)};
+        for (const CPoint& bend : device.bends)
+            route.push_back(Mm(bend.x, bend.y));
+        route.push_back(ReferenceOf(project, device.nPage, source));
+        auto drawing = MakeCableRoute(route);
+        if (!project.AddCable(drawing.get(), *project.GetInstallationPage(device.nPage), source, id))
+            return false;
+        drawing.release();
+    }
+    project.m_nCurrentInstallationPage = kDayArea;
+    project.m_nSelectedInstallationId = ID_NONE;
+    project.RebuildPages(TREE_PROJECT);
+    return true;
+}

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/ProgramData.h"
+#include "editing/Document.h"
+#include "editing/FuncToolSelect.h"
+#include "model/ModelClasses.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/Paths.h"
+#include "platform/RecentFiles.h"
+#include "resources/StringTable.h"
+#include "support/RecordingDocumentWindow.h"
+#include "support/RecordingPrompt.h"
+#include "support/RecordingTree.h"
+#include "support/ScopedOverride.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+// What a new project holds without a template.
+void ExpectResetProject(const CVoProject& project)
+{
+    EXPECT_EQ(project.m_mapProperties, (PropertyMap{{"ProjectName", "Senza titolo"},
+                                                    {"ProjectNumber", "123456789"},
+                                                    {"Revision", "A"},
+                                                    {"Date", CVoProject::FormatToday()}}));
+    EXPECT_EQ(project.m_arrInstallationPages.size(), 1u);
+    EXPECT_EQ(project.m_arrViewpoints.size(), 1u);
+}
+
+// A document over an installation folder of its own, with the window, the message boxes and the
+// settings store recorded.
+class DocumentTest : public ::testing::Test {
+protected:
+    DocumentTest()
+        : m_folder(fs::path(PLANTORA_TEST_OUTPUT) / "document" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+          m_installation(ApplicationFolder, (m_folder / "installation").string())
+    {
+        RegisterModelClasses();
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "installation" / "Projects");
+        m_pDocument = std::make_unique<CVoDoc>();
+    }
+
+    fs::path Saved(const std::string& name) const { return m_folder / name; }
+
+    // A project saved under the path and open in the document.
+    void SaveProjectAs(const fs::path& path, const std::string& strName)
+    {
+        m_pDocument->m_project.SetProperty("ProjectName", strName);
+        window.QueueDialogAnswer(path);
+        m_pDocument->OnFileSaveAs();
+        ASSERT_TRUE(fs::exists(path));
+    }
+
+    CVoDoc& Document() { return *m_pDocument; }
+
+    fs::path m_folder;
+    ScopedOverride<std::string> m_installation;
+    ScopedOverride<std::unique_ptr<ISettingsStore>> m_settings{SetSettingsStore,
+                                                               std::make_unique<MemorySettingsStore>()};
+    RecordingPrompt prompts;
+    RecordingDocumentWindow window;
+    std::unique_ptr<CVoDoc> m_pDocument;
+};
+
+TEST_F(DocumentTest, StartsOnTheSelectToolWithNoViewAndAnEmptyPageImage)
+{
+    EXPECT_NE(dynamic_cast<CVoFuncToolSelect*>(Document().GetFuncTool()), nullptr);
+    EXPECT_EQ(Document().GetFuncTool()->GetProject(), &Document().m_project);
+    EXPECT_EQ(Document().GetToolId(), TOOL_SELECT);
+    EXPECT_EQ(Document().GetViewId(), 0);
+    EXPECT_TRUE(PageScreenImage.IsEmpty());
+    EXPECT_FALSE(Document().IsModified());
+}
+
+TEST_F(DocumentTest, SwitchViewCreatesTheViewOfTheTableWithItsCaption)
+{
+    struct Case {
+        int nViewId;
+        const char* szClass;
+        int nScope;
+        const char* szCaption;
+    };
+    const Case cases[] = {
+        {VIEW_PROPERTIES, "CVoPropertyView", TREE_PROJECT, "Proprietà - Progetto"},
+        {VIEW_DOCUMENTS, "CVoDocumentView", TREE_PROJECT, "Documenti - Progetto"},
+        {VIEW_ASSEMBLIES, "CVoAssemblyView", TREE_PROJECT, "Assemblaggi"},
+        {VIEW_INSTALLATION_DOCUMENTS, "CVoDocumentView", TREE_INSTALLATION, "Documenti - Installazione"},
+        {VIEW_INSTALLATION_TREE, "CVoInstallationTreeView", TREE_INSTALLATION, "Albero installazione - Installazione"},
+        {VIEW_INSTALLATION_DRAWINGS, "CVoInstallationDrawingView", TREE_INSTALLATION,
+         "Disegni installazione - Installazione"},
+        {VIEW_CATEGORY_TREE, "CVoCategoryTreeView", TREE_CATEGORY, "Albero delle categorie - Installazione"},
+        {VIEW_VIEWPOINTS, "CVoViewpointView", TREE_INSTALLATION, "Parametri simbolo - Installazione"},
+        {VIEW_PANEL_PROPERTIES, "CVoPropertyView", TREE_CIRCUIT, "Proprietà - NULL"},
+        {VIEW_CIRCUIT_DIAGRAMS, "CVoPanelCircuitView", TREE_CIRCUIT, "Disegno Elettrico - NULL"},
+        {VIEW_CABINET_DRAWINGS, "CVoPanelCabinetView", TREE_CABINET, "Disegni quadro - NULL"},
+        {VIEW_PANEL_DOCUMENTS, "CVoDocumentView", TREE_CIRCUIT, "Documenti - NULL"},
+    };
+    for (const Case& c : cases) {
+        window.views.clear();
+        window.captions.clear();
+        window.sent.clear();
+        Document().SwitchView(c.nViewId, -1);
+        EXPECT_EQ(Document().GetViewId(), c.nViewId);
+        ASSERT_EQ(window.views.size(), 1u) << c.nViewId;
+        EXPECT_EQ(window.views[0].request.strViewClass, c.szClass);
+        EXPECT_EQ(window.views[0].request.nScope, c.nScope) << c.nViewId;
+        EXPECT_EQ(window.views[0].strDocumentTitle, "Senza titolo");
+        EXPECT_EQ(window.captions, std::vector<std::string>{c.szCaption});
+        EXPECT_EQ(window.sent, (std::vector<int>{ID_FOCUS_MAIN_FRAME, ID_SYMBOLS_BAR_MODE}));
+    }
+    EXPECT_EQ(window.nSwitchesBegun, window.nSwitchesEnded);
+}
+
+TEST_F(DocumentTest, SwitchViewToTheCurrentViewAndPanelDoesNothing)
+{
+    Document().SwitchView(VIEW_ASSEMBLIES, -1);
+    window.views.clear();
+    window.sent.clear();
+    Document().SwitchView(VIEW_ASSEMBLIES, -1);
+    EXPECT_TRUE(window.views.empty());
+    EXPECT_TRUE(window.sent.empty());
+    EXPECT_EQ(window.nSwitchesBegun, 1);
+}
+
+TEST_F(DocumentTest, SwitchViewToAnIdWithoutAViewEmptiesTheTabViewAndStillNotifies)
+{
+    Document().SwitchView(39004, -1);
+    EXPECT_EQ(Document().GetViewId(), 39004);
+    EXPECT_EQ(window.nSwitchesBegun, 1);
+    EXPECT_EQ(window.nSwitchesEnded, 1);
+    EXPECT_TRUE(window.views.empty());
+    EXPECT_TRUE(window.captions.empty());
+    EXPECT_EQ(window.sent, (std::vector<int>{ID_FOCUS_MAIN_FRAME, ID_SYMBOLS_BAR_MODE}));
+}
+
+TEST_F(DocumentTest, SwitchViewOutsideTheRangeOrWithoutAViewTouchesNoWindow)
+{
+    for (int nViewId : {38999, 39026, 0, -1}) {
+        Document().SwitchView(nViewId, -1);
+        EXPECT_EQ(Document().GetViewId(), 0) << nViewId;
+    }
+    window.m_bHasView = false;
+    Document().SwitchView(VIEW_CATEGORY_TREE, -1);
+    EXPECT_EQ(Document().GetViewId(), VIEW_CATEGORY_TREE) << "the id is recorded for the next view";
+    EXPECT_EQ(window.nSwitchesBegun, 0);
+    EXPECT_TRUE(window.sent.empty());
+}
+
+TEST_F(DocumentTest, FillTreeOfTheCabinetTreeSetsTheSymbolsBarMode)
+{
+    RecordingTree tree;
+    Document().FillTree(tree, TREE_INSTALLATION);
+    EXPECT_TRUE(window.posted.empty());
+    Document().FillTree(tree, TREE_CABINET);
+    EXPECT_EQ(window.posted, std::vector<int>{ID_SYMBOLS_BAR_MODE});
+}
+
+TEST_F(DocumentTest, NewWithoutTemplateGivesTheResetProject)
+{
+    Document().m_project.SetProperty("ProjectName", "Old");
+    Document().SetModifiedFlag();
+    Document().SetViewId(VIEW_ASSEMBLIES);
+    ASSERT_TRUE(Document().OnNewDocument());
+
+    ExpectResetProject(Document().m_project);
+    EXPECT_EQ(Document().GetViewId(), 0);
+    EXPECT_EQ(Document().GetTitle(), "Senza titolo");
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_EQ(window.strTitle, "Senza titolo");
+    EXPECT_EQ(window.posted, (std::vector<int>{ID_REFRESH_PROJECT_TREE, ID_REFRESH_SYMBOLS_BAR}));
+    EXPECT_TRUE(prompts.Empty());
+}
+
+TEST_F(DocumentTest, NewReadsTheTemplateUntitled)
+{
+    const fs::path templatePath = m_folder / "installation" / "Templates" / "Default.vot";
+    fs::create_directories(templatePath.parent_path());
+    SaveProjectAs(templatePath, "Modello");
+    Document().m_project.SetProperty("ProjectName", "Other");
+
+    ASSERT_TRUE(Document().OnNewDocument());
+    EXPECT_EQ(Document().m_project.GetProjectName(), "Senza titolo");
+    EXPECT_EQ(Document().GetTitle(), "Senza titolo");
+    EXPECT_EQ(Document().GetPathName(), "Senza titolo");
+    EXPECT_TRUE(ReadRecentFiles().empty()) << "neither the template saved as .vot nor New enter the list";
+    EXPECT_TRUE(prompts.Empty());
+}
+
+TEST_F(DocumentTest, ABrokenTemplateIsReportedAndNewKeepsTheResetProject)
+{
+    const fs::path templatePath = m_folder / "installation" / "Templates" / "Default.vot";
+    fs::create_directories(templatePath.parent_path());
+    WriteBytes(templatePath, std::string("\x01\x36\xff\xff\xff", 5));
+    Document().m_project.SetProperty("ProjectName", "Old");
+
+    ASSERT_TRUE(Document().OnNewDocument());
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_NE(prompts.Texts()[0].find(templatePath.string()), std::string::npos) << prompts.Texts()[0];
+    ExpectResetProject(Document().m_project);
+    EXPECT_EQ(Document().GetTitle(), "Senza titolo");
+}
+
+TEST_F(DocumentTest, SaveOfAnUntitledDocumentAsksForAFile)
+{
+    Document().OnNewDocument();
+    Document().m_project.SetProperty("ProjectName", "Villa");
+    Document().OnFileSave();
+    ASSERT_EQ(window.dialogs.size(), 1u);
+    const FileDialogOptions& dialog = window.dialogs[0];
+    EXPECT_FALSE(dialog.bOpen);
+    EXPECT_EQ(dialog.strTitle, "Salva file progetto");
+    EXPECT_EQ(dialog.strFilter, "Plantora Progetti(*.vop)|*.vop|Plantora Modelli(*.vot)|*.vot|Tutti i File(*.*)|*.*|");
+    EXPECT_EQ(dialog.strDefaultExtension, "vop");
+    EXPECT_EQ(dialog.strInitialName, "Villa");
+    EXPECT_EQ(dialog.initialFolder, m_folder / "installation" / "Projects");
+    EXPECT_EQ(Document().GetTitle(), "Senza titolo") << "the cancelled dialog changes nothing";
+}
+
+TEST_F(DocumentTest, TheDialogsStartInTheUserFolderWhereTheInstallationHasNoProjectsFolder)
+{
+    fs::remove_all(m_folder / "installation" / "Projects");
+    Document().OnFileOpen();
+    ASSERT_EQ(window.dialogs.size(), 1u);
+    EXPECT_TRUE(window.dialogs[0].bOpen);
+    EXPECT_EQ(window.dialogs[0].strTitle, "Apri file progetto");
+    EXPECT_EQ(window.dialogs[0].initialFolder, UserDataFolder() / "Projects");
+    EXPECT_TRUE(fs::is_directory(UserDataFolder() / "Projects"));
+}
+
+TEST_F(DocumentTest, SaveAsEntersTheRecentFilesUnlessTheFileIsATemplate)
+{
+    struct Case {
+        const char* szName;
+        bool bListed;
+    };
+    for (const Case& c :
+         {Case{"a.vop", true}, Case{"b.vot", false}, Case{"c.VOT", false}, Case{"d.Vot", false}, Case{"e.VOP", true}}) {
+        const fs::path path = Saved(c.szName);
+        Document().SetModifiedFlag();
+        SaveProjectAs(path, "P");
+        const std::vector<std::string> files = ReadRecentFiles();
+        EXPECT_EQ(!files.empty() && files.front() == path.string(), c.bListed) << c.szName;
+        EXPECT_EQ(Document().GetPathName(), path);
+        EXPECT_EQ(Document().GetTitle(), c.szName);
+        EXPECT_FALSE(Document().IsModified());
+    }
+    EXPECT_EQ(ReadRecentFiles(), (std::vector<std::string>{Saved("e.VOP").string(), Saved("a.vop").string()}));
+    EXPECT_EQ(window.nViewUpdates, 5);
+}
+
+TEST_F(DocumentTest, SaveOfANamedDocumentWritesItsFileWithoutADialog)
+{
+    const fs::path path = Saved("named.vop");
+    SaveProjectAs(path, "Named");
+    fs::remove(path);
+    AddToRecentFiles(Saved("other.vop"));
+    Document().SetModifiedFlag();
+    Document().OnFileSave();
+    EXPECT_EQ(window.dialogs.size(), 1u);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_FALSE(window.bModified);
+    EXPECT_EQ(ReadRecentFiles().front(), Saved("other.vop").string()) << "Save leaves the list alone";
+}
+
+TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAndTheDocumentAndSaysWhy)
+{
+    const fs::path path = Saved("kept.vop");
+    SaveProjectAs(path, "Kept");
+    const std::vector<std::uint8_t> before = ReadBytes(path);
+    // A folder that cannot take the temporary file: the save must fail before the target is touched.
+    const fs::path blocked = Saved("blocked") / "inner.vop";
+    WriteBytes(Saved("blocked"), "a file where a folder should be");
+    Document().m_project.SetProperty("ProjectName", "Changed");
+    Document().SetModifiedFlag();
+    window.QueueDialogAnswer(blocked);
+    Document().OnFileSaveAs();
+
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_NE(prompts.Texts()[0].find(blocked.string()), std::string::npos) << prompts.Texts()[0];
+    EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(Document().GetPathName(), path);
+    EXPECT_EQ(Document().m_project.GetProjectName(), "Changed");
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{path.string()});
+}
+
+TEST_F(DocumentTest, OpenReadsTheFileAndListsIt)
+{
+    const fs::path path = Saved("open.vop");
+    SaveProjectAs(path, "Opened");
+    Document().OnNewDocument();
+    window.posted.clear();
+    ASSERT_TRUE(Document().OnOpenDocument(path));
+    EXPECT_EQ(Document().m_project.GetProjectName(), "Opened");
+    EXPECT_EQ(Document().GetPathName(), path);
+    EXPECT_EQ(Document().GetTitle(), "open.vop");
+    EXPECT_EQ(Document().GetViewId(), -1);
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_EQ(ReadRecentFiles().front(), path.string());
+    EXPECT_EQ(window.posted, (std::vector<int>{ID_REFRESH_PROJECT_TREE, ID_REFRESH_SYMBOLS_BAR}));
+}
+
+TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
+{
+    const fs::path good = Saved("good.vop");
+    SaveProjectAs(good, "Good");
+    std::vector<std::uint8_t> bytes = ReadBytes(good);
+    ASSERT_GT(bytes.size(), 4u);
+    const fs::path truncated = Saved("truncated.vop");
+    WriteBytes(truncated, std::string(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+    // Version 7 is newer than this build reads.
+    const fs::path newer = Saved("newer.vop");
+    WriteBytes(newer, std::string("\x01"
+                                  "7",
+                                  2) +
+                          std::string(bytes.begin() + 2, bytes.end()));
+    Document().m_project.SetProperty("ProjectName", "Unsaved");
+    Document().SetModifiedFlag();
+
+    for (const fs::path& path : {truncated, newer, Saved("missing.vop"), m_folder}) {
+        prompts.Clear();
+        EXPECT_FALSE(Document().OnOpenDocument(path)) << path;
+        ASSERT_EQ(prompts.Count(), 1u) << path;
+        EXPECT_NE(prompts.Texts()[0].find(path.string()), std::string::npos) << prompts.Texts()[0];
+        if (path == newer)
+            EXPECT_NE(prompts.Texts()[0].find("File format of project missmatch"), std::string::npos);
+        EXPECT_EQ(Document().m_project.GetProjectName(), "Unsaved") << path;
+        EXPECT_EQ(Document().GetPathName(), good);
+        EXPECT_TRUE(Document().IsModified());
+    }
+    EXPECT_NE(prompts.Texts()[0].find("cannot be opened"), std::string::npos);
+    EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{good.string()});
+}
+
+TEST_F(DocumentTest, OpenStopsWhenTheSaveQuestionIsCancelledOrTheSaveFails)
+{
+    Document().OnNewDocument();
+    Document().m_project.SetProperty("ProjectName", "Draft");
+    Document().SetModifiedFlag();
+
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    Document().OnFileOpen();
+    EXPECT_TRUE(window.dialogs.empty()) << "Cancel ends the open before its dialog";
+
+    // Yes on an untitled project asks for a file; cancelling that is a failed save.
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    Document().OnFileOpen();
+    ASSERT_EQ(window.dialogs.size(), 1u);
+    EXPECT_FALSE(window.dialogs[0].bOpen);
+
+    prompts.QueueAnswer(PromptAnswer::No);
+    Document().OnFileOpen();
+    ASSERT_EQ(window.dialogs.size(), 2u);
+    EXPECT_TRUE(window.dialogs[1].bOpen);
+    EXPECT_EQ(Document().m_project.GetProjectName(), "Draft");
+    EXPECT_EQ(prompts.Count(), 3u);
+    EXPECT_EQ(prompts.Entries()[0].text, "Salvare le modifiche a Senza titolo?");
+    EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::YesNoCancel);
+}
+
+TEST_F(DocumentTest, AnUnmodifiedProjectIsNotAskedAbout)
+{
+    EXPECT_TRUE(Document().SaveModified());
+    EXPECT_TRUE(prompts.Empty());
+}
+
+TEST_F(DocumentTest, SaveQuestionAnsweredYesSavesANamedProjectBeforeTheOpen)
+{
+    const fs::path first = Saved("first.vop");
+    const fs::path second = Saved("second.vop");
+    SaveProjectAs(second, "Second");
+    SaveProjectAs(first, "First");
+    Document().m_project.SetProperty("ProjectName", "First changed");
+    Document().SetModifiedFlag();
+
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    window.QueueDialogAnswer(second);
+    Document().OnFileOpen();
+    EXPECT_EQ(Document().m_project.GetProjectName(), "Second");
+    ASSERT_TRUE(Document().OnOpenDocument(first));
+    EXPECT_EQ(Document().m_project.GetProjectName(), "First changed");
+}
+
+}  // namespace

@@ -1,0 +1,945 @@
+#include "ui/pageview/BasePageView.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include <cairo.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcprint.h>
+#include <wx/dnd.h>
+#include <wx/graphics.h>
+#include <wx/menu.h>
+#include <wx/print.h>
+
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "editing/Document.h"
+#include "editing/FuncTool.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Node.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "platform/CairoDC.h"
+#include "platform/CairoHandles.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+#include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/ProgramData.h"
+
+namespace {
+
+constexpr int kSymbolsBarModeCommand = 32754;
+constexpr int kRefreshProjectTreeCommand = 32756;
+
+unsigned KeyFlags(const wxMouseState& state)
+{
+    unsigned flags = 0;
+    if (state.LeftIsDown())
+        flags |= MK_LBUTTON;
+    if (state.RightIsDown())
+        flags |= MK_RBUTTON;
+    if (state.MiddleIsDown())
+        flags |= MK_MBUTTON;
+    if (state.ShiftDown())
+        flags |= MK_SHIFT;
+    if (state.ControlDown())
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+CPoint ToCPoint(const wxPoint& point) { return {point.x, point.y}; }
+
+void PostToFrame(int nCommand)
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->PostCommand(nCommand);
+}
+
+// A toolkit data object seen through the program's interface: during a drag only the formats
+// are known, the bytes come once the drop asks for them.
+class CToolkitDataObject final : public IDataObject {
+public:
+    CToolkitDataObject(wxDropTarget& target, wxDataObjectComposite& composite, bool bFetched)
+        : m_target(target), m_composite(composite), m_bFetched(bFetched)
+    {
+    }
+    bool IsDataAvailable(std::string_view strFormat) const override
+    {
+        const wxDataFormat format{wxString::FromUTF8(std::string(strFormat))};
+        if (m_bFetched)
+            return m_composite.GetReceivedFormat() == format;
+        return m_target.GetMatchingPair() == format;
+    }
+    std::vector<std::uint8_t> GetData(std::string_view strFormat) const override
+    {
+        if (!IsDataAvailable(strFormat))
+            return {};
+        if (!m_bFetched && !m_target.GetData())
+            return {};
+        const wxDataFormat format{wxString::FromUTF8(std::string(strFormat))};
+        auto* custom = dynamic_cast<wxCustomDataObject*>(m_composite.GetObject(format));
+        if (custom == nullptr)
+            return {};
+        const auto* bytes = static_cast<const std::uint8_t*>(custom->GetData());
+        return {bytes, bytes + custom->GetSize()};
+    }
+
+private:
+    wxDropTarget& m_target;
+    wxDataObjectComposite& m_composite;
+    bool m_bFetched;
+};
+
+unsigned KeyStateNow() { return KeyFlags(wxGetMouseState()); }
+
+unsigned EffectOf(wxDragResult result)
+{
+    switch (result) {
+    case wxDragCopy:
+        return DROPEFFECT_COPY;
+    case wxDragMove:
+        return DROPEFFECT_MOVE;
+    default:
+        return DROPEFFECT_NONE;
+    }
+}
+
+wxDragResult ResultOf(unsigned nEffect)
+{
+    if (nEffect & DROPEFFECT_MOVE)
+        return wxDragMove;
+    if (nEffect & DROPEFFECT_COPY)
+        return wxDragCopy;
+    return wxDragNone;
+}
+
+class CPageDropTarget final : public wxDropTarget {
+public:
+    explicit CPageDropTarget(CVoBasePageView& view) : m_view(view)
+    {
+        auto* composite = new wxDataObjectComposite();
+        composite->Add(new wxCustomDataObject(wxDataFormat(ClipboardFormatComponentIds)), true);
+        composite->Add(new wxCustomDataObject(wxDataFormat(ClipboardFormatAssemblyIds)));
+        m_pComposite = composite;
+        SetDataObject(composite);
+    }
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override
+    {
+        CToolkitDataObject data(*this, *m_pComposite, false);
+        return ResultOf(m_view.OnDragEnter(data, KeyStateNow(), {x, y}));
+    }
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override
+    {
+        CToolkitDataObject data(*this, *m_pComposite, false);
+        return ResultOf(m_view.OnDragOver(data, KeyStateNow(), {x, y}));
+    }
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult result) override
+    {
+        if (!GetData())
+            return wxDragNone;
+        CToolkitDataObject data(*this, *m_pComposite, true);
+        return m_view.OnDrop(data, EffectOf(result), {x, y}) ? result : wxDragNone;
+    }
+
+private:
+    CVoBasePageView& m_view;
+    wxDataObjectComposite* m_pComposite = nullptr;
+};
+
+// One page in landscape; the printer gets the page's vectors, the preview an image of its
+// page at the preview's size.
+class CPagePrintout final : public wxPrintout {
+public:
+    explicit CPagePrintout(CVoBasePageView& view) : wxPrintout(GetResString(IDS_APP_TITLE)), m_view(view) {}
+    bool HasPage(int nPage) override { return nPage == 1; }
+    void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override
+    {
+        *minPage = *maxPage = *selFrom = *selTo = 1;
+    }
+    bool OnPrintPage(int nPage) override
+    {
+        wxDC* dc = GetDC();
+        if (nPage != 1 || dc == nullptr)
+            return false;
+        int width = 0;
+        int height = 0;
+        dc->GetSize(&width, &height);
+        if (width <= 0 || height <= 0)
+            return false;
+        const CRect rect(0, 0, width, height);
+        if (auto* printer = wxDynamicCast(dc, wxPrinterDC); printer != nullptr && !IsPreview()) {
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(*printer));
+            auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+            if (cr == nullptr)
+                return false;
+            const wxSize ppi = dc->GetPPI();
+            CCairoDC cairo(cr, {width, height}, ppi.x, ppi.y, true);
+            m_view.DrawPrintPage(cairo, rect);
+            return true;
+        }
+        // Drawn as for the printer (no grid, no screen-only marks), into an image of the page.
+        const CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+            return false;
+        {
+            const CairoPtr cr(cairo_create(surface));
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            CCairoDC printer(cr, {width, height}, 96, 96, true);
+            m_view.DrawPrintPage(printer, rect);
+        }
+        cairo_surface_flush(surface);
+        wxImage picture(width, height);
+        unsigned char* rgb = picture.GetData();
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < width; ++x, rgb += 3) {
+                rgb[0] = static_cast<unsigned char>(row[x] >> 16);
+                rgb[1] = static_cast<unsigned char>(row[x] >> 8);
+                rgb[2] = static_cast<unsigned char>(row[x]);
+            }
+        }
+        dc->DrawBitmap(wxBitmap(picture), 0, 0);
+        return true;
+    }
+
+private:
+    CVoBasePageView& m_view;
+};
+
+wxPrintDialogData LandscapePrintData()
+{
+    wxPrintData print;
+    print.SetOrientation(wxLANDSCAPE);
+    wxPrintDialogData data(print);
+    data.SetMinPage(1);
+    data.SetMaxPage(1);
+    data.SetFromPage(1);
+    data.SetToPage(1);
+    return data;
+}
+
+// Whether an image surface differs from the seed it started as, or, without a seed, from a fill
+// of the colour.
+bool IsDrawnOn(cairo_surface_t* surface, cairo_surface_t* seed, COLORREF fill)
+{
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto row = [](const unsigned char* pixels, int rowStride, int y) {
+        return pixels + static_cast<std::ptrdiff_t>(y) * rowStride;
+    };
+    if (seed != nullptr) {
+        cairo_surface_flush(seed);
+        if (cairo_image_surface_get_width(seed) != width || cairo_image_surface_get_height(seed) != height)
+            return true;
+        const int seedStride = cairo_image_surface_get_stride(seed);
+        const unsigned char* seedData = cairo_image_surface_get_data(seed);
+        for (int y = 0; y < height; ++y)
+            if (std::memcmp(row(data, stride, y), row(seedData, seedStride, y), static_cast<std::size_t>(width) * 4) !=
+                0)
+                return true;
+        return false;
+    }
+    const std::uint32_t pixel = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(fill)) << 16) |
+                                (static_cast<std::uint32_t>(GetGValue(fill)) << 8) | GetBValue(fill);
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(row(data, stride, y));
+        if (std::any_of(pixels, pixels + width, [pixel](std::uint32_t value) { return value != pixel; }))
+            return true;
+    }
+    return false;
+}
+
+void ShowMenuAtPoint(CVoBasePageView& view, wxMenu& menu, const wxPoint& screen)
+{
+    view.PopupMenu(&menu, screen == wxDefaultPosition ? wxDefaultPosition : view.ScreenToClient(screen));
+}
+
+}  // namespace
+
+RightClickAction DecideRightClick(int nToolId, bool bToolInProgress, bool bPanning)
+{
+    const bool figure =
+        nToolId == TOOL_DRAW_POLYGON || nToolId == TOOL_DRAW_ROOM || nToolId == TOOL_DRAW_ROOM_BY_VECTORS;
+    if (figure && bToolInProgress)
+        return RightClickAction::FinishFigure;
+    if (bPanning)
+        return RightClickAction::EndPan;
+    if (bToolInProgress)
+        return RightClickAction::RestartTool;
+    if (nToolId != TOOL_SELECT)
+        return RightClickAction::SelectTool;
+    return RightClickAction::ShowMenu;
+}
+
+unsigned DecideDragOverEffect(const CVoProject& project, const IDataObject& data, unsigned nKeyState, int nPageKind)
+{
+    if (!data.IsDataAvailable(ClipboardFormatComponentIds) && !data.IsDataAvailable(ClipboardFormatAssemblyIds))
+        return DROPEFFECT_NONE;
+    const unsigned effect = (nKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    if (nPageKind != TREE_CABINET)
+        return effect;
+    const bool manual = project.IsPlacementManual();
+    if (!manual) {
+        const CVoPanel* panel = project.GetActivePanel();
+        const CVoNode* node = project.GetSelectedNode(TREE_CABINET);
+        const CVoComponent* component = panel && node ? node->GetComponent(panel->GetComponents()) : nullptr;
+        if (component != nullptr && component->GetDeviceType() == DEVTYPE_FRONT_PLATE &&
+            EqualsNoCase(component->GetFrontPlateType(), "Full"))
+            return DROPEFFECT_NONE;
+    }
+    if (effect == DROPEFFECT_MOVE && !manual && !project.IsPlacementByPosition())
+        return DROPEFFECT_NONE;
+    return effect;
+}
+
+int ContextMenuIdOfKind(TreeType nPageKind)
+{
+    switch (nPageKind) {
+    case TREE_INSTALLATION:
+        return 1074;
+    case TREE_CIRCUIT:
+        return 1099;
+    case TREE_CABINET:
+        return 1130;
+    default:
+        return 0;
+    }
+}
+
+std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind)
+{
+    std::vector<ContextMenuItem> items{{57635, IDS_MENU_CUT},
+                                       {57634, IDS_MENU_COPY},
+                                       {57637, IDS_MENU_PASTE},
+                                       {0, 0},
+                                       {32735, IDS_MENU_DELETE},
+                                       {0, 0},
+                                       {32700, IDS_MENU_INSERT},
+                                       {32899, IDS_MENU_CHANGE},
+                                       {32890, IDS_MENU_CONFIGURE},
+                                       {32913, IDS_MENU_FAVOURITES},
+                                       {32914, IDS_MENU_ADD_TO_FAVOURITES}};
+    if (nPageKind == TREE_INSTALLATION) {
+        items.insert(items.end(), {{32915, IDS_MENU_OUTPUT},
+                                   {32710, IDS_MENU_LEGENDS},
+                                   {0, 0},
+                                   {57636, IDS_MENU_FIND},
+                                   {0, 0},
+                                   {32940, IDS_MENU_COLOUR},
+                                   {0, 0},
+                                   {32701, IDS_MENU_PROPERTIES}});
+        return items;
+    }
+    if (nPageKind != TREE_CIRCUIT && nPageKind != TREE_CABINET)
+        return {};
+    const bool cabinet = nPageKind == TREE_CABINET;
+    items.insert(items.end(), {{32915, cabinet ? IDS_MENU_OUTPUT : IDS_MENU_OUTPUTS},
+                               {0, 0},
+                               {57636, IDS_MENU_FIND},
+                               {0, 0},
+                               {cabinet ? 32924 : 32922, cabinet ? IDS_MENU_RAIL_BREAK : IDS_MENU_PAGE_BREAK},
+                               {0, 0},
+                               {32740, IDS_MENU_MOVE_FORWARD},
+                               {32739, IDS_MENU_MOVE_BACKWARD},
+                               {0, 0},
+                               {32701, IDS_MENU_PROPERTIES}});
+    return items;
+}
+
+int MenuIdOfCommand(int nCommand)
+{
+    switch (nCommand) {
+    case 57607:
+        return ID_FILE_PRINT;
+    case 57608:
+        return ID_FILE_PRINT_DIRECT;
+    case 57609:
+        return ID_FILE_PRINT_PREVIEW;
+    case 57634:
+        return ID_EDIT_COPY;
+    case 57635:
+        return ID_EDIT_CUT;
+    case 57636:
+        return ID_EDIT_FIND;
+    case 57637:
+        return ID_EDIT_PASTE;
+    default:
+        return MenuItemId(nCommand);
+    }
+}
+
+CVoFuncTool* CurrentTool(const CVoDoc& document) { return document.GetFuncTool(); }
+
+int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind)
+{
+    const CVoProject& project = document.m_project;
+    switch (nPageKind) {
+    case TREE_INSTALLATION:
+        return project.GetInstallationPageCount();
+    case TREE_CIRCUIT:
+        return project.GetCircuitPageCount();
+    case TREE_CABINET: {
+        const CVoPanel* panel = project.GetActivePanel();
+        return panel == nullptr ? 0 : static_cast<int>(panel->GetCabinetPages().size());
+    }
+    default:
+        return 0;
+    }
+}
+
+CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_document(document),
+      m_nPageKind(nPageKind),
+      m_nPage(nPage),
+      m_showMenu(ShowMenuAtPoint)
+{
+    // The page is always painted whole, so the window never erases.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(wxColour(200, 200, 200));
+    SetDropTarget(new CPageDropTarget(*this));
+
+    Bind(wxEVT_PAINT, &CVoBasePageView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CVoBasePageView::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CVoBasePageView::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &CVoBasePageView::OnMouse, this);
+    Bind(wxEVT_LEFT_DCLICK, &CVoBasePageView::OnMouse, this);
+    Bind(wxEVT_MIDDLE_DOWN, &CVoBasePageView::OnMouse, this);
+    Bind(wxEVT_MIDDLE_UP, &CVoBasePageView::OnMouse, this);
+    Bind(wxEVT_MIDDLE_DCLICK, &CVoBasePageView::OnMouse, this);
+    Bind(wxEVT_MOTION, &CVoBasePageView::OnMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &CVoBasePageView::OnWheel, this);
+    Bind(wxEVT_CHAR, &CVoBasePageView::OnChar, this);
+    Bind(wxEVT_CONTEXT_MENU, &CVoBasePageView::OnContextMenu, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CVoBasePageView::OnCaptureLost, this);
+    Bind(wxEVT_DESTROY, &CVoBasePageView::OnDestroyWindow, this);
+    Bind(wxEVT_MENU, &CVoBasePageView::OnSelectTool, this, MenuIdOfCommand(ID_SELECT_TOOL));
+    Bind(wxEVT_MENU, &CVoBasePageView::OnEscape, this, MenuIdOfCommand(ID_ESCAPE));
+    Bind(wxEVT_MENU, &CVoBasePageView::OnPanTool, this, MenuIdOfCommand(ID_ZOOM_PAN));
+    for (const int command : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW}) {
+        Bind(wxEVT_MENU, &CVoBasePageView::OnPrintCommand, this, command);
+        Bind(wxEVT_UPDATE_UI, &CVoBasePageView::OnUpdatePrint, this, command);
+    }
+    for (const int command : {ID_SELECT_TOOL, ID_ESCAPE, ID_ZOOM_PAN})
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, MenuIdOfCommand(command));
+    // The initial update of the view.
+    SetTool(TOOL_SELECT);
+}
+
+CVoBasePageView::~CVoBasePageView()
+{
+    // A view deleted without Destroy gets its destroy event only after this body; the window is
+    // still there now.
+    Unbind(wxEVT_DESTROY, &CVoBasePageView::OnDestroyWindow, this);
+    SelectToolAsTheWindowGoes();
+}
+
+CVoProject& CVoBasePageView::GetProject() const noexcept { return m_document.m_project; }
+
+void CVoBasePageView::SetPageIndex(int nPage)
+{
+    m_nPage = nPage;
+    Invalidate();
+}
+
+CRect CVoBasePageView::GetClientRectangle() const
+{
+    const wxSize size = GetClientSize();
+    return {0, 0, std::max(size.x, 1), std::max(size.y, 1)};
+}
+
+bool CVoBasePageView::SetTool(int nToolId, bool bOneShot)
+{
+    std::unique_ptr<CCairoDC> dc = MakeEventDC();
+    const bool started =
+        m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId, bOneShot);
+    AfterToolCall(std::move(dc));
+    return started;
+}
+
+void CVoBasePageView::OnDestroyWindow(wxWindowDestroyEvent& event)
+{
+    // The view's own members are still there while its window goes; the destructor is too late
+    // for a tool switch that draws on the view.
+    if (event.GetEventObject() == this && m_bSelectToolOnDestroy) {
+        if (HasCapture())
+            ReleaseMouse();
+        SelectToolAsTheWindowGoes();
+        m_pOverlay.reset();
+    }
+    event.Skip();
+}
+
+void CVoBasePageView::SelectToolAsTheWindowGoes()
+{
+    if (!m_bSelectToolOnDestroy)
+        return;
+    m_bSelectToolOnDestroy = false;
+    std::unique_ptr<CCairoDC> dc = MakeEventDC();
+    m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
+    m_eventSeed = CSurfaceImage();
+}
+
+void CVoBasePageView::SaveViewState()
+{
+    if (m_nPageKind == TREE_CIRCUIT || m_nPageKind == TREE_INSTALLATION)
+        m_nSavedPageCount = GetPageCountOfKind(m_document, m_nPageKind);
+    m_bSavedView = false;
+    if (const CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind)) {
+        m_ptSavedOrigin = page->GetViewOrigin();
+        m_fSavedZoom = static_cast<float>(page->GetZoom());
+        m_bSavedView = true;
+    }
+}
+
+void CVoBasePageView::RestoreViewState()
+{
+    CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind);
+    if (page != nullptr && m_bSavedView)
+        page->SetView(m_fSavedZoom, m_ptSavedOrigin);
+    if (m_nPageKind != TREE_CIRCUIT && m_nPageKind != TREE_INSTALLATION)
+        return;
+    if (GetPageCountOfKind(m_document, m_nPageKind) == m_nSavedPageCount)
+        return;
+    m_document.SetViewId(-1);
+    PostToFrame(m_nPageKind == TREE_CIRCUIT ? VIEW_CIRCUIT_DIAGRAMS : VIEW_INSTALLATION_DRAWINGS);
+}
+
+bool CVoBasePageView::OnDropData(unsigned, const IDataObject&, CPoint) { return false; }
+
+void CVoBasePageView::RunEdit(int nRebuildKind, const std::function<void()>& change, unsigned nNotify)
+{
+    // The steps after the change run from the guard, so that a change that leaves early or
+    // throws still leaves the pages rebuilt and the view where it was.
+    struct AfterChange {
+        CVoBasePageView& view;
+        int nRebuildKind;
+        unsigned nNotify;
+        ~AfterChange()
+        {
+            try {
+                view.GetProject().RebuildPages(static_cast<TreeType>(nRebuildKind));
+                view.RestoreViewState();
+                view.m_document.SetModifiedFlag(true);
+                view.m_document.UpdateAllViews();
+                view.Invalidate();
+                if (nNotify & NotifySymbolsBar)
+                    PostToFrame(kSymbolsBarModeCommand);
+                if (nNotify & NotifyProjectTree)
+                    PostToFrame(kRefreshProjectTreeCommand);
+            } catch (...) {
+                // Nothing may leave a destructor; the change's own failure is on its way out.
+            }
+        }
+    };
+    SaveViewState();
+    GetProject().PushUndo(m_nPageKind);
+    AfterChange after{*this, nRebuildKind, nNotify};
+    change();
+}
+
+void CVoBasePageView::Invalidate()
+{
+    m_pOverlay.reset();
+    Refresh(false);
+}
+
+void CVoBasePageView::RenderPageImage(CSize size) { ::RenderPageImage(GetProject(), size, m_nPage, m_nPageKind); }
+
+void CVoBasePageView::ComposeFrame(CDeviceContext& dc, const CRect& rect)
+{
+    DrawPageImage(dc, rect);
+    if (CVoFuncTool* tool = CurrentTool(m_document))
+        tool->Draw(dc, rect, m_nPage, m_nPageKind);
+}
+
+void CVoBasePageView::ShiftPageImage(CDeviceContext& dc, const CRect& rect, int dx, int dy)
+{
+    // The strips the shift uncovers show white, as the old image has nothing for them.
+    dc.FillRect(rect, WhiteBrush);
+    DrawPageImage(dc, {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy});
+}
+
+void CVoBasePageView::DrawFrame(CDeviceContext& dc)
+{
+    const CRect rect = GetClientRectangle();
+    if (m_bPanning && m_bPanShifting && !PageScreenImage.IsEmpty()) {
+        ShiftPageImage(dc, rect, m_ptPanShift.x, m_ptPanShift.y);
+        return;
+    }
+    // A live pan re-renders without the logical connections; the flag holds only for the render.
+    struct PanRedrawFlag {
+        explicit PanRedrawFlag(bool bOn) { PanRedrawInProgress = bOn; }
+        ~PanRedrawFlag() { PanRedrawInProgress = false; }
+    } flag(m_bPanning);
+    RenderPageImage({rect.Width(), rect.Height()});
+    ComposeFrame(dc, rect);
+}
+
+CRgbaImage CVoBasePageView::RenderFrameImage()
+{
+    const CRect rect = GetClientRectangle();
+    auto image = CCairoDC::CreateImage(rect.Width(), rect.Height());
+    DrawFrame(*image);
+    return image->GetImage();
+}
+
+void CVoBasePageView::DrawPrintPage(CDeviceContext& dc, const CRect& rect)
+{
+    GetProject().DrawPage(dc, rect, m_nPage, m_nPageKind);
+    GetProject().DrawSelectionMarks(dc, rect, m_nPage, m_nPageKind);
+}
+
+void CVoBasePageView::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC paint(this);
+    const CRect rect = GetClientRectangle();
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(paint));
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (cr == nullptr)
+        return;
+    CCairoDC dc(cr, {rect.Width(), rect.Height()});
+    if (m_pOverlay != nullptr) {
+        // A tool's feedback over the page image: no render.
+        dc.CopySurface(cairo_get_target(m_pOverlay->GetCairo()), CPoint(0, 0));
+        return;
+    }
+    DrawFrame(dc);
+}
+
+void CVoBasePageView::OnSize(wxSizeEvent& event)
+{
+    Invalidate();
+    event.Skip();
+}
+
+std::unique_ptr<CCairoDC> CVoBasePageView::MakeEventDC()
+{
+    const CRect rect = GetClientRectangle();
+    auto dc = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
+    if (m_pOverlay != nullptr)
+        m_eventSeed = m_pOverlay->ShareImage();
+    else if (PageScreenImage.Width() == rect.Width() && PageScreenImage.Height() == rect.Height())
+        m_eventSeed = PageScreenImage;
+    else
+        m_eventSeed = CSurfaceImage();
+    if (!m_eventSeed.IsEmpty())
+        dc->CopySurface(m_eventSeed.Surface(), CPoint(0, 0));
+    return dc;
+}
+
+void CVoBasePageView::AfterToolCall(std::unique_ptr<CCairoDC> dc)
+{
+    // What the tool drew on the context is the new frame; an untouched context shows nothing new.
+    const CSurfaceImage seed = std::exchange(m_eventSeed, CSurfaceImage());
+    if (IsDrawnOn(cairo_get_target(dc->GetCairo()), seed.Surface(), kPageSurroundColor)) {
+        m_pOverlay = std::move(dc);
+        Refresh(false);
+    }
+    UpdateCapture();
+}
+
+void CVoBasePageView::CallTool(const std::function<void(CVoFuncTool&, CDeviceContext&, const CRect&)>& call)
+{
+    CVoFuncTool* tool = CurrentTool(m_document);
+    if (tool == nullptr)
+        return;
+    std::unique_ptr<CCairoDC> dc = MakeEventDC();
+    call(*tool, *dc, GetClientRectangle());
+    AfterToolCall(std::move(dc));
+}
+
+void CVoBasePageView::UpdateCapture()
+{
+    if (m_bPanning)
+        return;
+    // The tool may have been replaced during the call: ask the document for the current one.
+    const CVoFuncTool* tool = CurrentTool(m_document);
+    const bool capture = tool != nullptr && tool->IsCapture();
+    if (capture && !HasCapture())
+        CaptureMouse();
+    else if (!capture && HasCapture())
+        ReleaseMouse();
+}
+
+CPoint CVoBasePageView::ToPage(CPoint point) const
+{
+    const CRect rect = GetClientRectangle();
+    auto dc = CCairoDC::CreateImage(1, 1);
+    GetProject().PreparePageDC(*dc, rect, m_nPage, m_nPageKind);
+    return dc->DPtoLP(point);
+}
+
+void CVoBasePageView::ShiftViewBy(CPoint from, CPoint to)
+{
+    CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind);
+    if (page == nullptr)
+        return;
+    const CPoint origin = page->GetViewOrigin();
+    page->SetView(page->GetZoom(), {origin.x + from.x - to.x, origin.y + from.y - to.y});
+}
+
+void CVoBasePageView::StartPan(CPoint point)
+{
+    m_ptPanStartDevice = point;
+    m_bPanning = true;
+    m_bPanShifting = false;
+    m_ptPanShift = {};
+    m_ptPanStartPage = ToPage(point);
+    if (!HasCapture())
+        CaptureMouse();
+    SetCursor(wxCursor(wxCURSOR_HAND));
+}
+
+void CVoBasePageView::MovePan(CPoint point, bool bCtrl)
+{
+    if (point == m_ptPanStartDevice)
+        return;
+    const bool live = MainFrameSwitches.bPanUpdateMode != bCtrl;
+    const int margin = MainFrameSwitches.nPanUpdateMarginFactor;
+    const bool beyond =
+        std::abs(point.x - m_ptPanStartDevice.x) > margin || std::abs(point.y - m_ptPanStartDevice.y) > margin;
+    if (live && beyond) {
+        ShiftViewBy(m_ptPanStartPage, ToPage(point));
+        m_ptPanStartDevice = point;
+        m_bPanShifting = false;
+    } else {
+        m_bPanShifting = true;
+        m_ptPanShift = {point.x - m_ptPanStartDevice.x, point.y - m_ptPanStartDevice.y};
+    }
+    Invalidate();
+}
+
+void CVoBasePageView::EndPan(CPoint point)
+{
+    if (!m_bPanning)
+        return;
+    m_bPanning = false;
+    m_bPanShifting = false;
+    ShiftViewBy(m_ptPanStartPage, ToPage(point));
+    Invalidate();
+    if (HasCapture())
+        ReleaseMouse();
+    SetCursor(wxNullCursor);
+}
+
+void CVoBasePageView::OnMouse(wxMouseEvent& event)
+{
+    const CPoint point = ToCPoint(event.GetPosition());
+    const wxEventType type = event.GetEventType();
+    const bool panTool = m_document.GetToolId() == TOOL_PAN;
+    if (type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_DCLICK || (panTool && type == wxEVT_LEFT_DOWN)) {
+        StartPan(point);
+        return;
+    }
+    if (type == wxEVT_MIDDLE_UP || (panTool && type == wxEVT_LEFT_UP)) {
+        EndPan(point);
+        return;
+    }
+    if (type == wxEVT_MOTION) {
+        m_ptLastMouse = point;
+        if (m_bPanning) {
+            MovePan(point, event.ControlDown());
+            return;
+        }
+    }
+    if (CurrentTool(m_document) == nullptr) {
+        event.Skip();
+        return;
+    }
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+        SetFocus();
+    const unsigned flags = KeyFlags(event);
+    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+            tool.OnLButtonDown(dc, rect, m_nPage, m_nPageKind, flags, point);
+        else if (type == wxEVT_LEFT_UP)
+            tool.OnLButtonUp(dc, rect, m_nPage, m_nPageKind, flags, point);
+        else if (type == wxEVT_MOTION)
+            tool.OnMouseMove(dc, rect, m_nPage, m_nPageKind, flags, point);
+    });
+    event.Skip();
+}
+
+void CVoBasePageView::OnWheel(wxMouseEvent& event)
+{
+    if (wxWindow::GetCapture() != nullptr)
+        return;
+    const CRect rect = GetClientRectangle();
+    auto dc = CCairoDC::CreateImage(1, 1);
+    const bool zoomIn = event.GetWheelRotation() >= 0;
+    if (!GetProject().ZoomAtPoint(*dc, rect, m_nPage, m_nPageKind, m_ptLastMouse, zoomIn))
+        return;
+    // The page point that was under the pointer is now the centre.
+    m_ptLastMouse = {rect.Width() / 2, rect.Height() / 2};
+    WarpPointer(m_ptLastMouse.x, m_ptLastMouse.y);
+    Invalidate();
+}
+
+void CVoBasePageView::OnChar(wxKeyEvent& event)
+{
+    const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
+    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+        tool.OnChar(dc, rect, m_nPage, m_nPageKind, static_cast<unsigned>(code));
+    });
+    event.Skip();
+}
+
+RightClickAction CVoBasePageView::OnRightClick(CPoint screen)
+{
+    const CVoFuncTool* tool = CurrentTool(m_document);
+    const int toolId = m_document.GetToolId();
+    const RightClickAction action = DecideRightClick(toolId, tool != nullptr && tool->IsInProgress(), m_bPanning);
+    switch (action) {
+    case RightClickAction::FinishFigure:
+        CallTool([&](CVoFuncTool& current, CDeviceContext& dc, const CRect& rect) {
+            current.Finish(dc, rect, m_nPage, m_nPageKind, 0, screen);
+        });
+        break;
+    case RightClickAction::EndPan:
+        m_bPanning = false;
+        m_bPanShifting = false;
+        if (HasCapture())
+            ReleaseMouse();
+        SetTool(TOOL_SELECT);
+        Invalidate();
+        break;
+    case RightClickAction::RestartTool:
+        SetTool(toolId);
+        break;
+    case RightClickAction::SelectTool:
+        SetTool(TOOL_SELECT);
+        break;
+    case RightClickAction::ShowMenu:
+        if (std::unique_ptr<wxMenu> menu = CreateContextMenu(); menu && m_showMenu)
+            m_showMenu(*this, *menu, wxPoint(screen.x, screen.y));
+        break;
+    }
+    return action;
+}
+
+std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const
+{
+    const std::vector<ContextMenuItem> items = ContextMenuItems(m_nPageKind);
+    if (items.empty())
+        return nullptr;
+    auto menu = std::make_unique<wxMenu>();
+    for (const ContextMenuItem& item : items) {
+        if (item.nCommand == 0)
+            menu->AppendSeparator();
+        else
+            menu->Append(MenuIdOfCommand(item.nCommand), GetResString(item.nLabelId));
+    }
+    return menu;
+}
+
+void CVoBasePageView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint screen = event.GetPosition();
+    if (screen == wxDefaultPosition)
+        screen = ClientToScreen(wxPoint(m_ptLastMouse.x, m_ptLastMouse.y));
+    OnRightClick(ToCPoint(screen));
+}
+
+void CVoBasePageView::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_bPanning = false;
+    m_bPanShifting = false;
+}
+
+unsigned CVoBasePageView::OnDragEnter(const IDataObject& data, unsigned nKeyState, CPoint point)
+{
+    if (data.IsDataAvailable(ClipboardFormatAssemblyIds)) {
+        if (m_document.GetToolId() != TOOL_SELECT)
+            SetTool(TOOL_SELECT);
+        CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+            tool.OnDragEnter(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
+        });
+    }
+    return OnDragOver(data, nKeyState, point);
+}
+
+unsigned CVoBasePageView::OnDragOver(const IDataObject& data, unsigned nKeyState, CPoint point)
+{
+    const unsigned effect = DecideDragOverEffect(GetProject(), data, nKeyState, m_nPageKind);
+    if (effect == DROPEFFECT_NONE)
+        return effect;
+    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
+        tool.OnDragOver(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
+    });
+    return effect;
+}
+
+bool CVoBasePageView::OnDrop(const IDataObject& data, unsigned nEffect, CPoint point)
+{
+    return OnDropData(nEffect, data, point);
+}
+
+wxPreviewFrame* CVoBasePageView::ShowPrintPreview()
+{
+    wxPrintDialogData data = LandscapePrintData();
+    auto* preview = new wxPrintPreview(new CPagePrintout(*this), new CPagePrintout(*this), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return nullptr;
+    }
+    auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(this), GetResString(IDS_APP_TITLE), wxDefaultPosition,
+                                     wxSize(1000, 760));
+    frame->Initialize();
+    frame->Show();
+    return frame;
+}
+
+bool CVoBasePageView::Print(bool bPrompt)
+{
+    wxPrintDialogData data = LandscapePrintData();
+    wxPrinter printer(&data);
+    CPagePrintout printout(*this);
+    return printer.Print(this, &printout, bPrompt);
+}
+
+void CVoBasePageView::OnPrintCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_FILE_PRINT:
+        Print(true);
+        break;
+    case ID_FILE_PRINT_DIRECT:
+        Print(false);
+        break;
+    default:
+        ShowPrintPreview();
+        break;
+    }
+}
+
+void CVoBasePageView::OnUpdatePrint(wxUpdateUIEvent& event)
+{
+    event.Enable(GetProject().GetPaper(m_nPage, m_nPageKind) != nullptr);
+}
+
+void CVoBasePageView::OnSelectTool(wxCommandEvent&) { SetTool(TOOL_SELECT); }
+
+void CVoBasePageView::OnEscape(wxCommandEvent&)
+{
+    SetTool(TOOL_SELECT);
+    CVoProject& project = GetProject();
+    project.m_arrSelection.clear();
+    for (const TreeType tree : {TREE_INSTALLATION, TREE_CIRCUIT, TREE_CABINET})
+        project.SetSelectedId(ID_NONE, tree);
+    Invalidate();
+}
+
+void CVoBasePageView::OnPanTool(wxCommandEvent&) { SetTool(TOOL_PAN); }
