@@ -25,3 +25,6 @@ bool AutoExtendCableChannels = false;
 PartRecordMap PartsCatalogMap;
 
 CVoSldSymbolRules SymbolRules;
+
+std::string CompanionProgramFolder1;
+std::string CompanionProgramFolder2;

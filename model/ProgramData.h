@@ -78,3 +78,9 @@ extern PartRecordMap PartsCatalogMap;
 // The symbol rules of the run: empty until the library archive is read at start, refilled by a
 // library rebuild.
 extern CVoSldSymbolRules SymbolRules;
+
+// The installation folders of the two companion programs (the drawing editor and the report
+// editor), read from the settings store by the main frame when it is created and by the exports
+// that hand files to them; empty until then and in a run without windows.
+extern std::string CompanionProgramFolder1;
+extern std::string CompanionProgramFolder2;

@@ -101,8 +101,6 @@ bool IsKindShown(const CVoViewpoint& viewpoint, DeviceType type)
 
 }  // namespace
 
-std::string CVoProject::CompanionProgramFolder1;
-std::string CVoProject::CompanionProgramFolder2;
 
 CVoProject::CVoProject()
 {

@@ -57,9 +57,6 @@ class CVoProject : public CVoObject {
     // The program folder, given a closing path separator when it has none, and the settings
     // folder below it; once at start, before anything is loaded.
     static void SetApplicationFolder(const std::string& strFolder);
-    // The folders of the two companion programs, written by the main frame.
-    static std::string CompanionProgramFolder1;
-    static std::string CompanionProgramFolder2;
 
     // Deletes every owned object; selection, indices and the undo stacks stay.
     void Clear();

@@ -266,8 +266,8 @@ CMainFrame::CMainFrame(CVoDoc& document)
     MainFrameSwitches = ReadFrameSwitches(GetSettingsStore(), GetLanguageIndex() == UILANG_DAN);
     AutoExtendCableChannels = ReadAutoExtendCableChannels(GetSettingsStore());
     const ISettingsStore& store = GetSettingsStore();
-    CVoProject::CompanionProgramFolder1 = store.GetString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "");
-    CVoProject::CompanionProgramFolder2 = store.GetString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", "");
+    CompanionProgramFolder1 = store.GetString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "");
+    CompanionProgramFolder2 = store.GetString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", "");
 
     BuildMenus();
     BuildAccelerators();

@@ -342,8 +342,8 @@ TEST(MainFrame, TheCompanionFoldersAreReadWithTheSwitches)
     program.Store().WriteString(kApplicationSettingsKey, "AutoExtendCableChannels", "on");
     ScopedOverride<bool> extend(AutoExtendCableChannels, false);
     ASSERT_TRUE(program.Start());
-    EXPECT_EQ(CVoProject::CompanionProgramFolder1, "/opt/dwg");
-    EXPECT_EQ(CVoProject::CompanionProgramFolder2, "/opt/report");
+    EXPECT_EQ(CompanionProgramFolder1, "/opt/dwg");
+    EXPECT_EQ(CompanionProgramFolder2, "/opt/report");
     EXPECT_TRUE(MainFrameSwitches.bAssembliesView);
     EXPECT_TRUE(AutoExtendCableChannels) << "the exports' folds find it in the model";
     EXPECT_FALSE(IsEnabled(program.Frame(), ID_EXPORT_DWG)) << "the converter's commands wait for the export";
