@@ -9,6 +9,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/FuncToolSelect.h"
 #include "editing/ToolFactory.h"
+#include "editing/ViewClasses.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/DocumentWindow.h"
@@ -25,28 +26,28 @@ namespace {
 
 struct ViewEntry {
     int nViewId;
-    const char* szViewClass;
+    ViewClass viewClass;
     TreeType nScope;
     int nTitleId;
 };
 
 constexpr std::array<ViewEntry, 16> kViews{{
-    {VIEW_PROPERTIES, "CVoPropertyView", TREE_PROJECT, IDS_VIEW_PROPERTIES},
-    {VIEW_DOCUMENTS, "CVoDocumentView", TREE_PROJECT, IDS_VIEW_DOCUMENTS},
-    {VIEW_ASSEMBLIES, "CVoAssemblyView", TREE_PROJECT, IDS_VIEW_ASSEMBLIES},
-    {VIEW_INSTALLATION_DOCUMENTS, "CVoDocumentView", TREE_INSTALLATION, IDS_VIEW_DOCUMENTS},
-    {VIEW_INSTALLATION_TREE, "CVoInstallationTreeView", TREE_INSTALLATION, IDS_VIEW_INSTALLATION_TREE},
-    {VIEW_INSTALLATION_DRAWINGS, "CVoInstallationDrawingView", TREE_INSTALLATION, IDS_VIEW_INSTALLATION_DRAWINGS},
-    {VIEW_INSTALLATION_ASSEMBLIES, "CVoAssemblyView", TREE_INSTALLATION, IDS_VIEW_ASSEMBLIES},
-    {VIEW_CATEGORY_TREE, "CVoCategoryTreeView", TREE_CATEGORY, IDS_VIEW_CATEGORY_TREE},
-    {VIEW_VIEWPOINTS, "CVoViewpointView", TREE_INSTALLATION, IDS_VIEW_VIEWPOINTS},
-    {VIEW_PANEL_PROPERTIES, "CVoPropertyView", TREE_CIRCUIT, IDS_VIEW_PROPERTIES},
-    {VIEW_PANEL_ASSEMBLIES, "CVoAssemblyView", TREE_CIRCUIT, IDS_VIEW_PANEL_ASSEMBLIES},
-    {VIEW_CIRCUIT_TREE, "CVoPanelCircuitTreeView", TREE_CIRCUIT, IDS_VIEW_CIRCUIT_TREE},
-    {VIEW_CIRCUIT_DIAGRAMS, "CVoPanelCircuitView", TREE_CIRCUIT, IDS_VIEW_CIRCUIT_DIAGRAMS},
-    {VIEW_CABINET_TREE, "CVoPanelCabinetTreeView", TREE_CABINET, IDS_VIEW_CABINET_TREE},
-    {VIEW_CABINET_DRAWINGS, "CVoPanelCabinetView", TREE_CABINET, IDS_VIEW_CABINET_DRAWINGS},
-    {VIEW_PANEL_DOCUMENTS, "CVoDocumentView", TREE_CIRCUIT, IDS_VIEW_DOCUMENTS},
+    {VIEW_PROPERTIES, ViewClass::PropertyView, TREE_PROJECT, IDS_VIEW_PROPERTIES},
+    {VIEW_DOCUMENTS, ViewClass::DocumentView, TREE_PROJECT, IDS_VIEW_DOCUMENTS},
+    {VIEW_ASSEMBLIES, ViewClass::AssemblyView, TREE_PROJECT, IDS_VIEW_ASSEMBLIES},
+    {VIEW_INSTALLATION_DOCUMENTS, ViewClass::DocumentView, TREE_INSTALLATION, IDS_VIEW_DOCUMENTS},
+    {VIEW_INSTALLATION_TREE, ViewClass::InstallationTreeView, TREE_INSTALLATION, IDS_VIEW_INSTALLATION_TREE},
+    {VIEW_INSTALLATION_DRAWINGS, ViewClass::InstallationDrawingView, TREE_INSTALLATION, IDS_VIEW_INSTALLATION_DRAWINGS},
+    {VIEW_INSTALLATION_ASSEMBLIES, ViewClass::AssemblyView, TREE_INSTALLATION, IDS_VIEW_ASSEMBLIES},
+    {VIEW_CATEGORY_TREE, ViewClass::CategoryTreeView, TREE_CATEGORY, IDS_VIEW_CATEGORY_TREE},
+    {VIEW_VIEWPOINTS, ViewClass::ViewpointView, TREE_INSTALLATION, IDS_VIEW_VIEWPOINTS},
+    {VIEW_PANEL_PROPERTIES, ViewClass::PropertyView, TREE_CIRCUIT, IDS_VIEW_PROPERTIES},
+    {VIEW_PANEL_ASSEMBLIES, ViewClass::AssemblyView, TREE_CIRCUIT, IDS_VIEW_PANEL_ASSEMBLIES},
+    {VIEW_CIRCUIT_TREE, ViewClass::PanelCircuitTreeView, TREE_CIRCUIT, IDS_VIEW_CIRCUIT_TREE},
+    {VIEW_CIRCUIT_DIAGRAMS, ViewClass::PanelCircuitView, TREE_CIRCUIT, IDS_VIEW_CIRCUIT_DIAGRAMS},
+    {VIEW_CABINET_TREE, ViewClass::PanelCabinetTreeView, TREE_CABINET, IDS_VIEW_CABINET_TREE},
+    {VIEW_CABINET_DRAWINGS, ViewClass::PanelCabinetView, TREE_CABINET, IDS_VIEW_CABINET_DRAWINGS},
+    {VIEW_PANEL_DOCUMENTS, ViewClass::DocumentView, TREE_CIRCUIT, IDS_VIEW_DOCUMENTS},
 }};
 
 const ViewEntry* FindView(int nViewId)
@@ -111,19 +112,14 @@ std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitial
 
 }  // namespace
 
-CVoDoc* CVoDoc::s_pActive = nullptr;
-
-CVoDoc::CVoDoc() : m_pFuncTool(std::make_unique<CVoFuncToolSelect>(&m_project))
+CVoDoc::CVoDoc() : m_pFuncTool(std::make_unique<CVoFuncToolSelect>(*this))
 {
     PageScreenImage = CSurfaceImage();
     m_strTitle = LoadResString(IDS_UNTITLED);
-    s_pActive = this;
 }
 
 CVoDoc::~CVoDoc()
 {
-    if (s_pActive == this)
-        s_pActive = nullptr;
     DeleteTool();
     PageScreenImage = CSurfaceImage();
 }
@@ -134,7 +130,7 @@ void CVoDoc::DeleteTool() { m_pFuncTool.reset(); }
 
 void CVoDoc::InstallSelectTool()
 {
-    m_pFuncTool = CreateFuncTool(TOOL_SELECT, &m_project).pTool;
+    m_pFuncTool = CreateFuncTool(TOOL_SELECT, *this).pTool;
     m_nToolId = TOOL_SELECT;
 }
 
@@ -147,7 +143,7 @@ bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType 
         DeleteTool();
     if (nToolId == TOOL_BUSBAR)
         MessageBox("Implementation of Insert Busbar is missing...");
-    CreatedTool created = CreateFuncTool(nToolId, &m_project);
+    CreatedTool created = CreateFuncTool(nToolId, *this);
     if (!created.pTool) {
         // The rows without a tool end on the select tool, one-shot or not; the old tool goes once.
         DeleteTool();
@@ -229,7 +225,7 @@ void CVoDoc::SwitchView(int nViewId, int nPanelIndex)
     window->BeginViewSwitch();
     if (const ViewEntry* entry = FindView(nViewId)) {
         const std::string title = LoadResString(entry->nTitleId);
-        window->ReplaceView({entry->szViewClass, entry->nScope, title}, m_strTitle);
+        window->ReplaceView({std::string(ViewClassName(entry->viewClass)), entry->nScope, title}, m_strTitle);
         if (nViewId >= VIEW_PANEL_PROPERTIES)
             window->SetCaption(title + " - " + m_project.GetPanelName(m_project.m_nActivePanel));
         else if (nViewId == VIEW_PROPERTIES || nViewId == VIEW_DOCUMENTS)

@@ -45,7 +45,8 @@ enum MainFrameNotification : int {
 };
 
 // The one document of the program: it embeds the live project, owns the current tool of the page
-// views, remembers the central view, and opens, saves and starts projects. It reaches the window
+// views, remembers the central view, and opens, saves and starts projects. Every edit of the
+// project goes through its transaction (editing/EditTransaction.h). It reaches the window
 // through the installed document window (platform/DocumentWindow.h).
 class CVoDoc {
 public:
@@ -53,9 +54,6 @@ public:
     ~CVoDoc();
     CVoDoc(const CVoDoc&) = delete;
     CVoDoc& operator=(const CVoDoc&) = delete;
-
-    // The program's one document: the one made last and not yet destroyed; null without one.
-    static CVoDoc* GetActive() noexcept { return s_pActive; }
 
     void DeleteTool();
     // The tool factory of the page views: makes the tool of the id current and starts it. A
@@ -112,8 +110,6 @@ private:
     // The first step of DeleteContents: a panel's view gives way to the project's properties.
     void LeavePanelView();
     void ShowTitle() const;
-
-    static CVoDoc* s_pActive;
 
     std::int32_t m_nToolId = 0;
     std::unique_ptr<CVoFuncTool> m_pFuncTool;

@@ -54,6 +54,8 @@ std::unique_ptr<CCairoDC> CreateFrame(const CDeviceContext& dc, const CRect& rec
 
 }  // namespace
 
+CVoFuncTool::CVoFuncTool(CVoDoc& document) noexcept : m_pDocument(&document), m_pProject(&document.m_project) {}
+
 bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { return true; }
 
 void CVoFuncTool::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
@@ -192,18 +194,6 @@ void DrawHandleMark(CDeviceContext& dc, CPoint point)
     dc.Ellipse(centre.x - kHandleRadius, centre.y - kHandleRadius, centre.x + kHandleRadius + 1,
                centre.y + kHandleRadius + 1);
     dc.RestoreDC(saved);
-}
-
-void UpdateActiveDocViews()
-{
-    if (CVoDoc* document = CVoDoc::GetActive())
-        document->UpdateAllViews();
-}
-
-void SetActiveDocModified()
-{
-    if (CVoDoc* document = CVoDoc::GetActive())
-        document->SetModifiedFlag(true);
 }
 
 void SetCursorToViewPoint(CPoint point)

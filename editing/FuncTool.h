@@ -4,6 +4,7 @@
 #include "platform/Types.h"
 
 class CDeviceContext;
+class CVoDoc;
 class CVoProject;
 class IDataObject;
 class IPropertyListWindow;
@@ -53,11 +54,14 @@ inline constexpr COLORREF kHandleColor = RGB(100, 100, 100);
 inline constexpr COLORREF kPageSurroundColor = RGB(150, 150, 150);
 
 // The base of the interactive tools of the page views: one is current per document, and every
-// page event goes to it. The view arguments of each call are the view's context, its client
-// rectangle (client pixels), the page index and the page kind; points are client coordinates,
-// which a tool converts to page units itself (CVoProject::PreparePageDC).
+// page event goes to it. A tool is handed its document, whose edit transaction
+// (editing/EditTransaction.h) each of its changes of the project goes through. The view arguments of each call are the
+// view's context, its client rectangle (client pixels), the page index and the page kind; points are client
+// coordinates, which a tool converts to page units itself (CVoProject::PreparePageDC).
 class CVoFuncTool {
 public:
+    explicit CVoFuncTool(CVoDoc& document) noexcept;
+    // A tool that only draws over a project's page, without a document to edit through.
     explicit CVoFuncTool(CVoProject* pProject) noexcept : m_pProject(pProject) {}
     virtual ~CVoFuncTool() = default;
     CVoFuncTool(const CVoFuncTool&) = delete;
@@ -93,6 +97,8 @@ public:
     void RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
 
     CVoProject* GetProject() const noexcept { return m_pProject; }
+    // Null for a tool that only draws.
+    CVoDoc* GetDocument() const noexcept { return m_pDocument; }
     // The page view captures the mouse after each button and move event while this is set.
     bool IsCapture() const noexcept { return m_bCapture; }
     // A multi-step operation is under way: a right click finishes or cancels it.
@@ -100,6 +106,7 @@ public:
     CPoint GetWorkPoint() const noexcept { return m_ptWork; }
 
 protected:
+    CVoDoc* m_pDocument = nullptr;
     CVoProject* m_pProject;
     bool m_bCapture = false;
     bool m_bInProgress = false;
@@ -126,6 +133,4 @@ void RestoreScreenImage(CDeviceContext& dc, const CRect& rect);
 void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart, bool bMarkEnd);
 // A white circle of the handle radius around the page point, outlined in the handle colour.
 void DrawHandleMark(CDeviceContext& dc, CPoint point);
-void UpdateActiveDocViews();
-void SetActiveDocModified();
 void SetCursorToViewPoint(CPoint point);

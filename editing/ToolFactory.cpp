@@ -9,10 +9,7 @@ namespace {
 
 // A tool whose class is not built yet is made as the select tool; its line below names its maker
 // once it exists.
-std::unique_ptr<CVoFuncTool> MakeSelect(CVoProject* pProject, int)
-{
-    return std::make_unique<CVoFuncToolSelect>(pProject);
-}
+std::unique_ptr<CVoFuncTool> MakeSelect(CVoDoc& document, int) { return std::make_unique<CVoFuncToolSelect>(document); }
 
 struct ToolEntry {
     ToolMaker make;
@@ -74,12 +71,12 @@ ToolMaker ReplaceToolMaker(int nToolId, ToolMaker maker)
     return old;
 }
 
-CreatedTool CreateFuncTool(int nToolId, CVoProject* pProject)
+CreatedTool CreateFuncTool(int nToolId, CVoDoc& document)
 {
     if (!IsTableRow(nToolId) || Tools[nToolId].make == nullptr)
         return {};
     const ToolEntry& entry = Tools[nToolId];
     if (entry.nCableRouteMode >= 0)
         CableRouteMode = entry.nCableRouteMode;
-    return {entry.make(pProject, entry.nMode), entry.nRecordedId};
+    return {entry.make(document, entry.nMode), entry.nRecordedId};
 }

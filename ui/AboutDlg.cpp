@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "platform/Text.h"
+#include "ui/Texts.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ constexpr const char* kMakerUrl = "https://www.halvorn.example/plantora";
 
 }  // namespace
 
-wxString CAboutDlg::VersionText() { return wxString::FromUTF8(Format("Plantora - %sB%s", kVersion, kBuild)); }
+wxString CAboutDlg::VersionText() { return Utf8(Format("Plantora - %sB%s", kVersion, kBuild)); }
 
-CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Informazioni su Plantora"))
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, Utf8("Informazioni su Plantora"))
 {
     auto* text = new wxBoxSizer(wxVERTICAL);
     text->Add(new wxStaticText(this, wxID_ANY, "Versione ID"), 0, wxBOTTOM, 4);

@@ -13,6 +13,7 @@
 #include "platform/FileSettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "ui/Commands.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/ProgramData.h"
@@ -34,15 +35,15 @@ CVoApp::~CVoApp() = default;
 void CVoApp::RegisterContextMenus()
 {
     ContextMenus = {
-        {"Context Component", 1074},
-        {"Context Categories", 114},
-        {"Context Nodes Installation Tree", 1134},
-        {"Context Panel Nodes Circuit Tree", 1075},
-        {"Context Panel Nodes Circuit Drawings", 1099},
-        {"Context Panel Nodes Cabinet Tree", 1129},
-        {"Context Panel Nodes Cabinet Drawings", 1130},
-        {"Context Viewpoints", 116},
-        {"Context Page", 1138},
+        {"Context Component", IDR_CONTEXT_COMPONENT},
+        {"Context Categories", IDR_CONTEXT_CATEGORIES},
+        {"Context Nodes Installation Tree", IDR_CONTEXT_INSTALLATION_TREE},
+        {"Context Panel Nodes Circuit Tree", IDR_CONTEXT_CIRCUIT_TREE},
+        {"Context Panel Nodes Circuit Drawings", IDR_CONTEXT_CIRCUIT_DRAWINGS},
+        {"Context Panel Nodes Cabinet Tree", IDR_CONTEXT_CABINET_TREE},
+        {"Context Panel Nodes Cabinet Drawings", IDR_CONTEXT_CABINET_DRAWINGS},
+        {"Context Viewpoints", IDR_CONTEXT_VIEWPOINTS},
+        {"Context Page", IDR_CONTEXT_PAGE},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "resources/StringTable.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
+#include "ui/pageview/BasePageView.h"
 
 namespace {
 
@@ -42,9 +43,23 @@ bool IsBarShown(const CMainFrame& frame)
     return frame.IsBarVisible(nBar);
 }
 
+// A command the central view carries out with its member; the frame hands it on.
+constexpr CommandEntry ViewRow(int nId, int nTextId, const char* szArt, std::array<const char*, 2> arrShortcuts,
+                               ViewCommandHandler onView, ViewCommandEnabler viewEnabled = nullptr)
+{
+    return {nId, nTextId, szArt, arrShortcuts, Owner::View, nullptr, nullptr, nullptr, onView, viewEnabled};
+}
+
+// A command whose work is not built yet: it is shown, and stays disabled.
+constexpr CommandEntry NotBuilt(int nId, int nTextId, const char* szArt = nullptr,
+                                std::array<const char*, 2> arrShortcuts = kNoKey)
+{
+    return {nId, nTextId, szArt, arrShortcuts, Owner::NotBuilt, nullptr, nullptr, nullptr};
+}
+
 // The commands in the order of the menus, then those only the keyboard or the views reach.
 const CommandEntry kCommands[] = {
-    {ID_FILE_NEW, IDS_RIBBON_NEW, "wxART_NEW", Key("Ctrl+N"), Owner::Application,
+    {ID_FILE_NEW, IDS_RIBBON_NEW, "wxART_NEW", Key("Ctrl+N"), Owner::Document,
      [](CMainFrame& frame) { frame.GetDocument().OnFileNew(); }, nullptr, nullptr},
     {ID_FILE_OPEN, IDS_RIBBON_OPEN, "wxART_FILE_OPEN", Key("Ctrl+O"), Owner::Document,
      [](CMainFrame& frame) { frame.GetDocument().OnFileOpen(); }, nullptr, nullptr},
@@ -52,14 +67,17 @@ const CommandEntry kCommands[] = {
      [](CMainFrame& frame) { frame.GetDocument().OnFileSave(); }, nullptr, nullptr},
     {ID_FILE_SAVE_AS, IDS_RIBBON_SAVE_AS, "wxART_FILE_SAVE_AS", kNoKey, Owner::Document,
      [](CMainFrame& frame) { frame.GetDocument().OnFileSaveAs(); }, nullptr, nullptr},
-    {ID_FILE_PRINT, IDS_RIBBON_PRINT, "wxART_PRINT", Key("Ctrl+P"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_FILE_PRINT_DIRECT, IDS_RIBBON_QUICK_PRINT, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
-    {ID_FILE_PRINT_PREVIEW, IDS_RIBBON_PRINT_PREVIEW, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
+    ViewRow(ID_FILE_PRINT, IDS_RIBBON_PRINT, "wxART_PRINT", Key("Ctrl+P"), &CVoBasePageView::OnPrintCommand,
+            &CVoBasePageView::HasPage),
+    ViewRow(ID_FILE_PRINT_DIRECT, IDS_RIBBON_QUICK_PRINT, nullptr, kNoKey, &CVoBasePageView::OnPrintCommand,
+            &CVoBasePageView::HasPage),
+    ViewRow(ID_FILE_PRINT_PREVIEW, IDS_RIBBON_PRINT_PREVIEW, nullptr, kNoKey, &CVoBasePageView::OnPrintCommand,
+            &CVoBasePageView::HasPage),
     // Print all waits for the printing of the generated pages.
-    {ID_PRINT_ALL, IDS_RIBBON_PRINT_ALL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_PRINT_INSTALLATION, IDS_RIBBON_PRINT_INSTALLATION, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_PRINT_PANEL, IDS_RIBBON_PRINT_PANEL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_FILE_PRINT_SETUP, IDS_CMD_PRINT_SETUP, nullptr, kNoKey, Owner::Application,
+    NotBuilt(ID_PRINT_ALL, IDS_RIBBON_PRINT_ALL),
+    NotBuilt(ID_PRINT_INSTALLATION, IDS_RIBBON_PRINT_INSTALLATION),
+    NotBuilt(ID_PRINT_PANEL, IDS_RIBBON_PRINT_PANEL),
+    {ID_FILE_PRINT_SETUP, IDS_CMD_PRINT_SETUP, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnPrintSetup(); }, nullptr, nullptr},
     {ID_NEW_PANEL, IDS_RIBBON_NEW_PANEL, nullptr, kNoKey, Owner::Frame, [](CMainFrame& frame) { frame.OnNewPanel(); },
      nullptr, nullptr},
@@ -70,34 +88,33 @@ const CommandEntry kCommands[] = {
     {ID_DELETE_PANEL, IDS_RIBBON_DELETE_PANEL, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnDeletePanel(); },
      [](const CMainFrame& frame) { return frame.GetPanelCount() >= 2; }, nullptr},
-    // The exports and the import wait for their writers and reader.
-    {ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
-    {ID_EXPORT_DWG, IDS_RIBBON_EXPORT_DWG, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
-    {ID_EXPORT_BOM_XML, IDS_RIBBON_EXPORT_BOM_XML, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_EXPORT_CATEGORISED, IDS_RIBBON_EXPORT_SPREADSHEET_XML, nullptr, kNoKey, Owner::Frame, nullptr, nullptr,
-     nullptr},
-    {ID_IMPORT_CALCULATION, IDS_CMD_IMPORT_CALCULATION, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
+    // The exports and the import wait for their writers and reader (the list and the drawing
+    // export for the views that make them).
+    NotBuilt(ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM),
+    NotBuilt(ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST),
+    NotBuilt(ID_EXPORT_DWG, IDS_RIBBON_EXPORT_DWG),
+    NotBuilt(ID_EXPORT_BOM_XML, IDS_RIBBON_EXPORT_BOM_XML),
+    NotBuilt(ID_EXPORT_CATEGORISED, IDS_RIBBON_EXPORT_SPREADSHEET_XML),
+    NotBuilt(ID_IMPORT_CALCULATION, IDS_CMD_IMPORT_CALCULATION),
     // The options sheet waits for its pages.
-    {ID_OPTIONS, IDS_RIBBON_OPTIONS, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_APP_EXIT, IDS_RIBBON_EXIT, "wxART_QUIT", kNoKey, Owner::Application, [](CMainFrame& frame) { frame.Close(); },
+    NotBuilt(ID_OPTIONS, IDS_RIBBON_OPTIONS),
+    {ID_APP_EXIT, IDS_RIBBON_EXIT, "wxART_QUIT", kNoKey, Owner::Frame, [](CMainFrame& frame) { frame.Close(); },
      nullptr, nullptr},
 
     {ID_EDIT_UNDO, IDS_RIBBON_UNDO, "wxART_UNDO", Key("Ctrl+Z", "Alt+Back"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnUndo(); }, [](const CMainFrame& frame) { return frame.CanUndo(); }, nullptr},
     {ID_EDIT_REDO, IDS_RIBBON_REDO, "wxART_REDO", Key("Ctrl+Y"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnRedo(); }, [](const CMainFrame& frame) { return frame.CanRedo(); }, nullptr},
-    {ID_EDIT_CUT, IDS_RIBBON_CUT, "wxART_CUT", Key("Ctrl+X", "Shift+Delete"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_EDIT_COPY, IDS_RIBBON_COPY, "wxART_COPY", Key("Ctrl+C", "Ctrl+Insert"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_EDIT_PASTE, IDS_RIBBON_PASTE, "wxART_PASTE", Key("Ctrl+V", "Shift+Insert"), Owner::View, nullptr, nullptr,
-     nullptr},
-    // The frame decides whether Delete is offered; the views carry it out.
-    {ID_DELETE, IDS_RIBBON_DELETE, "wxART_DELETE", Key("Delete"), Owner::View, nullptr,
+    // The clipboard, delete and find wait for the views' selection commands.
+    NotBuilt(ID_EDIT_CUT, IDS_RIBBON_CUT, "wxART_CUT", Key("Ctrl+X", "Shift+Delete")),
+    NotBuilt(ID_EDIT_COPY, IDS_RIBBON_COPY, "wxART_COPY", Key("Ctrl+C", "Ctrl+Insert")),
+    NotBuilt(ID_EDIT_PASTE, IDS_RIBBON_PASTE, "wxART_PASTE", Key("Ctrl+V", "Shift+Insert")),
+    // The frame will decide whether Delete is offered; the views will carry it out.
+    {ID_DELETE, IDS_RIBBON_DELETE, "wxART_DELETE", Key("Delete"), Owner::NotBuilt, nullptr,
      [](const CMainFrame& frame) { return frame.IsDeleteEnabled(); }, nullptr},
-    {ID_EDIT_FIND, IDS_CMD_FIND, "wxART_FIND", Key("Ctrl+F"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, "wxART_FIND_AND_REPLACE", Key("F3"), Owner::View, nullptr, nullptr,
-     nullptr},
-    {ID_SELECT_TOOL, IDS_RIBBON_SELECT, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
+    NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, "wxART_FIND", Key("Ctrl+F")),
+    NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, "wxART_FIND_AND_REPLACE", Key("F3")),
+    ViewRow(ID_SELECT_TOOL, IDS_RIBBON_SELECT, nullptr, kNoKey, &CVoBasePageView::OnSelectTool),
 
     {ID_BAR_PROJECT, IDS_BAR_PROJECT, nullptr, kNoKey, Owner::Frame, ToggleBar<ID_BAR_PROJECT>, nullptr,
      IsBarShown<ID_BAR_PROJECT>},
@@ -112,38 +129,48 @@ const CommandEntry kCommands[] = {
      IsLook<ID_LOOK_SILVER>},
     {ID_LOOK_AQUA, IDS_LOOK_AQUA, nullptr, kNoKey, Owner::Frame, RunLook<ID_LOOK_AQUA>, nullptr, IsLook<ID_LOOK_AQUA>},
     // The toolkit has no toolbar customisation dialog to offer.
-    {ID_CUSTOMIZE, IDS_CMD_CUSTOMIZE, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
+    NotBuilt(ID_CUSTOMIZE, IDS_CMD_CUSTOMIZE),
 
     // The symbol editing of the project is not built yet.
-    {ID_NEW_XML_SYMBOL, IDS_CMD_NEW_XML_SYMBOL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_OPEN_XML_SYMBOL, IDS_CMD_OPEN_XML_SYMBOL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
-    {ID_SAVE_XML_SYMBOL, IDS_CMD_SAVE_XML_SYMBOL, nullptr, kNoKey, Owner::Frame, nullptr, nullptr, nullptr},
+    NotBuilt(ID_NEW_XML_SYMBOL, IDS_CMD_NEW_XML_SYMBOL),
+    NotBuilt(ID_OPEN_XML_SYMBOL, IDS_CMD_OPEN_XML_SYMBOL),
+    NotBuilt(ID_SAVE_XML_SYMBOL, IDS_CMD_SAVE_XML_SYMBOL),
     {ID_BUILD_LIBRARIES, IDS_CMD_BUILD_LIBRARIES, nullptr, Key("Ctrl+Shift+Alt+F12"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnBuildLibraries(); }, nullptr, nullptr},
     // The design rule check is never offered from the window.
-    {ID_CHECK_DESIGN_RULES, IDS_CHECK_DESIGN_RULES, nullptr, kNoKey, Owner::Frame, nullptr,
+    {ID_CHECK_DESIGN_RULES, IDS_CHECK_DESIGN_RULES, nullptr, kNoKey, Owner::NotBuilt, nullptr,
      [](const CMainFrame&) { return false; }, nullptr},
 
     {ID_HELP_MANUAL, IDS_RIBBON_USER_MANUAL, "wxART_HELP_BOOK", kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnHelpManual(); }, nullptr, nullptr},
-    {ID_APP_ABOUT, IDS_CMD_ABOUT, "wxART_INFORMATION", kNoKey, Owner::Application,
+    {ID_APP_ABOUT, IDS_CMD_ABOUT, "wxART_INFORMATION", kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnAppAbout(); }, nullptr, nullptr},
 
-    // Reached by the keyboard and the views.
-    {ID_ESCAPE, IDS_CMD_ESCAPE, nullptr, Key("Escape"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_INSERT_FROM_DATABASE, IDS_CMD_INSERT_FROM_DATABASE, nullptr, Key("F5"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_CHANGE_CODE, IDS_CMD_CHANGE_CODE, nullptr, Key("F6"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_CONFIGURE_CODES, IDS_CMD_CONFIGURE_CODES, nullptr, Key("F7"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_INSERT_FAVORITE, IDS_CMD_INSERT_FAVORITE, nullptr, Key("F8"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_MOVE_FORWARD, IDS_CMD_MOVE_FORWARD, nullptr, Key("Ctrl+Up"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_MOVE_BACKWARD, IDS_CMD_MOVE_BACKWARD, nullptr, Key("Ctrl+Down"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL, nullptr, Key("Ctrl+PageDown"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL, nullptr, Key("Ctrl+PageUp"), Owner::View, nullptr, nullptr, nullptr},
-    {ID_ZOOM_WINDOW, IDS_RIBBON_ZOOM_WINDOW, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
-    {ID_ZOOM_100, IDS_RIBBON_ZOOM_100, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
-    {ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, "wxART_PLUS", kNoKey, Owner::View, nullptr, nullptr, nullptr},
-    {ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, "wxART_MINUS", kNoKey, Owner::View, nullptr, nullptr, nullptr},
-    {ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, nullptr, kNoKey, Owner::View, nullptr, nullptr, nullptr},
+    // Reached by the keyboard and the views; the views' catalog, code, order, tree and zoom
+    // commands are not built yet.
+    ViewRow(ID_ESCAPE, IDS_CMD_ESCAPE, nullptr, Key("Escape"), &CVoBasePageView::OnEscape),
+    NotBuilt(ID_INSERT_FROM_DATABASE, IDS_CMD_INSERT_FROM_DATABASE, nullptr, Key("F5")),
+    NotBuilt(ID_CHANGE_CODE, IDS_CMD_CHANGE_CODE, nullptr, Key("F6")),
+    NotBuilt(ID_CONFIGURE_CODES, IDS_CMD_CONFIGURE_CODES, nullptr, Key("F7")),
+    NotBuilt(ID_INSERT_FAVORITE, IDS_CMD_INSERT_FAVORITE, nullptr, Key("F8")),
+    NotBuilt(ID_MOVE_FORWARD, IDS_CMD_MOVE_FORWARD, nullptr, Key("Ctrl+Up")),
+    NotBuilt(ID_MOVE_BACKWARD, IDS_CMD_MOVE_BACKWARD, nullptr, Key("Ctrl+Down")),
+    NotBuilt(ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL, nullptr, Key("Ctrl+PageDown")),
+    NotBuilt(ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL, nullptr, Key("Ctrl+PageUp")),
+    NotBuilt(ID_ZOOM_WINDOW, IDS_RIBBON_ZOOM_WINDOW),
+    NotBuilt(ID_ZOOM_100, IDS_RIBBON_ZOOM_100),
+    NotBuilt(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, "wxART_PLUS"),
+    NotBuilt(ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, "wxART_MINUS"),
+    ViewRow(ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, nullptr, kNoKey, &CVoBasePageView::OnPanTool),
+
+    // Reached only by the page views' context menus; their work is not built yet.
+    NotBuilt(ID_ADD_FAVORITE, IDS_CMD_ADD_FAVORITE),
+    NotBuilt(ID_INSERT_MISSING_OUTPUTS, IDS_CMD_INSERT_MISSING_OUTPUTS),
+    NotBuilt(ID_INSERT_LEGEND, IDS_CMD_INSERT_LEGEND),
+    NotBuilt(ID_ASSIGN_COLOR, IDS_CMD_ASSIGN_COLOR),
+    NotBuilt(ID_PAGE_BREAK, IDS_CMD_PAGE_BREAK),
+    NotBuilt(ID_RAIL_BREAK, IDS_CMD_RAIL_BREAK),
+    NotBuilt(ID_PROPERTIES, IDS_CMD_PROPERTIES),
 };
 
 constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
@@ -174,6 +201,62 @@ const MenuEntry kMenus[] = {
     {IDS_RIBBON_PANEL_TOOLS, kToolsMenu}, {IDS_RIBBON_PANEL_HELP, kHelpMenu},
 };
 
+constexpr ContextMenuItem kSeparator{kMenuSeparator, 0};
+
+constexpr ContextMenuItem kContextHead[] = {
+    {ID_EDIT_CUT, IDS_MENU_CUT},
+    {ID_EDIT_COPY, IDS_MENU_COPY},
+    {ID_EDIT_PASTE, IDS_MENU_PASTE},
+    kSeparator,
+    {ID_DELETE, IDS_MENU_DELETE},
+    kSeparator,
+    {ID_INSERT_FROM_DATABASE, IDS_MENU_INSERT},
+    {ID_CHANGE_CODE, IDS_MENU_CHANGE},
+    {ID_CONFIGURE_CODES, IDS_MENU_CONFIGURE},
+    {ID_INSERT_FAVORITE, IDS_MENU_FAVOURITES},
+    {ID_ADD_FAVORITE, IDS_MENU_ADD_TO_FAVOURITES},
+};
+constexpr ContextMenuItem kInstallationMenu[] = {
+    {ID_INSERT_MISSING_OUTPUTS, IDS_MENU_OUTPUT},
+    {ID_INSERT_LEGEND, IDS_MENU_LEGENDS},
+    kSeparator,
+    {ID_EDIT_FIND, IDS_MENU_FIND},
+    kSeparator,
+    {ID_ASSIGN_COLOR, IDS_MENU_COLOUR},
+    kSeparator,
+    {ID_PROPERTIES, IDS_MENU_PROPERTIES},
+};
+constexpr ContextMenuItem kCircuitMenu[] = {
+    {ID_INSERT_MISSING_OUTPUTS, IDS_MENU_OUTPUTS},
+    kSeparator,
+    {ID_EDIT_FIND, IDS_MENU_FIND},
+    kSeparator,
+    {ID_PAGE_BREAK, IDS_MENU_PAGE_BREAK},
+    kSeparator,
+    {ID_MOVE_FORWARD, IDS_MENU_MOVE_FORWARD},
+    {ID_MOVE_BACKWARD, IDS_MENU_MOVE_BACKWARD},
+    kSeparator,
+    {ID_PROPERTIES, IDS_MENU_PROPERTIES},
+};
+constexpr ContextMenuItem kCabinetMenu[] = {
+    {ID_INSERT_MISSING_OUTPUTS, IDS_MENU_OUTPUT},
+    kSeparator,
+    {ID_EDIT_FIND, IDS_MENU_FIND},
+    kSeparator,
+    {ID_RAIL_BREAK, IDS_MENU_RAIL_BREAK},
+    kSeparator,
+    {ID_MOVE_FORWARD, IDS_MENU_MOVE_FORWARD},
+    {ID_MOVE_BACKWARD, IDS_MENU_MOVE_BACKWARD},
+    kSeparator,
+    {ID_PROPERTIES, IDS_MENU_PROPERTIES},
+};
+
+const ContextMenuEntry kContextMenus[] = {
+    {IDR_CONTEXT_COMPONENT, TREE_INSTALLATION, kInstallationMenu},
+    {IDR_CONTEXT_CIRCUIT_DRAWINGS, TREE_CIRCUIT, kCircuitMenu},
+    {IDR_CONTEXT_CABINET_DRAWINGS, TREE_CABINET, kCabinetMenu},
+};
+
 }  // namespace
 
 std::span<const CommandEntry> AllCommands() { return kCommands; }
@@ -186,3 +269,7 @@ const CommandEntry* FindCommand(int nId)
 }
 
 std::span<const MenuEntry> FrameMenus() { return kMenus; }
+
+std::span<const ContextMenuItem> ContextMenuHead() { return kContextHead; }
+
+std::span<const ContextMenuEntry> PageContextMenus() { return kContextMenus; }

@@ -6,7 +6,11 @@
 
 #include <wx/defs.h>
 
+#include "model/TreeType.h"
+
 class CMainFrame;
+class CVoBasePageView;
+class wxCommandEvent;
 
 // The program's commands. The framework's own commands take the toolkit's standard ids in their
 // place (57600 New, 57601 Open, 57603 Save, 57604 Save As, 57606 Print setup, 57607 Print,
@@ -36,7 +40,9 @@ enum CommandId : int {
 
     ID_OPTIONS = 1072,
     ID_INSERT_FROM_DATABASE = 32700,
+    ID_PROPERTIES = 32701,
     ID_ADD_TOOL = 32702,
+    ID_INSERT_LEGEND = 32710,
     ID_NEW_XML_SYMBOL = 32717,
     ID_OPEN_XML_SYMBOL = 32718,
     ID_SAVE_XML_SYMBOL = 32724,
@@ -75,7 +81,12 @@ enum CommandId : int {
     ID_DELETE_PANEL = 32896,
     ID_CHANGE_CODE = 32899,
     ID_INSERT_FAVORITE = 32913,
+    ID_ADD_FAVORITE = 32914,
+    ID_INSERT_MISSING_OUTPUTS = 32915,
+    ID_PAGE_BREAK = 32922,
+    ID_RAIL_BREAK = 32924,
     ID_EXPORT_DWG = 32934,
+    ID_ASSIGN_COLOR = 32940,
     ID_LOOK_FIRST = 39500,
     ID_LOOK_BLUE = 39505,
     ID_LOOK_BLACK = 39506,
@@ -89,10 +100,14 @@ enum CommandId : int {
     ID_INDICATOR_SCROLL = 59139,
 };
 
-// Who carries a command out, as the command route finds it: the application, the document, the
-// main frame, or the central view (the frame hands those to the view, and a view that does not
-// answer them leaves them disabled).
-enum class CommandOwner { Application, Document, Frame, View };
+// Who carries a command out, as the command route finds it: the document or the main frame
+// (through the row's run), the central view (the frame hands those to the view, which runs the
+// row's view member), or nothing yet: a command whose work is not built stays disabled.
+enum class CommandOwner { Document, Frame, View, NotBuilt };
+
+// The page view's member that carries out a view command, and the one that tells whether it can.
+using ViewCommandHandler = void (CVoBasePageView::*)(wxCommandEvent& event);
+using ViewCommandEnabler = bool (CVoBasePageView::*)() const;
 
 // One command, declared once: the menus, the accelerators and the update of its enabling and
 // check mark all come from this line.
@@ -105,13 +120,16 @@ struct CommandEntry {
     // As wxWidgets reads them ("Ctrl+N"); the first is shown in the menu.
     std::array<const char*, 2> arrShortcuts;
     CommandOwner owner;
-    // Null for a command whose work is not built yet, or one the central view carries out: it
-    // stays disabled until something answers it.
+    // The work of a document or frame command; null for the others.
     void (*run)(CMainFrame& frame);
-    // Null: enabled whenever it runs.
+    // The frame's answer, also for a view command; null: enabled whenever it runs.
     bool (*enabled)(const CMainFrame& frame);
     // Null: no check mark.
     bool (*checked)(const CMainFrame& frame);
+    // The work of a view command, bound by every page view; null for the others.
+    ViewCommandHandler onView = nullptr;
+    // The view's answer; null: enabled whenever the view is there.
+    ViewCommandEnabler viewEnabled = nullptr;
 };
 
 // Every command of the program, once each.
@@ -131,6 +149,37 @@ struct MenuEntry {
 
 // The frame's menu bar, in order; File comes first.
 std::span<const MenuEntry> FrameMenus();
+
+// The context menus of the views, as the application registers them by name.
+enum ContextMenuId : int {
+    IDR_CONTEXT_CATEGORIES = 114,
+    IDR_CONTEXT_VIEWPOINTS = 116,
+    IDR_CONTEXT_COMPONENT = 1074,
+    IDR_CONTEXT_CIRCUIT_TREE = 1075,
+    IDR_CONTEXT_CIRCUIT_DRAWINGS = 1099,
+    IDR_CONTEXT_CABINET_TREE = 1129,
+    IDR_CONTEXT_CABINET_DRAWINGS = 1130,
+    IDR_CONTEXT_INSTALLATION_TREE = 1134,
+    IDR_CONTEXT_PAGE = 1138,
+};
+
+// One item of a context menu: the command, or kMenuSeparator for a separator line, with the
+// menu's own label (which shows the key where the command has one).
+struct ContextMenuItem {
+    int nCommand;
+    int nLabelId;
+};
+
+struct ContextMenuEntry {
+    int nMenuId;
+    TreeType nPageKind;
+    // The items every page view's menu starts with come first, then these.
+    std::span<const ContextMenuItem> arrItems;
+};
+
+// The head every page view's context menu starts with, and the menus of the three page kinds.
+std::span<const ContextMenuItem> ContextMenuHead();
+std::span<const ContextMenuEntry> PageContextMenus();
 
 // The toolkit's menu item id of a command, and back: the ids from 0x7FFF on move down below it.
 inline constexpr int kMenuItemShift = 10000;

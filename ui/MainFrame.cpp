@@ -21,6 +21,8 @@
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "editing/Document.h"
+#include "editing/EditTransaction.h"
+#include "editing/ViewClasses.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "platform/Paths.h"
@@ -33,14 +35,13 @@
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/ProgramData.h"
+#include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
 
 const char* const kWorkspaceSection = "Software\\Halvorn\\Plantora\\Settings4";
 
 namespace {
-
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 
 // The framework's filter ends in '|'; wxWidgets takes the same pairs without it.
 wxString FilterFor(const std::string& strFilter)
@@ -255,8 +256,6 @@ void SetMainFrameCaption(const std::string& strCaption)
         frame->SetCaptionText(strCaption);
 }
 
-wxString GetResString(int nId) { return Utf8(LoadResString(nId)); }
-
 CMainFrame::CMainFrame(CVoDoc& document)
     : wxFrame(nullptr, wxID_ANY, GetResString(IDS_APP_TITLE), wxDefaultPosition, wxSize(1280, 800)),
       m_document(document)
@@ -291,7 +290,8 @@ CMainFrame::CMainFrame(CVoDoc& document)
     m_manager.Update();
 
     // The single-document template starts on the property view of the project.
-    ReplaceView({"CVoPropertyView", -1, LoadResString(IDS_VIEW_PROPERTIES)}, m_document.GetTitle());
+    ReplaceView({std::string(ViewClassName(ViewClass::PropertyView)), -1, LoadResString(IDS_VIEW_PROPERTIES)},
+                m_document.GetTitle());
     SetDropTarget(new CProjectDropTarget(m_document));
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -457,7 +457,7 @@ void CMainFrame::OnMenuCommand(wxCommandEvent& event)
         return;
     }
     // A command the update handler would disable is not carried out from the keyboard either.
-    if (command->run == nullptr || (command->enabled != nullptr && !command->enabled(*this)))
+    if (command->owner == CommandOwner::NotBuilt || (command->enabled != nullptr && !command->enabled(*this)))
         return;
     command->run(*this);
 }
@@ -486,7 +486,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
             m_pView != nullptr && m_pView->GetEventHandler()->ProcessEventLocally(asked) && asked.GetSetEnabled();
         enabled = enabled && answered && asked.GetEnabled();
     } else {
-        enabled = enabled && command->run != nullptr;
+        enabled = enabled && command->owner != CommandOwner::NotBuilt;
     }
     event.Enable(enabled);
     if (command->checked != nullptr)
@@ -711,26 +711,26 @@ void CMainFrame::Undo(bool bRedo)
     };
     const std::size_t circuits = circuitPages();
     const std::size_t installations = project.m_arrInstallationPages.size();
+    // A page view whose page count changed is made anew; the properties bar shows the selected
+    // installation object again once it has its list.
+    const auto remakeChangedView = [&] {
+        const int view = m_document.GetViewId();
+        const bool changed =
+            (view == VIEW_CIRCUIT_DIAGRAMS && circuitPages() != circuits) ||
+            (view == VIEW_INSTALLATION_DRAWINGS && project.m_arrInstallationPages.size() != installations);
+        if (!changed)
+            return;
+        m_document.SetViewId(-1);
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, view));
+    };
+    // The step between the stacks is the change; it pushes no snapshot of its own.
+    CVoEditTransaction edit(
+        m_document, {std::nullopt, TREE_PROJECT, false, tree == TREE_CABINET ? EditNotifySymbolsBar : EditNotifyNone,
+                     remakeChangedView});
     if (bRedo)
         project.Redo(static_cast<TreeType>(tree));
     else
         project.Undo(static_cast<TreeType>(tree));
-    project.RebuildPages(TREE_PROJECT);
-    m_document.SetModifiedFlag();
-    const int view = m_document.GetViewId();
-    if (view == VIEW_CIRCUIT_DIAGRAMS && circuitPages() != circuits) {
-        m_document.SetViewId(-1);
-        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, VIEW_CIRCUIT_DIAGRAMS));
-    } else {
-        if (view == VIEW_INSTALLATION_DRAWINGS && project.m_arrInstallationPages.size() != installations) {
-            m_document.SetViewId(-1);
-            wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, VIEW_INSTALLATION_DRAWINGS));
-        }
-        // The properties bar shows the selected installation object again once it has its list.
-        m_document.UpdateAllViews();
-    }
-    if (tree == TREE_CABINET)
-        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_SYMBOLS_BAR_MODE));
 }
 
 bool CMainFrame::IsDeleteEnabled() const
@@ -768,31 +768,22 @@ std::size_t CMainFrame::GetPanelCount() const { return m_document.m_project.m_ar
 
 void CMainFrame::RunPanelCommand(void (CVoProject::*operation)())
 {
-    CVoProject& project = m_document.m_project;
-    // No undo snapshot: the operations clear the history, which cannot bring panel data back.
-    (project.*operation)();
-    project.RebuildPages(TREE_PROJECT);
-    // The rebuilt tree selects a view again, and the view must be made anew even when its id is
-    // the same.
-    m_document.SetViewId(-1);
-    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_REFRESH_PROJECT_TREE));
-    m_document.SetModifiedFlag();
+    // No undo snapshot: the operations clear the history, which cannot bring panel data back. The
+    // refilled project tree selects a view again, made anew even for the same id.
+    CVoEditTransaction edit(m_document, {std::nullopt, TREE_PROJECT, true, EditNotifyProjectTree});
+    (m_document.m_project.*operation)();
 }
 
 void CMainFrame::OnOptions(const std::function<bool(CMainFrame&)>& runSheet)
 {
     CVoProject& project = m_document.m_project;
-    project.PushUndo(TREE_INSTALLATION);
+    CVoEditTransaction edit(m_document, {TREE_INSTALLATION, TREE_PROJECT});
     // The sheet's Defaults page edits the default property sets, which no undo snapshot holds.
     const DefaultSetMap defaultSets = project.m_mapDefaultSets;
-    if (runSheet(*this)) {
-        m_document.SetModifiedFlag();
-    } else {
-        project.RevertLastChange(TREE_INSTALLATION);
+    if (!runSheet(*this)) {
         project.m_mapDefaultSets = defaultSets;
+        edit.Refuse();
     }
-    project.RebuildPages(TREE_PROJECT);
-    m_document.UpdateAllViews();
 }
 
 void CMainFrame::OnImportCalculation(const std::function<bool(CVoProject&)>& importFile)
@@ -800,15 +791,9 @@ void CMainFrame::OnImportCalculation(const std::function<bool(CVoProject&)>& imp
     // The import replaces the project: unsaved work is offered for saving first.
     if (!m_document.SaveModified() || !m_document.OnNewDocument())
         return;
-    {
-        wxBusyCursor wait;
-        importFile(m_document.m_project);
-    }
-    m_document.SetViewId(-1);
-    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, ID_REFRESH_PROJECT_TREE));
-    m_document.m_project.RebuildPages(TREE_PROJECT);
-    m_document.SetModifiedFlag();
-    m_document.UpdateAllViews();
+    CVoEditTransaction edit(m_document, {std::nullopt, TREE_PROJECT, true, EditNotifyProjectTree});
+    wxBusyCursor wait;
+    importFile(m_document.m_project);
 }
 
 void CMainFrame::OnHelpManual()

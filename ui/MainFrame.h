@@ -128,6 +128,3 @@ std::unique_ptr<IDocumentWindow> MakeFrameDocumentWindow(CMainFrame& frame);
 
 // Finds the main frame through the application and sets its caption bar's text.
 void SetMainFrameCaption(const std::string& strCaption);
-
-// The string-table text of the id as a toolkit string.
-wxString GetResString(int nId);

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include "ui/Texts.h"
+
 PromptAnswer CVoMessageBoxSink::Show(const std::string& text, const std::string& caption, PromptButtons buttons,
                                      PromptIcon icon)
 {
@@ -35,8 +37,7 @@ PromptAnswer CVoMessageBoxSink::Show(const std::string& text, const std::string&
         style |= wxICON_QUESTION;
         break;
     }
-    wxMessageDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxString::FromUTF8(text),
-                           wxString::FromUTF8(caption), style);
+    wxMessageDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Utf8(text), Utf8(caption), style);
     switch (dialog.ShowModal()) {
     case wxID_YES:
         return PromptAnswer::Yes;

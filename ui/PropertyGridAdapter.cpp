@@ -7,10 +7,9 @@
 
 #include "drawing/BaseProp.h"
 #include "model/Project.h"
+#include "ui/Texts.h"
 
 namespace {
-
-wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 std::string FromWx(const wxString& text)
 {
@@ -57,7 +56,7 @@ public:
         if (!row || !m_adapter.ClickRowButton(*row, newValue))
             return false;
         // The grid turns this into the change event, as for a typed value.
-        SetValueInEvent(ToWx(newValue));
+        SetValueInEvent(Utf8(newValue));
         return true;
     }
 
@@ -129,7 +128,7 @@ void CVoPropertyGridAdapter::Clear()
 
 wxPGProperty* CVoPropertyGridAdapter::CreateGridProperty(CVoBaseProp& row)
 {
-    const wxString label = ToWx(row.GetName());
+    const wxString label = Utf8(row.GetName());
     // Cells are found through their rows; the keys repeat ("Point", "ViewpointCategory"), names must not.
     const wxString name = wxString::Format("row%u", m_nNextName++);
     const PropVariant& value = row.GetValue();
@@ -144,7 +143,7 @@ wxPGProperty* CVoPropertyGridAdapter::CreateGridProperty(CVoBaseProp& row)
     if (const COLORREF* color = std::get_if<COLORREF>(&value))
         return new wxColourProperty(label, name, wxColour(GetRValue(*color), GetGValue(*color), GetBValue(*color)));
 
-    const wxString text = ToWx(row.GetValueText());
+    const wxString text = Utf8(row.GetValueText());
     if (row.HasButton()) {
         wxPGProperty* property = new ButtonRowProperty(label, name, text, *this);
         if (!row.IsAllowEdit())
@@ -154,7 +153,7 @@ wxPGProperty* CVoPropertyGridAdapter::CreateGridProperty(CVoBaseProp& row)
     if (row.GetOptionCount() > 0) {
         wxPGChoices choices;
         for (const std::string& option : row.GetOptions())
-            choices.Add(ToWx(option));
+            choices.Add(Utf8(option));
         return new ChoiceRowProperty(label, name, choices, text, !row.IsAllowEdit());
     }
     wxPGProperty* property = new wxStringProperty(label, name, text);
@@ -168,7 +167,7 @@ void CVoPropertyGridAdapter::AppendRow(wxPGProperty* pParent, CVoBaseProp& row)
     wxPGProperty* property = CreateGridProperty(row);
     property->SetClientData(&row);
     if (!row.GetDescription().empty())
-        property->SetHelpString(ToWx(row.GetDescription()));
+        property->SetHelpString(Utf8(row.GetDescription()));
     property = pParent ? m_pGrid->AppendIn(pParent, property) : m_pGrid->Append(property);
     m_mapGridProps[&row] = property;
     if (!row.IsEnabled())

@@ -7,6 +7,7 @@
 #include <wx/graphics.h>
 
 #include "platform/Version.h"
+#include "ui/Texts.h"
 
 CVoSplashWnd::CVoSplashWnd(const wxBitmap& bitmap)
     : wxFrame(nullptr, wxID_ANY, "Plantora", wxDefaultPosition, bitmap.IsOk() ? bitmap.GetSize() : wxSize(0, 0),
@@ -107,11 +108,11 @@ wxBitmap CVoSplashWnd::MakeBitmap()
     gc->SetFont(wxFont(wxFontInfo(30).Family(wxFONTFAMILY_SWISS).Bold()), *wxWHITE);
     gc->DrawText("Plantora", 24, 26);
     gc->SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS)), wxColour(40, 48, 60));
-    gc->DrawText(wxString::FromUTF8("Progettazione di impianti elettrici"), 24, 124);
-    gc->DrawText(wxString::FromUTF8("Disegni d'installazione, quadri, schemi elettrici"), 24, 148);
+    gc->DrawText(Utf8("Progettazione di impianti elettrici"), 24, 124);
+    gc->DrawText(Utf8("Disegni d'installazione, quadri, schemi elettrici"), 24, 148);
     gc->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)), wxColour(110, 116, 126));
     gc->DrawText(wxString::Format("Versione %s", PLANTORA_VERSION), 24, height - 56);
-    gc->DrawText(wxString::FromUTF8("Caricamento delle librerie e del catalogo..."), 24, height - 36);
+    gc->DrawText(Utf8("Caricamento delle librerie e del catalogo..."), 24, height - 36);
     gc->SetPen(wxPen(wxColour(180, 186, 196), 1));
     gc->SetBrush(*wxTRANSPARENT_BRUSH);
     gc->DrawRectangle(0, 0, width - 1, height - 1);

@@ -1,13 +1,14 @@
 #include "ui/ViewFactory.h"
 
-#include <array>
-#include <string_view>
+#include <optional>
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "editing/Document.h"
+#include "editing/ViewClasses.h"
+#include "ui/Texts.h"
 #include "ui/pageview/PageHostView.h"
 
 namespace {
@@ -19,7 +20,7 @@ wxWindow* MakePlaceholder(wxWindow* parent, CVoDoc&, const ViewRequest& request)
     auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     panel->Hide();
     panel->SetBackgroundColour(*wxWHITE);
-    auto* label = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8(request.strTitle));
+    auto* label = new wxStaticText(panel, wxID_ANY, Utf8(request.strTitle));
     label->SetFont(label->GetFont().Scaled(1.6f).Bold());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(label, 0, wxALL, 24);
@@ -35,33 +36,25 @@ wxWindow* MakePageHost(wxWindow* parent, CVoDoc& document, const ViewRequest&)
     return host;
 }
 
-struct ViewClass {
-    std::string_view name;
+struct ViewWindow {
+    ViewClass viewClass;
     ViewMaker make;
 };
 
-// One line per view class of the view table; a class's own maker replaces the placeholder
-// once the view is built.
-constexpr std::array<ViewClass, 11> kViewClasses{{
-    {"CVoPropertyView", MakePlaceholder},
-    {"CVoDocumentView", MakePlaceholder},
-    {"CVoAssemblyView", MakePlaceholder},
-    {"CVoInstallationTreeView", MakePlaceholder},
-    {"CVoInstallationDrawingView", MakePageHost<TREE_INSTALLATION>},
-    {"CVoCategoryTreeView", MakePlaceholder},
-    {"CVoViewpointView", MakePlaceholder},
-    {"CVoPanelCircuitTreeView", MakePlaceholder},
-    {"CVoPanelCircuitView", MakePageHost<TREE_CIRCUIT>},
-    {"CVoPanelCabinetTreeView", MakePlaceholder},
-    {"CVoPanelCabinetView", MakePageHost<TREE_CABINET>},
-}};
+// The view classes whose windows are built; any other class shows as a placeholder.
+constexpr ViewWindow kViewWindows[] = {
+    {ViewClass::InstallationDrawingView, MakePageHost<TREE_INSTALLATION>},
+    {ViewClass::PanelCircuitView, MakePageHost<TREE_CIRCUIT>},
+    {ViewClass::PanelCabinetView, MakePageHost<TREE_CABINET>},
+};
 
 }  // namespace
 
 wxWindow* CreateDocumentView(wxWindow* parent, CVoDoc& document, const ViewRequest& request)
 {
-    for (const ViewClass& view : kViewClasses)
-        if (view.name == request.strViewClass)
-            return view.make(parent, document, request);
+    if (const std::optional<ViewClass> viewClass = FindViewClass(request.strViewClass))
+        for (const ViewWindow& view : kViewWindows)
+            if (view.viewClass == *viewClass)
+                return view.make(parent, document, request);
     return MakePlaceholder(parent, document, request);
 }

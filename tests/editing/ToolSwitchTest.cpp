@@ -30,19 +30,14 @@ struct ToolLog {
 };
 ToolLog Log;
 
-const CVoFuncTool* CurrentTool()
-{
-    return CVoDoc::GetActive() != nullptr ? CVoDoc::GetActive()->GetFuncTool() : nullptr;
-}
-
 class CRecordingTool : public CVoFuncTool {
 public:
-    CRecordingTool(CVoProject* pProject, int nMode) : CVoFuncTool(pProject)
+    CRecordingTool(CVoDoc& document, int nMode) : CVoFuncTool(document)
     {
-        Log.currentAtMake.push_back(CurrentTool());
+        Log.currentAtMake.push_back(document.GetFuncTool());
         Log.modes.push_back(nMode);
     }
-    ~CRecordingTool() override { Log.currentAtDestroy.push_back(CurrentTool()); }
+    ~CRecordingTool() override { Log.currentAtDestroy.push_back(m_pDocument->GetFuncTool()); }
 
     bool Start(CDeviceContext&, const CRect&, int, TreeType, CPoint point) override
     {
@@ -56,9 +51,9 @@ public:
     }
 };
 
-std::unique_ptr<CVoFuncTool> MakeRecording(CVoProject* pProject, int nMode)
+std::unique_ptr<CVoFuncTool> MakeRecording(CVoDoc& document, int nMode)
 {
-    return std::make_unique<CRecordingTool>(pProject, nMode);
+    return std::make_unique<CRecordingTool>(document, nMode);
 }
 
 // Puts a maker in a row of the tool table for the scope and the old one back at its end.
@@ -118,6 +113,7 @@ TEST_F(ToolSwitchTest, SetToolRecordsTheIdOfTheTable)
         EXPECT_EQ(Document().GetToolId(), c.nRecorded) << c.nToolId;
         ASSERT_NE(Document().GetFuncTool(), nullptr);
         EXPECT_EQ(Document().GetFuncTool()->GetProject(), &Document().m_project);
+        EXPECT_EQ(Document().GetFuncTool()->GetDocument(), &Document()) << "the tool edits through its document";
     }
 }
 

@@ -37,6 +37,7 @@
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
 #include "ui/StartedProgram.h"
+#include "ui/pageview/BasePageView.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +90,39 @@ TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
             if (item != kMenuSeparator && item != kMenuRecentFiles) {
                 EXPECT_NE(FindCommand(item), nullptr) << item;
             }
+        }
+    }
+}
+
+// The page views' context menus name rows of the table only, and each row has what its owner
+// runs: the frame's or the document's work, the view's member, or nothing for work not built yet.
+TEST(CommandTable, EveryContextMenuItemHasARowAndEveryRowWhatItsOwnerRuns)
+{
+    for (const ContextMenuEntry& menu : PageContextMenus()) {
+        SCOPED_TRACE(menu.nMenuId);
+        EXPECT_EQ(ContextMenuIdOfKind(menu.nPageKind), menu.nMenuId);
+        for (const ContextMenuItem& item : ContextMenuItems(menu.nPageKind)) {
+            if (item.nCommand == kMenuSeparator)
+                continue;
+            EXPECT_NE(FindCommand(item.nCommand), nullptr) << item.nCommand;
+            EXPECT_FALSE(LoadResString(item.nLabelId).empty()) << item.nCommand;
+        }
+    }
+    for (const CommandEntry& command : AllCommands()) {
+        SCOPED_TRACE(command.nId);
+        const bool runs = command.run != nullptr;
+        const bool viewRuns = command.onView != nullptr;
+        switch (command.owner) {
+        case CommandOwner::Document:
+        case CommandOwner::Frame:
+            EXPECT_TRUE(runs && !viewRuns);
+            break;
+        case CommandOwner::View:
+            EXPECT_TRUE(viewRuns && !runs);
+            break;
+        case CommandOwner::NotBuilt:
+            EXPECT_TRUE(!runs && !viewRuns && command.viewEnabled == nullptr);
+            break;
         }
     }
 }

@@ -250,10 +250,10 @@ TEST_F(PageViewWindowTest, EventsGoToTheDocumentsCurrentToolAndAMissingToolIsSki
 // the line on the view.
 class RubberBandTool : public CVoFuncTool {
 public:
-    RubberBandTool(CVoProject* pProject, int) : CVoFuncTool(pProject) {}
-    static std::unique_ptr<CVoFuncTool> Make(CVoProject* pProject, int nMode)
+    RubberBandTool(CVoDoc& document, int) : CVoFuncTool(document) {}
+    static std::unique_ptr<CVoFuncTool> Make(CVoDoc& document, int nMode)
     {
-        return std::make_unique<RubberBandTool>(pProject, nMode);
+        return std::make_unique<RubberBandTool>(document, nMode);
     }
     void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override
     {
@@ -409,7 +409,7 @@ TEST_F(PageViewWindowTest, PrintAsksTheUserWithOneLandscapePageAndDirectPrintDoe
 
 TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelection)
 {
-    wxCommandEvent pan(wxEVT_MENU, MenuIdOfCommand(ID_ZOOM_PAN));
+    wxCommandEvent pan(wxEVT_MENU, MenuItemId(ID_ZOOM_PAN));
     view->GetEventHandler()->ProcessEvent(pan);
     EXPECT_EQ(document->GetToolId(), TOOL_PAN);
     // With the pan tool the left button pans.
@@ -419,7 +419,7 @@ TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelecti
     EXPECT_FALSE(view->IsPanning());
 
     document->m_project.m_arrSelection = {3, 4};
-    wxCommandEvent escape(wxEVT_MENU, MenuIdOfCommand(ID_ESCAPE));
+    wxCommandEvent escape(wxEVT_MENU, MenuItemId(ID_ESCAPE));
     view->GetEventHandler()->ProcessEvent(escape);
     EXPECT_EQ(document->GetToolId(), TOOL_SELECT);
     EXPECT_TRUE(document->m_project.m_arrSelection.empty());
@@ -582,7 +582,7 @@ TEST(PageViewRules, TheThreeContextMenus)
     const std::vector<ContextMenuItem> cabinet = ContextMenuItems(TREE_CABINET);
     EXPECT_EQ(cabinet[15].nCommand, 32924);
     EXPECT_EQ(ContextMenuItems(TREE_CIRCUIT)[15].nCommand, 32922);
-    EXPECT_EQ(MenuIdOfCommand(57635), static_cast<int>(wxID_CUT));
+    EXPECT_EQ(MenuItemId(cabinet[0].nCommand), static_cast<int>(wxID_CUT)) << "the toolkit's own Cut";
 }
 
 CVoBasePageView& CentralPageView(CMainFrame& frame)

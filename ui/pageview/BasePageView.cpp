@@ -28,13 +28,10 @@
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
-#include "ui/MainFrame.h"
 #include "ui/ProgramData.h"
+#include "ui/Texts.h"
 
 namespace {
-
-constexpr int kSymbolsBarModeCommand = 32754;
-constexpr int kRefreshProjectTreeCommand = 32756;
 
 unsigned KeyFlags(const wxMouseState& state)
 {
@@ -70,7 +67,7 @@ public:
     }
     bool IsDataAvailable(std::string_view strFormat) const override
     {
-        const wxDataFormat format{wxString::FromUTF8(std::string(strFormat))};
+        const wxDataFormat format{Utf8(strFormat)};
         if (m_bFetched)
             return m_composite.GetReceivedFormat() == format;
         return m_target.GetMatchingPair() == format;
@@ -81,7 +78,7 @@ public:
             return {};
         if (!m_bFetched && !m_target.GetData())
             return {};
-        const wxDataFormat format{wxString::FromUTF8(std::string(strFormat))};
+        const wxDataFormat format{Utf8(strFormat)};
         auto* custom = dynamic_cast<wxCustomDataObject*>(m_composite.GetObject(format));
         if (custom == nullptr)
             return {};
@@ -303,80 +300,32 @@ unsigned DecideDragOverEffect(const CVoProject& project, const IDataObject& data
     return effect;
 }
 
+namespace {
+
+const ContextMenuEntry* FindContextMenu(TreeType nPageKind)
+{
+    for (const ContextMenuEntry& menu : PageContextMenus())
+        if (menu.nPageKind == nPageKind)
+            return &menu;
+    return nullptr;
+}
+
+}  // namespace
+
 int ContextMenuIdOfKind(TreeType nPageKind)
 {
-    switch (nPageKind) {
-    case TREE_INSTALLATION:
-        return 1074;
-    case TREE_CIRCUIT:
-        return 1099;
-    case TREE_CABINET:
-        return 1130;
-    default:
-        return 0;
-    }
+    const ContextMenuEntry* menu = FindContextMenu(nPageKind);
+    return menu == nullptr ? 0 : menu->nMenuId;
 }
 
 std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind)
 {
-    std::vector<ContextMenuItem> items{{57635, IDS_MENU_CUT},
-                                       {57634, IDS_MENU_COPY},
-                                       {57637, IDS_MENU_PASTE},
-                                       {0, 0},
-                                       {32735, IDS_MENU_DELETE},
-                                       {0, 0},
-                                       {32700, IDS_MENU_INSERT},
-                                       {32899, IDS_MENU_CHANGE},
-                                       {32890, IDS_MENU_CONFIGURE},
-                                       {32913, IDS_MENU_FAVOURITES},
-                                       {32914, IDS_MENU_ADD_TO_FAVOURITES}};
-    if (nPageKind == TREE_INSTALLATION) {
-        items.insert(items.end(), {{32915, IDS_MENU_OUTPUT},
-                                   {32710, IDS_MENU_LEGENDS},
-                                   {0, 0},
-                                   {57636, IDS_MENU_FIND},
-                                   {0, 0},
-                                   {32940, IDS_MENU_COLOUR},
-                                   {0, 0},
-                                   {32701, IDS_MENU_PROPERTIES}});
-        return items;
-    }
-    if (nPageKind != TREE_CIRCUIT && nPageKind != TREE_CABINET)
+    const ContextMenuEntry* menu = FindContextMenu(nPageKind);
+    if (menu == nullptr)
         return {};
-    const bool cabinet = nPageKind == TREE_CABINET;
-    items.insert(items.end(), {{32915, cabinet ? IDS_MENU_OUTPUT : IDS_MENU_OUTPUTS},
-                               {0, 0},
-                               {57636, IDS_MENU_FIND},
-                               {0, 0},
-                               {cabinet ? 32924 : 32922, cabinet ? IDS_MENU_RAIL_BREAK : IDS_MENU_PAGE_BREAK},
-                               {0, 0},
-                               {32740, IDS_MENU_MOVE_FORWARD},
-                               {32739, IDS_MENU_MOVE_BACKWARD},
-                               {0, 0},
-                               {32701, IDS_MENU_PROPERTIES}});
+    std::vector<ContextMenuItem> items(ContextMenuHead().begin(), ContextMenuHead().end());
+    items.insert(items.end(), menu->arrItems.begin(), menu->arrItems.end());
     return items;
-}
-
-int MenuIdOfCommand(int nCommand)
-{
-    switch (nCommand) {
-    case 57607:
-        return ID_FILE_PRINT;
-    case 57608:
-        return ID_FILE_PRINT_DIRECT;
-    case 57609:
-        return ID_FILE_PRINT_PREVIEW;
-    case 57634:
-        return ID_EDIT_COPY;
-    case 57635:
-        return ID_EDIT_CUT;
-    case 57636:
-        return ID_EDIT_FIND;
-    case 57637:
-        return ID_EDIT_PASTE;
-    default:
-        return MenuItemId(nCommand);
-    }
 }
 
 CVoFuncTool* CurrentTool(const CVoDoc& document) { return document.GetFuncTool(); }
@@ -424,16 +373,17 @@ CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nP
     Bind(wxEVT_CONTEXT_MENU, &CVoBasePageView::OnContextMenu, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CVoBasePageView::OnCaptureLost, this);
     Bind(wxEVT_DESTROY, &CVoBasePageView::OnDestroyWindow, this);
-    Bind(wxEVT_MENU, &CVoBasePageView::OnSelectTool, this, MenuIdOfCommand(ID_SELECT_TOOL));
-    Bind(wxEVT_MENU, &CVoBasePageView::OnEscape, this, MenuIdOfCommand(ID_ESCAPE));
-    Bind(wxEVT_MENU, &CVoBasePageView::OnPanTool, this, MenuIdOfCommand(ID_ZOOM_PAN));
-    for (const int command : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW}) {
-        Bind(wxEVT_MENU, &CVoBasePageView::OnPrintCommand, this, command);
-        Bind(wxEVT_UPDATE_UI, &CVoBasePageView::OnUpdatePrint, this, command);
-    }
-    for (const int command : {ID_SELECT_TOOL, ID_ESCAPE, ID_ZOOM_PAN})
+    // The view commands are those rows of the command table that name a member of the view.
+    for (const CommandEntry& command : AllCommands()) {
+        if (command.onView == nullptr)
+            continue;
+        Bind(wxEVT_MENU, command.onView, this, MenuItemId(command.nId));
+        const ViewCommandEnabler enabled = command.viewEnabled;
         Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, MenuIdOfCommand(command));
+            wxEVT_UPDATE_UI,
+            [this, enabled](wxUpdateUIEvent& event) { event.Enable(enabled == nullptr || (this->*enabled)()); },
+            MenuItemId(command.nId));
+    }
     // The initial update of the view.
     SetTool(TOOL_SELECT);
 }
@@ -519,34 +469,14 @@ void CVoBasePageView::RestoreViewState()
 
 bool CVoBasePageView::OnDropData(unsigned, const IDataObject&, CPoint) { return false; }
 
-void CVoBasePageView::RunEdit(int nRebuildKind, const std::function<void()>& change, unsigned nNotify)
+void CVoBasePageView::RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify)
 {
-    // The steps after the change run from the guard, so that a change that leaves early or
-    // throws still leaves the pages rebuilt and the view where it was.
-    struct AfterChange {
-        CVoBasePageView& view;
-        int nRebuildKind;
-        unsigned nNotify;
-        ~AfterChange()
-        {
-            try {
-                view.GetProject().RebuildPages(static_cast<TreeType>(nRebuildKind));
-                view.RestoreViewState();
-                view.m_document.SetModifiedFlag(true);
-                view.m_document.UpdateAllViews();
-                view.Invalidate();
-                if (nNotify & NotifySymbolsBar)
-                    PostToFrame(kSymbolsBarModeCommand);
-                if (nNotify & NotifyProjectTree)
-                    PostToFrame(kRefreshProjectTreeCommand);
-            } catch (...) {
-                // Nothing may leave a destructor; the change's own failure is on its way out.
-            }
-        }
-    };
     SaveViewState();
-    GetProject().PushUndo(m_nPageKind);
-    AfterChange after{*this, nRebuildKind, nNotify};
+    const auto restoreView = [this] {
+        RestoreViewState();
+        Invalidate();
+    };
+    CVoEditTransaction edit(m_document, {m_nPageKind, nRebuildKind, false, nNotify, restoreView});
     change();
 }
 
@@ -837,10 +767,10 @@ std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const
         return nullptr;
     auto menu = std::make_unique<wxMenu>();
     for (const ContextMenuItem& item : items) {
-        if (item.nCommand == 0)
+        if (item.nCommand == kMenuSeparator)
             menu->AppendSeparator();
         else
-            menu->Append(MenuIdOfCommand(item.nCommand), GetResString(item.nLabelId));
+            menu->Append(MenuItemId(item.nCommand), GetResString(item.nLabelId));
     }
     return menu;
 }
@@ -925,10 +855,7 @@ void CVoBasePageView::OnPrintCommand(wxCommandEvent& event)
     }
 }
 
-void CVoBasePageView::OnUpdatePrint(wxUpdateUIEvent& event)
-{
-    event.Enable(GetProject().GetPaper(m_nPage, m_nPageKind) != nullptr);
-}
+bool CVoBasePageView::HasPage() const { return GetProject().GetPaper(m_nPage, m_nPageKind) != nullptr; }
 
 void CVoBasePageView::OnSelectTool(wxCommandEvent&) { SetTool(TOOL_SELECT); }
 

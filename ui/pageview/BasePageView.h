@@ -6,11 +6,13 @@
 
 #include <wx/window.h>
 
+#include "editing/EditTransaction.h"
 #include "model/TreeType.h"
 #include "platform/DataObject.h"
 #include "platform/DocumentWindow.h"
 #include "platform/SurfaceImage.h"
 #include "platform/Types.h"
+#include "ui/Commands.h"
 
 class CCairoDC;
 class CDeviceContext;
@@ -33,16 +35,9 @@ RightClickAction DecideRightClick(int nToolId, bool bToolInProgress, bool bPanni
 // that is not a page view passes a negative kind.
 unsigned DecideDragOverEffect(const CVoProject& project, const IDataObject& data, unsigned nKeyState, int nPageKind);
 
-// One item of a page view's context menu: the command, or 0 for a separator line.
-struct ContextMenuItem {
-    int nCommand;
-    int nLabelId;
-};
-// The menu of the page kind (1074 installation, 1099 circuit, 1130 cabinet) and its items.
+// The context menu of the page kind from the command table, 0 and no items for another kind.
 int ContextMenuIdOfKind(TreeType nPageKind);
 std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind);
-// The toolkit's id of the program's command in menus.
-int MenuIdOfCommand(int nCommand);
 // The number of pages of the kind: installation pages, or the active panel's circuit or cabinet
 // pages; 0 for any other kind.
 int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind);
@@ -70,12 +65,10 @@ public:
     // The drop of the derived views; the base takes nothing.
     virtual bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point);
 
-    // Notifications that an edit asks of the main frame after its redraw.
-    enum EditNotify : unsigned { NotifyNone = 0, NotifySymbolsBar = 1, NotifyProjectTree = 2 };
-    // Runs a change between the steps every edit of a page takes: view state saved and undo
-    // pushed before, pages rebuilt (nRebuildKind, -1 for all), view state restored, document
-    // marked modified, views redrawn and the frame notified after, even when the change throws.
-    void RunEdit(int nRebuildKind, const std::function<void()>& change, unsigned nNotify = NotifyNone);
+    // A change of the page as one edit transaction of the document (editing/EditTransaction.h):
+    // the view's page kind is the undo tree, nRebuildKind the pages rebuilt, nNotify the
+    // EditNotify flags; the page keeps its zoom and origin across the edit.
+    void RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify = EditNotifyNone);
 
     // The view's frame as the screen shows it, drawn on the context (client size, device units):
     // the page rendered anew with the tool's drawing over it, or during a shift-pan the last page
@@ -105,6 +98,15 @@ public:
     // The page is rendered anew on the next paint (after a model change).
     void Invalidate();
 
+    // The view commands, as the command table names them.
+    void OnSelectTool(wxCommandEvent& event);
+    void OnEscape(wxCommandEvent& event);
+    void OnPanTool(wxCommandEvent& event);
+    // Print, direct print and print preview, by the event's id.
+    void OnPrintCommand(wxCommandEvent& event);
+    // The view shows a page: the print commands need one.
+    bool HasPage() const;
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -114,11 +116,6 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnDestroyWindow(wxWindowDestroyEvent& event);
-    void OnSelectTool(wxCommandEvent& event);
-    void OnEscape(wxCommandEvent& event);
-    void OnPanTool(wxCommandEvent& event);
-    void OnPrintCommand(wxCommandEvent& event);
-    void OnUpdatePrint(wxUpdateUIEvent& event);
 
     CRect GetClientRectangle() const;
     // The event context of the tools: an image of client size holding the frame on screen, so

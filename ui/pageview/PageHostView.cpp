@@ -9,7 +9,7 @@
 #include "editing/Document.h"
 #include "model/Project.h"
 #include "resources/StringTable.h"
-#include "ui/MainFrame.h"
+#include "ui/Texts.h"
 
 std::string GetPageLabelOfKind(const CVoDoc& document, TreeType nPageKind, int nPage)
 {
@@ -54,7 +54,7 @@ void CVoPageHostView::RefreshPages()
     const int current = m_pView->GetPageIndex();
     m_pChooser->Clear();
     for (int page = 0; page < count; ++page)
-        m_pChooser->Append(wxString::FromUTF8(GetPageLabelOfKind(m_document, m_nPageKind, page)));
+        m_pChooser->Append(Utf8(GetPageLabelOfKind(m_document, m_nPageKind, page)));
     if (count > 0)
         m_pChooser->SetSelection(current < count ? current : 0);
     m_pView->SetPageIndex(count > 0 && current < count ? current : 0);
