@@ -188,4 +188,75 @@ TEST(LayersTest, EveryIncludeKeepsToItsLayer)
         ADD_FAILURE() << v.where << ": " << v.what;
 }
 
+// Program-wide state is declared in a folder's ProgramData.h, where it is listed with who writes
+// it, or kept behind an installed platform interface. A constant table may be declared anywhere.
+// The named exceptions are static members that the model's own description keeps with a class.
+const std::set<std::string> kStaticMembersKeptWithTheirClass = {
+    // The folder of the metafiles' files, read by the primitive that loads them.
+    "drawing/DataMetaFile.h:MetaFileFolder",
+};
+
+std::optional<std::string> CheckStateDeclaration(const std::string& file, const std::string& line)
+{
+    static const std::regex kExtern(R"(^\s*extern\s+(?!"C")(?!const\b)(?!constexpr\b))");
+    static const std::regex kStaticMember(
+        R"(^\s+(?:inline\s+)?static\s+(?!const\b)(?!constexpr\b)[^(]*\b(\w+)\s*(?:=[^;]*)?;)");
+    if (std::filesystem::path(file).filename() == "ProgramData.h")
+        return std::nullopt;
+    if (std::regex_search(line, kExtern))
+        return std::string("program-wide state outside a ProgramData.h");
+    std::smatch match;
+    if (file.ends_with(".h") && std::regex_search(line, match, kStaticMember) &&
+        !kStaticMembersKeptWithTheirClass.contains(file + ":" + match[1].str()))
+        return std::string("a static data member: program-wide state outside a ProgramData.h");
+    return std::nullopt;
+}
+
+TEST(LayersTest, StateDeclarationsAreToldFromConstantsAndFunctions)
+{
+    const struct {
+        const char* file;
+        const char* line;
+        bool bAllowed;
+    } cases[] = {
+        {"model/Viewpoint.h", "extern const std::array<ViewpointSwitch, 9> kViewpointSwitches;", true},
+        {"model/Viewpoint.h", "extern bool OfflineMode;", false},
+        {"model/ProgramData.h", "extern bool OfflineMode;", true},
+        {"ui/MainFrame.h", "extern \"C\" void Hook();", true},
+        {"model/Project.h", "    static std::string CompanionProgramFolder1;", false},
+        {"model/Project.h", "    static CVoProject* Create(int nKind);", true},
+        {"model/Project.h", "    static constexpr int kDepth = 20;", true},
+        {"model/Project.h", "    static const char* const kName;", true},
+        {"drawing/DataMetaFile.h", "    static std::string MetaFileFolder;", true},
+        {"drawing/DataMetaFile.cpp", "    static std::string cache;", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!CheckStateDeclaration(c.file, c.line).has_value(), c.bAllowed) << c.file << ": " << c.line;
+}
+
+TEST(LayersTest, ProgramWideStateIsDeclaredInProgramData)
+{
+    std::size_t nFiles = 0;
+    std::vector<Violation> violations;
+    for (const std::string& layer : kLayers) {
+        const fs::path folder = kSource / layer;
+        if (!fs::is_directory(folder))
+            continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || !IsSource(entry.path()))
+                continue;
+            ++nFiles;
+            const std::string file = fs::relative(entry.path(), kSource).string();
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int nLine = 1; std::getline(in, line); ++nLine)
+                if (auto why = CheckStateDeclaration(file, line))
+                    violations.push_back({file + ":" + std::to_string(nLine), line + ": " + *why});
+        }
+    }
+    EXPECT_GT(nFiles, 100u) << kSource;
+    for (const Violation& v : violations)
+        ADD_FAILURE() << v.where << ": " << v.what;
+}
+
 }  // namespace
