@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Component.h"
+#include "support/ExpectProperties.h"
 #include "support/PublishedProjectMaps.h"
 
 namespace {
@@ -115,9 +116,8 @@ TEST_F(CableSegmentsTest, VerticalSegmentsAreInsertedWhereHeightsChange)
                                            {V, "2500.00mm", "2200.00mm", "Su", "Parete", "Mattone"},
                                            {H, "300.00mm", "1000.00mm", "Su", "Parete", "Legno"},
                                        });
-    EXPECT_EQ(cable.GetProperty("NumberOfSegments"), "5");
-    EXPECT_EQ(cable.GetProperty("ActiveSegmentOptions"), "1;2;3;4;5");
-    EXPECT_EQ(cable.GetProperty("Height"), "4400.00mm");
+    ExpectProperties(cable,
+                     {{"NumberOfSegments", "5"}, {"ActiveSegmentOptions", "1;2;3;4;5"}, {"Height", "4400.00mm"}});
     // The active segment moved with its segment.
     EXPECT_EQ(cable.GetProperty("ActiveSegment"), "2");
     // The height of the longest horizontal segment.
