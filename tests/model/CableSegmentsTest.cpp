@@ -33,6 +33,14 @@ protected:
         return object;
     }
 
+    // Rebuilds the segments between the fixation heights of the objects at its start and end.
+    static void Rebuild(CVoComponent& cable, const char* pszStart, const char* pszEnd)
+    {
+        const auto start = MakeHeight(pszStart);
+        const auto end = MakeHeight(pszEnd);
+        cable.RebuildSegments(end.get(), start.get());
+    }
+
     static void SetSegments(CVoComponent& cable, const std::vector<Segment>& segments)
     {
         cable.SetNumberOfSegments(static_cast<int>(segments.size()));
@@ -105,9 +113,7 @@ TEST_F(CableSegmentsTest, VerticalSegmentsAreInsertedWhereHeightsChange)
                            {H, "2500.00mm", "3000.00mm", "", "Soffitto", ""},
                            {H, "300.00mm", "1000.00mm", "", "", "Legno"},
                        });
-    const auto start = MakeHeight("300.00mm");
-    const auto end = MakeHeight("300.00mm");
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "300.00mm");
 
     ExpectSegments(GetSegments(cable), {
                                            {V, "300.00mm", "2200.00mm", "Su", "Parete", "Mattone"},
@@ -124,7 +130,7 @@ TEST_F(CableSegmentsTest, VerticalSegmentsAreInsertedWhereHeightsChange)
     EXPECT_EQ(cable.GetProperty("FixationHeight"), "2500.00mm");
 
     const PropertyMap rebuilt = cable.GetPropertyMap();
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "300.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), rebuilt);
 }
 
@@ -137,17 +143,15 @@ TEST_F(CableSegmentsTest, RebuildingAgainChangesNothing)
                            {H, "2500.00mm", "3000.00mm", "", "", ""},
                            {H, "300.00mm", "1000.00mm", "", "", ""},
                        });
-    const auto start = MakeHeight("300.00mm");
-    const auto end = MakeHeight("1100.00mm");
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     const PropertyMap first = cable.GetPropertyMap();
     EXPECT_EQ(cable.GetNumberOfSegments(), 6);
     EXPECT_EQ(cable.GetProperty("Height"), "5200.00mm");
     EXPECT_EQ(cable.GetProperty("ActiveSegment"), "5");
 
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), first);
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), first);
 }
 
@@ -243,9 +247,7 @@ TEST_F(CableSegmentsTest, ACableWithoutSegmentsKeepsItsHeight)
     cable.SetProperty("NumberOfSegments", "0");
     cable.SetProperty("FixationHeight", "700.00mm");
     cable.SetProperty("ActiveSegment", "1");
-    const auto start = MakeHeight("300.00mm");
-    const auto end = MakeHeight("1100.00mm");
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), (PropertyMap{{"ActiveSegment", "1"},
                                                    {"ActiveSegmentOptions", ""},
                                                    {"FixationHeight", "700.00mm"},
@@ -264,9 +266,7 @@ TEST_F(CableSegmentsTest, ASingleSegmentAtBothEndsHeightsStaysAlone)
         CVoComponent cable;
         cable.SetProperty("FixationHeight", "700.00mm");
         SetSegments(cable, {{H, "850.00mm", pszLength, "", "", ""}});
-        const auto start = MakeHeight("850mm");
-        const auto end = MakeHeight("850.000mm");
-        cable.RebuildSegments(end.get(), start.get());
+        Rebuild(cable, "850mm", "850.000mm");
         ExpectSegments(GetSegments(cable), {{H, "850.00mm", pszLength, "", "", ""}});
         EXPECT_EQ(cable.GetProperty("Height"), "0.00mm");
         EXPECT_EQ(cable.GetProperty("ActiveSegmentOptions"), "1");
