@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libcairo2-dev libpango1.0-dev libpugixml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   xvfb xauth fonts-dejavu-core fonts-liberation2
   locales
 )

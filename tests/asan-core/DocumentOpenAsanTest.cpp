@@ -12,6 +12,7 @@
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -36,8 +37,7 @@ TEST(DocumentOpenAsanTest, EveryTruncatedProjectFileIsRefusedAndTheOpenProjectSt
     const fs::path saved = folder / "real.vop";
     window.QueueDialogAnswer(saved);
     document.OnFileSaveAs();
-    std::ifstream in(saved, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(saved);
     ASSERT_GT(bytes.size(), 100u);
 
     document.m_project.SetProperty("ProjectName", "Kept");

@@ -28,6 +28,7 @@
 #include "model/SldSymbolRules.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "support/EmptySymbols.h"
 #include "support/GoldenImage.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/RecordingPrompt.h"
@@ -180,15 +181,9 @@ protected:
     {
         CatalogTest::SetUp();
         RegisterModelClasses();
-        SymbolMap.clear();
-        SymbolRules.RemoveAll();
     }
-    void TearDown() override
-    {
-        SymbolMap.clear();
-        SymbolRules.RemoveAll();
-        CatalogTest::TearDown();
-    }
+
+    ScopedEmptySymbols m_symbols;
 
     // The library as a rebuild makes it: every symbol under its lower-case name, and the rules.
     void LoadLibrary()

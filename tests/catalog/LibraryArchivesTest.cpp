@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "support/Golden.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/RecordBytes.h"
 #include "support/RecordingPrompt.h"
@@ -36,8 +37,8 @@ const fs::path kSources = fs::path(PLANTORA_FIXTURES) / "library";
 
 std::vector<std::uint8_t> FileBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadWholeFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 void WriteFile(const fs::path& path, const std::string& text)
@@ -191,14 +192,7 @@ TEST_F(LibraryArchivesTest, EveryArchiveMatchesItsGoldenBytes)
         const std::string name = entry.path().filename().string();
         if (!name.ends_with(".vol"))
             continue;
-        const fs::path golden = goldens / name;
-        if (!fs::exists(golden)) {
-            fs::create_directories(goldens);
-            fs::copy_file(entry.path(), golden);
-            ADD_FAILURE() << "wrote the missing golden " << golden;
-            continue;
-        }
-        EXPECT_EQ(FileBytes(entry.path()), FileBytes(golden)) << name;
+        ExpectMatchesGoldenBytes(goldens / name, ReadWholeFile(entry.path()), ", archive " + name);
     }
 }
 

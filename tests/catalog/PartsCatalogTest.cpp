@@ -13,16 +13,11 @@
 #include "support/PublishedProjectMaps.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 const std::set<std::string> kDefaultFilters = {"DeviceType",    "DeviceGroup",  "Manufacturer",
                                                "NumberOfPoles", "RatedCurrent", "ResidualCurrentProtection"};
@@ -67,7 +62,7 @@ TEST_F(PartsCatalogTest, TheUsersFilesStandInForTheInstallations)
     {
         std::ofstream(UserDatabasesFolder() / "Favorites.txt", std::ios::binary) << "USR-2\r\nBRK-1\r\n";
         std::ofstream(UserDatabasesFolder() / "settings.TXT", std::ios::binary) << "Family\nWidth";
-        std::ofstream(UserDatabasesFolder() / "User.xml", std::ios::binary) << ReadBytes(Fixture("orphan-row.xml"));
+        std::ofstream(UserDatabasesFolder() / "User.xml", std::ios::binary) << ReadWholeFile(Fixture("orphan-row.xml"));
     }
     RecordingPrompt prompts;
     LoadPartsCatalog(Fixture("install/Databases"));
@@ -83,7 +78,7 @@ TEST_F(PartsCatalogTest, TheUsersFilesStandInForTheInstallations)
 TEST_F(PartsCatalogTest, SettingsAreWrittenToTheUsersFolderWithCrLfAndTheInstallationIsUntouched)
 {
     const fs::path databases = CopyInstallation();
-    const std::string favorites = ReadBytes(databases / "Favorites.txt");
+    const std::string favorites = ReadWholeFile(databases / "Favorites.txt");
     fs::permissions(databases, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
@@ -94,11 +89,11 @@ TEST_F(PartsCatalogTest, SettingsAreWrittenToTheUsersFolderWithCrLfAndTheInstall
     SavePartsCatalogSettings(databases);
     fs::permissions(databases, fs::perms::owner_write, fs::perm_options::add);
 
-    EXPECT_EQ(ReadBytes(UserDatabasesFolder() / "Favorites.txt"), "BRK-1\r\nUSR-1\r\nBRK-1\r\nUSR-2\r\n");
-    EXPECT_EQ(ReadBytes(UserDatabasesFolder() / "Settings.txt"),
+    EXPECT_EQ(ReadWholeFile(UserDatabasesFolder() / "Favorites.txt"), "BRK-1\r\nUSR-1\r\nBRK-1\r\nUSR-2\r\n");
+    EXPECT_EQ(ReadWholeFile(UserDatabasesFolder() / "Settings.txt"),
               "DeviceGroup\r\nDeviceType\r\nFamily\r\nManufacturer\r\nNumberOfPoles\r\nRatedCurrent\r\n"
               "ResidualCurrentProtection\r\n");
-    EXPECT_EQ(ReadBytes(databases / "Favorites.txt"), favorites);
+    EXPECT_EQ(ReadWholeFile(databases / "Favorites.txt"), favorites);
 
     // What was written comes back on the next start.
     LoadPartsCatalog(databases);

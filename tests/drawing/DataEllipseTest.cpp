@@ -120,12 +120,7 @@ TEST(DataEllipse, RecordIsSixtyEightBytesInFieldOrder)
         0x07, 0x00, 0x00, 0x00,                          // AuxValue 7
     });
     EXPECT_EQ(StoreRecord(ellipse), expected);
-
-    CVoDataEllipse read;
-    Archive ar{std::span<const std::uint8_t>(expected)};
-    read.Serialize(ar);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    EXPECT_EQ(StoreRecord(read), expected);
+    ExpectRecordReadsBack<CVoDataEllipse>(expected);
 }
 
 TEST(DataEllipse, RecordReadsAnyNonZeroFilledAsTrue)

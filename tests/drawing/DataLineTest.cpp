@@ -98,12 +98,7 @@ TEST(DataLine, RecordIsFortyBytesInFieldOrder)
         0x07, 0x00, 0x00, 0x00,  // AuxValue 7
     });
     EXPECT_EQ(StoreRecord(line), expected);
-
-    CVoDataLine read;
-    Archive ar{std::span<const std::uint8_t>(expected)};
-    read.Serialize(ar);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    EXPECT_EQ(StoreRecord(read), expected);
+    ExpectRecordReadsBack<CVoDataLine>(expected);
 }
 
 TEST(DataLine, WritesItsElementWithChildrenInOrder)

@@ -279,11 +279,7 @@ TEST(DataMetaFileTest, XmlReaderTakesFourRectangleValuesAndSafeNamesOnly)
         int dataId = 0;
         std::vector<std::string> messages = {};
     };
-    struct Case {
-        const char* xml;
-        Expected expected;
-    };
-    const Case cases[] = {
+    const XmlReadCase<Expected> cases[] = {
         {"<Metafile><Rectangle>1,2,5,4</Rectangle></Metafile>", {.rect = "(1000,2000)-(5000,4000)"}},
         {"<Metafile><Rectangle>1,2,3</Rectangle></Metafile>", {}},
         {"<Metafile><Rectangle>1,2,3,4,5</Rectangle></Metafile>", {.rect = "(1000,2000)-(3000,4000)"}},
@@ -297,7 +293,7 @@ TEST(DataMetaFileTest, XmlReaderTakesFourRectangleValuesAndSafeNamesOnly)
         {"<Metafile><Color>1,2,3</Color><DataID>1200</DataID></Metafile>",
          {.dataId = 1200, .messages = {"Unknown Tag Color"}}},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         RecordingPrompt prompts;
         auto metaFile = MakeMetaFile(CRect(7, 7, 8, 8), "Old.emf");
         ASSERT_TRUE(ReadXmlText(*metaFile, c.xml)) << c.xml;

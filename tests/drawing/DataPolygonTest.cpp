@@ -85,11 +85,7 @@ TEST(DataPolygonTest, AreaInSquareMetresWhateverTheWinding)
 
 TEST(DataPolygonTest, BoundsSpanTheVerticesOnly)
 {
-    struct Case {
-        std::vector<CPoint> vertices;
-        const char* bounds;
-    };
-    const Case cases[] = {
+    const BoundsCase cases[] = {
         // An empty polygon must not swallow the collection it belongs to.
         {{}, "(0,0)-(0,0)"},
         // Wholly at negative coordinates: the box does not reach out to the origin.
@@ -98,8 +94,8 @@ TEST(DataPolygonTest, BoundsSpanTheVerticesOnly)
         {{{-3, 4}}, "(-3,4)-(-3,4)"},
         {{{-10, 20}, {30, -40}, {0, 0}}, "(-10,-40)-(30,20)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RectText(MakePolygon(c.vertices)->GetBoundingRect()), c.bounds) << PointsText(c.vertices);
+    for (const BoundsCase& c : cases)
+        EXPECT_EQ(RectText(MakePolygon(c.points)->GetBoundingRect()), c.bounds) << PointsText(c.points);
 }
 
 TEST(DataPolygonTest, TransformsApplyToEveryVertex)
@@ -356,11 +352,7 @@ TEST(DataPolygonTest, XmlReaderKeepsDefaultsForMissingElements)
         int dataId = 0;
         std::vector<std::string> messages = {};
     };
-    struct Case {
-        const char* xml;
-        Expected expected;
-    };
-    const Case cases[] = {
+    const XmlReadCase<Expected> cases[] = {
         {"<Polygon><Point>1,2</Point><Point>3,4</Point><Point>5,6</Point></Polygon>",
          {.vertices = "(1000,2000) (3000,4000) (5000,6000)"}},
         {"<Polygon><Filled>OFF</Filled></Polygon>", {.filled = false}},
@@ -381,7 +373,7 @@ TEST(DataPolygonTest, XmlReaderKeepsDefaultsForMissingElements)
         {"<Polygon><Color>10,20,30</Color><BrushColor>200,100,50</BrushColor><DataID>1500</DataID></Polygon>",
          {.color = RGB(10, 20, 30), .brushColor = RGB(200, 100, 50), .dataId = 1500}},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         RecordingPrompt prompts;
         CVoDataPolygon polygon;
         ASSERT_TRUE(ReadXmlText(polygon, c.xml)) << c.xml;

@@ -149,18 +149,14 @@ TEST(DataPolylineTest, EndPointsReadAndMove)
 
 TEST(DataPolylineTest, BoundsSpanThePointsOnly)
 {
-    struct Case {
-        std::vector<CPoint> points;
-        const char* bounds;
-    };
-    const Case cases[] = {
+    const BoundsCase cases[] = {
         {{}, "(0,0)-(0,0)"},
         {{{-5000, -5000}, {-1000, -3000}}, "(-5000,-5000)-(-1000,-3000)"},
         {{{2000, 3000}, {7000, 1000}}, "(2000,1000)-(7000,3000)"},
         {kArch, "(0,0)-(6000,6000)"},
     };
     for (const Kind& kind : kKinds)
-        for (const Case& c : cases)
+        for (const BoundsCase& c : cases)
             EXPECT_EQ(RectText(kind.make(c.points)->GetBoundingRect()), c.bounds) << kind.name << PointsText(c.points);
 }
 
@@ -333,11 +329,7 @@ TEST(DataPolylineTest, XmlReaderKnowsPointsAndPenOnly)
         int dataId = 0;
         std::vector<std::string> messages = {};
     };
-    struct Case {
-        const char* xml;
-        Expected expected;
-    };
-    const Case cases[] = {
+    const XmlReadCase<Expected> cases[] = {
         {"<C><Point>1,2</Point><Point>-3.5,4</Point></C>", {.points = "(1000,2000) (-3500,4000)"}},
         {"<C><Style>9</Style></C>", {.style = 6}},
         {"<C><Style>-1</Style></C>", {.style = 0}},
@@ -349,7 +341,7 @@ TEST(DataPolylineTest, XmlReaderKnowsPointsAndPenOnly)
          {.points = "(1000,1000)", .messages = {"Unknown Tag Filled", "Unknown Tag BrushColor"}}},
     };
     for (const Kind& kind : kKinds) {
-        for (const Case& c : cases) {
+        for (const auto& c : cases) {
             RecordingPrompt prompts;
             auto chain = kind.make({});
             ASSERT_TRUE(ReadXmlText(*chain, c.xml)) << c.xml;

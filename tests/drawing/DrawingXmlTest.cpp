@@ -14,11 +14,11 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataMetaFile.h"
 #include "drawing/DataPolygon.h"
-#include "drawing/DataPolyline.h"
-#include "drawing/DataSpline.h"
 #include "drawing/DataText.h"
 #include "drawing/XmlHelpers.h"
+#include "support/ContactorSymbol.h"
 #include "support/RecordingPrompt.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ fs::path OutputFolder()
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "drawing-xml";
     fs::create_directories(folder);
     return folder;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteFile(const fs::path& path, const std::string& text)
@@ -340,53 +334,19 @@ TEST(DrawingXmlTest, SaveXmlWritesTheDeclarationTheRootAndEveryMember)
         "\t\t<Layer>0</Layer>\n"
         "\t</Text>\n"
         "</DataCollection>\n";
-    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(ReadWholeFile(path), expected);
 }
 
-// A symbol as the library holds them: a frame, contacts, a coil, terminals and a name text.
+// The library's contactor with a coloured arrow and name, so that colours travel through the
+// file too.
 std::unique_ptr<CVoDataCollection> MakeRealisticSymbol()
 {
-    auto symbol = std::make_unique<CVoDataCollection>();
-    auto frame = CVoDataPolygon::CreateRectangle(-5000, -7500, 5000, 7500, false, 0, 0, 0);
-    frame->SetDataID(DATAID_SYMBOL_FRAME);
-    symbol->AddData(std::move(frame));
-    for (int i = 0; i < 6; ++i) {
-        const int x = -3750 + i * 1500;
-        symbol->AddData(MakeLine(x, 7500, x, 5000));
-        symbol->AddData(MakeLine(x, -5000, x, -7500));
-        auto contact = std::make_unique<CVoDataPolyline>();
-        contact->AddPoint(x, 5000);
-        contact->AddPoint(x + 1250, 2500);
-        contact->AddPoint(x + 1250, 2250);
-        symbol->AddData(std::move(contact));
-    }
-    symbol->AddData(CVoDataPolygon::CreateRectangle(-2500, -2500, 2500, 0, true, 0, RGB(255, 255, 255), 350));
-    auto terminal = std::make_unique<CVoDataEllipse>();
-    terminal->m_ptReference = CPoint(0, -5000);
-    terminal->m_nRadiusX = 500;
-    terminal->m_nRadiusY = 500;
-    terminal->SetFilled(true);
-    symbol->AddData(std::move(terminal));
-    auto arc = std::make_unique<CVoDataEllipse>();
-    arc->m_ptReference = CPoint(2500, 1250);
-    arc->m_nRadiusX = 1250;
-    arc->m_nRadiusY = 750;
-    arc->m_dStartAngle = 90.0;
-    arc->m_dEndAngle = 270.0;
-    symbol->AddData(std::move(arc));
-    auto spring = std::make_unique<CVoDataSpline>();
-    for (int i = 0; i < 7; ++i)
-        spring->AddPoint(-4500 + i * 750, (i % 2) ? 1000 : 0);
-    symbol->AddData(std::move(spring));
-    auto pen = std::make_unique<CVoDataPolygon>();
-    pen->SetVertices({CPoint(-250, 3000), CPoint(250, 3000), CPoint(0, 3750)});
-    pen->SetPenColor(RGB(0, 0, 255));
-    pen->SetBrushColor(RGB(0, 0, 255));
-    symbol->AddData(std::move(pen));
-    auto name = CVoDataText::CreateText("-KM1", 5750, 0, 2500, HALIGN_LEFT, VALIGN_MIDDLE);
-    name->SetFormula("[DeviceName]");
-    name->SetPenColor(RGB(0, 0, 128));
-    symbol->AddData(std::move(name));
+    auto symbol = MakeContactorSymbol();
+    const auto& data = symbol->GetData();
+    CVoData& arrow = *data[data.size() - 2];
+    arrow.SetPenColor(RGB(0, 0, 255));
+    arrow.SetBrushColor(RGB(0, 0, 255));
+    data.back()->SetPenColor(RGB(0, 0, 128));
     return symbol;
 }
 
@@ -412,7 +372,7 @@ TEST(DrawingXmlTest, SavedDrawingLoadsBackInOrderAndSavesToTheSameBytes)
     EXPECT_EQ(text->GetPenColor(), RGB(0, 0, 128));
 
     loaded.SaveXml(second);
-    EXPECT_EQ(ReadFile(second), ReadFile(first));
+    EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
 }
 
 TEST(DrawingXmlTest, SaveXmlReplacesTheFileAndAFailedSaveThrows)
@@ -421,7 +381,7 @@ TEST(DrawingXmlTest, SaveXmlReplacesTheFileAndAFailedSaveThrows)
     WriteFile(path, "old content that is much longer than what replaces it ...........................");
     CVoDataCollection empty;
     empty.SaveXml(path);
-    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DataCollection />\n");
+    EXPECT_EQ(ReadWholeFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DataCollection />\n");
 
     CVoDataCollection collection;
     collection.AddData(MakeLine(0, 0, 1, 1));

@@ -20,6 +20,9 @@
 #include "drawing/DrawingClasses.h"
 #include "platform/Archive.h"
 #include "platform/Xml.h"
+#include "support/Golden.h"
+#include "support/ObjectRecord.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -98,21 +101,6 @@ void FillPage(CVoPaper& sheet)
     Add(sheet, DATAID_CROSS_REFERENCE, KIND_NONE, -1).AddData(Line(9, 9, 19, 19, 0, 100));
 }
 
-Bytes Record(CVoPaper& sheet)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ar.WriteObject(&sheet);
-    ar.Close();
-    return bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 fs::path OutputPath(const std::string& name)
 {
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "drawing";
@@ -166,15 +154,21 @@ std::vector<Written> ReadBack(const fs::path& path)
 class PageExportTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterDrawingClasses(); }
+
+    // The filled page exported into the output file of the name, and what it holds.
+    static std::vector<Written> Export(const std::string& name, bool bDimmed)
+    {
+        CVoPaper sheet;
+        FillPage(sheet);
+        const fs::path path = OutputPath(name);
+        sheet.WriteXml(path, bDimmed);
+        return ReadBack(path);
+    }
 };
 
 TEST_F(PageExportTest, EveryVisibleObjectIsACollectionWithThePenAndLayerOfItsKind)
 {
-    CVoPaper sheet;
-    FillPage(sheet);
-    const fs::path path = OutputPath("page-export-kinds.xml");
-    sheet.WriteXml(path, false);
-    const std::vector<Written> written = ReadBack(path);
+    const std::vector<Written> written = Export("page-export-kinds.xml", false);
 
     struct Expected {
         const char* dataID;
@@ -214,11 +208,7 @@ TEST_F(PageExportTest, EveryVisibleObjectIsACollectionWithThePenAndLayerOfItsKin
 
 TEST_F(PageExportTest, DimmingGreysTheBackgroundButLeavesWhiteAndOtherObjects)
 {
-    CVoPaper sheet;
-    FillPage(sheet);
-    const fs::path path = OutputPath("page-export-dimmed.xml");
-    sheet.WriteXml(path, true);
-    const std::vector<Written> written = ReadBack(path);
+    const std::vector<Written> written = Export("page-export-dimmed.xml", true);
     ASSERT_EQ(written.size(), 10u);
     EXPECT_EQ(written[2].colors, (std::set<std::string>{"196,196,196", "255,255,255"}));
     EXPECT_EQ(written[2].widths, std::set<std::string>{"0.000000"});
@@ -233,34 +223,25 @@ TEST_F(PageExportTest, ExportMatchesItsGoldenDocument)
     FillPage(sheet);
     const fs::path path = OutputPath("page-export.xml");
     sheet.WriteXml(path, true);
-    const std::string actual = ReadFile(path);
+    const std::string actual = ReadWholeFile(path);
     ASSERT_FALSE(actual.empty());
     EXPECT_EQ(actual.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << actual.substr(0, 60);
 
-    const fs::path golden = fs::path(PLANTORA_FIXTURES) / "pages" / "page-export.xml";
-    const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-    const bool bForced = update != nullptr && std::string(update) == "1";
-    if (bForced || !fs::exists(golden)) {
-        fs::create_directories(golden.parent_path());
-        fs::copy_file(path, golden, fs::copy_options::overwrite_existing);
-        if (bForced)
-            GTEST_SKIP() << "golden rewritten: " << golden;
-        FAIL() << "golden was missing and has been written: " << golden << " - look at it and commit it";
-    }
-    EXPECT_EQ(actual, ReadFile(golden)) << "actual in " << path;
+    ExpectMatchesGoldenBytes(fs::path(PLANTORA_FIXTURES) / "pages" / "page-export.xml", actual,
+                             ", actual in " + path.string());
 }
 
 TEST_F(PageExportTest, TheSheetIsUnchangedAndWritingAgainGivesTheSameDocument)
 {
     CVoPaper sheet;
     FillPage(sheet);
-    const Bytes before = Record(sheet);
+    const Bytes before = StoreObjectRecord(sheet);
     const fs::path first = OutputPath("page-export-first.xml");
     const fs::path second = OutputPath("page-export-second.xml");
     sheet.WriteXml(first, true);
     sheet.WriteXml(second, true);
-    EXPECT_EQ(Record(sheet), before);
-    EXPECT_EQ(ReadFile(first), ReadFile(second));
+    EXPECT_EQ(StoreObjectRecord(sheet), before);
+    EXPECT_EQ(ReadWholeFile(first), ReadWholeFile(second));
     EXPECT_EQ(sheet.GetData()[0]->GetPenWidth(), 700);
     EXPECT_EQ(sheet.GetData()[0]->GetLayer(), 9);
 }
@@ -281,11 +262,11 @@ TEST_F(PageExportTest, AnUnwritablePathRaisesAndWritesNothing)
 {
     CVoPaper sheet;
     FillPage(sheet);
-    const Bytes before = Record(sheet);
+    const Bytes before = StoreObjectRecord(sheet);
     const fs::path missing = OutputPath("no-such-folder") / "inner" / "page.xml";
     EXPECT_THROW(sheet.WriteXml(missing, false), XmlException);
     EXPECT_FALSE(fs::exists(missing));
-    EXPECT_EQ(Record(sheet), before);
+    EXPECT_EQ(StoreObjectRecord(sheet), before);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/Text.h"
 #include "support/DrawnCalls.h"
 #include "support/GoldenImage.h"
+#include "support/ObjectRecord.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedOverride.h"
 
@@ -58,15 +59,6 @@ std::unique_ptr<CVoDataCollection> MakeObject(int nDataID, ObjectKind nKind, int
     if (pMember)
         object->AddData(std::move(pMember));
     return object;
-}
-
-Bytes StoreDirect(CVoPaper& sheet)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    sheet.Serialize(ar);
-    ar.Close();
-    return bytes;
 }
 
 // The sheet's fields follow the collection part: seven 32-bit fields and an empty member list.
@@ -117,7 +109,7 @@ TEST_F(PaperTest, RecordFollowsTheCollectionRecordFieldByField)
     ASSERT_TRUE(sheet.SetSnapSize(1500));
     sheet.SetGridOn(true);
 
-    const Bytes bytes = StoreDirect(sheet);
+    const Bytes bytes = StoreRecord(sheet);
     constexpr std::size_t kAt = kFieldsAt;
     ASSERT_EQ(bytes.size(), kAt + 4 + 8 + 8 + 8 + 4 + 8 + 4 + 8 + 4 + 2 + 2 + 1 + 6 + 1 + 8);
     EXPECT_EQ(ReadAt<std::int32_t>(bytes, kAt), 0x01020304);
@@ -217,7 +209,7 @@ TEST_F(PaperTest, ADamagedRecordLeavesTheSheetAsItWas)
     source.AddObject(MakeObject(DATAID_SYMBOL_INSTANCE, KIND_NONE, 5, MakeLine(1, 1, 2, 2)));
     source.SetProperty("PageLabelID", "A");
     source.SetComponentID(9);
-    const Bytes bytes = StoreDirect(source);
+    const Bytes bytes = StoreRecord(source);
 
     for (std::size_t cut : {std::size_t{20}, std::size_t{60}, bytes.size() / 2, bytes.size() - 1}) {
         Bytes truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -419,7 +411,7 @@ TEST_F(PaperTest, RecordValuesTheSettersRefuseAreRefused)
 {
     CVoPaper source;
     source.SetGridOn(true);
-    const Bytes bytes = StoreDirect(source);
+    const Bytes bytes = StoreRecord(source);
     const struct {
         const char* name;
         std::size_t offset;
@@ -456,7 +448,7 @@ TEST_F(PaperTest, RecordValuesTheSettersRefuseAreRefused)
 TEST_F(PaperTest, RecordGridFactorAndZoomAreBroughtWithinBounds)
 {
     CVoPaper source;
-    const Bytes bytes = StoreDirect(source);
+    const Bytes bytes = StoreRecord(source);
     for (const auto& [nFactor, nExpected] : {std::pair{0, 1}, {101, 1}, {-3, 1}, {5, 5}, {100, 100}}) {
         Bytes changed = WithField(bytes, 40, std::int32_t{nFactor});
         CVoPaper sheet;

@@ -20,6 +20,7 @@
 #include "support/GoldenImage.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -153,8 +154,7 @@ TEST_F(SymbolRenderTest, TheSameSymbolWritesAPdfPage)
         symbol.Draw(*dc);
         ASSERT_TRUE(dc->Finish());
     }
-    std::ifstream in(pdf, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(pdf);
     ASSERT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);

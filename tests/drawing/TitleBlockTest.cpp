@@ -22,8 +22,10 @@
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "support/EmfWriter.h"
+#include "support/Golden.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -36,14 +38,6 @@ constexpr int H = 338 * kMm;
 constexpr std::size_t kOuterFrameLines = 4;
 
 const fs::path kFixtures = fs::path(PLANTORA_FIXTURES) / "titleblocks";
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<const CVoDataLine*> LinesOf(const CVoDataCollection& collection)
 {
@@ -111,7 +105,7 @@ protected:
     {
         const fs::path path = m_output / (name + ".xml");
         collection.SaveXml(path);
-        return ReadText(path);
+        return ReadWholeFile(path);
     }
 
     // The first primitive of the strip, which follows the outer frame in a plain title block.
@@ -142,13 +136,8 @@ TEST_F(TitleBlockTest, DefaultStripMatchesTheGoldenDrawing)
     const CVoDataCollection* pBlock = BuildTitleBlock(TITLEBLOCK_PLAIN, "", 1.0f, 8);
     ASSERT_NE(pBlock, nullptr);
     const std::string actual = SavedXml(*pBlock, "plain-default-strip");
-    const fs::path golden = kFixtures / "plain-default-strip.xml";
-    const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-    if ((update != nullptr && std::string(update) == "1") || !fs::exists(golden)) {
-        fs::copy_file(m_output / "plain-default-strip.xml", golden, fs::copy_options::overwrite_existing);
-        FAIL() << "golden written: " << golden << " - look at it and commit it";
-    }
-    EXPECT_EQ(actual, ReadText(golden)) << "actual drawing in " << (m_output / "plain-default-strip.xml");
+    ExpectMatchesGoldenBytes(kFixtures / "plain-default-strip.xml", actual,
+                             ", actual drawing in " + (m_output / "plain-default-strip.xml").string());
 }
 
 TEST_F(TitleBlockTest, BuiltBlockIsATitleBlockCentredAboveTheStrip)

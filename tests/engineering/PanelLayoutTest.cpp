@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engineering/CabinetLayoutFixture.h"
 #include "model/Component.h"
 #include "model/Panel.h"
-#include "support/CabinetLayoutFixture.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "support/ExpectProperties.h"
 #include "support/PanelOfKinds.h"
 #include "support/ProjectFixture.h"
 #include "support/ScopedResString.h"
@@ -65,12 +66,12 @@ TEST_F(PanelOutputsTest, AnOutputTakesTheSumsOfWhatItFeeds)
     CVoComponent& output = Output(w1);
     EXPECT_EQ(output.GetNumberOfConnections(), 5);
     EXPECT_DOUBLE_EQ(output.GetPower(), 310.0);
-    EXPECT_EQ(output.GetProperty("NumberOfSocketOutlets"), "2");
-    EXPECT_EQ(output.GetProperty("NumberOfLuminaires"), "1");
-    EXPECT_EQ(output.GetProperty("CableType"), "FG16OR16");
-    EXPECT_EQ(output.GetProperty("CableCode"), "C3");
-    EXPECT_EQ(output.GetProperty("NumberOfCores"), "3");
-    EXPECT_EQ(output.GetProperty("SizeOfCores"), "2.5mm");
+    ExpectProperties(output, {{"NumberOfSocketOutlets", "2"},
+                              {"NumberOfLuminaires", "1"},
+                              {"CableType", "FG16OR16"},
+                              {"CableCode", "C3"},
+                              {"NumberOfCores", "3"},
+                              {"SizeOfCores", "2.5mm"}});
     // The transparent cable adds no length.
     EXPECT_EQ(output.GetProperty("CableLength"), FormatLengthMm(5300 * UnitsPerMm));
     EXPECT_EQ(output.GetProperty("PanelName"), "-F1");

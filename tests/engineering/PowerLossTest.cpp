@@ -11,6 +11,7 @@
 #include "model/Panel.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
+#include "support/ExpectProperties.h"
 #include "support/PanelFixture.h"
 #include "support/ScopedResString.h"
 
@@ -151,11 +152,11 @@ TEST_F(PowerLossTest, ASmallPanelGetsItsLoadsLossesAndCables)
     EXPECT_EQ(internal->GetSourceID(), 1);
     EXPECT_EQ(internal->GetDestinationID(), 2);
 
-    EXPECT_EQ(panel.GetProperty("PowerLossWires"), "2.13");
-    EXPECT_EQ(panel.GetProperty("PowerLossTotal"), "6.93W");
-    EXPECT_EQ(panel.GetProperty("PowerLossRated"), "60.00W");
-    EXPECT_EQ(panel.GetProperty("PowerLossAvailable"), "53.07W");
-    EXPECT_EQ(panel.GetProperty("PowerLossStatus"), "OK");
+    ExpectProperties(panel, {{"PowerLossWires", "2.13"},
+                             {"PowerLossTotal", "6.93W"},
+                             {"PowerLossRated", "60.00W"},
+                             {"PowerLossAvailable", "53.07W"},
+                             {"PowerLossStatus", "OK"}});
 
     EXPECT_EQ(panel.GetComponent(1)->GetProperty("Mounted"), "A1");
     EXPECT_EQ(panel.GetComponent(3)->GetProperty("OutputComponent"), "Q2");

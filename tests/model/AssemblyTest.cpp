@@ -24,6 +24,8 @@
 #include "model/SldSymbolRules.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
+#include "support/EmptySymbols.h"
+#include "support/PublishedProjectMaps.h"
 #include "support/ScopedOverride.h"
 #include "support/ScopedResString.h"
 
@@ -88,28 +90,13 @@ private:
 // symbol cache and rules empty again afterwards.
 class AssemblyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterModelClasses();
-        SymbolMap.clear();
-        SymbolRules.RemoveAll();
-    }
+    void SetUp() override { RegisterModelClasses(); }
 
-    void TearDown() override
-    {
-        SymbolMap.clear();
-        SymbolRules.RemoveAll();
-    }
+    ScopedEmptySymbols m_symbols;
 
     CVoEquipment& AddRecord(const std::string& strPartnumber, Properties properties)
     {
-        auto pRecord = std::make_unique<CVoEquipment>();
-        pRecord->SetPartnumber(strPartnumber);
-        for (const auto& [key, value] : properties)
-            pRecord->SetProperty(key, value);
-        CVoEquipment& record = *pRecord;
-        m_mapRecords[strPartnumber] = std::move(pRecord);
-        return record;
+        return PutPartRecord(m_mapRecords, strPartnumber, properties);
     }
 
     // The breaker, pole and auxiliary-contact symbols and the rules that choose them.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Component.h"
+#include "support/ExpectProperties.h"
 #include "support/PublishedProjectMaps.h"
 
 namespace {
@@ -30,6 +31,14 @@ protected:
         auto object = std::make_unique<CVoComponent>();
         object->SetProperty("FixationHeight", pszHeight);
         return object;
+    }
+
+    // Rebuilds the segments between the fixation heights of the objects at its start and end.
+    static void Rebuild(CVoComponent& cable, const char* pszStart, const char* pszEnd)
+    {
+        const auto start = MakeHeight(pszStart);
+        const auto end = MakeHeight(pszEnd);
+        cable.RebuildSegments(end.get(), start.get());
     }
 
     static void SetSegments(CVoComponent& cable, const std::vector<Segment>& segments)
@@ -104,9 +113,7 @@ TEST_F(CableSegmentsTest, VerticalSegmentsAreInsertedWhereHeightsChange)
                            {H, "2500.00mm", "3000.00mm", "", "Soffitto", ""},
                            {H, "300.00mm", "1000.00mm", "", "", "Legno"},
                        });
-    const auto start = MakeHeight("300.00mm");
-    const auto end = MakeHeight("300.00mm");
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "300.00mm");
 
     ExpectSegments(GetSegments(cable), {
                                            {V, "300.00mm", "2200.00mm", "Su", "Parete", "Mattone"},
@@ -115,16 +122,15 @@ TEST_F(CableSegmentsTest, VerticalSegmentsAreInsertedWhereHeightsChange)
                                            {V, "2500.00mm", "2200.00mm", "Su", "Parete", "Mattone"},
                                            {H, "300.00mm", "1000.00mm", "Su", "Parete", "Legno"},
                                        });
-    EXPECT_EQ(cable.GetProperty("NumberOfSegments"), "5");
-    EXPECT_EQ(cable.GetProperty("ActiveSegmentOptions"), "1;2;3;4;5");
-    EXPECT_EQ(cable.GetProperty("Height"), "4400.00mm");
+    ExpectProperties(cable,
+                     {{"NumberOfSegments", "5"}, {"ActiveSegmentOptions", "1;2;3;4;5"}, {"Height", "4400.00mm"}});
     // The active segment moved with its segment.
     EXPECT_EQ(cable.GetProperty("ActiveSegment"), "2");
     // The height of the longest horizontal segment.
     EXPECT_EQ(cable.GetProperty("FixationHeight"), "2500.00mm");
 
     const PropertyMap rebuilt = cable.GetPropertyMap();
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "300.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), rebuilt);
 }
 
@@ -137,17 +143,15 @@ TEST_F(CableSegmentsTest, RebuildingAgainChangesNothing)
                            {H, "2500.00mm", "3000.00mm", "", "", ""},
                            {H, "300.00mm", "1000.00mm", "", "", ""},
                        });
-    const auto start = MakeHeight("300.00mm");
-    const auto end = MakeHeight("1100.00mm");
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     const PropertyMap first = cable.GetPropertyMap();
     EXPECT_EQ(cable.GetNumberOfSegments(), 6);
     EXPECT_EQ(cable.GetProperty("Height"), "5200.00mm");
     EXPECT_EQ(cable.GetProperty("ActiveSegment"), "5");
 
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), first);
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), first);
 }
 
@@ -243,9 +247,7 @@ TEST_F(CableSegmentsTest, ACableWithoutSegmentsKeepsItsHeight)
     cable.SetProperty("NumberOfSegments", "0");
     cable.SetProperty("FixationHeight", "700.00mm");
     cable.SetProperty("ActiveSegment", "1");
-    const auto start = MakeHeight("300.00mm");
-    const auto end = MakeHeight("1100.00mm");
-    cable.RebuildSegments(end.get(), start.get());
+    Rebuild(cable, "300.00mm", "1100.00mm");
     EXPECT_EQ(cable.GetPropertyMap(), (PropertyMap{{"ActiveSegment", "1"},
                                                    {"ActiveSegmentOptions", ""},
                                                    {"FixationHeight", "700.00mm"},
@@ -264,9 +266,7 @@ TEST_F(CableSegmentsTest, ASingleSegmentAtBothEndsHeightsStaysAlone)
         CVoComponent cable;
         cable.SetProperty("FixationHeight", "700.00mm");
         SetSegments(cable, {{H, "850.00mm", pszLength, "", "", ""}});
-        const auto start = MakeHeight("850mm");
-        const auto end = MakeHeight("850.000mm");
-        cable.RebuildSegments(end.get(), start.get());
+        Rebuild(cable, "850mm", "850.000mm");
         ExpectSegments(GetSegments(cable), {{H, "850.00mm", pszLength, "", "", ""}});
         EXPECT_EQ(cable.GetProperty("Height"), "0.00mm");
         EXPECT_EQ(cable.GetProperty("ActiveSegmentOptions"), "1");

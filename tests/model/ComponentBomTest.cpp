@@ -6,7 +6,7 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
-#include "support/GoldenText.h"
+#include "support/Golden.h"
 #include "support/ProjectFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "model/PropertyRows.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
-#include "support/GoldenText.h"
+#include "support/Golden.h"
 #include "support/InstallationFixture.h"
 #include "support/PropertyListDump.h"
 

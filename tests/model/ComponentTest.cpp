@@ -17,6 +17,7 @@
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedResString.h"
@@ -48,23 +49,6 @@ protected:
 Bytes ComponentRecord(std::uint16_t nSchema, std::int32_t nAssemblyID, const Entries& entries)
 {
     return TestBytes::RecordBytes().NewClass("CVoComponent", nSchema).Int32(nAssemblyID).Map(entries).bytes();
-}
-
-std::unique_ptr<CVoComponent> ReadComponent(const Bytes& bytes)
-{
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    auto component = ar.ReadObject<CVoComponent>();
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    return component;
-}
-
-Bytes WriteComponent(CVoComponent& component)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ar.WriteObject(&component);
-    ar.Close();
-    return bytes;
 }
 
 }  // namespace
@@ -470,7 +454,7 @@ TEST_F(ComponentTest, RecordIsTheAssemblyIDAndTheOverridesInSchemaTwo)
     component.SetProperty("Comment", "");
     component.SetVisible(false);
 
-    const Bytes bytes = WriteComponent(component);
+    const Bytes bytes = StoreObjectRecord(component);
     const Bytes expected =
         ComponentRecord(2, 0x01020304, {{"Comment", ""}, {"DeviceName", "Q1"}, {"PositionOfTags", "2"}});
     EXPECT_EQ(bytes, expected);
@@ -478,7 +462,7 @@ TEST_F(ComponentTest, RecordIsTheAssemblyIDAndTheOverridesInSchemaTwo)
     EXPECT_EQ(bytes[21], 0x01);
     EXPECT_TRUE(component.IsVisible());
 
-    const std::unique_ptr<CVoComponent> pRead = ReadComponent(bytes);
+    const std::unique_ptr<CVoComponent> pRead = LoadObjectRecord<CVoComponent>(bytes);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->GetAssemblyID(), 0x01020304);
     EXPECT_EQ(pRead->GetPropertyMap(), component.GetPropertyMap());
@@ -489,9 +473,9 @@ TEST_F(ComponentTest, NegativeAssemblyIDsAndEmptyMapsRoundTrip)
 {
     CVoComponent component;
     component.SetAssemblyID(-1);
-    const Bytes bytes = WriteComponent(component);
+    const Bytes bytes = StoreObjectRecord(component);
     EXPECT_EQ(bytes, ComponentRecord(2, -1, {}));
-    const std::unique_ptr<CVoComponent> pRead = ReadComponent(bytes);
+    const std::unique_ptr<CVoComponent> pRead = LoadObjectRecord<CVoComponent>(bytes);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->GetAssemblyID(), -1);
     EXPECT_TRUE(pRead->GetPropertyMap().empty());
@@ -504,7 +488,7 @@ TEST_F(ComponentTest, SchemaOneRecordsReadTheTagPositionTextAsItsIndex)
     };
     for (const auto& [pszText, pszExpected] : cases) {
         const std::unique_ptr<CVoComponent> pRead =
-            ReadComponent(ComponentRecord(1, 7, {{"DeviceName", "E3"}, {"PositionOfTags", pszText}}));
+            LoadObjectRecord<CVoComponent>(ComponentRecord(1, 7, {{"DeviceName", "E3"}, {"PositionOfTags", pszText}}));
         ASSERT_NE(pRead, nullptr);
         EXPECT_EQ(pRead->GetProperty("PositionOfTags"), pszExpected) << pszText;
         EXPECT_EQ(pRead->GetDeviceName(), "E3");
@@ -514,17 +498,19 @@ TEST_F(ComponentTest, SchemaOneRecordsReadTheTagPositionTextAsItsIndex)
     // The old text may come from the assembly; the index is then the component's own.
     maps.AddPart("T-1", {{"PositionOfTags", "Cima"}});
     maps.AddAssembly(7, "T-1");
-    const std::unique_ptr<CVoComponent> pInherited = ReadComponent(ComponentRecord(1, 7, {}));
+    const std::unique_ptr<CVoComponent> pInherited = LoadObjectRecord<CVoComponent>(ComponentRecord(1, 7, {}));
     EXPECT_EQ(pInherited->GetProperty("PositionOfTags"), "2");
     EXPECT_TRUE(pInherited->HasOwnProperty("PositionOfTags"));
 
     // Schema 2 holds the index already and is read as it is.
-    const std::unique_ptr<CVoComponent> pCurrent = ReadComponent(ComponentRecord(2, 7, {{"PositionOfTags", "Destra"}}));
+    const std::unique_ptr<CVoComponent> pCurrent =
+        LoadObjectRecord<CVoComponent>(ComponentRecord(2, 7, {{"PositionOfTags", "Destra"}}));
     EXPECT_EQ(pCurrent->GetProperty("PositionOfTags"), "Destra");
 
     // Written again, the converted record is one of schema 2.
-    std::unique_ptr<CVoComponent> pOld = ReadComponent(ComponentRecord(1, 3, {{"PositionOfTags", "Destra"}}));
-    EXPECT_EQ(WriteComponent(*pOld), ComponentRecord(2, 3, {{"PositionOfTags", "1"}}));
+    std::unique_ptr<CVoComponent> pOld =
+        LoadObjectRecord<CVoComponent>(ComponentRecord(1, 3, {{"PositionOfTags", "Destra"}}));
+    EXPECT_EQ(StoreObjectRecord(*pOld), ComponentRecord(2, 3, {{"PositionOfTags", "1"}}));
 }
 
 TEST_F(ComponentTest, TruncatedRecordFailsAndLeavesTheComponentAsItWas)

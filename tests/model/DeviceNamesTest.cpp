@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/Component.h"
@@ -207,51 +209,52 @@ TEST_F(DeviceNamesTest, CollectingOnlyRaisesTheEntry)
     EXPECT_EQ(NextDeviceNumbers["q"], 9);
 }
 
-TEST_F(DeviceNamesTest, IncrementalRunContinuesAfterTheHighestNumberInUse)
+// One annotation run over devices given as prefix, name and whether they are nameable, and the
+// names the run leaves them, in ID order from 1.
+struct AnnotationRunCase {
+    const char* name;
+    bool incremental;
+    bool functionLocation;
+    std::vector<std::tuple<const char*, const char*, bool>> devices;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const AnnotationRunCase& runCase, std::ostream* os) { *os << runCase.name; }
+
+const AnnotationRunCase kAnnotationRuns[] = {
+    {"IncrementalRunContinuesAfterTheHighestNumberInUse",
+     true,
+     false,
+     {{"Q", "Q1", true}, {"Q", "Q7", true}, {"Q", "Q?", true}, {"K", "", true}, {"Q", "K1", true}},
+     {"Q1", "Q7", "Q8", "K1", "K1"}},
+    {"FullRunRenumbersEveryNameFromOneInTreeOrder",
+     false,
+     true,
+     {{"Q", "Q7", true}, {"Q", "Q?", true}, {"", "N4", true}, {"", "", true}, {"R", "R5", false}},
+     {"-Q1", "-Q2", "-N1", "-N2", "R1"}},
+    // New devices in function/location mode must not take numbers the dashed names already have.
+    {"IncrementalRunInFunctionLocationModeCountsDashedNames",
+     true,
+     true,
+     {{"Q", "-Q4", true}, {"Q", "-Q?", true}, {"Q", "", true}, {"", "-N2", true}, {"", "-?", true}},
+     {"-Q4", "-Q5", "-Q6", "-N2", "-N3"}},
+};
+
+class DeviceNamesRunTest : public DeviceNamesTest, public testing::WithParamInterface<AnnotationRunCase> {};
+
+TEST_P(DeviceNamesRunTest, EveryDeviceEndsWithItsExpectedName)
 {
-    Device(1, "Q", "Q1");
-    Device(2, "Q", "Q7");
-    Device(3, "Q", "Q?");
-    Device(4, "K", "");
-    Device(5, "Q", "K1");
-    Annotate(true, false);
-    EXPECT_EQ(project.Name(1), "Q1");
-    EXPECT_EQ(project.Name(2), "Q7");
-    EXPECT_EQ(project.Name(3), "Q8");
-    EXPECT_EQ(project.Name(4), "K1");
-    EXPECT_EQ(project.Name(5), "K1");
+    const AnnotationRunCase& c = GetParam();
+    std::uint16_t nID = 1;
+    for (const auto& [prefix, name, nameable] : c.devices)
+        Device(nID++, prefix, name, nameable);
+    Annotate(c.incremental, c.functionLocation);
+    for (std::uint16_t n = 1; n <= c.expected.size(); ++n)
+        EXPECT_EQ(project.Name(n), c.expected[n - 1]) << "device " << n;
 }
 
-TEST_F(DeviceNamesTest, FullRunRenumbersEveryNameFromOneInTreeOrder)
-{
-    Device(1, "Q", "Q7");
-    Device(2, "Q", "Q?");
-    Device(3, "", "N4");
-    Device(4, "", "");
-    Device(5, "R", "R5", false);
-    Annotate(false, true);
-    EXPECT_EQ(project.Name(1), "-Q1");
-    EXPECT_EQ(project.Name(2), "-Q2");
-    EXPECT_EQ(project.Name(3), "-N1");
-    EXPECT_EQ(project.Name(4), "-N2");
-    EXPECT_EQ(project.Name(5), "R1");
-}
-
-// New devices in function/location mode must not take numbers the dashed names already have.
-TEST_F(DeviceNamesTest, IncrementalRunInFunctionLocationModeCountsDashedNames)
-{
-    Device(1, "Q", "-Q4");
-    Device(2, "Q", "-Q?");
-    Device(3, "Q", "");
-    Device(4, "", "-N2");
-    Device(5, "", "-?");
-    Annotate(true, true);
-    EXPECT_EQ(project.Name(1), "-Q4");
-    EXPECT_EQ(project.Name(2), "-Q5");
-    EXPECT_EQ(project.Name(3), "-Q6");
-    EXPECT_EQ(project.Name(4), "-N2");
-    EXPECT_EQ(project.Name(5), "-N3");
-}
+INSTANTIATE_TEST_SUITE_P(Runs, DeviceNamesRunTest, testing::ValuesIn(kAnnotationRuns),
+                         [](const testing::TestParamInfo<AnnotationRunCase>& info) { return info.param.name; });
 
 TEST_F(DeviceNamesTest, TheLargestNumberDoesNotWrapAround)
 {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "model/DeviceTables.h"
 #include "support/ScopedResString.h"
@@ -96,22 +100,16 @@ TEST(DeviceTypeTable, DisplayTextsLeadBackToTheFirstKindThatShowsThem)
         const std::string expected = row.id == DEVTYPE_INSTALLATION_ACCESSORY ? "PanelAccessory" : row.name;
         EXPECT_EQ(DeviceTypeFromDisplayName(row.display), expected);
     }
-    EXPECT_EQ(DeviceTypeFromDisplayName("Undefined"), "Undefined");
-    EXPECT_EQ(DeviceTypeFromDisplayName("Non definito"), "Non definito");
-    EXPECT_EQ(DeviceTypeFromDisplayName("Lavatrice"), "Lavatrice");
-    EXPECT_EQ(DeviceTypeFromDisplayName("cavo"), "cavo");
-    EXPECT_EQ(DeviceTypeFromDisplayName(""), "");
+    for (const char* text : {"Undefined", "Non definito", "Lavatrice", "cavo", ""})
+        EXPECT_EQ(DeviceTypeFromDisplayName(text), text);
 }
 
 TEST(DeviceTypeTable, NamesCountOnlyWithTheirExactSpelling)
 {
-    EXPECT_EQ(DeviceTypeFromName("circuitbreaker"), 0);
-    EXPECT_EQ(DeviceTypeFromName("CIRCUITBREAKER"), 0);
-    EXPECT_EQ(DeviceTypeFromName(" CircuitBreaker"), 0);
-    EXPECT_EQ(DeviceTypeFromName("CircuitBreaker "), 0);
-    EXPECT_EQ(DeviceTypeFromName("Undefined"), 0);
-    EXPECT_EQ(DeviceTypeFromName(""), 0);
-    EXPECT_EQ(DeviceTypeFromName("Building"), 0);  // a group, not a kind
+    // "Building" is a group, not a kind.
+    for (const char* name :
+         {"circuitbreaker", "CIRCUITBREAKER", " CircuitBreaker", "CircuitBreaker ", "Undefined", "", "Building"})
+        EXPECT_EQ(DeviceTypeFromName(name), 0) << '"' << name << '"';
 }
 
 TEST(DeviceTypeTable, IdsOutsideTheTableAreUndefined)
@@ -122,29 +120,50 @@ TEST(DeviceTypeTable, IdsOutsideTheTableAreUndefined)
 
 TEST(DeviceTypeTable, NamesOutsideTheTableShowThemselves)
 {
-    EXPECT_EQ(GetDeviceTypeDisplayName("Undefined"), "Undefined");
-    EXPECT_EQ(GetDeviceTypeDisplayName("cable"), "cable");
-    EXPECT_EQ(GetDeviceTypeDisplayName("Lavatrice"), "Lavatrice");
-    EXPECT_EQ(GetDeviceTypeDisplayName(""), "");
+    for (const char* name : {"Undefined", "cable", "Lavatrice", ""})
+        EXPECT_EQ(GetDeviceTypeDisplayName(name), name);
 }
 
-TEST(DeviceTypeTable, DisplayTextsComeFromTheBuildsStringTable)
-{
-    ScopedResString accessory(IDS_DEVICE_ACCESSORY, "Accessory");
-    EXPECT_EQ(GetDeviceTypeDisplayName("InstallationAccessory"), "Accessory");
-    EXPECT_EQ(GetDeviceTypeDisplayName("PanelAccessory"), "Accessory");
-    EXPECT_EQ(DeviceTypeFromDisplayName("Accessory"), "PanelAccessory");
-    EXPECT_EQ(DeviceTypeFromDisplayName("Accessorio"), "Accessorio");
-}
+// A text of the string table replaced, and what the lookups between kinds and texts give then.
+struct ReplacedTextCase {
+    const char* name;
+    int id;
+    const char* text;
+    std::vector<std::tuple<std::string (*)(std::string_view), const char*, const char*>> lookups;
+};
 
-TEST(DeviceTypeTable, AKindWhoseTextTheTableLacksShowsItsName)
-{
-    ScopedResString missing(IDS_DEVICE_CIRCUIT_BREAKER, "");
-    EXPECT_EQ(GetDeviceTypeDisplayName("CircuitBreaker"), "CircuitBreaker");
+void PrintTo(const ReplacedTextCase& textCase, std::ostream* os) { *os << textCase.name; }
+
+const auto kShown = &GetDeviceTypeDisplayName;
+const auto kKindOf = &DeviceTypeFromDisplayName;
+
+const ReplacedTextCase kReplacedTexts[] = {
+    {"DisplayTextsComeFromTheBuildsStringTable",
+     IDS_DEVICE_ACCESSORY,
+     "Accessory",
+     {{kShown, "InstallationAccessory", "Accessory"},
+      {kShown, "PanelAccessory", "Accessory"},
+      {kKindOf, "Accessory", "PanelAccessory"},
+      {kKindOf, "Accessorio", "Accessorio"}}},
     // An empty cell must not turn into the first kind of the table.
-    EXPECT_EQ(DeviceTypeFromDisplayName(""), "");
-    EXPECT_EQ(DeviceTypeFromDisplayName("CircuitBreaker"), "CircuitBreaker");
+    {"AKindWhoseTextTheTableLacksShowsItsName",
+     IDS_DEVICE_CIRCUIT_BREAKER,
+     "",
+     {{kShown, "CircuitBreaker", "CircuitBreaker"}, {kKindOf, "", ""}, {kKindOf, "CircuitBreaker", "CircuitBreaker"}}},
+};
+
+class DeviceTypeTextTest : public testing::TestWithParam<ReplacedTextCase> {};
+
+TEST_P(DeviceTypeTextTest, LookupsFollowTheReplacedText)
+{
+    const ReplacedTextCase& c = GetParam();
+    ScopedResString replaced(c.id, c.text);
+    for (const auto& [lookup, input, expected] : c.lookups)
+        EXPECT_EQ(lookup(input), expected) << (lookup == kShown ? "shown as " : "kind of ") << '"' << input << '"';
 }
+
+INSTANTIATE_TEST_SUITE_P(DeviceTypeTable, DeviceTypeTextTest, testing::ValuesIn(kReplacedTexts),
+                         [](const testing::TestParamInfo<ReplacedTextCase>& info) { return info.param.name; });
 
 struct GroupRow {
     int id;
@@ -177,12 +196,11 @@ TEST(DeviceGroupTable, EveryGroupHasItsNumberAndItalianText)
 
 TEST(DeviceGroupTable, NamesOutsideTheGroupTableAreReadAsKinds)
 {
-    EXPECT_EQ(DeviceGroupFromName("building"), 0);
-    EXPECT_EQ(DeviceGroupFromName("Cable"), 0);
-    EXPECT_EQ(DeviceGroupFromName(""), 0);
+    for (const char* name : {"building", "Cable", ""})
+        EXPECT_EQ(DeviceGroupFromName(name), 0) << '"' << name << '"';
     EXPECT_EQ(GetDeviceGroupDisplayName("Cable"), "Cavo");
-    EXPECT_EQ(GetDeviceGroupDisplayName("Panel"), "Panel");
-    EXPECT_EQ(GetDeviceGroupDisplayName("other"), "other");
+    for (const char* name : {"Panel", "other"})
+        EXPECT_EQ(GetDeviceGroupDisplayName(name), name);
 }
 
 TEST(DeviceGroupTable, SwitchIsAKindAndAGroupAndEachTableAnswersForItself)

@@ -14,6 +14,7 @@
 #include "model/Node.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/ProjectComponents.h"
 #include "support/RecordBytes.h"
 #include "support/RecordingTree.h"
@@ -21,23 +22,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Store(CVoNode& node)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ar.WriteObject(&node);
-    ar.Close();
-    return bytes;
-}
-
-std::unique_ptr<CVoNode> Load(const Bytes& bytes)
-{
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    auto node = ar.ReadObject<CVoNode>();
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    return node;
-}
 
 const Bytes kNodeClass = TestBytes::NewClass("CVoNode", 1);
 const Bytes kKnownNodeClass = {0x01, 0x80};
@@ -134,10 +118,10 @@ TEST_F(NodeTest, RecordHoldsIdFlagAndChildrenAndRestoresParentLinks)
                                .Count(0)
                                .bytes();
 
-    const Bytes bytes = Store(root);
+    const Bytes bytes = StoreObjectRecord(root);
     EXPECT_EQ(bytes, expected);
 
-    auto pLoaded = Load(bytes);
+    auto pLoaded = LoadObjectRecord<CVoNode>(bytes);
     ASSERT_NE(pLoaded, nullptr);
     EXPECT_EQ(pLoaded->GetID(), ID_NONE);
     EXPECT_EQ(pLoaded->GetParent(), nullptr);
@@ -146,7 +130,7 @@ TEST_F(NodeTest, RecordHoldsIdFlagAndChildrenAndRestoresParentLinks)
     EXPECT_EQ(pLoaded->GetChild(0)->GetTreeItem(), 0u);
     EXPECT_EQ(ChildIds(*pLoaded->GetChild(0)), (std::vector<int>{7}));
     ExpectParentLinks(*pLoaded);
-    EXPECT_EQ(Store(*pLoaded), expected);
+    EXPECT_EQ(StoreObjectRecord(*pLoaded), expected);
 }
 
 TEST_F(NodeTest, StoringAlsoSetsTheParentLinks)
@@ -157,21 +141,21 @@ TEST_F(NodeTest, StoringAlsoSetsTheParentLinks)
     CVoNode& b = *pLoose;
     a.AddChild(std::move(pLoose));
     b.SetParent(nullptr);
-    Store(root);
+    StoreObjectRecord(root);
     EXPECT_EQ(b.GetParent(), &a);
 }
 
 TEST_F(NodeTest, NonZeroFlagReadsExpanded)
 {
     const Bytes bytes = NodeRecord().Int32s({3, 7}).Count(0).bytes();
-    EXPECT_TRUE(Load(bytes)->IsExpanded());
+    EXPECT_TRUE(LoadObjectRecord<CVoNode>(bytes)->IsExpanded());
 }
 
 TEST_F(NodeTest, TruncatedRecordIsRefusedAndLeavesTheTargetAsItWas)
 {
     CVoNode root(ID_NONE);
     Add(Add(root, 5), 7);
-    const Bytes bytes = Store(root);
+    const Bytes bytes = StoreObjectRecord(root);
     for (std::size_t nCut = 0; nCut < bytes.size(); ++nCut) {
         const Bytes shortened(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nCut));
         Archive ar{std::span<const std::uint8_t>(shortened)};
@@ -193,7 +177,7 @@ TEST_F(NodeTest, TruncatedRecordIsRefusedAndLeavesTheTargetAsItWas)
 TEST_F(NodeTest, TreesOfRealisticDepthLoadAndAbsurdlyDeepOnesAreRefused)
 {
     // Building, floor, room, panel, sub-panels, devices and cables stay far below this.
-    auto pDeep = Load(NestedChain(200));
+    auto pDeep = LoadObjectRecord<CVoNode>(NestedChain(200));
     ASSERT_NE(pDeep, nullptr);
     const CVoNode* pNode = pDeep.get();
     int nDepth = 1;

@@ -17,6 +17,8 @@
 #include "model/Panel.h"
 #include "platform/Archive.h"
 #include "resources/StringTable.h"
+#include "support/Golden.h"
+#include "support/ObjectRecord.h"
 #include "support/PanelOfKinds.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedResString.h"
@@ -27,23 +29,6 @@ using Bytes = std::vector<std::uint8_t>;
 using TestBytes::RecordBytes;
 
 constexpr const char* kRepairMessage = "Repair has found an invalid base node ID...";
-
-Bytes Store(CVoPanel& panel)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ar.WriteObject(&panel);
-    ar.Close();
-    return bytes;
-}
-
-std::unique_ptr<CVoPanel> Load(const Bytes& bytes)
-{
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    auto panel = ar.ReadObject<CVoPanel>();
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
-    return panel;
-}
 
 // The record of a node as a child in a list: the class (new the first time) and the fields.
 // The node class gets number 3 after the panel's class and object, 1 in a body read directly.
@@ -111,7 +96,7 @@ TEST_F(PanelTest, IsAPanelObjectOfSchemaTwoWithItsStartValues)
 TEST_F(PanelTest, RecordOfASmallPanelMatchesItsGoldenBytes)
 {
     const Bytes record = SmallPanelRecord();
-    const auto loaded = Load(record);
+    const auto loaded = LoadObjectRecord<CVoPanel>(record);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetProperty("PanelName"), "Quadro 1");
     EXPECT_EQ(ComponentIds(*loaded), (std::vector<int>{0, 1}));
@@ -123,17 +108,10 @@ TEST_F(PanelTest, RecordOfASmallPanelMatchesItsGoldenBytes)
     EXPECT_EQ(loaded->GetStandardMaterial(), (StandardMaterialSet{kCabinet}));
     EXPECT_TRUE(prompts.Empty());
 
-    EXPECT_EQ(Store(*loaded), record);
+    EXPECT_EQ(StoreObjectRecord(*loaded), record);
     // The same bytes are kept as a file, which the fuzz seeds and other readers can take.
-    const std::filesystem::path golden = std::filesystem::path(PLANTORA_FIXTURES) / "records" / "panel-small.bin";
-    std::ifstream in(golden, std::ios::binary);
-    if (!in) {
-        std::filesystem::create_directories(golden.parent_path());
-        std::ofstream(golden, std::ios::binary)
-            .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-        FAIL() << "wrote the missing " << golden;
-    }
-    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), record);
+    ExpectMatchesGoldenBytes(std::filesystem::path(PLANTORA_FIXTURES) / "records" / "panel-small.bin",
+                             std::string(record.begin(), record.end()));
 }
 
 TEST_F(PanelTest, RecordCutShortThrowsAndLeavesThePanelAsItWas)
@@ -182,7 +160,7 @@ TEST_F(PanelTest, SchemaOneOpeningsBecomeFrontPlateOpeningsInTheCabinetTreeOnly)
     bytes.Word(1).Word(0x800A).Int32(kFrontPlate).Map({});
     bytes.Count(0);
 
-    const auto loaded = Load(bytes.bytes());
+    const auto loaded = LoadObjectRecord<CVoPanel>(bytes.bytes());
     ASSERT_NE(loaded, nullptr);
     const CVoNode* plate = loaded->FindCabinetNode(1);
     ASSERT_NE(plate, nullptr);
@@ -192,8 +170,8 @@ TEST_F(PanelTest, SchemaOneOpeningsBecomeFrontPlateOpeningsInTheCabinetTreeOnly)
     EXPECT_TRUE(prompts.Empty());
 
     // A record of schema 2 is taken as it is.
-    const Bytes stored = Store(*loaded);
-    const auto again = Load(stored);
+    const Bytes stored = StoreObjectRecord(*loaded);
+    const auto again = LoadObjectRecord<CVoPanel>(stored);
     EXPECT_EQ(ChildIds(*again->FindCabinetNode(1)), (std::vector<int>{ID_FRONT_PLATE_OPENING, ID_FRONT_PLATE_OPENING}));
 }
 
@@ -218,7 +196,7 @@ TEST_F(PanelTest, RepairRemovesInvalidComponentsWithOneMessageAndLeavesTheirNode
         bytes.Word(static_cast<std::uint16_t>(id)).Word(0x800B).Int32(assembly).Map({});
     bytes.Count(0);
 
-    const auto loaded = Load(bytes.bytes());
+    const auto loaded = LoadObjectRecord<CVoPanel>(bytes.bytes());
     ASSERT_NE(loaded, nullptr);
     // 6 is a front plate without its cabinet node.
     EXPECT_EQ(ComponentIds(*loaded), (std::vector<int>{2, 3, 4, 5}));
@@ -253,7 +231,7 @@ TEST_F(PanelTest, PowerLossDefaultsOnlyWhereThePowerLossCalculationExists)
         fresh.SetProperty("PanelName", "Quadro 1");
         if (c.temperatureSet)
             fresh.SetProperty("ApplicationTemperature", "30.00");
-        const auto loaded = Load(Store(fresh));
+        const auto loaded = LoadObjectRecord<CVoPanel>(StoreObjectRecord(fresh));
         PropertyMap expected;
         if (c.defaultsExpected)
             expected = PropertyMap(defaults.begin(), defaults.end());
@@ -437,7 +415,7 @@ TEST_F(PanelTest, AllIdsTakenMakesAddingAndCopyingFailCleanly)
         bytes.Int32(kOrphan).Map({});
     }
     bytes.Count(0);
-    const auto full = Load(bytes.bytes());
+    const auto full = LoadObjectRecord<CVoPanel>(bytes.bytes());
     ASSERT_NE(full, nullptr);
     ASSERT_EQ(full->GetComponents().size(), 0x10000u);
 

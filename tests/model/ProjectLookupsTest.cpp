@@ -16,6 +16,7 @@
 #include "model/Project.h"
 #include "model/Viewpoint.h"
 #include "resources/StringTable.h"
+#include "support/ExpectProperties.h"
 #include "support/ProjectFixture.h"
 #include "support/ScopedResString.h"
 
@@ -229,12 +230,12 @@ TEST_F(ProjectLookupsTest, PowerLossBuildsGiveNewPanelsTheirTemperaturesAndCores
 {
     ScopedResString danish(IDS_LANGUAGE_CODE, "DAN");
     const CVoPanel& panel = *project.CreatePanelData();
-    EXPECT_EQ(panel.GetProperty("AmbientTemperature"), "25.00");
-    EXPECT_EQ(panel.GetProperty("OperatingTemperature"), "20.00");
-    EXPECT_EQ(panel.GetProperty("ApplicationTemperature"), "45.00");
-    EXPECT_EQ(panel.GetProperty("PowerLossAutomaticMode"), "On");
-    EXPECT_EQ(panel.GetProperty("SizeOfSupplyCores"), "10.00mm");
-    EXPECT_EQ(panel.GetProperty("SizeOfInternalCores"), "6.00mm");
+    ExpectProperties(panel, {{"AmbientTemperature", "25.00"},
+                             {"OperatingTemperature", "20.00"},
+                             {"ApplicationTemperature", "45.00"},
+                             {"PowerLossAutomaticMode", "On"},
+                             {"SizeOfSupplyCores", "10.00mm"},
+                             {"SizeOfInternalCores", "6.00mm"}});
     EXPECT_EQ(panel.GetProperties().size(), 11u);
 }
 

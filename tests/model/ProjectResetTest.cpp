@@ -16,9 +16,11 @@
 #include "model/Project.h"
 #include "model/Viewpoint.h"
 #include "resources/StringTable.h"
+#include "support/Golden.h"
 #include "support/ProjectFixture.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedResString.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -78,12 +80,6 @@ std::string Dump(const CVoProject& project)
     return out.str();
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A live project emptied and made new, as the document's New does, without the hand-made
 // records of the fixture.
 class NewProjectTest : public ProjectFixture {
@@ -98,14 +94,7 @@ protected:
 TEST_F(NewProjectTest, MatchesTheGoldenDumpOfEverySet)
 {
     MakeNew();
-    const std::string dump = Dump(project);
-    if (std::getenv("PLANTORA_UPDATE_GOLDEN") != nullptr || !fs::exists(kGolden)) {
-        fs::create_directories(kGolden.parent_path());
-        std::ofstream(kGolden, std::ios::binary) << dump;
-        ADD_FAILURE() << "golden dump written: " << kGolden;
-        return;
-    }
-    EXPECT_EQ(dump, ReadFile(kGolden));
+    ExpectMatchesGoldenBytes(kGolden, Dump(project));
 }
 
 TEST_F(NewProjectTest, HoldsOnePageOneViewpointElevenSetsAndNothingElse)

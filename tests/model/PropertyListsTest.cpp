@@ -17,7 +17,7 @@
 #include "model/Viewpoint.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
-#include "support/GoldenText.h"
+#include "support/Golden.h"
 #include "support/ProjectFixture.h"
 #include "support/PropertyListDump.h"
 #include "support/ScopedResString.h"

@@ -16,6 +16,7 @@
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "support/ObjectRecord.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
@@ -99,21 +100,6 @@ Strings SwitchKeys(const SldSwitchList& switches)
     for (const auto& [strKey, pSwitch] : switches)
         keys.push_back(strKey);
     return keys;
-}
-
-Bytes Store(CVoSldSymbolRules& rules)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    rules.Serialize(ar);
-    ar.Close();
-    return bytes;
-}
-
-void Load(CVoSldSymbolRules& rules, const Bytes& bytes)
-{
-    Archive ar(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-    rules.Serialize(ar);
 }
 
 class SymbolRulesTest : public ::testing::Test {
@@ -444,7 +430,7 @@ TEST_F(SymbolRulesTest, ArchiveRecordHasTheFieldsInTheirOrder)
         ar.WriteString("A");
         ar.Close();
     }
-    EXPECT_EQ(Store(rules), expected);
+    EXPECT_EQ(StoreRecord(rules), expected);
 }
 
 TEST_F(SymbolRulesTest, ArchiveRoundTripKeepsEveryRuleAndTheSwitchOrder)
@@ -452,12 +438,12 @@ TEST_F(SymbolRulesTest, ArchiveRoundTripKeepsEveryRuleAndTheSwitchOrder)
     for (const char* name : {"resolution.xml", "parsing.xml", "variants.xml"}) {
         CVoSldSymbolRules rules;
         ASSERT_TRUE(rules.LoadXml(Fixture(name)));
-        const Bytes bytes = Store(rules);
+        const Bytes bytes = StoreRecord(rules);
 
         CVoSldSymbolRules loaded;
-        Load(loaded, bytes);
+        LoadRecord(loaded, bytes);
         EXPECT_EQ(Describe(loaded), Describe(rules)) << name;
-        EXPECT_EQ(Store(loaded), bytes) << name;
+        EXPECT_EQ(StoreRecord(loaded), bytes) << name;
     }
 
     CVoSldSymbolRules rules;
@@ -465,7 +451,7 @@ TEST_F(SymbolRulesTest, ArchiveRoundTripKeepsEveryRuleAndTheSwitchOrder)
     ASSERT_EQ(SwitchKeys(rules.FindDevice("CircuitBreaker")->GetDecorationSwitches()),
               (Strings{"ResidualCurrentProtection", "Auxiliary"}));
     CVoSldSymbolRules loaded;
-    Load(loaded, Store(rules));
+    LoadRecord(loaded, StoreRecord(rules));
     EXPECT_EQ(SwitchKeys(loaded.FindDevice("CircuitBreaker")->GetBaseSwitches()),
               (Strings{"Poles", "Actuator", "Mounting"}));
     EXPECT_EQ(SwitchKeys(loaded.FindDevice("CircuitBreaker")->GetDecorationSwitches()),
@@ -481,11 +467,11 @@ TEST_F(SymbolRulesTest, LoadingEntersArchivedDevicesIntoTheRulesHeld)
 {
     CVoSldSymbolRules source;
     ASSERT_TRUE(source.LoadXml(Fixture("resolution.xml")));
-    const Bytes bytes = Store(source);
+    const Bytes bytes = StoreRecord(source);
 
     CVoSldSymbolRules rules;
     ASSERT_TRUE(rules.LoadXml(Fixture("parsing.xml")));
-    Load(rules, bytes);
+    LoadRecord(rules, bytes);
     Strings names;
     for (const auto& [strDeviceType, pDevice] : rules.GetDevices())
         names.push_back(strDeviceType);
@@ -497,14 +483,14 @@ TEST_F(SymbolRulesTest, ATruncatedArchiveThrowsAndChangesNothing)
 {
     CVoSldSymbolRules source;
     ASSERT_TRUE(source.LoadXml(Fixture("resolution.xml")));
-    const Bytes bytes = Store(source);
+    const Bytes bytes = StoreRecord(source);
 
     CVoSldSymbolRules rules;
     ASSERT_TRUE(rules.LoadXml(Fixture("parsing.xml")));
     const std::string before = Describe(rules);
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         const Bytes truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
-        EXPECT_THROW(Load(rules, truncated), ArchiveException) << size;
+        EXPECT_THROW(LoadRecord(rules, truncated), ArchiveException) << size;
         ASSERT_EQ(Describe(rules), before) << size;
     }
 }

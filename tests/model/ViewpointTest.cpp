@@ -12,6 +12,7 @@
 #include "model/ModelClasses.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -27,23 +28,6 @@ const CStringArray kDefaultReferenceFormulas = {"[DeviceName]", "[ReferenceLinkN
 // A viewpoint record as the archive holds it: the class header of a first "CVoViewpoint"
 // under the schema, then the body appended field by field.
 RecordBytes Record(int nSchema) { return RecordBytes().NewClass("CVoViewpoint", nSchema); }
-
-std::unique_ptr<CVoViewpoint> ReadViewpoint(const Bytes& bytes)
-{
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    auto viewpoint = ar.ReadObject<CVoViewpoint>();
-    EXPECT_EQ(ar.GetBytesLeft(), 0u) << "the record was not read to its end";
-    return viewpoint;
-}
-
-Bytes WriteViewpoint(CVoViewpoint& viewpoint)
-{
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ar.WriteObject(&viewpoint);
-    ar.Close();
-    return bytes;
-}
 
 Entries EntriesOf(const PropertyMap& map) { return Entries(map.begin(), map.end()); }
 
@@ -83,6 +67,31 @@ void ExpectSameFields(const CVoViewpoint& actual, const CVoViewpoint& expected)
     EXPECT_EQ(EntriesOf(actual.m_mapCategories), EntriesOf(expected.m_mapCategories));
 }
 
+// The tag sets every schema from 4 on holds first: consumers, trunking, cables and rooms.
+RecordBytes& FourTagSets(RecordBytes& record)
+{
+    return record.Int32(11000)
+        .Color(1, 2, 3)
+        .Int32(12000)
+        .Color(4, 5, 6)
+        .Int32(13000)
+        .Color(7, 8, 9)
+        .Int32(14000)
+        .Color(10, 11, 12);
+}
+
+void SetFourTagSets(CVoViewpoint& expected)
+{
+    expected.m_nConsumerTagSize = 11000;
+    expected.m_crConsumerTagColor = RGB(1, 2, 3);
+    expected.m_nTrunkingTagSize = 12000;
+    expected.m_crTrunkingTagColor = RGB(4, 5, 6);
+    expected.m_nCableTagSize = 13000;
+    expected.m_crCableTagColor = RGB(7, 8, 9);
+    expected.m_nRoomTagSize = 14000;
+    expected.m_crRoomTagColor = RGB(10, 11, 12);
+}
+
 // A viewpoint in which no field has its default value.
 void SetEveryField(CVoViewpoint& viewpoint)
 {
@@ -92,17 +101,10 @@ void SetEveryField(CVoViewpoint& viewpoint)
     viewpoint.m_bPrintAll = false;
     viewpoint.m_nReserved1 = -101;
     viewpoint.m_arrConsumerFormulas = {"[Partnumber]"};
-    viewpoint.m_nConsumerTagSize = 11000;
-    viewpoint.m_crConsumerTagColor = RGB(1, 2, 3);
+    SetFourTagSets(viewpoint);
     viewpoint.m_arrTrunkingFormulas = {"[ChannelType]", " [Width] "};
-    viewpoint.m_nTrunkingTagSize = 12000;
-    viewpoint.m_crTrunkingTagColor = RGB(4, 5, 6);
     viewpoint.m_arrCableFormulas = {"[CableType]"};
-    viewpoint.m_nCableTagSize = 13000;
-    viewpoint.m_crCableTagColor = RGB(7, 8, 9);
     viewpoint.m_arrRoomFormulas = {"[RoomName]", "[Area]"};
-    viewpoint.m_nRoomTagSize = 14000;
-    viewpoint.m_crRoomTagColor = RGB(10, 11, 12);
     viewpoint.m_arrReferenceFormulas = {"[ReferenceLinkNameIn]"};
     viewpoint.m_nReferenceTagSize = -15000;
     viewpoint.m_crReferenceTagColor = RGB(13, 14, 15);
@@ -180,31 +182,6 @@ struct OlderSchemaCase {
 // The case's name, so that test listings do not spell the row out byte by byte.
 void PrintTo(const OlderSchemaCase& schemaCase, std::ostream* os) { *os << schemaCase.name; }
 
-// The tag sets of schemas 4 and 5: consumers, trunking, cables and rooms.
-RecordBytes& FourTagSets(RecordBytes& record)
-{
-    return record.Int32(11000)
-        .Color(1, 2, 3)
-        .Int32(12000)
-        .Color(4, 5, 6)
-        .Int32(13000)
-        .Color(7, 8, 9)
-        .Int32(14000)
-        .Color(10, 11, 12);
-}
-
-void ExpectFourTagSets(CVoViewpoint& expected)
-{
-    expected.m_nConsumerTagSize = 11000;
-    expected.m_crConsumerTagColor = RGB(1, 2, 3);
-    expected.m_nTrunkingTagSize = 12000;
-    expected.m_crTrunkingTagColor = RGB(4, 5, 6);
-    expected.m_nCableTagSize = 13000;
-    expected.m_crCableTagColor = RGB(7, 8, 9);
-    expected.m_nRoomTagSize = 14000;
-    expected.m_crRoomTagColor = RGB(10, 11, 12);
-}
-
 std::vector<OlderSchemaCase> OlderSchemaCases()
 {
     std::vector<OlderSchemaCase> cases;
@@ -212,11 +189,9 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                      Record(1)
                          .String("Piano terra")
                          .String("Solo prese")
-                         .Int32(0)
-                         .Int32(0)  // drawing, print all
-                         .Int32(0)  // tags, in front of the size
-                         .Int32(50000)
-                         .Int32(77)  // size, reserved
+                         .Int32s({0, 0})       // drawing, print all
+                         .Int32(0)             // tags, in front of the size
+                         .Int32s({50000, 77})  // size, reserved
                          .Color(1, 2, 3)
                          .Map({{"4", "Off"}, {"9", "On"}})
                          .bytes(),
@@ -234,11 +209,7 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                      Record(2)
                          .String("Piano terra")
                          .String("Solo prese")
-                         .Int32(1)
-                         .Int32(0)
-                         .Int32(0)
-                         .Int32(50000)
-                         .Int32(77)
+                         .Int32s({1, 0, 0, 50000, 77})
                          .Color(1, 2, 3)
                          .Map({{"4", "Off"}})
                          .Strings({"[DeviceName]", "", "   ", "[Power] W"})
@@ -258,17 +229,9 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                      Record(3)
                          .String("Uffici")
                          .String("")
-                         .Int32(0)
-                         .Int32(1)
-                         .Int32(0)
-                         .Int32(40000)
-                         .Int32(-5)
+                         .Int32s({0, 1, 0, 40000, -5})
                          .Color(10, 20, 30)
-                         .Int32(0)
-                         .Int32(1)
-                         .Int32(0)
-                         .Int32(1)
-                         .Int32(1)  // consumers, trunking, cables, guides, dimming
+                         .Int32s({0, 1, 0, 1, 1})  // consumers, trunking, cables, guides, dimming
                          .Map({{"7", "On"}})
                          .Strings({"[Partnumber]"})
                          .bytes(),
@@ -291,14 +254,8 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
         RecordBytes record = Record(4);
         record.String("Impianto").String("Quattro").Int32(0).Int32(0).Int32(101);
         FourTagSets(record)
-            .Int32(1)
-            .Int32(0)
-            .Int32(1)
-            .Int32(0)  // tags, consumers, trunking, cables
-            .Int32(1)
-            .Int32(0)
-            .Int32(1)
-            .Int32(0)  // guides, dimming, rooms, buildings
+            .Int32s({1, 0, 1, 0})  // tags, consumers, trunking, cables
+            .Int32s({1, 0, 1, 0})  // guides, dimming, rooms, buildings
             .Map({{"2", "Off"}, {"5", "On"}})
             .Strings({"[A]"})
             .Strings({"[B]"})
@@ -311,7 +268,7 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                              expected.m_bDrawing = false;
                              expected.m_bPrintAll = false;
                              expected.m_nReserved1 = 101;
-                             ExpectFourTagSets(expected);
+                             SetFourTagSets(expected);
                              expected.m_bConsumers = false;
                              expected.m_bCables = false;
                              expected.m_bGuides = true;
@@ -327,15 +284,9 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
         RecordBytes record = Record(5);
         record.String("Impianto").String("Cinque").Int32(1).Int32(0).Int32(0);
         FourTagSets(record)
-            .Int32(0)
-            .Int32(1)
-            .Int32(0)
-            .Int32(1)  // tags, consumers, trunking, cables
-            .Int32(0)
-            .Int32(1)
-            .Int32(0)
-            .Int32(1)  // guides, dimming, rooms, buildings
-            .Int32(0)  // trackers
+            .Int32s({0, 1, 0, 1})  // tags, consumers, trunking, cables
+            .Int32s({0, 1, 0, 1})  // guides, dimming, rooms, buildings
+            .Int32(0)              // trackers
             .Map({})
             .Strings({"[A]"})
             .Strings({})
@@ -345,7 +296,7 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                              expected.m_strName = "Impianto";
                              expected.m_strDescription = "Cinque";
                              expected.m_bPrintAll = false;
-                             ExpectFourTagSets(expected);
+                             SetFourTagSets(expected);
                              expected.m_bTags = false;
                              expected.m_bTrunking = false;
                              expected.m_bDimming = true;
@@ -361,15 +312,9 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
         FourTagSets(record)
             .Int32(15000)
             .Color(13, 14, 15)
-            .Int32(1)
-            .Int32(0)
-            .Int32(1)
-            .Int32(0)  // tags, consumers, trunking, cables
-            .Int32(1)
-            .Int32(0)
-            .Int32(1)
-            .Int32(0)  // guides, dimming, rooms, buildings
-            .Int32(1)  // trackers
+            .Int32s({1, 0, 1, 0})  // tags, consumers, trunking, cables
+            .Int32s({1, 0, 1, 0})  // guides, dimming, rooms, buildings
+            .Int32(1)              // trackers
             .Map({{"1", "On"}})
             .Strings({"[A]"})
             .Strings({"[B]"})
@@ -381,7 +326,7 @@ std::vector<OlderSchemaCase> OlderSchemaCases()
                  expected.m_strName = "Riferimenti";
                  expected.m_strDescription = "Sei";
                  expected.m_nReserved1 = 33;
-                 ExpectFourTagSets(expected);
+                 SetFourTagSets(expected);
                  expected.m_nReferenceTagSize = 15000;
                  expected.m_crReferenceTagColor = RGB(13, 14, 15);
                  expected.m_bConsumers = false;
@@ -406,7 +351,7 @@ class ViewpointOlderSchemaTest : public ViewpointTest, public testing::WithParam
 TEST_P(ViewpointOlderSchemaTest, RecordIsReadIntoItsFieldsAndTheRestKeepTheirDefaults)
 {
     const OlderSchemaCase& c = GetParam();
-    const auto pRead = ReadViewpoint(c.record);
+    const auto pRead = LoadObjectRecord<CVoViewpoint>(c.record);
     ASSERT_NE(pRead, nullptr);
     CVoViewpoint expected;
     c.expect(expected);
@@ -421,32 +366,15 @@ namespace {
 // The schema-7 record of the viewpoint that SetEveryField makes.
 Bytes EveryFieldRecord()
 {
-    return Record(7)
-        .String("Piano terra")
-        .String("Solo prese")
-        .Int32(0)
-        .Int32(0)
-        .Int32(-101)
-        .Int32(11000)
-        .Color(1, 2, 3)
-        .Int32(12000)
-        .Color(4, 5, 6)
-        .Int32(13000)
-        .Color(7, 8, 9)
-        .Int32(14000)
-        .Color(10, 11, 12)
+    RecordBytes record = Record(7);
+    record.String("Piano terra").String("Solo prese").Int32s({0, 0, -101});
+    return FourTagSets(record)
         .Int32(-15000)
         .Color(13, 14, 15)
-        .Int32(0)
-        .Int32(0)
-        .Int32(0)
-        .Int32(0)  // tags, consumers, trunking, cables
-        .Int32(1)
-        .Int32(1)
-        .Int32(0)
-        .Int32(0)           // guides, dimming, rooms, buildings
-        .Int32(0)           // trackers
-        .Int32(0x7FFFFFFF)  // second reserved value
+        .Int32s({0, 0, 0, 0})  // tags, consumers, trunking, cables
+        .Int32s({1, 1, 0, 0})  // guides, dimming, rooms, buildings
+        .Int32(0)              // trackers
+        .Int32(0x7FFFFFFF)     // second reserved value
         .Map({{"12", "On"}, {"3", "Off"}})
         .Strings({"[Partnumber]"})
         .Strings({"[ChannelType]", " [Width] "})
@@ -469,15 +397,9 @@ RecordBytes& DefaultSetsAndSwitches(RecordBytes& record)
         .Color(128, 128, 128)
         .Int32(75000)
         .Color(128, 0, 0)
-        .Int32(1)
-        .Int32(1)
-        .Int32(1)
-        .Int32(1)  // tags, consumers, trunking, cables
-        .Int32(0)
-        .Int32(0)
-        .Int32(1)
-        .Int32(1)   // guides, dimming, rooms, buildings
-        .Int32(1);  // trackers
+        .Int32s({1, 1, 1, 1})  // tags, consumers, trunking, cables
+        .Int32s({0, 0, 1, 1})  // guides, dimming, rooms, buildings
+        .Int32(1);             // trackers
 }
 
 }  // namespace
@@ -486,12 +408,12 @@ TEST_F(ViewpointTest, Schema7RecordIsWrittenFieldByFieldInItsOrder)
 {
     CVoViewpoint viewpoint;
     SetEveryField(viewpoint);
-    EXPECT_EQ(WriteViewpoint(viewpoint), EveryFieldRecord());
+    EXPECT_EQ(StoreObjectRecord(viewpoint), EveryFieldRecord());
 }
 
 TEST_F(ViewpointTest, Schema7RecordIsReadIntoEveryField)
 {
-    const auto pRead = ReadViewpoint(EveryFieldRecord());
+    const auto pRead = LoadObjectRecord<CVoViewpoint>(EveryFieldRecord());
     ASSERT_NE(pRead, nullptr);
     CVoViewpoint expected;
     SetEveryField(expected);
@@ -511,9 +433,9 @@ TEST_F(ViewpointTest, RecordReadAndWrittenAgainIsUnchanged)
         .Strings({})
         .Strings(kDefaultReferenceFormulas);
     const Bytes record = bytes.bytes();
-    const auto pRead = ReadViewpoint(record);
+    const auto pRead = LoadObjectRecord<CVoViewpoint>(record);
     ASSERT_NE(pRead, nullptr);
-    EXPECT_EQ(WriteViewpoint(*pRead), record);
+    EXPECT_EQ(StoreObjectRecord(*pRead), record);
 }
 
 TEST_F(ViewpointTest, CloneWrittenAndReadBackEqualsTheSource)
@@ -524,7 +446,7 @@ TEST_F(ViewpointTest, CloneWrittenAndReadBackEqualsTheSource)
     ASSERT_NE(pClone, nullptr);
     ExpectSameFields(*pClone, source);
 
-    const auto pRead = ReadViewpoint(WriteViewpoint(*pClone));
+    const auto pRead = LoadObjectRecord<CVoViewpoint>(StoreObjectRecord(*pClone));
     ASSERT_NE(pRead, nullptr);
     ExpectSameFields(*pRead, source);
 
@@ -548,7 +470,7 @@ TEST_F(ViewpointTest, EveryPassDropsEmptyFormulaLines)
         .Strings({"[B]", "  "})
         .Strings({"", ""});
     const Bytes record = bytes.bytes();
-    const auto pRead = ReadViewpoint(record);
+    const auto pRead = LoadObjectRecord<CVoViewpoint>(record);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->m_arrConsumerFormulas, CStringArray{"[A]"});
     EXPECT_TRUE(pRead->m_arrTrunkingFormulas.empty());
@@ -558,7 +480,7 @@ TEST_F(ViewpointTest, EveryPassDropsEmptyFormulaLines)
 
     CVoViewpoint stored;
     stored.m_arrCableFormulas = {"", "[CableType]", " "};
-    WriteViewpoint(stored);
+    StoreObjectRecord(stored);
     EXPECT_EQ(stored.m_arrCableFormulas, CStringArray{"[CableType]"});
 }
 

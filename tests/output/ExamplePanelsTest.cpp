@@ -6,9 +6,9 @@
 
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "output/BundledPanelFixture.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
-#include "support/BundledPanelFixture.h"
 #include "support/ScopedResString.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
-#include "support/CircuitDiagramFixture.h"
+#include "pages/CircuitDiagramFixture.h"
 #include "support/GoldenImage.h"
 #include "support/RenderSheet.h"
 

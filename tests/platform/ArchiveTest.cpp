@@ -17,6 +17,7 @@
 #include "platform/MapStringToString.h"
 #include "support/ArchiveTestSupport.h"
 #include "support/RecordBytes.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -666,9 +667,8 @@ TEST_F(ArchiveTest, RoundTripsThroughFileAndMemoryAlike)
         ar.Close();
     }
     const Bytes memory = Store([&](Archive& ar) { ar.WriteObject(&holder); });
-    std::ifstream in(path, std::ios::binary);
-    const Bytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(onDisk, memory);
+    const std::string onDisk = ReadWholeFile(path);
+    EXPECT_EQ(Bytes(onDisk.begin(), onDisk.end()), memory);
 
     for (const bool fromFile : {true, false}) {
         SCOPED_TRACE(fromFile ? "file" : "memory");

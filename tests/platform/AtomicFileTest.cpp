@@ -12,16 +12,11 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileException.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -54,7 +49,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions)
     WriteFileAtomically(target, Bytes("old"));
     ::chmod(target.c_str(), 0640);
     WriteFileAtomically(target, Bytes("new contents"));
-    EXPECT_EQ(ReadText(target), "new contents");
+    EXPECT_EQ(ReadWholeFile(target), "new contents");
     struct stat status {};
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -83,7 +78,7 @@ TEST_F(AtomicFileTest, AWriteThatFailsHalfWayLeavesTheOldFile)
     std::signal(SIGXFSZ, previous);
 
     EXPECT_NE(error.find(target.string()), std::string::npos) << error;
-    EXPECT_EQ(ReadText(target), "the old project");
+    EXPECT_EQ(ReadWholeFile(target), "the old project");
     EXPECT_EQ(Entries(), std::vector<std::string>{"project.vop"});
 }
 

@@ -10,7 +10,7 @@
 #include "platform/EnhMetaFile.h"
 #include "platform/RecordingDC.h"
 #include "support/EmfWriter.h"
-#include "support/ImageCompare.h"
+#include "support/GoldenImage.h"
 
 namespace {
 
@@ -313,15 +313,7 @@ TEST(Emf, PictureOnAYUpPageMatchesItsGoldenImage)
     ASSERT_TRUE(Load(Logo()).Play(*dc, CRect(10000, 100000, 190000, 10000)));
     ASSERT_TRUE(dc->IsOk()) << dc->GetErrorText();
 
-    const std::string golden = std::string(PLANTORA_FIXTURES) + "/golden/emf_logo.png";
-    const image_compare::GoldenResult result = image_compare::CheckGolden(dc->GetImage(), golden, kOutput);
-    if (result.written) {
-        const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1")
-            GTEST_SKIP() << result.message;
-        FAIL() << result.message;
-    }
-    EXPECT_TRUE(result.matches) << result.message;
+    ExpectMatchesGolden(dc->GetImage(), "emf_logo", "platform");
 }
 
 TEST(EmfHostile, EveryTruncationOfAValidFileIsRefused)

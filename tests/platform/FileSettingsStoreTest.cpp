@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -20,12 +21,6 @@ fs::path FreshFolder(const char* name)
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "file-settings" / name;
     fs::remove_all(folder);
     return folder;
-}
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
 TEST(FileSettingsStoreTest, EveryWriteReachesTheFileAndASecondStoreReadsItBack)
@@ -53,10 +48,10 @@ TEST(FileSettingsStoreTest, EveryWriteReachesTheFileAndASecondStoreReadsItBack)
     EXPECT_EQ(again.ReadBinary(kPlacement, "DatabaseWindowRect"), rect);
     EXPECT_EQ(again.ReadBinary(kPlacement, "Empty"), std::vector<std::uint8_t>{});
     EXPECT_TRUE(again.HasSection("Software\\Halvorn"));
-    EXPECT_EQ(again.ToText(), ReadText(file));
+    EXPECT_EQ(again.ToText(), ReadWholeFile(file));
     // Sections and names keep the case of their first write.
-    EXPECT_NE(ReadText(file).find("[Software\\\\Halvorn\\\\Plantora]\nAssembliesView=s:On\n"), std::string::npos)
-        << ReadText(file);
+    EXPECT_NE(ReadWholeFile(file).find("[Software\\\\Halvorn\\\\Plantora]\nAssembliesView=s:On\n"), std::string::npos)
+        << ReadWholeFile(file);
 
     EXPECT_TRUE(again.DeleteValue(kApplicationSettingsKey, "ASSEMBLIESVIEW"));
     EXPECT_FALSE(FileSettingsStore(file).ReadString(kApplicationSettingsKey, "AssembliesView"));

@@ -13,6 +13,8 @@
 #include <sys/resource.h>
 #include <csignal>
 
+#include "support/WholeFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,12 +35,6 @@ protected:
     {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
-    }
-
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     std::vector<std::string> FolderEntries() const
@@ -85,7 +81,7 @@ TEST_F(XmlFileTest, SavedDrawingStartsWithTheDeclarationAndLoadsBackUnchanged)
     const fs::path path = File("drawing.xml");
     doc.SaveFile(path);
 
-    const std::string bytes = Read(path);
+    const std::string bytes = ReadWholeFile(path);
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << bytes;
 
     XmlDocument loaded;
@@ -255,7 +251,7 @@ TEST_F(XmlFileTest, FilesInOtherEncodingsAreReadAsUtf8AndSavedAsUtf8)
         XmlDocument again;
         ASSERT_TRUE(again.LoadFile(File(c.name))) << c.name;
         EXPECT_EQ(again.GetDocumentElement().GetText(), c.text) << c.name;
-        const std::string saved = Read(File(c.name));
+        const std::string saved = ReadWholeFile(File(c.name));
         EXPECT_EQ(saved.find("8859"), std::string::npos) << saved;
         EXPECT_EQ(saved.find("1252"), std::string::npos) << saved;
     }
@@ -277,7 +273,7 @@ TEST_F(XmlFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile)
 
     XmlDocument doc = BuildDrawing();
     doc.SaveFile(path);
-    EXPECT_EQ(Read(path), doc.SaveString());
+    EXPECT_EQ(ReadWholeFile(path), doc.SaveString());
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out.xml"}));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -293,7 +289,7 @@ TEST_F(XmlFileTest, SaveThroughALinkReplacesTheLinkedFile)
     XmlDocument doc = BuildDrawing();
     doc.SaveFile(link);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Read(real), doc.SaveString());
+    EXPECT_EQ(ReadWholeFile(real), doc.SaveString());
 }
 
 TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
@@ -331,7 +327,7 @@ TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
 
     EXPECT_TRUE(threw);
     EXPECT_NE(message.find("kept.xml"), std::string::npos) << message;
-    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(ReadWholeFile(path), old);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"kept.xml"}));
 }
 

@@ -2,25 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "support/Golden.h"
 #include "support/ImageCompare.h"
 
-// Compares an image with tests/fixtures/golden/<name>.png. A missing golden is written and the
-// test fails, so goldens are made deliberately; PLANTORA_UPDATE_GOLDEN=1 rewrites them and skips.
-// The actual image (and a difference picture on a mismatch) goes to the test output's subfolder.
+// Compares an image with tests/fixtures/golden/<name>.png, written and rewritten by the rule of
+// GoldenIsThere. The actual image (and a difference picture on a mismatch) goes to the test
+// output's subfolder.
 inline void ExpectMatchesGolden(const CRgbaImage& image, const std::string& name,
                                 const std::string& outputSubfolder = "drawing")
 {
+    const std::filesystem::path golden = std::filesystem::path(PLANTORA_FIXTURES) / "golden" / (name + ".png");
+    const bool there = GoldenIsThere(
+        golden, [&](const std::filesystem::path& path) { return image_compare::SavePng(image, path.string()); });
+    if (!there)
+        return;
     const image_compare::GoldenResult result =
-        image_compare::CheckGolden(image, std::string(PLANTORA_FIXTURES) + "/golden/" + name + ".png",
-                                   std::string(PLANTORA_TEST_OUTPUT) + "/" + outputSubfolder);
-    if (result.written) {
-        const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1")
-            GTEST_SKIP() << result.message;
-        FAIL() << result.message;
-    }
+        image_compare::CheckGolden(image, golden.string(), std::string(PLANTORA_TEST_OUTPUT) + "/" + outputSubfolder);
     EXPECT_TRUE(result.matches) << result.message;
 }

@@ -10,11 +10,8 @@
 #include "platform/CairoHandles.h"
 #include "platform/GdiObjects.h"
 
-// Golden-image comparison for rendering tests. A pixel differs when one of its channels differs
-// by more than the threshold; the images match when at most the allowed fraction of pixels
-// differs. Goldens are written only deliberately: when the golden is missing, or when
-// PLANTORA_UPDATE_GOLDEN=1 is set, the actual image is stored as the golden and the result says
-// so, so the test can stop with that message.
+// Image comparison for rendering tests. A pixel differs when one of its channels differs by more
+// than the threshold; the images match when at most the allowed fraction of pixels differs.
 namespace image_compare {
 
 inline bool SavePng(const CRgbaImage& image, const std::string& path)
@@ -79,7 +76,6 @@ inline Difference Compare(const CRgbaImage& actual, const CRgbaImage& expected, 
 
 struct GoldenResult {
     bool matches = false;
-    bool written = false;  // the golden was (re)written from the actual image
     std::string message;
 };
 
@@ -96,15 +92,6 @@ inline GoldenResult CheckGolden(const CRgbaImage& actual, const std::string& gol
     const std::string actualPath = (fs::path(outputFolder) / (stem + ".actual.png")).string();
     SavePng(actual, actualPath);
 
-    const char* update = std::getenv("PLANTORA_UPDATE_GOLDEN");
-    const bool forced = update != nullptr && std::string(update) == "1";
-    if (forced || !fs::exists(goldenPath)) {
-        fs::create_directories(fs::path(goldenPath).parent_path(), ec);
-        result.written = SavePng(actual, goldenPath);
-        result.message = (forced ? "golden rewritten: " : "golden was missing and has been written: ") + goldenPath +
-                         " - look at it and commit it";
-        return result;
-    }
     const CRgbaImage expected = LoadPng(goldenPath);
     const std::string diffPath = (fs::path(outputFolder) / (stem + ".diff.png")).string();
     const Difference d = Compare(actual, expected, threshold, diffPath);

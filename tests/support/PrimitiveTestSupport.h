@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -10,6 +12,7 @@
 #include "drawing/Data.h"
 #include "platform/Archive.h"
 #include "platform/Xml.h"
+#include "support/ObjectRecord.h"
 #include "support/RecordBytes.h"
 
 // Helpers for the tests of the drawing primitives: the record byte builder, a primitive's own
@@ -37,21 +40,29 @@ inline std::string RectText(const CRect& r)
     return PointText(CPoint(r.left, r.top)) + "-" + PointText(CPoint(r.right, r.bottom));
 }
 
-// The object's own record, without the class and object header that WriteObject puts first.
-inline Bytes StoreRecord(CSerialObject& object)
+// A fresh object of the kind reads the record to its end and stores the same bytes again.
+template <class Kind>
+void ExpectRecordReadsBack(const Bytes& record)
 {
-    Bytes buffer;
-    Archive ar(buffer, Archive::Mode::Store);
-    object.Serialize(ar);
-    ar.Close();
-    return buffer;
+    Kind read;
+    Archive ar{std::span<const std::uint8_t>(record)};
+    read.Serialize(ar);
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_EQ(StoreRecord(read), record);
 }
 
-inline void LoadRecord(CSerialObject& object, const Bytes& bytes)
-{
-    Archive ar{std::span<const std::uint8_t>(bytes)};
-    object.Serialize(ar);
-}
+// The points of a primitive that keeps a list of them, and the bounding box they must give.
+struct BoundsCase {
+    std::vector<CPoint> points;
+    const char* bounds;
+};
+
+// An element a primitive's XML reader is given, and what the test expects of the primitive then.
+template <class Expected>
+struct XmlReadCase {
+    const char* xml;
+    Expected expected;
+};
 
 // Transforms and the points they give from kTransformedPoints: the kinds that keep a list of
 // points all move each point alike.

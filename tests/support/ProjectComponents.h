@@ -24,11 +24,7 @@ public:
         AddAssembly(nID, partnumber);
         auto owned = std::make_unique<CVoComponent>();
         owned->SetAssemblyID(nID);
-        for (const auto& [pszKey, pszValue] : own)
-            owned->SetProperty(pszKey, pszValue);
-        CVoComponent& component = *owned;
-        components[nID] = std::move(owned);
-        return component;
+        return PutWithValues(components, nID, std::move(owned), own);
     }
 
     CVoComponent& At(std::uint16_t nID) { return *components.at(nID); }

@@ -14,16 +14,23 @@
 
 using PropertyPairs = std::initializer_list<std::pair<const char*, const char*>>;
 
+// The object with the values set, stored in the map under the key.
+template <class Map, class Object>
+Object& PutWithValues(Map& map, const typename Map::key_type& key, std::unique_ptr<Object> owned, PropertyPairs values)
+{
+    for (const auto& [pszKey, pszValue] : values)
+        owned->SetProperty(pszKey, pszValue);
+    Object& object = *owned;
+    map[key] = std::move(owned);
+    return object;
+}
+
 // A part record with the values, stored in the map under its part number.
 inline CVoEquipment& PutPartRecord(PartRecordMap& parts, const std::string& strPartnumber, PropertyPairs properties)
 {
     auto owned = std::make_unique<CVoEquipment>();
     owned->SetPartnumber(strPartnumber);
-    for (const auto& [pszKey, pszValue] : properties)
-        owned->SetProperty(pszKey, pszValue);
-    CVoEquipment& record = *owned;
-    parts[strPartnumber] = std::move(owned);
-    return record;
+    return PutWithValues(parts, strPartnumber, std::move(owned), properties);
 }
 
 // An assembly of the main part with its own overrides, stored in the map under the ID.
@@ -33,11 +40,7 @@ inline CVoAssembly& PutAssembly(AssemblyMap& assemblies, std::uint16_t nID, cons
     auto owned = std::make_unique<CVoAssembly>();
     owned->SetID(nID);
     owned->SetMainPartnumber(strPartnumber);
-    for (const auto& [pszKey, pszValue] : overrides)
-        owned->SetProperty(pszKey, pszValue);
-    CVoAssembly& assembly = *owned;
-    assemblies[nID] = std::move(owned);
-    return assembly;
+    return PutWithValues(assemblies, nID, std::move(owned), overrides);
 }
 
 // Stands in for the live project's published maps while it lives, so that components and
