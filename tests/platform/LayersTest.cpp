@@ -62,9 +62,10 @@ std::vector<FolderRule> Rules()
     // The hostile-input tests are built on the platform alone, or on the whole core.
     rules.push_back({"tests/asan", With(UpTo("platform"), "support")});
     rules.push_back({"tests/asan-core", With(UpTo("output"), "support")});
-    // Benchmarks time the core and share their own helpers; what needs the windows they start
-    // as a program of its own.
-    rules.push_back({"bench", With(UpTo("output"), "bench")});
+    // Benchmarks time the core and share their own helpers, and build their inputs with the
+    // tests' builders so that both measure and check the same data; what needs the windows they
+    // start as a program of its own.
+    rules.push_back({"bench", With(With(UpTo("output"), "bench"), "support")});
     rules.push_back({"fuzz", With(With(UpTo("output"), "fuzz"), "support")});
     return rules;
 }
@@ -153,6 +154,8 @@ TEST(LayersTest, RulesTellUpwardIncludesFromAllowedOnes)
         {"ui", '"', "app/Anything.h", false},
         {"bench", '<', "wx/wx.h", false},
         {"bench", '"', "bench/BenchAssemblies.h", true},
+        {"bench", '"', "support/ContactorSymbol.h", true},
+        {"bench", '"', "ui/MainFrame.h", false},
         {"tests/platform", '"', "support/RecordingPrompt.h", true},
         {"tests/platform", '"', "drawing/Paper.h", false},
         {"tests/drawing", '"', "model/ModelClasses.h", false},
