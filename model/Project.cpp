@@ -101,7 +101,6 @@ bool IsKindShown(const CVoViewpoint& viewpoint, DeviceType type)
 
 }  // namespace
 
-
 CVoProject::CVoProject()
 {
     ProjectPartRecords = &m_mapPartRecords;
