@@ -298,6 +298,29 @@ private:
         int nActive = 0;
     };
 
+    // The groups of the property list: the panel trees show a device as a part of the panel, the
+    // installation and category trees as an object of the plan.
+    struct CRyListScope;
+    void AddPanelDeviceGroups(CVoPropertyList& list, CVoBaseProp& general, const CRyListScope& scope,
+                              bool bGenericInTree);
+    void AddInstallationGroups(CVoPropertyList& list, CVoBaseProp& general, const CRyListScope& scope, int nOriginX,
+                               int nOriginY);
+    void AddFunctionLocationRows(CVoBaseProp& general);
+    void AddPanelGeneralRows(CVoBaseProp& general, const CRyListScope& scope, bool bGenericInTree);
+    void AddPanelLogicalGroup(CVoPropertyList& list, const CRyListScope& scope, bool bGenericInTree);
+    void AddPowerLossGroup(CVoPropertyList& list);
+    void AddPanelPhysicalGroup(CVoPropertyList& list);
+    void AddTerminalGroup(CVoPropertyList& list, DeviceType nType);
+    void AddInstallationGeneralRows(CVoBaseProp& general, const CRyListScope& scope);
+    void AddLogicalGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddPhysicalGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddPositioningGroup(CVoPropertyList& list, const CRyListScope& scope, int nOriginX, int nOriginY);
+    void AddFixingGroup(CVoPropertyList& list, DeviceType nType);
+    void AddMountingGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddElectricalGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddCableGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddAssemblyGroup(CVoPropertyList& list, bool bListParts);
+    void AddMiscellaneousGroup(CVoPropertyList& list, bool bComment);
     // The segment rows of a cable's mounting group.
     void AddSegmentRows(CVoBaseProp& group, bool bEditable);
     std::int32_t GetLengthOf(const std::string& strKey) const;
