@@ -326,8 +326,12 @@ private:
     std::int32_t GetLengthOf(const std::string& strKey) const;
     void SetLengthOf(const std::string& strKey, std::int32_t nLength);
     bool GetFlag(const std::string& strKey) const;
+    // "On", or no value of its own.
+    void SetFlag(const std::string& strKey, bool bOn);
     int GetInteger(const std::string& strKey) const;
     std::int32_t GetObjectID(const std::string& strKey) const;
+    // The component's own value only, -1 when it has none.
+    std::int32_t GetOwnObjectID(const std::string& strKey) const;
     void ConvertSchema1PositionOfTags();
     void RemoveSegmentsFrom(int nFirst);
 
