@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "platform/OwnedContainers.h"
 #include "platform/Text.h"
 
 std::string PropVariantToText(const PropVariant& value)
@@ -36,11 +37,9 @@ CVoBaseProp::~CVoBaseProp() = default;
 
 CVoBaseProp* CVoBaseProp::AddSubItem(std::unique_ptr<CVoBaseProp> pItem)
 {
-    if (!pItem)
-        return nullptr;
-    pItem->m_pParent = this;
-    m_arrSubItems.push_back(std::move(pItem));
-    return m_arrSubItems.back().get();
+    if (pItem)
+        pItem->m_pParent = this;
+    return AppendOwned(m_arrSubItems, std::move(pItem));
 }
 
 CVoBaseProp* CVoBaseProp::GetSubItem(std::size_t nIndex) const noexcept

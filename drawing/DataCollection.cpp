@@ -16,6 +16,7 @@
 #include "drawing/ProgramData.h"
 #include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
+#include "platform/OwnedContainers.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 
@@ -27,6 +28,18 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 
 bool IsSkippedForDrawing(int nDataID) { return nDataID == DATAID_HIDDEN || nDataID == DATAID_SYMBOL_FRAME; }
 bool IsGenerated(int nDataID) { return nDataID == DATAID_WALL_JOINT || nDataID == DATAID_TAG_TEXT; }
+
+// The union of the bounding rectangles of the members kept, in their order.
+template <class List, class Keep>
+CRect BoundsOfData(const List& list, Keep keep)
+{
+    RectUnion bounds;
+    for (const auto& data : list) {
+        if (keep(*data))
+            bounds.Add(data->GetBoundingRect());
+    }
+    return bounds.Get();
+}
 
 bool RectsIntersect(const CRect& a, const CRect& b)
 {
@@ -150,10 +163,7 @@ void CVoDataCollection::Rotate(int cx, int cy, float angle)
 
 CVoData* CVoDataCollection::AddData(std::unique_ptr<CVoData> pData)
 {
-    if (!pData)
-        return nullptr;
-    m_listData.push_back(std::move(pData));
-    return m_listData.back().get();
+    return AppendOwned(m_listData, std::move(pData));
 }
 
 CVoData* CVoDataCollection::AddDataHead(std::unique_ptr<CVoData> pData)
@@ -254,33 +264,22 @@ void CVoDataCollection::DrawOutline(CDeviceContext& dc)
 
 CRect CVoDataCollection::GetBoundingRect() const
 {
-    RectUnion bounds;
-    for (const auto& data : m_listData) {
-        if (!IsGenerated(data->GetDataID()))
-            bounds.Add(data->GetBoundingRect());
-    }
-    return bounds.Get();
+    return BoundsOfData(m_listData, [](const CVoData& data) { return !IsGenerated(data.GetDataID()); });
 }
 
 CRect CVoDataCollection::GetBodyRect() const
 {
-    RectUnion bounds;
-    for (const auto& data : m_listData) {
-        const int dataID = data->GetDataID();
-        if (!IsGenerated(dataID) && dataID != DATAID_SYMBOL_FRAME)
-            bounds.Add(data->GetBoundingRect());
-    }
-    return bounds.Get();
+    return BoundsOfData(m_listData, [](const CVoData& data) {
+        const int dataID = data.GetDataID();
+        return !IsGenerated(dataID) && dataID != DATAID_SYMBOL_FRAME;
+    });
 }
 
 CRect CVoDataCollection::GetFrameRect() const
 {
     if (const CVoData* frame = FindDataByID(DATAID_SYMBOL_FRAME))
         return frame->GetBoundingRect();
-    RectUnion bounds;
-    for (const auto& data : m_listData)
-        bounds.Add(data->GetBoundingRect());
-    return bounds.Get();
+    return BoundsOfData(m_listData, [](const CVoData&) { return true; });
 }
 
 CRect CVoDataCollection::GetInkRect() const

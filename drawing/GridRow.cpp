@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/OwnedContainers.h"
+
 CVoGridRow::~CVoGridRow() = default;
 
 void CVoGridRow::SetText(std::size_t nColumn, std::string strText)
@@ -19,10 +21,7 @@ const std::string& CVoGridRow::GetText(std::size_t nColumn) const noexcept
 
 CVoGridRow* CVoGridRow::AddChild(std::unique_ptr<CVoGridRow> pChild)
 {
-    if (!pChild)
-        return nullptr;
-    m_arrChildren.push_back(std::move(pChild));
-    return m_arrChildren.back().get();
+    return AppendOwned(m_arrChildren, std::move(pChild));
 }
 
 CVoGridRow* CVoGridRow::GetChild(std::size_t nIndex) const noexcept

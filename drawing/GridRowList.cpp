@@ -2,15 +2,11 @@
 
 #include <utility>
 
+#include "platform/OwnedContainers.h"
+
 CVoGridRowList::~CVoGridRowList() = default;
 
-CVoGridRow* CVoGridRowList::AddRow(std::unique_ptr<CVoGridRow> pRow)
-{
-    if (!pRow)
-        return nullptr;
-    m_arrRows.push_back(std::move(pRow));
-    return m_arrRows.back().get();
-}
+CVoGridRow* CVoGridRowList::AddRow(std::unique_ptr<CVoGridRow> pRow) { return AppendOwned(m_arrRows, std::move(pRow)); }
 
 void CVoGridRowList::RemoveAll() noexcept { m_arrRows.clear(); }
 

@@ -15,12 +15,27 @@
 #include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
+#include "platform/OwnedContainers.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoPaper, CVoDataCollection, 1)
 
 namespace {
+
+// The union of the rectangles of the objects kept, then of the page's own drawing: the union
+// takes the first rectangle that is not empty as it is, so the order counts.
+template <class Objects, class RectOf, class Keep>
+CRect UnionWithObjects(const Objects& objects, const CRect& own, RectOf rectOf, Keep keep)
+{
+    RectUnion extents;
+    for (const auto& object : objects) {
+        if (keep(*object))
+            extents.Add(rectOf(*object));
+    }
+    extents.Add(own);
+    return extents.Get();
+}
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr double kFarAway = 10000000.0;
@@ -239,10 +254,7 @@ std::unique_ptr<CVoPaper> CVoPaper::Clone() const
 
 CVoDataCollection* CVoPaper::AddObject(std::unique_ptr<CVoDataCollection> pObject)
 {
-    if (!pObject)
-        return nullptr;
-    m_arrObjects.push_back(std::move(pObject));
-    return m_arrObjects.back().get();
+    return AppendOwned(m_arrObjects, std::move(pObject));
 }
 
 CVoDataCollection* CVoPaper::InsertObjectAboveBackground(std::unique_ptr<CVoDataCollection> pObject)
@@ -271,31 +283,28 @@ bool CVoPaper::RemoveObject(const CVoDataCollection* pObject)
 
 CRect CVoPaper::GetExtents() const
 {
-    RectUnion extents;
-    for (const auto& object : m_arrObjects)
-        extents.Add(object->GetBoundingRect());
-    extents.Add(CVoDataCollection::GetBoundingRect());
-    return extents.Get();
+    return UnionWithObjects(
+        m_arrObjects, CVoDataCollection::GetBoundingRect(),
+        [](const CVoDataCollection& object) { return object.GetBoundingRect(); },
+        [](const CVoDataCollection&) { return true; });
 }
 
 CRect CVoPaper::GetFrameExtents() const
 {
-    RectUnion extents;
-    for (const auto& object : m_arrObjects)
-        extents.Add(object->GetFrameRect());
-    extents.Add(CVoDataCollection::GetFrameRect());
-    return extents.Get();
+    return UnionWithObjects(
+        m_arrObjects, CVoDataCollection::GetFrameRect(),
+        [](const CVoDataCollection& object) { return object.GetFrameRect(); },
+        [](const CVoDataCollection&) { return true; });
 }
 
 CRect CVoPaper::GetContentExtents() const
 {
-    RectUnion extents;
-    for (const auto& object : m_arrObjects) {
-        if (object->GetDataID() != DATAID_TITLE_BLOCK && object->GetKind() != KIND_LEGEND)
-            extents.Add(object->GetBoundingRect());
-    }
-    extents.Add(CVoDataCollection::GetBoundingRect());
-    return extents.Get();
+    return UnionWithObjects(
+        m_arrObjects, CVoDataCollection::GetBoundingRect(),
+        [](const CVoDataCollection& object) { return object.GetBoundingRect(); },
+        [](const CVoDataCollection& object) {
+            return object.GetDataID() != DATAID_TITLE_BLOCK && object.GetKind() != KIND_LEGEND;
+        });
 }
 
 void CVoPaper::SetProperty(const std::string& strKey, const std::string& strValue)

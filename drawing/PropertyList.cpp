@@ -1,11 +1,10 @@
 #include "drawing/PropertyList.h"
 
+#include "platform/OwnedContainers.h"
+
 CVoBaseProp* CVoPropertyList::AddProperty(std::unique_ptr<CVoBaseProp> pProp)
 {
-    if (!pProp)
-        return nullptr;
-    m_arrProps.push_back(std::move(pProp));
-    return m_arrProps.back().get();
+    return AppendOwned(m_arrProps, std::move(pProp));
 }
 
 void CVoPropertyList::RemoveAll() noexcept

@@ -35,16 +35,7 @@ void TakeOverFromAssembly(CVoComponent& component, const CVoAssembly& assembly, 
 
 int CVoComponent::GetNumberOfPoles() const { return GetInteger("NumberOfPoles"); }
 
-int CVoComponent::GetPoleCount() const
-{
-    const std::string poles = GetProperty("NumberOfPoles");
-    int count = AtoI(poles);
-    if (poles.find('N') != std::string::npos)
-        ++count;
-    if (poles.find("PE") != std::string::npos)
-        ++count;
-    return count;
-}
+int CVoComponent::GetPoleCount() const { return PoleCountFromText(GetProperty("NumberOfPoles")); }
 
 void CVoComponent::UpdateNumberOfLoadedPoles()
 {
@@ -148,22 +139,10 @@ void CVoComponent::SetConcurrencyFactor(double dFactor) { SetProperty("Concurren
 
 void CVoComponent::SetMounted(const std::string& strMounted) { SetProperty("Mounted", strMounted); }
 
-void CVoComponent::SetPageBreak(bool bPageBreak)
-{
-    if (bPageBreak)
-        SetProperty("PageBreak", "On");
-    else
-        RemoveProperty("PageBreak");
-}
+void CVoComponent::SetPageBreak(bool bPageBreak) { SetFlag("PageBreak", bPageBreak); }
 
 bool CVoComponent::IsPageBreak() const { return GetFlag("PageBreak"); }
 
-void CVoComponent::SetForceNewRail(bool bForceNewRail)
-{
-    if (bForceNewRail)
-        SetProperty("ForceNewRail", "On");
-    else
-        RemoveProperty("ForceNewRail");
-}
+void CVoComponent::SetForceNewRail(bool bForceNewRail) { SetFlag("ForceNewRail", bForceNewRail); }
 
 bool CVoComponent::IsForceNewRail() const { return GetFlag("ForceNewRail"); }

@@ -196,41 +196,21 @@ void CVoPanel::ClearCabinetTree()
     std::erase_if(m_mapComponents, [](const auto& entry) { return entry.second->IsCabinetPart(); });
 }
 
+// What the reserves are computed from, summed over the parts of the layout.
+struct CVoPanel::CRyLayoutHeights {
+    std::int64_t nCabinetInner = 0;
+    std::int64_t nModularPlates = 0;
+    std::int64_t nPlateHeight = 0;
+    std::int64_t nUsedDin = 0;
+};
+
 bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vector<int>& arrIds, bool bCircuitOrder)
 {
     std::vector<CVoNode*> cabinets;
-    if (bTrial) {
-        for (auto& [id, component] : m_mapComponents) {
-            if (!component->IsCabinetPart())
-                component->SetProperty("FrontPlateTypeID", "-1");
-        }
-        ClearCabinetTree();
-    } else {
-        for (CVoNode* top : ChildrenOf(m_nodeCabinetRoot)) {
-            const CVoComponent* component = top->GetComponent(m_mapComponents);
-            if (component == nullptr || component->GetAssembly() == nullptr)
-                continue;
-            if (!component->IsCabinetPart()) {
-                top->SetID(ID_NONE);
-            } else if (component->GetDeviceType() == DEVTYPE_CABINET) {
-                cabinets.push_back(top);
-                for (CVoNode* part : ChildrenOf(*top)) {
-                    if (part->GetDeviceType(m_mapComponents) == DEVTYPE_FRONT_PLATE) {
-                        while (part->GetChildCount() > 0)
-                            part->DeleteChild(part->GetChild(0));
-                        m_mapComponents.erase(static_cast<std::uint16_t>(part->GetID()));
-                    } else if (part->IsDoorDevice(m_mapComponents)) {
-                        part->SetID(ID_NONE);
-                    }
-                }
-            } else {
-                while (top->GetChildCount() > 0)
-                    top->DeleteChild(top->GetChild(0));
-                m_mapComponents.erase(static_cast<std::uint16_t>(top->GetID()));
-            }
-        }
-        PruneChildren(m_nodeCabinetRoot);
-    }
+    if (bTrial)
+        ClearForTrialLayout();
+    else
+        cabinets = StripToCabinets();
     if (arrIds.empty())
         return false;
     // A cabinet that holds no height would take new cabinets without end.
@@ -239,34 +219,90 @@ bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vec
         MessageBox(kLayoutFailedMessage);
         return false;
     }
+    std::vector<int> doors;
+    if (!PlaceLayoutDevices(nCabinetAssemblyID, arrIds, cabinets, bCircuitOrder, doors)) {
+        MessageBox(kLayoutFailedMessage);
+        return false;
+    }
+    DeleteEmptyCabinets();
+    CRyLayoutHeights heights = SumLayoutHeights();
+    AddModularReserve(nCabinetAssemblyID, *cabinetType, heights);
+    AddFreeSpaceReserve(nCabinetAssemblyID, *cabinetType, heights);
+    FillCabinetsWithBlankPlates();
+    HangDoorsInCabinets(doors);
+    return true;
+}
 
+void CVoPanel::ClearForTrialLayout()
+{
+    for (auto& [id, component] : m_mapComponents) {
+        if (!component->IsCabinetPart())
+            component->SetProperty("FrontPlateTypeID", "-1");
+    }
+    ClearCabinetTree();
+}
+
+std::vector<CVoNode*> CVoPanel::StripToCabinets()
+{
+    std::vector<CVoNode*> cabinets;
+    for (CVoNode* top : ChildrenOf(m_nodeCabinetRoot)) {
+        const CVoComponent* component = top->GetComponent(m_mapComponents);
+        if (component == nullptr || component->GetAssembly() == nullptr)
+            continue;
+        if (!component->IsCabinetPart()) {
+            top->SetID(ID_NONE);
+        } else if (component->GetDeviceType() == DEVTYPE_CABINET) {
+            cabinets.push_back(top);
+            for (CVoNode* part : ChildrenOf(*top)) {
+                if (part->GetDeviceType(m_mapComponents) == DEVTYPE_FRONT_PLATE) {
+                    while (part->GetChildCount() > 0)
+                        part->DeleteChild(part->GetChild(0));
+                    m_mapComponents.erase(static_cast<std::uint16_t>(part->GetID()));
+                } else if (part->IsDoorDevice(m_mapComponents)) {
+                    part->SetID(ID_NONE);
+                }
+            }
+        } else {
+            while (top->GetChildCount() > 0)
+                top->DeleteChild(top->GetChild(0));
+            m_mapComponents.erase(static_cast<std::uint16_t>(top->GetID()));
+        }
+    }
+    PruneChildren(m_nodeCabinetRoot);
+    return cabinets;
+}
+
+bool CVoPanel::PlaceLayoutDevices(int nCabinetAssemblyID, const std::vector<int>& arrIds,
+                                  std::vector<CVoNode*>& arrCabinets, bool bCircuitOrder, std::vector<int>& arrDoors)
+{
     std::vector<CVoNode*> devices;
     for (const int id : arrIds)
         devices.push_back(m_nodeCabinetRoot.AddChild(std::make_unique<CVoNode>(id)));
 
-    std::vector<int> doors;
     CVoNode* plate = nullptr;
     for (std::size_t i = 0; i < devices.size(); ++i) {
         CVoNode* device = devices[i];
         if (device->IsDoorDevice(m_mapComponents)) {
             MoveNodeUnder(device, &m_nodeCabinetRoot);
-            doors.push_back(arrIds[i]);
+            arrDoors.push_back(arrIds[i]);
             continue;
         }
         if (plate != nullptr && IsOn(device->GetObjectProperty(m_mapComponents, "ForceNewFrontplate")))
             plate = nullptr;
         if (i > 0 && IsOn(device->GetObjectProperty(m_mapComponents, "ForceNewCabinet"))) {
-            if (!cabinets.empty())
-                cabinets.erase(cabinets.begin());
+            if (!arrCabinets.empty())
+                arrCabinets.erase(arrCabinets.begin());
             plate = nullptr;
         }
-        plate = PlaceDeviceOnFrontPlate(plate, device, nCabinetAssemblyID, cabinets, bCircuitOrder);
-        if (plate == nullptr) {
-            MessageBox(kLayoutFailedMessage);
+        plate = PlaceDeviceOnFrontPlate(plate, device, nCabinetAssemblyID, arrCabinets, bCircuitOrder);
+        if (plate == nullptr)
             return false;
-        }
     }
+    return true;
+}
 
+void CVoPanel::DeleteEmptyCabinets()
+{
     for (CVoNode* top : ChildrenOf(m_nodeCabinetRoot)) {
         if (top->GetDeviceType(m_mapComponents) != DEVTYPE_CABINET)
             continue;
@@ -276,79 +312,94 @@ bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vec
         if (held == 0)
             DeleteComponentNode(top);
     }
+}
 
-    std::int64_t cabinetInner = 0;
-    std::int64_t modularPlates = 0;
-    std::int64_t plateHeight = 0;
-    std::int64_t usedDin = 0;
+CVoPanel::CRyLayoutHeights CVoPanel::SumLayoutHeights() const
+{
+    CRyLayoutHeights heights;
     for (const auto& [id, component] : m_mapComponents) {
         const CVoAssembly* assembly = component->GetAssembly();
         if (assembly == nullptr)
             continue;
         const DeviceType type = assembly->GetDeviceType();
         if (type == DEVTYPE_CABINET) {
-            cabinetInner += assembly->GetInnerHeight();
+            heights.nCabinetInner += assembly->GetInnerHeight();
         } else if (type == DEVTYPE_FRONT_PLATE) {
             if (EqualsNoCase(assembly->GetFrontPlateType(), "DIN"))
-                modularPlates += SumOpeningWidths(*assembly);
-            plateHeight += assembly->GetHeight();
+                heights.nModularPlates += SumOpeningWidths(*assembly);
+            heights.nPlateHeight += assembly->GetHeight();
         } else if (!assembly->IsCabinetPart() && EqualsNoCase(component->GetFrontPlateType(), "DIN")) {
-            usedDin += component->GetPartsWidthSum();
+            heights.nUsedDin += component->GetPartsWidthSum();
         }
     }
-    const float modularShare = static_cast<float>(ReservePercent(GetProperty("PanelModularSpace"))) * 0.01f;
-    std::int64_t required =
-        static_cast<std::int64_t>(static_cast<float>(usedDin) * modularShare) - (modularPlates - usedDin);
-    if (required > 0) {
-        CVoNode* target = nullptr;
-        for (const auto& top : m_nodeCabinetRoot.GetChildren()) {
-            if (top->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET)
-                target = top.get();
-        }
-        int defaultPlate = -1;
-        if (target != nullptr) {
-            ForEachStandardFrontPlate(m_mapStandardMaterial, target->GetObjectProperty(m_mapComponents, "CabinetType"),
-                                      [&](int id, const CVoAssembly& assembly) {
-                                          if (defaultPlate == -1 && IsOn(assembly.GetProperty("FrontplateDefault")) &&
-                                              EqualsNoCase(assembly.GetFrontPlateType(), "DIN"))
-                                              defaultPlate = id;
-                                      });
-        }
-        const CVoAssembly* plateType = FindAssembly(defaultPlate);
-        const std::int32_t width = plateType != nullptr ? SumOpeningWidths(*plateType) : 0;
-        while (width > 0 && required > 0) {
-            CVoNode* added = AddComponent(defaultPlate, TREE_CABINET);
-            if (added == nullptr)
-                break;
-            added = MoveNodeUnder(added, target);
-            plateHeight += plateType->GetHeight();
-            if (target->GetComponent(m_mapComponents)->GetInnerHeight() < SumFrontPlateHeights(target)) {
-                CVoNode* cabinet = AddComponent(nCabinetAssemblyID, TREE_CABINET);
-                if (cabinet == nullptr)
-                    break;
-                MoveNodeUnder(added, cabinet);
-                cabinetInner += cabinetType->GetInnerHeight();
-                target = cabinet;
-            }
-            required -= width;
-        }
-    }
+    return heights;
+}
 
+// DIN plates of the last cabinet's default kind until the modular reserve is free; a cabinet that
+// overflows passes its last plate to a new one.
+void CVoPanel::AddModularReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, CRyLayoutHeights& heights)
+{
+    const float modularShare = static_cast<float>(ReservePercent(GetProperty("PanelModularSpace"))) * 0.01f;
+    std::int64_t required = static_cast<std::int64_t>(static_cast<float>(heights.nUsedDin) * modularShare) -
+                            (heights.nModularPlates - heights.nUsedDin);
+    if (required <= 0)
+        return;
+    CVoNode* target = nullptr;
+    for (const auto& top : m_nodeCabinetRoot.GetChildren()) {
+        if (top->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET)
+            target = top.get();
+    }
+    int defaultPlate = -1;
+    if (target != nullptr) {
+        ForEachStandardFrontPlate(m_mapStandardMaterial, target->GetObjectProperty(m_mapComponents, "CabinetType"),
+                                  [&](int id, const CVoAssembly& assembly) {
+                                      if (defaultPlate == -1 && IsOn(assembly.GetProperty("FrontplateDefault")) &&
+                                          EqualsNoCase(assembly.GetFrontPlateType(), "DIN"))
+                                          defaultPlate = id;
+                                  });
+    }
+    const CVoAssembly* plateType = FindAssembly(defaultPlate);
+    const std::int32_t width = plateType != nullptr ? SumOpeningWidths(*plateType) : 0;
+    while (width > 0 && required > 0) {
+        CVoNode* added = AddComponent(defaultPlate, TREE_CABINET);
+        if (added == nullptr)
+            break;
+        added = MoveNodeUnder(added, target);
+        heights.nPlateHeight += plateType->GetHeight();
+        if (target->GetComponent(m_mapComponents)->GetInnerHeight() < SumFrontPlateHeights(target)) {
+            CVoNode* cabinet = AddComponent(nCabinetAssemblyID, TREE_CABINET);
+            if (cabinet == nullptr)
+                break;
+            MoveNodeUnder(added, cabinet);
+            heights.nCabinetInner += cabinetType.GetInnerHeight();
+            target = cabinet;
+        }
+        required -= width;
+    }
+}
+
+// Whole cabinets until the free share of the inner height is left over.
+void CVoPanel::AddFreeSpaceReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType,
+                                   const CRyLayoutHeights& heights)
+{
     const float freeShare = static_cast<float>(ReservePercent(GetProperty("PanelFreeSpace"))) * 0.01f;
-    const auto reserve = static_cast<std::int64_t>(freeShare * static_cast<float>(cabinetInner));
-    for (std::int64_t free = cabinetInner - plateHeight; free < reserve; free += cabinetType->GetInnerHeight()) {
+    const auto reserve = static_cast<std::int64_t>(freeShare * static_cast<float>(heights.nCabinetInner));
+    for (std::int64_t free = heights.nCabinetInner - heights.nPlateHeight; free < reserve;
+         free += cabinetType.GetInnerHeight()) {
         if (AddComponent(nCabinetAssemblyID, TREE_CABINET) == nullptr)
             break;
     }
+}
 
-    FillCabinetsWithBlankPlates();
-
+// Each door goes below the cabinet its UsedCabinetID counts to, among the cabinets at the top.
+void CVoPanel::HangDoorsInCabinets(const std::vector<int>& arrDoors)
+{
     std::vector<CVoNode*> cabinetNodes;
     for (const auto& top : m_nodeCabinetRoot.GetChildren()) {
         if (top->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET)
             cabinetNodes.push_back(top.get());
     }
-    for (const int id : doors) {
+    for (const int id : arrDoors) {
         CVoNode* door = nullptr;
         for (const auto& top : m_nodeCabinetRoot.GetChildren()) {
             if (top->GetID() == id)
@@ -358,7 +409,6 @@ bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vec
         if (door != nullptr && cabinet >= 0 && static_cast<std::size_t>(cabinet) < cabinetNodes.size())
             MoveNodeUnder(door, cabinetNodes[static_cast<std::size_t>(cabinet)]);
     }
-    return true;
 }
 
 CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevice, int nCabinetAssemblyID,

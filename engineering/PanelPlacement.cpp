@@ -20,37 +20,28 @@ const char* const kForceNewFrontplateKey = "ForceNewFrontplate";
 
 bool HasRegisteredAssembly(const CVoComponent& component) { return component.GetAssembly() != nullptr; }
 
+// The placement settings hold the texts of the build's language, in any case.
+bool HasSetting(const CVoPanel& panel, const char* pszKey, int nTextId)
+{
+    return EqualsNoCase(panel.GetProperty(pszKey), LoadResString(nTextId));
+}
+
 }  // namespace
 
-bool CVoPanel::IsPlacementAutomatic() const
-{
-    return EqualsNoCase(GetProperty(kPlacementModeKey), LoadResString(IDS_PLACEMENT_AUTOMATIC));
-}
+bool CVoPanel::IsPlacementAutomatic() const { return HasSetting(*this, kPlacementModeKey, IDS_PLACEMENT_AUTOMATIC); }
 
 bool CVoPanel::IsPlacementSemiAutomatic() const
 {
-    return EqualsNoCase(GetProperty(kPlacementModeKey), LoadResString(IDS_PLACEMENT_SEMI_AUTOMATIC));
+    return HasSetting(*this, kPlacementModeKey, IDS_PLACEMENT_SEMI_AUTOMATIC);
 }
 
-bool CVoPanel::IsPlacementManual() const
-{
-    return EqualsNoCase(GetProperty(kPlacementModeKey), LoadResString(IDS_PLACEMENT_MANUAL));
-}
+bool CVoPanel::IsPlacementManual() const { return HasSetting(*this, kPlacementModeKey, IDS_PLACEMENT_MANUAL); }
 
-bool CVoPanel::IsPlacementByType() const
-{
-    return EqualsNoCase(GetProperty(kPlacementOrderKey), LoadResString(IDS_ORDER_BY_TYPE));
-}
+bool CVoPanel::IsPlacementByType() const { return HasSetting(*this, kPlacementOrderKey, IDS_ORDER_BY_TYPE); }
 
-bool CVoPanel::IsPlacementByCircuit() const
-{
-    return EqualsNoCase(GetProperty(kPlacementOrderKey), LoadResString(IDS_ORDER_BY_CIRCUIT));
-}
+bool CVoPanel::IsPlacementByCircuit() const { return HasSetting(*this, kPlacementOrderKey, IDS_ORDER_BY_CIRCUIT); }
 
-bool CVoPanel::IsPlacementByPosition() const
-{
-    return EqualsNoCase(GetProperty(kPlacementOrderKey), LoadResString(IDS_ORDER_BY_POSITION));
-}
+bool CVoPanel::IsPlacementByPosition() const { return HasSetting(*this, kPlacementOrderKey, IDS_ORDER_BY_POSITION); }
 
 void CVoPanel::ResetPlacementIds()
 {

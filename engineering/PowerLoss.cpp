@@ -42,6 +42,71 @@ bool IsLoadDevice(const CVoComponent& component)
     return component.IsPanelDevice() && component.GetDeviceType() != DEVTYPE_END_TERMINAL;
 }
 
+const CVoNode* NodeIn(const std::map<int, CVoNode*>& index, int nID)
+{
+    const auto found = index.find(nID);
+    return found != index.end() ? found->second : nullptr;
+}
+
+// The current on each of the device's poles from the loads it feeds: a load of as many poles on
+// every one, a single-pole load on its phase, any other spread from pole to pole, which gives it
+// its phase numbers.
+std::vector<float> PhaseCurrentsOf(const std::vector<CVoComponent*>& arrLoads, int nPoles)
+{
+    std::vector<float> phases(static_cast<std::size_t>(nPoles), 0.0f);
+    int next = 0;
+    for (CVoComponent* load : arrLoads) {
+        const int loadPoles = CappedCount(load->GetNumberOfPoles());
+        const float current = static_cast<float>(load->GetOperatingRatedCurrent());
+        const int phase = load->GetPhaseNumber();
+        if (loadPoles == nPoles) {
+            for (float& value : phases)
+                value += current;
+        } else if (loadPoles == 1 && phase >= 1 && phase <= nPoles) {
+            phases[static_cast<std::size_t>(phase - 1)] += current;
+        } else if (nPoles > 0) {
+            for (int i = 0; i < loadPoles; ++i) {
+                phases[static_cast<std::size_t>(next)] += current;
+                load->SetPhaseNumber(next + 1);
+                next = (next + 1) % nPoles;
+            }
+        }
+    }
+    return phases;
+}
+
+// The combined current of a cable into the target and the chain behind it: each current on its
+// phase, the cable's own on every phase when its target's lies outside, and one without a phase
+// on every phase.
+float ChainCurrentOf(const CVoComponent& cable, const CVoComponent& target, const std::vector<CVoComponent*>& arrChain)
+{
+    int slots = CappedCount(target.GetNumberOfPoles());
+    for (const CVoComponent* member : arrChain)
+        slots = std::max({slots, CappedCount(member->GetNumberOfPoles()), CappedCount(member->GetPhaseNumber())});
+    std::vector<std::optional<float>> phases(static_cast<std::size_t>(slots));
+    const auto add = [&](int nPhase, float fCurrent, bool bEveryWhenOutside) {
+        const bool inside = nPhase >= 1 && nPhase <= slots;
+        if (inside && nPhase != 0) {
+            phases[static_cast<std::size_t>(nPhase - 1)] =
+                phases[static_cast<std::size_t>(nPhase - 1)].value_or(0.0f) + fCurrent;
+            return;
+        }
+        if (nPhase == 0 || bEveryWhenOutside) {
+            for (auto& slot : phases)
+                slot = slot.value_or(0.0f) + fCurrent;
+        }
+    };
+    add(target.GetPhaseNumber(), static_cast<float>(cable.GetOperatingRatedCurrent()), true);
+    for (const CVoComponent* member : arrChain)
+        add(member->GetPhaseNumber(), static_cast<float>(member->GetOperatingRatedCurrent()), false);
+    std::vector<float> filled;
+    for (const auto& slot : phases) {
+        if (slot)
+            filled.push_back(*slot);
+    }
+    return CalcPhaseRmsCurrent(filled);
+}
+
 // A missing value or one that reads as 0 takes the default.
 void DefaultLength(CVoComponent& component, const char* pszKey, const char* pszDefault)
 {
@@ -161,20 +226,39 @@ void CVoPanel::CalcPowerLoss(int nFlag)
     // A calculation without its removal in between would otherwise add a second set of cables.
     if (IsPowerLossAvailable())
         DeleteTemporaryCables();
+    MarkMountingCabinets();
+    CopyFeedersToOutputs();
+    if (!IsPowerLossAvailable())
+        return;
 
-    // Looked up once for every component below: a search of the trees for each would make the
-    // calculation grow with the square of the panel.
+    const bool automatic = IsPowerLossAutomatic();
+    UpdateDeviceLossValues(automatic);
+    std::vector<CVoNode*> nodes;
+    m_nodeCircuitRoot.CollectChildren(nodes, true);
+    ShareLoadsOnPhases(nodes, automatic);
+    SumComponentLosses();
+    ListRatedOutputCurrents(nodes);
+    // The automatic core lengths are measured on the sixth cabinet drawing.
+    if (m_arrCabinetPages.size() <= kCableLengthPage)
+        RebuildCabinetDrawings();
+    CreateTemporaryCables(automatic);
+    CombineCableCurrents();
+    SumWireLosses();
+    const double totalLoss = AtoF(GetProperty("PowerLossComponents")) + AtoF(GetProperty("PowerLossWires"));
+    SetProperty("PowerLossTotal", Format("%.2fW", totalLoss));
+    RateCabinetLoss(totalLoss);
+}
+
+// The cabinet tree is indexed once: a search of it for each part would make the step grow with
+// the square of the panel.
+void CVoPanel::MarkMountingCabinets()
+{
     const std::map<int, CVoNode*> cabinetNodes = m_nodeCabinetRoot.IndexDescendants();
-    const std::map<int, CVoNode*> circuitNodes = m_nodeCircuitRoot.IndexDescendants();
-    const auto nodeOf = [](const std::map<int, CVoNode*>& index, int nID) -> const CVoNode* {
-        const auto found = index.find(nID);
-        return found != index.end() ? found->second : nullptr;
-    };
     for (const auto& [id, component] : m_mapComponents) {
         if (!component->IsPhysicalPart())
             continue;
         std::string mounted;
-        for (const CVoNode* node = nodeOf(cabinetNodes, id); node != nullptr; node = node->GetParent()) {
+        for (const CVoNode* node = NodeIn(cabinetNodes, id); node != nullptr; node = node->GetParent()) {
             if (node->GetDeviceType(m_mapComponents) == DEVTYPE_CABINET) {
                 mounted = node->GetComponent(m_mapComponents)->GetDeviceName();
                 break;
@@ -183,10 +267,15 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         component->SetMounted(mounted);
         component->UpdatePartnumbers();
     }
+}
+
+void CVoPanel::CopyFeedersToOutputs()
+{
+    const std::map<int, CVoNode*> circuitNodes = m_nodeCircuitRoot.IndexDescendants();
     for (const auto& [id, output] : m_mapComponents) {
         if (output->GetDeviceType() != DEVTYPE_OUTPUT)
             continue;
-        const CVoNode* node = nodeOf(circuitNodes, id);
+        const CVoNode* node = NodeIn(circuitNodes, id);
         const CVoComponent* feeder = node != nullptr && node->GetParent() != nullptr
                                          ? node->GetParent()->GetComponent(m_mapComponents)
                                          : nullptr;
@@ -197,10 +286,10 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         output->SetProperty("OutputComponent", feeder->GetDeviceName());
         output->SetProperty("RatedCurrent", feeder->GetProperty("RatedCurrent") + "A");
     }
-    if (!IsPowerLossAvailable())
-        return;
+}
 
-    const bool automatic = IsPowerLossAutomatic();
+void CVoPanel::UpdateDeviceLossValues(bool bAutomatic)
+{
     const float temperature = static_cast<float>(AtoF(GetProperty("ApplicationTemperature")));
     for (const auto& [id, device] : m_mapComponents) {
         if (!device->IsPanelDevice())
@@ -209,14 +298,15 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         device->UpdateOperatingRatedCurrent(temperature);
         device->UpdatePolePowerLoss();
         device->UpdatePowerLoss();
-        if (automatic)
+        if (bAutomatic)
             device->SetConcurrencyFactor(1.0);
     }
+}
 
-    std::vector<CVoNode*> nodes;
-    m_nodeCircuitRoot.CollectChildren(nodes, true);
+void CVoPanel::ShareLoadsOnPhases(const std::vector<CVoNode*>& arrNodes, bool bAutomatic)
+{
     std::vector<float> phaseLoads(3, 0.0f);
-    for (const CVoNode* node : nodes) {
+    for (const CVoNode* node : arrNodes) {
         CVoComponent* device = node->GetComponent(m_mapComponents);
         if (device == nullptr || !IsLoadDevice(*device))
             continue;
@@ -226,25 +316,7 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         if (loads.empty())
             continue;
         const int poles = CappedCount(device->GetNumberOfPoles());
-        std::vector<float> phases(static_cast<std::size_t>(poles), 0.0f);
-        int next = 0;
-        for (CVoComponent* load : loads) {
-            const int loadPoles = CappedCount(load->GetNumberOfPoles());
-            const float current = static_cast<float>(load->GetOperatingRatedCurrent());
-            const int phase = load->GetPhaseNumber();
-            if (loadPoles == poles) {
-                for (float& value : phases)
-                    value += current;
-            } else if (loadPoles == 1 && phase >= 1 && phase <= poles) {
-                phases[static_cast<std::size_t>(phase - 1)] += current;
-            } else if (poles > 0) {
-                for (int i = 0; i < loadPoles; ++i) {
-                    phases[static_cast<std::size_t>(next)] += current;
-                    load->SetPhaseNumber(next + 1);
-                    next = (next + 1) % poles;
-                }
-            }
-        }
+        const std::vector<float> phases = PhaseCurrentsOf(loads, poles);
         const bool topLevel = node->GetParent() == &m_nodeCircuitRoot;
         if (topLevel && poles == 3)
             phaseLoads = phases;
@@ -252,7 +324,7 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         const float total = CalcPhaseRmsCurrent(combined);
         device->SetOperatingRatedCurrent(total);
         double factor = device->GetConcurrencyFactor();
-        if (automatic)
+        if (bAutomatic)
             factor = total > 0.0f ? std::min(rating / total, 1.0) : 0.0;
         device->SetConcurrencyFactor(factor);
         for (CVoComponent* load : loads)
@@ -262,7 +334,10 @@ void CVoPanel::CalcPowerLoss(int nFlag)
                 SetProperty(Format("TotalLoadPhase%ld", i + 1), Format("%.2fA", factor * phaseLoads[i]));
         }
     }
+}
 
+void CVoPanel::SumComponentLosses()
+{
     double componentLoss = 0.0;
     for (const auto& [id, device] : m_mapComponents) {
         if (!IsLoadDevice(*device))
@@ -277,9 +352,13 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         componentLoss += device->GetPowerLossTotal();
     }
     SetProperty("PowerLossComponents", Format("%.2f", componentLoss));
+}
 
+// The devices that feed one output alone, grouped by their operating rated current.
+void CVoPanel::ListRatedOutputCurrents(const std::vector<CVoNode*>& arrNodes)
+{
     std::map<std::string, std::vector<std::string>> groups;
-    for (const CVoNode* node : nodes) {
+    for (const CVoNode* node : arrNodes) {
         const CVoComponent* device = node->GetComponent(m_mapComponents);
         if (device != nullptr && IsLoadDevice(*device) && node->GetChildCount() == 1 && FindOutputChild(node))
             groups[device->GetProperty("OperatingRatedCurrent")].push_back(device->GetDeviceName());
@@ -296,15 +375,13 @@ void CVoPanel::CalcPowerLoss(int nFlag)
     for (const std::string& entry : entries)
         ratedOutputs += "\t" + entry;
     SetProperty("RatedOutputCurrent", ratedOutputs);
+}
 
-    // The automatic core lengths are measured on the sixth cabinet drawing.
-    if (m_arrCabinetPages.size() <= kCableLengthPage)
-        RebuildCabinetDrawings();
-
-    CreateTemporaryCables(automatic);
-
+// Names every temporary cable after its ends and gives a cable into a device the combined current
+// of the chain it feeds.
+void CVoPanel::CombineCableCurrents()
+{
     const CableSourceIndex cablesBySource = IndexCablesBySource();
-    double wireLoss = 0.0;
     for (const auto& [id, cable] : m_mapComponents) {
         if (cable->GetDeviceType() != DEVTYPE_CABLE)
             continue;
@@ -319,34 +396,15 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         TraceCableChain(cable->GetDestinationID(), chain, cable->GetSourceID(), cablesBySource, visited);
         if (chain.empty())
             continue;
-        int slots = CappedCount(target->GetNumberOfPoles());
-        for (const CVoComponent* member : chain)
-            slots = std::max({slots, CappedCount(member->GetNumberOfPoles()), CappedCount(member->GetPhaseNumber())});
-        std::vector<std::optional<float>> phases(static_cast<std::size_t>(slots));
-        const auto add = [&](int nPhase, float fCurrent, bool bEveryWhenOutside) {
-            const bool inside = nPhase >= 1 && nPhase <= slots;
-            if (inside && nPhase != 0) {
-                phases[static_cast<std::size_t>(nPhase - 1)] =
-                    phases[static_cast<std::size_t>(nPhase - 1)].value_or(0.0f) + fCurrent;
-                return;
-            }
-            if (nPhase == 0 || bEveryWhenOutside) {
-                for (auto& slot : phases)
-                    slot = slot.value_or(0.0f) + fCurrent;
-            }
-        };
-        add(target->GetPhaseNumber(), static_cast<float>(cable->GetOperatingRatedCurrent()), true);
-        for (const CVoComponent* member : chain)
-            add(member->GetPhaseNumber(), static_cast<float>(member->GetOperatingRatedCurrent()), false);
-        std::vector<float> filled;
-        for (const auto& slot : phases) {
-            if (slot)
-                filled.push_back(*slot);
-        }
-        const float combined = CalcPhaseRmsCurrent(filled);
+        const float combined = ChainCurrentOf(*cable, *target, chain);
         if (combined > 0.0f)
             cable->SetProperty("OperatingRatedCurrentX", Format("%.2f", combined));
     }
+}
+
+void CVoPanel::SumWireLosses()
+{
+    double wireLoss = 0.0;
     for (const auto& [id, cable] : m_mapComponents) {
         if (cable->GetDeviceType() != DEVTYPE_CABLE)
             continue;
@@ -364,9 +422,11 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         wireLoss += cable->GetPowerLossTotal();
     }
     SetProperty("PowerLossWires", Format("%.2f", wireLoss));
-    const double totalLoss = AtoF(GetProperty("PowerLossComponents")) + AtoF(GetProperty("PowerLossWires"));
-    SetProperty("PowerLossTotal", Format("%.2fW", totalLoss));
+}
 
+// The first cabinet at the top of the cabinet tree rates the loss.
+void CVoPanel::RateCabinetLoss(double dTotalLoss)
+{
     for (const auto& child : m_nodeCabinetRoot.GetChildren()) {
         CVoComponent* cabinet = child->GetComponent(m_mapComponents);
         if (cabinet == nullptr || cabinet->GetDeviceType() != DEVTYPE_CABINET)
@@ -374,8 +434,8 @@ void CVoPanel::CalcPowerLoss(int nFlag)
         cabinet->UpdateOperatingRatedCurrent(static_cast<float>(AtoF(GetProperty("OperatingTemperature"))));
         const double rated = cabinet->GetOperatingRatedCurrent();
         SetProperty("PowerLossRated", Format("%.2fW", rated));
-        SetProperty("PowerLossAvailable", Format("%.2fW", rated - totalLoss));
-        SetProperty("PowerLossStatus", totalLoss > 0.0 && totalLoss <= rated ? "OK" : "Failed");
+        SetProperty("PowerLossAvailable", Format("%.2fW", rated - dTotalLoss));
+        SetProperty("PowerLossStatus", dTotalLoss > 0.0 && dTotalLoss <= rated ? "OK" : "Failed");
         break;
     }
 }

@@ -1,9 +1,6 @@
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdlib>
 
-#include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -11,10 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CVoDoc* document = [] {
-        RegisterModelClasses();
-        FuzzSupport::SilencePrompts();
-        ApplicationFolder = (FuzzSupport::ScratchFolder() / "install").string() + "/";
-        ::setenv("PLANTORA_USER_HOME", (FuzzSupport::ScratchFolder() / "user").c_str(), 1);
+        FuzzSupport::UseScratchInstallation();
         return new CVoDoc();
     }();
     document->OnNewDocument();

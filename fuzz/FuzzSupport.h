@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "drawing/ProgramData.h"
 #include "model/ModelClasses.h"
-
 #include "platform/Prompt.h"
 
 // What the fuzz targets share: a prompt sink that answers without showing anything, and a file
@@ -41,6 +42,16 @@ inline const std::filesystem::path& ScratchFolder()
         return path;
     }();
     return folder;
+}
+
+// Registers the classes, silences prompts and points the installation and user folders into the
+// scratch folder, for the targets that open projects or libraries; called once.
+inline void UseScratchInstallation()
+{
+    RegisterModelClasses();
+    SilencePrompts();
+    ApplicationFolder = (ScratchFolder() / "install").string() + "/";
+    ::setenv("PLANTORA_USER_HOME", (ScratchFolder() / "user").c_str(), 1);
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size)

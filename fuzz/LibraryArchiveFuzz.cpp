@@ -1,10 +1,7 @@
-#include <stdlib.h>
-
 #include <array>
 #include <cstdint>
 
 #include "catalog/LibraryArchives.h"
-#include "drawing/ProgramData.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
@@ -24,10 +21,7 @@ constexpr std::array<const char*, 6> kArchives = {"Symbols.vol",           "Symb
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
-        RegisterModelClasses();
-        FuzzSupport::SilencePrompts();
-        ApplicationFolder = (FuzzSupport::ScratchFolder() / "install").string() + "/";
-        ::setenv("PLANTORA_USER_HOME", (FuzzSupport::ScratchFolder() / "user").c_str(), 1);
+        FuzzSupport::UseScratchInstallation();
         return true;
     }();
     (void)ready;

@@ -1,11 +1,8 @@
-#include <stdlib.h>
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "drawing/ProgramData.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/Project.h"
 #include "platform/Archive.h"
@@ -14,10 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CVoProject* project = [] {
-        RegisterModelClasses();
-        FuzzSupport::SilencePrompts();
-        ApplicationFolder = (FuzzSupport::ScratchFolder() / "install").string() + "/";
-        ::setenv("PLANTORA_USER_HOME", (FuzzSupport::ScratchFolder() / "user").c_str(), 1);
+        FuzzSupport::UseScratchInstallation();
         auto* live = new CVoProject();
         live->Reset();
         return live;

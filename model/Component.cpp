@@ -135,12 +135,26 @@ void CVoComponent::SetLengthOf(const std::string& strKey, std::int32_t nLength)
 
 bool CVoComponent::GetFlag(const std::string& strKey) const { return EqualsNoCase(GetProperty(strKey), "On"); }
 
+void CVoComponent::SetFlag(const std::string& strKey, bool bOn)
+{
+    if (bOn)
+        SetProperty(strKey, "On");
+    else
+        RemoveProperty(strKey);
+}
+
 int CVoComponent::GetInteger(const std::string& strKey) const { return AtoI(GetProperty(strKey)); }
 
 std::int32_t CVoComponent::GetObjectID(const std::string& strKey) const
 {
     const std::string value = GetProperty(strKey);
     return value.empty() ? -1 : AtoI(value);
+}
+
+std::int32_t CVoComponent::GetOwnObjectID(const std::string& strKey) const
+{
+    const auto it = m_mapProperties.find(strKey);
+    return it != m_mapProperties.end() ? AtoI(it->second) : -1;
 }
 
 std::int32_t CVoComponent::GetWidth() const { return GetLengthOf("Width"); }

@@ -298,13 +298,40 @@ private:
         int nActive = 0;
     };
 
+    // The groups of the property list: the panel trees show a device as a part of the panel, the
+    // installation and category trees as an object of the plan.
+    struct CRyListScope;
+    void AddPanelDeviceGroups(CVoPropertyList& list, CVoBaseProp& general, const CRyListScope& scope,
+                              bool bGenericInTree);
+    void AddInstallationGroups(CVoPropertyList& list, CVoBaseProp& general, const CRyListScope& scope, int nOriginX,
+                               int nOriginY);
+    void AddFunctionLocationRows(CVoBaseProp& general);
+    void AddPanelGeneralRows(CVoBaseProp& general, const CRyListScope& scope, bool bGenericInTree);
+    void AddPanelLogicalGroup(CVoPropertyList& list, const CRyListScope& scope, bool bGenericInTree);
+    void AddPowerLossGroup(CVoPropertyList& list);
+    void AddPanelPhysicalGroup(CVoPropertyList& list);
+    void AddTerminalGroup(CVoPropertyList& list, DeviceType nType);
+    void AddInstallationGeneralRows(CVoBaseProp& general, const CRyListScope& scope);
+    void AddLogicalGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddPhysicalGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddPositioningGroup(CVoPropertyList& list, const CRyListScope& scope, int nOriginX, int nOriginY);
+    void AddFixingGroup(CVoPropertyList& list, DeviceType nType);
+    void AddMountingGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddElectricalGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddCableGroup(CVoPropertyList& list, const CRyListScope& scope);
+    void AddAssemblyGroup(CVoPropertyList& list, bool bListParts);
+    void AddMiscellaneousGroup(CVoPropertyList& list, bool bComment);
     // The segment rows of a cable's mounting group.
     void AddSegmentRows(CVoBaseProp& group, bool bEditable);
     std::int32_t GetLengthOf(const std::string& strKey) const;
     void SetLengthOf(const std::string& strKey, std::int32_t nLength);
     bool GetFlag(const std::string& strKey) const;
+    // "On", or no value of its own.
+    void SetFlag(const std::string& strKey, bool bOn);
     int GetInteger(const std::string& strKey) const;
     std::int32_t GetObjectID(const std::string& strKey) const;
+    // The component's own value only, -1 when it has none.
+    std::int32_t GetOwnObjectID(const std::string& strKey) const;
     void ConvertSchema1PositionOfTags();
     void RemoveSegmentsFrom(int nFirst);
 

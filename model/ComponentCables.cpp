@@ -65,13 +65,7 @@ std::string CVoComponent::GetListDescription() const
     return text;
 }
 
-void CVoComponent::SetFlexibleCores(bool bFlexible)
-{
-    if (bFlexible)
-        SetProperty("FlexibleCores", "On");
-    else
-        RemoveProperty("FlexibleCores");
-}
+void CVoComponent::SetFlexibleCores(bool bFlexible) { SetFlag("FlexibleCores", bFlexible); }
 
 bool CVoComponent::IsFlexibleCores() const { return GetFlag("FlexibleCores"); }
 
@@ -85,21 +79,13 @@ void CVoComponent::SetPhaseNumber(int nPhase)
         SetProperty("PhaseNumber", Format("%ld", nPhase));
 }
 
-std::int32_t CVoComponent::GetSourceID() const
-{
-    const auto it = GetPropertyMap().find("SourceID");
-    return it != GetPropertyMap().end() ? AtoI(it->second) : -1;
-}
+std::int32_t CVoComponent::GetSourceID() const { return GetOwnObjectID("SourceID"); }
 
 void CVoComponent::SetSourceID(std::int32_t nID) { SetProperty("SourceID", Format("%ld", nID)); }
 std::string CVoComponent::GetSource() const { return GetProperty("Source"); }
 void CVoComponent::SetSource(const std::string& strSource) { SetProperty("Source", strSource); }
 
-std::int32_t CVoComponent::GetDestinationID() const
-{
-    const auto it = GetPropertyMap().find("DestinationID");
-    return it != GetPropertyMap().end() ? AtoI(it->second) : -1;
-}
+std::int32_t CVoComponent::GetDestinationID() const { return GetOwnObjectID("DestinationID"); }
 
 void CVoComponent::SetDestinationID(std::int32_t nID) { SetProperty("DestinationID", Format("%ld", nID)); }
 std::string CVoComponent::GetDestination() const { return GetProperty("Destination"); }

@@ -102,134 +102,178 @@ void CVoComponent::AddSegmentPropertyRow(CVoBaseProp& group, const std::string& 
     group.AddSubItem(std::move(row));
 }
 
+// What the groups read before any of them is added: the fixing group gives the component
+// distances of its own, which would make it read as fixed for the groups after it.
+struct CVoComponent::CRyListScope {
+    DeviceType nType;
+    bool bGeneric;
+    bool bEditable;
+    bool bNameEditable;
+    bool bPowerLoss;
+    bool bTarvo;
+    bool bBuilding;
+    bool bTransparent;
+};
+
 void CVoComponent::FillPropertyList(CVoPropertyList& list, TreeType nTreeType, int nOriginX, int nOriginY,
                                     int nObjectID)
 {
     const DeviceType type = GetDeviceType();
-    const bool generic = IsGenericPart();
-    const bool editable =
-        !HasOwnProperty("DistanceX") && !IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY});
-    const bool name = !IsGeneralAutomaticAnnotation();
-    const bool powerLoss = IsPowerLossAvailable();
-    const bool tarvo = IsGeneralTarvoMode();
-    const bool building = IsBuildingElement();
-    const bool transparent = IsTransparent();
-    const CVoAssembly* assembly = GetAssembly();
-
-    const auto addFunctionLocation = [this](CVoBaseProp& group) {
-        if (!IsNameableDevice() || !IsGeneralFunctionLocationMode())
-            return;
-        AddPropertyRow(group, "Function", E, false, "");
-        AddPropertyRow(group, "Location", E, false, "");
+    const CRyListScope scope{
+        type,
+        IsGenericPart(),
+        !HasOwnProperty("DistanceX") && !IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY}),
+        !IsGeneralAutomaticAnnotation(),
+        IsPowerLossAvailable(),
+        IsGeneralTarvoMode(),
+        IsBuildingElement(),
+        IsTransparent(),
     };
-    const auto addPartnumberRows = [&](CVoBaseProp& group) {
-        if (assembly == nullptr)
-            return;
-        for (const std::string& partnumber : assembly->GetPartnumbers()) {
-            auto row =
-                std::make_unique<CVoStringProp>(LoadResString(IDS_PROP_PARTNUMBER), partnumber, OBJECT_COMPONENT, "-1");
-            row->Enable(false);
-            group.AddSubItem(std::move(row));
-        }
-    };
-    const auto addTerminalGroup = [&]() {
-        if (type != DEVTYPE_END_TERMINAL)
-            return;
-        auto terminal = NewGroup(IDS_GROUP_TERMINAL);
-        AddPropertyRow(*terminal, "TerminalName", E, false, "");
-        const int poles = std::min(GetNumberOfPoles(), 4);
-        for (int pole = 1; pole <= poles; ++pole)
-            AddPropertyRow(*terminal, "TerminalID" + std::to_string(pole), E, false, "");
-        AddUnlessEmpty(list, std::move(terminal));
-    };
-    const auto finish = [&]() { SetListTarget(list, {PropertyRowOwner::Component, nTreeType, nObjectID}); };
-
     CVoBaseProp& general = *list.AddProperty(NewGroup(IDS_GROUP_GENERAL));
-    const bool installationScope =
-        nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY || type == DEVTYPE_OUTPUT;
+    if (nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY || type == DEVTYPE_OUTPUT)
+        AddInstallationGroups(list, general, scope, nOriginX, nOriginY);
+    else
+        AddPanelDeviceGroups(list, general, scope,
+                             (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) && scope.bGeneric);
+    SetListTarget(list, {PropertyRowOwner::Component, nTreeType, nObjectID});
+}
 
-    if (!installationScope) {
-        addFunctionLocation(general);
-        AddPropertyRow(general, "DeviceName", name, false, "");
-        if (type == DEVTYPE_SHORT_CIRCUIT) {
-            AddPropertyRow(general, "Description", R, false, "");
-            AddPropertyRow(general, "DeviceType", R, false, "");
-            list.AddProperty(NewGroup(IDS_GROUP_ASSEMBLY));
-            list.AddProperty(NewGroup(IDS_GROUP_MISCELLANEOUS));
-            finish();
-            return;
+void CVoComponent::AddPanelDeviceGroups(CVoPropertyList& list, CVoBaseProp& general, const CRyListScope& scope,
+                                        bool bGenericInTree)
+{
+    AddPanelGeneralRows(general, scope, bGenericInTree);
+    if (scope.nType == DEVTYPE_SHORT_CIRCUIT) {
+        AddAssemblyGroup(list, false);
+    } else if (bGenericInTree) {
+        AddPanelLogicalGroup(list, scope, true);
+        AddTerminalGroup(list, scope.nType);
+        AddAssemblyGroup(list, false);
+    } else {
+        if (!IsCabinetPart()) {
+            AddPanelLogicalGroup(list, scope, false);
+            if (scope.bPowerLoss)
+                AddPowerLossGroup(list);
         }
-        const std::string sourceOptions = GetProperty("SourceOptions");
-        if ((nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) && generic) {
-            AddPropertyRow(general, "Partnumber", R, false, "");
-            AddPropertyRow(general, "Description", R, false, "");
-            AddPropertyRow(general, "Manufacturer", E, false, "");
-            AddPropertyRow(general, "DeviceType", R, false, "");
-            CVoBaseProp& logical = *list.AddProperty(NewGroup(IDS_GROUP_LOGICAL));
-            AddPropertyRow(logical, "NumberOfPoles", E, false, Choices(IDS_CHOICES_POLES));
-            AddPropertyRow(logical, "RatedCurrent", E, false, "");
-            AddPropertyRow(logical, "BreakingCapacity", E, false, "");
-            AddPropertyRow(logical, "PhaseNumber", E, false, "");
-            if (powerLoss)
-                AddPropertyRow(logical, "Source", R, false, sourceOptions);
-            addTerminalGroup();
-            list.AddProperty(NewGroup(IDS_GROUP_ASSEMBLY));
-            list.AddProperty(NewGroup(IDS_GROUP_MISCELLANEOUS));
-            finish();
-            return;
-        }
+        AddPanelPhysicalGroup(list);
+        AddTerminalGroup(list, scope.nType);
+        AddAssemblyGroup(list, !IsOneOf(scope.nType, {DEVTYPE_OUTPUT, DEVTYPE_GRAPHIC, DEVTYPE_ROOM}));
+    }
+    AddMiscellaneousGroup(list, false);
+}
+
+void CVoComponent::AddInstallationGroups(CVoPropertyList& list, CVoBaseProp& general, const CRyListScope& scope,
+                                         int nOriginX, int nOriginY)
+{
+    const DeviceType type = scope.nType;
+    AddInstallationGeneralRows(general, scope);
+    AddLogicalGroup(list, scope);
+    AddPhysicalGroup(list, scope);
+    AddPositioningGroup(list, scope, nOriginX, nOriginY);
+    AddFixingGroup(list, type);
+    AddMountingGroup(list, scope);
+    AddElectricalGroup(list, scope);
+    AddCableGroup(list, scope);
+    AddAssemblyGroup(
+        list, !scope.bBuilding && !scope.bTransparent &&
+                  !IsOneOf(type, {DEVTYPE_CATEGORY, DEVTYPE_OUTPUT, DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_REFERENCE,
+                                  DEVTYPE_CONNECTION_POINT, DEVTYPE_BUILDING_WALL_DUCT}));
+    AddMiscellaneousGroup(
+        list, !scope.bBuilding && !IsOneOf(type, {DEVTYPE_CATEGORY, DEVTYPE_OUTPUT, DEVTYPE_GRAPHIC, DEVTYPE_ROOM}));
+}
+
+void CVoComponent::AddFunctionLocationRows(CVoBaseProp& general)
+{
+    if (!IsNameableDevice() || !IsGeneralFunctionLocationMode())
+        return;
+    AddPropertyRow(general, "Function", E, false, "");
+    AddPropertyRow(general, "Location", E, false, "");
+}
+
+void CVoComponent::AddPanelGeneralRows(CVoBaseProp& general, const CRyListScope& scope, bool bGenericInTree)
+{
+    AddFunctionLocationRows(general);
+    AddPropertyRow(general, "DeviceName", scope.bNameEditable, false, "");
+    if (scope.nType == DEVTYPE_SHORT_CIRCUIT) {
+        AddPropertyRow(general, "Description", R, false, "");
+        AddPropertyRow(general, "DeviceType", R, false, "");
+    } else if (bGenericInTree) {
+        AddPropertyRow(general, "Partnumber", R, false, "");
+        AddPropertyRow(general, "Description", R, false, "");
+        AddPropertyRow(general, "Manufacturer", E, false, "");
+        AddPropertyRow(general, "DeviceType", R, false, "");
+    } else {
         AddPropertyRow(general, "Partnumber", R, false, "");
         AddPropertyRow(general, "Description", R, false, "");
         AddPropertyRow(general, "DeviceType", R, false, "");
         AddPropertyRow(general, "Manufacturer", R, false, "");
-        if (!IsCabinetPart()) {
-            CVoBaseProp& logical = *list.AddProperty(NewGroup(IDS_GROUP_LOGICAL));
-            AddPropertyRow(logical, "NumberOfPoles", R, false, "");
-            AddPropertyRow(logical, "RatedCurrent", R, false, "");
-            AddPropertyRow(logical, "BreakingCapacity", R, false, "");
-            AddPropertyRow(logical, "PhaseNumber", E, false, "");
-            if (!GetProperty("TimeCurrentTripping").empty())
-                AddPropertyRow(logical, "TimeCurrentTripping", R, false, "");
-            if (!GetProperty("ResidualCurrentProtection").empty()) {
-                AddPropertyRow(logical, "ResidualCurrentProtection", R, false, "");
-                AddPropertyRow(logical, "ResidualCurrentProtectionClass", R, false, "");
-                AddPropertyRow(logical, "ResidualCurrentProtectionSensitivity", R, false, "");
-            }
-            if (powerLoss) {
-                AddPropertyRow(logical, "Source", R, false, sourceOptions);
-                CVoBaseProp& loss = *list.AddProperty(NewGroup(IDS_GROUP_POWER_LOSS));
-                const bool manual = GetProperty("PowerLossAutomaticMode") == "Off";
-                AddPropertyRow(loss, "PowerLossAutomaticMode", E, kYesNo, "");
-                AddPropertyRow(loss, "ConcurrencyFactor", manual, false, "");
-                AddPropertyRow(loss, "SizeOfCores", E, false, Choices(IDS_CHOICES_PANEL_CORE_SIZES));
-                AddPropertyRow(loss, "FlexibleCores", E, kYesNo, "");
-                AddPropertyRow(loss, "LengthOfCores", manual || GetProperty("SourceID") == "-1", false, "");
-                RemoveProperty("PowerLossAutomaticMode");
-            }
-        }
-        CVoBaseProp& physical = *list.AddProperty(NewGroup(IDS_GROUP_PHYSICAL));
-        AddPropertyRow(physical, "Width", R, false, "");
-        AddPropertyRow(physical, "Height", R, false, "");
-        AddPropertyRow(physical, "Depth", R, false, "");
-        addTerminalGroup();
-        CVoBaseProp& assemblyGroup = *list.AddProperty(NewGroup(IDS_GROUP_ASSEMBLY));
-        if (!IsOneOf(type, {DEVTYPE_OUTPUT, DEVTYPE_GRAPHIC, DEVTYPE_ROOM}))
-            addPartnumberRows(assemblyGroup);
-        list.AddProperty(NewGroup(IDS_GROUP_MISCELLANEOUS));
-        finish();
-        return;
     }
+}
 
-    // General.
+// A generic part's values are the user's to give; a catalog part's come from its record, with the
+// protection rows it has.
+void CVoComponent::AddPanelLogicalGroup(CVoPropertyList& list, const CRyListScope& scope, bool bGenericInTree)
+{
+    CVoBaseProp& logical = *list.AddProperty(NewGroup(IDS_GROUP_LOGICAL));
+    const bool own = bGenericInTree;
+    AddPropertyRow(logical, "NumberOfPoles", own, false, own ? Choices(IDS_CHOICES_POLES) : "");
+    AddPropertyRow(logical, "RatedCurrent", own, false, "");
+    AddPropertyRow(logical, "BreakingCapacity", own, false, "");
+    AddPropertyRow(logical, "PhaseNumber", E, false, "");
+    if (!own && !GetProperty("TimeCurrentTripping").empty())
+        AddPropertyRow(logical, "TimeCurrentTripping", R, false, "");
+    if (!own && !GetProperty("ResidualCurrentProtection").empty()) {
+        AddPropertyRow(logical, "ResidualCurrentProtection", R, false, "");
+        AddPropertyRow(logical, "ResidualCurrentProtectionClass", R, false, "");
+        AddPropertyRow(logical, "ResidualCurrentProtectionSensitivity", R, false, "");
+    }
+    if (scope.bPowerLoss)
+        AddPropertyRow(logical, "Source", R, false, GetProperty("SourceOptions"));
+}
+
+void CVoComponent::AddPowerLossGroup(CVoPropertyList& list)
+{
+    CVoBaseProp& loss = *list.AddProperty(NewGroup(IDS_GROUP_POWER_LOSS));
+    const bool manual = GetProperty("PowerLossAutomaticMode") == "Off";
+    AddPropertyRow(loss, "PowerLossAutomaticMode", E, kYesNo, "");
+    AddPropertyRow(loss, "ConcurrencyFactor", manual, false, "");
+    AddPropertyRow(loss, "SizeOfCores", E, false, Choices(IDS_CHOICES_PANEL_CORE_SIZES));
+    AddPropertyRow(loss, "FlexibleCores", E, kYesNo, "");
+    AddPropertyRow(loss, "LengthOfCores", manual || GetProperty("SourceID") == "-1", false, "");
+    RemoveProperty("PowerLossAutomaticMode");
+}
+
+void CVoComponent::AddPanelPhysicalGroup(CVoPropertyList& list)
+{
+    CVoBaseProp& physical = *list.AddProperty(NewGroup(IDS_GROUP_PHYSICAL));
+    AddPropertyRow(physical, "Width", R, false, "");
+    AddPropertyRow(physical, "Height", R, false, "");
+    AddPropertyRow(physical, "Depth", R, false, "");
+}
+
+void CVoComponent::AddTerminalGroup(CVoPropertyList& list, DeviceType nType)
+{
+    if (nType != DEVTYPE_END_TERMINAL)
+        return;
+    auto terminal = NewGroup(IDS_GROUP_TERMINAL);
+    AddPropertyRow(*terminal, "TerminalName", E, false, "");
+    const int poles = std::min(GetNumberOfPoles(), 4);
+    for (int pole = 1; pole <= poles; ++pole)
+        AddPropertyRow(*terminal, "TerminalID" + std::to_string(pole), E, false, "");
+    AddUnlessEmpty(list, std::move(terminal));
+}
+
+void CVoComponent::AddInstallationGeneralRows(CVoBaseProp& general, const CRyListScope& scope)
+{
+    const DeviceType type = scope.nType;
     if (type == DEVTYPE_OUTPUT) {
         AddPropertyRow(general, "DeviceName", E, false, "");
     } else {
-        addFunctionLocation(general);
-        AddPropertyRow(general, "DeviceName", name, false, "");
+        AddFunctionLocationRows(general);
+        AddPropertyRow(general, "DeviceName", scope.bNameEditable, false, "");
     }
     if (type == DEVTYPE_PANEL)
         AddPropertyRow(general, "PanelLabel", R, false, "");
-    const bool bare = building || transparent ||
+    const bool bare = scope.bBuilding || scope.bTransparent ||
                       IsOneOf(type, {DEVTYPE_REFERENCE, DEVTYPE_OUTPUT, DEVTYPE_CONNECTION_POINT, DEVTYPE_GRAPHIC,
                                      DEVTYPE_ROOM, DEVTYPE_CATEGORY});
     if (!bare) {
@@ -238,200 +282,239 @@ void CVoComponent::FillPropertyList(CVoPropertyList& list, TreeType nTreeType, i
         AddPropertyRow(general, "DeviceType", R, false, "");
     }
     if (!bare && type != DEVTYPE_BUILDING_WALL_DUCT)
-        AddPropertyRow(general, "Manufacturer", generic, false, "");
-
-    // Logical.
-    if (!building && !IsChannelPieceType(type) &&
-        !IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY, DEVTYPE_CABLE, DEVTYPE_BUILDING_WALL_DUCT})) {
-        auto logical = NewGroup(IDS_GROUP_LOGICAL);
-        AddPropertyRow(*logical, "PanelName", R, false, "");
-        if (type == DEVTYPE_OUTPUT) {
-            AddPropertyRow(*logical, "OutputName", E, false, "");
-            AddPropertyRow(*logical, "Destination", E, false, "");
-        } else {
-            const std::string links = GetProperty("OutputLinkOptions");
-            AddPropertyRow(*logical, "OutputName", !links.empty(), false, links);
-        }
-        if (type == DEVTYPE_CONSUMER) {
-            AddPropertyRow(*logical, "SwitchCode", E, false, "");
-            if (GetLanguageIndex() == UILANG_NDL)
-                AddPropertyRow(*logical, "CircuitGroup", R, false, "");
-        }
-        if (type == DEVTYPE_REFERENCE) {
-            const std::string links = GetProperty("ReferenceLinkOptions");
-            AddPropertyRow(*logical, "ReferenceLinkNameIn", !links.empty(), false, links);
-        }
-        AddUnlessEmpty(list, std::move(logical));
-    }
+        AddPropertyRow(general, "Manufacturer", scope.bGeneric, false, "");
     if (type == DEVTYPE_ROOM) {
         AddPropertyRow(general, "RoomName", E, false, "");
         AddPropertyRow(general, "RoomSize", R, false, "");
         AddPropertyRow(general, "RoomType", E, false, Choices(IDS_CHOICES_ROOM_TYPE));
     }
+}
 
-    // Physical.
-    if (!IsOneOf(type,
-                 {DEVTYPE_OUTPUT, DEVTYPE_CATEGORY, DEVTYPE_CONSUMER, DEVTYPE_REFERENCE, DEVTYPE_CONNECTION_POINT})) {
-        auto physical = NewGroup(IDS_GROUP_PHYSICAL);
-        const bool cable = type == DEVTYPE_CABLE;
-        const bool scalable = generic && !cable && editable;
-        const bool canScale = scalable && IsScalable();
-        AddPropertyRow(*physical, "Length", scalable ? canScale : type == DEVTYPE_CHANNEL_HORIZONTAL, false, "");
-        if (!cable) {
-            AddPropertyRow(*physical, "Width", scalable && canScale, false, "");
-            AddPropertyRow(*physical, "Height", scalable ? canScale : type == DEVTYPE_CHANNEL_VERTICAL, false, "");
-        } else {
-            AddPropertyRow(*physical, "LengthVirtual", R, false, "");
-            AddPropertyRow(*physical, "LengthAdditional", R, false, "");
-            AddPropertyRow(*physical, "LengthTotal", R, false, "");
-        }
-        AddUnlessEmpty(list, std::move(physical));
+void CVoComponent::AddLogicalGroup(CVoPropertyList& list, const CRyListScope& scope)
+{
+    const DeviceType type = scope.nType;
+    if (scope.bBuilding || IsChannelPieceType(type) ||
+        IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY, DEVTYPE_CABLE, DEVTYPE_BUILDING_WALL_DUCT}))
+        return;
+    auto logical = NewGroup(IDS_GROUP_LOGICAL);
+    AddPropertyRow(*logical, "PanelName", R, false, "");
+    if (type == DEVTYPE_OUTPUT) {
+        AddPropertyRow(*logical, "OutputName", E, false, "");
+        AddPropertyRow(*logical, "Destination", E, false, "");
+    } else {
+        const std::string links = GetProperty("OutputLinkOptions");
+        AddPropertyRow(*logical, "OutputName", !links.empty(), false, links);
     }
-
-    // Positioning.
-    if (!IsOneOf(type, {DEVTYPE_OUTPUT, DEVTYPE_CABLE, DEVTYPE_CATEGORY, DEVTYPE_ROOM})) {
-        auto positioning = NewGroup(IDS_GROUP_POSITIONING);
-        AddPropertyRow(*positioning, "Position", editable, false, "");
-        CPoint position;
-        if (ParsePointMm(GetProperty("Position"), position)) {
-            CVoBaseProp& row = *positioning->GetSubItem(positioning->GetSubItemsCount() - 1);
-            row.SetValue(FormatPointMm(position.x - nOriginX, position.y - nOriginY));
-        }
-        AddPropertyRow(*positioning, "Angle", editable, false, "");
-        if (type == DEVTYPE_BUILDING_DOOR)
-            AddPropertyRow(*positioning, "Mirror", editable, kYesNo, "");
-        if (IsPanelConsumerOrReference() || IsChannelPieceType(type)) {
-            AddPropertyRow(*positioning, "PositionOfTags", E, false, Choices(IDS_TAG_POSITIONS));
-            if (type == DEVTYPE_REFERENCE || type == DEVTYPE_CONNECTION_POINT)
-                AddPropertyRow(*positioning, "ExcludeTags", E, kYesNo, "");
-        }
-        AddUnlessEmpty(list, std::move(positioning));
+    if (type == DEVTYPE_CONSUMER) {
+        AddPropertyRow(*logical, "SwitchCode", E, false, "");
+        if (GetLanguageIndex() == UILANG_NDL)
+            AddPropertyRow(*logical, "CircuitGroup", R, false, "");
     }
-
-    // Fixing.
-    if (type != DEVTYPE_OUTPUT && (HasOwnProperty("DistanceX") || HasOwnProperty("DistanceY"))) {
-        CPoint fixation;
-        CPoint origin;
-        if (ParsePointMm(GetProperty("FixationPoint"), fixation) &&
-            ParsePointMm(GetProperty("FixationOriginPoint"), origin)) {
-            SetProperty("DistanceX", FormatLengthMm(std::abs(fixation.x - origin.x)));
-            SetProperty("DistanceY", FormatLengthMm(std::abs(fixation.y - origin.y)));
-        }
-        CVoBaseProp& fixing = *list.AddProperty(NewGroup(IDS_GROUP_FIXING));
-        AddPropertyRow(fixing, "DistanceX", E, false, "");
-        AddPropertyRow(fixing, "DistanceY", E, false, "");
+    if (type == DEVTYPE_REFERENCE) {
+        const std::string links = GetProperty("ReferenceLinkOptions");
+        AddPropertyRow(*logical, "ReferenceLinkNameIn", !links.empty(), false, links);
     }
+    AddUnlessEmpty(list, std::move(logical));
+}
 
-    // Mounting.
-    if (type != DEVTYPE_OUTPUT) {
-        auto mounting = NewGroup(IDS_GROUP_MOUNTING);
-        if (IsConsumer() || type == DEVTYPE_PANEL) {
-            AddPropertyRow(*mounting, "MountingMode", editable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
-            AddPropertyRow(*mounting, "Placement", editable, false, Choices(IDS_CHOICES_PLACEMENT));
-            AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION1));
-            if (tarvo) {
-                AddPropertyRow(*mounting, "MaterialColor", generic, false, Choices(IDS_CHOICES_MATERIAL_COLOR));
-                AddPropertyRow(*mounting, "Density", generic, false, Choices(IDS_CHOICES_DENSITY));
-            }
+void CVoComponent::AddPhysicalGroup(CVoPropertyList& list, const CRyListScope& scope)
+{
+    const DeviceType type = scope.nType;
+    if (IsOneOf(type,
+                {DEVTYPE_OUTPUT, DEVTYPE_CATEGORY, DEVTYPE_CONSUMER, DEVTYPE_REFERENCE, DEVTYPE_CONNECTION_POINT}))
+        return;
+    auto physical = NewGroup(IDS_GROUP_PHYSICAL);
+    const bool cable = type == DEVTYPE_CABLE;
+    const bool scalable = scope.bGeneric && !cable && scope.bEditable;
+    const bool canScale = scalable && IsScalable();
+    AddPropertyRow(*physical, "Length", scalable ? canScale : type == DEVTYPE_CHANNEL_HORIZONTAL, false, "");
+    if (!cable) {
+        AddPropertyRow(*physical, "Width", scalable && canScale, false, "");
+        AddPropertyRow(*physical, "Height", scalable ? canScale : type == DEVTYPE_CHANNEL_VERTICAL, false, "");
+    } else {
+        AddPropertyRow(*physical, "LengthVirtual", R, false, "");
+        AddPropertyRow(*physical, "LengthAdditional", R, false, "");
+        AddPropertyRow(*physical, "LengthTotal", R, false, "");
+    }
+    AddUnlessEmpty(list, std::move(physical));
+}
+
+// The position row shows the symbol's position from the origin of its page.
+void CVoComponent::AddPositioningGroup(CVoPropertyList& list, const CRyListScope& scope, int nOriginX, int nOriginY)
+{
+    const DeviceType type = scope.nType;
+    if (IsOneOf(type, {DEVTYPE_OUTPUT, DEVTYPE_CABLE, DEVTYPE_CATEGORY, DEVTYPE_ROOM}))
+        return;
+    const bool editable = scope.bEditable;
+    auto positioning = NewGroup(IDS_GROUP_POSITIONING);
+    AddPropertyRow(*positioning, "Position", editable, false, "");
+    CPoint position;
+    if (ParsePointMm(GetProperty("Position"), position)) {
+        CVoBaseProp& row = *positioning->GetSubItem(positioning->GetSubItemsCount() - 1);
+        row.SetValue(FormatPointMm(position.x - nOriginX, position.y - nOriginY));
+    }
+    AddPropertyRow(*positioning, "Angle", editable, false, "");
+    if (type == DEVTYPE_BUILDING_DOOR)
+        AddPropertyRow(*positioning, "Mirror", editable, kYesNo, "");
+    if (IsPanelConsumerOrReference() || IsChannelPieceType(type)) {
+        AddPropertyRow(*positioning, "PositionOfTags", E, false, Choices(IDS_TAG_POSITIONS));
+        if (type == DEVTYPE_REFERENCE || type == DEVTYPE_CONNECTION_POINT)
+            AddPropertyRow(*positioning, "ExcludeTags", E, kYesNo, "");
+    }
+    AddUnlessEmpty(list, std::move(positioning));
+}
+
+// The distances are measured anew from the fixation points each time the list is shown.
+void CVoComponent::AddFixingGroup(CVoPropertyList& list, DeviceType nType)
+{
+    if (nType == DEVTYPE_OUTPUT || (!HasOwnProperty("DistanceX") && !HasOwnProperty("DistanceY")))
+        return;
+    CPoint fixation;
+    CPoint origin;
+    if (ParsePointMm(GetProperty("FixationPoint"), fixation) &&
+        ParsePointMm(GetProperty("FixationOriginPoint"), origin)) {
+        SetProperty("DistanceX", FormatLengthMm(std::abs(fixation.x - origin.x)));
+        SetProperty("DistanceY", FormatLengthMm(std::abs(fixation.y - origin.y)));
+    }
+    CVoBaseProp& fixing = *list.AddProperty(NewGroup(IDS_GROUP_FIXING));
+    AddPropertyRow(fixing, "DistanceX", E, false, "");
+    AddPropertyRow(fixing, "DistanceY", E, false, "");
+}
+
+void CVoComponent::AddMountingGroup(CVoPropertyList& list, const CRyListScope& scope)
+{
+    const DeviceType type = scope.nType;
+    if (type == DEVTYPE_OUTPUT)
+        return;
+    const bool editable = scope.bEditable;
+    const bool generic = scope.bGeneric;
+    auto mounting = NewGroup(IDS_GROUP_MOUNTING);
+    if (IsConsumer() || type == DEVTYPE_PANEL) {
+        AddPropertyRow(*mounting, "MountingMode", editable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
+        AddPropertyRow(*mounting, "Placement", editable, false, Choices(IDS_CHOICES_PLACEMENT));
+        AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION1));
+        if (scope.bTarvo) {
+            AddPropertyRow(*mounting, "MaterialColor", generic, false, Choices(IDS_CHOICES_MATERIAL_COLOR));
+            AddPropertyRow(*mounting, "Density", generic, false, Choices(IDS_CHOICES_DENSITY));
+        }
+        AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
+        AddPropertyRow(*mounting, "Category", editable, false, "");
+    } else if (type == DEVTYPE_BUILDING_WALL_DUCT) {
+        AddPropertyRow(*mounting, "HoleType", editable, false, Choices(IDS_CHOICES_HOLE_TYPE));
+        AddPropertyRow(*mounting, "HoleShape", editable, false, Choices(IDS_CHOICES_HOLE_SHAPE));
+        AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION2));
+        AddPropertyRow(*mounting, "MaterialSurface", editable, false, Choices(IDS_CHOICES_MATERIAL_SURFACE2));
+        AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
+        AddPropertyRow(*mounting, "Category", editable, false, "");
+    } else if (type == DEVTYPE_CABLE) {
+        AddSegmentRows(*mounting, editable);
+        AddPropertyRow(*mounting, "Category", editable, false, "");
+    } else if (IsChannelPieceType(type)) {
+        AddPropertyRow(*mounting, "ChannelType", generic, false, Choices(IDS_CHOICES_CHANNEL_TYPE));
+        AddPropertyRow(*mounting, "MountingMode", editable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
+        AddPropertyRow(*mounting, "Placement", editable, false, Choices(IDS_CHOICES_PLACEMENT));
+        AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION3));
+        if (scope.bTarvo) {
+            AddPropertyRow(*mounting, "MaterialColor", generic, false, Choices(IDS_CHOICES_MATERIAL_COLOR));
+            AddPropertyRow(*mounting, "MaterialSurface", generic, false, Choices(IDS_CHOICES_MATERIAL_SURFACE1));
+        }
+        AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
+        AddPropertyRow(*mounting, "Category", editable, false, "");
+    } else {
+        if (!IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY}))
             AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
+        if (type == DEVTYPE_REFERENCE || type == DEVTYPE_CONNECTION_POINT)
             AddPropertyRow(*mounting, "Category", editable, false, "");
-        } else if (type == DEVTYPE_BUILDING_WALL_DUCT) {
-            AddPropertyRow(*mounting, "HoleType", editable, false, Choices(IDS_CHOICES_HOLE_TYPE));
-            AddPropertyRow(*mounting, "HoleShape", editable, false, Choices(IDS_CHOICES_HOLE_SHAPE));
-            AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION2));
-            AddPropertyRow(*mounting, "MaterialSurface", editable, false, Choices(IDS_CHOICES_MATERIAL_SURFACE2));
-            AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
-            AddPropertyRow(*mounting, "Category", editable, false, "");
-        } else if (type == DEVTYPE_CABLE) {
-            AddSegmentRows(*mounting, editable);
-            AddPropertyRow(*mounting, "Category", editable, false, "");
-        } else if (IsChannelPieceType(type)) {
-            AddPropertyRow(*mounting, "ChannelType", generic, false, Choices(IDS_CHOICES_CHANNEL_TYPE));
-            AddPropertyRow(*mounting, "MountingMode", editable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
-            AddPropertyRow(*mounting, "Placement", editable, false, Choices(IDS_CHOICES_PLACEMENT));
-            AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION3));
-            if (tarvo) {
-                AddPropertyRow(*mounting, "MaterialColor", generic, false, Choices(IDS_CHOICES_MATERIAL_COLOR));
-                AddPropertyRow(*mounting, "MaterialSurface", generic, false, Choices(IDS_CHOICES_MATERIAL_SURFACE1));
-            }
-            AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
-            AddPropertyRow(*mounting, "Category", editable, false, "");
-        } else {
-            if (!IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY}))
-                AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
-            if (type == DEVTYPE_REFERENCE || type == DEVTYPE_CONNECTION_POINT)
-                AddPropertyRow(*mounting, "Category", editable, false, "");
-        }
-        AddUnlessEmpty(list, std::move(mounting));
     }
+    AddUnlessEmpty(list, std::move(mounting));
+}
 
-    // Electrical.
-    {
-        auto electrical = NewGroup(IDS_GROUP_ELECTRICAL);
-        const auto addVoltage = [&](CVoBaseProp& group) {
-            if (GetProperty("PanelName").empty())
-                AddPropertyRow(group, "Voltage", editable, false, Choices(IDS_VOLTAGES));
-            else
-                AddPropertyRow(group, "Voltage", R, false, "");
-        };
-        const bool unconnected = GetNumberOfConnections() == 0;
-        if (IsConsumer()) {
-            AddPropertyRow(*electrical, "Power", editable, false, "");
-            AddPropertyRow(*electrical, "Current", editable, false, "");
-            addVoltage(*electrical);
-            if (GetVoltage() == 400.0) {
-                if (!HasOwnProperty("CosinePi"))
-                    SetProperty("CosinePi", "1.00");
-                AddPropertyRow(*electrical, "CosinePi", editable, false, "");
-            }
-        } else if (type == DEVTYPE_PANEL) {
-            AddPropertyRow(*electrical, "Power", R, false, "");
-            AddPropertyRow(*electrical, "Current", R, false, "");
-            addVoltage(*electrical);
-        } else if (type == DEVTYPE_OUTPUT) {
-            AddPropertyRow(*electrical, "Power", unconnected, false, "");
-            AddPropertyRow(*electrical, "Current", unconnected, false, "");
-            AddPropertyRow(*electrical, "Voltage", E, false, Choices(IDS_VOLTAGES));
+// A device fed by a panel takes its voltage from there.
+void CVoComponent::AddElectricalGroup(CVoPropertyList& list, const CRyListScope& scope)
+{
+    const DeviceType type = scope.nType;
+    const bool editable = scope.bEditable;
+    auto electrical = NewGroup(IDS_GROUP_ELECTRICAL);
+    const auto addVoltage = [&](CVoBaseProp& group) {
+        if (GetProperty("PanelName").empty())
+            AddPropertyRow(group, "Voltage", editable, false, Choices(IDS_VOLTAGES));
+        else
+            AddPropertyRow(group, "Voltage", R, false, "");
+    };
+    const bool unconnected = GetNumberOfConnections() == 0;
+    if (IsConsumer()) {
+        AddPropertyRow(*electrical, "Power", editable, false, "");
+        AddPropertyRow(*electrical, "Current", editable, false, "");
+        addVoltage(*electrical);
+        if (GetVoltage() == 400.0) {
+            if (!HasOwnProperty("CosinePi"))
+                SetProperty("CosinePi", "1.00");
+            AddPropertyRow(*electrical, "CosinePi", editable, false, "");
         }
-        AddUnlessEmpty(list, std::move(electrical));
-
-        auto cableGroup = NewGroup(IDS_GROUP_CABLE);
-        if (type == DEVTYPE_CABLE && !transparent) {
-            AddPropertyRow(*cableGroup, "CableType", generic, false, Choices(IDS_CHOICES_CABLE_TYPE));
-            AddPropertyRow(*cableGroup, "CableCode", generic, false, "");
-            AddPropertyRow(*cableGroup, "NumberOfCores", generic, false, "");
-            AddPropertyRow(*cableGroup, "SizeOfCores", generic, false, Choices(IDS_CHOICES_CORE_SIZES));
-            AddPropertyRow(*cableGroup, "IncludeEarthCore", generic, kYesNo, "");
-            AddPropertyRow(*cableGroup, "Material", generic, false, Choices(IDS_CHOICES_CABLE_MATERIAL));
-            for (const char* key : {"NumberOfPairs", "SizeOfConcentricCore"}) {
-                if (tarvo || !GetProperty(key).empty())
-                    AddPropertyRow(*cableGroup, key, generic, false, "");
-            }
-        } else if (type == DEVTYPE_OUTPUT) {
-            AddPropertyRow(*cableGroup, "CableType", unconnected, false, Choices(IDS_CHOICES_CABLE_TYPE));
-            AddPropertyRow(*cableGroup, "CableCode", unconnected, false, "");
-            AddPropertyRow(*cableGroup, "NumberOfCores", unconnected, false, "");
-            AddPropertyRow(*cableGroup, "SizeOfCores", unconnected, false, Choices(IDS_CHOICES_CORE_SIZES));
-            if (powerLoss) {
-                AddPropertyRow(*cableGroup, "FlexibleCores", E, kYesNo, "");
-                AddPropertyRow(*cableGroup, "LengthOfCores", E, false, "");
-                RemoveProperty("PowerLossAutomaticMode");
-            }
-            AddPropertyRow(*cableGroup, "CableLength", unconnected, false, "");
-        }
-        AddUnlessEmpty(list, std::move(cableGroup));
+    } else if (type == DEVTYPE_PANEL) {
+        AddPropertyRow(*electrical, "Power", R, false, "");
+        AddPropertyRow(*electrical, "Current", R, false, "");
+        addVoltage(*electrical);
+    } else if (type == DEVTYPE_OUTPUT) {
+        AddPropertyRow(*electrical, "Power", unconnected, false, "");
+        AddPropertyRow(*electrical, "Current", unconnected, false, "");
+        AddPropertyRow(*electrical, "Voltage", E, false, Choices(IDS_VOLTAGES));
     }
+    AddUnlessEmpty(list, std::move(electrical));
+}
 
-    CVoBaseProp& assemblyGroup = *list.AddProperty(NewGroup(IDS_GROUP_ASSEMBLY));
-    if (!building && !transparent &&
-        !IsOneOf(type, {DEVTYPE_CATEGORY, DEVTYPE_OUTPUT, DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_REFERENCE,
-                        DEVTYPE_CONNECTION_POINT, DEVTYPE_BUILDING_WALL_DUCT}))
-        addPartnumberRows(assemblyGroup);
+// An output's cable is the user's to give only while nothing is connected to it.
+void CVoComponent::AddCableGroup(CVoPropertyList& list, const CRyListScope& scope)
+{
+    const DeviceType type = scope.nType;
+    const bool generic = scope.bGeneric;
+    const bool unconnected = GetNumberOfConnections() == 0;
+    auto cableGroup = NewGroup(IDS_GROUP_CABLE);
+    if (type == DEVTYPE_CABLE && !scope.bTransparent) {
+        AddPropertyRow(*cableGroup, "CableType", generic, false, Choices(IDS_CHOICES_CABLE_TYPE));
+        AddPropertyRow(*cableGroup, "CableCode", generic, false, "");
+        AddPropertyRow(*cableGroup, "NumberOfCores", generic, false, "");
+        AddPropertyRow(*cableGroup, "SizeOfCores", generic, false, Choices(IDS_CHOICES_CORE_SIZES));
+        AddPropertyRow(*cableGroup, "IncludeEarthCore", generic, kYesNo, "");
+        AddPropertyRow(*cableGroup, "Material", generic, false, Choices(IDS_CHOICES_CABLE_MATERIAL));
+        for (const char* key : {"NumberOfPairs", "SizeOfConcentricCore"}) {
+            if (scope.bTarvo || !GetProperty(key).empty())
+                AddPropertyRow(*cableGroup, key, generic, false, "");
+        }
+    } else if (type == DEVTYPE_OUTPUT) {
+        AddPropertyRow(*cableGroup, "CableType", unconnected, false, Choices(IDS_CHOICES_CABLE_TYPE));
+        AddPropertyRow(*cableGroup, "CableCode", unconnected, false, "");
+        AddPropertyRow(*cableGroup, "NumberOfCores", unconnected, false, "");
+        AddPropertyRow(*cableGroup, "SizeOfCores", unconnected, false, Choices(IDS_CHOICES_CORE_SIZES));
+        if (scope.bPowerLoss) {
+            AddPropertyRow(*cableGroup, "FlexibleCores", E, kYesNo, "");
+            AddPropertyRow(*cableGroup, "LengthOfCores", E, false, "");
+            RemoveProperty("PowerLossAutomaticMode");
+        }
+        AddPropertyRow(*cableGroup, "CableLength", unconnected, false, "");
+    }
+    AddUnlessEmpty(list, std::move(cableGroup));
+}
 
+void CVoComponent::AddAssemblyGroup(CVoPropertyList& list, bool bListParts)
+{
+    CVoBaseProp& group = *list.AddProperty(NewGroup(IDS_GROUP_ASSEMBLY));
+    const CVoAssembly* assembly = GetAssembly();
+    if (!bListParts || assembly == nullptr)
+        return;
+    for (const std::string& partnumber : assembly->GetPartnumbers()) {
+        auto row =
+            std::make_unique<CVoStringProp>(LoadResString(IDS_PROP_PARTNUMBER), partnumber, OBJECT_COMPONENT, "-1");
+        row->Enable(false);
+        group.AddSubItem(std::move(row));
+    }
+}
+
+void CVoComponent::AddMiscellaneousGroup(CVoPropertyList& list, bool bComment)
+{
     CVoBaseProp& miscellaneous = *list.AddProperty(NewGroup(IDS_GROUP_MISCELLANEOUS));
-    if (!building && !IsOneOf(type, {DEVTYPE_CATEGORY, DEVTYPE_OUTPUT, DEVTYPE_GRAPHIC, DEVTYPE_ROOM}))
+    if (bComment)
         AddPropertyRow(miscellaneous, "Comment", E, false, "");
-    finish();
 }
 
 void CVoComponent::AddSegmentRows(CVoBaseProp& group, bool bEditable)

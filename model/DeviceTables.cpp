@@ -3,6 +3,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/Text.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -353,4 +354,14 @@ DeviceClass GetDeviceClassOfType(DeviceType nDeviceType) noexcept
     if (IsInstallationDeviceType(nDeviceType))
         return DEVCLASS_INSTALLATION_DEVICE;
     return DEVCLASS_NONE;
+}
+
+int PoleCountFromText(const std::string& strPoles)
+{
+    int count = AtoI(strPoles);
+    if (strPoles.find('N') != std::string::npos)
+        ++count;
+    if (strPoles.find("PE") != std::string::npos)
+        ++count;
+    return count;
 }

@@ -107,6 +107,10 @@ std::string GetDeviceTypeDisplayName(std::string_view strName);
 // itself when none does. "Accessorio" is the text of two kinds and gives the panel one.
 std::string DeviceTypeFromDisplayName(std::string_view strDisplayName);
 
+// The conductors a "NumberOfPoles" text names: its number, one more for an N and one more for a
+// PE ("3P+N" is 4).
+int PoleCountFromText(const std::string& strPoles);
+
 // The group id of the key name, 0 for a name outside the table.
 DeviceGroup DeviceGroupFromName(std::string_view strName);
 // The group's display text; a name outside the group table is shown as a DeviceType name.

@@ -136,16 +136,7 @@ std::int32_t CVoEquipment::GetInnerHeight() const
 
 int CVoEquipment::GetRatedCurrent() const { return AtoI(GetProperty("RatedCurrent")); }
 
-int CVoEquipment::GetPoleCount() const
-{
-    const std::string poleText = GetProperty("NumberOfPoles");
-    int poles = AtoI(poleText);
-    if (poleText.find('N') != std::string::npos)
-        ++poles;
-    if (poleText.find("PE") != std::string::npos)
-        ++poles;
-    return poles;
-}
+int CVoEquipment::GetPoleCount() const { return PoleCountFromText(GetProperty("NumberOfPoles")); }
 
 int CVoEquipment::GetUnitPerPack() const
 {

@@ -9,6 +9,7 @@
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
+#include "platform/OwnedContainers.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
@@ -119,11 +120,9 @@ std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
 
 CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
 {
-    if (!pNode)
-        return nullptr;
-    pNode->m_pParent = this;
-    m_listChildren.push_back(std::move(pNode));
-    return m_listChildren.back().get();
+    if (pNode)
+        pNode->m_pParent = this;
+    return AppendOwned(m_listChildren, std::move(pNode));
 }
 
 void CVoNode::DeleteChild(CVoNode* pNode)

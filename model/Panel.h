@@ -430,6 +430,23 @@ private:
     void TakeLayoutFrom(CVoPanel& laidOut);
     // Deletes every node of the cabinet tree and every cabinet-part component.
     void ClearCabinetTree();
+    // The steps of LayoutCabinet.
+    struct CRyLayoutHeights;
+    // A trial starts from an empty cabinet tree and lets every device choose its plate again.
+    void ClearForTrialLayout();
+    // Keeps the cabinets at the top of the tree with their doors, drops their front plates and
+    // every other cabinet part, and frees the devices' nodes; the cabinets kept, in tree order.
+    std::vector<CVoNode*> StripToCabinets();
+    // Puts each device on a front plate, the cabinet list's first entry being the cabinet filled,
+    // and lays the doors aside at the top; false when a device found no place.
+    bool PlaceLayoutDevices(int nCabinetAssemblyID, const std::vector<int>& arrIds, std::vector<CVoNode*>& arrCabinets,
+                            bool bCircuitOrder, std::vector<int>& arrDoors);
+    // Deletes the cabinets whose plates hold no device.
+    void DeleteEmptyCabinets();
+    CRyLayoutHeights SumLayoutHeights() const;
+    void AddModularReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, CRyLayoutHeights& heights);
+    void AddFreeSpaceReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, const CRyLayoutHeights& heights);
+    void HangDoorsInCabinets(const std::vector<int>& arrDoors);
 
     // Private helpers of PanelOutputs.cpp.
 
@@ -477,6 +494,20 @@ private:
     void DeleteTemporaryCables();
     // The feeding cable of each device, and the outgoing one of each final device.
     void CreateTemporaryCables(bool bAutomatic);
+    // The steps of CalcPowerLoss, in its order; the node lists are the circuit tree's, depth first.
+    // Each physical part learns the cabinet it is mounted in and its part numbers.
+    void MarkMountingCabinets();
+    // Each output takes function, location, name and rated current of the device feeding it.
+    void CopyFeedersToOutputs();
+    void UpdateDeviceLossValues(bool bAutomatic);
+    // Each feeding device's operating current and concurrency factor from the loads below it, and
+    // the panel's phase loads from its three-pole top-level devices.
+    void ShareLoadsOnPhases(const std::vector<CVoNode*>& arrNodes, bool bAutomatic);
+    void SumComponentLosses();
+    void ListRatedOutputCurrents(const std::vector<CVoNode*>& arrNodes);
+    void CombineCableCurrents();
+    void SumWireLosses();
+    void RateCabinetLoss(double dTotalLoss);
 
     // Private helpers of PanelDocuments.cpp.
 

@@ -1,6 +1,7 @@
 #include "model/SldPropertySwitch.h"
 
 #include "platform/Archive.h"
+#include "platform/OwnedContainers.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoSldPropertySwitch, CSerialObject, 1)
 
@@ -17,14 +18,12 @@ void CVoSldPropertySwitch::Serialize(Archive& ar)
 
 CVoSldSymbolElement* CVoSldPropertySwitch::FindCase(const std::string& strValue)
 {
-    auto it = m_mapCases.find(strValue);
-    return it == m_mapCases.end() ? nullptr : it->second.get();
+    return FindOwned(m_mapCases, strValue);
 }
 
 const CVoSldSymbolElement* CVoSldPropertySwitch::FindCase(const std::string& strValue) const
 {
-    auto it = m_mapCases.find(strValue);
-    return it == m_mapCases.end() ? nullptr : it->second.get();
+    return FindOwned(m_mapCases, strValue);
 }
 
 bool CVoSldPropertySwitch::AddCase(const std::string& strValue, const CVoSldSymbolElement& element)

@@ -4,6 +4,7 @@
 
 #include "model/SldPropertySwitch.h"
 #include "platform/Archive.h"
+#include "platform/OwnedContainers.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
@@ -28,14 +29,12 @@ void CVoSldSymbolRules::RemoveAll() { m_mapDevices.clear(); }
 
 CVoSldSymbolDevice* CVoSldSymbolRules::FindDevice(const std::string& strDeviceType)
 {
-    auto it = m_mapDevices.find(strDeviceType);
-    return it == m_mapDevices.end() ? nullptr : it->second.get();
+    return FindOwned(m_mapDevices, strDeviceType);
 }
 
 const CVoSldSymbolDevice* CVoSldSymbolRules::FindDevice(const std::string& strDeviceType) const
 {
-    auto it = m_mapDevices.find(strDeviceType);
-    return it == m_mapDevices.end() ? nullptr : it->second.get();
+    return FindOwned(m_mapDevices, strDeviceType);
 }
 
 void CVoSldSymbolRules::ReportError(const std::string&) const {}

@@ -582,6 +582,16 @@ CCairoDC::DevPoint CCairoDC::ToDevice(CPoint p) const noexcept
     return {m.ToDeviceX(p.x), m.ToDeviceY(p.y)};
 }
 
+void CCairoDC::ToDeviceBox(CPoint first, CPoint second, DevPoint& a, DevPoint& b) const noexcept
+{
+    a = ToDevice(first);
+    b = ToDevice(second);
+    if (a.x > b.x)
+        std::swap(a.x, b.x);
+    if (a.y > b.y)
+        std::swap(a.y, b.y);
+}
+
 double CCairoDC::PenDeviceWidth() const noexcept
 {
     const double w = std::fabs(GetPen().width * GetMapping().ScaleX());
@@ -854,12 +864,9 @@ bool CCairoDC::PolyPolygon(const CPoint* points, const int* counts, int polygons
 
 bool CCairoDC::Rectangle(int left, int top, int right, int bottom)
 {
-    DevPoint a = ToDevice({left, top});
-    DevPoint b = ToDevice({right, bottom});
-    if (a.x > b.x)
-        std::swap(a.x, b.x);
-    if (a.y > b.y)
-        std::swap(a.y, b.y);
+    DevPoint a;
+    DevPoint b;
+    ToDeviceBox({left, top}, {right, bottom}, a, b);
     if (GetPen().style == PS_INSIDEFRAME) {
         const double inset = std::min({PenDeviceWidth() / 2.0, (b.x - a.x) / 2.0, (b.y - a.y) / 2.0});
         a.x += inset;
@@ -895,12 +902,9 @@ bool CCairoDC::Chord(int left, int top, int right, int bottom, int xStart, int y
 
 bool CCairoDC::DrawArcShape(ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
 {
-    DevPoint a = ToDevice({left, top});
-    DevPoint b = ToDevice({right, bottom});
-    if (a.x > b.x)
-        std::swap(a.x, b.x);
-    if (a.y > b.y)
-        std::swap(a.y, b.y);
+    DevPoint a;
+    DevPoint b;
+    ToDeviceBox({left, top}, {right, bottom}, a, b);
     EllipseGeometry e{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (b.x - a.x) / 2.0, (b.y - a.y) / 2.0};
     if (GetPen().style == PS_INSIDEFRAME) {
         const double inset = PenDeviceWidth() / 2.0;
@@ -1002,12 +1006,9 @@ bool CCairoDC::PolyBezier(const CPoint* points, int count)
 
 bool CCairoDC::FillRect(const CRect& rect, const CBrush& brush)
 {
-    DevPoint a = ToDevice(rect.TopLeft());
-    DevPoint b = ToDevice(rect.BottomRight());
-    if (a.x > b.x)
-        std::swap(a.x, b.x);
-    if (a.y > b.y)
-        std::swap(a.y, b.y);
+    DevPoint a;
+    DevPoint b;
+    ToDeviceBox(rect.TopLeft(), rect.BottomRight(), a, b);
     const std::vector<DevPoint> corners = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     FillPolygons({corners}, brush);
     return true;
@@ -1158,12 +1159,7 @@ bool CCairoDC::FindDeviceTarget(const CRect& rect, DeviceTarget& target) const
 {
     DevPoint& a = target.a;
     DevPoint& b = target.b;
-    a = ToDevice(rect.TopLeft());
-    b = ToDevice(rect.BottomRight());
-    if (a.x > b.x)
-        std::swap(a.x, b.x);
-    if (a.y > b.y)
-        std::swap(a.y, b.y);
+    ToDeviceBox(rect.TopLeft(), rect.BottomRight(), a, b);
     if (b.x - a.x <= 0.0 || b.y - a.y <= 0.0)
         return false;
     Box visible;

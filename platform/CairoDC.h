@@ -99,6 +99,8 @@ private:
                                                       int pixelsPerInch, bool printing);
 
     DevPoint ToDevice(CPoint p) const noexcept;
+    // The corners in device units, a the upper left and b the lower right one.
+    void ToDeviceBox(CPoint first, CPoint second, DevPoint& a, DevPoint& b) const noexcept;
     double PenDeviceWidth() const noexcept;
     double StrokeMargin() const noexcept;
     bool SetupPen();

@@ -4,6 +4,25 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// The logical rectangle in device units, left of right and top above bottom whatever the
+// mapping's directions.
+void NormalizedDeviceRect(const CGdiMapping& m, int left, int top, int right, int bottom, double& l, double& t,
+                          double& r, double& b) noexcept
+{
+    l = m.ToDeviceX(left);
+    r = m.ToDeviceX(right);
+    t = m.ToDeviceY(top);
+    b = m.ToDeviceY(bottom);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+}
+
+}  // namespace
+
 CDeviceContext::CDeviceContext(CSize devicePixels, int pixelsPerInchX, int pixelsPerInchY, bool printing) noexcept
     : m_deviceSize(std::max(devicePixels.cx, 0), std::max(devicePixels.cy, 0)),
       m_pixelsPerInchX(pixelsPerInchX > 0 ? pixelsPerInchX : 96),
@@ -136,13 +155,8 @@ bool CDeviceContext::IntersectClipRect(int left, int top, int right, int bottom)
 
 bool CDeviceContext::IntersectClip(int left, int top, int right, int bottom)
 {
-    const CGdiMapping& m = m_state.mapping;
-    double l = m.ToDeviceX(left), r = m.ToDeviceX(right);
-    double t = m.ToDeviceY(top), b = m.ToDeviceY(bottom);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    double l, t, r, b;
+    NormalizedDeviceRect(m_state.mapping, left, top, right, bottom, l, t, r, b);
     double vl, vt, vr, vb;
     VisibleDeviceRect(vl, vt, vr, vb);
     m_state.clipped = true;
@@ -193,13 +207,8 @@ CRect CDeviceContext::GetClipBox() const noexcept
 
 bool CDeviceContext::RectVisible(const CRect& rect) const noexcept
 {
-    const CGdiMapping& m = m_state.mapping;
-    double l = m.ToDeviceX(rect.left), r = m.ToDeviceX(rect.right);
-    double t = m.ToDeviceY(rect.top), b = m.ToDeviceY(rect.bottom);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    double l, t, r, b;
+    NormalizedDeviceRect(m_state.mapping, rect.left, rect.top, rect.right, rect.bottom, l, t, r, b);
     double vl, vt, vr, vb;
     VisibleDeviceRect(vl, vt, vr, vb);
     return l < vr && r > vl && t < vb && b > vt;

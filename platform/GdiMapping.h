@@ -64,20 +64,13 @@ struct CGdiMapping {
     bool HasVariableExtents() const noexcept { return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC; }
 
     // Extents change only in the two variable modes; a zero extent is refused.
-    bool SetWindowExt(int cx, int cy) noexcept
+    bool SetWindowExt(int cx, int cy) noexcept { return SetExtent(windowExt, cx, cy); }
+    bool SetViewportExt(int cx, int cy) noexcept { return SetExtent(viewportExt, cx, cy); }
+    bool SetExtent(CSize& extent, int cx, int cy) noexcept
     {
         if (!HasVariableExtents() || cx == 0 || cy == 0)
             return false;
-        windowExt = {cx, cy};
-        if (mode == MM_ISOTROPIC)
-            FixIsotropic();
-        return true;
-    }
-    bool SetViewportExt(int cx, int cy) noexcept
-    {
-        if (!HasVariableExtents() || cx == 0 || cy == 0)
-            return false;
-        viewportExt = {cx, cy};
+        extent = {cx, cy};
         if (mode == MM_ISOTROPIC)
             FixIsotropic();
         return true;

@@ -455,6 +455,15 @@ pugi::xml_node AppendChecked(pugi::xml_node parent, pugi::xml_node_type type)
     return child;
 }
 
+// A text, CDATA or comment node with its text.
+pugi::xml_node AppendValueNode(pugi::xml_node parent, pugi::xml_node_type type, std::string_view text)
+{
+    pugi::xml_node child = AppendChecked(parent, type);
+    if (!child.set_value(text.data(), text.size()))
+        ThrowNoMemory();
+    return child;
+}
+
 }  // namespace
 
 XmlNode XmlNode::AppendElement(std::string_view name)
@@ -471,26 +480,17 @@ XmlNode XmlNode::AppendElement(std::string_view name)
 
 XmlNode XmlNode::AppendText(std::string_view text)
 {
-    pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_pcdata);
-    if (!child.set_value(text.data(), text.size()))
-        ThrowNoMemory();
-    return XmlNode(child.internal_object());
+    return XmlNode(AppendValueNode(Wrap(Checked()), pugi::node_pcdata, text).internal_object());
 }
 
 XmlNode XmlNode::AppendCData(std::string_view text)
 {
-    pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_cdata);
-    if (!child.set_value(text.data(), text.size()))
-        ThrowNoMemory();
-    return XmlNode(child.internal_object());
+    return XmlNode(AppendValueNode(Wrap(Checked()), pugi::node_cdata, text).internal_object());
 }
 
 XmlNode XmlNode::AppendComment(std::string_view text)
 {
-    pugi::xml_node child = AppendChecked(Wrap(Checked()), pugi::node_comment);
-    if (!child.set_value(text.data(), text.size()))
-        ThrowNoMemory();
-    return XmlNode(child.internal_object());
+    return XmlNode(AppendValueNode(Wrap(Checked()), pugi::node_comment, text).internal_object());
 }
 
 XmlNode XmlNode::AppendProcessingInstruction(std::string_view target, std::string_view data)
