@@ -191,7 +191,7 @@ class CVoComponent : public CVoObject {
     void SetCosinePhi(double dCosinePhi);
 
     // Cables and links, device load and power loss, grouped assemblies (ComponentCables.cpp,
-    // ComponentLoad.cpp, GroupedAssemblies.cpp) up to the end mark below.
+    // engineering/ComponentLoad.cpp, GroupedAssemblies.cpp) up to the end mark below.
     std::string GetCableType() const;
     std::string GetCableCode() const;
     // A generic cable or wall duct by its own values, anything else by its parts' descriptions;

@@ -123,7 +123,7 @@ class CVoPanel : public CVoObject {
     // Deletes every snapshot of both stacks.
     void ClearUndoRedo();
 
-    // Undo and redo of the panel's trees by whole copies (PanelUndo.cpp). A new undo entry
+    // Undo and redo of the panel's trees by whole copies (editing/PanelUndo.cpp). A new undo entry
     // forgets the redo history; each stack keeps kUndoDepth entries, newest first.
     void PushUndo();
     void PushRedo();
@@ -148,7 +148,7 @@ class CVoPanel : public CVoObject {
     std::int32_t GetDimensionOffset2() const noexcept { return m_nDimensionOffset2; }
     std::int32_t GetDimensionOverhang() const noexcept { return m_nDimensionOverhang; }
 
-    // Utilities (PanelUtilities.cpp).
+    // Utilities (engineering/PanelUtilities.cpp).
     // The lowest ID from 0 up that neither the map nor a node of either tree holds; -1 when all
     // 65536 are taken.
     int GetFreeComponentId() const;
@@ -169,7 +169,7 @@ class CVoPanel : public CVoObject {
     // Only when there is one saved entry per page of the kind.
     void RestorePageViews(const std::vector<double>& arrZooms, const std::vector<CPoint>& arrOrigins, int nKind);
 
-    // Orphan accessories (PanelUtilities.cpp): components of no place in the trees.
+    // Orphan accessories (engineering/PanelUtilities.cpp): components of no place in the trees.
     void RemoveOrphanAccessories();
     // The main part number of each orphan accessory's assembly, empty without one.
     void CollectOrphanAccessoryTypes(CStringArray& arrPartnumbers) const;
@@ -180,7 +180,7 @@ class CVoPanel : public CVoObject {
     // the circuit grid, naming the target page; nothing when the symbol is missing.
     void AddCrossReferenceSymbol(CVoPaper& page, float fAngle, int nColumn, int nLevel, int nTargetPage) const;
 
-    // Circuit values that property editing sets (PanelCircuitValues.cpp); each finds the
+    // Circuit values that property editing sets (engineering/PanelCircuitValues.cpp); each finds the
     // component's circuit node and does nothing without one.
     // Factors above 1 are ignored; a device that feeds nothing passes the factor to its parent.
     void SetConcurrencyFactor(const CVoComponent& component, float fFactor);
@@ -198,7 +198,7 @@ class CVoPanel : public CVoObject {
     int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID) const;
 
     // Trees, placement and component queries
-    // Trees (PanelTrees.cpp). The roots of TREE_CIRCUIT and TREE_CABINET, null for other trees.
+    // Trees (engineering/PanelTrees.cpp). The roots of TREE_CIRCUIT and TREE_CABINET, null for other trees.
     CVoNode* GetTreeRoot(TreeType nTreeType);
     const CVoNode* GetTreeRoot(TreeType nTreeType) const;
     CVoNode* FindCircuitNode(int nID) const;
@@ -241,7 +241,7 @@ class CVoPanel : public CVoObject {
     // fits nowhere, all go back and the last refusal is shown.
     bool MoveNodesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<int>& arrIds, TreeType nTreeType);
 
-    // Placement (PanelPlacement.cpp): the mode and order settings, compared ignoring case with
+    // Placement (engineering/PanelPlacement.cpp): the mode and order settings, compared ignoring case with
     // the build's texts; a text of another language build is none of them.
     bool IsPlacementAutomatic() const;
     bool IsPlacementSemiAutomatic() const;
@@ -261,7 +261,7 @@ class CVoPanel : public CVoObject {
     // branches; mode 1 sorts them stably by ImplementationType.
     void OrderDevicesFromCircuitTree(std::vector<int>& arrIds, const CVoNode* pNode, int nMode) const;
 
-    // Component queries (PanelQueries.cpp).
+    // Component queries (engineering/PanelQueries.cpp).
     // The node of the selected component below that tree's root; null when none.
     CVoNode* GetSelectedNode(TreeType nTreeType) const;
     bool HasOutputChild(const CVoNode* pNode) const;
@@ -318,7 +318,7 @@ class CVoPanel : public CVoObject {
     // Draws the selected component's symbol over the page in the highlight colour.
     void DrawSelectedComponent(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType);
 
-    // Automatic cabinet layout (PanelLayout.cpp).
+    // Automatic cabinet layout (engineering/PanelLayout.cpp).
 
     // Lays the cabinet tree out from the devices unless placement is manual. The layout works on
     // a copy, so a run that fails keeps the arrangement the panel had.
@@ -344,7 +344,7 @@ class CVoPanel : public CVoObject {
     void FillCabinetHeight(CVoNode* pCabinet, std::int32_t nHeight, std::int32_t nUsed, int nChosen,
                            const std::vector<int>& arrCandidates);
 
-    // Outputs, terminals and circuit letters (PanelOutputs.cpp).
+    // Outputs, terminals and circuit letters (engineering/PanelOutputs.cpp).
 
     // Letters each output leaf of the circuit tree in tree order: "A" to "Z", then "AA", "AB", ...
     void AssignCircuitIndexLetters();
@@ -353,7 +353,7 @@ class CVoPanel : public CVoObject {
     void InsertMissingOutputs();
     void InsertOutputNodes(CVoNode* pNode, int nOutputAssemblyID, int nEndTerminalAssemblyID);
 
-    // Circuit diagrams (CircuitDiagrams.cpp).
+    // Circuit diagrams (pages/CircuitDiagrams.cpp).
 
     // Throws the circuit pages away and draws them anew from the circuit tree; the page the
     // drawing ended on.
@@ -374,7 +374,7 @@ class CVoPanel : public CVoObject {
     // The 0-based index of the first circuit page showing the selected component, 0 when none.
     int FindCircuitPageOfSelection() const;
 
-    // Device front views, cabinet contents and cabinet drawings (CabinetDrawings.cpp).
+    // Device front views, cabinet contents and cabinet drawings (pages/CabinetDrawings.cpp).
     // Throws the cabinet-drawing pages away and draws the six of them again from the cabinet
     // tree: structure, assemblies, circuit cabling, front plates, doors and the wiring model.
     void RebuildCabinetDrawings();
@@ -401,7 +401,7 @@ class CVoPanel : public CVoObject {
     std::unique_ptr<CVoDataCollection> DrawDeviceFrontView(const CVoAssembly* pAssembly,
                                                            const std::string& strPartnumber) const;
 
-    // Power loss (PowerLoss.cpp).
+    // Power loss (engineering/PowerLoss.cpp).
     // Flag 1 computes the derived data into the panel and its components (mounting, outputs and,
     // where the build has the power loss, currents, losses and temporary cables); flag 0 removes
     // them. Callers pair the two.
@@ -420,7 +420,7 @@ class CVoPanel : public CVoObject {
     void PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches);
 
 private:
-    // Private helpers of PanelLayout.cpp.
+    // Private helpers of engineering/PanelLayout.cpp.
 
     // One layout run on this panel, as AutoLayoutCabinets runs it on a copy; false when it failed.
     bool RunCabinetLayout();
@@ -448,9 +448,9 @@ private:
     void AddFreeSpaceReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, const CRyLayoutHeights& heights);
     void HangDoorsInCabinets(const std::vector<int>& arrDoors);
 
-    // Private helpers of PanelOutputs.cpp.
+    // Private helpers of engineering/PanelOutputs.cpp.
 
-    // Private helpers of CircuitDiagrams.cpp.
+    // Private helpers of pages/CircuitDiagrams.cpp.
 
     // Where the generator drew a circuit node; kept only until the next regeneration.
     struct CRyCircuitCell {
@@ -471,7 +471,7 @@ private:
     void AddConsumerSummary(const CVoComponent& component, CVoDataCollection& instance, CPoint centre);
     std::map<const CVoNode*, CRyCircuitCell> m_mapCircuitCells;
 
-    // Private helpers of CabinetDrawings.cpp.
+    // Private helpers of pages/CabinetDrawings.cpp.
     // The steps of DrawCabinetNode for what a cabinet holds; each adds page objects.
     void DrawExternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& cursor, bool bLeft) const;
     void DrawInternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& point, bool bLeft) const;
@@ -488,7 +488,7 @@ private:
     // its end; -1 outside a rebuild, where a front view tells at once.
     mutable int m_nMissingPartnumbers = -1;
 
-    // Private helpers of PowerLoss.cpp.
+    // Private helpers of engineering/PowerLoss.cpp.
     void RemovePowerLossData();
     // Every Cable component leaves the map.
     void DeleteTemporaryCables();

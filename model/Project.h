@@ -137,7 +137,7 @@ class CVoProject : public CVoObject {
     void SetPlacementByCircuit();
     void SetPlacementManual();
     // The derived pages and links of the scope: TREE_PROJECT everything, TREE_INSTALLATION the
-    // installation pages.
+    // installation pages (pages/PageRebuild.cpp).
     void RebuildPages(TreeType nTreeType);
     // The symbol instance of the object: on the active panel's page for panel trees, on the
     // first installation page holding one for the installation tree.
@@ -162,14 +162,14 @@ class CVoProject : public CVoObject {
     // The node (with the flag) and what hangs below it; a panel contributes only its cables.
     void CollectConnectedNodes(const CVoNode* pNode, std::vector<CVoNode*>& arrNodes, bool bIncludeSelf) const;
 
-    // Cabinet pages and the off-line mode (ProjectCabinetPages.cpp).
+    // Cabinet pages and the off-line mode (pages/PageRebuild.cpp).
     // Sets the off-line drawing of devices and draws the active panel's cabinet pages again.
     void SetOfflineMode(bool bOffline);
     // The panel's cabinet drawings drawn again, then its pages numbered and their texts
     // resolved; nothing for an index outside the panel array.
     void RegeneratePanelCabinetPages(int nPanelIndex);
 
-    // Page access, drawing, zoom and viewpoints (ProjectPages.cpp).
+    // Page access, drawing, zoom and viewpoints (editing/ProjectPages.cpp).
     // TREE_INSTALLATION the project's page, TREE_CIRCUIT and TREE_CABINET the active panel's;
     // null for another tree, an index outside the pages or no active panel.
     CVoPaper* GetPaper(int nPage, TreeType nTreeType) const;
@@ -199,7 +199,7 @@ class CVoProject : public CVoObject {
     // Whether a child node's object is a Cable.
     bool HasChildCable(const CVoNode& node) const;
 
-    // Panel commands and the power loss (PanelCommands.cpp).
+    // Panel commands and the power loss (engineering/PanelCommands.cpp).
     // An installation object of the first generic Panel assembly, which brings its panel data.
     void NewPanel();
     // A copy of the active panel named with "-1" appended, with a panel object on the first
@@ -243,19 +243,11 @@ class CVoProject : public CVoObject {
     bool ApplyPropertyRowEdit(const class CVoBaseProp& row);
 
 private:
-    // Private helpers of ProjectPanels.cpp.
-
-    // Private helpers of ProjectCabinetPages.cpp.
-
-    // Private helpers of ProjectPages.cpp.
-
-    // Private helpers of PanelCommands.cpp.
+    // Private helpers of engineering/PanelCommands.cpp.
     // The panel of the index leaves the array; the objects of later panels follow it down.
     void RemovePanel(int nIndex);
 
-    // Private helpers of ProjectPropertyLists.cpp.
-
-    // The steps of RebuildPages, in the order it takes them.
+    // The steps of RebuildPages (pages/PageRebuild.cpp), in the order it takes them.
     void DeleteGeneratedPanelPages();
     void LayOutActivePanel();
     void RefreshQuantities();
@@ -341,7 +333,7 @@ public:
     void MovePanelLinkedObjects();
     void MigrateCablesBelowReferences();
 
-    // Undo snapshots and the undo stacks (ProjectUndo.cpp).
+    // Undo snapshots and the undo stacks (editing/ProjectUndo.cpp).
     std::unique_ptr<CVoProject> CreateSnapshot() const;
     // Replaces the installation data by copies of the snapshot's; the current installation page
     // index stays, but moves to the last page when the restored pages end before it.
