@@ -55,9 +55,10 @@ inline constexpr COLORREF kPageSurroundColor = RGB(150, 150, 150);
 
 // The base of the interactive tools of the page views: one is current per document, and every
 // page event goes to it. A tool is handed its document, whose edit transaction
-// (editing/EditTransaction.h) each of its changes of the project goes through. The view arguments of each call are the
-// view's context, its client rectangle (client pixels), the page index and the page kind; points are client
-// coordinates, which a tool converts to page units itself (CVoProject::PreparePageDC).
+// (editing/EditTransaction.h) each of its changes of the project goes through. The view
+// arguments of each call are the view's context, its client rectangle (client pixels), the page
+// index and the page kind; points are client coordinates, which a tool converts to page units
+// itself (CVoProject::PreparePageDC).
 class CVoFuncTool {
 public:
     explicit CVoFuncTool(CVoDoc& document) noexcept;

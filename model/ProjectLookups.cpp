@@ -1,6 +1,5 @@
 // CVoProject members: lookups of panels, placement and objects for views and tools.
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,6 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/Project.h"
-#include "model/SymbolInstances.h"
-#include "model/Viewpoint.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 

@@ -4,7 +4,6 @@
 
 #include "drawing/Paper.h"
 #include "drawing/Settings.h"
-#include "model/Component.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"

@@ -584,12 +584,7 @@ CCairoDC::DevPoint CCairoDC::ToDevice(CPoint p) const noexcept
 
 void CCairoDC::ToDeviceBox(CPoint first, CPoint second, DevPoint& a, DevPoint& b) const noexcept
 {
-    a = ToDevice(first);
-    b = ToDevice(second);
-    if (a.x > b.x)
-        std::swap(a.x, b.x);
-    if (a.y > b.y)
-        std::swap(a.y, b.y);
+    GetMapping().ToDeviceBox(first, second, a.x, a.y, b.x, b.y);
 }
 
 double CCairoDC::PenDeviceWidth() const noexcept

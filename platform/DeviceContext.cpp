@@ -4,25 +4,6 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-// The logical rectangle in device units, left of right and top above bottom whatever the
-// mapping's directions.
-void NormalizedDeviceRect(const CGdiMapping& m, int left, int top, int right, int bottom, double& l, double& t,
-                          double& r, double& b) noexcept
-{
-    l = m.ToDeviceX(left);
-    r = m.ToDeviceX(right);
-    t = m.ToDeviceY(top);
-    b = m.ToDeviceY(bottom);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
-}
-
-}  // namespace
-
 CDeviceContext::CDeviceContext(CSize devicePixels, int pixelsPerInchX, int pixelsPerInchY, bool printing) noexcept
     : m_deviceSize(std::max(devicePixels.cx, 0), std::max(devicePixels.cy, 0)),
       m_pixelsPerInchX(pixelsPerInchX > 0 ? pixelsPerInchX : 96),
@@ -156,7 +137,7 @@ bool CDeviceContext::IntersectClipRect(int left, int top, int right, int bottom)
 bool CDeviceContext::IntersectClip(int left, int top, int right, int bottom)
 {
     double l, t, r, b;
-    NormalizedDeviceRect(m_state.mapping, left, top, right, bottom, l, t, r, b);
+    m_state.mapping.ToDeviceBox({left, top}, {right, bottom}, l, t, r, b);
     double vl, vt, vr, vb;
     VisibleDeviceRect(vl, vt, vr, vb);
     m_state.clipped = true;
@@ -208,7 +189,7 @@ CRect CDeviceContext::GetClipBox() const noexcept
 bool CDeviceContext::RectVisible(const CRect& rect) const noexcept
 {
     double l, t, r, b;
-    NormalizedDeviceRect(m_state.mapping, rect.left, rect.top, rect.right, rect.bottom, l, t, r, b);
+    m_state.mapping.ToDeviceBox(rect.TopLeft(), rect.BottomRight(), l, t, r, b);
     double vl, vt, vr, vb;
     VisibleDeviceRect(vl, vt, vr, vb);
     return l < vr && r > vl && t < vb && b > vt;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/GdiObjects.h"
 #include "platform/Types.h"
@@ -102,6 +103,20 @@ struct CGdiMapping {
     double ToDeviceY(double y) const noexcept { return (y - windowOrg.y) * ScaleY() + viewportOrg.y; }
     double ToLogicalX(double x) const noexcept { return (x - viewportOrg.x) / ScaleX() + windowOrg.x; }
     double ToLogicalY(double y) const noexcept { return (y - viewportOrg.y) / ScaleY() + windowOrg.y; }
+    // The box of two logical corners in device units, left of right and top above bottom whatever
+    // the directions of the mapping.
+    void ToDeviceBox(CPoint first, CPoint second, double& left, double& top, double& right,
+                     double& bottom) const noexcept
+    {
+        left = ToDeviceX(first.x);
+        right = ToDeviceX(second.x);
+        top = ToDeviceY(first.y);
+        bottom = ToDeviceY(second.y);
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
+    }
 
     // Integer conversions round to the nearest unit (halves upward), saturating at the 32-bit range.
     static std::int32_t Round(double v) noexcept

@@ -453,7 +453,7 @@ void CMainFrame::OnMenuCommand(wxCommandEvent& event)
     if (command == nullptr)
         return;
     if (command->owner == CommandOwner::View) {
-        OnViewCommand(event);
+        OnViewCommand(*command, event);
         return;
     }
     // A command the update handler would disable is not carried out from the keyboard either.
@@ -462,10 +462,9 @@ void CMainFrame::OnMenuCommand(wxCommandEvent& event)
     command->run(*this);
 }
 
-void CMainFrame::OnViewCommand(wxCommandEvent& event)
+void CMainFrame::OnViewCommand(const CommandEntry& command, wxCommandEvent& event)
 {
-    const CommandEntry* command = FindCommand(CommandOfMenuItem(event.GetId()));
-    if (m_pView == nullptr || (command->enabled != nullptr && !command->enabled(*this)))
+    if (m_pView == nullptr || (command.enabled != nullptr && !command.enabled(*this)))
         return;
     wxCommandEvent forwarded(event);
     forwarded.SetEventObject(m_pView);

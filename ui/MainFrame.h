@@ -11,6 +11,7 @@
 
 #include "platform/DocumentWindow.h"
 
+struct CommandEntry;
 class CVoDoc;
 class CVoProject;
 class ISettingsStore;
@@ -99,7 +100,7 @@ private:
     void RestoreWorkspace();
     void OnMenuCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
-    void OnViewCommand(wxCommandEvent& event);
+    void OnViewCommand(const CommandEntry& command, wxCommandEvent& event);
     void OnNotification(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnPaneClose(wxAuiManagerEvent& event);
