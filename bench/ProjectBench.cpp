@@ -16,6 +16,7 @@
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PublishedMaps.h"
 #include "model/SymbolInstances.h"
 #include "model/Viewpoint.h"
 
@@ -102,11 +103,8 @@ public:
 
     ~BenchInstallation()
     {
+        // Gone before the maps published before it are put back.
         project.reset();
-        ProjectPartRecords = m_savedParts;
-        ProjectAssemblies = m_savedAssemblies;
-        ProjectDefaultSets = m_savedSets;
-        ProjectPropertyMap = m_savedProperties;
     }
 
     BenchInstallation(const BenchInstallation&) = delete;
@@ -115,10 +113,7 @@ public:
     std::unique_ptr<CVoProject> project;
 
 private:
-    PartRecordMap* m_savedParts = ProjectPartRecords;
-    AssemblyMap* m_savedAssemblies = ProjectAssemblies;
-    DefaultSetMap* m_savedSets = ProjectDefaultSets;
-    PropertyMap* m_savedProperties = ProjectPropertyMap;
+    const PublishedMapsOf m_published;
 };
 
 // The baseline: the symbol instances of every page updated from their objects, tags included.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PublishedMaps.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -75,6 +77,34 @@ void AddObject(CVoProject& project, std::uint16_t nID, std::uint16_t nAssemblyID
     page.AddObject(std::move(symbol));
 }
 
+// A project of n devices, cables below the first of them, the devices and cables spread over
+// the installation pages, and panels of 20 components each.
+std::unique_ptr<CVoProject> MakeProject(int nDevices, int nCables, int nPages, int nPanels)
+{
+    auto project = std::make_unique<CVoProject>();
+    project->Reset();
+    AddKind(*project, 1, DEVTYPE_CONSUMER);
+    AddKind(*project, 2, DEVTYPE_CABLE);
+    AddKind(*project, 3, DEVTYPE_CIRCUIT_BREAKER);
+    while (project->m_arrInstallationPages.size() < static_cast<std::size_t>(nPages))
+        project->AddInstallationPage();
+    std::uint16_t id = 0;
+    for (int i = 0; i < nDevices; ++i, ++id)
+        AddObject(*project, id, 1, project->m_nodeInstallationTree, *project->m_arrInstallationPages[i % nPages],
+                  false);
+    for (int i = 0; i < nCables; ++i, ++id)
+        AddObject(*project, id, 2, *project->m_nodeInstallationTree.GetChild(i),
+                  *project->m_arrInstallationPages[i % nPages], true);
+    for (int p = 0; p < nPanels; ++p) {
+        auto panel = std::make_unique<CVoPanel>();
+        panel->SetProperty("PanelName", "Panel " + std::to_string(p));
+        for (int c = 0; c < kPanelComponents; ++c)
+            panel->AddComponent(3, TREE_CIRCUIT);
+        project->m_arrPanels.push_back(std::move(panel));
+    }
+    return project;
+}
+
 // The live project of the run, generated once: 5,000 devices, 3,000 cables below them, 50
 // installation pages and 50 panels of 20 components each.
 CVoProject& GeneratedProject()
@@ -84,27 +114,7 @@ CVoProject& GeneratedProject()
         const fs::path folder = fs::temp_directory_path() / ("plantora-bench-project-" + std::to_string(getpid()));
         fs::create_directories(folder);
         ApplicationFolder = folder.string() + "/";
-        auto* live = new CVoProject();
-        live->Reset();
-        AddKind(*live, 1, DEVTYPE_CONSUMER);
-        AddKind(*live, 2, DEVTYPE_CABLE);
-        AddKind(*live, 3, DEVTYPE_CIRCUIT_BREAKER);
-        while (live->m_arrInstallationPages.size() < kPages)
-            live->AddInstallationPage();
-        std::uint16_t id = 0;
-        for (int i = 0; i < kDevices; ++i, ++id)
-            AddObject(*live, id, 1, live->m_nodeInstallationTree, *live->m_arrInstallationPages[i % kPages], false);
-        for (int i = 0; i < kCables; ++i, ++id)
-            AddObject(*live, id, 2, *live->m_nodeInstallationTree.GetChild(i),
-                      *live->m_arrInstallationPages[i % kPages], true);
-        for (int p = 0; p < kPanels; ++p) {
-            auto panel = std::make_unique<CVoPanel>();
-            panel->SetProperty("PanelName", "Panel " + std::to_string(p));
-            for (int c = 0; c < kPanelComponents; ++c)
-                panel->AddComponent(3, TREE_CIRCUIT);
-            live->m_arrPanels.push_back(std::move(panel));
-        }
-        return live;
+        return MakeProject(kDevices, kCables, kPages, kPanels).release();
     }();
     return *project;
 }
@@ -161,6 +171,32 @@ void BM_OpenProject(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// A project of n devices and 3n/5 cables, stored and opened as a file of the version given, a
+// hundred devices to a page. Version 3 runs the migrations of old files on every object; the
+// newest version, at the same size in the same run, is its baseline.
+void BM_OpenProjectOfVersion(benchmark::State& state)
+{
+    // The project made here publishes itself; the live one is published again at the end.
+    const PublishedMapsOf live(GeneratedProject());
+    const int devices = static_cast<int>(state.range(0));
+    std::unique_ptr<CVoProject> project = MakeProject(devices, devices * 3 / 5, std::max(1, devices / 100), 1);
+    std::vector<std::uint8_t> bytes = Store(*project);
+    bytes[1] = static_cast<std::uint8_t>('0' + state.range(1));
+    for (auto _ : state) {
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        std::string error;
+        if (!project->LoadFrom(ar, error))
+            state.SkipWithError(error.c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_OpenProjectOfVersion)
+    ->Args({2000, 6})
+    ->Args({2000, 3})
+    ->Args({8000, 6})
+    ->Args({8000, 3})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PushInstallationUndo(benchmark::State& state)
 {

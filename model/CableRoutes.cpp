@@ -2,6 +2,8 @@
 #include "model/CableRoutes.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -121,10 +123,28 @@ void CVoProject::UpdateCablesOfObject(CVoComponent* pObject, TreeType)
 {
     const int id = GetObjectId(pObject, TREE_INSTALLATION);
     const CVoNode* node = id >= 0 ? m_nodeInstallationTree.FindNode(id) : nullptr;
-    if (node == nullptr)
+    if (node != nullptr)
+        UpdateCablesAtNode(*node, *pObject, [this](int nID) { return m_nodeInstallationTree.FindNode(nID); });
+}
+
+void CVoProject::UpdateCablesOfObject(int nID, const std::map<int, CVoNode*>& nodes)
+{
+    const auto object = m_mapInstallationObjects.find(static_cast<std::uint16_t>(nID));
+    const auto node = nodes.find(nID);
+    if (nID < 0 || object == m_mapInstallationObjects.end() || !object->second || node == nodes.end())
         return;
+    UpdateCablesAtNode(*node->second, *object->second, [&nodes](int nFound) {
+        const auto found = nodes.find(nFound);
+        return found != nodes.end() ? found->second : nullptr;
+    });
+}
+
+void CVoProject::UpdateCablesAtNode(const CVoNode& objectNode, const CVoComponent& updated,
+                                    const std::function<const CVoNode*(int)>& findNode)
+{
+    const CVoNode* node = &objectNode;
     // A cable belongs to the object it hangs below.
-    if (pObject->GetDeviceType() == DEVTYPE_CABLE) {
+    if (updated.GetDeviceType() == DEVTYPE_CABLE) {
         node = node->GetParent();
         if (node == nullptr)
             return;
@@ -133,7 +153,12 @@ void CVoProject::UpdateCablesOfObject(CVoComponent* pObject, TreeType)
     if (object == nullptr)
         return;
 
-    const CVoComponent* source = GetObject(GetSourceObjectId(node->GetID()), TREE_INSTALLATION);
+    // The source as GetSourceObjectId names it, through the node its ID finds.
+    const CVoNode* found = findNode(node->GetID());
+    const CVoNode* parent = found != nullptr ? found->GetParent() : nullptr;
+    const CVoComponent* source = parent != nullptr ? parent->GetComponent(m_mapInstallationObjects) : nullptr;
+    if (source != nullptr && !source->IsPanelConsumerOrReference())
+        source = nullptr;
     for (const auto& [cableNode, cable] : ChildCables(*node, m_mapInstallationObjects))
         RebuildCable(*cable, source, object);
     for (const auto& child : node->GetChildren()) {

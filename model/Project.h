@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,7 +307,15 @@ public:
     // Recomputes the segments and lengths of the cables attached to the object (for a cable,
     // those of the object it hangs below).
     void UpdateCablesOfObject(CVoComponent* pObject, TreeType nTreeType);
+    // The same for the object of that ID, its nodes found in an index of the installation tree,
+    // for walks over every object.
+    void UpdateCablesOfObject(int nID, const std::map<int, CVoNode*>& nodes);
 
+private:
+    void UpdateCablesAtNode(const CVoNode& objectNode, const CVoComponent& updated,
+                            const std::function<const CVoNode*(int)>& findNode);
+
+public:
     // Property edits (PropertyEdits.cpp).
     void ApplyComponentProperty(CVoComponent* pComponent, const std::string& strKey, const std::string& strValue,
                                 TreeType nTreeType);

@@ -15,6 +15,7 @@
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PublishedMaps.h"
 #include "model/UndoStacks.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
@@ -26,34 +27,6 @@ namespace {
 
 constexpr int kNewestFileVersion = 6;
 constexpr const char* kNewerVersionMessage = "File format of project missmatch with current version...";
-
-// Points the model's program-wide maps at one project for a scope, and back at its end, also
-// when reading throws: records read or steps run for that project resolve against its own maps.
-class PublishedMapsOf {
-public:
-    explicit PublishedMapsOf(CVoProject& project)
-        : m_parts(std::exchange(ProjectPartRecords, &project.m_mapPartRecords)),
-          m_assemblies(std::exchange(ProjectAssemblies, &project.m_mapAssemblies)),
-          m_defaultSets(std::exchange(ProjectDefaultSets, &project.m_mapDefaultSets)),
-          m_properties(std::exchange(ProjectPropertyMap, &project.m_mapProperties))
-    {
-    }
-    ~PublishedMapsOf()
-    {
-        ProjectPartRecords = m_parts;
-        ProjectAssemblies = m_assemblies;
-        ProjectDefaultSets = m_defaultSets;
-        ProjectPropertyMap = m_properties;
-    }
-    PublishedMapsOf(const PublishedMapsOf&) = delete;
-    PublishedMapsOf& operator=(const PublishedMapsOf&) = delete;
-
-private:
-    PartRecordMap* m_parts;
-    AssemblyMap* m_assemblies;
-    DefaultSetMap* m_defaultSets;
-    PropertyMap* m_properties;
-};
 
 // The collections of a project read in full replace those of the live one; the maps themselves
 // stay where they are, so the addresses the live project published hold.
@@ -234,6 +207,16 @@ void CVoProject::MigrateFileVersion(int nVersion)
 
 void CVoProject::MigrateInstallationKinds()
 {
+    // The walk looks up every object's symbol and node; one index of each keeps it linear. The
+    // first symbol in page order wins, as FindObjectGraphics finds it.
+    std::map<int, CVoDataCollection*> symbols;
+    for (const auto& page : m_arrInstallationPages) {
+        for (const auto& drawn : page->GetObjects()) {
+            if (drawn->GetDataID() == DATAID_SYMBOL_INSTANCE)
+                symbols.try_emplace(drawn->GetComponentID(), drawn.get());
+        }
+    }
+    const std::map<int, CVoNode*> nodes = m_nodeInstallationTree.IndexDescendants();
     bool bPanelConverted = false;
     for (auto& [id, object] : m_mapInstallationObjects) {
         const DeviceType nType = object->GetDeviceType();
@@ -246,9 +229,10 @@ void CVoProject::MigrateInstallationKinds()
             }
             continue;
         }
-        CVoDataCollection* graphics = FindObjectGraphics(0, TREE_INSTALLATION, id);
-        if (graphics == nullptr)
+        const auto symbol = symbols.find(id);
+        if (symbol == symbols.end())
             continue;
+        CVoDataCollection* graphics = symbol->second;
         if (nType == DEVTYPE_ROOM) {
             graphics->SetKind(KIND_ROOM);
             graphics->SetColor(RoomPenColor);
@@ -269,7 +253,7 @@ void CVoProject::MigrateInstallationKinds()
             graphics->CenterOnLongestLine();
             object->SetWidth(graphics->GetLength());
             SetSegmentLengthsFromGraphics(*object, *graphics);
-            UpdateCablesOfObject(object.get(), TREE_INSTALLATION);
+            UpdateCablesOfObject(id, nodes);
         }
     }
     if (bPanelConverted)
@@ -279,6 +263,12 @@ void CVoProject::MigrateInstallationKinds()
 void CVoProject::MovePanelLinkedObjects()
 {
     const std::map<int, CVoNode*> nodes = m_nodeInstallationTree.IndexDescendants();
+    // The first panel object of each panel in ID order, as FindPanelObjectId names it.
+    std::map<int, int> panelObjects;
+    for (const auto& [id, object] : m_mapInstallationObjects) {
+        if (object->GetDeviceType() == DEVTYPE_PANEL)
+            panelObjects.try_emplace(object->GetPanelID(), id);
+    }
     for (auto& [id, object] : m_mapInstallationObjects) {
         const DeviceType nType = object->GetDeviceType();
         if (nType != DEVTYPE_CONSUMER && nType != DEVTYPE_REFERENCE)
@@ -287,7 +277,8 @@ void CVoProject::MovePanelLinkedObjects()
         if (nLink == -1)
             continue;
         const auto node = nodes.find(id);
-        const auto panelNode = nodes.find(FindPanelObjectId(nLink));
+        const auto panelObject = panelObjects.find(nLink);
+        const auto panelNode = nodes.find(panelObject != panelObjects.end() ? panelObject->second : -1);
         if (node != nodes.end() && panelNode != nodes.end() && node->second->GetParent() != nullptr &&
             !panelNode->second->IsWithin(node->second)) {
             // Below a node of its own subtree the object would hang in a cycle: it stays.

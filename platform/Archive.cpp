@@ -244,14 +244,15 @@ Archive::Archive(std::span<const std::uint8_t> data)
 void Archive::StartMemoryBudget()
 {
     if (IsLoading())
-        m_nMemoryLeft = kMemoryPerByte * m_device->Left() + kMemoryFloor;
+        m_nMemoryLeft = MemoryBudgetFor(m_device->Left());
 }
 
 void Archive::ChargeMemory(std::uint64_t bytes)
 {
     if (bytes > m_nMemoryLeft)
         Fail(Cause::TooLarge, "its objects would take more than " + Number(kMemoryPerByte) +
-                                  " bytes of memory for each byte of the data.");
+                                  " bytes of memory for each byte of the data, or more than " +
+                                  Number(kMemoryCap >> 20) + " MB in all.");
     m_nMemoryLeft -= bytes;
 }
 

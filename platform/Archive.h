@@ -59,6 +59,15 @@ public:
     // allowed to take memory out of all proportion to its size.
     static constexpr std::uint64_t kMemoryPerByte = 64;
     static constexpr std::uint64_t kMemoryFloor = 1u << 20;
+    // However large the data, loading takes no more than this: a file of many megabytes of tiny
+    // records would otherwise be let take gigabytes.
+    static constexpr std::uint64_t kMemoryCap = std::uint64_t{1} << 30;
+    // The memory loading that many bytes of data may take.
+    static constexpr std::uint64_t MemoryBudgetFor(std::uint64_t nBytes) noexcept
+    {
+        return nBytes < (kMemoryCap - kMemoryFloor) / kMemoryPerByte ? kMemoryPerByte * nBytes + kMemoryFloor
+                                                                     : kMemoryCap;
+    }
 
     // Opens the file: storing creates or truncates it. Throws FileException.
     Archive(const std::filesystem::path& path, Mode mode);

@@ -362,6 +362,21 @@ TEST_F(ArchiveRejection, ObjectsOutOfAllProportionToTheDataAreRefused)
     EXPECT_EQ(list->m_items.size(), 500u);
 }
 
+TEST(ArchiveMemoryBudget, GrowsWithTheDataUpToAnAbsoluteCap)
+{
+    // Small data keeps the floor, ordinary data its share per byte, and no data of any size is
+    // let take more than the cap: 64 MB of empty objects would otherwise be let take 4 GB.
+    EXPECT_EQ(Archive::MemoryBudgetFor(0), Archive::kMemoryFloor);
+    EXPECT_EQ(Archive::MemoryBudgetFor(1000), Archive::kMemoryFloor + 1000 * Archive::kMemoryPerByte);
+    for (const std::uint64_t megabytes : {16u, 64u, 1024u, 1u << 20}) {
+        const std::uint64_t budget = Archive::MemoryBudgetFor(megabytes << 20);
+        EXPECT_LE(budget, Archive::kMemoryCap) << megabytes;
+        EXPECT_LE(budget, Archive::kMemoryFloor + Archive::kMemoryPerByte * (megabytes << 20)) << megabytes;
+    }
+    EXPECT_LE(Archive::MemoryBudgetFor(64u << 20), 20 * (std::uint64_t{64} << 20));
+    EXPECT_EQ(Archive::MemoryBudgetFor(~std::uint64_t{0}), Archive::kMemoryCap);
+}
+
 TEST_F(ArchiveRejection, DenseButOrdinaryRecordsStayWithinTheBudget)
 {
     // A wide tree of 200,000 small nodes, four bytes each: as dense as real records get.
