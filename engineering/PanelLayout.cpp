@@ -219,6 +219,15 @@ bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vec
         MessageBox(kLayoutFailedMessage);
         return false;
     }
+    // Every plate and cabinet added below takes an ID; they are found in one walk for all.
+    m_pLayoutIds = std::make_unique<CRyLayoutIds>();
+    m_pLayoutIds->bOrphans = std::any_of(m_mapComponents.begin(), m_mapComponents.end(), [](const auto& entry) {
+        return entry.second->GetDeviceType() == DEVTYPE_ORPHAN_PANEL_ACCESSORY;
+    });
+    struct EndOfLayout {
+        std::unique_ptr<CRyLayoutIds>& ids;
+        ~EndOfLayout() { ids.reset(); }
+    } endOfLayout{m_pLayoutIds};
     std::vector<int> doors;
     if (!PlaceLayoutDevices(nCabinetAssemblyID, arrIds, cabinets, bCircuitOrder, doors)) {
         MessageBox(kLayoutFailedMessage);

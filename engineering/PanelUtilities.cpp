@@ -18,6 +18,9 @@
 
 namespace {
 
+// Component IDs are 16 bits wide.
+constexpr int kComponentIdCount = 0x10000;
+
 bool NameMatches(const std::string& strName, const std::string& strText, bool bCaseSensitive, bool bWholeName)
 {
     if (bWholeName)
@@ -49,28 +52,45 @@ int CVoPanel::GetFreeComponentId() const
     return free.empty() ? -1 : free.front();
 }
 
-std::vector<int> CVoPanel::GetFreeComponentIds(std::size_t nCount) const
+std::vector<bool> CVoPanel::GetTakenComponentIds() const
 {
     std::vector<int> nodeIds;
     m_nodeCircuitRoot.CollectIds(nodeIds);
     m_nodeCabinetRoot.CollectIds(nodeIds);
-    // n IDs in use leave the wanted count free among 0 to n + count - 1, unless all 65536 are in use.
-    const std::size_t limit = std::min<std::size_t>(m_mapComponents.size() + nodeIds.size() + nCount, 0x10000);
-    std::vector<bool> taken(limit, false);
-    for (const auto& [id, component] : m_mapComponents) {
-        if (id < limit)
-            taken[id] = true;
-    }
+    std::vector<bool> taken(kComponentIdCount, false);
+    for (const auto& [id, component] : m_mapComponents)
+        taken[id] = true;
     for (const int id : nodeIds) {
-        if (id >= 0 && static_cast<std::size_t>(id) < limit)
+        if (id >= 0 && id < kComponentIdCount)
             taken[static_cast<std::size_t>(id)] = true;
     }
+    return taken;
+}
+
+std::vector<int> CVoPanel::GetFreeComponentIds(std::size_t nCount) const
+{
+    const std::vector<bool> taken = GetTakenComponentIds();
     std::vector<int> free;
-    for (std::size_t id = 0; id < limit && free.size() < nCount; ++id) {
+    for (std::size_t id = 0; id < taken.size() && free.size() < nCount; ++id) {
         if (!taken[id])
             free.push_back(static_cast<int>(id));
     }
     return free;
+}
+
+int CVoPanel::TakeLayoutId()
+{
+    CRyLayoutIds& ids = *m_pLayoutIds;
+    if (ids.arrTaken.empty()) {
+        ids.arrTaken = GetTakenComponentIds();
+        ids.nNext = 0;
+    }
+    while (ids.nNext < ids.arrTaken.size() && ids.arrTaken[ids.nNext])
+        ++ids.nNext;
+    if (ids.nNext == ids.arrTaken.size())
+        return -1;
+    ids.arrTaken[ids.nNext] = true;
+    return static_cast<int>(ids.nNext);
 }
 
 void CVoPanel::SetDeviceNameDashOnAll(bool bAdd)

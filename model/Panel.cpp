@@ -164,9 +164,11 @@ void CVoPanel::RemoveCabinetStandardMaterial()
 
 int CVoPanel::CreateComponent(std::unique_ptr<CVoComponent> pComponent)
 {
-    const int id = GetFreeComponentId();
+    const int id = m_pLayoutIds ? TakeLayoutId() : GetFreeComponentId();
     if (id < 0)
         return -1;
+    if (m_pLayoutIds && pComponent->GetDeviceType() == DEVTYPE_ORPHAN_PANEL_ACCESSORY)
+        m_pLayoutIds->bOrphans = true;
     ResetDeviceName(*pComponent, IsGeneralFunctionLocationMode());
     m_mapComponents[static_cast<std::uint16_t>(id)] = std::move(pComponent);
     return id;
@@ -314,7 +316,12 @@ void CVoPanel::DeleteComponentNode(CVoNode* pNode)
     if (pNode == nullptr)
         return;
     RemoveComponentsOfNode(pNode);
-    RemoveOrphanAccessories();
+    if (!m_pLayoutIds || m_pLayoutIds->bOrphans)
+        RemoveOrphanAccessories();
+    if (m_pLayoutIds) {
+        m_pLayoutIds->bOrphans = false;
+        m_pLayoutIds->arrTaken.clear();
+    }
     LiftOrphanedNodes(&m_nodeCircuitRoot, &m_nodeCircuitRoot, false);
     LiftOrphanedNodes(&m_nodeCabinetRoot, &m_nodeCabinetRoot, false);
     PruneChildren(m_nodeCircuitRoot);

@@ -447,6 +447,19 @@ private:
     void AddModularReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, CRyLayoutHeights& heights);
     void AddFreeSpaceReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, const CRyLayoutHeights& heights);
     void HangDoorsInCabinets(const std::vector<int>& arrDoors);
+    // While a layout adds and deletes its plates and cabinets: the IDs in use, found in one walk
+    // and kept as parts are added. A deletion drops them, and the next ID is searched afresh.
+    // Orphan accessories need their walk over every component only when one was added.
+    struct CRyLayoutIds {
+        std::vector<bool> arrTaken;
+        std::size_t nNext = 0;
+        bool bOrphans = false;
+    };
+    std::unique_ptr<CRyLayoutIds> m_pLayoutIds;
+    // The lowest ID free in the layout, taken; -1 when all are in use.
+    int TakeLayoutId();
+    // Which of the 65536 IDs a component or a node of either tree holds.
+    std::vector<bool> GetTakenComponentIds() const;
 
     // Private helpers of engineering/PanelOutputs.cpp.
 
