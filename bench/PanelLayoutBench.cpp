@@ -34,28 +34,44 @@ struct GeneratedPanel {
     GeneratedPanel(const GeneratedPanel&) = delete;
     GeneratedPanel& operator=(const GeneratedPanel&) = delete;
 
-    static void BuildTrees(CVoPanel& target, int nDevices)
-    {
-        BuildGeneratedPanelTrees(target, nDevices);
-        target.SetSelectedId(ID_NONE);
-    }
-
     CVoProject project;
     CVoPanel* panel = nullptr;
 };
 
-// Baseline: building the same panel's trees, component by component, without any layout.
+// Baseline: the bare storing of the same panel's components and the nodes of both trees, as
+// the generated panel has them (a feeder for every nine breakers, an output below each
+// breaker), which any layout of them needs at least.
 void BM_BuildPanelTrees(benchmark::State& state)
 {
     GeneratedPanel fixture(1);
+    const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        CVoPanel built;
-        GeneratedPanel::BuildTrees(built, static_cast<int>(state.range(0)));
-        benchmark::DoNotOptimize(built.GetComponents().size());
+        ComponentMap components;
+        CVoNode circuitRoot(ID_NONE);
+        CVoNode cabinetRoot(ID_NONE);
+        std::uint16_t id = 0;
+        const auto add = [&components, &id](std::uint16_t nAssemblyID) {
+            auto component = std::make_unique<CVoComponent>();
+            component->SetAssemblyID(nAssemblyID);
+            components[id] = std::move(component);
+            return id++;
+        };
+        CVoNode* feeder = nullptr;
+        for (int i = 0; i < count; ++i) {
+            if (i % 10 == 0) {
+                const std::uint16_t feederId = add(kGeneratedFeeder);
+                feeder = circuitRoot.AddChild(std::make_unique<CVoNode>(feederId));
+                cabinetRoot.AddChild(std::make_unique<CVoNode>(feederId));
+                continue;
+            }
+            const std::uint16_t breakerId = add(kGeneratedBreaker);
+            CVoNode* breaker = feeder->AddChild(std::make_unique<CVoNode>(breakerId));
+            cabinetRoot.AddChild(std::make_unique<CVoNode>(breakerId));
+            breaker->AddChild(std::make_unique<CVoNode>(add(kGeneratedOutput)));
+        }
+        benchmark::DoNotOptimize(components.size());
     }
 }
-BENCHMARK(BM_BuildPanelTrees)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-
 void BM_AutoLayoutCabinets(benchmark::State& state)
 {
     GeneratedPanel fixture(static_cast<int>(state.range(0)));
