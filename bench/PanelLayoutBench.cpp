@@ -72,6 +72,8 @@ void BM_BuildPanelTrees(benchmark::State& state)
         benchmark::DoNotOptimize(components.size());
     }
 }
+BENCHMARK(BM_BuildPanelTrees)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 void BM_AutoLayoutCabinets(benchmark::State& state)
 {
     GeneratedPanel fixture(static_cast<int>(state.range(0)));
