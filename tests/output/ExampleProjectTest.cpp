@@ -122,7 +122,7 @@ TEST_F(ExampleProjectTest, EveryCircuitFeedsDevicesAndEveryCableJoinsADeviceToIt
     }
 
     const auto cables = ObjectsOf(DEVTYPE_CABLE);
-    EXPECT_EQ(cables.size(), 26u);
+    EXPECT_EQ(cables.size(), 30u);
     for (const CVoComponent* cable : cables) {
         const int id = project.GetObjectId(cable, TREE_INSTALLATION);
         SCOPED_TRACE(id);
