@@ -222,13 +222,13 @@ def switch_disconnectors(book):
 
 
 def fuses(book):
-    rows = book.sheet("Fusibili", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "BreakingCapacity"] + LOSS_KEYS)
+    rows = book.sheet("Fusibili", ["RatedCurrent", "RatedVoltage", "BreakingCapacity"] + LOSS_KEYS)
     for size, currents, width in (("10x38", (2, 4, 6, 10, 16, 20, 25, 32), 10.0), ("14x51", (16, 25, 32, 40, 50), 14.0)):
         for current in currents:
             row = {"Partnumber": "KV-F%s-%02d" % (size.replace("x", ""), current),
                          "Description": "Fusibile cilindrico %s gG %d A" % (size, current),
                          "DeviceType": "FuseCartridge", "Manufacturer": "KV", "Family": "KV %s gG" % size,
-                         "Image": "FuseCartridge", "Prefix": "F", "NumberOfPoles": "1P", "RatedCurrent": str(current),
+                         "Image": "FuseCartridge", "Prefix": "F", "RatedCurrent": str(current),
                          "RatedVoltage": "500", "BreakingCapacity": "100000", "Width": mm(width),
                          "Height": mm(38 if size == "10x38" else 51), "Depth": mm(width),
                          "Price": price(1.2 + current * 0.05), "DiscountGroup": "FUS", "UnitPerPack": "10"}
