@@ -273,8 +273,6 @@ TEST_F(ExampleProjectTest, EveryLabelRowOfEveryCircuitIsFilled)
     CVoProject& project = Project();
     const CVoPanel* panel = project.GetActivePanel();
     ASSERT_NE(panel, nullptr);
-    std::vector<CVoComponent*> outputs;
-    panel->CollectOutputs(outputs);
     int circuits = 0;
     for (const auto& page : panel->GetCircuitPages()) {
         for (const auto& object : page->GetObjects()) {
