@@ -34,6 +34,36 @@ void CVoPanel::AssignCircuitIndexLetters()
     }
 }
 
+const CVoComponent* CVoPanel::FindProtectiveDevice(const CVoNode& output) const
+{
+    for (const CVoNode* node = output.GetParent(); node != nullptr && node != &m_nodeCircuitRoot;
+         node = node->GetParent()) {
+        const CVoComponent* device = node->GetComponent(m_mapComponents);
+        if (device == nullptr)
+            return nullptr;
+        const DeviceType type = device->GetDeviceType();
+        // A circuit leaves through its terminals, whose rating is the clamp's, not the circuit's.
+        if (type != DEVTYPE_TERMINAL && type != DEVTYPE_END_TERMINAL)
+            return device;
+    }
+    return nullptr;
+}
+
+void CVoPanel::WriteOutputRating(const CVoNode& output, CVoComponent& component) const
+{
+    const CVoComponent* device = FindProtectiveDevice(output);
+    const std::string rated = device != nullptr ? device->GetProperty("RatedCurrent") : std::string();
+    const std::string poles = device != nullptr ? device->GetProperty("NumberOfPoles") : std::string();
+    if (rated.empty())
+        component.RemoveProperty("RatedCurrent");
+    else
+        component.SetProperty("RatedCurrent", rated + "A");
+    if (poles.empty())
+        component.RemoveProperty("NumberOfPoles");
+    else
+        component.SetProperty("NumberOfPoles", poles);
+}
+
 void CVoPanel::InsertMissingOutputs()
 {
     const int output = CVoAssembly::FindGenericAssembly(DEVTYPE_OUTPUT, false);

@@ -191,6 +191,12 @@ class CVoPanel : public CVoObject {
     void CollectSourceCandidates(const CVoComponent& component, std::vector<CVoComponent*>& arrCandidates) const;
     // The final devices that feed circuits below the node, once per leaf.
     void CollectFeedingDevices(const CVoNode* pNode, std::vector<CVoComponent*>& arrDevices) const;
+    // The device that protects the circuit of an output node: the nearest one above it that is no
+    // terminal; null when the output hangs at the top or below a missing component.
+    const CVoComponent* FindProtectiveDevice(const CVoNode& output) const;
+    // The output's rated current (its protective device's, followed by "A") and number of poles,
+    // which the label rows of the circuit diagrams show (engineering/PanelOutputs.cpp).
+    void WriteOutputRating(const CVoNode& output, CVoComponent& component) const;
     // 1 when no chain of cables loops, 0 when one does.
     int CheckCableLoops() const;
     // Appends the components downstream of the cable chain from nFromID; 0 when it reaches a

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -16,7 +17,9 @@
 #include "model/CableRoutes.h"
 #include "model/Component.h"
 #include "model/Node.h"
+#include "model/OptionLists.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "output/BundledPanels.h"
 #include "platform/Text.h"
@@ -99,12 +102,50 @@ const std::vector<Device>& Devices()
         {"X13", "CV-PS16", kNightArea, 5250, 8500, "X12", 0, {}},
         {"X14", "CV-PS16", kNightArea, 6250, 8500, "X13", 0, {}},
         {"X15", "CV-PS16", kNightArea, 8250, 6000, "X14", 0, {{8250, 8500}}},
+        // The bathroom sockets, and the washing machine, the water heater and the air conditioner
+        // each behind the two-pole switch that isolates it.
         {"X16", "CV-PSI", kNightArea, 10750, 6000, "", 9, {}},
-        {"X17", "CV-PSU", kNightArea, 10750, 8500, "", 10, {}},
-        {"X18", "CV-PSU", kNightArea, 9000, 9250, "", 11, {}},
-        {"X19", "CV-PSU", kNightArea, 3250, 9250, "", 12, {}},
+        {"X20", "CV-PSI", kNightArea, 10750, 7250, "X16", 0, {}},
+        {"S15", "CV-IB2", kNightArea, 10000, 8500, "", 10, {}},
+        {"X17", "CV-PSU", kNightArea, 10750, 8500, "S15", 0, {}},
+        {"S16", "CV-IB2", kNightArea, 9000, 8250, "", 11, {}},
+        {"X18", "CV-PSU", kNightArea, 9000, 9250, "S16", 0, {}},
+        {"S17", "CV-IB2", kNightArea, 4500, 9250, "", 12, {}},
+        {"X19", "CV-PSU", kNightArea, 3250, 9250, "S17", 0, {}},
     };
     return devices;
+}
+
+// The appliances the dedicated sockets are planned for, in W; the other sockets keep the load their
+// catalog part is planned for.
+constexpr std::pair<const char*, const char*> kAppliances[] = {
+    {"X7", "2500"},   // oven
+    {"X8", "1900"},   // dishwasher
+    {"X9", "3000"},   // two-zone hob
+    {"X17", "2200"},  // washing machine
+    {"X18", "1200"},  // water heater
+    {"X19", "1100"},  // air conditioner
+};
+
+// Every circuit is cabled with three-core copper cable (line, neutral, earth) in conduit, of the
+// section its breaker allows: 1.5 mm² up to 10 A, 2.5 mm² up to 16 A, 4 mm² up to 25 A, 6 mm² up
+// to 32 A.
+constexpr const char* kCableCode = "FG16OR16";
+constexpr const char* kCableCores = "3";
+struct CableSection {
+    int nRatedCurrent;       // A
+    const char* pszSection;  // mm²
+};
+constexpr CableSection kCableSections[] = {{10, "1.5"}, {16, "2.5"}, {25, "4"}, {32, "6"}};
+
+// The smallest section for the rated current, empty above the table.
+std::string SectionFor(int nRatedCurrent)
+{
+    for (const CableSection& size : kCableSections) {
+        if (nRatedCurrent <= size.nRatedCurrent)
+            return size.pszSection;
+    }
+    return {};
 }
 
 constexpr int kPanelX = 10000;
@@ -206,8 +247,20 @@ bool BuildExampleProject(CVoProject& project)
     // The refresh every change ends with numbers the new outputs, which the devices are linked by.
     project.RebuildPages(TREE_PROJECT);
 
+    // The section of each circuit, from the rating of the breaker that protects it.
+    std::vector<std::string> sections;
+    for (const CVoComponent* output : outputs) {
+        const CVoNode* node = panel->FindCircuitNode(panel->GetComponentId(output));
+        const CVoComponent* breaker = node != nullptr ? panel->FindProtectiveDevice(*node) : nullptr;
+        const std::string section = breaker != nullptr ? SectionFor(breaker->GetRatedCurrent()) : std::string();
+        if (section.empty())
+            return false;
+        sections.push_back(section);
+    }
+
     std::map<std::string, int> placed;
     std::map<std::string, int> pages;
+    std::map<std::string, int> circuits;
     for (const Device& device : Devices()) {
         const int assembly = CVoBundledPanelBuilder::RegisterCatalogAssembly(device.pszPartnumber);
         const int id = assembly >= 0 ? Place(project, assembly, device.nPage, Mm(device.x, device.y)) : -1;
@@ -216,6 +269,12 @@ bool BuildExampleProject(CVoProject& project)
         placed[device.pszName] = id;
         pages[device.pszName] = device.nPage;
         const bool fromPanel = device.nCircuit > 0;
+        const int circuit = fromPanel ? device.nCircuit : circuits.at(device.pszSource);
+        circuits[device.pszName] = circuit;
+        for (const auto& [name, power] : kAppliances) {
+            if (std::string(name) == device.pszName)
+                project.ApplyComponentProperty(Object(project, id), "Power", power, TREE_INSTALLATION);
+        }
         const int source = fromPanel ? panelID : placed.at(device.pszSource);
         const int sourcePage = fromPanel ? kDayArea : pages.at(device.pszSource);
         project.MoveInstallationNodes(project.m_nodeInstallationTree.FindNode(source), {id}, TREE_INSTALLATION);
@@ -230,9 +289,22 @@ bool BuildExampleProject(CVoProject& project)
             route.push_back(Mm(bend.x, bend.y));
         route.push_back(ReferenceOf(project, device.nPage, source));
         auto drawing = MakeCableRoute(route);
+        const int cableID = project.GetFreeObjectId();
         if (!project.AddCable(drawing.get(), *project.GetInstallationPage(device.nPage), source, id))
             return false;
         drawing.release();
+        CVoComponent* cable = Object(project, cableID);
+        if (cable == nullptr || cable->GetDeviceType() != DEVTYPE_CABLE)
+            return false;
+        // An installation cable, of the code of the catalog's cables.
+        const CStringArray& types = ComponentOptionList[OPTIONS_CABLE_TYPE];
+        if (types.empty())
+            return false;
+        project.ApplyComponentProperty(cable, "CableType", types.front(), TREE_INSTALLATION);
+        project.ApplyComponentProperty(cable, "CableCode", kCableCode, TREE_INSTALLATION);
+        project.ApplyComponentProperty(cable, "NumberOfCores", kCableCores, TREE_INSTALLATION);
+        project.ApplyComponentProperty(cable, "SizeOfCores", sections[static_cast<std::size_t>(circuit - 1)],
+                                       TREE_INSTALLATION);
     }
     project.m_nCurrentInstallationPage = kDayArea;
     project.m_nSelectedInstallationId = ID_NONE;

@@ -159,6 +159,7 @@ void CVoPanel::RemoveCircuitOverrides(const CVoNode* pNode)
                 if (!component->HasOwnProperty(key))
                     component->SetProperty(key, "");
             }
+            WriteOutputRating(*child, *component);
         }
     }
 }

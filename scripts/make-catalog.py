@@ -87,12 +87,46 @@ def modular(width_modules, height=85.0, depth=70.0):
 
 POLES = [("1P", 1), ("1P+N", 2), ("2P", 2), ("3P", 3), ("3P+N", 4), ("4P", 4)]
 MCB_CURRENTS = [6, 10, 13, 16, 20, 25, 32, 40, 50, 63]
-MCB_MAKERS = [("Corvel", "CV", "Corvel M6", "6 kA", 1.0), ("Mirelli", "MR", "Mirelli Linea 10", "10 kA", 1.18)]
+MCB_MAKERS = [("Corvel", "CV", "Corvel M6", 6000, 1.0), ("Mirelli", "MR", "Mirelli Linea 10", 10000, 1.18)]
+
+
+def kiloamperes(capacity):
+    return "%d kA" % (capacity // 1000)
+
+
+# Every catalog value that the program reads as a number is a plain number in its unit: A, V, mA,
+# W, mm; the unit goes into the descriptions and the symbols' texts.
+# Derating tables: the rated current at the temperature inside the panel, in 5 K steps over every
+# temperature the panel settings can give (ambient 10-40 degrees plus a rise of 10-40 K).
+PANEL_TEMPERATURES = range(20, 85, 5)
+
+
+def derating(current, reference, per_kelvin, above_rating=False):
+    """The derating table of a device of the rated current, calibrated at the reference temperature
+    and losing the fraction per kelvin above it. A thermal release (above_rating) also carries more
+    below its reference; a contact or a clamp never more than its rating."""
+    table = {}
+    for temperature in PANEL_TEMPERATURES:
+        factor = 1.0 - per_kelvin * (temperature - reference)
+        if not above_rating:
+            factor = min(factor, 1.0)
+        table["OperatingRatedCurrent%d" % temperature] = "%.2f" % (current * factor)
+    return table
+
+
+DERATING_KEYS = ["OperatingRatedCurrent%d" % temperature for temperature in PANEL_TEMPERATURES]
+# The loss of a device: PowerLoss the fixed part (a coil), PolePowerLoss the loss of one loaded pole
+# at its rated current.
+LOSS_KEYS = ["PowerLoss", "PolePowerLoss"] + DERATING_KEYS
+
+
+def losses(fixed, per_pole):
+    return {"PowerLoss": "%.2f" % fixed, "PolePowerLoss": "%.2f" % per_pole}
 
 
 def circuit_breakers(book):
     rows = book.sheet("MCB", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "AutomaticTripping",
-                              "BreakingCapacity", "PowerLoss", "ConnectionNumbers"])
+                              "BreakingCapacity", "ConnectionNumbers"] + LOSS_KEYS)
     for maker, code, family, capacity, factor in MCB_MAKERS:
         for poles, modules in POLES:
             for curve in ("B", "C"):
@@ -102,16 +136,19 @@ def circuit_breakers(book):
                     if "N" in poles:
                         numbers += ";N;N"
                     row = {"Partnumber": "%s-M%s%s%02d" % (code, poles.replace("+", ""), curve, current),
-                           "Description": "Interruttore magnetotermico %s %s%d %s" % (poles, curve, current, capacity),
+                           "Description": "Interruttore magnetotermico %s %s%d %s" % (poles, curve, current,
+                                                                                       kiloamperes(capacity)),
                            "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family,
                            "Image": "CircuitBreaker%s" % poles.replace("+", ""), "Prefix": "Q",
-                           "NumberOfPoles": poles, "RatedCurrent": "%d A" % current,
-                           "RatedVoltage": "230 V" if pole_count == 1 else "400 V",
-                           "AutomaticTripping": curve, "BreakingCapacity": capacity,
-                           "PowerLoss": "%.1f" % ((1.6 + current * 0.045) * pole_count),
+                           "NumberOfPoles": poles, "RatedCurrent": str(current),
+                           "RatedVoltage": "230" if pole_count == 1 else "400",
+                           "AutomaticTripping": curve, "BreakingCapacity": str(capacity),
                            "ConnectionNumbers": numbers,
                            "Price": price((9.5 + current * 0.22) * modules * factor), "DiscountGroup": "MCB",
                            "UnitPerPack": "1"}
+                    # The thermal release is calibrated at 30 degrees.
+                    row.update(losses(0.0, 1.6 + current * 0.045))
+                    row.update(derating(current, 30, 0.006, above_rating=True))
                     row.update(modular(modules))
                     rows.append(row)
 
@@ -119,7 +156,7 @@ def circuit_breakers(book):
 def residual_current_devices(book):
     rows = book.sheet("RCCB", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "ResidualCurrentProtection",
                                "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass",
-                               "PowerLoss", "ConnectionNumbers"])
+                               "ConnectionNumbers"] + LOSS_KEYS)
     for maker, code, family, _, factor in MCB_MAKERS:
         for poles, modules in (("2", 2), ("4", 4)):
             for current in (25, 40, 63):
@@ -130,21 +167,22 @@ def residual_current_devices(book):
                                               % (poles, current, sensitivity, kind),
                                "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family + " RCCB",
                                "Image": "ResidualCurrentDevice%sP" % poles, "Prefix": "Q",
-                               "NumberOfPoles": poles + "P", "RatedCurrent": "%d A" % current,
-                               "RatedVoltage": "230 V" if poles == "2" else "400 V",
+                               "NumberOfPoles": poles + "P", "RatedCurrent": str(current),
+                               "RatedVoltage": "230" if poles == "2" else "400",
                                "ResidualCurrentProtection": "RCCB",
-                               "ResidualCurrentProtectionSensitivity": "%d mA" % sensitivity,
+                               "ResidualCurrentProtectionSensitivity": str(sensitivity),
                                "ResidualCurrentProtectionClass": kind,
-                               "PowerLoss": "%.1f" % (0.9 + current * 0.05),
                                "ConnectionNumbers": ";".join(str(n) for n in range(1, 2 * int(poles) + 1)),
                                "Price": price((38 if kind == "AC" else 52) * (1.6 if poles == "4" else 1.0)
                                               * (1.25 if sensitivity == 30 else 1.0) * factor + current * 0.3),
                                "DiscountGroup": "RCD", "UnitPerPack": "1"}
+                        row.update(losses(0.0, (0.9 + current * 0.05) / int(poles)))
+                        row.update(derating(current, 40, 0.005))
                         row.update(modular(modules))
                         rows.append(row)
     rows = book.sheet("RCBO", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "AutomaticTripping",
                                "BreakingCapacity", "ResidualCurrentProtection",
-                               "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass", "PowerLoss"])
+                               "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass"] + LOSS_KEYS)
     for maker, code, family, capacity, factor in MCB_MAKERS:
         for curve in ("B", "C"):
             for current in (6, 10, 13, 16, 20, 25, 32, 40):
@@ -154,18 +192,19 @@ def residual_current_devices(book):
                                           % (curve, current, kind),
                            "DeviceType": "CircuitBreaker", "Manufacturer": maker, "Family": family + " RCBO",
                            "Image": "ResidualCurrentBreaker1PN", "Prefix": "Q", "NumberOfPoles": "1P+N",
-                           "RatedCurrent": "%d A" % current, "RatedVoltage": "230 V", "AutomaticTripping": curve,
-                           "BreakingCapacity": capacity, "ResidualCurrentProtection": "RCBO",
-                           "ResidualCurrentProtectionSensitivity": "30 mA", "ResidualCurrentProtectionClass": kind,
-                           "PowerLoss": "%.1f" % (2.0 + current * 0.09),
+                           "RatedCurrent": str(current), "RatedVoltage": "230", "AutomaticTripping": curve,
+                           "BreakingCapacity": str(capacity), "ResidualCurrentProtection": "RCBO",
+                           "ResidualCurrentProtectionSensitivity": "30", "ResidualCurrentProtectionClass": kind,
                            "Price": price((44 if kind == "AC" else 58) * factor + current * 0.4),
                            "DiscountGroup": "RCD", "UnitPerPack": "1"}
+                    row.update(losses(0.0, (2.0 + current * 0.09) / 2))
+                    row.update(derating(current, 30, 0.006, above_rating=True))
                     row.update(modular(2))
                     rows.append(row)
 
 
 def switch_disconnectors(book):
-    rows = book.sheet("Sezionatori", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator", "PowerLoss"])
+    rows = book.sheet("Sezionatori", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator"] + LOSS_KEYS)
     for poles in ("2", "3", "4"):
         for current in (40, 63, 80, 100, 125):
             modules = int(poles)
@@ -173,26 +212,30 @@ def switch_disconnectors(book):
                    "Description": "Sezionatore sotto carico %sP %d A" % (poles, current),
                    "DeviceType": "SwitchDisconnector", "Manufacturer": "Sandor", "Family": "Sandor IS",
                    "Image": "SwitchDisconnector%sP" % poles, "Prefix": "Q", "NumberOfPoles": poles + "P",
-                   "RatedCurrent": "%d A" % current, "RatedVoltage": "230 V" if poles == "2" else "400 V",
-                   "Actuator": "Leva", "PowerLoss": "%.1f" % (0.5 * modules + current * 0.02),
+                   "RatedCurrent": str(current), "RatedVoltage": "230" if poles == "2" else "400",
+                   "Actuator": "Leva",
                    "Price": price(18 + modules * 6.5 + current * 0.25), "DiscountGroup": "SWD", "UnitPerPack": "1"}
+            row.update(losses(0.0, 0.5 + current * 0.02))
+            row.update(derating(current, 40, 0.005))
             row.update(modular(modules))
             rows.append(row)
 
 
 def fuses(book):
-    rows = book.sheet("Fusibili", ["RatedCurrent", "RatedVoltage", "BreakingCapacity", "PowerLoss"])
+    rows = book.sheet("Fusibili", ["RatedCurrent", "RatedVoltage", "BreakingCapacity"] + LOSS_KEYS)
     for size, currents, width in (("10x38", (2, 4, 6, 10, 16, 20, 25, 32), 10.0), ("14x51", (16, 25, 32, 40, 50), 14.0)):
         for current in currents:
-            rows.append({"Partnumber": "KV-F%s-%02d" % (size.replace("x", ""), current),
+            row = {"Partnumber": "KV-F%s-%02d" % (size.replace("x", ""), current),
                          "Description": "Fusibile cilindrico %s gG %d A" % (size, current),
                          "DeviceType": "FuseCartridge", "Manufacturer": "KV", "Family": "KV %s gG" % size,
-                         "Image": "FuseCartridge", "Prefix": "F", "RatedCurrent": "%d A" % current,
-                         "RatedVoltage": "500 V", "BreakingCapacity": "100 kA",
-                         "PowerLoss": "%.1f" % (0.6 + current * 0.08), "Width": mm(width),
+                         "Image": "FuseCartridge", "Prefix": "F", "RatedCurrent": str(current),
+                         "RatedVoltage": "500", "BreakingCapacity": "100000", "Width": mm(width),
                          "Height": mm(38 if size == "10x38" else 51), "Depth": mm(width),
-                         "Price": price(1.2 + current * 0.05), "DiscountGroup": "FUS", "UnitPerPack": "10"})
-    rows = book.sheet("Portafusibili", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "PowerLoss"])
+                         "Price": price(1.2 + current * 0.05), "DiscountGroup": "FUS", "UnitPerPack": "10"}
+            row.update(losses(0.0, 0.6 + current * 0.08))
+            row.update(derating(current, 30, 0.005))
+            rows.append(row)
+    rows = book.sheet("Portafusibili", ["NumberOfPoles", "RatedCurrent", "RatedVoltage"] + LOSS_KEYS)
     for size, current, factor in (("10x38", 32, 1.0), ("14x51", 50, 1.5)):
         for poles, modules in (("1P", 1), ("1P+N", 2), ("3P", 3), ("3P+N", 4)):
             modules_wide = modules * factor
@@ -200,15 +243,18 @@ def fuses(book):
                    "Description": "Portafusibile sezionabile %s %s %d A" % (poles, size, current),
                    "DeviceType": "FuseDisconnector", "Manufacturer": "KV", "Family": "KV %s" % size,
                    "Image": "FuseDisconnector%s" % poles.replace("+", ""), "Prefix": "F", "NumberOfPoles": poles,
-                   "RatedCurrent": "%d A" % current, "RatedVoltage": "400 V", "PowerLoss": "%.1f" % (1.5 * modules),
+                   "RatedCurrent": str(current), "RatedVoltage": "400",
                    "Price": price(6.8 * modules * factor), "DiscountGroup": "FUS", "UnitPerPack": "1"}
+            # The contacts of the holder; the cartridge's own loss is its record's.
+            row.update(losses(0.0, 0.3 * factor))
+            row.update(derating(current, 40, 0.005))
             row.update(modular(modules_wide))
             rows.append(row)
 
 
 def contactors(book):
-    rows = book.sheet("Contattori", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator", "PowerLoss",
-                                     "ConnectionNumbers"])
+    rows = book.sheet("Contattori", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator",
+                                     "ConnectionNumbers"] + LOSS_KEYS)
     for current, modules in ((20, 1), (25, 2), (40, 3), (63, 3)):
         for contacts, kind in (("2NA", "Contactor"), ("4NA", "Contactor"), ("2NC", "ContactorNC"),
                                ("2NA+2NC", "Contactor")):
@@ -220,14 +266,17 @@ def contactors(book):
                    "Description": "Contattore modulare %d A %s bobina 230 V AC" % (current, contacts),
                    "DeviceType": kind, "Manufacturer": "Ostra", "Family": "Ostra CM",
                    "Image": "Contactor%sP" % poles if kind == "Contactor" else "ContactorNC%sP" % poles,
-                   "Prefix": "K", "NumberOfPoles": poles + "P", "RatedCurrent": "%d A" % current,
-                   "RatedVoltage": "400 V",
-                   "Actuator": "Bobina 230 V AC", "PowerLoss": "%.1f" % (1.2 + current * 0.05),
+                   "Prefix": "K", "NumberOfPoles": poles + "P", "RatedCurrent": str(current),
+                   "RatedVoltage": "400",
+                   "Actuator": "Bobina 230 V AC",
                    "ConnectionNumbers": ";".join(str(n) for n in range(1, 2 * int(poles) + 1)),
                    "Price": price(24 + current * 0.9 + int(poles) * 3), "DiscountGroup": "CTR", "UnitPerPack": "1"}
+            # The coil holds its loss; each main contact adds its own at the rated current.
+            row.update(losses(1.2 + current * 0.05, 0.02 * current))
+            row.update(derating(current, 40, 0.0075))
             row.update(modular(width))
             rows.append(row)
-    rows = book.sheet("Relè", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator", "PowerLoss"])
+    rows = book.sheet("Relè", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "Actuator"] + LOSS_KEYS)
     for name, code, contacts, actuator, image in (
             ("Relè passo-passo 1NA 16 A", "PP1", "1", "Bobina 230 V AC", "ImpulseRelay"),
             ("Relè passo-passo 2NA 16 A", "PP2", "2", "Bobina 230 V AC", "ImpulseRelay"),
@@ -237,15 +286,19 @@ def contactors(book):
             ("Interruttore crepuscolare 1 canale", "CR1", "1", "Sensore esterno", "TwilightSwitch")):
         row = {"Partnumber": "OS-%s" % code, "Description": name, "DeviceType": "Contactor", "Manufacturer": "Ostra",
                "Family": "Ostra RM", "Image": image, "Prefix": "K", "NumberOfPoles": contacts + "P",
-               "RatedCurrent": "10 A" if code == "MS4" else "16 A", "RatedVoltage": "230 V", "Actuator": actuator,
-               "PowerLoss": "%.1f" % (1.0 + int(contacts) * 0.4), "Price": price(21 + int(contacts) * 4.5),
+               "RatedCurrent": "10" if code == "MS4" else "16", "RatedVoltage": "230", "Actuator": actuator,
+               "Price": price(21 + int(contacts) * 4.5),
                "DiscountGroup": "CTR", "UnitPerPack": "1"}
+        current = 10 if code == "MS4" else 16
+        row.update(losses(1.0 + int(contacts) * 0.4, 0.02 * current))
+        row.update(derating(current, 40, 0.0075))
         row.update(modular(1 if int(contacts) < 4 else 2))
         rows.append(row)
 
 
 def terminals(book):
-    rows = book.sheet("Morsetti", ["SizeOfCores", "RatedCurrent", "RatedVoltage", "Color", "NumberOfConnections"])
+    rows = book.sheet("Morsetti", ["NumberOfPoles", "SizeOfCores", "RatedCurrent", "RatedVoltage", "Color",
+                                   "NumberOfConnections"] + LOSS_KEYS)
     for kind, code, colour, section, width, current in (
             ("passante", "P", "Grigio", 2.5, 5.2, 24), ("passante", "P", "Grigio", 4, 6.2, 32),
             ("passante", "P", "Grigio", 6, 8.2, 41), ("passante", "P", "Grigio", 10, 10.2, 57),
@@ -256,10 +309,15 @@ def terminals(book):
         row = {"Partnumber": "KV-T%s%s" % (code, ("%g" % section).replace(".", "")),
                "Description": "Morsetto %s %g mm²" % (kind, section), "DeviceType": "Terminal", "Manufacturer": "KV",
                "Family": "KV Morsetti a vite", "Image": "TerminalEarth" if code == "PE" else "Terminal",
-               "Prefix": "X", "SizeOfCores": "%g" % section, "RatedCurrent": "%d A" % current if current else "",
-               "RatedVoltage": "800 V", "Color": colour, "NumberOfConnections": "2",
+               "Prefix": "X", "SizeOfCores": "%g" % section, "RatedCurrent": str(current) if current else "",
+               "RatedVoltage": "800", "Color": colour, "NumberOfConnections": "2",
                "Price": price(0.55 + section * 0.06 + (0.5 if code == "PE" else 0)), "DiscountGroup": "TRM",
                "UnitPerPack": "50"}
+        if current:
+            # A feed-through clamp is one pole of the circuit it passes on.
+            row["NumberOfPoles"] = "1P"
+            row.update(losses(0.0, 0.01 * current))
+            row.update(derating(current, 40, 0.004))
         row.update({"Width": mm(width), "Height": "47.00", "Depth": "42.00", "InnerWidth": mm(width),
                     "InnerHeight": "45.00", "FrontPlateType": "DIN"})
         rows.append(row)
@@ -280,15 +338,29 @@ CABINETS = [  # code, modules per row, rows, width, height, depth, inner width, 
 ]
 
 
+# The temperature rises inside a cabinet the panel settings offer, in K.
+CABINET_RISES = range(10, 45, 5)
+# Heat given off by painted sheet steel in still air, W per m² and K.
+STEEL_DISSIPATION = 5.5
+
+
+def dissipation(width, height, depth):
+    """The power loss a wall cabinet gives off at each rise of its inside above the ambient, in W,
+    by the rise: its front, sides, top and bottom radiate, its back is against the wall. Keyed
+    as the derating table of a device, which the power loss reads it as."""
+    area = (width * height + 2 * (width + height) * depth) / 1e6
+    return {"OperatingRatedCurrent%d" % rise: "%.2f" % (STEEL_DISSIPATION * area * rise) for rise in CABINET_RISES}
+
+
 def cabinet_parts(book):
     rows = book.sheet("Quadri", ["CabinetType", "NumberOfRows", "InnerOffsetX", "InnerOffsetY", "Material", "Color",
-                                 "DegreeOfProtection"])
+                                 "DegreeOfProtection"] + ["OperatingRatedCurrent%d" % rise for rise in CABINET_RISES])
     for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
-        rows.append({"Partnumber": "MR-Q%s" % code,
+        row = {"Partnumber": "MR-Q%s" % code,
                      "Description": "Quadro da parete %d moduli (%d×%d) %g×%g×%g mm"
                                     % (modules * rowcount, rowcount, modules, width, height, depth),
                      "DeviceType": "Cabinet", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
-                     "Image": "Cabinet%s" % code, "CabinetType": "QP-%s" % code,
+                     "Image": "Cabinet%s" % code, "Prefix": "A", "CabinetType": "QP-%s" % code,
                      "NumberOfRows": str(rowcount), "Width": mm(width), "Height": mm(height), "Depth": mm(depth),
                      "InnerWidth": mm(inner_width), "InnerHeight": mm(inner_height),
                      # The mounting frame is centred in the enclosure.
@@ -296,7 +368,9 @@ def cabinet_parts(book):
                      "Material": "Lamiera d'acciaio",
                      "Color": "RAL 9016", "DegreeOfProtection": "IP43",
                      "Price": price(120 + width * height / 2200 + depth * 0.3), "DiscountGroup": "CAB",
-                     "UnitPerPack": "1"})
+                     "UnitPerPack": "1"}
+        row.update(dissipation(width, height, depth))
+        rows.append(row)
     rows = book.sheet("Pannelli", ["CabinetType", "NumberOfCutOuts", "MaximumEquipments", "FrontplateDefault",
                                    "InnerOffsetX", "InnerOffsetY", "BackPlateOffsetX", "BackPlateOffsetY",
                                    "InnerWidth1"])
@@ -354,7 +428,7 @@ def cabinet_parts(book):
         rows.append({"Partnumber": "MR-B%s%03d" % (poles.replace("P", "").replace("+", ""), current),
                      "Description": "Sbarra di distribuzione %s %d A a pettine" % (poles, current),
                      "DeviceType": "Busbar", "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "Busbar",
-                     "NumberOfPoles": poles, "RatedCurrent": "%d A" % current, "SizeOfCores": str(section),
+                     "NumberOfPoles": poles, "RatedCurrent": str(current), "SizeOfCores": str(section),
                      "Width": mm(12 * MODULE * 2), "Height": "30.00", "Depth": "15.00",
                      "Price": price(14 + current * 0.2), "DiscountGroup": "CAB", "UnitPerPack": "1"})
     rows.append({"Partnumber": "MR-BS", "Description": "Supporto isolante per sbarre", "DeviceType": "BusbarSupport",
@@ -362,13 +436,16 @@ def cabinet_parts(book):
                  "Height": "60.00", "Depth": "40.00", "Price": price(3.5), "DiscountGroup": "CAB", "UnitPerPack": "2"})
 
 
+# A socket outlet's power is the load it is planned for: a general-purpose socket 200 W, a double
+# one 400 W, a Schuko socket for an appliance 1000 W until the designer enters the appliance's.
 INSTALLATION = [  # code, description, group, image, prefix, power W, poles
-    ("PS10", "Presa 2P+T 10 A", "SocketOutlet", "SocketOutlet", "X", 0, "2+PE"),
-    ("PS16", "Presa bivalente 2P+T 10/16 A", "SocketOutlet", "SocketOutlet", "X", 0, "2+PE"),
-    ("PSU", "Presa Schuko 2P+T 16 A", "SocketOutlet", "SocketOutletSchuko", "X", 0, "2+PE"),
-    ("PSD", "Presa doppia 2P+T 10/16 A", "SocketOutlet", "SocketOutletDouble", "X", 0, "2+PE"),
-    ("PSI", "Presa 2P+T 16 A IP55 con coperchio", "SocketOutlet", "SocketOutletProtected", "X", 0, "2+PE"),
+    ("PS10", "Presa 2P+T 10 A", "SocketOutlet", "SocketOutlet", "X", 200, "2+PE"),
+    ("PS16", "Presa bivalente 2P+T 10/16 A", "SocketOutlet", "SocketOutlet", "X", 200, "2+PE"),
+    ("PSU", "Presa Schuko 2P+T 16 A", "SocketOutlet", "SocketOutletSchuko", "X", 1000, "2+PE"),
+    ("PSD", "Presa doppia 2P+T 10/16 A", "SocketOutlet", "SocketOutletDouble", "X", 400, "2+PE"),
+    ("PSI", "Presa 2P+T 16 A IP55 con coperchio", "SocketOutlet", "SocketOutletProtected", "X", 200, "2+PE"),
     ("IC1", "Interruttore unipolare 1P 16 A", "Switch", "Switch", "S", 0, "1"),
+    ("IB2", "Interruttore bipolare 2P 16 A con spia", "Switch", "Switch", "S", 0, "2"),
     ("DV1", "Deviatore 1P 16 A", "Switch", "SwitchTwoWay", "S", 0, "1"),
     ("IV1", "Invertitore 1P 16 A", "Switch", "SwitchIntermediate", "S", 0, "1"),
     ("PU1", "Pulsante 1P NA 10 A", "Switch", "PushButton", "S", 0, "1"),
@@ -394,12 +471,14 @@ def installation_devices(book):
                 continue
             rows.append({"Partnumber": "%s-%s" % (code, device), "Description": description,
                          "DeviceType": "Consumer", "DeviceGroup": group, "Manufacturer": maker, "Family": family,
-                         "Image": image, "Prefix": prefix, "NumberOfPoles": poles, "RatedVoltage": "230 V",
-                         "RatedCurrent": "16 A" if "16" in description else ("10 A" if group in ("SocketOutlet", "Switch") else ""),
+                         "Image": image, "Prefix": prefix, "NumberOfPoles": poles, "RatedVoltage": "230",
+                         "RatedCurrent": "16" if "16" in description else ("10" if group in ("SocketOutlet", "Switch") else ""),
                          "Power": str(power) if power else "", "Color": "Bianco",
                          "Width": "45.00" if group not in ("Luminaire",) else "300.00",
                          "Height": "45.00" if group not in ("Luminaire",) else "300.00",
-                         "Price": price((4.5 + len(description) * 0.15 + power * 0.8) * factor),
+                         # A lamp's wattage prices it; a socket's planned load does not.
+                         "Price": price((4.5 + len(description) * 0.15
+                                         + (0 if group == "SocketOutlet" else power) * 0.8) * factor),
                          "DiscountGroup": "INS", "UnitPerPack": "1"})
     rows = book.sheet("Scatole", ["DegreeOfProtection", "Color"])
     for size in ((80, 80, 40), (100, 100, 50), (150, 110, 70), (190, 140, 70)):
@@ -432,7 +511,7 @@ def cables(book):
                              "DeviceType": "Cable", "Manufacturer": "Corvel", "Family": "Corvel Cavi",
                              "Image": "Cable", "Prefix": "W", "CableType": cable_type, "NumberOfCores": str(cores),
                              "SizeOfCores": "%g" % section, "IncludeEarthCore": "On" if earth and cores > 1 else "Off",
-                             "RatedVoltage": "0,6/1 kV" if cable_type.startswith("FG") else "450/750 V",
+                             "RatedVoltage": "1000" if cable_type.startswith("FG") else "750",
                              "FlexibleCores": "On" if cable_type in ("FS17", "H07RN-F", "FROR") else "Off",
                              "Length": "1", "Price": price(0.12 + cores * section * 0.11), "DiscountGroup": "CAV",
                              "UnitPerPack": "100"})

@@ -187,7 +187,8 @@ def device_texts(d, *formulas, x=4.0, top=7.5):
         d.text(x, top - index * 4.0, formula=formula)
 
 
-RATED = ("[DeviceName]", "[RatedCurrent]")
+# Catalog values are plain numbers; the symbols add their units.
+RATED = ("[DeviceName]", "[RatedCurrent] A")
 
 
 def contact_symbol(*marks, operator=None, contact=make_contact, link_from=BLADE_MIDDLE[0], texts=RATED):
@@ -206,7 +207,7 @@ def contact_symbol(*marks, operator=None, contact=make_contact, link_from=BLADE_
 
 def circuit_breaker():
     """Miniature circuit breaker: breaker contact with an overcurrent release (I>)."""
-    return contact_symbol(breaker_cross, overcurrent_release, texts=("[DeviceName]", "[AutomaticTripping][RatedCurrent]"))
+    return contact_symbol(breaker_cross, overcurrent_release, texts=("[DeviceName]", "[AutomaticTripping][RatedCurrent] A"))
 
 
 def residual_current_circuit_breaker():
@@ -229,7 +230,7 @@ def residual_current_release():
     d.line(-7.0, -5.5, -4.0, -5.5, width=AUX, style=DASH)
     d.line(-4.0, -5.5, -4.0, BLADE_MIDDLE[1], width=AUX, style=DASH)
     d.line(-4.0, BLADE_MIDDLE[1], BLADE_MIDDLE[0], BLADE_MIDDLE[1], width=AUX, style=DASH)
-    d.text(4.0, -0.5, formula="I\u0394n [ResidualCurrentProtectionSensitivity]")
+    d.text(4.0, -0.5, formula="I\u0394n [ResidualCurrentProtectionSensitivity] mA")
     d.text(4.0, -4.5, formula="tipo [ResidualCurrentProtectionClass]")
     return d
 
@@ -381,7 +382,7 @@ def socket_outlet():
     d.line(0, -3.0, 0, -25)
     d.line(-4.0, 3.0, 4.0, 3.0, width=AUX)
     d.text(7.0, 7.5, formula="[DeviceName]")
-    d.text(7.0, 3.5, formula="[RatedCurrent]")
+    d.text(7.0, 3.5, formula="[RatedCurrent] A")
     return d
 
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -105,7 +107,7 @@ TEST_F(BundledCatalogTest, LoadsWithoutWarningsAndCoversTheFamiliesOfAPanel)
         EXPECT_GT(kinds[kind], 0) << kind;
     EXPECT_EQ(poles, (std::set<std::string>{"1P", "1P+N", "2P", "3P", "3P+N", "4P"}));
     EXPECT_EQ(curves, (std::set<std::string>{"B", "C"}));
-    EXPECT_EQ(sensitivities, (std::set<std::string>{"30 mA", "300 mA"}));
+    EXPECT_EQ(sensitivities, (std::set<std::string>{"30", "300"}));
     EXPECT_GE(kinds["Cabinet"], 3);
 }
 
@@ -174,6 +176,119 @@ TEST_F(BundledCatalogTest, OffsetsPlaceInnerAreasOpeningsAndRailsInsideTheirPart
         EXPECT_LE(railX + rail.GetWidth(), record->GetWidth()) << partnumber;
     }
     EXPECT_GE(plates, 4);
+}
+
+// The program reads these as numbers: a unit after the number would be read past by some readers
+// and written twice by others ("16 AA").
+bool IsNumericKey(const std::string& key)
+{
+    static const std::set<std::string> keys = {"RatedCurrent",
+                                               "RatedVoltage",
+                                               "BreakingCapacity",
+                                               "ResidualCurrentProtectionSensitivity",
+                                               "Power",
+                                               "PowerLoss",
+                                               "PolePowerLoss",
+                                               "Width",
+                                               "Height",
+                                               "Depth",
+                                               "InnerWidth",
+                                               "InnerHeight",
+                                               "InnerWidth1",
+                                               "InnerOffsetX",
+                                               "InnerOffsetY",
+                                               "BackPlateOffsetX",
+                                               "BackPlateOffsetY",
+                                               "Length",
+                                               "SizeOfCores",
+                                               "NumberOfCores",
+                                               "NumberOfRows",
+                                               "NumberOfCutOuts",
+                                               "MaximumEquipments",
+                                               "NumberOfConnections",
+                                               "Price",
+                                               "UnitPerPack"};
+    return keys.count(key) == 1 || key.rfind("OperatingRatedCurrent", 0) == 0;
+}
+
+bool IsPlainNumber(const std::string& text)
+{
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && !std::isspace(static_cast<unsigned char>(text[0]));
+}
+
+TEST(CatalogNumbers, APlainNumberIsTheWholeText)
+{
+    for (const char* number : {"16", "0.5", "230", "111.65"})
+        EXPECT_TRUE(IsPlainNumber(number)) << number;
+    for (const char* text : {"16 A", "16A", "30 mA", "6 kA", "", " 16", "450/750"})
+        EXPECT_FALSE(IsPlainNumber(text)) << text;
+}
+
+TEST_F(BundledCatalogTest, NumericPropertiesHoldPlainNumbersAlsoInTheGenerics)
+{
+    const auto check = [](const CVoEquipment& record, const std::string& partnumber) {
+        for (const auto& [key, value] : record.GetPropertyMap()) {
+            if (IsNumericKey(key) && !value.empty())
+                EXPECT_TRUE(IsPlainNumber(value)) << partnumber << " " << key << " = \"" << value << '"';
+        }
+    };
+    std::size_t numbers = 0;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        check(*record, partnumber);
+        numbers += record->GetProperty("RatedCurrent").empty() ? 0 : 1;
+    }
+    EXPECT_GT(numbers, 300u);
+    ClearPartsCatalog();
+    ASSERT_TRUE(LoadCatalogWorkbook(fs::path(PLANTORA_DATA) / "Assemblies" / "Generics.xml"));
+    ASSERT_GT(PartsCatalogMap.size(), 10u);
+    for (const auto& [partnumber, record] : PartsCatalogMap)
+        check(*record, partnumber);
+}
+
+// The power loss needs, for every device that carries current, its loss per pole and its rated
+// current at every temperature the panel settings give (ambient 10-40 plus a rise of 10-40 K),
+// and, for every cabinet, the loss it gives off at every rise.
+TEST_F(BundledCatalogTest, CurrentCarryingDevicesHaveDeratingTablesAndCabinetsTheirRatedLoss)
+{
+    int devices = 0;
+    int cabinets = 0;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        const int rated = record->GetRatedCurrent();
+        if (record->IsPanelDevice() && rated > 0) {
+            ++devices;
+            // A cartridge takes the poles of its holder.
+            if (record->GetDeviceType() != DEVTYPE_FUSE_CARTRIDGE)
+                EXPECT_FALSE(record->GetProperty("NumberOfPoles").empty()) << partnumber;
+            EXPECT_GT(std::stod(record->GetProperty("PolePowerLoss")), 0.0) << partnumber;
+            EXPECT_GE(std::stod(record->GetProperty("PowerLoss")), 0.0) << partnumber;
+            double previous = 1e9;
+            for (int temperature = 20; temperature <= 80; temperature += 5) {
+                const std::string value = record->GetProperty("OperatingRatedCurrent" + std::to_string(temperature));
+                ASSERT_FALSE(value.empty()) << partnumber << " at " << temperature;
+                const double current = std::stod(value);
+                // A device carries less the warmer it is, and never much more than its rating.
+                EXPECT_LE(current, previous) << partnumber << " at " << temperature;
+                EXPECT_GT(current, 0.5 * rated) << partnumber << " at " << temperature;
+                EXPECT_LE(current, 1.1 * rated) << partnumber << " at " << temperature;
+                previous = current;
+            }
+        }
+        if (record->GetDeviceType() == DEVTYPE_CABINET) {
+            ++cabinets;
+            EXPECT_EQ(record->GetProperty("Prefix"), "A") << partnumber;
+            double previous = 0.0;
+            for (int rise = 10; rise <= 40; rise += 5) {
+                const std::string value = record->GetProperty("OperatingRatedCurrent" + std::to_string(rise));
+                ASSERT_FALSE(value.empty()) << partnumber << " at " << rise;
+                EXPECT_GT(std::stod(value), previous) << partnumber << " at " << rise;
+                previous = std::stod(value);
+            }
+        }
+    }
+    EXPECT_GT(devices, 300);
+    EXPECT_EQ(cabinets, 4);
 }
 
 TEST_F(BundledCatalogTest, ThePriceListNamesCatalogPartsAndDiscountGroups)

@@ -3,28 +3,35 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "catalog/LibraryArchives.h"
+#include "drawing/DataCollection.h"
 #include "drawing/DataMetaFile.h"
+#include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "model/Component.h"
+#include "model/Equipment.h"
 #include "model/ModelClasses.h"
 #include "model/Node.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "platform/MemorySettingsStore.h"
+#include "resources/StringIds.h"
 #include "support/GoldenImage.h"
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"
+#include "support/ScopedResString.h"
 
 namespace fs = std::filesystem;
 
@@ -122,7 +129,7 @@ TEST_F(ExampleProjectTest, EveryCircuitFeedsDevicesAndEveryCableJoinsADeviceToIt
     }
 
     const auto cables = ObjectsOf(DEVTYPE_CABLE);
-    EXPECT_EQ(cables.size(), 26u);
+    EXPECT_EQ(cables.size(), 30u);
     for (const CVoComponent* cable : cables) {
         const int id = project.GetObjectId(cable, TREE_INSTALLATION);
         SCOPED_TRACE(id);
@@ -149,6 +156,233 @@ TEST_F(ExampleProjectTest, EveryCircuitFeedsDevicesAndEveryCableJoinsADeviceToIt
         }
         EXPECT_EQ(pages, 1);
     }
+}
+
+// The current-carrying capacity Iz of copper conductors with PVC insulation, installation method A2
+// (multicore cable in conduit in a thermally insulated wall, the least favourable method of a
+// flat), two loaded conductors, 30 degrees ambient, by section in mm². A circuit is sound when
+// the rated current In of the breaker that protects it is at most the Iz of its cable.
+const std::map<double, double> kCapacityA2 = {{1.5, 14.0}, {2.5, 18.5}, {4.0, 25.0}, {6.0, 32.0}, {10.0, 43.0}};
+
+TEST_F(ExampleProjectTest, EveryCircuitIsCabledWithACatalogCableItsBreakerProtects)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    const CVoPanel* panel = project.GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(PartsCatalogMap.empty());
+    std::vector<CVoComponent*> outputs;
+    panel->CollectOutputs(outputs);
+    ASSERT_EQ(outputs.size(), 12u);
+    std::map<std::string, int> ratings;
+    std::map<std::string, int> cabled;
+    for (const CVoComponent* output : outputs) {
+        const CVoNode* node = panel->FindCircuitNode(panel->GetComponentId(output));
+        ASSERT_NE(node, nullptr);
+        const CVoComponent* breaker = panel->FindProtectiveDevice(*node);
+        ASSERT_NE(breaker, nullptr) << output->GetDeviceName();
+        EXPECT_EQ(breaker->GetDeviceType(), DEVTYPE_CIRCUIT_BREAKER) << output->GetDeviceName();
+        ratings[output->GetDeviceName()] = breaker->GetRatedCurrent();
+    }
+
+    for (const CVoComponent* cable : ObjectsOf(DEVTYPE_CABLE)) {
+        const std::string circuit = cable->GetProperty("OutputName");
+        SCOPED_TRACE(cable->GetDeviceName() + " of " + circuit);
+        ASSERT_EQ(ratings.count(circuit), 1u);
+        ++cabled[circuit];
+        const double section = std::stod(cable->GetProperty("SizeOfCores"));
+        ASSERT_EQ(kCapacityA2.count(section), 1u) << section;
+        EXPECT_LE(ratings[circuit], kCapacityA2.at(section)) << section << " mm²";
+        // The cable is one the catalog sells with that section and those cores.
+        bool sold = false;
+        for (const auto& [partnumber, record] : PartsCatalogMap) {
+            sold = sold || (record->GetDeviceType() == DEVTYPE_CABLE &&
+                            record->GetProperty("CableType") == cable->GetProperty("CableCode") &&
+                            record->GetProperty("NumberOfCores") == cable->GetProperty("NumberOfCores") &&
+                            std::stod(record->GetProperty("SizeOfCores")) == section);
+        }
+        EXPECT_TRUE(sold) << cable->GetProperty("CableCode") << " " << cable->GetProperty("NumberOfCores") << "G"
+                          << section;
+        EXPECT_FALSE(cable->GetProperty("CableType").empty());
+    }
+    // Every circuit has its cable, so that its sheet shows its section.
+    for (const CVoComponent* output : outputs) {
+        EXPECT_GT(cabled[output->GetDeviceName()], 0) << output->GetDeviceName();
+        EXPECT_FALSE(output->GetProperty("SizeOfCores").empty()) << output->GetDeviceName();
+    }
+}
+
+// Every text of the collection and of the collections in it, formulas resolved.
+void CollectTexts(const CVoDataCollection& collection, std::vector<std::string>& texts)
+{
+    for (const auto& data : collection.GetData()) {
+        if (const auto* text = dynamic_cast<const CVoDataText*>(data.get()))
+            texts.push_back(text->GetValue());
+        else if (const auto* inner = dynamic_cast<const CVoDataCollection*>(data.get()))
+            CollectTexts(*inner, texts);
+    }
+}
+
+std::vector<std::string> SheetTexts(const CVoPaper& page)
+{
+    std::vector<std::string> texts;
+    CollectTexts(page, texts);
+    for (const auto& object : page.GetObjects())
+        CollectTexts(*object, texts);
+    return texts;
+}
+
+// N is the neutral's letter: a device named N and a number reads as a neutral conductor.
+TEST_F(ExampleProjectTest, NoSheetNamesAnOutputOrACabinetAfterTheNeutral)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    const CVoPanel* panel = project.GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    for (const auto& [id, component] : panel->GetComponents()) {
+        const DeviceType type = component->GetDeviceType();
+        if (type == DEVTYPE_OUTPUT)
+            EXPECT_EQ(component->GetDeviceName().front(), 'W') << component->GetDeviceName();
+        if (type == DEVTYPE_CABINET)
+            EXPECT_EQ(component->GetDeviceName(), "A1");
+    }
+    const std::regex neutral("(^|[^A-Za-z0-9])N[0-9]+($|[^0-9])");
+    std::vector<const CVoPaper*> sheets;
+    for (int page = 0; page < project.GetInstallationPageCount(); ++page)
+        sheets.push_back(project.GetInstallationPage(page));
+    for (const auto& page : panel->GetCircuitPages())
+        sheets.push_back(page.get());
+    for (const auto& page : panel->GetCabinetPages())
+        sheets.push_back(page.get());
+    ASSERT_EQ(sheets.size(), 10u);
+    int texts = 0;
+    for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+        for (const std::string& text : SheetTexts(*sheets[sheet])) {
+            ++texts;
+            EXPECT_FALSE(std::regex_search(text, neutral)) << "sheet " << sheet + 1 << ": " << text;
+        }
+    }
+    EXPECT_GT(texts, 500);
+}
+
+// The label rows of every circuit: its name, description, rated current and poles of its breaker,
+// cable type, cores and section, length in metres and planned power.
+TEST_F(ExampleProjectTest, EveryLabelRowOfEveryCircuitIsFilled)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    const CVoPanel* panel = project.GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    int circuits = 0;
+    for (const auto& page : panel->GetCircuitPages()) {
+        for (const auto& object : page->GetObjects()) {
+            const CVoComponent* output = panel->GetComponent(object->GetComponentID());
+            if (object->GetDataID() != DATAID_SYMBOL_INSTANCE || output == nullptr ||
+                output->GetDeviceType() != DEVTYPE_OUTPUT)
+                continue;
+            ++circuits;
+            SCOPED_TRACE(output->GetDeviceName());
+            const CVoComponent* breaker =
+                panel->FindProtectiveDevice(*panel->FindCircuitNode(panel->GetComponentId(output)));
+            ASSERT_NE(breaker, nullptr);
+            std::vector<std::string> rows;
+            for (const auto& data : object->GetData()) {
+                if (data->GetDataID() == -2000)
+                    rows.push_back(static_cast<const CVoDataText&>(*data).GetValue());
+            }
+            ASSERT_EQ(rows.size(), 8u);
+            EXPECT_EQ(rows[0], output->GetDeviceName());
+            EXPECT_FALSE(rows[1].empty());
+            EXPECT_EQ(rows[2], breaker->GetProperty("RatedCurrent") + "A");
+            EXPECT_EQ(rows[3], "1P+N");
+            EXPECT_EQ(rows[4], "Cavo installazione FG16OR16");
+            EXPECT_TRUE(rows[5] == "3x1.50mm\u00B2" || rows[5] == "3x2.50mm\u00B2") << rows[5];
+            EXPECT_TRUE(std::regex_match(rows[6], std::regex("[1-9][0-9]* m"))) << rows[6];
+            EXPECT_TRUE(std::regex_match(rows[7], std::regex("[1-9][0-9]*\\.00W"))) << rows[7];
+        }
+    }
+    EXPECT_EQ(circuits, 12);
+}
+
+// The power loss of the example panel in a build that has it, worked out by hand from the bundled
+// data. The panel's defaults there: ambient 25 degrees plus a rise of 20 K gives 45 degrees inside,
+// automatic concurrency. At 45 degrees the derating tables give: breaker C10 10 x 0.91 = 9.10 A,
+// C16 16 x 0.91 = 14.56 A (calibrated at 30 degrees, 0.6 % a kelvin), residual-current breaker
+// 40 x 0.975 = 39.00 A, main switch 63 x 0.975 = 61.425, held as 61.42 A (0.5 % a kelvin above
+// 40), terminal KV-TP4 32 x 0.98 = 31.36 A (0.4 % a kelvin above 40).
+// Each terminal is the load of its breaker: factor C10 9.10 / 31.36 = 0.290, C16 14.56 / 31.36 =
+// 0.464; operating current 31.36 x 0.290 = 9.09 A, 31.36 x 0.464 = 14.55 A, which its terminal
+// carries too. Each residual-current breaker spreads its six terminals over its two poles, 3 x
+// 31.36 = 94.08 A each: factor 39.00 / 94.08 = 0.415, current 94.08 x 0.415 = 39.04 A. The main
+// switch's twelve give 188.16 A a pole: factor 61.42 / 188.16 = 0.326, current 61.34 A.
+// Loss = PowerLoss + (I / In)^2 x loaded poles x PolePowerLoss:
+//   C10 (2 loaded poles, 1.6 + 0.045 x 10 = 2.05 W):  (9.09 / 10)^2 x 2 x 2.05 = 3.39 W, twice
+//   C16 (2.32 W):                                     (14.55 / 16)^2 x 2 x 2.32 = 3.84 W, ten times
+//   residual-current breaker ((0.9 + 0.05 x 40) / 2 = 1.45 W): (39.04 / 40)^2 x 2 x 1.45 = 2.76 W, twice
+//   main switch (0.5 + 0.02 x 63 = 1.76 W):           (61.34 / 63)^2 x 2 x 1.76 = 3.34 W
+//   terminal (0.32 W, one pole):  (9.09 / 32)^2 x 0.32 = 0.03 W twice, (14.55 / 32)^2 x 0.32 = 0.07 W ten times
+//   components: 2 x 3.39 + 10 x 3.84 + 2 x 2.76 + 3.34 + 2 x 0.03 + 10 x 0.07 = 54.80 W.
+// Wires, I^2 x cores x ohm/km x 0.001 x length in mm x 0.001: the supply, 10 mm^2 (2.20 ohm/km),
+// 250 mm: 61.34^2 x 2 x 2.20 x 0.00025 = 4.14 W; a circuit leaving its terminal, one core of 250 mm,
+// 1.5 mm^2 (14.52 ohm/km): 9.09^2 x 14.52 x 0.00025 = 0.30 W, 2.5 mm^2 (8.89 ohm/km): 14.55^2 x 8.89 x
+// 0.00025 = 0.47 W. The internal wires take their lengths from the wiring page.
+// The cabinet MR-QS, 600 x 650 x 250 mm on a wall, gives off 5.5 W/m^2K over its front, sides, top
+// and bottom, (0.6 x 0.65 + 2 x (0.6 + 0.65) x 0.25) m^2 = 1.015 m^2, at 20 K: 5.5 x 1.015 x 20 = 111.65 W.
+TEST_F(ExampleProjectTest, ThePowerLossOfThePanelIsTheOneWorkedOutByHand)
+{
+    ASSERT_TRUE(opened);
+    ScopedResString english(IDS_LANGUAGE_CODE, "ENG");
+    CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    // The defaults a panel gets where the power loss is available.
+    panel->SetProperty("AmbientTemperature", "25.00");
+    panel->SetProperty("OperatingTemperature", "20.00");
+    panel->SetProperty("ApplicationTemperature", "45.00");
+    panel->SetProperty("PowerLossAutomaticMode", "On");
+    panel->CalcPowerLoss(1);
+
+    std::map<std::string, std::string> losses;
+    double wires = 0.0;
+    int cables = 0;
+    for (const auto& [id, component] : panel->GetComponents()) {
+        losses[component->GetDeviceName()] = component->GetProperty("PowerLossTotal");
+        if (component->GetDeviceType() != DEVTYPE_CABLE)
+            continue;
+        ++cables;
+        const double current = std::stod(component->GetProperty("OperatingCurrent"));
+        const double expected = current * current * std::stoi(component->GetProperty("NumberOfCores")) *
+                                std::stod(component->GetProperty("Resistance")) * 0.001 *
+                                std::stod(component->GetProperty("Length")) * 0.001;
+        EXPECT_NEAR(std::stod(component->GetProperty("PowerLossTotal")), expected, 0.005) << component->GetDeviceName();
+        wires += std::stod(component->GetProperty("PowerLossTotal"));
+    }
+    // Each breaker's feed and its terminal's, each terminal's outgoing circuit, the supply and the
+    // feeds of the two residual-current breakers.
+    EXPECT_EQ(cables, 12 * 3 + 1 + 2);
+    for (const char* breaker : {"Q3", "Q10"})
+        EXPECT_EQ(losses[breaker], "3.39") << breaker;
+    for (const char* breaker : {"Q4", "Q5", "Q6", "Q7", "Q8", "Q11", "Q12", "Q13", "Q14", "Q15"})
+        EXPECT_EQ(losses[breaker], "3.84") << breaker;
+    EXPECT_EQ(losses["Q2"], "2.76");
+    EXPECT_EQ(losses["Q9"], "2.76");
+    EXPECT_EQ(losses["Q1"], "3.34");
+    EXPECT_EQ(losses["X1"], "0.03");
+    EXPECT_EQ(losses["X2"], "0.07");
+    EXPECT_EQ(panel->GetProperty("PowerLossComponents"), "54.80");
+    EXPECT_EQ(losses[";Q1"], "4.14");
+    EXPECT_EQ(losses["X1;x;"], "0.30");
+    EXPECT_EQ(losses["X2;x;"], "0.47");
+    EXPECT_EQ(panel->GetProperty("PowerLossRated"), "111.65W");
+
+    EXPECT_NEAR(std::stod(panel->GetProperty("PowerLossWires")), wires, 0.01);
+    const double total = std::stod(panel->GetProperty("PowerLossTotal"));
+    EXPECT_NEAR(total, 54.80 + wires, 0.01);
+    EXPECT_NEAR(std::stod(panel->GetProperty("PowerLossAvailable")), 111.65 - total, 0.01);
+    // Failed means the cabinet cannot give off the loss (or there is none): here the wires' share,
+    // with the currents of the whole chain behind each internal wire, is more than it can.
+    EXPECT_GT(total, 111.65);
+    EXPECT_EQ(panel->GetProperty("PowerLossStatus"), "Failed");
+    panel->CalcPowerLoss(0);
 }
 
 TEST_F(ExampleProjectTest, TheDayAreaAndTheFirstCircuitSheetAreDrawn)

@@ -269,6 +269,28 @@ TEST_F(CircuitDiagramsTest, DropLinesEndAtTheFirstLabelRowShownForAnyNumberOfDef
     }
 }
 
+// An output's label rows show the rating and poles of the breaker that protects its circuit, also
+// through the terminals it leaves by, whose own rating is the clamp's; an output nothing protects
+// shows none.
+TEST_F(CircuitDiagramsTest, OutputsTakeTheRatingAndPolesOfTheBreakerAboveTheirTerminals)
+{
+    constexpr std::uint16_t kTerminal = 9;
+    Kind(kTerminal, DEVTYPE_TERMINAL, {{"Prefix", "X"}, {"RatedCurrent", "32"}, {"NumberOfPoles", "1P"}});
+    const int breaker = Add(ID_NONE, kBreaker, {{"DeviceName", "Q1"}, {"RatedCurrent", "16"}});
+    const int direct = Add(Add(ID_NONE, kBreaker, {{"DeviceName", "Q2"}, {"RatedCurrent", "16"}}), kOutput);
+    const int terminal = Add(breaker, kTerminal);
+    const int end = Add(terminal, kEndTerminal);
+    const int through = Add(end, kOutput);
+    const int bare = Add(ID_NONE, kOutput, {{"RatedCurrent", "10A"}, {"NumberOfPoles", "3P"}});
+    panel.RebuildCircuitDiagrams();
+    for (const int output : {direct, through}) {
+        EXPECT_EQ(panel.GetComponent(output)->GetProperty("RatedCurrent"), "16A") << output;
+        EXPECT_EQ(panel.GetComponent(output)->GetProperty("NumberOfPoles"), "1P+N") << output;
+    }
+    EXPECT_EQ(panel.GetComponent(bare)->GetProperty("RatedCurrent"), "");
+    EXPECT_EQ(panel.GetComponent(bare)->GetProperty("NumberOfPoles"), "");
+}
+
 TEST_F(CircuitDiagramsTest, TheSelectionIsFoundOnItsPage)
 {
     std::vector<int> breakers;
