@@ -35,6 +35,7 @@
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/ProgramData.h"
+#include "ui/ProjectBar.h"
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
@@ -375,10 +376,16 @@ void CMainFrame::BuildAccelerators()
 void CMainFrame::CreateBars()
 {
     for (const BarSpec& bar : kBars) {
-        // Each bar's contents come with its own window; until then it holds an empty one.
-        auto* window =
-            new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200), wxCLIP_CHILDREN | wxBORDER_NONE);
-        window->SetBackgroundColour(*wxWHITE);
+        // The symbols and properties bars hold an empty window until their lists are built.
+        wxWindow* window = nullptr;
+        if (bar.nId == ID_BAR_PROJECT) {
+            m_pProjectBar = new CVoProjectsBar(this, wxSize(bar.nWidth, 200), m_document, *this);
+            window = m_pProjectBar;
+        } else {
+            window = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200),
+                                 wxCLIP_CHILDREN | wxBORDER_NONE);
+            window->SetBackgroundColour(*wxWHITE);
+        }
         wxAuiPaneInfo pane;
         pane.Name(bar.szName)
             .Caption(GetResString(bar.nCaptionId))
@@ -509,10 +516,8 @@ void CMainFrame::OnNotification(wxCommandEvent& event)
         SetFocus();
         break;
     case ID_REFRESH_PROJECT_TREE:
-        // Until the project bar has its tree, its rebuild selects the project, which shows its
-        // properties.
-        if (m_document.GetViewId() < kFirstViewId)
-            OnSwitchView(VIEW_PROPERTIES);
+        // The refilled tree selects a view, which switches the central view.
+        m_pProjectBar->GetTree().FillTree();
         break;
     case ID_REFRESH_SYMBOLS_BAR:
         // Resets the symbols bar's images once the bar has its list.
@@ -665,9 +670,7 @@ void CMainFrame::ReplaceView(const ViewRequest& request, const std::string& strD
 void CMainFrame::OnSwitchView(int nViewId)
 {
     CVoProject& project = m_document.m_project;
-    // The panel of the project tree's selected item; the project bar's tree answers this once it
-    // exists, until then the active panel, which its selection follows.
-    const int panel = std::max(project.m_nActivePanel, 0);
+    const int panel = m_pProjectBar->GetTree().GetSelectedPanelIndex();
     const int oldTree = GetActiveTreeType();
     const int oldPanel = project.m_nActivePanel;
     m_document.SwitchView(nViewId, panel);

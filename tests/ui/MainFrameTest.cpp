@@ -33,6 +33,7 @@
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
 #include "ui/ProgramData.h"
+#include "ui/ProjectTree.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
@@ -437,11 +438,15 @@ TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
 
     Post(frame, VIEW_INSTALLATION_DRAWINGS);
     PumpEvents();
-    const std::vector<int> expected = {ID_REFRESH_PROJECT_TREE, ID_FOCUS_MAIN_FRAME, ID_SYMBOLS_BAR_MODE};
+    // The refilled tree selects the project's properties, which switches the view and makes the
+    // first panel the active one.
+    const std::vector<int> expected = {ID_REFRESH_PROJECT_TREE, VIEW_PROPERTIES, ID_FOCUS_MAIN_FRAME,
+                                       ID_SYMBOLS_BAR_MODE};
     EXPECT_EQ(run(ID_NEW_PANEL), expected);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1"}));
     EXPECT_GE(project.FindPanelObjectId(0), 0) << "with its object in the installation";
     EXPECT_EQ(document.GetViewId(), VIEW_PROPERTIES) << "the view is chosen again";
+    EXPECT_TRUE(ProjectTree(frame).FindViewItem(VIEW_CIRCUIT_DIAGRAMS, 0).IsOk()) << "the tree shows the panel";
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(frame.GetTitle(), "Senza titolo * - Plantora");
     EXPECT_TRUE(IsEnabled(frame, ID_COPY_PANEL));
@@ -450,29 +455,32 @@ TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
 
     run(ID_NEW_PANEL);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2"}));
-    EXPECT_EQ(project.m_nActivePanel, 1) << "a new panel becomes the active one";
-    ASSERT_NE(project.GetActivePanel(), nullptr);
-    EXPECT_FALSE(project.GetActivePanel()->GetCircuitPages().empty()) << "its pages are made at once";
-    EXPECT_FALSE(project.GetActivePanel()->GetCabinetPages().empty());
+    ASSERT_EQ(project.m_arrPanels.size(), 2u);
+    EXPECT_FALSE(project.m_arrPanels[1]->GetCircuitPages().empty()) << "its pages are made at once";
+    EXPECT_FALSE(project.m_arrPanels[1]->GetCabinetPages().empty());
     EXPECT_TRUE(IsEnabled(frame, ID_DELETE_PANEL));
 
+    // The panel commands take the panel whose view the tree selects.
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CIRCUIT_TREE, 1));
+    EXPECT_EQ(project.m_nActivePanel, 1);
     EXPECT_EQ(run(ID_COPY_PANEL), expected);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2", "Quadro2-1"}));
-    EXPECT_EQ(project.m_nActivePanel, 1) << "the copied panel stays active";
     EXPECT_GE(project.FindPanelObjectId(2), 0);
 
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CABINET_TREE, 1));
     prompts.QueueAnswer(PromptAnswer::Cancel);
     run(ID_DELETE_PANEL);
     EXPECT_EQ(prompts.Count(), 1u) << "the deletion asks first";
     EXPECT_EQ(panelNames().size(), 3u) << "Cancel keeps the panel";
-    EXPECT_EQ(project.m_nActivePanel, 1) << "and the next Delete asks for the same one";
 
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CABINET_TREE, 1));
     prompts.QueueAnswer(PromptAnswer::Ok);
     EXPECT_EQ(run(ID_DELETE_PANEL), expected);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2-1"}));
     EXPECT_EQ(project.m_nActivePanel, 0) << "the first panel becomes the active one";
     EXPECT_EQ(project.FindPanelObjectId(2), -1);
     EXPECT_GE(project.FindPanelObjectId(1), 0) << "the copy's object follows its panel down";
+    EXPECT_FALSE(ProjectTree(frame).FindViewItem(VIEW_CIRCUIT_TREE, 2).IsOk()) << "the tree follows";
 }
 
 TEST(MainFrame, DeleteIsOfferedOnlyWhereTheFrameAllowsIt)

@@ -620,6 +620,8 @@ TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
     CVoProject& project = document.m_project;
     // The example project the build makes in the bundled folder.
     ASSERT_TRUE(document.OnOpenDocument(std::filesystem::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+    // The project tree is filled again, which shows the project's properties.
+    PumpEvents();
     ASSERT_EQ(project.GetInstallationPageCount(), 2);
     project.SetActivePanelIndex(0);
     project.RebuildPages(TREE_PROJECT);
