@@ -97,19 +97,19 @@ wxImageList* MakeImages()
 
 }  // namespace
 
-CVoProjectTreeCtrl::CVoProjectTreeCtrl(wxWindow* parent, wxWindowID id, const CVoDoc& document,
-                                       wxEvtHandler& target)
+CVoProjectTreeCtrl::CVoProjectTreeCtrl(wxWindow* parent, wxWindowID id, const CVoDoc& document, wxEvtHandler& target)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_NONE),
-      m_document(document), m_target(target)
+      m_document(document),
+      m_target(target)
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     AssignImageList(MakeImages());
     Bind(wxEVT_TREE_SEL_CHANGED, &CVoProjectTreeCtrl::OnSelectionChanged, this);
-    // A right click shows no menu and changes nothing.
-    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [](wxTreeEvent&) {});
-    Bind(wxEVT_TREE_ITEM_MENU, [](wxTreeEvent&) {});
+    // A right click shows no menu and changes nothing; the toolkit's tree would select the item.
+    Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
+    Bind(wxEVT_RIGHT_UP, [](wxMouseEvent&) {});
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
 }
 
