@@ -408,6 +408,35 @@ TEST(MainFrame, UndoFollowsTheViewsTree)
     EXPECT_EQ(project.m_arrInstallationPages.size(), pages);
 }
 
+// The frame's undo and redo in the category tree leave no multiple selection behind, as in the
+// other trees; the category tree's selection is the installation's.
+TEST(MainFrameMends, UndoAndRedoInTheCategoryTreeDissolveAMultipleSelection)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoProject& project = program.Document().m_project;
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CATEGORY_TREE));
+    ASSERT_EQ(frame.GetActiveTreeType(), TREE_CATEGORY);
+    // Several objects selected, then a change: its snapshot holds the multiple selection.
+    const auto selectSeveral = [&project] {
+        project.SetSelectedId(ID_MULTIPLE_SELECTION, TREE_CATEGORY);
+        project.m_arrSelection = {1, 2};
+    };
+    selectSeveral();
+    project.PushUndo(TREE_CATEGORY);
+    project.SetProperty("ProjectName", "Casa Rossi");
+    for (const int command : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        SCOPED_TRACE(command);
+        selectSeveral();
+        ASSERT_TRUE(IsEnabled(frame, command));
+        Post(frame, MenuItemId(command));
+        PumpEvents();
+        EXPECT_EQ(project.GetSelectedId(TREE_INSTALLATION), ID_NONE);
+        EXPECT_TRUE(project.m_arrSelection.empty());
+    }
+    EXPECT_EQ(project.GetProperty("ProjectName"), "Casa Rossi") << "undone and redone";
+}
+
 // Each panel command changes the panels, has the project tree filled again, which chooses the
 // view anew, and marks the project modified; copy needs a panel and delete a second one.
 TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
