@@ -34,6 +34,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
+#include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
 #include "ui/ProjectBar.h"
 #include "ui/Texts.h"
@@ -800,18 +801,7 @@ void CMainFrame::OnImportCalculation(const std::function<bool(CVoProject&)>& imp
 
 void CMainFrame::OnHelpManual()
 {
-    std::string relative = LoadResString(IDS_HELP_MANUAL_PATH);
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    while (!relative.empty() && relative.front() == '/')
-        relative.erase(relative.begin());
-    const std::filesystem::path manual = ResolvePath(ApplicationFolder, relative);
-    std::error_code error;
-    if (!std::filesystem::exists(manual, error)) {
-        MessageBox("Help file " + manual.string() + " not found...", PromptButtons::Ok, PromptIcon::Error);
-        return;
-    }
-    if (!OpenWithDesktop({"xdg-open", manual.string()}))
-        MessageBox("Cannot open the help file " + manual.string() + "...", PromptButtons::Ok, PromptIcon::Error);
+    ShowManual(*this, ResolvePath(ApplicationFolder, LoadResString(IDS_HELP_MANUAL_PATH)));
 }
 
 void CMainFrame::OnAppAbout()
