@@ -801,7 +801,9 @@ void CMainFrame::OnImportCalculation(const std::function<bool(CVoProject&)>& imp
 
 void CMainFrame::OnHelpManual()
 {
-    ShowManual(*this, ResolvePath(ApplicationFolder, LoadResString(IDS_HELP_MANUAL_PATH)));
+    // The manual has the help file's name, as an HTML page this platform reads.
+    std::filesystem::path manual = ResolvePath(ApplicationFolder, LoadResString(IDS_HELP_MANUAL_PATH));
+    ShowManual(*this, manual.replace_extension(".html"));
 }
 
 void CMainFrame::OnAppAbout()
