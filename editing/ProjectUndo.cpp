@@ -136,8 +136,11 @@ bool CVoProject::CanRedo(TreeType nTreeType) const
 
 void CVoProject::DissolveMultipleSelection(TreeType nTreeType)
 {
-    if (GetSelectedId(nTreeType) != ID_MULTIPLE_SELECTION)
+    // The category tree selects among the installation's objects: its selection is the
+    // installation's, which the installation tree's id tells.
+    const TreeType selection = nTreeType == TREE_CATEGORY ? TREE_INSTALLATION : nTreeType;
+    if (GetSelectedId(selection) != ID_MULTIPLE_SELECTION)
         return;
     m_arrSelection.clear();
-    SetSelectedId(ID_NONE, nTreeType);
+    SetSelectedId(ID_NONE, selection);
 }

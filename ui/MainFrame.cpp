@@ -34,7 +34,9 @@
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
+#include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
+#include "ui/ProjectBar.h"
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
@@ -375,10 +377,16 @@ void CMainFrame::BuildAccelerators()
 void CMainFrame::CreateBars()
 {
     for (const BarSpec& bar : kBars) {
-        // Each bar's contents come with its own window; until then it holds an empty one.
-        auto* window =
-            new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200), wxCLIP_CHILDREN | wxBORDER_NONE);
-        window->SetBackgroundColour(*wxWHITE);
+        // The symbols and properties bars hold an empty window until their lists are built.
+        wxWindow* window = nullptr;
+        if (bar.nId == ID_BAR_PROJECT) {
+            m_pProjectBar = new CVoProjectsBar(this, wxSize(bar.nWidth, 200), m_document, *this);
+            window = m_pProjectBar;
+        } else {
+            window = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200),
+                                 wxCLIP_CHILDREN | wxBORDER_NONE);
+            window->SetBackgroundColour(*wxWHITE);
+        }
         wxAuiPaneInfo pane;
         pane.Name(bar.szName)
             .Caption(GetResString(bar.nCaptionId))
@@ -509,10 +517,8 @@ void CMainFrame::OnNotification(wxCommandEvent& event)
         SetFocus();
         break;
     case ID_REFRESH_PROJECT_TREE:
-        // Until the project bar has its tree, its rebuild selects the project, which shows its
-        // properties.
-        if (m_document.GetViewId() < kFirstViewId)
-            OnSwitchView(VIEW_PROPERTIES);
+        // The refilled tree selects a view, which switches the central view.
+        m_pProjectBar->GetTree().FillTree();
         break;
     case ID_REFRESH_SYMBOLS_BAR:
         // Resets the symbols bar's images once the bar has its list.
@@ -665,9 +671,7 @@ void CMainFrame::ReplaceView(const ViewRequest& request, const std::string& strD
 void CMainFrame::OnSwitchView(int nViewId)
 {
     CVoProject& project = m_document.m_project;
-    // The panel of the project tree's selected item; the project bar's tree answers this once it
-    // exists, until then the active panel, which its selection follows.
-    const int panel = std::max(project.m_nActivePanel, 0);
+    const int panel = m_pProjectBar->GetTree().GetSelectedPanelIndex();
     const int oldTree = GetActiveTreeType();
     const int oldPanel = project.m_nActivePanel;
     m_document.SwitchView(nViewId, panel);
@@ -797,18 +801,9 @@ void CMainFrame::OnImportCalculation(const std::function<bool(CVoProject&)>& imp
 
 void CMainFrame::OnHelpManual()
 {
-    std::string relative = LoadResString(IDS_HELP_MANUAL_PATH);
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    while (!relative.empty() && relative.front() == '/')
-        relative.erase(relative.begin());
-    const std::filesystem::path manual = ResolvePath(ApplicationFolder, relative);
-    std::error_code error;
-    if (!std::filesystem::exists(manual, error)) {
-        MessageBox("Help file " + manual.string() + " not found...", PromptButtons::Ok, PromptIcon::Error);
-        return;
-    }
-    if (!OpenWithDesktop({"xdg-open", manual.string()}))
-        MessageBox("Cannot open the help file " + manual.string() + "...", PromptButtons::Ok, PromptIcon::Error);
+    // The manual has the help file's name, as an HTML page this platform reads.
+    std::filesystem::path manual = ResolvePath(ApplicationFolder, LoadResString(IDS_HELP_MANUAL_PATH));
+    ShowManual(*this, manual.replace_extension(".html"));
 }
 
 void CMainFrame::OnAppAbout()

@@ -14,6 +14,7 @@
 struct CommandEntry;
 class CVoDoc;
 class CVoProject;
+class CVoProjectsBar;
 class ISettingsStore;
 class wxAuiManagerEvent;
 class wxCommandEvent;
@@ -115,6 +116,7 @@ private:
     wxStaticText* m_pCaption = nullptr;
     bool m_bCaptionBarCreated = false;
     wxWindow* m_pView = nullptr;
+    CVoProjectsBar* m_pProjectBar = nullptr;
     wxMenu* m_pFileMenu = nullptr;
     std::vector<wxMenuItem*> m_arrRecentItems;
     wxMenuItem* m_pRecentSeparator = nullptr;

@@ -19,11 +19,6 @@ struct FrameSwitches {
 };
 extern FrameSwitches MainFrameSwitches;
 
-// Opens a file with the desktop's default program, given as an argument vector; false when the
-// program could not be started. Tests replace it with a recorder.
-using DesktopOpener = bool (*)(const std::vector<std::string>& arguments);
-extern DesktopOpener OpenWithDesktop;
-
 // Told each step of start-up and shut-down by name, in order; null outside tests.
 using StartupTracer = void (*)(std::string_view step);
 extern StartupTracer TraceStartupStep;

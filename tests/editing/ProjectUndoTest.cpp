@@ -202,19 +202,40 @@ TEST_F(ProjectUndoTest, TheTreeTypeChoosesTheStacks)
     EXPECT_FALSE(project.CanRedo(TREE_CIRCUIT));
 }
 
+// Every tree's step, with a change to step over or none; the category tree selects among the
+// installation's objects, so its selection is the installation's.
 TEST_F(ProjectUndoTest, AnUndoStepDissolvesAMultipleSelection)
 {
     using Step = void (CVoProject::*)(TreeType);
+    const struct {
+        TreeType nTree;
+        TreeType nSelectionOf;
+    } trees[] = {{TREE_INSTALLATION, TREE_INSTALLATION},
+                 {TREE_CATEGORY, TREE_INSTALLATION},
+                 {TREE_CIRCUIT, TREE_CIRCUIT},
+                 {TREE_CABINET, TREE_CABINET}};
     for (Step step : {&CVoProject::Undo, &CVoProject::Redo, &CVoProject::RevertLastChange}) {
-        for (TreeType tree : {TREE_INSTALLATION, TREE_CIRCUIT}) {
-            project.SetSelectedId(ID_MULTIPLE_SELECTION, tree);
-            project.m_arrSelection = {1, 2};
-            (project.*step)(tree);
-            EXPECT_EQ(project.GetSelectedId(tree), ID_NONE);
-            EXPECT_TRUE(project.m_arrSelection.empty());
+        for (const auto& tree : trees) {
+            for (const bool bHistory : {false, true}) {
+                SCOPED_TRACE(std::to_string(tree.nTree) + (bHistory ? " with a change" : ""));
+                project.SetSelectedId(ID_MULTIPLE_SELECTION, tree.nTree);
+                project.m_arrSelection = {1, 2};
+                // The snapshots hold the multiple selection too.
+                if (bHistory) {
+                    project.PushUndo(tree.nTree);
+                    if (step == &CVoProject::Redo)
+                        project.Undo(tree.nTree);
+                    project.SetSelectedId(ID_MULTIPLE_SELECTION, tree.nTree);
+                    project.m_arrSelection = {1, 2};
+                }
+                (project.*step)(tree.nTree);
+                EXPECT_EQ(project.GetSelectedId(tree.nSelectionOf), ID_NONE);
+                EXPECT_TRUE(project.m_arrSelection.empty());
+            }
         }
     }
     // A single selection stays.
+    project.ClearUndoRedo();
     project.SetSelectedId(1, TREE_INSTALLATION);
     project.Undo(TREE_INSTALLATION);
     EXPECT_EQ(project.GetSelectedId(TREE_INSTALLATION), 1);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -32,7 +35,9 @@
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
+#include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
+#include "ui/ProjectTree.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
@@ -407,6 +412,35 @@ TEST(MainFrame, UndoFollowsTheViewsTree)
     EXPECT_EQ(project.m_arrInstallationPages.size(), pages);
 }
 
+// The frame's undo and redo in the category tree leave no multiple selection behind, as in the
+// other trees; the category tree's selection is the installation's.
+TEST(MainFrameMends, UndoAndRedoInTheCategoryTreeDissolveAMultipleSelection)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoProject& project = program.Document().m_project;
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CATEGORY_TREE));
+    ASSERT_EQ(frame.GetActiveTreeType(), TREE_CATEGORY);
+    // Several objects selected, then a change: its snapshot holds the multiple selection.
+    const auto selectSeveral = [&project] {
+        project.SetSelectedId(ID_MULTIPLE_SELECTION, TREE_CATEGORY);
+        project.m_arrSelection = {1, 2};
+    };
+    selectSeveral();
+    project.PushUndo(TREE_CATEGORY);
+    project.SetProperty("ProjectName", "Casa Rossi");
+    for (const int command : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        SCOPED_TRACE(command);
+        selectSeveral();
+        ASSERT_TRUE(IsEnabled(frame, command));
+        Post(frame, MenuItemId(command));
+        PumpEvents();
+        EXPECT_EQ(project.GetSelectedId(TREE_INSTALLATION), ID_NONE);
+        EXPECT_TRUE(project.m_arrSelection.empty());
+    }
+    EXPECT_EQ(project.GetProperty("ProjectName"), "Casa Rossi") << "undone and redone";
+}
+
 // Each panel command changes the panels, has the project tree filled again, which chooses the
 // view anew, and marks the project modified; copy needs a panel and delete a second one.
 TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
@@ -437,11 +471,15 @@ TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
 
     Post(frame, VIEW_INSTALLATION_DRAWINGS);
     PumpEvents();
-    const std::vector<int> expected = {ID_REFRESH_PROJECT_TREE, ID_FOCUS_MAIN_FRAME, ID_SYMBOLS_BAR_MODE};
+    // The refilled tree selects the project's properties, which switches the view and makes the
+    // first panel the active one.
+    const std::vector<int> expected = {ID_REFRESH_PROJECT_TREE, VIEW_PROPERTIES, ID_FOCUS_MAIN_FRAME,
+                                       ID_SYMBOLS_BAR_MODE};
     EXPECT_EQ(run(ID_NEW_PANEL), expected);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1"}));
     EXPECT_GE(project.FindPanelObjectId(0), 0) << "with its object in the installation";
     EXPECT_EQ(document.GetViewId(), VIEW_PROPERTIES) << "the view is chosen again";
+    EXPECT_TRUE(ProjectTree(frame).FindViewItem(VIEW_CIRCUIT_DIAGRAMS, 0).IsOk()) << "the tree shows the panel";
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(frame.GetTitle(), "Senza titolo * - Plantora");
     EXPECT_TRUE(IsEnabled(frame, ID_COPY_PANEL));
@@ -450,29 +488,32 @@ TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
 
     run(ID_NEW_PANEL);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2"}));
-    EXPECT_EQ(project.m_nActivePanel, 1) << "a new panel becomes the active one";
-    ASSERT_NE(project.GetActivePanel(), nullptr);
-    EXPECT_FALSE(project.GetActivePanel()->GetCircuitPages().empty()) << "its pages are made at once";
-    EXPECT_FALSE(project.GetActivePanel()->GetCabinetPages().empty());
+    ASSERT_EQ(project.m_arrPanels.size(), 2u);
+    EXPECT_FALSE(project.m_arrPanels[1]->GetCircuitPages().empty()) << "its pages are made at once";
+    EXPECT_FALSE(project.m_arrPanels[1]->GetCabinetPages().empty());
     EXPECT_TRUE(IsEnabled(frame, ID_DELETE_PANEL));
 
+    // The panel commands take the panel whose view the tree selects.
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CIRCUIT_TREE, 1));
+    EXPECT_EQ(project.m_nActivePanel, 1);
     EXPECT_EQ(run(ID_COPY_PANEL), expected);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2", "Quadro2-1"}));
-    EXPECT_EQ(project.m_nActivePanel, 1) << "the copied panel stays active";
     EXPECT_GE(project.FindPanelObjectId(2), 0);
 
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CABINET_TREE, 1));
     prompts.QueueAnswer(PromptAnswer::Cancel);
     run(ID_DELETE_PANEL);
     EXPECT_EQ(prompts.Count(), 1u) << "the deletion asks first";
     EXPECT_EQ(panelNames().size(), 3u) << "Cancel keeps the panel";
-    EXPECT_EQ(project.m_nActivePanel, 1) << "and the next Delete asks for the same one";
 
+    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CABINET_TREE, 1));
     prompts.QueueAnswer(PromptAnswer::Ok);
     EXPECT_EQ(run(ID_DELETE_PANEL), expected);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2-1"}));
     EXPECT_EQ(project.m_nActivePanel, 0) << "the first panel becomes the active one";
     EXPECT_EQ(project.FindPanelObjectId(2), -1);
     EXPECT_GE(project.FindPanelObjectId(1), 0) << "the copy's object follows its panel down";
+    EXPECT_FALSE(ProjectTree(frame).FindViewItem(VIEW_CIRCUIT_TREE, 2).IsOk()) << "the tree follows";
 }
 
 TEST(MainFrame, DeleteIsOfferedOnlyWhereTheFrameAllowsIt)
@@ -492,32 +533,100 @@ TEST(MainFrame, DeleteIsOfferedOnlyWhereTheFrameAllowsIt)
     EXPECT_FALSE(IsEnabled(frame, ID_DELETE));
 }
 
-// The manual opens with the desktop's viewer, handed the path as an argument; a missing manual
-// is said, not passed on.
-TEST(MainFrame, TheManualOpensWithTheDesktopsViewer)
+std::vector<CVoManualFrame*> ManualWindows(CMainFrame& frame)
 {
-    static std::vector<std::string> opened;
-    opened.clear();
-    ScopedOverride<DesktopOpener> opener(OpenWithDesktop, [](const std::vector<std::string>& arguments) {
-        opened = arguments;
-        return true;
-    });
+    std::vector<CVoManualFrame*> windows;
+    for (wxWindow* child : frame.GetChildren())
+        if (auto* manual = dynamic_cast<CVoManualFrame*>(child); manual != nullptr && !manual->IsBeingDeleted())
+            windows.push_back(manual);
+    return windows;
+}
+
+// The bundled manual opens in a window of the program, one however often it is asked for; a
+// manual that is not there is said in words first, its path only after.
+TEST(MainFrame, TheManualOpensInAWindowOfItsOwn)
+{
     StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    RecordingPrompt prompts;
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "manual folder";
     fs::remove_all(folder);
-    ScopedOverride<std::string> application(ApplicationFolder, folder.string() + "/");
-    RecordingPrompt prompts;
-    Post(program.Frame(), MenuItemId(ID_HELP_MANUAL));
-    PumpEvents();
-    EXPECT_TRUE(opened.empty());
-    ASSERT_EQ(prompts.Count(), 1u);
+    for (const bool bFolderOfThatName : {false, true}) {
+        SCOPED_TRACE(bFolderOfThatName);
+        if (bFolderOfThatName)
+            fs::create_directories(folder / "Documentation" / "Plantora.html");
+        ScopedOverride<std::string> application(ApplicationFolder, folder.string() + "/");
+        const std::size_t before = prompts.Count();
+        Post(frame, MenuItemId(ID_HELP_MANUAL));
+        PumpEvents();
+        ASSERT_EQ(prompts.Count(), before + 1);
+        const std::string text = prompts.Texts().back();
+        EXPECT_EQ(text.substr(0, text.find('\n')), "Il manuale di Plantora non è installato.");
+        EXPECT_LT(text.find("Reinstallare"), text.find(folder.string())) << "the path comes after the words";
+        EXPECT_NE(text.find((folder / "Documentation" / "Plantora.html").string()), std::string::npos);
+        EXPECT_TRUE(ManualWindows(frame).empty());
+    }
 
-    fs::create_directories(folder / "Documentation");
-    std::ofstream(folder / "Documentation" / "Plantora.chm") << "manual";
-    Post(program.Frame(), MenuItemId(ID_HELP_MANUAL));
+    ScopedOverride<std::string> application(ApplicationFolder, std::string(PLANTORA_DATA) + "/");
+    const std::size_t before = prompts.Count();
+    Post(frame, MenuItemId(ID_HELP_MANUAL));
+    Post(frame, MenuItemId(ID_HELP_MANUAL));
     PumpEvents();
-    EXPECT_EQ(opened, (std::vector<std::string>{"xdg-open", (folder / "Documentation" / "Plantora.chm").string()}));
-    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Count(), before);
+    const std::vector<CVoManualFrame*> windows = ManualWindows(frame);
+    ASSERT_EQ(windows.size(), 1u) << "asked twice, shown once";
+    CVoManualFrame& manual = *windows.front();
+    EXPECT_TRUE(manual.IsShown());
+    EXPECT_EQ(manual.GetTitle().utf8_string(), "Manuale di Plantora");
+    EXPECT_TRUE(manual.GetPage().GetOpenedPage().EndsWith("Plantora.html"));
+    EXPECT_NE(manual.GetPage().ToText().utf8_string().find("La barra di progetto"), std::string::npos);
+    const wxImage shot = PaintedScreenshot(manual);
+    EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "manual.png").string()));
+    EXPECT_GT(DistinctColours(shot), 8u);
+    manual.Close(true);
+    PumpEvents();
+    EXPECT_TRUE(ManualWindows(frame).empty());
+}
+
+// The manual tells the program's main road, and every command it names is one of the window's
+// menus whose work is built.
+TEST(MainFrame, TheManualNamesOnlyCommandsTheWindowCarriesOut)
+{
+    std::ifstream file(fs::path(PLANTORA_DATA) / "Documentation" / "Plantora.html");
+    const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(html.empty());
+    std::vector<std::string> headings;
+    const std::regex heading(R"(<h2><a name="\w+">\d+\. ([^<]+)</a></h2>)");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), heading); it != std::sregex_iterator(); ++it)
+        headings.push_back((*it)[1]);
+    EXPECT_EQ(headings, (std::vector<std::string>{"Avvio", "Aprire il progetto di esempio", "La barra di progetto",
+                                                  "Disegni installazione", "Disegno Elettrico", "Disegni quadro",
+                                                  "Stampa e anteprima", "Salvare", "Cosa non fa ancora"}));
+
+    StartedProgram program;
+    const wxMenuBar& bar = *program.Frame().GetMenuBar();
+    const auto findCommand = [&bar](const std::string& menuLabel, const std::string& itemLabel) -> const CommandEntry* {
+        for (std::size_t m = 0; m < bar.GetMenuCount(); ++m) {
+            if (bar.GetMenuLabelText(m).utf8_string() != menuLabel)
+                continue;
+            for (const wxMenuItem* item : bar.GetMenu(m)->GetMenuItems())
+                if (!item->IsSeparator() && item->GetItemLabelText().utf8_string() == itemLabel)
+                    return FindCommand(CommandOfMenuItem(item->GetId()));
+        }
+        return nullptr;
+    };
+    const std::regex path(R"(<b>([^<>]+?) &gt; ([^<>]+?)</b>)");
+    std::size_t named = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), path); it != std::sregex_iterator(); ++it) {
+        std::string item = (*it)[2];
+        std::replace(item.begin(), item.end(), '\n', ' ');
+        SCOPED_TRACE((*it)[1].str() + " > " + item);
+        const CommandEntry* command = findCommand((*it)[1], item);
+        ASSERT_NE(command, nullptr) << "no such menu item";
+        EXPECT_NE(command->owner, CommandOwner::NotBuilt);
+        ++named;
+    }
+    EXPECT_GE(named, 10u);
 }
 
 TEST(MainFrame, TheAboutBoxNamesVersionAndBuild)

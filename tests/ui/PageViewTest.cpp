@@ -597,14 +597,7 @@ CVoBasePageView& CentralPageView(CMainFrame& frame)
 
 void SaveScreenshot(wxTopLevelWindow& window, const std::string& name)
 {
-    // The toolkit paints on its frame clock, which only a running loop drives.
-    window.Refresh();
-    wxEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(300);
-    loop.Run();
-    const wxImage image = Screenshot(window);
+    const wxImage image = PaintedScreenshot(window);
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
     fs::create_directories(folder);
     EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
@@ -620,6 +613,8 @@ TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
     CVoProject& project = document.m_project;
     // The example project the build makes in the bundled folder.
     ASSERT_TRUE(document.OnOpenDocument(std::filesystem::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+    // The project tree is filled again, which shows the project's properties.
+    PumpEvents();
     ASSERT_EQ(project.GetInstallationPageCount(), 2);
     project.SetActivePanelIndex(0);
     project.RebuildPages(TREE_PROJECT);

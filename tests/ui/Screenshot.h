@@ -10,9 +10,11 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/evtloop.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include "ui/PumpEvents.h"
@@ -37,6 +39,19 @@ inline wxImage Screenshot(wxTopLevelWindow& window)
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     memory.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();
+}
+
+// The window as the user sees it once the toolkit has painted it: it paints on its frame clock,
+// which only a running loop drives.
+inline wxImage PaintedScreenshot(wxTopLevelWindow& window)
+{
+    window.Refresh();
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(300);
+    loop.Run();
+    return Screenshot(window);
 }
 
 // Colours of a sample of the pixels: a blank or uniform screenshot has one or two.

@@ -45,6 +45,9 @@ CVoPageHostView::CVoPageHostView(wxWindow* parent, CVoDoc& document, TreeType nP
         if (!m_pView->GetEventHandler()->ProcessEventLocally(event))
             event.Skip();
     });
+    // Only the active panel keeps generated pages, and the switch that made this view may have
+    // made another panel active: the view shows the pages made for it now.
+    document.m_project.RebuildPages(nPageKind);
     RefreshPages();
 }
 

@@ -1,0 +1,232 @@
+#include "ui/ProjectBar.h"
+
+#include <algorithm>
+#include <array>
+
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/mstream.h>
+#include <wx/settings.h>
+
+#include "editing/Document.h"
+#include "resources/StringTable.h"
+#include "ui/ProgramData.h"
+#include "ui/Texts.h"
+
+namespace {
+
+constexpr int kImageSize = 16;
+
+// The images the items show, by their index in the strip.
+enum TreeImage : int {
+    IMAGE_PROJECT = 0,
+    IMAGE_ASSEMBLIES = 2,
+    IMAGE_DOCUMENTS = 5,
+    IMAGE_TREE = 6,
+    IMAGE_PROJECT_DOCUMENTS = 8,
+    IMAGE_DRAWINGS = 12,
+    IMAGE_CABINET_TREE = 13,
+    IMAGE_PANEL = 15,
+    IMAGE_VIEWPOINTS = 21,
+    IMAGE_CATEGORY_TREE = 25,
+    IMAGE_PROPERTIES = 26,
+    IMAGE_INSTALLATION = 28,
+};
+
+struct ViewItem {
+    int nTextId;
+    int nImage;
+    int nViewId;
+    // Shown only while the AssembliesView switch is on.
+    bool bAssembliesView;
+};
+
+constexpr ViewItem kProjectItems[] = {
+    {IDS_VIEW_PROPERTIES, IMAGE_PROPERTIES, VIEW_PROPERTIES, false},
+    {IDS_VIEW_DOCUMENTS, IMAGE_PROJECT_DOCUMENTS, VIEW_DOCUMENTS, false},
+};
+
+constexpr ViewItem kInstallationItems[] = {
+    {IDS_VIEW_ASSEMBLIES, IMAGE_ASSEMBLIES, VIEW_INSTALLATION_ASSEMBLIES, true},
+    {IDS_VIEW_CATEGORY_TREE, IMAGE_CATEGORY_TREE, VIEW_CATEGORY_TREE, false},
+    {IDS_VIEW_VIEWPOINTS, IMAGE_VIEWPOINTS, VIEW_VIEWPOINTS, true},
+    {IDS_VIEW_INSTALLATION_TREE, IMAGE_TREE, VIEW_INSTALLATION_TREE, false},
+    {IDS_VIEW_INSTALLATION_DRAWINGS, IMAGE_DRAWINGS, VIEW_INSTALLATION_DRAWINGS, false},
+    {IDS_VIEW_DOCUMENTS, IMAGE_DOCUMENTS, VIEW_INSTALLATION_DOCUMENTS, false},
+};
+
+// Repeated below each panel; the parent's panel index tells the panels apart.
+constexpr ViewItem kPanelItems[] = {
+    {IDS_VIEW_PANEL_ASSEMBLIES, IMAGE_ASSEMBLIES, VIEW_PANEL_ASSEMBLIES, true},
+    {IDS_VIEW_CIRCUIT_TREE, IMAGE_TREE, VIEW_CIRCUIT_TREE, false},
+    {IDS_VIEW_CIRCUIT_DIAGRAMS, IMAGE_DRAWINGS, VIEW_CIRCUIT_DIAGRAMS, false},
+    {IDS_VIEW_CABINET_TREE, IMAGE_CABINET_TREE, VIEW_CABINET_TREE, false},
+    {IDS_VIEW_CABINET_DRAWINGS, IMAGE_DRAWINGS, VIEW_CABINET_DRAWINGS, false},
+    {IDS_VIEW_DOCUMENTS, IMAGE_DOCUMENTS, VIEW_PANEL_DOCUMENTS, false},
+};
+
+// The views a rebuild selects again when they were selected before; any other goes to the
+// project's properties.
+constexpr std::array kKeptViews = {VIEW_CATEGORY_TREE, VIEW_VIEWPOINTS, VIEW_INSTALLATION_TREE,
+                                   VIEW_INSTALLATION_DRAWINGS};
+
+bool IsViewId(int nValue) { return nValue >= kFirstViewId && nValue <= kLastViewId; }
+
+class CItemValue final : public wxTreeItemData {
+public:
+    explicit CItemValue(int nValue) : m_nValue(nValue) {}
+    int Get() const noexcept { return m_nValue; }
+
+private:
+    int m_nValue;
+};
+
+wxImageList* MakeImages()
+{
+    auto* images = new wxImageList(kImageSize, kImageSize, true);
+    const std::span<const unsigned char> png = ProjectTreeImagePng();
+    wxMemoryInputStream stream(png.data(), png.size());
+    const wxImage strip(stream, wxBITMAP_TYPE_PNG);
+    if (!strip.IsOk())
+        return images;
+    for (int x = 0; x + kImageSize <= strip.GetWidth(); x += kImageSize)
+        images->Add(wxBitmap(strip.GetSubImage(wxRect(x, 0, kImageSize, kImageSize))));
+    return images;
+}
+
+}  // namespace
+
+CVoProjectTreeCtrl::CVoProjectTreeCtrl(wxWindow* parent, wxWindowID id, const CVoDoc& document, wxEvtHandler& target)
+    : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_NONE),
+      m_document(document),
+      m_target(target)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    AssignImageList(MakeImages());
+    Bind(wxEVT_TREE_SEL_CHANGED, &CVoProjectTreeCtrl::OnSelectionChanged, this);
+    // A right click shows no menu and changes nothing; the toolkit's tree would select the item.
+    Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
+    Bind(wxEVT_RIGHT_UP, [](wxMouseEvent&) {});
+    Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+}
+
+int CVoProjectTreeCtrl::GetItemValue(const wxTreeItemId& item) const
+{
+    const auto* value = item.IsOk() ? dynamic_cast<const CItemValue*>(GetItemData(item)) : nullptr;
+    return value == nullptr ? 0 : value->Get();
+}
+
+wxTreeItemId CVoProjectTreeCtrl::FindChild(const wxTreeItemId& parent, int nValue) const
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
+        if (GetItemValue(child) == nValue)
+            return child;
+    return {};
+}
+
+wxTreeItemId CVoProjectTreeCtrl::FindViewItem(int nViewId, int nPanelIndex) const
+{
+    const wxTreeItemId root = GetRootItem();
+    if (!root.IsOk() || !IsViewId(nViewId))
+        return {};
+    if (nViewId < VIEW_PANEL_PROPERTIES) {
+        const wxTreeItemId item = FindChild(root, nViewId);
+        return item.IsOk() ? item : FindChild(m_installation, nViewId);
+    }
+    wxTreeItemIdValue cookie;
+    int index = -1;
+    for (wxTreeItemId child = GetFirstChild(root, cookie); child.IsOk(); child = GetNextChild(root, cookie)) {
+        if (index >= 0 && index++ == nPanelIndex)
+            return FindChild(child, nViewId);
+        if (child == m_installation)
+            index = 0;
+    }
+    return {};
+}
+
+wxTreeItemId CVoProjectTreeCtrl::AddItem(const wxTreeItemId& parent, int nTextId, int nImage, int nValue)
+{
+    return AppendItem(parent, GetResString(nTextId), nImage, nImage, new CItemValue(nValue));
+}
+
+void CVoProjectTreeCtrl::FillTree()
+{
+    Hide();
+    const wxTreeItemId selected = GetSelection();
+    const int before = selected.IsOk() ? GetItemValue(selected) : -1;
+
+    const CVoProject& project = m_document.m_project;
+    const bool assemblies = MainFrameSwitches.bAssembliesView;
+    const auto addViews = [&](const wxTreeItemId& parent, std::span<const ViewItem> items) {
+        for (const ViewItem& item : items)
+            if (!item.bAssembliesView || assemblies)
+                AddItem(parent, item.nTextId, item.nImage, item.nViewId);
+    };
+    DeleteAllItems();
+    const wxTreeItemId root = AddRoot(GetResString(IDS_PROJECT), IMAGE_PROJECT, IMAGE_PROJECT, new CItemValue(0));
+    addViews(root, kProjectItems);
+    m_installation = AddItem(root, IDS_INSTALLATION, IMAGE_INSTALLATION, 0);
+    addViews(m_installation, kInstallationItems);
+    wxTreeItemId firstPanel;
+    for (int index = 0; index < static_cast<int>(project.m_arrPanels.size()); ++index) {
+        const wxTreeItemId panel =
+            AppendItem(root, Utf8(project.GetPanelName(index)), IMAGE_PANEL, IMAGE_PANEL, new CItemValue(index));
+        addViews(panel, kPanelItems);
+        if (index == 0)
+            firstPanel = panel;
+    }
+
+    wxTreeItemId chosen = FindChild(root, VIEW_PROPERTIES);
+    if (std::find(kKeptViews.begin(), kKeptViews.end(), before) != kKeptViews.end())
+        if (const wxTreeItemId kept = FindChild(m_installation, before); kept.IsOk())
+            chosen = kept;
+    Expand(root);
+    Expand(m_installation);
+    if (firstPanel.IsOk())
+        Expand(firstPanel);
+    // The selection's notice asks the main window for the view.
+    SelectItem(chosen);
+    Show();
+}
+
+int CVoProjectTreeCtrl::GetSelectedPanelIndex() const
+{
+    const wxTreeItemId selected = GetSelection();
+    if (!selected.IsOk() || !IsViewId(GetItemValue(selected)))
+        return 0;
+    return GetItemValue(GetItemParent(selected));
+}
+
+void CVoProjectTreeCtrl::OnSelectionChanged(wxTreeEvent& event)
+{
+    const int value = GetItemValue(event.GetItem());
+    if (IsViewId(value))
+        wxQueueEvent(&m_target, new wxCommandEvent(wxEVT_MENU, value));
+}
+
+CVoProjectsBar::CVoProjectsBar(wxWindow* parent, const wxSize& size, const CVoDoc& document, wxEvtHandler& target)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxCLIP_CHILDREN | wxBORDER_NONE)
+{
+    m_pTree = new CVoProjectTreeCtrl(this, 1, document, target);
+    Bind(wxEVT_SIZE, &CVoProjectsBar::OnSize, this);
+    Bind(wxEVT_PAINT, &CVoProjectsBar::OnPaint, this);
+}
+
+void CVoProjectsBar::OnSize(wxSizeEvent& event)
+{
+    const wxSize client = GetClientSize();
+    m_pTree->SetSize(1, 1, std::max(client.x - 2, 0), std::max(client.y - 2, 0));
+    event.Skip();
+}
+
+void CVoProjectsBar::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(m_pTree->GetRect().Inflate(1));
+}
