@@ -32,9 +32,14 @@ inline std::vector<std::filesystem::path> ListXmlFiles(const std::filesystem::pa
     return ListFilesWithExtension(folder, ".xml");
 }
 
-// The installation folder the program reads its data from: $PLANTORA_HOME when set, else the
-// folder "data" beside the executable (where the build links the bundled folder).
+// The installation folder the program reads its data from: $PLANTORA_HOME when set, else that of
+// the folder holding the executable.
 std::filesystem::path InstallationFolder();
+
+// The installation folder of a program in the folder: "data" beside it (where the build links the
+// bundled folder), else the share folder of the prefix it is installed in (../share/plantora),
+// else "data" beside it although it is missing.
+std::filesystem::path InstallationFolderOf(const std::filesystem::path& programFolder);
 
 // The user's own folder, where the program writes what it changes while it runs (the
 // installation folder may be read-only): $PLANTORA_USER_HOME when set (tests), else

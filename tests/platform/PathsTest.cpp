@@ -166,6 +166,23 @@ TEST(UserDataFolderTest, TheTestFolderWinsThenTheXdgFolderThenTheHomeFolder)
     }
 }
 
+// The build links the bundled folder beside the program; an installation keeps the program in the
+// prefix's bin/ and the folder in share/plantora.
+TEST_F(PathsTest, TheInstallationFolderIsBesideTheProgramElseInTheShareFolderOfItsPrefix)
+{
+    Touch("prefix/bin/plantora");
+    Touch("prefix/share/plantora/Settings/Symbols.vol");
+    EXPECT_EQ(InstallationFolderOf(m_base / "prefix/bin"), m_base / "prefix/share/plantora");
+
+    Touch("build/plantora");
+    Touch("build/data/Settings/Symbols.vol");
+    Touch("share/plantora/Settings/Symbols.vol");
+    EXPECT_EQ(InstallationFolderOf(m_base / "build"), m_base / "build/data");
+
+    Touch("bare/bin/plantora");
+    EXPECT_EQ(InstallationFolderOf(m_base / "bare/bin"), m_base / "bare/bin/data");
+}
+
 TEST_F(PathsTest, AFileIsReadFromTheUserFolderWhenItHoldsOneElseFromTheInstallation)
 {
     Touch("install/Settings/Symbols.vol");
