@@ -210,6 +210,19 @@ fs::path UserConfigFolder()
     return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
+std::optional<UserFolderProblem> CreateUserFolders()
+{
+    for (const fs::path& folder : {UserDataFolder(), UserConfigFolder()}) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (!error && !fs::is_directory(folder, error))
+            error = std::make_error_code(std::errc::not_a_directory);
+        if (error)
+            return UserFolderProblem{folder, error.message()};
+    }
+    return std::nullopt;
+}
+
 fs::path ResolveReadPath(const fs::path& installation, std::string_view relative)
 {
     std::error_code error;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -50,6 +52,16 @@ std::filesystem::path UserDataFolder();
 // $PLANTORA_USER_HOME/config when that is set (tests), else $XDG_CONFIG_HOME/plantora, else
 // ~/.config/plantora. It need not exist yet.
 std::filesystem::path UserConfigFolder();
+
+// A user folder that cannot be created, with the system's reason.
+struct UserFolderProblem {
+    std::filesystem::path folder;
+    std::string reason;
+};
+
+// Creates the user's data and configuration folders where they are missing, so that what the
+// program keeps for the user can be written; the first that cannot be created, else nothing.
+std::optional<UserFolderProblem> CreateUserFolders();
 
 // Where a file the program may have rewritten is read from: the user folder's copy when it
 // exists, else the installation folder's (which need not exist either).

@@ -183,6 +183,22 @@ TEST_F(PathsTest, TheInstallationFolderIsBesideTheProgramElseInTheShareFolderOfI
     EXPECT_EQ(InstallationFolderOf(m_base / "bare/bin"), m_base / "bare/bin/data");
 }
 
+TEST_F(PathsTest, TheUserFoldersAreCreatedOrTheOneThatCannotBeIsNamed)
+{
+    ScopedEnvironment fresh("PLANTORA_USER_HOME", (m_base / "fresh" / "user").c_str());
+    EXPECT_FALSE(CreateUserFolders().has_value());
+    EXPECT_TRUE(fs::is_directory(UserDataFolder()));
+    EXPECT_TRUE(fs::is_directory(UserConfigFolder()));
+
+    // A file where the folder should be: nothing of the user's can be kept.
+    Touch("blocked");
+    ScopedEnvironment blocked("PLANTORA_USER_HOME", (m_base / "blocked" / "user").c_str());
+    const std::optional<UserFolderProblem> problem = CreateUserFolders();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->folder, m_base / "blocked" / "user");
+    EXPECT_FALSE(problem->reason.empty());
+}
+
 TEST_F(PathsTest, AFileIsReadFromTheUserFolderWhenItHoldsOneElseFromTheInstallation)
 {
     Touch("install/Settings/Symbols.vol");
