@@ -43,7 +43,9 @@ format-check: deps
 bench: build
 	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/plantora_bench
 
-fuzz-build: deps
+# The project targets and the seeds read the bundled folder's archives, template and example
+# project, which the regular build makes.
+fuzz-build: program
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPLANTORA_FUZZ=ON > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target plantora_fuzz
 
