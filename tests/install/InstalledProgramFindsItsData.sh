@@ -30,7 +30,8 @@ grep -q '^Plantora [0-9]' <<<"$version" || fail "--version printed: $version"
 
 # The program finds its data by its own place: no PLANTORA_HOME, a working folder elsewhere.
 # The start is traced so that the files it opened can be told from the ones it only looked for.
-if command -v strace > /dev/null && command -v Xvfb > /dev/null; then
+# strace needs ptrace, which a container may forbid.
+if command -v strace > /dev/null && strace -o /dev/null true 2> /dev/null && command -v Xvfb > /dev/null; then
     cd "$work"
     env -u PLANTORA_HOME timeout 120 strace -f -qq -e trace=openat -o "$work/opened.log" \
         "$source/scripts/with-own-display.sh" "$root/bin/plantora" --exit-when-shown > "$work/run.log" 2>&1 ||
@@ -42,7 +43,7 @@ if command -v strace > /dev/null && command -v Xvfb > /dev/null; then
         fail "the installed program did not read the template of its installation folder"
     ! grep -v ENOENT "$work/opened.log" | grep -q "$source/data/" || fail "the installed program read the source tree"
 else
-    echo "strace or Xvfb missing: the installed program's start is not checked"
+    echo "strace (or ptrace) or Xvfb missing: the installed program's start is not checked"
 fi
 
 # The desktop's own tools: the entry validates, the MIME file is well-formed and compiles to the
