@@ -1,5 +1,6 @@
-# make run   builds everything (installing missing Debian packages) and starts the program
-# make test  builds everything and runs the whole test suite, GUI tests in a virtual X server
+# make run   builds the program and its data (installing missing Debian packages) and starts it
+# make test  builds everything, tests and benchmarks too, and runs the whole test suite, GUI tests in a virtual X server
+# make install PREFIX=~/.local  installs the program, its data, desktop entry, file types and icon (default /usr/local; DESTDIR stages)
 # make fuzz  builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS
 # make format-check  fails when clang-format 14 would change a tracked source file
 # make fuzz-smoke  runs the kept regression inputs and each fuzz target briefly on its seeds; fails on any fault found
@@ -8,8 +9,9 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench clean format-check fuzz-build fuzz fuzz-smoke
+.PHONY: all deps configure build program run test install bench clean format-check fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -22,11 +24,18 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and the data it reads, none of the tests, the sanitizer builds or the benchmarks.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target plantora_run
+
+run: program
 	$(BUILD)/plantora
 
 test: build
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j $(JOBS)
+
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
@@ -34,7 +43,9 @@ format-check: deps
 bench: build
 	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/plantora_bench
 
-fuzz-build: deps
+# The project targets and the seeds read the bundled folder's archives, template and example
+# project, which the regular build makes.
+fuzz-build: program
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPLANTORA_FUZZ=ON > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target plantora_fuzz
 

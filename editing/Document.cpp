@@ -300,6 +300,12 @@ bool CVoDoc::OnOpenDocument(const fs::path& path)
         LeavePanelView();
         loaded = m_project.LoadFrom(file, error);
     } catch (const FileException& e) {
+        // A pipe or a device is refused before anything is read, so the window never waits on it.
+        if (e.GetKind() == FileException::Kind::NotRegularFile) {
+            MessageBox(ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", path.string()) + "\n" + e.what(),
+                       PromptButtons::Ok, PromptIcon::Error);
+            return false;
+        }
         error = e.what();
     }
     if (!loaded) {
@@ -330,11 +336,26 @@ bool CVoDoc::SaveModified()
     }
     if (m_strTitle == LoadResString(IDS_UNTITLED))
         return SaveAs();
-    return WriteProject(m_pathName);
+    return SaveToOwnFile();
 }
 
-bool CVoDoc::WriteProject(const fs::path& path)
+bool CVoDoc::AskToSaveElsewhere(const fs::path& path)
 {
+    return MessageBox(ReplaceAll(LoadResString(IDS_SAVE_WRITE_PROTECTED), "%1", path.string()), PromptButtons::YesNo,
+                      PromptIcon::Warning) == PromptAnswer::Yes;
+}
+
+bool CVoDoc::SaveToOwnFile()
+{
+    bool bProtected = false;
+    if (WriteProject(m_pathName, bProtected))
+        return true;
+    return bProtected && AskToSaveElsewhere(m_pathName) && SaveAs();
+}
+
+bool CVoDoc::WriteProject(const fs::path& path, bool& bProtected)
+{
+    bProtected = false;
     try {
         WaitCursor wait;
         std::vector<std::uint8_t> bytes;
@@ -342,6 +363,14 @@ bool CVoDoc::WriteProject(const fs::path& path)
         Serialize(ar);
         ar.Close();
         WriteFileAtomically(path, bytes);
+    } catch (const FileException& e) {
+        if (e.GetKind() == FileException::Kind::WriteProtected) {
+            bProtected = true;
+            return false;
+        }
+        MessageBox("The project cannot be saved to " + Quoted(path) + "; the file on disk is unchanged.\n" + e.what(),
+                   PromptButtons::Ok, PromptIcon::Error);
+        return false;
     } catch (const std::exception& e) {
         MessageBox("The project cannot be saved to " + Quoted(path) + "; the file on disk is unchanged.\n" + e.what(),
                    PromptButtons::Ok, PromptIcon::Error);
@@ -353,11 +382,17 @@ bool CVoDoc::WriteProject(const fs::path& path)
 
 bool CVoDoc::SaveAs()
 {
-    const std::optional<fs::path> path = AskProjectPath(false, m_project.GetProjectName());
-    if (!path)
-        return false;
-    if (!WriteProject(*path))
-        return false;
+    std::optional<fs::path> path;
+    for (;;) {
+        path = AskProjectPath(false, m_project.GetProjectName());
+        if (!path)
+            return false;
+        bool bProtected = false;
+        if (WriteProject(*path, bProtected))
+            break;
+        if (!bProtected || !AskToSaveElsewhere(*path))
+            return false;
+    }
     SetPathName(*path, !EqualsNoCase(path->extension().string(), ".vot"));
     UpdateAllViews();
     return true;
@@ -383,7 +418,7 @@ void CVoDoc::OnFileSave()
         SaveAs();
         return;
     }
-    if (WriteProject(m_pathName))
+    if (SaveToOwnFile())
         UpdateAllViews();
 }
 

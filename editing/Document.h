@@ -102,10 +102,17 @@ public:
     CVoProject m_project;
 
 private:
-    // Saves as the Save As dialog chooses; false when cancelled or failed.
+    // Saves as the Save As dialog chooses; false when cancelled or failed. A write-protected file
+    // chosen is kept, and the dialog offered again.
     bool SaveAs();
+    // Saves to the document's own file; when that is write-protected it is kept, and Save As is
+    // offered instead.
+    bool SaveToOwnFile();
     // Writes the project to the path atomically; false, with the cause reported, when that fails.
-    bool WriteProject(const std::filesystem::path& path);
+    // A write-protected file is not replaced: false with bProtected set, and nothing reported.
+    bool WriteProject(const std::filesystem::path& path, bool& bProtected);
+    // Asks whether to save under another name since the file is write-protected.
+    static bool AskToSaveElsewhere(const std::filesystem::path& path);
     void InstallSelectTool();
     // The first step of DeleteContents: a panel's view gives way to the project's properties.
     void LeavePanelView();

@@ -4,11 +4,12 @@
 #include "editing/Document.h"
 #include "fuzz/FuzzSupport.h"
 
-// A project file opened by the document: a file it refuses must leave the open project as it was.
+// A project file opened by the document over the bundled installation: a file it refuses must
+// leave the open project as it was.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CVoDoc* document = [] {
-        FuzzSupport::UseScratchInstallation();
+        FuzzSupport::UseBundledInstallation();
         return new CVoDoc();
     }();
     document->OnNewDocument();

@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "catalog/LibraryArchives.h"
 #include "drawing/ProgramData.h"
 #include "model/ModelClasses.h"
+#include "model/Project.h"
 #include "platform/Prompt.h"
 
 // What the fuzz targets share: a prompt sink that answers without showing anything, and a file
@@ -52,6 +54,24 @@ inline void UseScratchInstallation()
     SilencePrompts();
     ApplicationFolder = (ScratchFolder() / "install").string() + "/";
     ::setenv("PLANTORA_USER_HOME", (ScratchFolder() / "user").c_str(), 1);
+}
+
+// Registers the classes, silences prompts and gives the process a copy of the bundled installation
+// folder (the build's archives, catalog, symbols and template) as its installation, with the
+// shared data loaded as at start: a project opened over it reaches the catalog refresh, the
+// libraries' merge and the pages of real parts. Called once; the copy keeps the source tree
+// untouched by whatever a target writes.
+inline void UseBundledInstallation()
+{
+    RegisterModelClasses();
+    SilencePrompts();
+    const std::filesystem::path install = ScratchFolder() / "install";
+    std::filesystem::remove_all(install);
+    std::filesystem::copy(PLANTORA_DATA, install,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    ::setenv("PLANTORA_USER_HOME", (ScratchFolder() / "user").c_str(), 1);
+    CVoProject::SetApplicationFolder(install.string());
+    LoadSharedData();
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size)

@@ -7,11 +7,12 @@
 #include "model/Project.h"
 #include "platform/Archive.h"
 
-// A project file, opened as the document opens one and, when it reads, saved again.
+// A project file, opened over the bundled installation as the document opens one and, when it
+// reads, saved again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CVoProject* project = [] {
-        FuzzSupport::UseScratchInstallation();
+        FuzzSupport::UseBundledInstallation();
         auto* live = new CVoProject();
         live->Reset();
         return live;

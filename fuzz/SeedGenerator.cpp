@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -5,6 +6,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/LibraryArchives.h"
@@ -12,6 +15,7 @@
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/LibraryRebuildFuzz.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
@@ -127,6 +131,92 @@ void SaveProjects(const fs::path& folder)
     Save(folder / "project-version-3", bytes);
 }
 
+void SaveText(const fs::path& path, std::string_view text) { Save(path, {text.begin(), text.end()}); }
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The favourites, then a NUL, then the filter settings, as the catalog settings target splits them.
+void SaveCatalogSettings(const fs::path& folder, const fs::path& fixtures)
+{
+    using namespace std::string_literals;
+    const std::vector<std::uint8_t> favourites = ReadBytes(fixtures / "library" / "Databases" / "Favorites.txt");
+    SaveText(folder / "favourites-only", std::string(favourites.begin(), favourites.end()));
+    SaveText(folder / "both", "S201-B16\r\n  S201-C10 \r\n\r\nS201-B16\r\n\0Description\r\nRatedCurrent\nWidth\r\n"s);
+    SaveText(folder / "blank-filters", "P-100\n\0 \r\n\t\r\n\r\n"s);
+    SaveText(folder / "unknown-filter", "\0NoSuchKey\r\nPartnumber\r\n"s);
+}
+
+// The small installation folder of the fixtures written as the library rebuild target reads one,
+// whole and by folder.
+void SaveLibraryRebuildInputs(const fs::path& folder, const fs::path& library)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(library)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
+        files.emplace_back(fs::relative(entry.path(), library).generic_string(),
+                           std::string(bytes.begin(), bytes.end()));
+    }
+    std::sort(files.begin(), files.end());
+    SaveText(folder / "tiny-library", LibraryRebuildInput::Write(files));
+    for (std::string_view top : LibraryRebuildInput::kFolders) {
+        std::vector<std::pair<std::string, std::string>> part;
+        for (const auto& file : files)
+            if (file.first.starts_with(top))
+                part.push_back(file);
+        std::string name(top.substr(0, top.size() - 1));
+        SaveText(folder / ("only-" + name), LibraryRebuildInput::Write(part));
+    }
+}
+
+// The program's own uses of its settings: the recent files and the main window's placement.
+void SaveSettingsFiles(const fs::path& folder)
+{
+    SaveText(folder / "workspace.ini",
+             "[Software\\\\Halvorn\\\\Plantora\\\\Recent File List]\n"
+             "File1=s:/home/anna/Progetti/Appartamento.vop\n"
+             "File2=s:Progetti/Villa.vop\n"
+             "File3=s:/home/anna/Progetti/Appartamento.vop\n"
+             "File4=s:\n"
+             "File5=s:/extra.vop\n"
+             "[Software\\\\Halvorn\\\\Plantora\\\\Settings4]\n"
+             "WindowPlacement=s:-8,-8,1936,1056,1\n"
+             "[Software\\\\Halvorn\\\\Plantora]\n"
+             "SplashMinimumTime=i:4000\n");
+    SaveText(folder / "bad-placement.ini",
+             "[Software\\\\Halvorn\\\\Plantora\\\\Settings4]\n"
+             "WindowPlacement=s:10,20,99999999999,600,0\n");
+}
+
+// The new-project template as the build writes it (a reset project), the bundled one, and the
+// bundled example project, the largest project a user starts from.
+void SaveBundledProjects(const fs::path& corpus)
+{
+    const fs::path data = PLANTORA_DATA;
+    {
+        CVoProject project;
+        project.Reset();
+        std::vector<std::uint8_t> bytes;
+        Archive ar(bytes, Archive::Mode::Store);
+        project.Serialize(ar);
+        ar.Close();
+        Save(corpus / "template" / "reset-project.vot", bytes);
+    }
+    for (const char* target : {"template", "project", "document_open"}) {
+        if (fs::exists(data / "Templates" / "Default.vot"))
+            fs::copy_file(data / "Templates" / "Default.vot", corpus / target / "Default.vot",
+                          fs::copy_options::overwrite_existing);
+        if (std::string_view(target) != "template" && fs::exists(data / "Projects" / "Appartamento.vop"))
+            fs::copy_file(data / "Projects" / "Appartamento.vop", corpus / target / "Appartamento.vop",
+                          fs::copy_options::overwrite_existing);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -199,5 +289,9 @@ int main(int argc, char** argv)
     Save(corpus / "metafile" / "picture.emf", EveryRecordPicture());
     Save(corpus / "metafile" / "empty.emf", EmfWriter(CRect(0, 0, 9, 9), CRect(0, 0, 100, 100)).Bytes());
     SaveProjects(corpus / "project");
+    SaveCatalogSettings(corpus / "catalog_settings", fixtures);
+    SaveLibraryRebuildInputs(corpus / "library_rebuild", fixtures / "library");
+    SaveSettingsFiles(corpus / "settings_file");
+    SaveBundledProjects(corpus);
     return 0;
 }

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/Codepage.h"
 #include "platform/MapStringToString.h"
+#include "platform/RegularFile.h"
 
 using Cause = ArchiveException::Cause;
 
@@ -59,23 +62,25 @@ public:
     FileDevice(const std::filesystem::path& path, bool storing) : m_path(path), m_bStoring(storing)
     {
         m_buffer.reserve(Archive::kBufferSize);
+        if (!storing) {
+            RegularFileReader reader(path);
+            m_nLeft = reader.Size();
+            const int fd = reader.Release();
+            m_file = ::fdopen(fd, "rb");
+            if (m_file == nullptr) {
+                const int error = errno;
+                ::close(fd);
+                throw FileException(path, error,
+                                    "Cannot read the file " + Quoted(path) + ": " + SystemText(error) + ".");
+            }
+            return;
+        }
         errno = 0;
-        m_file = std::fopen(path.c_str(), storing ? "wb" : "rb");
+        m_file = std::fopen(path.c_str(), "wb");
         if (m_file == nullptr) {
             const int error = errno;
             throw FileException(path, error,
-                                std::string("Cannot open the file ") + Quoted(path) +
-                                    (storing ? " for writing: " : " for reading: ") + SystemText(error) + ".");
-        }
-        if (!storing) {
-            std::error_code ec;
-            const auto size = std::filesystem::file_size(path, ec);
-            if (ec) {
-                std::fclose(m_file);
-                throw FileException(path, ec.value(),
-                                    "Cannot read the file " + Quoted(path) + ": " + ec.message() + ".");
-            }
-            m_nLeft = size;
+                                "Cannot open the file " + Quoted(path) + " for writing: " + SystemText(error) + ".");
         }
     }
     ~FileDevice() override { Abandon(); }

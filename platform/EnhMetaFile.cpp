@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "platform/Codepage.h"
+#include "platform/FileException.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -654,20 +655,18 @@ bool CEnhMetaFile::Fail(std::string message)
 
 bool CEnhMetaFile::LoadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail("cannot open " + path);
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length < 0)
-        return Fail("cannot read " + path);
-    if (static_cast<std::uint64_t>(length) > kMaxFileSize)
+    std::string bytes;
+    try {
+        RegularFileReader reader(path);
+        if (reader.Size() > kMaxFileSize)
+            return Fail(path + " is too large for a metafile");
+        bytes = reader.ReadAll();
+    } catch (const FileException& e) {
+        return Fail(e.what());
+    }
+    if (bytes.size() > kMaxFileSize)
         return Fail(path + " is too large for a metafile");
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
-    if (length > 0 && !in.read(reinterpret_cast<char*>(data.data()), length))
-        return Fail("cannot read " + path);
-    if (!LoadMemory(data.data(), data.size())) {
+    if (!LoadMemory(bytes.data(), bytes.size())) {
         m_error = path + ": " + m_error;
         return false;
     }

@@ -1,11 +1,10 @@
 #include "platform/FileSettingsStore.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileException.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -79,12 +78,13 @@ int HexDigit(char c)
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path file) : m_file(std::move(file))
 {
-    std::ifstream stream(m_file, std::ios::binary);
-    if (!stream)
+    std::string text;
+    try {
+        text = ReadRegularFile(m_file);
+    } catch (const FileException&) {
         return;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    Parse(text.str());
+    }
+    Parse(text);
 }
 
 FileSettingsStore FileSettingsStore::FromText(std::string_view text)

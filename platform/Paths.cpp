@@ -7,6 +7,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/InstallLayout.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -148,13 +150,25 @@ std::vector<fs::path> ListFilesWithExtension(const fs::path& folder, std::string
     return ListFilesWithExtension(folder, extension, ignored);
 }
 
+fs::path InstallationFolderOf(const fs::path& programFolder)
+{
+    std::error_code error;
+    const fs::path beside = programFolder / "data";
+    if (fs::is_directory(beside, error))
+        return beside;
+    const fs::path installed = (programFolder / kInstalledDataFromProgram).lexically_normal();
+    if (fs::is_directory(installed, error))
+        return installed;
+    return beside;
+}
+
 fs::path InstallationFolder()
 {
     if (const char* home = std::getenv("PLANTORA_HOME"); home != nullptr && *home != '\0')
         return home;
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return (error ? fs::current_path(error) : executable.parent_path()) / "data";
+    return InstallationFolderOf(error ? fs::current_path(error) : executable.parent_path());
 }
 
 namespace {
@@ -194,6 +208,19 @@ fs::path UserConfigFolder()
     if (const std::string own = Variable("PLANTORA_USER_HOME"); !own.empty())
         return fs::path(own) / "config";
     return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<UserFolderProblem> CreateUserFolders()
+{
+    for (const fs::path& folder : {UserDataFolder(), UserConfigFolder()}) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (!error && !fs::is_directory(folder, error))
+            error = std::make_error_code(std::errc::not_a_directory);
+        if (error)
+            return UserFolderProblem{folder, error.message()};
+    }
+    return std::nullopt;
 }
 
 fs::path ResolveReadPath(const fs::path& installation, std::string_view relative)

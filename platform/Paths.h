@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -32,9 +34,14 @@ inline std::vector<std::filesystem::path> ListXmlFiles(const std::filesystem::pa
     return ListFilesWithExtension(folder, ".xml");
 }
 
-// The installation folder the program reads its data from: $PLANTORA_HOME when set, else the
-// folder "data" beside the executable (where the build links the bundled folder).
+// The installation folder the program reads its data from: $PLANTORA_HOME when set, else that of
+// the folder holding the executable.
 std::filesystem::path InstallationFolder();
+
+// The installation folder of a program in the folder: "data" beside it (where the build links the
+// bundled folder), else the share folder of the prefix it is installed in (../share/plantora),
+// else "data" beside it although it is missing.
+std::filesystem::path InstallationFolderOf(const std::filesystem::path& programFolder);
 
 // The user's own folder, where the program writes what it changes while it runs (the
 // installation folder may be read-only): $PLANTORA_USER_HOME when set (tests), else
@@ -45,6 +52,16 @@ std::filesystem::path UserDataFolder();
 // $PLANTORA_USER_HOME/config when that is set (tests), else $XDG_CONFIG_HOME/plantora, else
 // ~/.config/plantora. It need not exist yet.
 std::filesystem::path UserConfigFolder();
+
+// A user folder that cannot be created, with the system's reason.
+struct UserFolderProblem {
+    std::filesystem::path folder;
+    std::string reason;
+};
+
+// Creates the user's data and configuration folders where they are missing, so that what the
+// program keeps for the user can be written; the first that cannot be created, else nothing.
+std::optional<UserFolderProblem> CreateUserFolders();
 
 // Where a file the program may have rewritten is read from: the user folder's copy when it
 // exists, else the installation folder's (which need not exist either).

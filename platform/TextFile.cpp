@@ -3,25 +3,23 @@
 #include <cstdint>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileException.h"
+#include "platform/RegularFile.h"
 
 namespace fs = std::filesystem;
 
 std::optional<CStringArray> ReadTextLines(const fs::path& path)
 {
-    std::error_code error;
-    if (fs::is_directory(path, error))
+    std::string text;
+    try {
+        text = ReadRegularFile(path);
+    } catch (const FileException&) {
         return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
     CStringArray lines;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 build=$1
 seconds=$2
 shift 2
-targets=(archive drawing_xml symbol_rules_xml title_block metafile property_grid_xml library_archive catalog_workbook price_workbook project document_open settings_file)
+targets=(archive drawing_xml symbol_rules_xml title_block metafile property_grid_xml library_archive catalog_workbook price_workbook project document_open settings_file catalog_settings
+  template library_rebuild)
 work="$build/fuzz-work"
 rm -rf "$work"
 mkdir -p "$work"
@@ -28,9 +29,13 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t" "$build/fuzz-artifacts/$t"
   cp fuzz/corpus/"$t"/* "$work/$t/"
+  # A project grows with what it holds: the targets that open one may grow their inputs past
+  # the example project's size instead of the length libFuzzer guesses from the seeds.
+  length=()
+  case $t in project | document_open | template) length=(-max_len=1048576) ;; esac
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-    -dict="fuzz/dict/$t.dict" -artifact_prefix="$build/fuzz-artifacts/$t/" -print_final_stats=1 "$@" \
+    "${length[@]}" -dict="fuzz/dict/$t.dict" -artifact_prefix="$build/fuzz-artifacts/$t/" -print_final_stats=1 "$@" \
     "$work/$t" > "$work/$t.log" 2>&1 &
   pids+=($!)
 done

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth fonts-dejavu-core fonts-liberation2
+  desktop-file-utils libxml2-utils shared-mime-info strace
   locales
 )
 missing=()

@@ -13,6 +13,8 @@
 #include "platform/FileSettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
@@ -63,6 +65,12 @@ bool CVoApp::OnInit()
         m_bOwnsSettingsStore = true;
         SetSettingsStore(std::make_unique<FileSettingsStore>(UserConfigFolder() / "settings.ini"));
     }
+    // Said once, at start: otherwise every later write of the settings, the recent files and the
+    // favourites would fail without a word.
+    if (const std::optional<UserFolderProblem> problem = CreateUserFolders())
+        MessageBox(ReplaceAll(ReplaceAll(LoadResString(IDS_USER_FOLDER_NOT_CREATED), "%1", problem->folder.string()),
+                              "%2", problem->reason),
+                   PromptButtons::Ok, PromptIcon::Warning);
 
     Trace("context menus");
     RegisterContextMenus();

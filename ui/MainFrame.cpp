@@ -30,6 +30,7 @@
 #include "platform/RecentFiles.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
+#include "platform/WindowPlacement.h"
 #include "resources/StringTable.h"
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
@@ -41,7 +42,7 @@
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
 
-const char* const kWorkspaceSection = "Software\\Halvorn\\Plantora\\Settings4";
+const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 
 namespace {
 
@@ -410,8 +411,8 @@ void CMainFrame::SaveWorkspace()
     ISettingsStore& store = GetSettingsStore();
     store.WriteString(kWorkspaceSection, "Perspective", m_manager.SavePerspective().utf8_string());
     const wxRect rect = GetRect();
-    store.WriteString(kWorkspaceSection, "WindowPlacement",
-                      Format("%d,%d,%d,%d,%d", rect.x, rect.y, rect.width, rect.height, IsMaximized() ? 1 : 0));
+    store.WriteString(kWorkspaceSection, kWindowPlacementValue,
+                      FormatWindowPlacement({rect.x, rect.y, rect.width, rect.height, IsMaximized()}));
 }
 
 void CMainFrame::RestoreWorkspace()
@@ -422,12 +423,10 @@ void CMainFrame::RestoreWorkspace()
     // Captions follow the build's texts, not the saved ones.
     for (const BarSpec& bar : kBars)
         m_manager.GetPane(bar.szName).Caption(GetResString(bar.nCaptionId));
-    if (std::optional<std::string> placement = store.ReadString(kWorkspaceSection, "WindowPlacement")) {
-        int x = 0, y = 0, width = 0, height = 0, maximized = 0;
-        if (std::sscanf(placement->c_str(), "%d,%d,%d,%d,%d", &x, &y, &width, &height, &maximized) == 5 &&
-            width >= 200 && height >= 150) {
-            SetSize(x, y, width, height);
-            if (maximized != 0)
+    if (std::optional<std::string> text = store.ReadString(kWorkspaceSection, kWindowPlacementValue)) {
+        if (const std::optional<WindowPlacement> placement = ParseWindowPlacement(*text)) {
+            SetSize(placement->x, placement->y, placement->width, placement->height);
+            if (placement->bMaximized)
                 Maximize();
         }
     }

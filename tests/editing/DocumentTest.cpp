@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "editing/FuncToolSelect.h"
@@ -13,7 +15,9 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/RecentFiles.h"
+#include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "support/PipeWatchdog.h"
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
 #include "support/RecordingTree.h"
@@ -73,6 +77,18 @@ protected:
     }
 
     CVoDoc& Document() { return *m_pDocument; }
+
+    // A project saved under the path, the file then made write-protected and the project changed
+    // and marked; the file's bytes.
+    std::vector<std::uint8_t> ProtectedProjectChanged(const fs::path& path)
+    {
+        SaveProjectAs(path, "Original");
+        std::vector<std::uint8_t> bytes = ReadBytes(path);
+        EXPECT_EQ(::chmod(path.c_str(), 0444), 0);
+        Document().m_project.SetProperty("ProjectName", "Changed");
+        Document().SetModifiedFlag();
+        return bytes;
+    }
 
     fs::path m_folder;
     ScopedOverride<std::string> m_installation;
@@ -351,7 +367,9 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
         EXPECT_EQ(Document().GetPathName(), good);
         EXPECT_TRUE(Document().IsModified());
     }
-    EXPECT_NE(prompts.Texts()[0].find("cannot be opened"), std::string::npos);
+    // The last, a folder, is not a file at all.
+    EXPECT_EQ(prompts.Texts()[0].rfind(ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", m_folder.string()), 0), 0u)
+        << prompts.Texts()[0];
     EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{good.string()});
 }
 
@@ -402,6 +420,90 @@ TEST_F(DocumentTest, SaveQuestionAnsweredYesSavesANamedProjectBeforeTheOpen)
     EXPECT_EQ(Document().m_project.GetProjectName(), "Second");
     ASSERT_TRUE(Document().OnOpenDocument(first));
     EXPECT_EQ(Document().m_project.GetProjectName(), "First changed");
+}
+
+// A pipe or a folder named like a project is refused before anything is read: the window does
+// not wait for a writer, the user is told in the build's language, the open project stays.
+TEST_F(DocumentTest, APipeOrAFolderNamedLikeAProjectIsRefusedAtOnce)
+{
+    const fs::path kept = Saved("kept.vop");
+    SaveProjectAs(kept, "Kept");
+    Document().SetModifiedFlag();
+    const fs::path pipe = Saved("pipe.vop");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(Saved("folder.vop"));
+
+    for (const fs::path& path : {pipe, Saved("folder.vop")}) {
+        prompts.Clear();
+        bool opened = true;
+        EXPECT_TRUE(ReturnsWithoutAWriter(path, [&] { opened = Document().OnOpenDocument(path); })) << path;
+        EXPECT_FALSE(opened) << path;
+        ASSERT_EQ(prompts.Count(), 1u) << path;
+        const std::string expected = ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", path.string());
+        EXPECT_EQ(prompts.Texts()[0].substr(0, expected.size()), expected) << prompts.Texts()[0];
+        EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Error);
+        EXPECT_EQ(Document().m_project.GetProjectName(), "Kept");
+        EXPECT_EQ(Document().GetPathName(), kept);
+        EXPECT_TRUE(Document().IsModified());
+    }
+}
+
+// A save over a write-protected file keeps the file, says why and offers Save As: declined, the
+// document stays modified under its name; accepted, the project goes to the file chosen.
+TEST_F(DocumentTest, ASaveOverAWriteProtectedFileKeepsItAndOffersSaveAs)
+{
+    const fs::path path = Saved("protected.vop");
+    const std::vector<std::uint8_t> before = ProtectedProjectChanged(path);
+    const std::string question = ReplaceAll(LoadResString(IDS_SAVE_WRITE_PROTECTED), "%1", path.string());
+
+    prompts.QueueAnswer(PromptAnswer::No);
+    Document().OnFileSave();
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], question);
+    EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(window.dialogs.size(), 1u) << "no dialog when Save As is declined";
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(Document().GetPathName(), path);
+
+    // The save question at an open takes the same road.
+    prompts.Clear();
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    prompts.QueueAnswer(PromptAnswer::No);
+    EXPECT_FALSE(Document().SaveModified());
+    EXPECT_EQ(prompts.Count(), 2u);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    prompts.Clear();
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    const fs::path copy = Saved("copy.vop");
+    window.QueueDialogAnswer(copy);
+    Document().OnFileSave();
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(window.dialogs.size(), 2u);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(Document().GetPathName(), copy);
+    EXPECT_FALSE(Document().IsModified());
+    ASSERT_TRUE(Document().OnOpenDocument(copy));
+    EXPECT_EQ(Document().m_project.GetProjectName(), "Changed");
+    ::chmod(path.c_str(), 0644);
+}
+
+// Save As onto a write-protected file keeps it and offers the dialog again.
+TEST_F(DocumentTest, SaveAsOntoAWriteProtectedFileAsksForAnotherName)
+{
+    const fs::path path = Saved("protected.vop");
+    const std::vector<std::uint8_t> before = ProtectedProjectChanged(path);
+
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    window.QueueDialogAnswer(path);
+    window.QueueDialogAnswer(Saved("other.vop"));
+    Document().OnFileSaveAs();
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(window.dialogs.size(), 3u);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(Document().GetPathName(), Saved("other.vop"));
+    ::chmod(path.c_str(), 0644);
 }
 
 }  // namespace

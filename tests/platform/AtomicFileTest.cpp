@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileException.h"
@@ -90,6 +91,57 @@ TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileIsAFileError)
     EXPECT_THROW(WriteFileAtomically(m_folder / "folder.vop", Bytes("x")), FileException);
     EXPECT_TRUE(fs::is_directory(m_folder / "folder.vop" / "inside"));
     EXPECT_EQ(Entries(), std::vector<std::string>{"folder.vop"});
+}
+
+// As a desktop editor does, a save keeps a file whose permissions forbid writing, although the
+// rename over it would succeed in the writable folder; a file no one may write stays protected
+// for the superuser too.
+TEST_F(AtomicFileTest, AWriteProtectedFileIsKept)
+{
+    const fs::path target = m_folder / "project.vop";
+    for (const mode_t mode : {0444u, 0400u, 0555u}) {
+        fs::remove(target);
+        WriteFileAtomically(target, Bytes("the protected project"));
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        try {
+            WriteFileAtomically(target, Bytes("changed"));
+            ADD_FAILURE() << "a file of mode " << std::oct << mode << " was replaced";
+        } catch (const FileException& e) {
+            EXPECT_EQ(e.GetKind(), FileException::Kind::WriteProtected) << e.what();
+            EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadWholeFile(target), "the protected project");
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, mode);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"project.vop"});
+        ::chmod(target.c_str(), 0644);
+    }
+}
+
+// A save killed half-way leaves its temporary file, which the next save of the same target
+// removes. What is not ours to remove stays: the file of a live process (a save under way), of
+// another target, of a name outside the pattern, and a folder.
+TEST_F(AtomicFileTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave)
+{
+    const fs::path target = m_folder / "project.vop";
+    WriteFileAtomically(target, Bytes("old"));
+    const std::string live = ".project.vop.tmp" + std::to_string(::getppid()) + "-0";
+    const std::vector<std::string> kept = {live, ".other.vop.tmp99999999-0", ".project.vop.tmp99999999",
+                                           ".project.vop.tmpx-1", ".project.vop.tmp99999998-2"};
+    for (const std::string& name : kept)
+        std::ofstream(m_folder / name) << "x";
+    fs::remove(m_folder / ".project.vop.tmp99999998-2");
+    fs::create_directories(m_folder / ".project.vop.tmp99999998-2");
+    std::ofstream(m_folder / ".project.vop.tmp99999999-7", std::ios::binary) << std::string(100000, 'p');
+
+    WriteFileAtomically(target, Bytes("new"));
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("project.vop");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(ReadWholeFile(target), "new");
 }
 
 }  // namespace

@@ -166,6 +166,39 @@ TEST(UserDataFolderTest, TheTestFolderWinsThenTheXdgFolderThenTheHomeFolder)
     }
 }
 
+// The build links the bundled folder beside the program; an installation keeps the program in the
+// prefix's bin/ and the folder in share/plantora.
+TEST_F(PathsTest, TheInstallationFolderIsBesideTheProgramElseInTheShareFolderOfItsPrefix)
+{
+    Touch("prefix/bin/plantora");
+    Touch("prefix/share/plantora/Settings/Symbols.vol");
+    EXPECT_EQ(InstallationFolderOf(m_base / "prefix/bin"), m_base / "prefix/share/plantora");
+
+    Touch("build/plantora");
+    Touch("build/data/Settings/Symbols.vol");
+    Touch("share/plantora/Settings/Symbols.vol");
+    EXPECT_EQ(InstallationFolderOf(m_base / "build"), m_base / "build/data");
+
+    Touch("bare/bin/plantora");
+    EXPECT_EQ(InstallationFolderOf(m_base / "bare/bin"), m_base / "bare/bin/data");
+}
+
+TEST_F(PathsTest, TheUserFoldersAreCreatedOrTheOneThatCannotBeIsNamed)
+{
+    ScopedEnvironment fresh("PLANTORA_USER_HOME", (m_base / "fresh" / "user").c_str());
+    EXPECT_FALSE(CreateUserFolders().has_value());
+    EXPECT_TRUE(fs::is_directory(UserDataFolder()));
+    EXPECT_TRUE(fs::is_directory(UserConfigFolder()));
+
+    // A file where the folder should be: nothing of the user's can be kept.
+    Touch("blocked");
+    ScopedEnvironment blocked("PLANTORA_USER_HOME", (m_base / "blocked" / "user").c_str());
+    const std::optional<UserFolderProblem> problem = CreateUserFolders();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->folder, m_base / "blocked" / "user");
+    EXPECT_FALSE(problem->reason.empty());
+}
+
 TEST_F(PathsTest, AFileIsReadFromTheUserFolderWhenItHoldsOneElseFromTheInstallation)
 {
     Touch("install/Settings/Symbols.vol");

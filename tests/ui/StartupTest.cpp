@@ -13,6 +13,9 @@
 #include "catalog/ProgramData.h"
 #include "editing/Document.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+#include "support/RecordingPrompt.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"
 #include "ui/App.h"
@@ -97,6 +100,32 @@ TEST(Startup, TheSettingsLiveInTheUsersConfigurationFolder)
     EXPECT_FALSE(IsSettingsStoreInstalled()) << "the exit puts the stand-in back";
     EXPECT_EQ(FileSettingsStore(home / "config" / "settings.ini").ReadInt(kWorkspaceSection, "ApplicationLook"),
               ID_LOOK_BLACK);
+}
+
+// A user folder that cannot be created loses the settings, the recent files and the favourites
+// of the run: the start says so once, and the writes that then fail say nothing more.
+TEST(Startup, AUserFolderThatCannotBeCreatedIsReportedOnceAtStart)
+{
+    const fs::path base = fs::path(PLANTORA_TEST_OUTPUT) / "blocked-home";
+    fs::remove_all(base);
+    fs::create_directories(base);
+    std::ofstream(base / "file") << "a file where the user folder should be";
+    const fs::path home = base / "file" / "plantora";
+    ScopedEnvironment user("PLANTORA_USER_HOME", home.string().c_str());
+    RecordingPrompt prompts;
+    {
+        StartedProgram program;
+        AddFavoritePart("S201-B16");
+        program.Document().OnFileNew();
+        program.Close();
+        wxGetApp().OnExit();
+    }
+    const std::string expected = ReplaceAll(LoadResString(IDS_USER_FOLDER_NOT_CREATED), "%1", home.string());
+    const std::string head = expected.substr(0, expected.find("%2"));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts()[0].rfind(head, 0), 0u) << prompts.Texts()[0];
+    EXPECT_GT(prompts.Texts()[0].size(), head.size()) << "the system's reason follows";
+    EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Warning);
 }
 
 // The arguments of the application object for a scope, put back at its end.
