@@ -281,6 +281,16 @@ bool CVoPaper::RemoveObject(const CVoDataCollection* pObject)
     return true;
 }
 
+CVoDataCollection* CVoPaper::ReplaceObject(const CVoDataCollection* pOld, std::unique_ptr<CVoDataCollection> pNew)
+{
+    const auto it = std::find_if(m_arrObjects.begin(), m_arrObjects.end(),
+                                 [pOld](const auto& pMember) { return pMember.get() == pOld; });
+    if (it == m_arrObjects.end() || !pNew)
+        return nullptr;
+    *it = std::move(pNew);
+    return it->get();
+}
+
 CRect CVoPaper::GetExtents() const
 {
     return UnionWithObjects(

@@ -80,6 +80,9 @@ class CVoPaper : public CVoDataCollection {
     CVoDataCollection* InsertObjectAboveBackground(std::unique_ptr<CVoDataCollection> pObject);
     // Removes and deletes a page object; an object that is not on the sheet stays its owner's.
     bool RemoveObject(const CVoDataCollection* pObject);
+    // Puts the new object where the old one stood in the drawing order and deletes the old one;
+    // null, with the new object dropped, when the old one is not on the sheet.
+    CVoDataCollection* ReplaceObject(const CVoDataCollection* pOld, std::unique_ptr<CVoDataCollection> pNew);
     const ObjectList& GetObjects() const noexcept { return m_arrObjects; }
     std::size_t GetObjectCount() const noexcept { return m_arrObjects.size(); }
 

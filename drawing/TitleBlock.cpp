@@ -226,18 +226,27 @@ void ClearTitleBlockTemplates()
         it = SymbolMap.erase(it);
 }
 
-bool RemoveTitleBlock(CVoPaper& paper)
+namespace {
+
+const CVoDataCollection* FindTitleBlock(const CVoPaper& paper)
 {
     for (const auto& object : paper.GetObjects()) {
         if (object->GetDataID() == DATAID_TITLE_BLOCK)
-            return paper.RemoveObject(object.get());
+            return object.get();
     }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool RemoveTitleBlock(CVoPaper& paper)
+{
+    const CVoDataCollection* block = FindTitleBlock(paper);
+    return block != nullptr && paper.RemoveObject(block);
 }
 
 void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
 {
-    RemoveTitleBlock(paper);
     std::unique_ptr<CVoDataCollection> block =
         BuildTitleBlock(nKind, GetGeneralTitleBlockFile(), static_cast<float>(GetGeneralTitleBlockScalingFactor()),
                         nRows)
@@ -255,8 +264,13 @@ void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
     const CRect scaled = block->GetBoundingRect();
     const auto keep = [](int nScaled, int nPage) { return std::abs(nScaled - nPage) <= 1 ? nPage : nScaled; };
     paper.SetPageSize(keep(scaled.right, page.cx), keep(scaled.bottom, page.cy));
-    CVoDataCollection* inserted = paper.InsertObjectAboveBackground(std::move(block));
-    inserted->SetPenWidthWhereSolid(paper.GetPageSize().cx / 2000);
+    block->SetPenWidthWhereSolid(paper.GetPageSize().cx / 2000);
+    // A block that is replaced keeps its place in the drawing order, over the rooms, walls and
+    // cables that were put below it, so that opening a project and saving it changes nothing.
+    if (const CVoDataCollection* old = FindTitleBlock(paper))
+        paper.ReplaceObject(old, std::move(block));
+    else
+        paper.InsertObjectAboveBackground(std::move(block));
 }
 
 namespace {

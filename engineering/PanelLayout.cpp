@@ -391,8 +391,11 @@ void CVoPanel::AddModularReserve(int nCabinetAssemblyID, const CVoAssembly& cabi
 void CVoPanel::AddFreeSpaceReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType,
                                    const CRyLayoutHeights& heights)
 {
-    const float freeShare = static_cast<float>(ReservePercent(GetProperty("PanelFreeSpace"))) * 0.01f;
-    const auto reserve = static_cast<std::int64_t>(freeShare * static_cast<float>(heights.nCabinetInner));
+    // The share is taken with the single-precision hundredth, the product in double: 50 percent of
+    // 1000 mm is 499999 units, as the modular reserve's 20 percent of 180 mm is 35999.
+    const double freeShare =
+        static_cast<double>(ReservePercent(GetProperty("PanelFreeSpace"))) * static_cast<double>(0.01f);
+    const auto reserve = static_cast<std::int64_t>(freeShare * static_cast<double>(heights.nCabinetInner));
     for (std::int64_t free = heights.nCabinetInner - heights.nPlateHeight; free < reserve;
          free += cabinetType.GetInnerHeight()) {
         if (AddComponent(nCabinetAssemblyID, TREE_CABINET) == nullptr)
@@ -492,10 +495,13 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
     CVoNode* plate = AddComponent(plateAssembly, TREE_CABINET);
     if (plate == nullptr)
         return nullptr;
-    const CVoComponent* cabinetComponent = cabinet->GetComponent(m_mapComponents);
-    if (cabinetComponent == nullptr ||
-        cabinetComponent->GetInnerHeight() <
-            SumFrontPlateHeights(cabinet) + plate->GetComponent(m_mapComponents)->GetHeight()) {
+    const auto plateFits = [&](const CVoNode* pCabinet, const CVoNode* pPlate) {
+        const CVoComponent* cabinetComponent = pCabinet->GetComponent(m_mapComponents);
+        return cabinetComponent != nullptr &&
+               cabinetComponent->GetInnerHeight() >=
+                   SumFrontPlateHeights(pCabinet) + pPlate->GetComponent(m_mapComponents)->GetHeight();
+    };
+    if (!plateFits(cabinet, plate)) {
         DeleteComponentNode(plate);
         arrCabinets.erase(arrCabinets.begin());
         if (arrCabinets.empty())
@@ -511,6 +517,12 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
         plate = AddComponent(plateAssembly, TREE_CABINET);
         if (plate == nullptr)
             return nullptr;
+        // A plate taller than the next cabinet too would overfill it, which the tree rules forbid:
+        // the layout fails instead of opening cabinets it can never fill.
+        if (!plateFits(cabinet, plate)) {
+            DeleteComponentNode(plate);
+            return nullptr;
+        }
     }
     if (cabinet->GetObjectProperty(m_mapComponents, "CabinetType") ==
         plate->GetObjectProperty(m_mapComponents, "CabinetType"))

@@ -8,12 +8,18 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 
-int CVoBundledPanelBuilder::RegisterCatalogAssembly(const std::string& strPartnumber)
+int CVoBundledPanelBuilder::RegisterCatalogAssembly(const std::string& strPartnumber,
+                                                    std::initializer_list<std::string> additives)
 {
     if (CopyCatalogPartToProject(strPartnumber) == nullptr)
         return -1;
     auto assembly = std::make_unique<CVoAssembly>();
     assembly->SetMainPartnumber(strPartnumber);
+    for (const std::string& additive : additives) {
+        if (CopyCatalogPartToProject(additive) == nullptr)
+            return -1;
+        assembly->AddPartnumber(additive);
+    }
     int id = -1;
     CVoAssembly::Register(std::move(assembly), id);
     return id;
@@ -24,8 +30,8 @@ bool CVoBundledPanelBuilder::PrepareResidentialCabinets()
     m_panel.SetProperty("PanelPlacementFullAutomatic", "Automatico");
     m_panel.SetProperty("PanelPlacementAlgorithm", "Circuito");
     bool complete = true;
-    const auto add = [&](const std::string& strPartnumber) {
-        const int id = RegisterCatalogAssembly(strPartnumber);
+    const auto add = [&](const std::string& strPartnumber, std::initializer_list<std::string> additives) {
+        const int id = RegisterCatalogAssembly(strPartnumber, additives);
         if (id < 0)
             complete = false;
         else
@@ -33,9 +39,11 @@ bool CVoBundledPanelBuilder::PrepareResidentialCabinets()
     };
     for (const char* size : {"S", "M", "L", "XL"}) {
         const std::string code = size;
-        add("MR-Q" + code);
-        for (const char* plate : {"D150", "D200", "D300", "C50", "C100", "C150", "C200", "C300"})
-            add("MR-P" + code + "-" + plate);
+        add("MR-Q" + code, {"MR-A" + code});
+        for (const char* plate : {"D150", "D200", "D300"})
+            add("MR-P" + code + "-" + plate, {"MR-G" + code});
+        for (const char* plate : {"C50", "C100", "C150", "C200", "C300"})
+            add("MR-P" + code + "-" + plate, {});
     }
     return complete;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 class CVoPanel;
@@ -12,11 +13,14 @@ public:
     // nOutputAssembly: the generic output that ends each circuit.
     CVoBundledPanelBuilder(CVoPanel& panel, int nOutputAssembly) : m_panel(panel), m_nOutputAssembly(nOutputAssembly) {}
 
-    // The assembly of the catalog part, registered once; -1 for a part the catalog lacks.
-    static int RegisterCatalogAssembly(const std::string& strPartnumber);
+    // The assembly of the catalog part with its additive parts, registered once; -1 for a part
+    // the catalog lacks.
+    static int RegisterCatalogAssembly(const std::string& strPartnumber,
+                                       std::initializer_list<std::string> additives = {});
 
-    // Automatic placement by circuit, and every wall cabinet with its front plates as the
-    // standard material; false when a part is missing from the catalog.
+    // Automatic placement by circuit, and every wall cabinet with its door and its front plates
+    // as the standard material, each DIN plate with the rail behind its row; false when a part
+    // is missing from the catalog.
     bool PrepareResidentialCabinets();
     // A device of the part below the circuit node of the parent (the root for ID_NONE); its ID,
     // -1 when it cannot be made.

@@ -13,6 +13,7 @@
 #include "drawing/Formatting.h"
 #include "drawing/Geometry.h"
 #include "drawing/Paper.h"
+#include "drawing/TitleBlock.h"
 #include "model/Assembly.h"
 #include "model/CableRoutes.h"
 #include "model/Component.h"
@@ -197,12 +198,14 @@ bool AddRooms(CVoProject& project)
     return true;
 }
 
-// Each output carries the name of its circuit, which the circuit diagrams show below it; the
-// device names are the program's own numbering.
+// Each output carries the name of its circuit, which the circuit diagrams show below it and the
+// cabinet drawings on the circuit's label; the device names are the program's own numbering.
 void DescribeCircuits(CVoProject& project, const std::vector<CVoComponent*>& arrOutputs)
 {
-    for (std::size_t i = 0; i < arrOutputs.size() && i < std::size(kCircuits); ++i)
+    for (std::size_t i = 0; i < arrOutputs.size() && i < std::size(kCircuits); ++i) {
         project.ApplyComponentProperty(arrOutputs[i], "Description", kCircuits[i], TREE_CIRCUIT);
+        project.ApplyComponentProperty(arrOutputs[i], "OutputName", kCircuits[i], TREE_CIRCUIT);
+    }
 }
 
 }  // namespace
@@ -308,6 +311,9 @@ bool BuildExampleProject(CVoProject& project)
     }
     project.m_nCurrentInstallationPage = kDayArea;
     project.m_nSelectedInstallationId = ID_NONE;
+    // The title blocks as opening the file makes them, so that a first save writes the same bytes.
+    for (auto& page : project.m_arrInstallationPages)
+        RebuildTitleBlock(*page, TITLEBLOCK_PLAIN, CircuitRowCount);
     project.RebuildPages(TREE_PROJECT);
     return true;
 }

@@ -31,9 +31,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kDimensionOffset = 50 * kMm;
 constexpr int kTickHalfLength = 7500;
 constexpr int kCabinetPageCount = 6;
-constexpr int kWiringModelPage = 5;
-// The wiring model is never shown fitted; an empty one still needs a size a view can map.
-constexpr int kMinPageSide = 10 * kMm;
 // A busbar's pole count comes from the catalog or a file; no busbar has more than a few, and each
 // is two rectangles, so a damaged count must not make millions of them.
 constexpr int kMaxBusbarPoles = 16;
@@ -58,7 +55,7 @@ constexpr std::array<PageSwitches, kCabinetPageCount> kPageSwitches{{
     {true, true, true, true, true, false, true, true, false, IDS_TAB_CIRCUIT_CABLING},
     {true, true, false, true, false, false, true, true, false, IDS_TAB_FRONT_PLATES},
     {true, false, false, false, false, true, false, false, false, IDS_TAB_DOORS},
-    {false, true, false, true, true, true, false, true, true, 0},
+    {false, true, false, true, true, true, false, true, true, IDS_TAB_WIRING_MODEL},
 }};
 
 void ApplySwitches(const PageSwitches& page)
@@ -128,6 +125,21 @@ const CVoAssembly* AssemblyOf(const CVoNode& node, const ComponentMap& component
 {
     const CVoComponent* component = node.GetComponent(components);
     return component != nullptr ? component->GetAssembly() : nullptr;
+}
+
+// A terminal only carries a circuit on: the rating a circuit's label shows is that of the device
+// that protects it, the first one above the terminals; the node's own without one.
+const CVoComponent& ProtectiveDeviceOf(const CVoNode& node, const ComponentMap& components, const CVoComponent& own)
+{
+    for (const CVoNode* at = &node; at != nullptr; at = at->GetParent()) {
+        const CVoComponent* component = at->GetComponent(components);
+        if (component == nullptr)
+            break;
+        const DeviceType type = component->GetDeviceType();
+        if (type != DEVTYPE_TERMINAL && type != DEVTYPE_END_TERMINAL)
+            return *component;
+    }
+    return own;
 }
 
 // The assembly's front view; null when it has no size or no view can be made.
@@ -217,15 +229,15 @@ void CVoPanel::RebuildCabinetDrawings()
 
     const std::string panelName = GetProperty("PanelName");
     const std::string cabinet = LoadResString(IDS_DEVICE_CABINET);
-    for (std::size_t i = 0; i < kWiringModelPage; ++i) {
+    // The wiring model is a sheet of the set like the others, printed and numbered with them, so
+    // it gets their frame and title block; its lengths are measured between its symbols, which
+    // moving the whole content leaves as they are.
+    for (std::size_t i = 0; i < kCabinetPageCount; ++i) {
         CVoPaper& page = *m_arrCabinetPages[i];
         FitToContent(page);
         page.SetProperty("PageDescriptionID", cabinet + " " + LoadResString(kPageSwitches[i].description));
         page.SetProperty("PageLabelID", panelName);
     }
-    CVoPaper& model = *m_arrCabinetPages[kWiringModelPage];
-    const CRect extents = model.GetExtents();
-    model.SetPageSize(std::max(extents.Width(), kMinPageSide), std::max(Upper(extents) - Lower(extents), kMinPageSide));
 }
 
 void CVoPanel::DeleteAllPages()
@@ -293,11 +305,11 @@ void CVoPanel::DrawCabinetNode(const CVoNode& root, CVoPaper& page) const
         CPoint running = inner;
         DrawInternalDucts(*child, page, running, true);
 
-        // An internal door shows the plates behind it; the switches are put back for the next
-        // cabinet, which may have no such door.
+        // An internal or a glass door shows the plates behind it; the switches are put back for
+        // the next cabinet, which may have no such door.
         const bool mountedDevices = CabinetDrawMountedDevices;
         const bool frontPlates = CabinetDrawFrontPlates;
-        if (CabinetDrawDoors && internalDoor)
+        if (CabinetDrawDoors && (internalDoor || transparentDoor))
             CabinetDrawMountedDevices = CabinetDrawFrontPlates = true;
         DrawFrontPlates(*child, page, inner.x, inner.y, false);
         CabinetDrawMountedDevices = mountedDevices;
@@ -385,7 +397,8 @@ void CVoPanel::DrawCircuitLabels(const CVoNode& node, CVoPaper& page, bool) cons
             name->SetItalic(true);
             instance->AddData(std::move(name));
             auto current = Text(rect.left, rect.top - 11 * kMm, 4 * kMm, 4 * kMm);
-            current->SetValue(FormatLong(AtoI(device->GetProperty("RatedCurrent"))) + "A");
+            current->SetValue(
+                FormatLong(AtoI(ProtectiveDeviceOf(node, m_mapComponents, *device).GetProperty("RatedCurrent"))) + "A");
             current->SetItalic(true);
             instance->AddData(std::move(current));
             const auto unaligned = [](int x, int y, const std::string& strValue) {
@@ -571,6 +584,7 @@ void CVoPanel::DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, 
     const CVoAssembly* assembly = AssemblyOf(cabinet, m_mapComponents);
     if (assembly == nullptr || !CabinetDrawDoors)
         return;
+    const bool transparent = IsTransparentDoor(cabinet);
     ForEachAdditive(*assembly, DEVTYPE_DOOR, [&](const std::string& strPartnumber, const CVoEquipment& record) {
         auto door = PartFrontView(*this, strPartnumber, record);
         const int w = record.GetWidth();
@@ -578,7 +592,11 @@ void CVoPanel::DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, 
         if (!door)
             return;
         door->Offset(x, y - h);
-        if (!GetOfflineMode()) {
+        // A glass door is drawn as its frame and lines only, so that what stands behind it shows.
+        if (transparent) {
+            for (const auto& data : door->GetData())
+                data->SetFilled(false);
+        } else if (!GetOfflineMode()) {
             auto backing = Rectangle(0, 0, w, h, true, kWhite, kWhite, 10);
             backing->Offset(x, y - h);
             door->AddDataHead(std::move(backing));
@@ -606,41 +624,46 @@ void CVoPanel::DrawDoorDevices(const CVoNode& cabinet, CVoPaper& page, int x, in
 
 void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int y, bool bUpwards) const
 {
-    int stack = 0;
-    for (const auto& child : parent.GetChildren()) {
-        const CVoAssembly* assembly = AssemblyOf(*child, m_mapComponents);
-        if (assembly == nullptr || assembly->GetDeviceType() != DEVTYPE_FRONT_PLATE)
-            continue;
-        if (CabinetDrawRails && !bUpwards)
-            DrawRails(*child, page, x, y + stack);
-        const int H = assembly->GetHeight();
-        const int fixX = LengthOf(assembly->GetProperty("FrontPlateFixX"));
-        const int fixY = -LengthOf(assembly->GetProperty("FrontPlateFixY"));
-        const int up = bUpwards ? H : 0;
-
-        if (!(CabinetDrawFrontPlates && assembly->GetProperty("FrontPlateShowOpening") == "0")) {
-            std::size_t i = 0;
-            for (const auto& opening : child->GetChildren()) {
-                if (opening->GetID() != ID_FRONT_PLATE_OPENING)
-                    continue;
-                CPoint origin(x + fixX + LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetX", i))),
-                              y + stack + fixY - LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetY", i))) + up);
-                ++i;
-                if (CabinetDrawMountedDevices)
-                    DrawOpeningDevices(*opening, page, origin);
-            }
-        }
-        if (CabinetDrawFrontPlates) {
-            if (auto view = DrawDeviceFrontView(assembly, assembly->GetMainPartnumber())) {
-                view->Offset(x + fixX, y + stack + fixY - H + up);
-                if (CabinetHideFrontPlates) {
-                    view->SetVisible(false);
-                    view->SetSelectable(true);
+    // Every plate before any device: a device and the label below it stand in front of their own
+    // plate and of the plates below it, which the labels' tails reach into.
+    for (const bool devices : {false, true}) {
+        int stack = 0;
+        for (const auto& child : parent.GetChildren()) {
+            const CVoAssembly* assembly = AssemblyOf(*child, m_mapComponents);
+            if (assembly == nullptr || assembly->GetDeviceType() != DEVTYPE_FRONT_PLATE)
+                continue;
+            const int H = assembly->GetHeight();
+            const int fixX = LengthOf(assembly->GetProperty("FrontPlateFixX"));
+            const int fixY = -LengthOf(assembly->GetProperty("FrontPlateFixY"));
+            const int up = bUpwards ? H : 0;
+            if (!devices) {
+                if (CabinetDrawRails && !bUpwards)
+                    DrawRails(*child, page, x, y + stack);
+                if (CabinetDrawFrontPlates) {
+                    if (auto view = DrawDeviceFrontView(assembly, assembly->GetMainPartnumber())) {
+                        view->Offset(x + fixX, y + stack + fixY - H + up);
+                        if (CabinetHideFrontPlates) {
+                            view->SetVisible(false);
+                            view->SetSelectable(true);
+                        }
+                        AddPageObject(page, std::move(view), 2, child->GetID());
+                    }
                 }
-                AddPageObject(page, std::move(view), 2, child->GetID());
+            } else if (CabinetDrawMountedDevices &&
+                       !(CabinetDrawFrontPlates && assembly->GetProperty("FrontPlateShowOpening") == "0")) {
+                std::size_t i = 0;
+                for (const auto& opening : child->GetChildren()) {
+                    if (opening->GetID() != ID_FRONT_PLATE_OPENING)
+                        continue;
+                    CPoint origin(
+                        x + fixX + LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetX", i))),
+                        y + stack + fixY - LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetY", i))) + up);
+                    ++i;
+                    DrawOpeningDevices(*opening, page, origin);
+                }
             }
+            stack += bUpwards ? H : -H;
         }
-        stack += bUpwards ? H : -H;
     }
 }
 

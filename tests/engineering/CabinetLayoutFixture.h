@@ -17,6 +17,19 @@
 // 75 and 150 mm, and devices of 18 mm that go on DIN plates. The panel is laid out
 // automatically in circuit order unless a test says otherwise.
 class CabinetLayoutFixture : public testing::Test, public PanelFixture {
+public:
+    // The default DIN plate, of that height.
+    void DinPlateOfHeight(const char* pszHeight)
+    {
+        Kind(kDinPlate, DEVTYPE_FRONT_PLATE,
+             {{"CabinetType", "Wall"},
+              {"FrontPlateType", "DIN"},
+              {"FrontplateDefault", "On"},
+              {"NumberOfCutOuts", "1"},
+              {"InnerWidth", "180mm"},
+              {"Height", pszHeight}});
+    }
+
 protected:
     enum : std::uint16_t {
         kCabinet = 1,
@@ -39,13 +52,7 @@ protected:
               {"InnerHeight", "600mm"},
               {"InnerWidth", "500mm"},
               {"Depth", "200mm"}});
-        Kind(kDinPlate, DEVTYPE_FRONT_PLATE,
-             {{"CabinetType", "Wall"},
-              {"FrontPlateType", "DIN"},
-              {"FrontplateDefault", "On"},
-              {"NumberOfCutOuts", "1"},
-              {"InnerWidth", "180mm"},
-              {"Height", "150mm"}});
+        DinPlateOfHeight("150mm");
         Kind(kTwoRowPlate, DEVTYPE_FRONT_PLATE,
              {{"CabinetType", "Wall"},
               {"FrontPlateType", "DIN"},

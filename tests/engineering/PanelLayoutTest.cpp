@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace {
 using PanelLayoutTest = CabinetLayoutFixture;
 
 constexpr int B50 = 4;  // the default blank plate of the fixture
+constexpr std::uint16_t kFixtureBreaker = 7;
 
 TEST_F(PanelLayoutTest, TenBreakersFillOneDinPlateAndBlankPlatesFillTheCabinet)
 {
@@ -111,16 +114,44 @@ TEST_F(PanelLayoutTest, AFailedLayoutKeepsTheOldArrangementWithItsMessages)
     EXPECT_NE(panel.GetComponent(odd), nullptr);
 }
 
-TEST_F(PanelLayoutTest, ADeviceWiderThanEveryOpeningFailsTheLayout)
+// A device or plate too big for where the layout puts it would overfill it: the layout fails with
+// its message and leaves the tree as it was.
+struct OversizeCase {
+    const char* pszName;
+    void (*pfnMakeOversize)(CabinetLayoutFixture& fixture);
+    std::uint16_t nDevice;
+};
+
+void PrintTo(const OversizeCase& test, std::ostream* os) { *os << test.pszName; }
+
+class PanelLayoutOversizeTest : public CabinetLayoutFixture, public testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(PanelLayoutOversizeTest, FailsTheLayout)
 {
-    Kind(20, DEVTYPE_CIRCUIT_BREAKER, {{"FrontPlateType", "DIN"}, {"InnerWidth", "200mm"}});
-    AddDevices(20, 1);
+    const OversizeCase& test = GetParam();
+    test.pfnMakeOversize(*this);
+    AddDevices(test.nDevice, 1);
     const std::string before = Shape(Cabinet());
     panel.AutoLayoutCabinets();
 
     EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Auto calculation of cabinet failed..."}));
     EXPECT_EQ(Shape(Cabinet()), before);
+    EXPECT_TRUE(TopNodes(kCabinet).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelLayoutOversizeTest,
+    testing::Values(
+        OversizeCase{
+            "ADeviceWiderThanEveryOpening",
+            [](CabinetLayoutFixture& fixture) {
+                fixture.Kind(20, DEVTYPE_CIRCUIT_BREAKER, {{"FrontPlateType", "DIN"}, {"InnerWidth", "200mm"}});
+            },
+            20},
+        // The second cabinet the plate is put into is no taller than the first.
+        OversizeCase{"AFrontPlateTallerThanItsCabinet",
+                     [](CabinetLayoutFixture& fixture) { fixture.DinPlateOfHeight("700mm"); }, kFixtureBreaker}),
+    [](const testing::TestParamInfo<OversizeCase>& info) { return std::string(info.param.pszName); });
 
 TEST_F(PanelLayoutTest, ACabinetTypeOfNoInnerHeightFailsInsteadOfLoopingForEver)
 {
@@ -173,6 +204,27 @@ TEST_F(PanelLayoutTest, FreeSpaceAddsEmptyCabinetsAndIsBounded)
         panel.AutoLayoutCabinets();
         EXPECT_EQ(TopNodes(kCabinet).size(), test.nCabinets);
     }
+}
+
+TEST_F(PanelLayoutTest, TheFreeSpaceReserveOfHalfAMetreIsOneUnitShort)
+{
+    struct Case {
+        const char* pszPlateHeight;
+        std::size_t nCabinets;
+    };
+    // Half of 1000 mm is a reserve of 499999 units: 900 mm of plates leave too little and take an
+    // empty cabinet; 499999 units left over are just enough.
+    Kind(kCabinet, DEVTYPE_CABINET,
+         {{"CabinetType", "Wall"}, {"InnerHeight", "1000mm"}, {"InnerWidth", "500mm"}, {"Depth", "200mm"}});
+    panel.SetProperty("PanelFreeSpace", "50");
+    AddDevices(kBreaker, 1);
+    for (const Case& test : {Case{"900mm", 2}, Case{"500.0015mm", 1}}) {
+        SCOPED_TRACE(test.pszPlateHeight);
+        DinPlateOfHeight(test.pszPlateHeight);
+        panel.AutoLayoutCabinets();
+        EXPECT_EQ(TopNodes(kCabinet).size(), test.nCabinets);
+    }
+    EXPECT_TRUE(prompts.Empty());
 }
 
 TEST_F(PanelLayoutTest, ModularSpaceAddsDefaultDinPlates)

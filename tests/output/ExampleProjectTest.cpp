@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
 #include "model/Equipment.h"
 #include "model/ModelClasses.h"
 #include "model/Node.h"
@@ -32,6 +34,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"
 #include "support/ScopedResString.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -402,6 +405,88 @@ TEST_F(ExampleProjectTest, TheDayAreaAndTheFirstCircuitSheetAreDrawn)
     CVoPaper* circuit = project.GetPaper(0, TREE_CIRCUIT);
     ASSERT_NE(circuit, nullptr);
     ExpectMatchesGolden(render_sheet::RenderImage(*circuit, 1900, 1350), "example-project-circuits-1", "model");
+}
+
+// A first save of the project as it was opened rewrites nothing, and each installation page still
+// draws its title block over the rooms, walls and cables laid out before it.
+TEST_F(ExampleProjectTest, AnUnchangedSaveWritesTheSameBytesWithTheTitleBlockOverTheBuilding)
+{
+    const fs::path original = fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop";
+    const fs::path copy = fs::path(PLANTORA_TEST_OUTPUT) / "example-project" / "Appartamento.vop";
+    fs::copy_file(original, copy, fs::copy_options::overwrite_existing);
+    m_pDocument = std::make_unique<CVoDoc>();
+    ASSERT_TRUE(m_pDocument->OnOpenDocument(copy));
+    m_pDocument->OnFileSave();
+    EXPECT_TRUE(prompts.Empty());
+    EXPECT_TRUE(ReadWholeFile(copy) == ReadWholeFile(original));
+    {
+        const std::string first = ReadWholeFile(copy);
+        m_pDocument = std::make_unique<CVoDoc>();
+        ASSERT_TRUE(m_pDocument->OnOpenDocument(copy));
+        m_pDocument->OnFileSave();
+        EXPECT_TRUE(ReadWholeFile(copy) == first) << "a second open and save changed the file";
+    }
+
+    for (const auto& page : Project().m_arrInstallationPages) {
+        const auto& objects = page->GetObjects();
+        const auto block = std::find_if(objects.begin(), objects.end(),
+                                        [](const auto& object) { return object->GetDataID() == DATAID_TITLE_BLOCK; });
+        ASSERT_NE(block, objects.end());
+        for (auto it = block; it != objects.end(); ++it) {
+            const CVoComponent* object = Project().GetObject((*it)->GetComponentID(), TREE_INSTALLATION);
+            if (object == nullptr)
+                continue;
+            const DeviceType type = object->GetDeviceType();
+            EXPECT_TRUE(type != DEVTYPE_ROOM && type != DEVTYPE_CABLE && type != DEVTYPE_BUILDING_WALL)
+                << object->GetDeviceName();
+        }
+    }
+}
+
+// The example's cabinet is drawn as its parts are: a DIN rail behind each row of devices, the
+// door on the doors page, and each circuit's label with its name and its breaker's rating.
+TEST_F(ExampleProjectTest, TheCabinetPagesShowRailsTheDoorAndTheCircuitNames)
+{
+    ASSERT_TRUE(opened);
+    CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const CVoPaper* structure = panel->GetPage(0, TREE_CABINET);
+    const CVoPaper* doors = panel->GetPage(4, TREE_CABINET);
+    const CVoPaper* assemblies = panel->GetPage(1, TREE_CABINET);
+    ASSERT_TRUE(structure != nullptr && doors != nullptr && assemblies != nullptr);
+
+    std::size_t rows = 0;
+    int cabinet = -1;
+    for (const auto& [id, component] : panel->GetComponents()) {
+        if (component->GetDeviceType() == DEVTYPE_FRONT_PLATE && component->GetProperty("FrontPlateType") == "DIN")
+            ++rows;
+        if (component->GetDeviceType() == DEVTYPE_CABINET)
+            cabinet = id;
+    }
+    std::size_t rails = 0;
+    for (const auto& object : structure->GetObjects())
+        rails += object->GetDataID() != DATAID_SYMBOL_INSTANCE && object->GetDataID() != DATAID_TITLE_BLOCK ? 1 : 0;
+    EXPECT_GT(rows, 0u);
+    EXPECT_EQ(rails, rows);
+    // The door is drawn into the cabinet's own object on the doors page only.
+    ASSERT_NE(structure->FindSymbolInstance(cabinet), nullptr);
+    ASSERT_NE(doors->FindSymbolInstance(cabinet), nullptr);
+    EXPECT_GT(doors->FindSymbolInstance(cabinet)->GetCount(), structure->FindSymbolInstance(cabinet)->GetCount());
+
+    std::vector<std::string> texts;
+    for (const auto& object : assemblies->GetObjects())
+        for (const auto& data : object->GetData())
+            if (data->GetObjectType() == OBJECT_TEXT)
+                texts.push_back(static_cast<const CVoDataText&>(*data).GetValue());
+    const auto contains = [&](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(contains("Prese cucina"));
+    EXPECT_TRUE(contains("Luce zona giorno"));
+    EXPECT_TRUE(contains("10A"));
+    EXPECT_TRUE(contains("16A"));
+    EXPECT_FALSE(contains("32A"));
+    EXPECT_FALSE(contains("Panel Output Node"));
 }
 
 }  // namespace

@@ -67,20 +67,23 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
 
 class CabinetDrawingsTest : public CabinetPanelTest {};
 
-TEST_F(CabinetDrawingsTest, AnEmptyCabinetTreeGivesSixEmptyPagesOfWhichTheFirstFiveAreNamed)
+// The wiring model is printed and numbered with the other sheets, so it is named and framed as
+// they are.
+TEST_F(CabinetDrawingsTest, AnEmptyCabinetTreeGivesSixEmptyNamedPagesWithTitleBlocks)
 {
     panel.SetProperty("PanelName", "QG");
     panel.RebuildCabinetDrawings();
     ASSERT_EQ(panel.GetCabinetPages().size(), 6u);
-    const char* descriptions[] = {"Quadro Struttura", "Quadro Assemblaggi", "Quadro Cablaggio del circuito",
-                                  "Quadro Piastre frontali", "Quadro Porte"};
-    for (int i = 0; i < 5; ++i) {
+    const char* descriptions[] = {"Quadro Struttura",        "Quadro Assemblaggi", "Quadro Cablaggio del circuito",
+                                  "Quadro Piastre frontali", "Quadro Porte",       "Quadro Modello di cablaggio"};
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Page(i).GetProperty("PageDescriptionID"), descriptions[i]) << i;
         EXPECT_EQ(Page(i).GetProperty("PageLabelID"), "QG") << i;
         EXPECT_TRUE(ComponentsOnPage(Page(i), 0).empty());
+        EXPECT_TRUE(std::any_of(Page(i).GetObjects().begin(), Page(i).GetObjects().end(), [](const auto& object) {
+            return object->GetDataID() == DATAID_TITLE_BLOCK;
+        })) << i;
     }
-    EXPECT_EQ(Page(5).GetProperty("PageDescriptionID"), "");
-    EXPECT_EQ(Page(5).GetProperty("PageLabelID"), "");
 }
 
 // An empty wiring model would have no size, and a view of it no window extent.
@@ -164,6 +167,44 @@ TEST_F(CabinetDrawingsTest, OutputLabelsNameTheCircuitUnderItsBreakerOnTheAssemb
     }
     for (int i : {0, 4, 5})
         EXPECT_FALSE(Contains(ObjectTexts(Page(i)), "Camera 1")) << i;
+}
+
+// A circuit that leaves the panel through a terminal is labelled at the terminal, with the rating
+// of the breaker that protects it rather than the terminal's own.
+TEST_F(CabinetDrawingsTest, AnOutputLabelBelowATerminalShowsTheRatingOfItsBreaker)
+{
+    CVoNode& cabinet = Add(Cabinet(), MediumCabinet());
+    CVoNode& plate = AddPlate(cabinet, DinPlate());
+    CVoNode& breaker = Mount(plate, Circuit(), Assembly("CV-M1PNC10"), {{"RatedCurrent", "10"}});
+    CVoNode& terminal = Mount(plate, breaker, Assembly("KV-TP4"), {{"DeviceName", "X1"}, {"RatedCurrent", "32"}});
+    Feed(terminal, "Luce cucina", "Cucina");
+    panel.RebuildCabinetDrawings();
+    Resolve();
+    const std::vector<std::string> texts = ObjectTexts(Page(1));
+    EXPECT_TRUE(Contains(texts, "10A"));
+    EXPECT_FALSE(Contains(texts, "32A"));
+    EXPECT_TRUE(Contains(texts, "Luce cucina"));
+}
+
+// Devices and the labels hanging below them are drawn over every plate of their cabinet, so the
+// front-plates page shows which circuit each breaker feeds.
+TEST_F(CabinetDrawingsTest, OnTheFrontPlatesPageEveryDeviceIsDrawnOverEveryPlate)
+{
+    CVoNode& cabinet = BuildResidentialPanel();
+    panel.RebuildCabinetDrawings();
+    const auto& objects = Page(3).GetObjects();
+    std::size_t lastPlate = 0;
+    std::size_t firstDevice = objects.size();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->GetDataID() != DATAID_SYMBOL_INSTANCE)
+            continue;
+        if (objects[i]->GetIndex() == 2)
+            lastPlate = i;
+        else if (objects[i]->GetIndex() == 3)
+            firstDevice = std::min(firstDevice, i);
+    }
+    EXPECT_LT(lastPlate, firstDevice);
+    EXPECT_TRUE(Shows(Page(3), cabinet.GetChild(2)->GetID()));
 }
 
 TEST_F(CabinetDrawingsTest, CablingLinksJoinEachFeederToWhatItFeedsOnTheCablingPageOnly)
@@ -353,6 +394,32 @@ TEST_F(CabinetDrawingsTest, ATransparentDoorShowsNoDoorDevicesOnTheDoorsPage)
     EXPECT_TRUE(Shows(Page(3), lamp));
 }
 
+// A glass door is drawn as lines over what stands behind it: nothing of it is filled, and the
+// plates and their devices show through it on the doors page.
+TEST_F(CabinetDrawingsTest, ATransparentDoorIsDrawnSeeThroughWithThePlatesBehindIt)
+{
+    AddPart("DOOR-GLASS", {{"DeviceType", "Door"}, {"Transparent", "-1"}, {"Width", "600"}, {"Height", "1000"}});
+    CVoNode& glass = Add(Cabinet(), Assembly("MR-QM", {"DOOR-GLASS"}));
+    CVoNode& plate = AddPlate(glass, DinPlate());
+    const int breaker = Mount(plate, Circuit(), Assembly("CV-M1PNC16")).GetID();
+    CVoNode& solid = Add(Cabinet(), MediumCabinet());
+    CVoNode& solidPlate = AddPlate(solid, DinPlate());
+    const int hidden = Mount(solidPlate, Circuit(), Assembly("CV-M1PNC16")).GetID();
+
+    panel.RebuildCabinetDrawings();
+    const auto filled = [&](const CVoNode& cabinet) {
+        int count = 0;
+        for (const auto& data : Page(4).FindSymbolInstance(cabinet.GetID())->GetData())
+            count += data->IsFilled() ? 1 : 0;
+        return count;
+    };
+    // The glass cabinet keeps only its own filled body; the solid door adds its filled panel.
+    EXPECT_LT(filled(glass), filled(solid));
+    EXPECT_TRUE(Shows(Page(4), plate.GetID()));
+    EXPECT_TRUE(Shows(Page(4), breaker));
+    EXPECT_FALSE(Shows(Page(4), hidden));
+}
+
 TEST_F(CabinetDrawingsTest, LooseDevicesAndPlatesStandAboveTheCabinets)
 {
     BuildResidentialPanel();
@@ -371,9 +438,11 @@ TEST_F(CabinetDrawingsTest, NothingOfTheDrawingLiesLeftOfOrBelowThePageOrigin)
 {
     BuildResidentialPanel();
     panel.RebuildCabinetDrawings();
-    const CRect extents = Page(5).GetExtents();
-    EXPECT_GE(std::min(extents.left, extents.right), 0);
-    EXPECT_GE(std::min(extents.top, extents.bottom), 0);
+    for (int i = 0; i < 6; ++i) {
+        const CRect extents = Page(i).GetContentExtents();
+        EXPECT_GE(std::min(extents.left, extents.right), 0) << i;
+        EXPECT_GE(std::min(extents.top, extents.bottom), 0) << i;
+    }
 }
 
 TEST_F(CabinetDrawingsTest, APartWithoutRecordIsLeftOutAndToldOncePerRebuild)
