@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "drawing/DataCollection.h"
+#include "drawing/DataPolygon.h"
+#include "drawing/Paper.h"
 #include "platform/CairoDC.h"
 
 namespace {
@@ -124,6 +129,89 @@ void BM_Draw10000PrimitivesZoomedIn(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<long>(scene.size()));
 }
 BENCHMARK(BM_Draw10000PrimitivesZoomedIn)->Unit(benchmark::kMillisecond);
+
+constexpr int kMm = UnitsPerMm;
+constexpr int kSymbols = 5000;
+constexpr int kSymbolColumns = 100;
+constexpr int kSymbolPenWidth = 300;
+
+// An installation page of 20 x 10 m with 5,000 symbols on a grid of 200 mm, each a white
+// rectangle of 100 x 60 mm with a black pen of 0.3 mm, the whole page in a full-HD view.
+CVoPaper& RectanglePage()
+{
+    static const std::unique_ptr<CVoPaper> page = [] {
+        auto sheet = std::make_unique<CVoPaper>();
+        sheet->SetPageSize(20000 * kMm, 10000 * kMm);
+        sheet->SetGridOn(false);
+        for (int i = 0; i < kSymbols; ++i) {
+            const int x = (i % kSymbolColumns) * 200 * kMm + 100 * kMm;
+            const int y = (i / kSymbolColumns) * 200 * kMm + 100 * kMm;
+            auto symbol = std::make_unique<CVoDataCollection>();
+            symbol->SetDataID(DATAID_SYMBOL_INSTANCE);
+            symbol->SetComponentID(i);
+            symbol->SetReferencePoint(CPoint(x, y));
+            symbol->AddData(CVoDataPolygon::CreateRectangle(x - 50 * kMm, y + 30 * kMm, x + 50 * kMm, y - 30 * kMm,
+                                                            true, RGB(0, 0, 0), RGB(255, 255, 255), kSymbolPenWidth));
+            sheet->AddObject(std::move(symbol));
+        }
+        return sheet;
+    }();
+    return *page;
+}
+
+const CRect kFullHd(0, 0, 1920, 1080);
+
+void BM_RedrawRectanglePage5000(benchmark::State& state)
+{
+    CVoPaper& sheet = RectanglePage();
+    auto dc = CCairoDC::CreateImage(kFullHd.Width(), kFullHd.Height(), 96, RGB(150, 150, 150));
+    for (auto _ : state) {
+        sheet.DrawPage(*dc, kFullHd, false, false);
+        cairo_surface_flush(cairo_get_target(dc->GetCairo()));
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_RedrawRectanglePage5000)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same sheet and rectangles drawn with plain cairo calls on the page's mapping,
+// with the pens' round joins and caps: the white sheet, then each rectangle filled white and
+// stroked black.
+void BM_RectanglePage5000PlainCairo(benchmark::State& state)
+{
+    CVoPaper& sheet = RectanglePage();
+    auto dc = CCairoDC::CreateImage(kFullHd.Width(), kFullHd.Height(), 96, RGB(150, 150, 150));
+    sheet.DrawPage(*dc, kFullHd, false, false);
+    const CGdiMapping mapping = dc->GetMapping();
+    cairo_t* cr = dc->GetCairo();
+    const CSize page = sheet.GetPageSize();
+    const double penWidth = std::max(1.0, kSymbolPenWidth * std::fabs(mapping.ScaleX()));
+    std::vector<CRect> rectangles;
+    for (const auto& object : sheet.GetObjects())
+        rectangles.push_back(object->GetBoundingRect());
+    for (auto _ : state) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        double l, t, r, b;
+        mapping.ToDeviceBox(CPoint(0, 0), CPoint(page.cx, page.cy), l, t, r, b);
+        cairo_rectangle(cr, l, t, r - l, b - t);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, penWidth);
+        for (const CRect& box : rectangles) {
+            mapping.ToDeviceBox(box.TopLeft(), box.BottomRight(), l, t, r, b);
+            cairo_rectangle(cr, l, t, r - l, b - t);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(cairo_get_target(cr));
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(BM_RectanglePage5000PlainCairo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <spawn.h>
@@ -37,23 +39,28 @@ fs::path BenchHome()
 }
 
 const std::string kUserHomeVariable = "PLANTORA_USER_HOME";
+const std::string kGlVariable = "GDK_GL";
 
-// The real program started as a user starts it, on the bundled data beside it, asked to close
-// once its main window is shown: the time from the start of the process to the line that says
-// the window is up, or nothing when it did not come up (no display) or did not end cleanly.
-std::optional<double> StartUntilMainWindowShown()
+// A program started as a user starts it, asked to close once its window is shown: the time from
+// the start of the process to the line that says the window is up, or nothing when it did not
+// come up (no display) or did not end cleanly. The real program runs on the bundled data beside
+// it. Without GL the toolkit is told not to probe OpenGL, as the program tells it itself.
+std::optional<double> StartUntilShown(const std::string& path, bool bWithoutGl = false)
 {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::strncmp(*variable, (kUserHomeVariable + "=").c_str(), kUserHomeVariable.size() + 1) != 0)
-            variables.emplace_back(*variable);
+        const std::string_view entry(*variable);
+        if (!entry.starts_with(kUserHomeVariable + "=") && !(bWithoutGl && entry.starts_with(kGlVariable + "=")))
+            variables.emplace_back(entry);
     }
     variables.push_back(kUserHomeVariable + "=" + BenchHome().string());
+    if (bWithoutGl)
+        variables.push_back(kGlVariable + "=disable");
     std::vector<char*> environment;
     for (std::string& variable : variables)
         environment.push_back(variable.data());
     environment.push_back(nullptr);
-    std::string program = PLANTORA_PROGRAM;
+    std::string program = path;
     std::string argument(kExitWhenShownArgument);
     char* arguments[] = {program.data(), argument.data(), nullptr};
 
@@ -92,6 +99,13 @@ std::optional<double> StartUntilMainWindowShown()
     return std::chrono::duration<double>(end - start).count();
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
 // The baseline: the libraries and the catalog loaded alone, from the same folders, and freed again.
 void BM_LoadSharedDataAlone(benchmark::State& state)
 {
@@ -118,22 +132,56 @@ void BM_LoadSharedDataAlone(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSharedDataAlone)->Unit(benchmark::kMillisecond);
 
-// From the start of the process to its main window shown, with the splash up for no time. Needs
-// a display: make bench runs under xvfb-run.
-void BM_StartUntilMainWindowShown(benchmark::State& state)
+// The baseline of a start: a wxWidgets program that shows one frame and nothing else.
+void BM_MinimalFrameShown(benchmark::State& state)
 {
-    // A first start brings the program and its data into the file cache, as the baseline's loads do.
-    if (!StartUntilMainWindowShown()) {
-        state.SkipWithError("the program did not show its main window (no display?)");
+    if (!StartUntilShown(PLANTORA_MINIMAL_FRAME)) {
+        state.SkipWithError("the minimal program did not show its frame (no display?)");
         return;
     }
     for (auto _ : state) {
-        const std::optional<double> seconds = StartUntilMainWindowShown();
+        const std::optional<double> seconds = StartUntilShown(PLANTORA_MINIMAL_FRAME);
         if (!seconds) {
-            state.SkipWithError("the program did not show its main window");
+            state.SkipWithError("the minimal program did not show its frame");
             break;
         }
         state.SetIterationTime(*seconds);
+    }
+    fs::remove_all(BenchHome());
+}
+BENCHMARK(BM_MinimalFrameShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// From the start of the process to its main window shown, with the splash up for no time. Needs
+// a display: make bench runs under xvfb-run. Each start of the program is followed by one of the
+// minimal program as the toolkit starts it by default and one with its OpenGL probe switched off,
+// so that the ratios compare starts made under the same load of the machine.
+void BM_StartUntilMainWindowShown(benchmark::State& state)
+{
+    // A first start brings the programs and the data into the file cache.
+    if (!StartUntilShown(PLANTORA_PROGRAM) || !StartUntilShown(PLANTORA_MINIMAL_FRAME, true)) {
+        state.SkipWithError("the program did not show its main window (no display?)");
+        return;
+    }
+    std::vector<double> program, minimal, minimalWithoutGl;
+    for (auto _ : state) {
+        const std::optional<double> seconds = StartUntilShown(PLANTORA_PROGRAM);
+        const std::optional<double> baseline = StartUntilShown(PLANTORA_MINIMAL_FRAME);
+        const std::optional<double> baselineWithoutGl = StartUntilShown(PLANTORA_MINIMAL_FRAME, true);
+        if (!seconds || !baseline || !baselineWithoutGl) {
+            state.SkipWithError("the program or the minimal program did not show its window");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+        program.push_back(*seconds);
+        minimal.push_back(*baseline);
+        minimalWithoutGl.push_back(*baselineWithoutGl);
+    }
+    if (!program.empty()) {
+        state.counters["median_ms"] = Median(program) * 1000.0;
+        state.counters["minimal_ms"] = Median(minimal) * 1000.0;
+        state.counters["minimal_nogl_ms"] = Median(minimalWithoutGl) * 1000.0;
+        state.counters["ratio"] = Median(program) / Median(minimal);
+        state.counters["ratio_nogl"] = Median(program) / Median(minimalWithoutGl);
     }
     fs::remove_all(BenchHome());
 }

@@ -1,5 +1,7 @@
 #include "drawing/DataPolygon.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "drawing/Formatting.h"
@@ -63,29 +65,43 @@ void CVoDataPolygon::Rotate(int cx, int cy, float angle)
         p = RotatePoint(CPoint(cx, cy), p, angle);
 }
 
-std::vector<CPoint> CVoDataPolygon::ClosedVertices() const
+namespace {
+
+// Calls draw with the vertices and the first one again, as the outline closes: a short list on
+// the stack, since a page draws thousands of them at each paint.
+template <class Draw>
+void WithClosedVertices(const std::vector<CPoint>& vertices, Draw draw)
 {
-    std::vector<CPoint> points = m_arrVertices;
-    if (!points.empty())
-        points.push_back(points.front());
-    return points;
+    constexpr std::size_t kShort = 16;
+    if (vertices.size() >= kShort) {
+        std::vector<CPoint> points = vertices;
+        points.push_back(vertices.front());
+        draw(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    std::array<CPoint, kShort> points;
+    std::copy(vertices.begin(), vertices.end(), points.begin());
+    points[vertices.size()] = vertices.front();
+    draw(points.data(), static_cast<int>(vertices.size() + 1));
 }
+
+}  // namespace
 
 void CVoDataPolygon::Draw(CDeviceContext& dc)
 {
     const CPen oldPen = dc.SelectPen(MakePen());
     if (!m_arrVertices.empty()) {
-        const std::vector<CPoint> points = ClosedVertices();
-        const int count = static_cast<int>(points.size());
-        if (IsFilled() && HasPlainWhiteBrush()) {
-            dc.Polygon(points.data(), count);
-        } else if (IsFilled()) {
-            const CBrush oldBrush = dc.SelectBrush(MakeBrush());
-            dc.Polygon(points.data(), count);
-            dc.SelectBrush(oldBrush);
-        } else {
-            dc.Polyline(points.data(), count);
-        }
+        WithClosedVertices(m_arrVertices, [&](const CPoint* points, int count) {
+            if (IsFilled() && HasPlainWhiteBrush()) {
+                dc.Polygon(points, count);
+            } else if (IsFilled()) {
+                const CBrush oldBrush = dc.SelectBrush(MakeBrush());
+                dc.Polygon(points, count);
+                dc.SelectBrush(oldBrush);
+            } else {
+                dc.Polyline(points, count);
+            }
+        });
     }
     dc.SelectPen(oldPen);
 }
@@ -94,12 +110,12 @@ void CVoDataPolygon::DrawOutline(CDeviceContext& dc)
 {
     if (m_arrVertices.empty())
         return;
-    const std::vector<CPoint> points = ClosedVertices();
-    const int count = static_cast<int>(points.size());
-    if (IsFilled())
-        dc.Polygon(points.data(), count);
-    else
-        dc.Polyline(points.data(), count);
+    WithClosedVertices(m_arrVertices, [&](const CPoint* points, int count) {
+        if (IsFilled())
+            dc.Polygon(points, count);
+        else
+            dc.Polyline(points, count);
+    });
 }
 
 CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_arrVertices); }

@@ -45,8 +45,5 @@ protected:
     CVoDataPolygon& operator=(const CVoDataPolygon&) = default;
 
 private:
-    // The vertices with the first one repeated at the end; empty without vertices.
-    std::vector<CPoint> ClosedVertices() const;
-
     std::vector<CPoint> m_arrVertices;
 };

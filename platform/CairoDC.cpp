@@ -51,6 +51,11 @@ struct Box {
     }
 };
 
+bool Contains(const Box& outer, const Box& inner) noexcept
+{
+    return inner.l >= outer.l && inner.r <= outer.r && inner.t >= outer.t && inner.b <= outer.b;
+}
+
 Box BoundsOf(const DevPoint* p, std::size_t n) noexcept
 {
     Box box{p[0].x, p[0].y, p[0].x, p[0].y};
@@ -145,9 +150,9 @@ std::vector<SubPath> ClipChain(const std::vector<DevPoint>& pts, const Box& box,
 
 // Sutherland-Hodgman against the box. Parts outside fold onto the box edges, which keeps the
 // fill (even-odd and winding alike) of everything inside the box.
-std::vector<DevPoint> ClipPolygon(const std::vector<DevPoint>& input, const Box& box)
+std::vector<DevPoint> ClipPolygon(const DevPoint* input, std::size_t count, const Box& box)
 {
-    std::vector<DevPoint> pts = input;
+    std::vector<DevPoint> pts(input, input + count);
     std::vector<DevPoint> out;
     for (int edge = 0; edge < 4 && !pts.empty(); ++edge) {
         auto inside = [&](const DevPoint& p) {
@@ -567,6 +572,8 @@ bool CCairoDC::EndPage()
 
 void CCairoDC::OnClipChanged()
 {
+    // The restore takes back the line state set since the save, too.
+    m_appliedPen.reset();
     cairo_restore(m_cr);
     cairo_save(m_cr);
     if (State().clipped) {
@@ -616,11 +623,16 @@ bool CCairoDC::SetupPen()
     if (pen.style == PS_NULL)
         return false;
     const double width = PenDeviceWidth();
-    cairo_set_line_width(m_cr, width);
-    cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
     SetSourceColor(pen.color);
     // Styled pens are dashed only one device pixel wide; wider ones draw solid.
     const bool styled = pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT && width <= 1.0;
+    // Most objects of a page draw with the line state of the one before; cairo keeps it.
+    const AppliedPen applied{width, styled ? pen.style : PS_SOLID};
+    if (m_appliedPen == applied)
+        return true;
+    m_appliedPen = applied;
+    cairo_set_line_width(m_cr, width);
+    cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
     if (!styled) {
         cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_dash(m_cr, nullptr, 0, 0.0);
@@ -740,7 +752,15 @@ void FillWithBrush(cairo_t* cr, const CBrush& brush, cairo_pattern_t* hatch, boo
 
 }  // namespace
 
-void CCairoDC::FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, const CBrush& brush)
+void CCairoDC::AppendPolygon(const DevPoint* points, std::size_t count)
+{
+    cairo_move_to(m_cr, points[0].x, points[0].y);
+    for (std::size_t i = 1; i < count; ++i)
+        cairo_line_to(m_cr, points[i].x, points[i].y);
+    cairo_close_path(m_cr);
+}
+
+void CCairoDC::FillPolygons(const DevPoint* points, const int* counts, int polygons, const CBrush& brush)
 {
     if (brush.style == BS_NULL)
         return;
@@ -748,20 +768,23 @@ void CCairoDC::FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, 
     SafeRect(kExtraMargin, box.l, box.t, box.r, box.b);
     cairo_new_path(m_cr);
     bool any = false;
-    for (const auto& polygon : polygons) {
-        if (polygon.size() < 2)
+    const DevPoint* polygon = points;
+    for (int k = 0; k < polygons; polygon += counts[k], ++k) {
+        const auto count = static_cast<std::size_t>(counts[k]);
+        if (count < 2)
             continue;
-        const Box bounds = BoundsOf(polygon.data(), polygon.size());
+        const Box bounds = BoundsOf(polygon, count);
         if (!bounds.Intersects(box.l, box.t, box.r, box.b))
             continue;
-        const bool inside = bounds.l >= box.l && bounds.r <= box.r && bounds.t >= box.t && bounds.b <= box.b;
-        const std::vector<DevPoint> clipped = inside ? polygon : ClipPolygon(polygon, box);
+        if (Contains(box, bounds)) {
+            AppendPolygon(polygon, count);
+            any = true;
+            continue;
+        }
+        const std::vector<DevPoint> clipped = ClipPolygon(polygon, count, box);
         if (clipped.size() < 2)
             continue;
-        cairo_move_to(m_cr, clipped[0].x, clipped[0].y);
-        for (std::size_t i = 1; i < clipped.size(); ++i)
-            cairo_line_to(m_cr, clipped[i].x, clipped[i].y);
-        cairo_close_path(m_cr);
+        AppendPolygon(clipped.data(), clipped.size());
         any = true;
     }
     if (!any) {
@@ -772,29 +795,56 @@ void CCairoDC::FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, 
     FillWithBrush(m_cr, brush, brush.style == BS_HATCHED ? HatchPattern(brush) : nullptr, false);
 }
 
-void CCairoDC::StrokePath(const std::vector<DevPoint>& points, bool closed)
+void CCairoDC::FillAndStroke(const DevPoint* points, std::size_t count)
 {
-    if (points.size() < 2 || !SetupPen())
+    const CBrush& brush = GetBrush();
+    if (count >= 2 && brush.style != BS_NULL) {
+        Box box;
+        SafeRect(kExtraMargin, box.l, box.t, box.r, box.b);
+        // Wholly inside the fill's area, the shape is inside the wider one of the outline too,
+        // whose path is then the fill's own: kept for the stroke, not built a second time.
+        if (Contains(box, BoundsOf(points, count))) {
+            cairo_new_path(m_cr);
+            AppendPolygon(points, count);
+            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            FillWithBrush(m_cr, brush, brush.style == BS_HATCHED ? HatchPattern(brush) : nullptr, true);
+            if (SetupPen())
+                cairo_stroke(m_cr);
+            else
+                cairo_new_path(m_cr);
+            return;
+        }
+    }
+    const int polygonCount = static_cast<int>(count);
+    FillPolygons(points, &polygonCount, 1, brush);
+    StrokePath(points, count, true);
+}
+
+void CCairoDC::StrokePath(const DevPoint* points, std::size_t count, bool closed)
+{
+    if (count < 2 || !SetupPen())
         return;
     Box box;
     SafeRect(StrokeMargin(), box.l, box.t, box.r, box.b);
-    std::vector<DevPoint> chain = points;
-    if (closed)
-        chain.push_back(points.front());
-    const Box bounds = BoundsOf(chain.data(), chain.size());
+    // The closing point is the first one again, so the bounds are those of the points.
+    const Box bounds = BoundsOf(points, count);
     if (!bounds.Intersects(box.l, box.t, box.r, box.b))
         return;
-    const bool inside = bounds.l >= box.l && bounds.r <= box.r && bounds.t >= box.t && bounds.b <= box.b;
     cairo_new_path(m_cr);
-    if (inside) {
-        cairo_move_to(m_cr, chain[0].x, chain[0].y);
-        for (std::size_t i = 1; i < chain.size() - (closed ? 1 : 0); ++i)
-            cairo_line_to(m_cr, chain[i].x, chain[i].y);
-        if (closed)
-            cairo_close_path(m_cr);
+    if (Contains(box, bounds)) {
+        if (closed) {
+            AppendPolygon(points, count);
+        } else {
+            cairo_move_to(m_cr, points[0].x, points[0].y);
+            for (std::size_t i = 1; i < count; ++i)
+                cairo_line_to(m_cr, points[i].x, points[i].y);
+        }
         cairo_stroke(m_cr);
         return;
     }
+    std::vector<DevPoint> chain(points, points + count);
+    if (closed)
+        chain.push_back(points[0]);
     bool untouched = false;
     const std::vector<SubPath> runs = ClipChain(chain, box, untouched);
     double dashes[6];
@@ -815,16 +865,23 @@ void CCairoDC::StrokePath(const std::vector<DevPoint>& points, bool closed)
     }
     if (dashCount == 0)
         cairo_stroke(m_cr);
+    else
+        m_appliedPen.reset();
+}
+
+const CCairoDC::DevPoint* CCairoDC::ToDevicePoints(const CPoint* points, int count)
+{
+    m_devicePoints.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_devicePoints[static_cast<std::size_t>(i)] = ToDevice(points[i]);
+    return m_devicePoints.data();
 }
 
 bool CCairoDC::Polyline(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2)
         return false;
-    std::vector<DevPoint> dev(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        dev[static_cast<std::size_t>(i)] = ToDevice(points[i]);
-    StrokePath(dev, false);
+    StrokePath(ToDevicePoints(points, count), static_cast<std::size_t>(count), false);
     return true;
 }
 
@@ -839,21 +896,21 @@ bool CCairoDC::PolyPolygon(const CPoint* points, const int* counts, int polygons
 {
     if (points == nullptr || counts == nullptr || polygons <= 0)
         return false;
-    std::vector<std::vector<DevPoint>> dev;
-    dev.reserve(static_cast<std::size_t>(polygons));
-    const CPoint* p = points;
+    int total = 0;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2)
             return false;
-        std::vector<DevPoint> poly(static_cast<std::size_t>(counts[i]));
-        for (int k = 0; k < counts[i]; ++k)
-            poly[static_cast<std::size_t>(k)] = ToDevice(p[k]);
-        p += counts[i];
-        dev.push_back(std::move(poly));
+        total += counts[i];
     }
-    FillPolygons(dev, GetBrush());
-    for (const auto& poly : dev)
-        StrokePath(poly, true);
+    const DevPoint* dev = ToDevicePoints(points, total);
+    if (polygons == 1) {
+        FillAndStroke(dev, static_cast<std::size_t>(total));
+        return true;
+    }
+    // Every outline strokes on its own, as where they overlap each covers the other.
+    FillPolygons(dev, counts, polygons, GetBrush());
+    for (int i = 0; i < polygons; dev += counts[i], ++i)
+        StrokePath(dev, static_cast<std::size_t>(counts[i]), true);
     return true;
 }
 
@@ -869,9 +926,8 @@ bool CCairoDC::Rectangle(int left, int top, int right, int bottom)
         b.x -= inset;
         b.y -= inset;
     }
-    const std::vector<DevPoint> corners = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
-    FillPolygons({corners}, GetBrush());
-    StrokePath(corners, true);
+    const DevPoint corners[] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    FillAndStroke(corners, 4);
     return true;
 }
 
@@ -964,9 +1020,11 @@ bool CCairoDC::DrawArcShape(ArcKind kind, int left, int top, int right, int bott
     if (kind == ArcKind::Pie)
         outline.push_back({e.cx, e.cy});
     FlattenArc(e, start, sweep, safe, outline);
-    if (filled)
-        FillPolygons({outline}, GetBrush());
-    StrokePath(outline, closed);
+    if (filled) {
+        const int count = static_cast<int>(outline.size());
+        FillPolygons(outline.data(), &count, 1, GetBrush());
+    }
+    StrokePath(outline.data(), outline.size(), closed);
     return true;
 }
 
@@ -995,7 +1053,7 @@ bool CCairoDC::PolyBezier(const CPoint* points, int count)
     std::vector<DevPoint> flat{dev[0]};
     for (std::size_t i = 0; i + 3 < dev.size(); i += 3)
         FlattenBezierPiece(&dev[i], safe, 0, flat);
-    StrokePath(flat, false);
+    StrokePath(flat.data(), flat.size(), false);
     return true;
 }
 
@@ -1004,8 +1062,9 @@ bool CCairoDC::FillRect(const CRect& rect, const CBrush& brush)
     DevPoint a;
     DevPoint b;
     ToDeviceBox(rect.TopLeft(), rect.BottomRight(), a, b);
-    const std::vector<DevPoint> corners = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
-    FillPolygons({corners}, brush);
+    const DevPoint corners[] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    const int count = 4;
+    FillPolygons(corners, &count, 1, brush);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <cairo.h>
 
@@ -105,8 +107,14 @@ private:
     double StrokeMargin() const noexcept;
     bool SetupPen();
     void SetSourceColor(COLORREF color);
-    void FillPolygons(const std::vector<std::vector<DevPoint>>& polygons, const CBrush& brush);
-    void StrokePath(const std::vector<DevPoint>& points, bool closed);
+    // The points in device units, in a buffer of the context's that the next call reuses.
+    const DevPoint* ToDevicePoints(const CPoint* points, int count);
+    void AppendPolygon(const DevPoint* points, std::size_t count);
+    // The polygons, one after the other, counts[i] points each.
+    void FillPolygons(const DevPoint* points, const int* counts, int polygons, const CBrush& brush);
+    // One closed shape filled with the selected brush and outlined with the selected pen.
+    void FillAndStroke(const DevPoint* points, std::size_t count);
+    void StrokePath(const DevPoint* points, std::size_t count, bool closed);
     bool DrawArcShape(ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
     void SafeRect(double margin, double& l, double& t, double& r, double& b) const noexcept;
     // False when the rectangle is empty or off the visible area, so nothing is drawn.
@@ -126,4 +134,12 @@ private:
         CairoPatternPtr pattern;
     };
     std::vector<HatchEntry> m_hatches;
+    std::vector<DevPoint> m_devicePoints;
+    // The line width and dash style set on cairo last, or nothing when cairo's may differ.
+    struct AppliedPen {
+        double width;
+        int style;
+        bool operator==(const AppliedPen&) const = default;
+    };
+    std::optional<AppliedPen> m_appliedPen;
 };

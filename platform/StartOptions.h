@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <string_view>
 
 // How a run of the program can be started, known to the program and to whoever starts it to
@@ -15,3 +16,16 @@ inline constexpr std::chrono::milliseconds kSplashMinimum{4000};
 // to its standard output and closes as after Exit, so that a start-up can be timed from outside.
 inline constexpr std::string_view kExitWhenShownArgument = "--exit-when-shown";
 inline constexpr std::string_view kShownLine = "shown";
+
+// Has the window, once the main loop runs it (the window being up by then), write kShownLine and
+// close; a toolkit window drops the call when something closes it first. Window is a toolkit
+// frame, which the platform does not know.
+template <class Window>
+void CloseOnceShown(Window& window)
+{
+    window.CallAfter([&window] {
+        std::printf("%.*s\n", static_cast<int>(kShownLine.size()), kShownLine.data());
+        std::fflush(stdout);
+        window.Close(true);
+    });
+}

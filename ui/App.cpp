@@ -1,6 +1,6 @@
 #include "ui/App.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <wx/clipbrd.h>
@@ -49,6 +49,23 @@ void CVoApp::RegisterContextMenus()
     };
 }
 
+bool CVoApp::Initialize(int& argc, wxChar** argv)
+{
+    // Opening the display, GTK probes OpenGL and loads the GL driver (on a machine without a
+    // graphics card, a software renderer with a whole compiler in it): about half the CPU of a
+    // start, for a program that draws with cairo alone. GTK has no call to switch that off; it
+    // reads GDK_GL once, here, so the variable is set for this call only and taken away again, so
+    // that programs started from this one see the user's environment. A value the user set wins.
+    static constexpr const char* kGlVariable = "GDK_GL";
+    const bool bUserChoice = std::getenv(kGlVariable) != nullptr;
+    if (!bUserChoice)
+        setenv(kGlVariable, "disable", 1);
+    const bool bInitialized = wxApp::Initialize(argc, argv);
+    if (!bUserChoice)
+        unsetenv(kGlVariable);
+    return bInitialized;
+}
+
 bool CVoApp::OnInit()
 {
     m_bRunning = true;
@@ -82,7 +99,7 @@ bool CVoApp::OnInit()
     Trace("splash");
     if (m_pSplash)
         m_pSplash->Destroy();
-    auto* splash = new CVoSplashWnd(CVoSplashWnd::MakeBitmap());
+    auto* splash = new CVoSplashWnd();
     m_pSplash = splash;
     splash->Show();
     splash->Update();
@@ -133,15 +150,8 @@ bool CVoApp::OnInit()
             weakSplash->Destroy();
         event.Skip();
     });
-    // Run by the main loop once it starts, the window being up by then; dropped with the frame
-    // when something closes it first.
-    if (bExitWhenShown) {
-        frame->CallAfter([frame] {
-            std::printf("%.*s\n", static_cast<int>(kShownLine.size()), kShownLine.data());
-            std::fflush(stdout);
-            frame->Close(true);
-        });
-    }
+    if (bExitWhenShown)
+        CloseOnceShown(*frame);
     return true;
 }
 

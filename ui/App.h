@@ -17,6 +17,8 @@ public:
     CVoApp();
     ~CVoApp() override;
 
+    // Opens the display without the toolkit's OpenGL probe (see the definition).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
 

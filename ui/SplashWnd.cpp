@@ -2,17 +2,16 @@
 
 #include <memory>
 
-#include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
+#include <wx/dcclient.h>
 #include <wx/graphics.h>
 
 #include "platform/Version.h"
+#include "resources/StringTable.h"
 #include "ui/Texts.h"
 
-CVoSplashWnd::CVoSplashWnd(const wxBitmap& bitmap)
-    : wxFrame(nullptr, wxID_ANY, "Plantora", wxDefaultPosition, bitmap.IsOk() ? bitmap.GetSize() : wxSize(0, 0),
+CVoSplashWnd::CVoSplashWnd()
+    : wxFrame(nullptr, wxID_ANY, "Plantora", wxDefaultPosition, wxSize(kWidth, kHeight),
               wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW | wxSTAY_ON_TOP | wxBORDER_NONE),
-      m_bitmap(bitmap),
       m_timer(this),
       m_shown(std::chrono::steady_clock::now())
 {
@@ -40,11 +39,14 @@ void CVoSplashWnd::CloseAfter(std::chrono::milliseconds minimum)
 
 void CVoSplashWnd::OnTimer(wxTimerEvent&) { Destroy(); }
 
+// Drawn straight onto the window, which the toolkit buffers: a picture made first in a bitmap of
+// its own would cost its making, and its conversion at every paint, on the way to the main window.
 void CVoSplashWnd::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    if (m_bitmap.IsOk())
-        dc.DrawBitmap(m_bitmap, 0, 0);
+    wxPaintDC dc(this);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (gc)
+        DrawPicture(*gc);
 }
 
 void CVoSplashWnd::OnLeftDown(wxMouseEvent& event)
@@ -76,47 +78,42 @@ void CVoSplashWnd::OnClose(wxCloseEvent& event)
     Destroy();
 }
 
-wxBitmap CVoSplashWnd::MakeBitmap()
+void CVoSplashWnd::DrawPicture(wxGraphicsContext& gc)
 {
-    constexpr int width = 520;
-    constexpr int height = 300;
-    wxBitmap bitmap(width, height, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(wxBrush(wxColour(250, 250, 247)));
-    memory.Clear();
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(memory));
+    constexpr int width = kWidth;
+    constexpr int height = kHeight;
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(wxColour(250, 250, 247)));
+    gc.DrawRectangle(0, 0, width, height);
     // A band in the program's colour with a floor plan drawn over it: walls, a room, a cable
     // from the panel to the outlets.
-    gc->SetPen(*wxTRANSPARENT_PEN);
-    gc->SetBrush(wxBrush(wxColour(54, 92, 148)));
-    gc->DrawRectangle(0, 0, width, 96);
-    gc->SetPen(wxPen(wxColour(255, 255, 255, 110), 3));
-    gc->StrokeLine(300, 16, 500, 16);
-    gc->StrokeLine(500, 16, 500, 84);
-    gc->StrokeLine(500, 84, 300, 84);
-    gc->StrokeLine(300, 84, 300, 16);
-    gc->StrokeLine(400, 16, 400, 60);
-    gc->SetPen(wxPen(wxColour(255, 214, 90), 2));
-    gc->StrokeLine(320, 70, 360, 70);
-    gc->StrokeLine(360, 70, 360, 36);
-    gc->StrokeLine(360, 36, 470, 36);
-    gc->SetBrush(wxBrush(wxColour(255, 214, 90)));
-    gc->DrawRectangle(312, 62, 16, 16);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(wxColour(54, 92, 148)));
+    gc.DrawRectangle(0, 0, width, 96);
+    gc.SetPen(wxPen(wxColour(255, 255, 255, 110), 3));
+    gc.StrokeLine(300, 16, 500, 16);
+    gc.StrokeLine(500, 16, 500, 84);
+    gc.StrokeLine(500, 84, 300, 84);
+    gc.StrokeLine(300, 84, 300, 16);
+    gc.StrokeLine(400, 16, 400, 60);
+    gc.SetPen(wxPen(wxColour(255, 214, 90), 2));
+    gc.StrokeLine(320, 70, 360, 70);
+    gc.StrokeLine(360, 70, 360, 36);
+    gc.StrokeLine(360, 36, 470, 36);
+    gc.SetBrush(wxBrush(wxColour(255, 214, 90)));
+    gc.DrawRectangle(312, 62, 16, 16);
     for (int x : {380, 430, 470})
-        gc->DrawEllipse(x - 6, 30, 12, 12);
+        gc.DrawEllipse(x - 6, 30, 12, 12);
 
-    gc->SetFont(wxFont(wxFontInfo(30).Family(wxFONTFAMILY_SWISS).Bold()), *wxWHITE);
-    gc->DrawText("Plantora", 24, 26);
-    gc->SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS)), wxColour(40, 48, 60));
-    gc->DrawText(Utf8("Progettazione di impianti elettrici"), 24, 124);
-    gc->DrawText(Utf8("Disegni d'installazione, quadri, schemi elettrici"), 24, 148);
-    gc->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)), wxColour(110, 116, 126));
-    gc->DrawText(wxString::Format("Versione %s", PLANTORA_VERSION), 24, height - 56);
-    gc->DrawText(Utf8("Caricamento delle librerie e del catalogo..."), 24, height - 36);
-    gc->SetPen(wxPen(wxColour(180, 186, 196), 1));
-    gc->SetBrush(*wxTRANSPARENT_BRUSH);
-    gc->DrawRectangle(0, 0, width - 1, height - 1);
-    gc.reset();
-    memory.SelectObject(wxNullBitmap);
-    return bitmap;
+    gc.SetFont(wxFont(wxFontInfo(30).Family(wxFONTFAMILY_SWISS).Bold()), *wxWHITE);
+    gc.DrawText("Plantora", 24, 26);
+    gc.SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS)), wxColour(40, 48, 60));
+    gc.DrawText(GetResString(IDS_SPLASH_SUBTITLE), 24, 124);
+    gc.DrawText(GetResString(IDS_SPLASH_CONTENTS), 24, 148);
+    gc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)), wxColour(110, 116, 126));
+    gc.DrawText(wxString::Format(GetResString(IDS_SPLASH_VERSION), PLANTORA_VERSION), 24, height - 56);
+    gc.DrawText(GetResString(IDS_SPLASH_LOADING), 24, height - 36);
+    gc.SetPen(wxPen(wxColour(180, 186, 196), 1));
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    gc.DrawRectangle(0, 0, width - 1, height - 1);
 }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -10,20 +9,24 @@ class wxMouseEvent;
 class wxPaintEvent;
 class wxCloseEvent;
 class wxTimerEvent;
+class wxGraphicsContext;
 
 // The start-up picture: a frameless window centred on the screen, with no taskbar button, that
 // the user can drag away but not close. It lives on the main thread: it is painted before the
 // long loads begin and stays until the main window is up and its minimum time has passed.
 class CVoSplashWnd : public wxFrame {
 public:
-    explicit CVoSplashWnd(const wxBitmap& bitmap);
+    CVoSplashWnd();
 
     // Allows the close, and closes now or once the window has been up for the minimum.
     void CloseAfter(std::chrono::milliseconds minimum);
     bool IsCloseAllowed() const noexcept { return m_bCloseAllowed; }
 
-    // The picture of the program, drawn for the splash.
-    static wxBitmap MakeBitmap();
+    static constexpr int kWidth = 520;
+    static constexpr int kHeight = 300;
+
+    // The picture of the program, in a window-sized area from (0, 0).
+    static void DrawPicture(wxGraphicsContext& gc);
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -33,7 +36,6 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
 
-    wxBitmap m_bitmap;
     bool m_bCloseAllowed = false;
     wxPoint m_dragOffset;
     wxTimer m_timer;

@@ -48,6 +48,8 @@ std::set<std::string> With(std::set<std::string> allowed, const std::string& ext
     return allowed;
 }
 
+const std::string kMinimalFrameSource = "bench/MinimalFrame.cpp";
+
 std::vector<FolderRule> Rules()
 {
     std::vector<FolderRule> rules;
@@ -67,6 +69,10 @@ std::vector<FolderRule> Rules()
     // start as a program of its own.
     rules.push_back({"bench", With(With(UpTo("output"), "bench"), "support")});
     rules.push_back({"fuzz", With(With(UpTo("output"), "fuzz"), "support")});
+    // The named exception: the start-up benchmark's baseline is a wxWidgets program that shows
+    // one frame, so it cannot do without the toolkit's headers; of the program it shares only the
+    // start options by which both are timed.
+    rules.push_back({kMinimalFrameSource, {"platform"}, true});
     return rules;
 }
 
@@ -153,6 +159,10 @@ TEST(LayersTest, RulesTellUpwardIncludesFromAllowedOnes)
         {"ui", '<', "wx/frame.h", true},
         {"ui", '"', "app/Anything.h", false},
         {"bench", '<', "wx/wx.h", false},
+        {"bench/MinimalFrame.cpp", '<', "wx/frame.h", true},
+        {"bench/MinimalFrame.cpp", '"', "platform/StartOptions.h", true},
+        {"bench/MinimalFrame.cpp", '"', "ui/App.h", false},
+        {"bench/MinimalFrame.cpp", '"', "model/Project.h", false},
         {"bench", '"', "bench/BenchAssemblies.h", true},
         {"bench", '"', "support/ContactorSymbol.h", true},
         {"bench", '"', "ui/MainFrame.h", false},
@@ -173,12 +183,23 @@ TEST(LayersTest, EveryIncludeKeepsToItsLayer)
 {
     std::size_t nFiles = 0;
     std::vector<Violation> violations;
-    for (const FolderRule& rule : Rules()) {
+    const std::vector<FolderRule> rules = Rules();
+    std::set<fs::path> filesWithOwnRule;
+    for (const FolderRule& rule : rules)
+        if (fs::is_regular_file(kSource / rule.folder))
+            filesWithOwnRule.insert(kSource / rule.folder);
+    for (const FolderRule& rule : rules) {
         const fs::path folder = kSource / rule.folder;
+        if (fs::is_regular_file(folder)) {
+            ++nFiles;
+            for (Violation& v : CheckFile(rule, folder))
+                violations.push_back(std::move(v));
+            continue;
+        }
         if (!fs::is_directory(folder))
             continue;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-            if (!entry.is_regular_file() || !IsSource(entry.path()))
+            if (!entry.is_regular_file() || !IsSource(entry.path()) || filesWithOwnRule.contains(entry.path()))
                 continue;
             ++nFiles;
             for (Violation& v : CheckFile(rule, entry.path()))

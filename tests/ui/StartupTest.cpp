@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "ui/MainFrame.h"
 #include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
 #include "ui/StartedProgram.h"
 
@@ -170,6 +172,43 @@ TEST(Startup, AskedToExitWhenShownItSaysSoOnceTheWindowIsUpAndCloses)
     wxGetApp().OnExit();
 }
 
+// The variable of the process's environment as it was started, before anything in it changed it.
+std::optional<std::string> InitialEnvironmentValue(const std::string& name)
+{
+    std::ifstream in("/proc/self/environ", std::ios::binary);
+    std::string entry;
+    while (std::getline(in, entry, '\0'))
+        if (entry.starts_with(name + "="))
+            return entry.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+// The program draws with cairo alone: the toolkit must not load an OpenGL driver, neither when it
+// opens the display nor when the windows are shown and painted, and the switch that keeps it away
+// must not reach the programs this one starts.
+TEST(Startup, TheToolkitLoadsNoOpenGlDriverAndTheEnvironmentStaysTheUsers)
+{
+    {
+        StartedProgram program;
+        program.Frame().Refresh();
+        program.Frame().Update();
+        PumpEvents();
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        std::vector<std::string> loaded;
+        while (std::getline(maps, line)) {
+            for (const char* library : {"libGLX_mesa", "libEGL_mesa", "_dri.so", "libLLVM"})
+                if (line.find(library) != std::string::npos)
+                    loaded.push_back(line.substr(line.find('/')));
+        }
+        EXPECT_TRUE(loaded.empty()) << loaded.front();
+        program.Close();
+        wxGetApp().OnExit();
+    }
+    const char* now = std::getenv("GDK_GL");
+    EXPECT_EQ(now != nullptr ? std::optional<std::string>(now) : std::nullopt, InitialEnvironmentValue("GDK_GL"));
+}
+
 // The splash cannot be closed by the user and stays up for its minimum time.
 TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
 {
@@ -188,7 +227,7 @@ TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
     EXPECT_EQ(wxGetApp().GetSplash(), nullptr);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
 
-    CVoSplashWnd own(CVoSplashWnd::MakeBitmap());
+    CVoSplashWnd own;
     own.Show();
     PumpEvents();
     EXPECT_EQ(own.GetSize(), wxSize(520, 300));
@@ -196,9 +235,30 @@ TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
     EXPECT_TRUE(own.IsShown());
 }
 
+// The picture is on screen at the splash's first paint: the band with the name over the page.
+TEST(Splash, ShowsTheProgramsPicture)
+{
+    CVoSplashWnd* splash = new CVoSplashWnd();
+    splash->Show();
+    splash->Update();
+    PumpEvents();
+    const wxImage shot = Screenshot(*splash);
+    EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "splash.png").string()));
+    ASSERT_EQ(shot.GetSize(), wxSize(CVoSplashWnd::kWidth, CVoSplashWnd::kHeight));
+    EXPECT_GT(DistinctColours(shot), 8u) << "the screenshot is not blank";
+    const auto colour = [&shot](int x, int y) {
+        return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+    };
+    EXPECT_EQ(colour(8, 8), wxColour(54, 92, 148)) << "the band";
+    EXPECT_EQ(colour(260, 230), wxColour(250, 250, 247)) << "the page below it";
+    EXPECT_EQ(colour(0, 150), wxColour(180, 186, 196)) << "the border";
+    splash->CloseAfter(std::chrono::milliseconds(0));
+    PumpEvents();
+}
+
 TEST(Splash, FollowsTheMouseWhenDragged)
 {
-    CVoSplashWnd* splash = new CVoSplashWnd(CVoSplashWnd::MakeBitmap());
+    CVoSplashWnd* splash = new CVoSplashWnd();
     splash->Show();
     PumpEvents();
     const wxPoint start = splash->GetPosition();
