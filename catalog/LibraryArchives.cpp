@@ -19,6 +19,7 @@
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "resources/StringTable.h"
 
 namespace fs = std::filesystem;
 
@@ -185,9 +186,16 @@ void WriteLibraryArchives(const fs::path& sourceFolder, const fs::path& settings
     ReadSymbolFiles(sourceFolder);
     LoadPropertyGridRules(ResolvePath(sourceFolder, "Settings\\PropertyGridRules.xml"));
     LoadPropertyGridDefines(ResolvePath(sourceFolder, "Settings\\PropertyGridDefines.xml"));
-    SymbolRules.LoadXml(ResolvePath(sourceFolder, "Settings\\SymbolRules.xml"));
-
+    // Rules that are there and do not load would be written as no rules at all, losing every
+    // rule; the rebuild stops before it writes anything, so the archives of the last one stand.
+    const fs::path rulesPath = ResolvePath(sourceFolder, "Settings\\SymbolRules.xml");
+    const XmlLoadResult rules = SymbolRules.LoadXmlFile(rulesPath);
     std::error_code error;
+    if (!rules && fs::exists(rulesPath, error))
+        throw FileException(rulesPath, 0,
+                            Format(LoadResString(IDS_SYMBOL_RULES_REFUSED).c_str(), rulesPath.string().c_str(),
+                                   rules.Message().c_str()));
+
     fs::create_directories(settingsFolder, error);
     if (error)
         throw FileException(settingsFolder, error.value(),

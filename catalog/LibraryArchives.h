@@ -44,7 +44,8 @@ void BuildLibraryArchives();
 // Writes every archive built from the sources under sourceFolder into settingsFolder, which is
 // created when missing. The shared containers are left as built: the symbol files, the rules in
 // their last variant, the rules and defines of the XML files, the last generics in the catalog.
-// Throws FileException and ArchiveException when an archive cannot be written.
+// Throws FileException and ArchiveException when an archive cannot be written, and FileException
+// before anything is written when the symbol rules file is there but does not load.
 void WriteLibraryArchives(const std::filesystem::path& sourceFolder, const std::filesystem::path& settingsFolder);
 
 // Adds the texts of the root element's children, by node name, to PropertyGridRules. False when

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 #include "platform/Xml.h"
+#include "resources/StringTable.h"
 
 namespace fs = std::filesystem;
 
@@ -68,16 +69,18 @@ void LoadPartsCatalog(const fs::path& folder, const fs::path& userFolder)
     std::error_code error;
     const bool ownUserDatabase = fs::is_regular_file(userDatabase, error);
     bool userDatabaseRead = false;
+    CatalogLoadReport report;
     for (const fs::path& path : ListXmlFiles(folder)) {
         if (ownUserDatabase && EqualsNoCase(path.filename().string(), kUserDatabaseFile)) {
-            LoadCatalogWorkbook(userDatabase);
+            LoadCatalogWorkbook(userDatabase, report);
             userDatabaseRead = true;
             continue;
         }
-        LoadCatalogWorkbook(path);
+        LoadCatalogWorkbook(path, report);
     }
     if (ownUserDatabase && !userDatabaseRead)
-        LoadCatalogWorkbook(userDatabase);
+        LoadCatalogWorkbook(userDatabase, report);
+    ShowCatalogLoadReport(report);
 
     ApplyFrontPlateDefaults();
 
@@ -125,19 +128,78 @@ bool IsUserDatabasePath(const fs::path& path)
     return !ApplicationFolder.empty() && SamePath(path, ResolvePath(ApplicationFolder, "Databases\\User.xml"));
 }
 
+namespace {
+
+constexpr std::size_t kDuplicateExamples = 3;
+
+std::string JoinExamples(const CStringArray& examples, int count)
+{
+    std::string text;
+    for (const std::string& example : examples) {
+        if (!text.empty())
+            text += ", ";
+        text += example;
+    }
+    if (count > static_cast<int>(examples.size()))
+        text += ", ...";
+    return text;
+}
+
+}  // namespace
+
+std::string CatalogLoadReport::Text() const
+{
+    if (Empty())
+        return {};
+    std::string text = LoadResString(IDS_CATALOG_LOAD_REPORT);
+    for (const auto& [file, cause] : refusedFiles)
+        text += "\n" + Format(LoadResString(IDS_CATALOG_FILE_REFUSED).c_str(), file.string().c_str(), cause.c_str());
+    if (duplicateRows == 1)
+        text += "\n" + Format(LoadResString(IDS_CATALOG_DUPLICATE_PART).c_str(), duplicateExamples.front().c_str());
+    else if (duplicateRows > 1)
+        text += "\n" + Format(LoadResString(IDS_CATALOG_DUPLICATE_PARTS).c_str(), duplicateRows,
+                              JoinExamples(duplicateExamples, duplicateRows).c_str());
+    for (const LongColumns& columns : longColumns)
+        text += "\n" + Format(LoadResString(IDS_CATALOG_LONG_COLUMN_NAMES).c_str(), columns.file.string().c_str(),
+                              static_cast<int>(columns.columns.size()), static_cast<int>(kMaxCatalogColumnName),
+                              *columns.columns.begin());
+    return text;
+}
+
+void ShowCatalogLoadReport(const CatalogLoadReport& report)
+{
+    if (!report.Empty())
+        MessageBox(report.Text());
+}
+
 bool LoadCatalogWorkbook(const fs::path& path)
 {
+    CatalogLoadReport report;
+    const bool loaded = LoadCatalogWorkbook(path, report);
+    ShowCatalogLoadReport(report);
+    return loaded;
+}
+
+bool LoadCatalogWorkbook(const fs::path& path, CatalogLoadReport& report)
+{
     XmlDocument document;
-    const XmlNode root = LoadWorkbookRoot(path, document);
-    if (root.IsNull())
+    const XmlLoadResult loaded = document.LoadFile(path);
+    const XmlNode root = loaded ? document.GetDocumentElement() : XmlNode();
+    if (root.IsNull()) {
+        // A file that is not there was not meant to be read; one that is there and does not load
+        // would vanish from the catalog unnoticed.
+        std::error_code error;
+        if (fs::is_regular_file(path, error))
+            report.refusedFiles.emplace_back(path, loaded ? std::string("No document element") : loaded.Message());
         return false;
+    }
     WorkbookWalkState state;
-    ParseCatalogWorkbookNode(root, state.header, state.column, state.headerRow, IsUserDatabasePath(path));
+    ParseCatalogWorkbookNode(root, state.header, state.column, state.headerRow, IsUserDatabasePath(path), report, path);
     return true;
 }
 
 void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& column, bool& headerRow,
-                              bool userDatabase)
+                              bool userDatabase, CatalogLoadReport& report, const fs::path& file)
 {
     // The walk holds the record in hand; between walks only its part number is kept, so a
     // record removed in the meantime cannot be written into.
@@ -150,29 +212,40 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
             CatalogCurrentPartnumber.clear();
     }
 
-    WalkWorkbookNode(node, header, column, headerRow, [&](int index, std::string text) {
+    WalkWorkbookNode(node, header, column, headerRow, [&](int index, std::string_view text) {
         if (index < 0 || static_cast<std::size_t>(index) >= header.size())
             return;
         if (index == 0) {
             // A row whose first cell is empty continues the previous record.
             if (text.empty())
                 return;
-            auto found = PartsCatalogMap.find(text);
+            std::string partnumber(text);
+            auto found = PartsCatalogMap.find(partnumber);
             if (found != PartsCatalogMap.end()) {
-                MessageBox("Partnumber " + text + " already exist is overwritten - WARNING");
+                if (report.duplicateExamples.size() < kDuplicateExamples)
+                    report.duplicateExamples.push_back(partnumber);
+                ++report.duplicateRows;
                 PartsCatalogMap.erase(found);
             }
             auto fresh = std::make_unique<CVoEquipment>();
-            fresh->SetPartnumber(text);
+            fresh->SetPartnumber(partnumber);
             if (userDatabase)
                 fresh->SetProperty("UserDefinedPart", "On");
             record = fresh.get();
-            CatalogCurrentPartnumber = text;
-            PartsCatalogMap.emplace(std::move(text), std::move(fresh));
+            CatalogCurrentPartnumber = partnumber;
+            PartsCatalogMap.emplace(std::move(partnumber), std::move(fresh));
             return;
         }
-        if (record != nullptr && !text.empty())
-            record->SetProperty(header[static_cast<std::size_t>(index)], text);
+        const std::string& key = header[static_cast<std::size_t>(index)];
+        if (record == nullptr || text.empty())
+            return;
+        if (key.size() > kMaxCatalogColumnName) {
+            if (report.longColumns.empty() || report.longColumns.back().file != file)
+                report.longColumns.push_back({file, {}});
+            report.longColumns.back().columns.insert(index + 1);
+            return;
+        }
+        record->GetPropertyMap()[key].assign(text);
     });
 }
 

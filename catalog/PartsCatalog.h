@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog/ProgramData.h"
 #include "platform/Types.h"
@@ -39,13 +42,44 @@ void ClearPartsCatalog();
 // is forgotten with it, so a later row without part number cannot write into it.
 bool RemoveCatalogPart(const std::string& partnumber);
 
-// Reads one workbook into PartsCatalogMap; false when the file cannot be loaded.
+// A column name longer than this is no property key anyone reads; as every row's record would
+// copy it, such a column's values are not read (the longest key the program knows has 36).
+inline constexpr std::size_t kMaxCatalogColumnName = 64;
+
+// What a catalog load found that the user must hear of, told once when the load ends rather than
+// once per finding: the workbooks refused with their cause, the rows that repeat a part number
+// read before (the later record replaces the earlier), the columns whose name is too long.
+struct CatalogLoadReport {
+    // The columns (counted from 1) of one file whose values were dropped for their name.
+    struct LongColumns {
+        std::filesystem::path file;
+        std::set<int> columns;
+    };
+    std::vector<std::pair<std::filesystem::path, std::string>> refusedFiles;
+    int duplicateRows = 0;
+    // The first few of the repeated part numbers, for the message.
+    CStringArray duplicateExamples;
+    std::vector<LongColumns> longColumns;
+
+    bool Empty() const noexcept { return refusedFiles.empty() && duplicateRows == 0 && longColumns.empty(); }
+    // One message for all of it, empty when there is nothing to tell.
+    std::string Text() const;
+};
+
+// Shows the report in one message box, when it holds anything.
+void ShowCatalogLoadReport(const CatalogLoadReport& report);
+
+// Reads one workbook into PartsCatalogMap; false when the file cannot be loaded. What it finds
+// is shown at its end.
 bool LoadCatalogWorkbook(const std::filesystem::path& path);
+// The same, adding what it finds to the caller's report.
+bool LoadCatalogWorkbook(const std::filesystem::path& path, CatalogLoadReport& report);
 
 // The walk of a catalog workbook, node by node (see LoadCatalogWorkbook): Worksheet empties the
-// header, Row starts a row, Cell moves the column ("ss:Index"), Data takes a value.
+// header, Row starts a row, Cell moves the column ("ss:Index"), Data takes a value. The report's
+// long columns are told under the given file.
 void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& column, bool& headerRow,
-                              bool userDatabase);
+                              bool userDatabase, CatalogLoadReport& report, const std::filesystem::path& file);
 
 // True when the path names the user database (User.xml of the user's or the installation's
 // Databases folder), compared by resolved path.

@@ -30,12 +30,12 @@ bool ImportPrices(const fs::path& programFolder, PropertyMap& mapPrices)
 void ParsePriceWorkbookNode(const XmlNode& node, CStringArray& header, int& column, bool& headerRow, std::string& key,
                             PropertyMap& mapPrices)
 {
-    WalkWorkbookNode(node, header, column, headerRow, [&](int index, std::string text) {
+    WalkWorkbookNode(node, header, column, headerRow, [&](int index, std::string_view text) {
         if (index < 0 || static_cast<std::size_t>(index) >= header.size())
             return;
         if (index == 0)
-            key = std::move(text);
+            key.assign(text);
         else if (!key.empty())
-            mapPrices[key] = std::move(text);
+            mapPrices[key].assign(text);
     });
 }

@@ -13,12 +13,6 @@ namespace {
 // Far beyond the 16,384 columns a spreadsheet holds, and far below INT_MAX.
 constexpr std::int64_t kColumnBound = 1 << 30;
 
-void AdvanceColumn(int& column) noexcept
-{
-    if (column < INT_MAX)
-        ++column;
-}
-
 }  // namespace
 
 int WorkbookCellColumn(std::string_view index) noexcept
@@ -40,50 +34,39 @@ int WorkbookCellColumn(std::string_view index) noexcept
     return static_cast<int>(std::min(value, kColumnBound + 1) - 1);
 }
 
-void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow,
-                      const WorkbookValueReader& readValue)
+namespace workbook_walk_detail {
+
+void AdvanceColumn(int& column) noexcept
 {
-    XmlNode node = start;
-    while (!node.IsNull()) {
-        bool descend = true;
-        if (node.GetNodeType() == XmlNodeType::Element) {
-            const std::string name = node.GetNodeName();
-            if (name == "Worksheet") {
-                header.clear();
-            } else if (name == "Row") {
-                column = 0;
-                headerRow = header.empty();
-            } else if (name == "Cell") {
-                if (node.HasAttribute("ss:Index")) {
-                    const int index = WorkbookCellColumn(node.GetAttribute("ss:Index"));
-                    if (index < 0)
-                        descend = false;
-                    else
-                        column = index;
-                }
-                if (descend && !node.HasChildNodes())
-                    AdvanceColumn(column);
-            } else if (name == "Data") {
-                std::string text = node.GetText();
-                if (headerRow)
-                    header.push_back(std::move(text));
-                else
-                    readValue(column, std::move(text));
-                AdvanceColumn(column);
-                descend = false;
-            }
-        }
-        XmlNode next = descend ? node.GetFirstChild() : XmlNode();
-        while (next.IsNull() && node != start) {
-            next = node.GetNextSibling();
-            if (next.IsNull())
-                node = node.GetParent();
-        }
-        if (next.IsNull())
-            break;
-        node = next;
-    }
+    if (column < INT_MAX)
+        ++column;
 }
+
+Step Enter(const XmlNode& node, CStringArray& header, int& column, bool& headerRow, bool& isData)
+{
+    const std::string_view name = node.GetNodeNameView();
+    if (name == "Worksheet") {
+        header.clear();
+    } else if (name == "Row") {
+        column = 0;
+        headerRow = header.empty();
+    } else if (name == "Cell") {
+        if (node.HasAttribute("ss:Index")) {
+            const int index = WorkbookCellColumn(node.GetAttribute("ss:Index"));
+            if (index < 0)
+                return Step::Skip;
+            column = index;
+        }
+        if (!node.HasChildNodes())
+            AdvanceColumn(column);
+    } else if (name == "Data") {
+        isData = true;
+        return Step::Skip;
+    }
+    return Step::Descend;
+}
+
+}  // namespace workbook_walk_detail
 
 XmlNode LoadWorkbookRoot(const std::filesystem::path& path, XmlDocument& document)
 {

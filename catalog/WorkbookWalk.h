@@ -1,13 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "platform/Types.h"
-
-class XmlDocument;
-class XmlNode;
+#include "platform/Xml.h"
 
 // The walk that the catalog and the price list share over a SpreadsheetML workbook, depth-first
 // in document order on element names as written: "Worksheet" empties the header, "Row" sets the
@@ -16,10 +13,10 @@ class XmlNode;
 // or hands it to the reader with its column, then advances the column; other elements are
 // passed through. A cell whose "ss:Index" is not a whole number of at least 1 is passed over
 // whole. Walked without recursion, so that a deeply nested file cannot exhaust the stack.
-using WorkbookValueReader = std::function<void(int column, std::string text)>;
-
-void WalkWorkbookNode(const XmlNode& node, CStringArray& header, int& column, bool& headerRow,
-                      const WorkbookValueReader& readValue);
+// The reader is called as readValue(int column, std::string_view text); the text is valid for
+// the call only. Names and texts are read as views, so a cell costs no string of its own.
+template <class Reader>
+void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow, Reader&& readValue);
 
 // The column a cell's "ss:Index" text names (the index less 1), or -1 when the text is not a
 // whole number of at least 1. Indexes beyond any real sheet are held at a bound, so counting on
@@ -36,3 +33,45 @@ struct WorkbookWalkState {
 // Loads a workbook file into the document and gives its document element; an empty handle when
 // the path is not a regular file or does not load.
 XmlNode LoadWorkbookRoot(const std::filesystem::path& path, XmlDocument& document);
+
+namespace workbook_walk_detail {
+
+enum class Step { Descend, Skip };
+
+// What an element does to the walk's state; Skip when its children are not walked.
+Step Enter(const XmlNode& node, CStringArray& header, int& column, bool& headerRow, bool& isData);
+void AdvanceColumn(int& column) noexcept;
+
+}  // namespace workbook_walk_detail
+
+template <class Reader>
+void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow, Reader&& readValue)
+{
+    using namespace workbook_walk_detail;
+    std::string storage;
+    XmlNode node = start;
+    while (!node.IsNull()) {
+        bool descend = true;
+        if (node.GetNodeType() == XmlNodeType::Element) {
+            bool isData = false;
+            descend = Enter(node, header, column, headerRow, isData) == Step::Descend;
+            if (isData) {
+                const std::string_view text = node.GetTextView(storage);
+                if (headerRow)
+                    header.emplace_back(text);
+                else
+                    readValue(column, text);
+                AdvanceColumn(column);
+            }
+        }
+        XmlNode next = descend ? node.GetFirstChild() : XmlNode();
+        while (next.IsNull() && node != start) {
+            next = node.GetNextSibling();
+            if (next.IsNull())
+                node = node.GetParent();
+        }
+        if (next.IsNull())
+            break;
+        node = next;
+    }
+}

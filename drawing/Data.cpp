@@ -213,12 +213,12 @@ int ScaleCoordinate(int value, float factor)
 int ClampPenStyle(int nStyle) { return std::clamp(nStyle, 0, 6); }
 int ClampBrushStyle(int nStyle) { return std::clamp(nStyle, -1, 5); }
 
-void ReportUnknownXmlTag(const std::string& strName)
+void ReportUnknownXmlTag(std::string_view strName)
 {
     if (UnknownXmlTags)
-        UnknownXmlTags->Add(strName);
+        UnknownXmlTags->Add(std::string(strName));
     else
-        MessageBox("Unknown Tag " + strName);
+        MessageBox("Unknown Tag " + std::string(strName));
 }
 
 UnknownXmlTagReport::UnknownXmlTagReport() : m_pOuter(UnknownXmlTags) { UnknownXmlTags = this; }

@@ -149,7 +149,7 @@ int ClampPenStyle(int nStyle);
 int ClampBrushStyle(int nStyle);
 // The message a reader shows for a child element it does not know: at once, or through the
 // report of the file being read.
-void ReportUnknownXmlTag(const std::string& strName);
+void ReportUnknownXmlTag(std::string_view strName);
 
 // Lives for one file's read: the unknown tags reported meanwhile are counted and shown as one
 // message when it ends, so that a file full of them asks once. A read inside it (another file)

@@ -14,7 +14,7 @@ void CVoCodedData::SerializeCodes(Archive& ar)
 
 void CVoCodedData::SerializeAuxValue(Archive& ar) { ar.Serialize(m_nAuxValue); }
 
-bool CVoCodedData::ReadDataXmlChild(const std::string& strName, const std::string& strText)
+bool CVoCodedData::ReadDataXmlChild(std::string_view strName, std::string_view strText)
 {
     if (strName == "DataID")
         SetDataID(AtoI(strText));
@@ -47,7 +47,7 @@ void CVoPenData::WritePenXml(XmlDocument& document, XmlNode element) const
     AppendColorElement(document, element, "Color", m_crPenColor);
 }
 
-bool CVoPenData::ReadPenXmlChild(const std::string& strName, const std::string& strText)
+bool CVoPenData::ReadPenXmlChild(std::string_view strName, std::string_view strText)
 {
     if (strName == "Width")
         SetPenWidth(XmlTextToLength(strText));
@@ -82,7 +82,7 @@ void CVoFilledData::WriteBrushXml(XmlDocument& document, XmlNode element) const
     AppendColorElement(document, element, "BrushColor", m_crBrushColor);
 }
 
-bool CVoFilledData::ReadBrushXmlChild(const std::string& strName, const std::string& strText)
+bool CVoFilledData::ReadBrushXmlChild(std::string_view strName, std::string_view strText)
 {
     if (strName == "BrushColor") {
         SetBrushColor(ParseColor(strText));

@@ -33,7 +33,7 @@ protected:
     void SerializeCodes(Archive& ar);
     void SerializeAuxValue(Archive& ar);
     // "DataID" and "Layer"; TRUE when the name was one of them and its value has been applied.
-    bool ReadDataXmlChild(const std::string& strName, const std::string& strText);
+    bool ReadDataXmlChild(std::string_view strName, std::string_view strText);
 
 private:
     int m_nDataID = 0;
@@ -65,7 +65,7 @@ protected:
     // The "Style", "Width" and "Color" elements, in that order.
     void WritePenXml(XmlDocument& document, XmlNode element) const;
     // "Width", "Style" (clamped) and "Color"; TRUE when the name was one of them.
-    bool ReadPenXmlChild(const std::string& strName, const std::string& strText);
+    bool ReadPenXmlChild(std::string_view strName, std::string_view strText);
 
 private:
     COLORREF m_crPenColor = 0;
@@ -103,7 +103,7 @@ protected:
     // The "BrushStyle" and "BrushColor" elements, in that order.
     void WriteBrushXml(XmlDocument& document, XmlNode element) const;
     // "BrushColor", "BrushStyle" (clamped) and "Filled"; TRUE when the name was one of them.
-    bool ReadBrushXmlChild(const std::string& strName, const std::string& strText);
+    bool ReadBrushXmlChild(std::string_view strName, std::string_view strText);
 
 private:
     COLORREF m_crBrushColor = 0;

@@ -507,7 +507,7 @@ bool CVoDataCollection::ReplaceBySymbol(const std::string& strName, float angle,
     return ReplaceBySymbol(SymbolMap, strName, angle, bMirror);
 }
 
-std::unique_ptr<CVoData> CreateDataForXmlTag(const std::string& strName)
+std::unique_ptr<CVoData> CreateDataForXmlTag(std::string_view strName)
 {
     if (strName == "Line")
         return std::make_unique<CVoDataLine>();
@@ -565,7 +565,7 @@ void CVoDataCollection::ReadXmlChildren(XmlNode node)
             resume.pop_back();
             continue;
         }
-        const std::string name = child.GetNodeName();
+        const std::string_view name = child.GetNodeNameView();
         const XmlNode next = child.GetNextSibling();
         if (auto data = CreateDataForXmlTag(name)) {
             data->ReadXml(child);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/Data.h"
@@ -211,4 +212,4 @@ private:
 
 // The primitive that a drawing file's element of that name stands for, with its defaults; null
 // for a name that is none of "Line", "Text", "Ellipse", "Polygon", "Metafile", "Polyline", "Spline".
-std::unique_ptr<CVoData> CreateDataForXmlTag(const std::string& strName);
+std::unique_ptr<CVoData> CreateDataForXmlTag(std::string_view strName);

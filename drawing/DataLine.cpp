@@ -77,8 +77,9 @@ CRect CVoDataLine::GetBoundingRect() const
 void CVoDataLine::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string name = child.GetNodeName();
-        const std::string text = child.GetText();
+        const std::string_view name = child.GetNodeNameView();
+        std::string storage;
+        const std::string_view text = child.GetTextView(storage);
         if (name == "Start")
             m_ptStart = XmlTextToPoint(text);
         else if (name == "End")

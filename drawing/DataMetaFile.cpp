@@ -96,8 +96,9 @@ CRect CVoDataMetaFile::GetBoundingRect() const
 void CVoDataMetaFile::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string name = child.GetNodeName();
-        const std::string text = child.GetText();
+        const std::string_view name = child.GetNodeNameView();
+        std::string storage;
+        const std::string_view text = child.GetTextView(storage);
         if (name == "Rectangle") {
             CStringArray parts;
             SplitString(parts, text, ',');
@@ -109,7 +110,7 @@ void CVoDataMetaFile::ReadXml(XmlNode element)
             if (text.empty() || IsSafeRelativeName(text))
                 m_strFileName = text;
             else
-                MessageBox("Invalid FileName " + text);
+                MessageBox("Invalid FileName " + std::string(text));
         } else if (!ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }

@@ -123,8 +123,9 @@ CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_a
 void CVoDataPolygon::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string name = child.GetNodeName();
-        const std::string text = child.GetText();
+        const std::string_view name = child.GetNodeNameView();
+        std::string storage;
+        const std::string_view text = child.GetTextView(storage);
         if (name == "Point") {
             m_arrVertices.push_back(XmlTextToPoint(text));
         } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text) && !ReadDataXmlChild(name, text)) {

@@ -66,8 +66,9 @@ void CVoDataPolyline::ReadXml(XmlNode element) { ReadPointChain(element); }
 void CVoDataPolyline::ReadPointChain(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string name = child.GetNodeName();
-        const std::string text = child.GetText();
+        const std::string_view name = child.GetNodeNameView();
+        std::string storage;
+        const std::string_view text = child.GetTextView(storage);
         if (name == "Point")
             m_arrPoints.push_back(XmlTextToPoint(text));
         else if (!ReadPenXmlChild(name, text) && !ReadDataXmlChild(name, text))

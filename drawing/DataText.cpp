@@ -286,8 +286,9 @@ CRect CVoDataText::GetBoundingRect() const
 void CVoDataText::ReadXml(XmlNode element)
 {
     for (XmlNode child : element.Children()) {
-        const std::string name = child.GetNodeName();
-        const std::string text = child.GetText();
+        const std::string_view name = child.GetNodeNameView();
+        std::string storage;
+        const std::string_view text = child.GetTextView(storage);
         if (name == "Reference") {
             m_ptReference = XmlTextToPoint(text);
         } else if (name == "Value") {

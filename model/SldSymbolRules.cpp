@@ -53,23 +53,32 @@ bool CVoSldSymbolRules::SplitValues(CStringArray& arrValues, std::string_view st
     }
 }
 
-bool CVoSldSymbolRules::LoadXml(const std::filesystem::path& path)
+bool CVoSldSymbolRules::LoadXml(const std::filesystem::path& path) { return LoadXmlFile(path).ok; }
+
+XmlLoadResult CVoSldSymbolRules::LoadXmlFile(const std::filesystem::path& path)
 {
     RemoveAll();
     m_strReadDeviceType.clear();
     m_strReadPropertyName.clear();
     try {
         XmlDocument document;
-        const XmlNode root = document.LoadFileElement(path);
-        if (root.IsNull())
-            return false;
+        XmlLoadResult result = document.LoadFile(path);
+        const XmlNode root = result ? document.GetDocumentElement() : XmlNode();
+        if (root.IsNull()) {
+            result.ok = false;
+            if (result.description.empty())
+                result.description = "No document element";
+            return result;
+        }
         ParseRootStructure(root, m_mapDevices);
-        return true;
+        return result;
     } catch (const XmlException& e) {
         // Rules read up to the failure would be taken for the whole file by the archive written next.
         RemoveAll();
         MessageBox(e.what());
-        return false;
+        XmlLoadResult failed;
+        failed.description = e.what();
+        return failed;
     }
 }
 

@@ -11,9 +11,9 @@
 #include "model/SldSymbolElement.h"
 #include "platform/SerialObject.h"
 #include "platform/Types.h"
+#include "platform/Xml.h"
 
 class CVoSldPropertySwitch;
-class XmlNode;
 
 // The symbol rules: for each DeviceType key name (compared exactly), the rules that choose the
 // circuit-diagram symbols of a device from its properties. Read from Settings\SymbolRules.xml by
@@ -36,6 +36,8 @@ class CVoSldSymbolRules : public CSerialObject {
     // Replaces the rules by those of the file. False, with the rules empty, when the file is
     // missing or not well-formed (silently) or when the XML layer fails (with a message box).
     bool LoadXml(const std::filesystem::path& path);
+    // The same with the loader's result, whose message says why a file was refused.
+    XmlLoadResult LoadXmlFile(const std::filesystem::path& path);
     void RemoveAll();
 
     // Appends the symbols of one device to the caller's array: its base symbol, its additive

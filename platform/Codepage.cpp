@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -98,6 +99,20 @@ std::ptrdiff_t FindInvalidUtf8(std::string_view text) noexcept
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // Files are mostly ASCII: eight bytes at a time pass without decoding.
+        while (pos + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + pos, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0)
+                break;
+            pos += 8;
+        }
+        if (pos >= text.size())
+            break;
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         if (DecodeUtf8(text, pos) == kInvalid)
             return static_cast<std::ptrdiff_t>(start);

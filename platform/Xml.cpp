@@ -7,12 +7,18 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,7 +38,7 @@ pugi::xml_node Wrap(pugi::xml_node_struct* node) noexcept { return pugi::xml_nod
 
 bool IsXmlSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string TrimXmlSpace(std::string_view text)
+std::string_view TrimXmlSpaceView(std::string_view text) noexcept
 {
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -40,8 +46,10 @@ std::string TrimXmlSpace(std::string_view text)
         ++first;
     while (last > first && IsXmlSpace(text[last - 1]))
         --last;
-    return std::string(text.substr(first, last - first));
+    return text.substr(first, last - first);
 }
+
+std::string TrimXmlSpace(std::string_view text) { return std::string(TrimXmlSpaceView(text)); }
 
 bool IsNameStart(unsigned char c) noexcept
 {
@@ -275,7 +283,9 @@ XmlNodeType XmlNode::GetNodeType() const
     }
 }
 
-std::string XmlNode::GetNodeName() const
+std::string XmlNode::GetNodeName() const { return std::string(GetNodeNameView()); }
+
+std::string_view XmlNode::GetNodeNameView() const
 {
     pugi::xml_node node = Wrap(Checked());
     switch (node.type()) {
@@ -333,6 +343,18 @@ std::string XmlNode::GetText() const
         current = current.next_sibling();
     }
     return TrimXmlSpace(text);
+}
+
+std::string_view XmlNode::GetTextView(std::string& storage) const
+{
+    pugi::xml_node node = Wrap(Checked());
+    if (node.type() == pugi::node_element) {
+        const pugi::xml_node child = node.first_child();
+        if (child && !child.next_sibling() && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
+            return TrimXmlSpaceView(child.value());
+    }
+    storage = GetText();
+    return storage;
 }
 
 void XmlNode::SetText(std::string_view text)
@@ -553,8 +575,6 @@ namespace {
 
 constexpr const char* kNotUtf8 = "The file is not valid UTF-8 and declares no other encoding";
 
-// The parser passes ill-formed UTF-8 through unchanged; the archives would then store it as
-// replacement characters, so two distinct keys could become one. Such input is refused.
 bool TreeIsValidUtf8(const pugi::xml_document& doc)
 {
     std::vector<pugi::xml_node> pending{doc};
@@ -572,6 +592,59 @@ bool TreeIsValidUtf8(const pugi::xml_document& doc)
     return true;
 }
 
+// A buffer the parser can take over, allocated as the parser frees it.
+char* AllocateParserBuffer(std::size_t size)
+{
+    // One byte more, so that an empty input still has a buffer to hand over.
+    return static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
+}
+
+// Parses the buffer where it stands, so the input is held once; the document owns the buffer from
+// here on, also when parsing fails. An error of the parser leaves line and column for the caller,
+// which alone still has the text as it was read.
+XmlLoadResult ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_t size, pugi::xml_encoding encoding,
+                               bool& locateParseError)
+{
+    locateParseError = false;
+    if (buffer == nullptr) {
+        doc.reset();
+        XmlLoadResult result;
+        result.description = "Out of memory";
+        return result;
+    }
+    // The parser rewrites the buffer in place, so UTF-8 is checked, and its error located, first.
+    const std::string_view text(buffer, size);
+    const std::ptrdiff_t invalid = FindInvalidUtf8(text);
+    int invalidLine = 0;
+    int invalidColumn = 0;
+    if (invalid >= 0)
+        LocateOffset(text, invalid, invalidLine, invalidColumn);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace_own(buffer, size, kParseFlags, encoding);
+    XmlLoadResult result = MakeLoadResult(parsed);
+    const bool utf8 = parsed.encoding == pugi::encoding_utf8;
+    if (result.ok) {
+        // The parser passes ill-formed UTF-8 through unchanged; the archives would then store it as
+        // replacement characters, so two distinct keys could become one. Such input is refused. The
+        // other encodings are converted by the parser and checked in the tree it built.
+        const std::ptrdiff_t bad = utf8 ? invalid : (TreeIsValidUtf8(doc) ? -1 : 0);
+        if (bad >= 0) {
+            result.ok = false;
+            result.description = kNotUtf8;
+            result.offset = bad;
+            if (utf8) {
+                result.line = invalidLine;
+                result.column = invalidColumn;
+            }
+        }
+    } else {
+        locateParseError = utf8;
+    }
+    if (!result.ok)
+        doc.reset();
+    return result;
+}
+
+// A text declared as windows-1252 is parsed as its UTF-8 conversion; offsets then count in that.
 XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
 {
     std::string converted;
@@ -581,25 +654,55 @@ XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
         text = converted;
         encoding = pugi::encoding_utf8;
     }
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), kParseFlags, encoding);
-    XmlLoadResult result = MakeLoadResult(parsed);
-    if (result.ok) {
-        // UTF-8 input is checked where it stands, so the error can say where; the other
-        // encodings are converted by the parser and checked in the tree it built.
-        const std::ptrdiff_t invalid =
-            parsed.encoding == pugi::encoding_utf8 ? FindInvalidUtf8(text) : (TreeIsValidUtf8(doc) ? -1 : 0);
-        if (invalid >= 0) {
-            result.ok = false;
-            result.description = kNotUtf8;
-            result.offset = invalid;
-        }
-    }
-    if (!result.ok) {
-        doc.reset();
-        if (parsed.encoding == pugi::encoding_utf8)
-            LocateOffset(text, result.offset, result.line, result.column);
-    }
+    char* buffer = AllocateParserBuffer(text.size());
+    if (buffer != nullptr)
+        std::memcpy(buffer, text.data(), text.size());
+    bool locate = false;
+    XmlLoadResult result = ParseOwnedBuffer(doc, buffer, text.size(), encoding, locate);
+    if (locate)
+        LocateOffset(text, result.offset, result.line, result.column);
     return result;
+}
+
+XmlLoadResult LoadFailure(pugi::xml_document& doc, const char* description)
+{
+    doc.reset();
+    XmlLoadResult result;
+    result.description = description;
+    return result;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) noexcept : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const noexcept { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads up to size bytes; the count read, or -1 on an error.
+std::ptrdiff_t ReadFully(int fd, char* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(fd, buffer + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return -1;
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    return static_cast<std::ptrdiff_t>(done);
 }
 
 }  // namespace
@@ -608,25 +711,46 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
 {
     if (!m_doc)
         m_doc = std::make_unique<pugi::xml_document>();
-    // A folder opens as a stream of unknown size, which the parser would try to allocate whole.
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        m_doc->reset();
-        XmlLoadResult missing;
-        missing.ok = false;
-        missing.description = fs::exists(path, error) ? "Not a file" : "File was not found";
-        return missing;
+    // Not blocking, so that a FIFO named like a file cannot hold the reader; the kind is checked on
+    // the open file, as a folder or device has no size to read at.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.Get() < 0)
+        return LoadFailure(*m_doc,
+                           errno == ENOENT || errno == ENOTDIR ? "File was not found" : "File could not be opened");
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0)
+        return LoadFailure(*m_doc, "File could not be opened");
+    if (!S_ISREG(status.st_mode))
+        return LoadFailure(*m_doc, "Not a file");
+
+    // The file is read in one call at its size; a file that shrank meanwhile is read as it now is.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    char* buffer = AllocateParserBuffer(size);
+    if (buffer == nullptr)
+        return LoadFailure(*m_doc, "Out of memory");
+    const std::ptrdiff_t count = ReadFully(file.Get(), buffer, size);
+    if (count < 0) {
+        pugi::get_memory_deallocation_function()(buffer);
+        return LoadFailure(*m_doc, "File could not be read");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        m_doc->reset();
-        XmlLoadResult unreadable;
-        unreadable.ok = false;
-        unreadable.description = "File could not be opened";
-        return unreadable;
+    const std::string_view text(buffer, static_cast<std::size_t>(count));
+    if (DeclaresWindows1252(text.substr(0, kDeclarationSniffSize))) {
+        const std::string original(text);
+        pugi::get_memory_deallocation_function()(buffer);
+        return ParseText(*m_doc, original);
     }
-    const std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    return ParseText(*m_doc, text);
+    bool locate = false;
+    XmlLoadResult result = ParseOwnedBuffer(*m_doc, buffer, text.size(), pugi::encoding_auto, locate);
+    if (locate) {
+        // The buffer was rewritten by the parser; the place of its error is counted in the file.
+        std::ifstream again(path, std::ios::binary);
+        std::string original(static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)), '\0');
+        again.read(original.data(), static_cast<std::streamsize>(original.size()));
+        original.resize(static_cast<std::size_t>(again.gcount()));
+        LocateOffset(original, std::min<std::ptrdiff_t>(result.offset, static_cast<std::ptrdiff_t>(original.size())),
+                     result.line, result.column);
+    }
+    return result;
 }
 
 XmlNode XmlDocument::LoadFileElement(const fs::path& path) { return LoadFile(path) ? GetDocumentElement() : XmlNode(); }

@@ -113,6 +113,9 @@ public:
     XmlNodeType GetNodeType() const;
     // Element name, processing-instruction target, or "#text", "#cdata-section", "#comment", "#document".
     std::string GetNodeName() const;
+    // The same name as a view into the document, for readers that only compare it; valid while
+    // the node keeps its name.
+    std::string_view GetNodeNameView() const;
     // The node's own content: text of a text, CDATA or comment node, data of a processing
     // instruction; empty for elements and the document.
     std::string GetNodeValue() const;
@@ -120,6 +123,9 @@ public:
     // document order, without leading and trailing white space; the own text of a comment or
     // processing instruction.
     std::string GetText() const;
+    // The text of GetText as a view: into the document when the node's text is one text or CDATA
+    // node (the common case, read without a copy), else into storage, which it then fills.
+    std::string_view GetTextView(std::string& storage) const;
     // Replaces every child of an element with one text node (none for an empty text); sets the
     // content of a text, CDATA or comment node.
     void SetText(std::string_view text);

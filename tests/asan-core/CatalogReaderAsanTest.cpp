@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,13 @@
 #include "platform/Prompt.h"
 
 namespace fs = std::filesystem;
+
+// The sanitizer's allocator interface; the compiler ships no header for it.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
 
 namespace {
 
@@ -46,12 +54,14 @@ protected:
         return m_folder / "Parts.xml";
     }
 
+public:
     static std::string Sheet(const std::string& rows)
     {
         return "<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet><Table>" + rows +
                "</Table></Worksheet></Workbook>";
     }
 
+protected:
     fs::path m_folder;
     std::unique_ptr<IPromptSink> m_oldSink;
 };
@@ -149,5 +159,122 @@ TEST_F(CatalogReaderAsanTest, ADuplicateReplacesTheCurrentRecordSafely)
     ASSERT_TRUE(LoadCatalogWorkbook(path));
     EXPECT_EQ(PartsCatalogMap.at("P")->GetProperty("A"), "2");
 }
+
+// The most memory held at once above what was held when counting began, counted by the
+// sanitizer's allocator, so every allocation of the reader and the parser is seen.
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+        EXPECT_TRUE(installed);
+        s_current = 0;
+        s_peak = 0;
+        s_counting = true;
+    }
+    ~PeakMemory() { s_counting = false; }
+    PeakMemory(const PeakMemory&) = delete;
+    PeakMemory& operator=(const PeakMemory&) = delete;
+    std::int64_t Peak() const noexcept { return s_peak; }
+
+private:
+    static void OnMalloc(const volatile void*, std::size_t size)
+    {
+        if (!s_counting)
+            return;
+        s_current += static_cast<std::int64_t>(size);
+        if (s_current > s_peak)
+            s_peak = s_current;
+    }
+    static void OnFree(const volatile void* pointer)
+    {
+        if (s_counting)
+            s_current -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(pointer));
+    }
+
+    inline static bool s_counting = false;
+    inline static std::int64_t s_current = 0;
+    inline static std::int64_t s_peak = 0;
+};
+
+struct MemoryCase {
+    const char* name;
+    std::string (*workbook)();
+};
+
+std::string Repeat(const std::string& piece, int count)
+{
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+std::string HeaderOf(int columns, std::size_t nameLength)
+{
+    std::string header = "<Row><Cell><Data>Partnumber</Data></Cell>";
+    for (int column = 1; column < columns; ++column) {
+        std::string name = std::to_string(column);
+        name.resize(nameLength, static_cast<char>('a' + column % 26));
+        header += "<Cell><Data>" + name + "</Data></Cell>";
+    }
+    return header + "</Row>";
+}
+
+std::string RowsOfOneCharacterCells(int rows, int columns)
+{
+    std::string text;
+    for (int row = 0; row < rows; ++row)
+        text += "<Row><Cell><Data>R" + std::to_string(row) + "</Data></Cell>" +
+                Repeat("<Cell><Data>x</Data></Cell>", columns - 1) + "</Row>";
+    return text;
+}
+
+const MemoryCase kMemoryCases[] = {
+    // Long column names, which every row's record would copy: memory grew with rows times names.
+    {"LongColumnNames",
+     [] { return CatalogReaderAsanTest::Sheet(HeaderOf(100, 10000) + RowsOfOneCharacterCells(200, 100)); }},
+    // Names as long as a key may be, each row filling every column with one character.
+    {"NamesAtTheLimitInDenseCells",
+     [] {
+         return CatalogReaderAsanTest::Sheet(HeaderOf(200, kMaxCatalogColumnName) + RowsOfOneCharacterCells(2000, 200));
+     }},
+    // A record per row in the shortest rows that make one.
+    {"ARecordPerShortRow",
+     [] {
+         std::string rows;
+         for (int row = 0; row < 100000; ++row)
+             rows += "<Row><Data>" + std::to_string(row) + "</Data></Row>";
+         return CatalogReaderAsanTest::Sheet(HeaderOf(2, 10) + rows);
+     }},
+    // Empty elements, the smallest nodes the parser builds.
+    {"EmptyElements", [] { return CatalogReaderAsanTest::Sheet(HeaderOf(2, 10) + Repeat("<a/>", 500000)); }},
+};
+
+class CatalogReaderMemoryTest : public CatalogReaderAsanTest, public ::testing::WithParamInterface<MemoryCase> {};
+
+// Memory stays within 20 bytes for each byte of the workbook, for the catalog and the price list.
+TEST_P(CatalogReaderMemoryTest, MemoryStaysInProportionToTheFile)
+{
+    const fs::path path = Write(GetParam().workbook());
+    const auto size = static_cast<std::int64_t>(fs::file_size(path));
+    {
+        CatalogLoadReport report;
+        PeakMemory memory;
+        ASSERT_TRUE(LoadCatalogWorkbook(path, report));
+        EXPECT_LE(memory.Peak(), 20 * size) << memory.Peak() / size << " bytes per byte";
+    }
+    ClearPartsCatalog();
+    {
+        PropertyMap prices;
+        PeakMemory memory;
+        ASSERT_TRUE(ImportPrices(m_folder, prices));
+        EXPECT_LE(memory.Peak(), 20 * size) << memory.Peak() / size << " bytes per byte";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, CatalogReaderMemoryTest, ::testing::ValuesIn(kMemoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,7 +74,10 @@ TEST_F(CatalogReaderTest, TheLaterDuplicateWinsWholeWithOneWarning)
         {"DUP-1", "Color", "<absent>"},
         {"dup-1", "Description", "lower case"},
     });
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Partnumber DUP-1 already exist is overwritten - WARNING"}));
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{
+                  "Il catalogo dei componenti è stato caricato, ma non tutto è stato letto:\n"
+                  "Una riga ripete il numero di parte DUP-1 già letto: vale il record letto per ultimo."}));
 }
 
 TEST_F(CatalogReaderTest, CellsWithAnIndexThatIsNoColumnAreIgnored)

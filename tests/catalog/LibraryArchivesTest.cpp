@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -392,6 +393,50 @@ TEST_F(LibraryArchivesTest, ARebuildThatCannotWriteIsReportedAndTheRunGoesOnWith
     EXPECT_NE(prompts.Texts().front().find("Settings"), std::string::npos) << prompts.Texts().front();
     EXPECT_EQ(SymbolMapBytes(), symbols);
     EXPECT_EQ(PartsCatalogMap.count("P-100"), 1u);
+}
+
+// Rules that are there but do not load would otherwise become archives without a rule: the
+// rebuild names the file and the cause, fails, and leaves the archives it would have replaced.
+TEST_F(LibraryArchivesTest, SymbolRulesThatDoNotLoadStopTheRebuildAndKeepTheArchives)
+{
+    BuildIntoInstallation();
+    const fs::path settings = m_install / "Settings";
+    std::map<std::string, Bytes> before;
+    for (const auto& entry : fs::directory_iterator(settings))
+        if (entry.path().extension() == ".vol")
+            before[entry.path().filename().string()] = FileBytes(entry.path());
+    ASSERT_EQ(before.count("SymbolRules-FRE.vol"), 1u);
+    const fs::path rules = settings / "SymbolRules.xml";
+    const std::string good = ReadWholeFile(rules);
+    const std::string broken[] = {good.substr(0, good.size() / 2) + "\xc3(" + good.substr(good.size() / 2),
+                                  good.substr(0, good.size() / 2)};
+    for (const std::string& text : broken) {
+        WriteFile(rules, text);
+        PublishedProjectMaps project;
+        try {
+            WriteLibraryArchives(m_install, settings);
+            ADD_FAILURE() << "the rebuild took refused rules";
+        } catch (const FileException& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("Le regole dei simboli \"" + rules.string() + "\" non sono state lette"))
+                << message;
+            EXPECT_NE(message.find("Dettaglio: "), std::string::npos) << message;
+        }
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(FileBytes(settings / name), bytes) << name;
+    }
+
+    // The rebuild command says so once, and the run goes on with the archives there were.
+    ClearSharedData();
+    MakeWritable(m_install);
+    fs::copy(settings, m_user / "Settings", fs::copy_options::recursive);
+    PublishedProjectMaps project;
+    RecordingPrompt prompts;
+    BuildLibraryArchives();
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(FirstText(prompts).starts_with("Le regole dei simboli")) << FirstText(prompts);
+    EXPECT_EQ(FileBytes(m_user / "Settings" / "SymbolRules.vol"), before.at("SymbolRules.vol"));
+    EXPECT_NE(SymbolRules.FindDevice("CircuitBreaker"), nullptr);
 }
 
 TEST_F(LibraryArchivesTest, TheRebuildCommandWritesToTheUserFolderAndTheRunGoesOnAsAfterAStart)

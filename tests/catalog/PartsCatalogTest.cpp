@@ -49,7 +49,10 @@ TEST_F(PartsCatalogTest, LoadsEveryWorkbookOfTheFolderThenTheTextFiles)
     EXPECT_EQ(Value("BRK-1", "UserDefinedPart"), "<absent>");
     EXPECT_EQ(Value("BRK-1", "InnerHeight"), "45.00");
     EXPECT_EQ(Value("BRK-1", "InnerOffsetY"), "45.00");
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Partnumber USR-1 already exist is overwritten - WARNING"}));
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{
+                  "Il catalogo dei componenti è stato caricato, ma non tutto è stato letto:\n"
+                  "Una riga ripete il numero di parte USR-1 già letto: vale il record letto per ultimo."}));
 
     // Trimmed, blank lines skipped, a hand-written duplicate kept; a Settings.txt of blanks gives the defaults.
     EXPECT_EQ(FavoritePartnumbers, (CStringArray{"BRK-1", "USR-1", "BRK-1"}));
@@ -201,6 +204,45 @@ TEST_F(PartsCatalogTest, FavouritesStayFreeOfDuplicatesComparedExactly)
     AddFavoritePart("a-1");
     AddFavoritePart("A-1");
     EXPECT_EQ(FavoritePartnumbers, (CStringArray{"A-1", "a-1"}));
+}
+
+// What a start finds in the workbooks is said in one message once they are all read: the files
+// refused with their cause (a workbook is otherwise gone from the catalog without a word) and the
+// repeated part numbers with their count, rather than a box for each row.
+TEST_F(PartsCatalogTest, WhatTheLoadFindsIsToldOnceWithCountsAndRefusedFiles)
+{
+    const std::string header =
+        "<Workbook><Worksheet><Table><Row><Cell><Data>Partnumber</Data></Cell><Cell><Data>Description</Data></Cell>"
+        "</Row>";
+    std::string repeated;
+    for (int i = 0; i < 6; ++i)
+        repeated +=
+            "<Row><Cell><Data>REP-1</Data></Cell><Cell><Data>take " + std::to_string(i) + "</Data></Cell></Row>";
+    const fs::path databases = m_folder / "Databases";
+    fs::create_directories(databases);
+    std::ofstream(databases / "A.xml", std::ios::binary) << header << repeated << "</Table></Worksheet></Workbook>";
+    std::ofstream(databases / "B.xml", std::ios::binary)
+        << header << "<Row><Cell><Data>BAD-\xff</Data></Cell></Row></Table></Worksheet></Workbook>";
+    std::ofstream(databases / "C.xml", std::ios::binary) << header << "<Row></Table></Worksheet></Workbook>";
+
+    RecordingPrompt prompts;
+    LoadPartsCatalog(databases);
+    EXPECT_EQ(Value("REP-1", "Description"), "take 5");
+    EXPECT_EQ(PartsCatalogMap.size(), 1u);
+    ASSERT_EQ(prompts.Count(), 1u);
+    const std::string text = prompts.Texts().front();
+    EXPECT_TRUE(text.starts_with("Il catalogo dei componenti è stato caricato, ma non tutto è stato letto:\n")) << text;
+    EXPECT_NE(text.find("Il file \"" + (databases / "B.xml").string() +
+                        "\" non è stato letto perché non è un file XML valido: correggerlo o toglierlo dalla cartella. "
+                        "Dettaglio: The file is not valid UTF-8 and declares no other encoding (line 1, column "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Il file \"" + (databases / "C.xml").string() + "\" non è stato letto"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("5 righe ripetono un numero di parte già letto (REP-1, REP-1, REP-1, ...): vale il record "
+                        "letto per ultimo."),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace
