@@ -1,6 +1,9 @@
 #include "ui/ProgramData.h"
 
+#include <wx/cmndata.h>
 #include <wx/utils.h>
+
+#include "ui/PrinterSearch.h"
 
 namespace {
 
@@ -19,4 +22,6 @@ bool StartDesktopOpener(const std::vector<std::string>& arguments)
 FrameSwitches MainFrameSwitches;
 DesktopOpener OpenWithDesktop = StartDesktopOpener;
 StartupTracer TraceStartupStep = nullptr;
+std::unique_ptr<wxPrintData> PagePrintData;
+PrinterFinder FindPrinterWithoutDialog = SearchPrinters;
 std::vector<std::pair<std::string, int>> ContextMenus;
