@@ -13,6 +13,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/RecentFiles.h"
+#include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
@@ -351,7 +352,12 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
         EXPECT_EQ(Document().GetPathName(), good);
         EXPECT_TRUE(Document().IsModified());
     }
-    EXPECT_NE(prompts.Texts()[0].find("cannot be opened"), std::string::npos);
+    // The user's words first (what failed, what to do), the cause after them.
+    const std::string& text = prompts.Texts()[0];
+    EXPECT_EQ(
+        text.rfind(ReplaceAll(LoadResString(IDS_ERR_PROJECT_UNREADABLE), "%1", "\"" + m_folder.string() + "\""), 0), 0u)
+        << text;
+    EXPECT_LT(text.find("Controllare"), text.find(ReplaceAll(LoadResString(IDS_DETAIL), "%1", ""))) << text;
     EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{good.string()});
 }
 

@@ -585,11 +585,11 @@ TEST(PageViewRules, TheThreeContextMenus)
     };
     const std::map<TreeType, std::vector<std::string>> expected{
         {TREE_INSTALLATION,
-         with({"&Output...", "&Legende...", "-", "&Trova\tCtrl+F", "-", "Colore...", "-", "Pr&oprietà..."})},
-        {TREE_CIRCUIT, with({"&Outputs...", "-", "&Trova\tCtrl+F", "-", "Interruzione pagina", "-",
+         with({"&Partenza...", "&Legende...", "-", "&Trova\tCtrl+F", "-", "Colore...", "-", "Pr&oprietà..."})},
+        {TREE_CIRCUIT, with({"&Partenze...", "-", "&Trova\tCtrl+F", "-", "Interruzione pagina", "-",
                              "Sposta avanti\tCtrl+Up", "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
-        {TREE_CABINET, with({"&Output...", "-", "&Trova\tCtrl+F", "-", "Rail &Break", "-", "Sposta avanti\tCtrl+Up",
-                             "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
+        {TREE_CABINET, with({"&Partenza...", "-", "&Trova\tCtrl+F", "-", "Interruzione &guida", "-",
+                             "Sposta avanti\tCtrl+Up", "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
     };
     const std::map<TreeType, int> menuIds{{TREE_INSTALLATION, 1074}, {TREE_CIRCUIT, 1099}, {TREE_CABINET, 1130}};
     for (const auto& [kind, texts] : expected) {

@@ -10,8 +10,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include <wx/ctrlsub.h>
 #include <wx/gtk/print.h>
+#include <wx/print.h>
 
 #include "editing/Document.h"
 #include "model/Project.h"
@@ -19,6 +22,7 @@
 #include "ui/MainFrame.h"
 #include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
 
@@ -65,6 +69,18 @@ gboolean AnswerPrintDialog(gpointer)
     return G_SOURCE_CONTINUE;
 }
 
+// The example project's first installation page in the central view, null when it cannot be shown.
+CVoBasePageView* ShowExampleInstallationPage(StartedProgram& program)
+{
+    CVoDoc& document = program.Document();
+    if (!document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"))
+        return nullptr;
+    document.SetViewId(-1);
+    program.Frame().OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
+    PumpEvents();
+    return FindPageView(program.Frame().GetCentralView());
+}
+
 struct InkBox {
     int width = 0;
     int height = 0;
@@ -109,13 +125,7 @@ TEST(PagePrint, APrintToAPdfFileKeepsTheWholeSheetWithItsFrameAndTitleBlockOnThe
 {
     RecordingPrompt prompts;
     StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
-    ASSERT_TRUE(document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
-    document.SetViewId(-1);
-    frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
-    PumpEvents();
-    CVoBasePageView* view = FindPageView(frame.GetCentralView());
+    CVoBasePageView* view = ShowExampleInstallationPage(program);
     ASSERT_NE(view, nullptr);
 
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
@@ -147,6 +157,49 @@ TEST(PagePrint, APrintToAPdfFileKeepsTheWholeSheetWithItsFrameAndTitleBlockOnThe
     EXPECT_LT(ink.right, ink.width - 3) << "the right of the sheet is on the paper";
     EXPECT_LT(ink.bottom, ink.height - 3) << "the bottom of the sheet, with the title block, is on the paper";
     EXPECT_GT(ink.right - ink.left, ink.width * 8 / 10) << "the sheet fills the paper's width";
+}
+
+}  // namespace
+
+namespace {
+
+// Every text a window and its children show: labels, tooltips and the choices of lists.
+void CollectTexts(wxWindow& window, std::vector<std::string>& texts)
+{
+    if (!window.GetLabel().empty())
+        texts.push_back(window.GetLabel().utf8_string());
+    if (!window.GetToolTipText().empty())
+        texts.push_back(window.GetToolTipText().utf8_string());
+    if (auto* choice = dynamic_cast<wxItemContainerImmutable*>(&window))
+        for (unsigned i = 0; i < choice->GetCount(); ++i)
+            texts.push_back(choice->GetString(i).utf8_string());
+    for (wxWindow* child : window.GetChildren())
+        CollectTexts(*child, texts);
+}
+
+TEST(PagePrint, ThePrintPreviewShowsTheToolkitsTextsInItalian)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CVoBasePageView* view = ShowExampleInstallationPage(program);
+    ASSERT_NE(view, nullptr);
+    wxPreviewFrame* preview = view->ShowPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    PumpEvents();
+    std::vector<std::string> texts;
+    CollectTexts(*preview, texts);
+    std::string all;
+    for (const std::string& text : texts)
+        all += text + " | ";
+    for (const char* italian : {"&Chiudi", "Pagina successiva", "Ultima pagina"})
+        EXPECT_NE(all.find(italian), std::string::npos) << italian << " in: " << all;
+    for (const char* english : {"Close", "Next page", "Last page", "First page", "Zoom In", "Print..."})
+        EXPECT_EQ(all.find(english), std::string::npos) << english << " in: " << all;
+    const wxImage image = Screenshot(*preview);
+    EXPECT_TRUE(SavePng(image, (fs::path(PLANTORA_TEST_OUTPUT) / "ui" / "print-preview-italian.png").string()));
+    EXPECT_GT(DistinctColours(image), 8u);
+    preview->Close(true);
+    PumpEvents();
 }
 
 }  // namespace
