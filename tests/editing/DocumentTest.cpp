@@ -353,7 +353,7 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
         EXPECT_TRUE(Document().IsModified());
     }
     // The user's words first (what failed, what to do), the cause after them.
-    const std::string& text = prompts.Texts()[0];
+    const std::string text = prompts.Texts()[0];
     EXPECT_EQ(
         text.rfind(ReplaceAll(LoadResString(IDS_ERR_PROJECT_UNREADABLE), "%1", "\"" + m_folder.string() + "\""), 0), 0u)
         << text;
