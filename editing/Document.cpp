@@ -83,6 +83,15 @@ void PostToMainFrame(int nCommand)
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
+// What failed and what to do, in the user's words, then the technical cause.
+std::string ErrorText(int nTextId, const fs::path& path, const std::string& detail)
+{
+    std::string text = ReplaceAll(LoadResString(nTextId), "%1", Quoted(path));
+    if (!detail.empty())
+        text += "\n\n" + ReplaceAll(LoadResString(IDS_DETAIL), "%1", detail);
+    return text;
+}
+
 // The installation's Projects folder, or the user's own where the installation cannot be written.
 fs::path ProjectsFolder()
 {
@@ -278,7 +287,7 @@ void CVoDoc::LoadTemplate(const fs::path& path)
     }
     if (!loaded) {
         // A broken template must not stop New: the project starts as a reset one.
-        MessageBox("The template " + Quoted(path) + " cannot be read.\n" + error, PromptButtons::Ok, PromptIcon::Error);
+        MessageBox(ErrorText(IDS_ERR_TEMPLATE_UNREADABLE, path, error), PromptButtons::Ok, PromptIcon::Error);
         m_project.Clear();
         m_project.Reset();
     }
@@ -302,15 +311,13 @@ bool CVoDoc::OnOpenDocument(const fs::path& path)
     } catch (const FileException& e) {
         // A pipe or a device is refused before anything is read, so the window never waits on it.
         if (e.GetKind() == FileException::Kind::NotRegularFile) {
-            MessageBox(ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", path.string()) + "\n" + e.what(),
-                       PromptButtons::Ok, PromptIcon::Error);
+            MessageBox(ErrorText(IDS_OPEN_NOT_A_FILE, path, e.what()), PromptButtons::Ok, PromptIcon::Error);
             return false;
         }
         error = e.what();
     }
     if (!loaded) {
-        MessageBox("The project " + Quoted(path) + " cannot be opened.\n" + error, PromptButtons::Ok,
-                   PromptIcon::Error);
+        MessageBox(ErrorText(IDS_ERR_PROJECT_UNREADABLE, path, error), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
     m_bModified = false;
@@ -372,8 +379,7 @@ bool CVoDoc::WriteProject(const fs::path& path, bool& bProtected)
                    PromptButtons::Ok, PromptIcon::Error);
         return false;
     } catch (const std::exception& e) {
-        MessageBox("The project cannot be saved to " + Quoted(path) + "; the file on disk is unchanged.\n" + e.what(),
-                   PromptButtons::Ok, PromptIcon::Error);
+        MessageBox(ErrorText(IDS_ERR_PROJECT_NOT_SAVED, path, e.what()), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
     SetModifiedFlag(false);

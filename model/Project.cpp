@@ -221,12 +221,13 @@ std::string CVoProject::FormatToday()
 
 std::string CVoProject::FormatDate(int nYear, int nMonth, int nDay)
 {
-    // The month is the C runtime's English abbreviation in every locale: a project file written
-    // under one locale must show the same date under another.
-    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const char* month = kMonths[std::clamp(nMonth, 1, 12) - 1];
-    return Format("%ld-%s-%04ld", nDay, month, nYear);
+    // The month is the build's abbreviation from the string table, whatever the machine's locale:
+    // a project file written under one locale must show the same date under another.
+    static constexpr int kMonths[] = {IDS_MONTH_JANUARY,   IDS_MONTH_FEBRUARY, IDS_MONTH_MARCH,    IDS_MONTH_APRIL,
+                                      IDS_MONTH_MAY,       IDS_MONTH_JUNE,     IDS_MONTH_JULY,     IDS_MONTH_AUGUST,
+                                      IDS_MONTH_SEPTEMBER, IDS_MONTH_OCTOBER,  IDS_MONTH_NOVEMBER, IDS_MONTH_DECEMBER};
+    const std::string month = LoadResString(kMonths[std::clamp(nMonth, 1, 12) - 1]);
+    return Format("%ld-%s-%04ld", nDay, month.c_str(), nYear);
 }
 
 int CVoProject::GetFreeObjectId() const

@@ -21,6 +21,25 @@ void WriteRecentFiles(const std::vector<std::string>& files)
     }
 }
 
+// One file has one entry, whether it was named relative to the current folder or through a link.
+std::string CanonicalEntry(const std::filesystem::path& path)
+{
+    if (path.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path.lexically_normal().string();
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute.lexically_normal() : canonical).string();
+}
+
+// Drops every entry naming the file of the canonical entry; true when one was dropped.
+bool EraseEntriesOf(std::vector<std::string>& files, const std::string& entry)
+{
+    return std::erase_if(files, [&entry](const std::string& file) { return CanonicalEntry(file) == entry; }) != 0;
+}
+
 }  // namespace
 
 std::vector<std::string> ReadRecentFiles()
@@ -37,11 +56,11 @@ std::vector<std::string> ReadRecentFiles()
 
 void AddToRecentFiles(const std::filesystem::path& path)
 {
-    const std::string entry = path.string();
+    const std::string entry = CanonicalEntry(path);
     if (entry.empty())
         return;
     std::vector<std::string> files = ReadRecentFiles();
-    std::erase(files, entry);
+    EraseEntriesOf(files, entry);
     files.insert(files.begin(), entry);
     if (files.size() > kRecentFileCount)
         files.resize(kRecentFileCount);
@@ -51,6 +70,6 @@ void AddToRecentFiles(const std::filesystem::path& path)
 void RemoveFromRecentFiles(const std::filesystem::path& path)
 {
     std::vector<std::string> files = ReadRecentFiles();
-    if (std::erase(files, path.string()) != 0)
+    if (EraseEntriesOf(files, CanonicalEntry(path)))
         WriteRecentFiles(files);
 }

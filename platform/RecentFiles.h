@@ -11,7 +11,8 @@
 inline constexpr std::size_t kRecentFileCount = 4;
 
 std::vector<std::string> ReadRecentFiles();
-// Puts the path first; a path already listed moves up, the oldest beyond four drops out.
+// Puts the file first, by its absolute path without links or dot folders; a file already listed
+// (under any of its names) moves up, the oldest beyond four drops out.
 void AddToRecentFiles(const std::filesystem::path& path);
 // Drops the path from the list, as when it no longer opens.
 void RemoveFromRecentFiles(const std::filesystem::path& path);

@@ -3,10 +3,10 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libcairo2-dev libpango1.0-dev libpugixml-dev
+  libwxgtk3.2-dev libgtk-3-dev libcairo2-dev libpango1.0-dev libpugixml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
-  xvfb xauth fonts-dejavu-core fonts-liberation2
+  xvfb xauth fonts-dejavu-core fonts-liberation2 poppler-utils wx3.2-i18n
   desktop-file-utils libxml2-utils shared-mime-info strace
   locales
 )

@@ -8,17 +8,16 @@
 #include <wx/stattext.h>
 
 #include "platform/Text.h"
+#include "platform/Version.h"
 #include "ui/Texts.h"
 
 namespace {
 
-constexpr const char* kVersion = "V1R2";
-constexpr const char* kBuild = "7";
 constexpr const char* kMakerUrl = "https://www.halvorn.example/plantora";
 
 }  // namespace
 
-wxString CAboutDlg::VersionText() { return Utf8(Format("Plantora - %sB%s", kVersion, kBuild)); }
+wxString CAboutDlg::VersionText() { return Utf8(PLANTORA_VERSION); }
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, Utf8("Informazioni su Plantora"))
 {

@@ -1,11 +1,15 @@
 #include "ui/App.h"
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <wx/clipbrd.h>
+#include <wx/translation.h>
 
 #include "catalog/LibraryArchives.h"
+#include "drawing/Settings.h"
 #include "editing/Document.h"
 #include "model/ModelClasses.h"
 #include "model/Project.h"
@@ -27,6 +31,34 @@ void Trace(std::string_view step)
 {
     if (TraceStartupStep != nullptr)
         TraceStartupStep(step);
+}
+
+struct BuildLanguage {
+    const char* szCatalog;
+    const char* szLocale;
+};
+
+// By UiLanguage: the language of the toolkit's catalogs and the locale whose messages they are.
+constexpr BuildLanguage kBuildLanguages[] = {
+    {"en", "en_GB.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"de", "de_DE.UTF-8"},
+    {"it", "it_IT.UTF-8"}, {"es", "es_ES.UTF-8"}, {"da", "da_DK.UTF-8"},
+    {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"}, {"en_US", "en_US.UTF-8"},
+};
+
+// The toolkit's own texts (print preview, standard dialogs and buttons, the print dialog) in the
+// build's language whatever the machine's: wxWidgets' catalog through its translations, and
+// GTK's through the message locale. Without the build's locale installed the plain C.UTF-8 one
+// is taken, under which gettext still follows LANGUAGE; numbers keep the machine's locale.
+void UseBuildLanguage()
+{
+    const BuildLanguage& language = kBuildLanguages[GetLanguageIndex()];
+    setenv("LANGUAGE", language.szCatalog, 1);
+    if (std::setlocale(LC_MESSAGES, language.szLocale) == nullptr)
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    auto* translations = new wxTranslations();
+    translations->SetLanguage(language.szCatalog);
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
 }
 
 }  // namespace
@@ -69,6 +101,7 @@ bool CVoApp::Initialize(int& argc, wxChar** argv)
 bool CVoApp::OnInit()
 {
     m_bRunning = true;
+    UseBuildLanguage();
     RegisterModelClasses();
     // Messages go to message boxes unless whoever started the program took them already (a
     // test answering from a script).

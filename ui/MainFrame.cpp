@@ -661,7 +661,7 @@ void CMainFrame::ReplaceView(const ViewRequest& request, const std::string& strD
     m_pView->Show();
     if (old != nullptr) {
         m_pCentre->GetSizer()->Detach(old);
-        old->Destroy();
+        DestroyViewWindow(old);
     }
     m_pCentre->Layout();
     ShowDocumentTitle(strDocumentTitle, m_document.IsModified());
@@ -813,8 +813,11 @@ void CMainFrame::OnAppAbout()
 
 void CMainFrame::OnPrintSetup()
 {
-    wxPageSetupDialog dialog(this);
-    dialog.ShowModal();
+    // The printer and paper chosen here are those of the next print.
+    wxPageSetupDialogData data(PagePrintSettings());
+    wxPageSetupDialog dialog(this, &data);
+    if (dialog.ShowModal() == wxID_OK)
+        PagePrintSettings() = dialog.GetPageSetupData().GetPrintData();
 }
 
 void CMainFrame::OnApplicationLook(int nLook)

@@ -1,5 +1,11 @@
 #include "ui/ProgramData.h"
 
+#include <wx/cmndata.h>
+
+#include "ui/PrinterSearch.h"
+
 FrameSwitches MainFrameSwitches;
 StartupTracer TraceStartupStep = nullptr;
+std::unique_ptr<wxPrintData> PagePrintData;
+PrinterFinder FindPrinterWithoutDialog = SearchPrinters;
 std::vector<std::pair<std::string, int>> ContextMenus;

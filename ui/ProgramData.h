@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,18 @@ extern FrameSwitches MainFrameSwitches;
 // Told each step of start-up and shut-down by name, in order; null outside tests.
 using StartupTracer = void (*)(std::string_view step);
 extern StartupTracer TraceStartupStep;
+
+// The printer, paper and orientation of the page prints and previews: landscape A4 until the
+// user chooses otherwise in a print dialog or the print setup, whose choice the next print and
+// the quick print take. Null until the first print asks for it (PagePrintSettings in
+// ui/pageview/BasePageView.h), since the toolkit's print support starts with the application.
+class wxPrintData;
+extern std::unique_ptr<wxPrintData> PagePrintData;
+
+// Names the printer a print without its dialog goes to, given the one chosen before; empty when
+// none is ready (SearchPrinters, ui/PrinterSearch.h). Tests replace it.
+using PrinterFinder = std::string (*)(const std::string& strChosen);
+extern PrinterFinder FindPrinterWithoutDialog;
 
 // The named context menus that the views show, with their menu ids, in the order registered at
 // start-up (CVoApp::RegisterContextMenus).

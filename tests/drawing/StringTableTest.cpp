@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -76,8 +77,7 @@ constexpr Entry kKnownEntries[] = {
     {IDS_CMD_ZOOM_100, "Zoom 100%"},
     {IDS_CMD_DRAW_ROOM_BY_VECTORS, "Disegna Stanza tramite Vettori"},
     {IDS_IMPORT_BACKGROUND_TITLE, "Importa disegno sfondo"},
-    {IDS_IMPORT_BACKGROUND_FILTER,
-     "Neutral XML file(*.xml)|*.xml|AutoCAD DWG file(*.dwg)|*.dwg|Tutti i file(*.*)|*.*|"},
+    {IDS_IMPORT_BACKGROUND_FILTER, "File XML neutro(*.xml)|*.xml|File AutoCAD DWG(*.dwg)|*.dwg|Tutti i file(*.*)|*.*|"},
     {IDS_ASK_DELETE_PAGE, "Eliminare il foglio attivo permanente?"},
     {IDS_ASK_DELETE_SELECTION, "Sei sicuro di voler cancellare i componenti selezionati..."},
     // user interface
@@ -96,8 +96,8 @@ constexpr Entry kKnownEntries[] = {
     {IDS_DECIMAL_MARK, "."},
     {IDS_EXPORT_BOM_FILTER,
      "File Excel XML (*.xml)|*.xml| File delimitati con virgola  (*.csv)|*.csv|"
-     "File delimitati con tabella (*.txt)|*.txt|All files(*.*)|*.*|"},
-    {IDS_EXPORT_XML_FILTER, "Excel XML file(*.xml)|*.xml|Tutti i file(*.*)|*.*|"},
+     "File delimitati con tabella (*.txt)|*.txt|Tutti i file(*.*)|*.*|"},
+    {IDS_EXPORT_XML_FILTER, "File Excel XML(*.xml)|*.xml|Tutti i file(*.*)|*.*|"},
     {IDS_EXPORT_DWG_TITLE, "Esporta Disegno AutoCAD DWG"},
     {IDS_COLUMN_UNIT_PRICE, "Prezzo unità"},
     {IDS_COLUMN_QUANTITY, "Quantità"},
@@ -140,6 +140,41 @@ bool IsValidUtf8(const std::string& text)
         i += length;
     }
     return true;
+}
+
+// Words of English a text of the Italian build must not hold (whole words, as written).
+constexpr const char* kEnglishWords[] = {
+    "the",    "The",     "Print",   "Panel",   "Output",  "Outputs", "Error",   "error", "Failed", "failed",
+    "Cannot", "cannot",  "not",     "found",   "Break",   "Insert",  "Wizard",  "files", "Open",   "Save",
+    "Please", "Unknown", "Invalid", "invalid", "missing", "Warning", "Loading", "with",  "from",   "and",
+};
+
+// Texts only the ENG and DAN builds show (the power-loss documents and their properties), and
+// the circuit labels' node text that the cabinet pages replace.
+bool IsShownOnlyByOtherBuilds(unsigned id)
+{
+    return (id >= IDS_PROP_POWER_LOSS && id <= IDS_PROP_POWER_LOSS_AVAILABLE) || id == IDS_TAB_POWER_LOSS_COMPONENTS ||
+           id == IDS_TAB_POWER_LOSS_WIRES || id == IDS_TAB_POWER_LOSS_PANEL || id == IDS_GROUP_POWER_LOSS ||
+           id == IDS_PRINT_PANEL_POWER_LOSS_DOCUMENTS || id == IDS_OUTPUT_NAME;
+}
+
+TEST(StringTable, NoTextTheItalianBuildShowsIsInEnglish)
+{
+    const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t i = 0; i < kStringTableSize; ++i) {
+        if (IsShownOnlyByOtherBuilds(kStringTable[i].id))
+            continue;
+        const std::string text = kStringTable[i].text;
+        for (const char* word : kEnglishWords) {
+            const std::string w = word;
+            for (std::size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
+                const bool start = at == 0 || !isLetter(text[at - 1]);
+                const bool end = at + w.size() == text.size() || !isLetter(text[at + w.size()]);
+                EXPECT_FALSE(start && end)
+                    << "string " << kStringTable[i].id << " \"" << text << "\" has \"" << w << "\"";
+            }
+        }
+    }
 }
 
 TEST(StringTable, EveryTextIsUtf8)

@@ -367,9 +367,12 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
         EXPECT_EQ(Document().GetPathName(), good);
         EXPECT_TRUE(Document().IsModified());
     }
-    // The last, a folder, is not a file at all.
-    EXPECT_EQ(prompts.Texts()[0].rfind(ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", m_folder.string()), 0), 0u)
-        << prompts.Texts()[0];
+    // The last, a folder, is not a file at all: the user's words first (what failed, what to do),
+    // the cause after them.
+    const std::string text = prompts.Texts()[0];
+    EXPECT_EQ(text.rfind(ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", "\"" + m_folder.string() + "\""), 0), 0u)
+        << text;
+    EXPECT_LT(text.find("Scegliere"), text.find(ReplaceAll(LoadResString(IDS_DETAIL), "%1", ""))) << text;
     EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{good.string()});
 }
 
@@ -439,7 +442,7 @@ TEST_F(DocumentTest, APipeOrAFolderNamedLikeAProjectIsRefusedAtOnce)
         EXPECT_TRUE(ReturnsWithoutAWriter(path, [&] { opened = Document().OnOpenDocument(path); })) << path;
         EXPECT_FALSE(opened) << path;
         ASSERT_EQ(prompts.Count(), 1u) << path;
-        const std::string expected = ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", path.string());
+        const std::string expected = ReplaceAll(LoadResString(IDS_OPEN_NOT_A_FILE), "%1", "\"" + path.string() + "\"");
         EXPECT_EQ(prompts.Texts()[0].substr(0, expected.size()), expected) << prompts.Texts()[0];
         EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Error);
         EXPECT_EQ(Document().m_project.GetProjectName(), "Kept");

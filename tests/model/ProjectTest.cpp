@@ -192,29 +192,32 @@ TEST_F(ProjectTest, DateUsesEnglishMonthsWithoutALeadingZero)
         int year, month, day;
         const char* text;
     } cases[] = {
-        {2026, 3, 5, "5-Mar-2026"},   {2026, 12, 15, "15-Dec-2026"}, {1999, 1, 31, "31-Jan-1999"},
-        {2024, 2, 29, "29-Feb-2024"}, {2030, 9, 1, "1-Sep-2030"},
+        {2026, 3, 5, "5-mar-2026"},   {2026, 12, 15, "15-dic-2026"}, {1999, 1, 31, "31-gen-1999"},
+        {2024, 2, 29, "29-feb-2024"}, {2030, 9, 1, "1-set-2030"},    {2025, 5, 20, "20-mag-2025"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CVoProject::FormatDate(c.year, c.month, c.day), c.text);
 }
 
-TEST_F(ProjectTest, DateKeepsEnglishMonthsUnderAnItalianLocale)
+TEST_F(ProjectTest, DateShowsTheBuildsMonthsUnderAnyLocale)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr && std::setlocale(LC_ALL, "it_IT.utf8") == nullptr)
-        GTEST_SKIP() << "no Italian locale";
+    std::setlocale(LC_ALL, "C");
+    const std::string plain = CVoProject::FormatToday();
+    if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr && std::setlocale(LC_ALL, "C.UTF-8") == nullptr)
+        GTEST_SKIP() << "no second locale";
     const std::string today = CVoProject::FormatToday();
     std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(plain.substr(plain.find('-')), today.substr(today.find('-')));
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     // Around midnight the two readings may fall on different days; the month names still tell.
-    EXPECT_TRUE(std::regex_match(today, std::regex("[1-9][0-9]?-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-"
+    EXPECT_TRUE(std::regex_match(today, std::regex("[1-9][0-9]?-(gen|feb|mar|apr|mag|giu|lug|ago|set|ott|nov|dic)-"
                                                    "[0-9]{4}")))
         << today;
-    EXPECT_EQ(today.find("dic"), std::string::npos) << today;
+    EXPECT_EQ(today.find("Dec"), std::string::npos) << today;
 }
 
 TEST_F(ProjectTest, ViewpointsAreAddedActiveAndTheFirstIsNeverDeleted)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/RecentFiles.h"
 #include "support/ScopedOverride.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -52,6 +56,31 @@ TEST_F(RecentFilesTest, RemovingAFileClosesTheGap)
     RemoveFromRecentFiles("/p/unknown.vop");
     EXPECT_EQ(ReadRecentFiles(), (Files{"/p/3.vop", "/p/1.vop"}));
     EXPECT_FALSE(GetSettingsStore().ReadString("Software\\Halvorn\\Plantora\\Recent File List", "File3"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file named relative to the current folder, through "..", through a link or absolutely is
+// one entry, stored under its one absolute name.
+TEST_F(RecentFilesTest, AFileHasOneEntryUnderAnyOfItsNames)
+{
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "recent-files";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "Casa.vop") << "x";
+    fs::create_directory_symlink(folder, folder / "link");
+    const fs::path canonical = fs::canonical(folder / "Casa.vop");
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder);
+    for (const fs::path& name :
+         {fs::path("Casa.vop"), fs::path("sub/../Casa.vop"), fs::path("./link/Casa.vop"), folder / "Casa.vop"})
+        AddToRecentFiles(name);
+    EXPECT_EQ(ReadRecentFiles(), (Files{canonical.string()}));
+    RemoveFromRecentFiles("Casa.vop");
+    fs::current_path(saved);
+    EXPECT_TRUE(ReadRecentFiles().empty()) << "removed under another of its names";
 }
 
 }  // namespace

@@ -376,9 +376,13 @@ protected:
     }
 };
 
+std::string ReadyTestPrinter(const std::string&) { return "Stampante di prova"; }
+
 TEST_F(PageViewWindowTest, PrintAsksTheUserWithOneLandscapePageAndDirectPrintDoesNotShowTheDialog)
 {
     CancellingDialogHook user;
+    // A printer is ready for the print without dialog.
+    const ScopedOverride<PrinterFinder> printer(FindPrinterWithoutDialog, ReadyTestPrinter);
     const auto command = [this](int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(view);
@@ -401,10 +405,26 @@ TEST_F(PageViewWindowTest, PrintAsksTheUserWithOneLandscapePageAndDirectPrintDoe
     EXPECT_TRUE(user.seen[1].bPrintDialog);
     EXPECT_FALSE(user.seen[1].bShown) << "the direct print goes to the printer without asking";
     EXPECT_EQ(user.seen[1].data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(user.seen[1].data.GetPrintData().GetPrinterName(), "Stampante di prova");
 
     // Cancelled, neither print leaves a message or a changed page behind.
     EXPECT_TRUE(prompts.Texts().empty());
     EXPECT_DOUBLE_EQ(Page().GetZoom(), CVoPaper::kPageViewZoom);
+}
+
+std::string NoPrinter(const std::string&) { return {}; }
+
+TEST_F(PageViewWindowTest, AQuickPrintWithNoPrinterReadySaysSoAndStartsNoPrint)
+{
+    CancellingDialogHook user;
+    const ScopedOverride<PrinterFinder> printer(FindPrinterWithoutDialog, NoPrinter);
+    wxCommandEvent event(wxEVT_MENU, ID_FILE_PRINT_DIRECT);
+    event.SetEventObject(view);
+    EXPECT_TRUE(view->GetEventHandler()->ProcessEvent(event));
+    EXPECT_TRUE(user.seen.empty()) << "no print job is started";
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], LoadResString(IDS_PRINT_NOT_STARTED));
+    EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Error);
 }
 
 TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelection)
@@ -565,11 +585,11 @@ TEST(PageViewRules, TheThreeContextMenus)
     };
     const std::map<TreeType, std::vector<std::string>> expected{
         {TREE_INSTALLATION,
-         with({"&Output...", "&Legende...", "-", "&Trova\tCtrl+F", "-", "Colore...", "-", "Pr&oprietà..."})},
-        {TREE_CIRCUIT, with({"&Outputs...", "-", "&Trova\tCtrl+F", "-", "Interruzione pagina", "-",
+         with({"&Partenza...", "&Legende...", "-", "&Trova\tCtrl+F", "-", "Colore...", "-", "Pr&oprietà..."})},
+        {TREE_CIRCUIT, with({"&Partenze...", "-", "&Trova\tCtrl+F", "-", "Interruzione pagina", "-",
                              "Sposta avanti\tCtrl+Up", "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
-        {TREE_CABINET, with({"&Output...", "-", "&Trova\tCtrl+F", "-", "Rail &Break", "-", "Sposta avanti\tCtrl+Up",
-                             "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
+        {TREE_CABINET, with({"&Partenza...", "-", "&Trova\tCtrl+F", "-", "Interruzione &guida", "-",
+                             "Sposta avanti\tCtrl+Up", "Sposta indietro\tCtrl+Down", "-", "Pr&oprietà..."})},
     };
     const std::map<TreeType, int> menuIds{{TREE_INSTALLATION, 1074}, {TREE_CIRCUIT, 1099}, {TREE_CABINET, 1130}};
     for (const auto& [kind, texts] : expected) {

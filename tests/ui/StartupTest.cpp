@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"
+#include "ui/AboutDlg.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
@@ -35,6 +37,41 @@ namespace {
 std::vector<std::string> Steps;
 
 void RecordStep(std::string_view step) { Steps.emplace_back(step); }
+
+struct ProgramRun {
+    int nExit = -1;
+    std::string strOutput;
+};
+
+// The built program run with one argument and no display, as from a terminal without one.
+ProgramRun RunProgram(const std::string& argument)
+{
+    ProgramRun run;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(PLANTORA_PROGRAM) + "' " + argument;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.strOutput += buffer;
+    const int status = pclose(pipe);
+    run.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Startup, HelpAndVersionAnswerWithoutADisplayAndTheVersionIsTheAboutBoxs)
+{
+    const ProgramRun help = RunProgram("--help");
+    EXPECT_EQ(help.nExit, 0);
+    EXPECT_EQ(help.strOutput, LoadResString(IDS_USAGE) + "\n");
+    EXPECT_NE(help.strOutput.find("--version"), std::string::npos);
+    EXPECT_EQ(RunProgram("-h").strOutput, help.strOutput);
+
+    const ProgramRun version = RunProgram("--version");
+    EXPECT_EQ(version.nExit, 0);
+    EXPECT_EQ(version.strOutput, CAboutDlg::VersionText().utf8_string() + "\n");
+    EXPECT_EQ(version.strOutput, "Plantora - V1R2B7\n");
+}
 
 TEST(Startup, TheStepsRunInTheirOrderAndTheExitUndoesThem)
 {

@@ -1,18 +1,25 @@
 #include "ui/pageview/BasePageView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include <cairo.h>
+#include <gtk/gtk.h>
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcprint.h>
 #include <wx/dnd.h>
 #include <wx/graphics.h>
+#include <wx/gtk/print.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
@@ -25,6 +32,7 @@
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "platform/CairoHandles.h"
+#include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
@@ -149,10 +157,14 @@ private:
 };
 
 // One page in landscape; the printer gets the page's vectors, the preview an image of its
-// page at the preview's size.
+// page at the preview's size. A preview can outlive its view: a page whose view has gone prints
+// nothing.
 class CPagePrintout final : public wxPrintout {
 public:
-    explicit CPagePrintout(CVoBasePageView& view) : wxPrintout(GetResString(IDS_APP_TITLE)), m_view(view) {}
+    CPagePrintout(CVoBasePageView& view, const wxPrintData& settings)
+        : wxPrintout(GetResString(IDS_APP_TITLE)), m_view(&view), m_settings(settings)
+    {
+    }
     bool HasPage(int nPage) override { return nPage == 1; }
     void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override
     {
@@ -161,24 +173,27 @@ public:
     bool OnPrintPage(int nPage) override
     {
         wxDC* dc = GetDC();
-        if (nPage != 1 || dc == nullptr)
+        if (nPage != 1 || dc == nullptr || !m_view)
             return false;
         int width = 0;
         int height = 0;
         dc->GetSize(&width, &height);
         if (width <= 0 || height <= 0)
             return false;
-        const CRect rect(0, 0, width, height);
         if (auto* printer = wxDynamicCast(dc, wxPrinterDC); printer != nullptr && !IsPreview()) {
             std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(*printer));
             auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
             if (cr == nullptr)
                 return false;
             const wxSize ppi = dc->GetPPI();
-            CCairoDC cairo(cr, {width, height}, ppi.x, ppi.y, true);
-            m_view.DrawPrintPage(cairo, rect);
+            const CRect rect = PrintableArea(ppi, width, height);
+            // The page is drawn into the printable area as the preview draws it into the sheet.
+            cairo_translate(cr, rect.left, rect.top);
+            CCairoDC cairo(cr, {rect.Width(), rect.Height()}, ppi.x, ppi.y, true);
+            m_view->DrawPrintPage(cairo, CRect(0, 0, rect.Width(), rect.Height()));
             return true;
         }
+        const CRect rect(0, 0, width, height);
         // Drawn as for the printer (no grid, no screen-only marks), into an image of the page.
         const CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
@@ -188,7 +203,7 @@ public:
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_paint(cr);
             CCairoDC printer(cr, {width, height}, 96, 96, true);
-            m_view.DrawPrintPage(printer, rect);
+            m_view->DrawPrintPage(printer, rect);
         }
         cairo_surface_flush(surface);
         wxImage picture(width, height);
@@ -208,14 +223,60 @@ public:
     }
 
 private:
-    CVoBasePageView& m_view;
+    // The part of the sheet the printer can print on, in the context's device units (pixels of
+    // ppi from the sheet's corner); the whole sheet when the printer tells no margins. The
+    // settings share the toolkit's print job, whose context holds the page set-up while it prints.
+    CRect PrintableArea(wxSize ppi, int width, int height) const
+    {
+        CRect rect(0, 0, width, height);
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(m_settings.GetNativeData());
+        GtkPrintContext* context = native == nullptr ? nullptr : native->GetPrintContext();
+        GtkPageSetup* setup = context == nullptr ? nullptr : gtk_print_context_get_page_setup(context);
+        if (setup == nullptr)
+            return rect;
+        const auto device = [](double points, int perInch) {
+            return static_cast<int>(std::lround(std::max(points, 0.0) * perInch / 72.0));
+        };
+        rect.left = device(gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS), ppi.x);
+        rect.top = device(gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS), ppi.y);
+        rect.right = width - device(gtk_page_setup_get_right_margin(setup, GTK_UNIT_POINTS), ppi.x);
+        rect.bottom = height - device(gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_POINTS), ppi.y);
+        if (rect.Width() <= width / 2 || rect.Height() <= height / 2)
+            return CRect(0, 0, width, height);
+        return rect;
+    }
+
+    wxWeakRef<CVoBasePageView> m_view;
+    wxPrintData m_settings;
 };
 
-wxPrintDialogData LandscapePrintData()
+// Messages the toolkit logs while a print runs, kept to be told after the program's own.
+class CCollectedLog final : public wxLog {
+public:
+    CCollectedLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CCollectedLog() override { wxLog::SetActiveTarget(m_previous); }
+    CCollectedLog(const CCollectedLog&) = delete;
+    CCollectedLog& operator=(const CCollectedLog&) = delete;
+    const std::string& Text() const noexcept { return m_text; }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override
+    {
+        if (level > wxLOG_Warning)
+            return;
+        if (!m_text.empty())
+            m_text += "\n";
+        m_text += message.utf8_string();
+    }
+
+private:
+    wxLog* m_previous;
+    std::string m_text;
+};
+
+wxPrintDialogData PageDialogData()
 {
-    wxPrintData print;
-    print.SetOrientation(wxLANDSCAPE);
-    wxPrintDialogData data(print);
+    wxPrintDialogData data(PagePrintSettings());
     data.SetMinPage(1);
     data.SetMaxPage(1);
     data.SetFromPage(1);
@@ -819,8 +880,9 @@ bool CVoBasePageView::OnDrop(const IDataObject& data, unsigned nEffect, CPoint p
 
 wxPreviewFrame* CVoBasePageView::ShowPrintPreview()
 {
-    wxPrintDialogData data = LandscapePrintData();
-    auto* preview = new wxPrintPreview(new CPagePrintout(*this), new CPagePrintout(*this), &data);
+    wxPrintDialogData data = PageDialogData();
+    auto* preview = new wxPrintPreview(new CPagePrintout(*this, data.GetPrintData()),
+                                       new CPagePrintout(*this, data.GetPrintData()), &data);
     if (!preview->IsOk()) {
         delete preview;
         return nullptr;
@@ -834,10 +896,46 @@ wxPreviewFrame* CVoBasePageView::ShowPrintPreview()
 
 bool CVoBasePageView::Print(bool bPrompt)
 {
-    wxPrintDialogData data = LandscapePrintData();
-    wxPrinter printer(&data);
-    CPagePrintout printout(*this);
-    return printer.Print(this, &printout, bPrompt);
+    wxPrintDialogData data = PageDialogData();
+    bool printed = false;
+    bool started = true;
+    std::string detail;
+    {
+        // The toolkit runs the print in a loop of its own: no command reaches the windows
+        // meanwhile, and a view replaced meanwhile stays until the print has returned.
+        ++m_nPrintsRunning;
+        const wxWindowDisabler disabler;
+        if (!bPrompt) {
+            const wxBusyCursor wait;
+            const std::string printer = FindPrinterWithoutDialog(data.GetPrintData().GetPrinterName().utf8_string());
+            started = !printer.empty();
+            data.GetPrintData().SetPrinterName(wxString::FromUTF8(printer));
+        }
+        if (started) {
+            wxPrinter printer(&data);
+            CPagePrintout printout(*this, data.GetPrintData());
+            const CCollectedLog log;
+            printed = printer.Print(this, &printout, bPrompt);
+            detail = log.Text();
+            started = printed || wxPrinter::GetLastError() != wxPRINTER_ERROR;
+            // The printer and paper chosen are the next print's.
+            if (printed)
+                PagePrintSettings() = printer.GetPrintDialogData().GetPrintData();
+        }
+        --m_nPrintsRunning;
+    }
+    if (!started) {
+        std::string text = LoadResString(IDS_PRINT_NOT_STARTED);
+        if (!detail.empty())
+            text += "\n\n" + ReplaceAll(LoadResString(IDS_DETAIL), "%1", detail);
+        MessageBox(text, PromptButtons::Ok, PromptIcon::Error);
+    }
+    if (m_nPrintsRunning == 0 && m_pDestroyAfterPrint != nullptr) {
+        wxWindow* window = m_pDestroyAfterPrint;
+        m_pDestroyAfterPrint = nullptr;
+        wxTheApp->ScheduleForDestruction(window);
+    }
+    return printed;
 }
 
 void CVoBasePageView::OnPrintCommand(wxCommandEvent& event)
@@ -853,6 +951,29 @@ void CVoBasePageView::OnPrintCommand(wxCommandEvent& event)
         ShowPrintPreview();
         break;
     }
+}
+
+void DestroyViewWindow(wxWindow* window)
+{
+    if (window == nullptr)
+        return;
+    CVoBasePageView* view = FindPageView(window);
+    if (view == nullptr || !view->IsPrinting()) {
+        window->Destroy();
+        return;
+    }
+    window->Hide();
+    view->DestroyAfterPrint(window);
+}
+
+wxPrintData& PagePrintSettings()
+{
+    if (PagePrintData == nullptr) {
+        PagePrintData = std::make_unique<wxPrintData>();
+        PagePrintData->SetOrientation(wxLANDSCAPE);
+        PagePrintData->SetPaperId(wxPAPER_A4);
+    }
+    return *PagePrintData;
 }
 
 bool CVoBasePageView::HasPage() const { return GetProject().GetPaper(m_nPage, m_nPageKind) != nullptr; }

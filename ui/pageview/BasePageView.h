@@ -21,6 +21,7 @@ class CVoFuncTool;
 class CVoProject;
 class wxMenu;
 class wxPreviewFrame;
+class wxPrintData;
 struct CRgbaImage;
 
 // The registered names of the two drag formats of the page views.
@@ -93,7 +94,13 @@ public:
 
     // The print preview of the page in its own frame, shown; null when it cannot be made.
     wxPreviewFrame* ShowPrintPreview();
+    // Prints the page, after the print dialog when asked; a print that does not start is told
+    // to the user, one the user cancels is not. True when the page went to the printer.
     bool Print(bool bPrompt);
+    // A print runs from the view, with the toolkit's print loop on the stack.
+    bool IsPrinting() const noexcept { return m_nPrintsRunning > 0; }
+    // The window (the view or the one holding it) goes once the running print has returned.
+    void DestroyAfterPrint(wxWindow* window) noexcept { m_pDestroyAfterPrint = window; }
 
     // The page is rendered anew on the next paint (after a model change).
     void Invalidate();
@@ -164,7 +171,15 @@ private:
     // The select tool is made current once, when the window goes.
     bool m_bSelectToolOnDestroy = true;
     MenuShower m_showMenu;
+    int m_nPrintsRunning = 0;
+    wxWindow* m_pDestroyAfterPrint = nullptr;
 };
+
+// Destroys a central view's window, or, while a print runs from its page view, hides it and
+// lets it go once the print has returned.
+void DestroyViewWindow(wxWindow* window);
+// The print settings of the page prints (PagePrintData), made on first use.
+wxPrintData& PagePrintSettings();
 
 // The page view the central view shows, or null.
 CVoBasePageView* FindPageView(wxWindow* window);

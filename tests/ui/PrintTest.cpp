@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/ctrlsub.h>
+#include <wx/gtk/print.h>
+#include <wx/print.h>
+
+#include "editing/Document.h"
+#include "model/Project.h"
+#include "support/RecordingPrompt.h"
+#include "ui/MainFrame.h"
+#include "ui/ProgramData.h"
+#include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
+#include "ui/StartedProgram.h"
+#include "ui/pageview/BasePageView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The page prints go to a PDF file through the toolkit's own print-to-file printer for the
+// test's time, as a user would choose it in the print dialog.
+class PrintToPdf {
+public:
+    explicit PrintToPdf(const fs::path& path)
+    {
+        std::swap(m_saved, PagePrintData);
+        wxPrintData& settings = PagePrintSettings();
+        // The printer's name is the toolkit's own text, in the language it runs in.
+        settings.SetPrinterName(wxString::FromUTF8(g_dgettext("gtk30", "Print to File")));
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(settings.GetNativeData());
+        if (native != nullptr) {
+            gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+            gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+            gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+            g_free(uri);
+        }
+    }
+    ~PrintToPdf() { std::swap(m_saved, PagePrintData); }
+    PrintToPdf(const PrintToPdf&) = delete;
+    PrintToPdf& operator=(const PrintToPdf&) = delete;
+
+private:
+    std::unique_ptr<wxPrintData> m_saved;
+};
+
+// The user at the toolkit's print dialog: prints as soon as the dialog has its printer.
+gboolean AnswerPrintDialog(gpointer)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        if (GTK_IS_PRINT_UNIX_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
+            gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(item->data)) != nullptr)
+            gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_OK);
+    }
+    g_list_free(windows);
+    return G_SOURCE_CONTINUE;
+}
+
+// The example project's first installation page in the central view, null when it cannot be shown.
+CVoBasePageView* ShowExampleInstallationPage(StartedProgram& program)
+{
+    CVoDoc& document = program.Document();
+    if (!document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"))
+        return nullptr;
+    document.SetViewId(-1);
+    program.Frame().OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
+    PumpEvents();
+    return FindPageView(program.Frame().GetCentralView());
+}
+
+struct InkBox {
+    int width = 0;
+    int height = 0;
+    int left = -1;
+    int top = -1;
+    int right = -1;
+    int bottom = -1;
+};
+
+// Where a rendered page has anything but white.
+InkBox FindInk(const fs::path& png)
+{
+    InkBox box;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return box;
+    }
+    box.width = cairo_image_surface_get_width(surface);
+    box.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < box.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < box.width; ++x) {
+            if ((row[x] & 0xFFFFFF) == 0xFFFFFF)
+                continue;
+            if (box.left < 0 || x < box.left)
+                box.left = x;
+            if (x > box.right)
+                box.right = x;
+            if (box.top < 0)
+                box.top = y;
+            box.bottom = y;
+        }
+    }
+    cairo_surface_destroy(surface);
+    return box;
+}
+
+TEST(PagePrint, APrintToAPdfFileKeepsTheWholeSheetWithItsFrameAndTitleBlockOnThePaper)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CVoBasePageView* view = ShowExampleInstallationPage(program);
+    ASSERT_NE(view, nullptr);
+
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
+    fs::create_directories(folder);
+    const fs::path pdf = folder / "page-print.pdf";
+    fs::remove(pdf);
+    {
+        const PrintToPdf printer(pdf);
+        const guint answer = g_timeout_add(100, AnswerPrintDialog, nullptr);
+        EXPECT_TRUE(view->Print(true)) << "the page goes to the file chosen in the print dialog";
+        g_source_remove(answer);
+        PumpEvents();
+    }
+    EXPECT_TRUE(prompts.Texts().empty());
+    ASSERT_TRUE(fs::exists(pdf));
+
+    // The sheet as poppler renders the file: A4 landscape, the frame and title block inside the
+    // paper with white all round (a cut sheet runs into the paper's edge).
+    const fs::path png = folder / "page-print";
+    const std::string command = "pdftoppm -r 60 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const InkBox ink = FindInk(png.string() + ".png");
+    ASSERT_GT(ink.width, 0);
+    EXPECT_NEAR(ink.width, 297 * 60 / 25.4, 3) << "A4 landscape";
+    EXPECT_NEAR(ink.height, 210 * 60 / 25.4, 3);
+    ASSERT_GE(ink.left, 0) << "the page has a drawing";
+    EXPECT_GT(ink.left, 2);
+    EXPECT_GT(ink.top, 2);
+    EXPECT_LT(ink.right, ink.width - 3) << "the right of the sheet is on the paper";
+    EXPECT_LT(ink.bottom, ink.height - 3) << "the bottom of the sheet, with the title block, is on the paper";
+    EXPECT_GT(ink.right - ink.left, ink.width * 8 / 10) << "the sheet fills the paper's width";
+}
+
+}  // namespace
+
+namespace {
+
+// Every text a window and its children show: labels, tooltips and the choices of lists.
+void CollectTexts(wxWindow& window, std::vector<std::string>& texts)
+{
+    if (!window.GetLabel().empty())
+        texts.push_back(window.GetLabel().utf8_string());
+    if (!window.GetToolTipText().empty())
+        texts.push_back(window.GetToolTipText().utf8_string());
+    if (auto* choice = dynamic_cast<wxItemContainerImmutable*>(&window))
+        for (unsigned i = 0; i < choice->GetCount(); ++i)
+            texts.push_back(choice->GetString(i).utf8_string());
+    for (wxWindow* child : window.GetChildren())
+        CollectTexts(*child, texts);
+}
+
+TEST(PagePrint, ThePrintPreviewShowsTheToolkitsTextsInItalian)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CVoBasePageView* view = ShowExampleInstallationPage(program);
+    ASSERT_NE(view, nullptr);
+    wxPreviewFrame* preview = view->ShowPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    PumpEvents();
+    std::vector<std::string> texts;
+    CollectTexts(*preview, texts);
+    std::string all;
+    for (const std::string& text : texts)
+        all += text + " | ";
+    for (const char* italian : {"&Chiudi", "Pagina successiva", "Ultima pagina"})
+        EXPECT_NE(all.find(italian), std::string::npos) << italian << " in: " << all;
+    for (const char* english : {"Close", "Next page", "Last page", "First page", "Zoom In", "Print..."})
+        EXPECT_EQ(all.find(english), std::string::npos) << english << " in: " << all;
+    const wxImage image = Screenshot(*preview);
+    EXPECT_TRUE(SavePng(image, (fs::path(PLANTORA_TEST_OUTPUT) / "ui" / "print-preview-italian.png").string()));
+    EXPECT_GT(DistinctColours(image), 8u);
+    preview->Close(true);
+    PumpEvents();
+}
+
+}  // namespace
