@@ -308,6 +308,9 @@ bool BuildExampleProject(CVoProject& project)
         project.ApplyComponentProperty(cable, "NumberOfCores", kCableCores, TREE_INSTALLATION);
         project.ApplyComponentProperty(cable, "SizeOfCores", sections[static_cast<std::size_t>(circuit - 1)],
                                        TREE_INSTALLATION);
+        // A section the cable had already leaves its group as it was made, before its type; opening
+        // the file groups every object anew, so group it here as opening will.
+        cable->UpdateGroupedAssembly();
     }
     project.m_nCurrentInstallationPage = kDayArea;
     project.m_nSelectedInstallationId = ID_NONE;

@@ -50,6 +50,8 @@ TEST(PrintDuringViewChange, TheViewPrintingOutlivesAViewChangeAndAQuickPrintWith
     ASSERT_TRUE(document.OnOpenDocument(std::filesystem::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
     document.m_project.NewPanel();
     ASSERT_GE(frame.GetPanelCount(), 2u);
+    // The project tree refills after the open and its selection switches the view; let it first.
+    PumpEvents();
     document.SetViewId(-1);
     frame.OnSwitchView(VIEW_CIRCUIT_DIAGRAMS);
     PumpEvents();

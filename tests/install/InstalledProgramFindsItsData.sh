@@ -26,7 +26,7 @@ done
 [ ! -e "$root/share/plantora/plantora.desktop" ] || fail "the desktop entry is also in the installation folder"
 
 version=$("$root/bin/plantora" --version)
-grep -q '^Plantora [0-9]' <<<"$version" || fail "--version printed: $version"
+grep -q '^Plantora - V[0-9]' <<<"$version" || fail "--version printed: $version"
 
 # The program finds its data by its own place: no PLANTORA_HOME, a working folder elsewhere.
 # The start is traced so that the files it opened can be told from the ones it only looked for.

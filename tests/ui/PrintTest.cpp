@@ -75,6 +75,8 @@ CVoBasePageView* ShowExampleInstallationPage(StartedProgram& program)
     CVoDoc& document = program.Document();
     if (!document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"))
         return nullptr;
+    // The project tree refills after the open and its selection switches the view; let it first.
+    PumpEvents();
     document.SetViewId(-1);
     program.Frame().OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
     PumpEvents();
