@@ -132,25 +132,6 @@ void BM_LoadSharedDataAlone(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSharedDataAlone)->Unit(benchmark::kMillisecond);
 
-// The baseline of a start: a wxWidgets program that shows one frame and nothing else.
-void BM_MinimalFrameShown(benchmark::State& state)
-{
-    if (!StartUntilShown(PLANTORA_MINIMAL_FRAME)) {
-        state.SkipWithError("the minimal program did not show its frame (no display?)");
-        return;
-    }
-    for (auto _ : state) {
-        const std::optional<double> seconds = StartUntilShown(PLANTORA_MINIMAL_FRAME);
-        if (!seconds) {
-            state.SkipWithError("the minimal program did not show its frame");
-            break;
-        }
-        state.SetIterationTime(*seconds);
-    }
-    fs::remove_all(BenchHome());
-}
-BENCHMARK(BM_MinimalFrameShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-
 // From the start of the process to its main window shown, with the splash up for no time. Needs
 // a display: make bench runs under xvfb-run. Each start of the program is followed by one of the
 // minimal program as the toolkit starts it by default and one with its OpenGL probe switched off,

@@ -81,12 +81,10 @@ void PostToMainFrame(int nCommand)
         window->PostCommand(nCommand);
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
 // What failed and what to do, in the user's words, then the technical cause.
 std::string ErrorText(int nTextId, const fs::path& path, const std::string& detail)
 {
-    std::string text = ReplaceAll(LoadResString(nTextId), "%1", Quoted(path));
+    std::string text = ReplaceAll(LoadResString(nTextId), "%1", QuotedPath(path));
     if (!detail.empty())
         text += "\n\n" + ReplaceAll(LoadResString(IDS_DETAIL), "%1", detail);
     return text;
@@ -375,8 +373,9 @@ bool CVoDoc::WriteProject(const fs::path& path, bool& bProtected)
             bProtected = true;
             return false;
         }
-        MessageBox("The project cannot be saved to " + Quoted(path) + "; the file on disk is unchanged.\n" + e.what(),
-                   PromptButtons::Ok, PromptIcon::Error);
+        MessageBox(
+            "The project cannot be saved to " + QuotedPath(path) + "; the file on disk is unchanged.\n" + e.what(),
+            PromptButtons::Ok, PromptIcon::Error);
         return false;
     } catch (const std::exception& e) {
         MessageBox(ErrorText(IDS_ERR_PROJECT_NOT_SAVED, path, e.what()), PromptButtons::Ok, PromptIcon::Error);

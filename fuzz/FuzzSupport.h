@@ -63,13 +63,12 @@ inline void UseScratchInstallation()
 // untouched by whatever a target writes.
 inline void UseBundledInstallation()
 {
-    RegisterModelClasses();
-    SilencePrompts();
+    UseScratchInstallation();
     const std::filesystem::path install = ScratchFolder() / "install";
     std::filesystem::remove_all(install);
     std::filesystem::copy(PLANTORA_DATA, install,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-    ::setenv("PLANTORA_USER_HOME", (ScratchFolder() / "user").c_str(), 1);
+    // The metafile folder too, as the program's start points both at its installation.
     CVoProject::SetApplicationFolder(install.string());
     LoadSharedData();
 }

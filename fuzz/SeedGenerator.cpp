@@ -30,6 +30,7 @@
 #include "platform/MapStringToString.h"
 #include "support/EmfWriter.h"
 #include "support/PublishedProjectMaps.h"
+#include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -133,18 +134,11 @@ void SaveProjects(const fs::path& folder)
 
 void SaveText(const fs::path& path, std::string_view text) { Save(path, {text.begin(), text.end()}); }
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The favourites, then a NUL, then the filter settings, as the catalog settings target splits them.
 void SaveCatalogSettings(const fs::path& folder, const fs::path& fixtures)
 {
     using namespace std::string_literals;
-    const std::vector<std::uint8_t> favourites = ReadBytes(fixtures / "library" / "Databases" / "Favorites.txt");
-    SaveText(folder / "favourites-only", std::string(favourites.begin(), favourites.end()));
+    SaveText(folder / "favourites-only", ReadWholeFile(fixtures / "library" / "Databases" / "Favorites.txt"));
     SaveText(folder / "both", "S201-B16\r\n  S201-C10 \r\n\r\nS201-B16\r\n\0Description\r\nRatedCurrent\nWidth\r\n"s);
     SaveText(folder / "blank-filters", "P-100\n\0 \r\n\t\r\n\r\n"s);
     SaveText(folder / "unknown-filter", "\0NoSuchKey\r\nPartnumber\r\n"s);
@@ -158,9 +152,7 @@ void SaveLibraryRebuildInputs(const fs::path& folder, const fs::path& library)
     for (const auto& entry : fs::recursive_directory_iterator(library)) {
         if (!entry.is_regular_file())
             continue;
-        const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
-        files.emplace_back(fs::relative(entry.path(), library).generic_string(),
-                           std::string(bytes.begin(), bytes.end()));
+        files.emplace_back(fs::relative(entry.path(), library).generic_string(), ReadWholeFile(entry.path()));
     }
     std::sort(files.begin(), files.end());
     SaveText(folder / "tiny-library", LibraryRebuildInput::Write(files));

@@ -127,21 +127,6 @@ const CVoAssembly* AssemblyOf(const CVoNode& node, const ComponentMap& component
     return component != nullptr ? component->GetAssembly() : nullptr;
 }
 
-// A terminal only carries a circuit on: the rating a circuit's label shows is that of the device
-// that protects it, the first one above the terminals; the node's own without one.
-const CVoComponent& ProtectiveDeviceOf(const CVoNode& node, const ComponentMap& components, const CVoComponent& own)
-{
-    for (const CVoNode* at = &node; at != nullptr; at = at->GetParent()) {
-        const CVoComponent* component = at->GetComponent(components);
-        if (component == nullptr)
-            break;
-        const DeviceType type = component->GetDeviceType();
-        if (type != DEVTYPE_TERMINAL && type != DEVTYPE_END_TERMINAL)
-            return *component;
-    }
-    return own;
-}
-
 // The assembly's front view; null when it has no size or no view can be made.
 std::unique_ptr<CVoDataCollection> AssemblyFrontView(const CVoPanel& panel, const CVoAssembly& assembly)
 {
@@ -382,9 +367,11 @@ void CVoPanel::DrawCablingLinks(const CVoNode& node, CVoPaper& page) const
 void CVoPanel::DrawCircuitLabels(const CVoNode& node, CVoPaper& page, bool) const
 {
     if (HasOutputChild(&node)) {
+        const CVoNode* outputNode = nullptr;
         const CVoComponent* output = nullptr;
         for (const auto& child : node.GetChildren()) {
             if (child->GetDeviceType(m_mapComponents) == DEVTYPE_OUTPUT) {
+                outputNode = child.get();
                 output = child->GetComponent(m_mapComponents);
                 break;
             }
@@ -397,8 +384,11 @@ void CVoPanel::DrawCircuitLabels(const CVoNode& node, CVoPaper& page, bool) cons
             name->SetItalic(true);
             instance->AddData(std::move(name));
             auto current = Text(rect.left, rect.top - 11 * kMm, 4 * kMm, 4 * kMm);
+            // A terminal only carries a circuit on: the label shows the rating of the device that
+            // protects the circuit, the node's own where there is none above the terminals.
+            const CVoComponent* protective = FindProtectiveDevice(*outputNode);
             current->SetValue(
-                FormatLong(AtoI(ProtectiveDeviceOf(node, m_mapComponents, *device).GetProperty("RatedCurrent"))) + "A");
+                FormatLong(AtoI((protective != nullptr ? protective : device)->GetProperty("RatedCurrent"))) + "A");
             current->SetItalic(true);
             instance->AddData(std::move(current));
             const auto unaligned = [](int x, int y, const std::string& strValue) {

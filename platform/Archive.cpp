@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Codepage.h"
+#include "platform/FileException.h"
 #include "platform/MapStringToString.h"
 #include "platform/RegularFile.h"
 
@@ -23,8 +24,6 @@ constexpr std::uint32_t kBigClassBit = 0x80000000;
 constexpr std::uint32_t kLastNumber = 0x7FFFFFFE;
 
 std::string SystemText(int error) { return std::generic_category().message(error); }
-
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 // A class name taken from a file, fit to be shown: printable ASCII only, not too long.
 std::string Printable(std::string_view name)
@@ -71,7 +70,7 @@ public:
                 const int error = errno;
                 ::close(fd);
                 throw FileException(path, error,
-                                    "Cannot read the file " + Quoted(path) + ": " + SystemText(error) + ".");
+                                    "Cannot read the file " + QuotedPath(path) + ": " + SystemText(error) + ".");
             }
             return;
         }
@@ -79,8 +78,8 @@ public:
         m_file = std::fopen(path.c_str(), "wb");
         if (m_file == nullptr) {
             const int error = errno;
-            throw FileException(path, error,
-                                "Cannot open the file " + Quoted(path) + " for writing: " + SystemText(error) + ".");
+            throw FileException(
+                path, error, "Cannot open the file " + QuotedPath(path) + " for writing: " + SystemText(error) + ".");
         }
     }
     ~FileDevice() override { Abandon(); }
@@ -109,8 +108,9 @@ public:
                 m_nPos = 0;
                 if (got == 0) {
                     if (std::ferror(m_file))
-                        throw FileException(m_path, errno,
-                                            "Cannot read the file " + Quoted(m_path) + ": " + SystemText(errno) + ".");
+                        throw FileException(
+                            m_path, errno,
+                            "Cannot read the file " + QuotedPath(m_path) + ": " + SystemText(errno) + ".");
                     return false;
                 }
             }
@@ -136,7 +136,7 @@ public:
             const int error = errno;
             m_buffer.clear();
             throw FileException(m_path, error,
-                                "Cannot write the file " + Quoted(m_path) + ": " + SystemText(error) + ".");
+                                "Cannot write the file " + QuotedPath(m_path) + ": " + SystemText(error) + ".");
         }
         m_buffer.clear();
     }
@@ -162,7 +162,7 @@ public:
         m_file = nullptr;
         if (failed)
             throw FileException(m_path, error,
-                                "Cannot write the file " + Quoted(m_path) + ": " + SystemText(error) + ".");
+                                "Cannot write the file " + QuotedPath(m_path) + ": " + SystemText(error) + ".");
     }
 
     void Abandon() noexcept override
@@ -311,7 +311,7 @@ void Archive::Fail(Cause cause, const std::string& detail) const
 {
     if (m_path.empty())
         throw ArchiveException(cause, "Error in the archive: " + detail);
-    throw ArchiveException(cause, "Error in the archive " + Quoted(m_path) + ": " + detail);
+    throw ArchiveException(cause, "Error in the archive " + QuotedPath(m_path) + ": " + detail);
 }
 
 void Archive::FailWrongType(const CSerialObject& object, const CRuntimeClass& expected) const

@@ -32,3 +32,6 @@ private:
     int m_nError;
     Kind m_kind;
 };
+
+// A file's name as the messages about it quote it.
+inline std::string QuotedPath(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }

@@ -11,12 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
-}  // namespace
-
 RegularFileReader::RegularFileReader(const fs::path& path) : m_path(path)
 {
     // Not blocking, so that a FIFO opens at once instead of waiting for its writer; the kind is
@@ -25,13 +19,14 @@ RegularFileReader::RegularFileReader(const fs::path& path) : m_path(path)
     if (m_fd < 0) {
         const int error = errno;
         throw FileException(path, error,
-                            "Cannot open the file " + Quoted(path) + " for reading: " + std::strerror(error) + ".");
+                            "Cannot open the file " + QuotedPath(path) + " for reading: " + std::strerror(error) + ".");
     }
     struct stat status {};
     if (::fstat(m_fd, &status) != 0) {
         const int error = errno;
         ::close(m_fd);
-        throw FileException(path, error, "Cannot read the file " + Quoted(path) + ": " + std::strerror(error) + ".");
+        throw FileException(path, error,
+                            "Cannot read the file " + QuotedPath(path) + ": " + std::strerror(error) + ".");
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(m_fd);
@@ -40,7 +35,7 @@ RegularFileReader::RegularFileReader(const fs::path& path) : m_path(path)
                            : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
                            : S_ISSOCK(status.st_mode)                           ? "a socket"
                                                                                 : "not a regular file";
-        throw FileException(path, 0, Quoted(path) + " is " + kind + ", not a file.",
+        throw FileException(path, 0, QuotedPath(path) + " is " + kind + ", not a file.",
                             FileException::Kind::NotRegularFile);
     }
     const int flags = ::fcntl(m_fd, F_GETFL);
@@ -62,25 +57,45 @@ int RegularFileReader::Release() noexcept
     return fd;
 }
 
-std::string RegularFileReader::ReadAll()
+std::size_t RegularFileReader::Read(char* buffer, std::size_t size)
 {
-    std::string text;
-    text.resize(static_cast<std::size_t>(m_nSize));
     std::size_t done = 0;
-    for (;;) {
-        if (done == text.size())
-            text.resize(text.size() + 4096);
-        const ssize_t got = ::read(m_fd, text.data() + done, text.size() - done);
+    while (done < size) {
+        const ssize_t got = ::read(m_fd, buffer + done, size - done);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             const int error = errno;
             throw FileException(m_path, error,
-                                "Cannot read the file " + Quoted(m_path) + ": " + std::strerror(error) + ".");
+                                "Cannot read the file " + QuotedPath(m_path) + ": " + std::strerror(error) + ".");
         }
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void RegularFileReader::Rewind()
+{
+    if (::lseek(m_fd, 0, SEEK_SET) < 0) {
+        const int error = errno;
+        throw FileException(m_path, error,
+                            "Cannot read the file " + QuotedPath(m_path) + ": " + std::strerror(error) + ".");
+    }
+}
+
+std::string RegularFileReader::ReadAll()
+{
+    // The size when opened, and on while a file that grew meanwhile still gives more.
+    std::string text(static_cast<std::size_t>(m_nSize), '\0');
+    std::size_t done = Read(text.data(), text.size());
+    while (done == text.size()) {
+        text.resize(text.size() + 4096);
+        const std::size_t got = Read(text.data() + done, text.size() - done);
+        if (got == 0)
+            break;
+        done += got;
     }
     text.resize(done);
     return text;

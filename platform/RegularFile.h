@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,11 @@ public:
     std::uint64_t Size() const noexcept { return m_nSize; }
     // Hands the descriptor over; the caller closes it.
     int Release() noexcept;
+    // Up to size bytes into buffer, fewer only at the end of the file; throws FileException on a
+    // read error.
+    std::size_t Read(char* buffer, std::size_t size);
+    // Back to the start of the file; throws FileException when the file cannot seek.
+    void Rewind();
     // The whole file from where it stands; throws FileException on a read error.
     std::string ReadAll();
 

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileException.h"
+#include "platform/RegularFile.h"
 
 #include "platform/Codepage.h"
 
@@ -11,14 +12,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -599,6 +596,14 @@ char* AllocateParserBuffer(std::size_t size)
     return static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
 }
 
+XmlLoadResult LoadFailure(pugi::xml_document& doc, const char* description)
+{
+    doc.reset();
+    XmlLoadResult result;
+    result.description = description;
+    return result;
+}
+
 // Parses the buffer where it stands, so the input is held once; the document owns the buffer from
 // here on, also when parsing fails. An error of the parser leaves line and column for the caller,
 // which alone still has the text as it was read.
@@ -606,12 +611,8 @@ XmlLoadResult ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_
                                bool& locateParseError)
 {
     locateParseError = false;
-    if (buffer == nullptr) {
-        doc.reset();
-        XmlLoadResult result;
-        result.description = "Out of memory";
-        return result;
-    }
+    if (buffer == nullptr)
+        return LoadFailure(doc, "Out of memory");
     // The parser rewrites the buffer in place, so UTF-8 is checked, and its error located, first.
     const std::string_view text(buffer, size);
     const std::ptrdiff_t invalid = FindInvalidUtf8(text);
@@ -664,76 +665,35 @@ XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
     return result;
 }
 
-XmlLoadResult LoadFailure(pugi::xml_document& doc, const char* description)
-{
-    doc.reset();
-    XmlLoadResult result;
-    result.description = description;
-    return result;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Reads up to size bytes; the count read, or -1 on an error.
-std::ptrdiff_t ReadFully(int fd, char* buffer, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t count = ::read(fd, buffer + done, size - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return -1;
-        if (count == 0)
-            break;
-        done += static_cast<std::size_t>(count);
-    }
-    return static_cast<std::ptrdiff_t>(done);
-}
-
 }  // namespace
 
 XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
 {
     if (!m_doc)
         m_doc = std::make_unique<pugi::xml_document>();
-    // Not blocking, so that a FIFO named like a file cannot hold the reader; the kind is checked on
-    // the open file, as a folder or device has no size to read at.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.Get() < 0)
-        return LoadFailure(*m_doc,
-                           errno == ENOENT || errno == ENOTDIR ? "File was not found" : "File could not be opened");
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0)
-        return LoadFailure(*m_doc, "File could not be opened");
-    if (!S_ISREG(status.st_mode))
-        return LoadFailure(*m_doc, "Not a file");
+    std::optional<RegularFileReader> file;
+    try {
+        file.emplace(path);
+    } catch (const FileException& e) {
+        const int error = e.GetError();
+        return LoadFailure(*m_doc, e.GetKind() == FileException::Kind::NotRegularFile ? "Not a file"
+                                   : error == ENOENT || error == ENOTDIR              ? "File was not found"
+                                                                                      : "File could not be opened");
+    }
 
     // The file is read in one call at its size; a file that shrank meanwhile is read as it now is.
-    const auto size = static_cast<std::size_t>(status.st_size);
+    const auto size = static_cast<std::size_t>(file->Size());
     char* buffer = AllocateParserBuffer(size);
     if (buffer == nullptr)
         return LoadFailure(*m_doc, "Out of memory");
-    const std::ptrdiff_t count = ReadFully(file.Get(), buffer, size);
-    if (count < 0) {
+    std::size_t count = 0;
+    try {
+        count = file->Read(buffer, size);
+    } catch (const FileException&) {
         pugi::get_memory_deallocation_function()(buffer);
         return LoadFailure(*m_doc, "File could not be read");
     }
-    const std::string_view text(buffer, static_cast<std::size_t>(count));
+    const std::string_view text(buffer, count);
     if (DeclaresWindows1252(text.substr(0, kDeclarationSniffSize))) {
         const std::string original(text);
         pugi::get_memory_deallocation_function()(buffer);
@@ -743,10 +703,13 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
     XmlLoadResult result = ParseOwnedBuffer(*m_doc, buffer, text.size(), pugi::encoding_auto, locate);
     if (locate) {
         // The buffer was rewritten by the parser; the place of its error is counted in the file.
-        std::ifstream again(path, std::ios::binary);
         std::string original(static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)), '\0');
-        again.read(original.data(), static_cast<std::streamsize>(original.size()));
-        original.resize(static_cast<std::size_t>(again.gcount()));
+        try {
+            file->Rewind();
+            original.resize(file->Read(original.data(), original.size()));
+        } catch (const FileException&) {
+            original.clear();
+        }
         LocateOffset(original, std::min<std::ptrdiff_t>(result.offset, static_cast<std::ptrdiff_t>(original.size())),
                      result.line, result.column);
     }

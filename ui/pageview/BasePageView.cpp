@@ -909,7 +909,7 @@ bool CVoBasePageView::Print(bool bPrompt)
             const wxBusyCursor wait;
             const std::string printer = FindPrinterWithoutDialog(data.GetPrintData().GetPrinterName().utf8_string());
             started = !printer.empty();
-            data.GetPrintData().SetPrinterName(wxString::FromUTF8(printer));
+            data.GetPrintData().SetPrinterName(Utf8(printer));
         }
         if (started) {
             wxPrinter printer(&data);
