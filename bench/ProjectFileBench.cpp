@@ -13,6 +13,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
+#include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "model/Assembly.h"
@@ -24,6 +25,7 @@
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "model/PublishedMaps.h"
+#include "model/SymbolInstances.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -138,6 +140,18 @@ void BM_StoreProject(benchmark::State& state)
 }
 BENCHMARK(BM_StoreProject)->Unit(benchmark::kMillisecond);
 
+// Opens the bytes into the project once an iteration.
+void TimeOpens(benchmark::State& state, CVoProject& project, const std::vector<std::uint8_t>& bytes)
+{
+    for (auto _ : state) {
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        std::string error;
+        if (!project.LoadFrom(ar, error))
+            state.SkipWithError(error.c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 // The baseline: the same bytes through the archive, every record read into a project that
 // publishes nothing and runs none of the steps after an open, and the records counted.
 void BM_ReadProjectRecordsOnly(benchmark::State& state)
@@ -162,13 +176,7 @@ BENCHMARK(BM_ReadProjectRecordsOnly)->Unit(benchmark::kMillisecond);
 void BM_OpenProject(benchmark::State& state)
 {
     CVoProject& project = GeneratedProject();
-    const std::vector<std::uint8_t> bytes = Store(project);
-    for (auto _ : state) {
-        Archive ar{std::span<const std::uint8_t>(bytes)};
-        std::string error;
-        if (!project.LoadFrom(ar, error))
-            state.SkipWithError(error.c_str());
-    }
+    TimeOpens(state, project, Store(project));
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
@@ -183,13 +191,7 @@ void BM_OpenProjectOfVersion(benchmark::State& state)
     std::unique_ptr<CVoProject> project = MakeProject(devices, devices * 3 / 5, std::max(1, devices / 100), 1);
     std::vector<std::uint8_t> bytes = Store(*project);
     bytes[1] = static_cast<std::uint8_t>('0' + state.range(1));
-    for (auto _ : state) {
-        Archive ar{std::span<const std::uint8_t>(bytes)};
-        std::string error;
-        if (!project->LoadFrom(ar, error))
-            state.SkipWithError(error.c_str());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    TimeOpens(state, *project, bytes);
 }
 BENCHMARK(BM_OpenProjectOfVersion)
     ->Args({2000, 6})
@@ -217,3 +219,53 @@ void BM_RestoreInstallationSnapshot(benchmark::State& state)
 BENCHMARK(BM_RestoreInstallationSnapshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A panel of n breakers that each break the page, and project properties of 40 n characters,
+// which every page's title block shows: pages and properties both grow with the file.
+std::unique_ptr<CVoProject> MakePageBreaksWithLongProperties(int nBreakers)
+{
+    std::unique_ptr<CVoProject> project = MakeProject(0, 0, 1, 0);
+    for (const char* key : {"ProjectName", "CustomerName", "DesignerContact", "ProjectNumber", "Date", "Revision"})
+        project->SetProperty(key, std::string(40 * static_cast<std::size_t>(nBreakers), 'x'));
+    auto panel = std::make_unique<CVoPanel>();
+    panel->SetProperty("PanelName", "Main");
+    for (int i = 0; i < nBreakers; ++i)
+        panel->GetComponent(panel->AddComponent(3, TREE_CIRCUIT)->GetID())->SetPageBreak(true);
+    project->m_arrPanels.push_back(std::move(panel));
+    return project;
+}
+
+// Opening that project: the pages share the properties' texts, so twice the file takes about
+// twice the time.
+void BM_OpenPageBreaksWithLongProperties(benchmark::State& state)
+{
+    const PublishedMapsOf live(GeneratedProject());
+    std::unique_ptr<CVoProject> project = MakePageBreaksWithLongProperties(static_cast<int>(state.range(0)));
+    const std::vector<std::uint8_t> bytes = Store(*project);
+    TimeOpens(state, *project, bytes);
+}
+BENCHMARK(BM_OpenPageBreaksWithLongProperties)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The texts of that project's pages resolved as the page rebuild does, with one cache for the
+// panel's pages (range 1 = 1) or each page on its own (0), as they were before the pages shared
+// their values: the baseline, whose time grows with pages times property length.
+void BM_ResolvePageBreaksWithLongProperties(benchmark::State& state)
+{
+    const PublishedMapsOf live(GeneratedProject());
+    std::unique_ptr<CVoProject> project = MakePageBreaksWithLongProperties(static_cast<int>(state.range(0)));
+    const PublishedMapsOf published(*project);
+    CVoPanel& panel = *project->m_arrPanels[0];
+    panel.RebuildCircuitDiagrams();
+    PropertyMapArray stack{&project->m_mapProperties, &panel.GetProperties()};
+    for (auto _ : state) {
+        ResolvedTextCache shared;
+        for (const auto& page : panel.GetCircuitPages()) {
+            ResolvedTextCache own;
+            ResolveTexts(*page, stack, panel.GetComponents(), false, state.range(1) != 0 ? shared : own);
+        }
+    }
+    state.counters["pages"] = static_cast<double>(panel.GetCircuitPages().size());
+}
+BENCHMARK(BM_ResolvePageBreaksWithLongProperties)
+    ->ArgsProduct({{250, 500, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

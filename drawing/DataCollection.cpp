@@ -441,6 +441,16 @@ void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLoc
         data->ResolveFormula(maps, bFunctionLocation);
 }
 
+void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache)
+{
+    for (auto& data : m_listData) {
+        if (auto* text = dynamic_cast<CVoDataText*>(data.get()))
+            text->ResolveFormula(maps, bFunctionLocation, cache);
+        else
+            data->ResolveFormula(maps, bFunctionLocation);
+    }
+}
+
 void CVoDataCollection::ReplaceInFormulas(const std::string& strOld, const std::string& strNew)
 {
     for (auto& data : m_listData) {

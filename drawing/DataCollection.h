@@ -16,6 +16,7 @@
 class CDeviceContext;
 class CVoDataCollection;
 class CVoDataLine;
+class ResolvedTextCache;
 struct CRgbaImage;
 
 // Drawings by name, each owned by the map: the form of the program's symbol cache.
@@ -135,6 +136,8 @@ class CVoDataCollection : public CVoObject {
     double GetRoomArea() const;
 
     void ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation);
+    // As ResolveFormulas, the texts sharing the values the cache holds.
+    void ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
     void ReplaceInFormulas(const std::string& strOld, const std::string& strNew);
     void SetFormulas(const std::string& strFormula);
     void SetTextsFromFormulas();

@@ -141,7 +141,7 @@ bool IsOptionalPlaceholder(std::string_view token)
 
 // One pass: the first placeholder, every occurrence of it, becomes its value. False when
 // resolution is over: no placeholder is left, or one that no map resolves has cut the text.
-bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps)
+bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps, std::set<std::string>* pConsulted)
 {
     const std::size_t open = result.find('[');
     if (open == std::string::npos)
@@ -161,6 +161,8 @@ bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps)
         key = TrimRight(std::string_view(key).substr(0, star));
     }
 
+    if (pConsulted != nullptr)
+        pConsulted->insert(key);
     std::string value = LookUp(maps, key);
     if (key == "Partnumber" && !value.empty() && value.front() == '#')
         value.clear();
@@ -186,7 +188,7 @@ std::unique_ptr<CVoDataText> CVoDataText::CreateText(const std::string& strValue
                                                      TextHorizontalAlign nHorizontal, TextVerticalAlign nVertical)
 {
     auto text = std::make_unique<CVoDataText>();
-    text->m_strValue = strValue;
+    text->SetValue(strValue);
     text->m_ptReference = CPoint(x, y);
     text->m_nHeight = nHeight;
     text->m_nWidth = nHeight;
@@ -208,7 +210,13 @@ void CVoDataText::Serialize(Archive& ar)
     ar.Serialize(target.m_fAngle);
     ar.Serialize(target.m_nHorizontal);
     ar.Serialize(target.m_nVertical);
-    ar.Serialize(target.m_strValue);
+    if (ar.IsStoring()) {
+        ar << GetValue();
+    } else {
+        std::string value;
+        ar >> value;
+        target.SetValue(value);
+    }
     ar.Serialize(target.m_strFormula);
     ar.Serialize(target.m_strFont);
     ar.SerializeBool(target.m_bItalic);
@@ -248,7 +256,8 @@ void CVoDataText::Rotate(int cx, int cy, float angle)
 
 void CVoDataText::Draw(CDeviceContext& dc)
 {
-    if (m_strValue.empty())
+    const std::string& value = GetValue();
+    if (value.empty())
         return;
     const float angle = DrawingAngle(m_fAngle);
     CFont font = FontDescription(dc, m_strFont);
@@ -270,8 +279,7 @@ void CVoDataText::Draw(CDeviceContext& dc)
         const CPoint shift = RotatePoint(CPoint(0, 0), CPoint(0, -(m_nHeight / 2)), -static_cast<double>(angle));
         anchor = anchor + shift;
     }
-    OutputText(dc, font, anchor, m_strValue, m_crColor, m_bTransparent ? TRANSPARENT : OPAQUE, m_nHorizontal,
-               m_nVertical);
+    OutputText(dc, font, anchor, value, m_crColor, m_bTransparent ? TRANSPARENT : OPAQUE, m_nHorizontal, m_nVertical);
 }
 
 void CVoDataText::DrawOutline(CDeviceContext& dc) { Draw(dc); }
@@ -292,7 +300,7 @@ void CVoDataText::ReadXml(XmlNode element)
         if (name == "Reference") {
             m_ptReference = XmlTextToPoint(text);
         } else if (name == "Value") {
-            m_strValue = text;
+            SetValue(std::string(text));
         } else if (name == "Formula") {
             m_strFormula = text;
         } else if (name == "Height") {
@@ -331,7 +339,7 @@ void CVoDataText::WriteXml(XmlDocument& document, XmlNode parent) const
     XmlNode element = AppendElement(document, parent, "Text");
     AppendPointElement(document, element, "Reference", m_ptReference);
     AppendTextElement(document, element, "Formula", m_strFormula);
-    AppendTextElement(document, element, "Value", m_strValue);
+    AppendTextElement(document, element, "Value", GetValue());
     AppendLengthElement(document, element, "Height", m_nHeight);
     AppendLengthElement(document, element, "Width", m_nWidth);
     AppendFloatElement(document, element, "Angle", -m_fAngle);
@@ -392,7 +400,7 @@ void CVoDataText::FillPropertyList(CVoPropertyList& list)
     AddObjectGroup(list, "Text");
     auto group = std::make_unique<CVoGroupProp>("Data");
     AddStringRow(*group, "Reference", FormatPointMm(m_ptReference.x, m_ptReference.y), "Reference", true);
-    AddStringRow(*group, "Value", m_strValue, "Value", true);
+    AddStringRow(*group, "Value", GetValue(), "Value", true);
     AddStringRow(*group, "Formula", m_strFormula, "Formula", true);
     AddStringRow(*group, "Font", m_strFont, "Font", true);
     AddStringRow(*group, "Height", FormatLengthMm(m_nHeight), "Height", true);
@@ -420,7 +428,7 @@ bool CVoDataText::SetProperty(const CVoBaseProp& prop)
     if (key == "Reference")
         return ParsePointMm(text, m_ptReference);
     if (key == "Value")
-        m_strValue = text;
+        SetValue(text);
     else if (key == "Formula")
         m_strFormula = text;
     else if (key == "Font")
@@ -466,7 +474,27 @@ bool CVoDataText::SetColorProperty(const CVoColorProp& prop)
 void CVoDataText::ResolveFormula(PropertyMapStack maps, bool bFunctionLocation)
 {
     if (!m_strFormula.empty())
-        m_strValue = ResolvePlaceholders(m_strFormula, maps, bFunctionLocation);
+        SetValue(ResolvePlaceholders(m_strFormula, maps, bFunctionLocation));
+}
+
+void CVoDataText::ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache)
+{
+    if (!m_strFormula.empty())
+        m_pValue = cache.Resolve(m_strFormula, maps, bFunctionLocation);
+}
+
+void CVoDataText::SetValue(const std::string& strValue)
+{
+    if (strValue.empty())
+        m_pValue.reset();
+    else
+        m_pValue = std::make_shared<const std::string>(strValue);
+}
+
+const std::string& CVoDataText::GetValue() const noexcept
+{
+    static const std::string kEmpty;
+    return m_pValue ? *m_pValue : kEmpty;
 }
 
 bool CVoDataText::HitTest(int x, int y, int tolerance) const
@@ -477,9 +505,10 @@ bool CVoDataText::HitTest(int x, int y, int tolerance) const
     return x >= rx - 1 - t && x < rx + 1 + t && y >= ry - 1 - t && y < ry + 1 + t;
 }
 
-void CVoDataText::SetValueFromFormula() { m_strValue = m_strFormula; }
+void CVoDataText::SetValueFromFormula() { SetValue(m_strFormula); }
 
-std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation)
+std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation,
+                                std::set<std::string>* pConsulted)
 {
     std::string result(text);
     if (bFunctionLocation && result == "[DeviceName]")
@@ -493,7 +522,7 @@ std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bo
     std::size_t sinceSaved = 0;
     for (;;) {
         const std::size_t before = result.size();
-        if (!ResolveFirstPlaceholder(result, maps))
+        if (!ResolveFirstPlaceholder(result, maps, pConsulted))
             return result;
         ++sinceSaved;
         if (result == saved)
@@ -511,12 +540,42 @@ std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bo
     std::string first = start;
     std::string ahead = start;
     for (std::size_t i = 0; i < sinceSaved; ++i)
-        ResolveFirstPlaceholder(ahead, maps);
+        ResolveFirstPlaceholder(ahead, maps, pConsulted);
     while (first != ahead) {
-        ResolveFirstPlaceholder(first, maps);
-        ResolveFirstPlaceholder(ahead, maps);
+        ResolveFirstPlaceholder(first, maps, pConsulted);
+        ResolveFirstPlaceholder(ahead, maps, pConsulted);
     }
     return first;
+}
+
+namespace {
+
+// Whether the map holds one of the keys; the smaller of the two is walked.
+bool HoldsAnyOf(const PropertyMap* map, const std::set<std::string>& keys)
+{
+    if (map == nullptr)
+        return false;
+    if (map->size() < keys.size())
+        return std::any_of(map->begin(), map->end(), [&](const auto& entry) { return keys.count(entry.first) != 0; });
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return map->count(key) != 0; });
+}
+
+}  // namespace
+
+std::shared_ptr<const std::string> ResolvedTextCache::Resolve(const std::string& strFormula, PropertyMapStack maps,
+                                                              bool bFunctionLocation)
+{
+    const PropertyMap* own = maps.empty() ? nullptr : maps.back();
+    auto key = std::make_pair(strFormula, bFunctionLocation);
+    if (const auto found = m_entries.find(key); found != m_entries.end() && !HoldsAnyOf(own, found->second.consulted))
+        return found->second.value;
+    std::set<std::string> consulted;
+    std::string value = ResolvePlaceholders(strFormula, maps, bFunctionLocation, &consulted);
+    auto shared = value.empty() ? nullptr : std::make_shared<const std::string>(std::move(value));
+    // A value the page's own map took part in is this page's alone.
+    if (!HoldsAnyOf(own, consulted))
+        m_entries.insert_or_assign(std::move(key), Entry{std::move(consulted), shared});
+    return shared;
 }
 
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,8 @@ enum TextVerticalAlign : int {
 // Angles are in degrees; drawing turns the text by the angle through the font's escapement,
 // which on a y-up page turns clockwise, so Rotate subtracts the rotation to keep a text
 // parallel to the geometry that turns with it.
+class ResolvedTextCache;
+
 class CVoDataText : public CVoCodedData {
     DECLARE_SERIAL_CLASS(CVoDataText)
 
@@ -50,12 +55,14 @@ class CVoDataText : public CVoCodedData {
     bool SetColorProperty(const CVoColorProp& prop) override;
     // An empty formula leaves the value as it is.
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation) override;
+    // As ResolveFormula, taking the value from the cache where another text had it already.
+    void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
 
     // The formula, unresolved, becomes the value, also when it is empty.
     virtual void SetValueFromFormula();
 
-    void SetValue(const std::string& strValue) { m_strValue = strValue; }
-    const std::string& GetValue() const noexcept { return m_strValue; }
+    void SetValue(const std::string& strValue);
+    const std::string& GetValue() const noexcept;
     const std::string& GetFormula() const noexcept { return m_strFormula; }
     // Empty means the default face.
     void SetFont(const std::string& strFont) { m_strFont = strFont; }
@@ -95,7 +102,8 @@ private:
     float m_fAngle = 0.0f;
     int m_nHorizontal = HALIGN_LEFT;
     int m_nVertical = VALIGN_BOTTOM;
-    std::string m_strValue;
+    // Shared, never changed in place: the texts of many pages that show one value hold it once.
+    std::shared_ptr<const std::string> m_pValue;
     std::string m_strFormula;
     std::string m_strFont;
     bool m_bItalic = false;
@@ -113,10 +121,30 @@ private:
 // there are. Values that refer to themselves or to each other end: when the text comes back to a
 // form it had (a pass that changes nothing included), that form is the result; when a pass grows
 // it past kMaxResolvedTextLength, the grown text is.
-std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation);
+// The keys looked up on the way are added to pConsulted, when given.
+std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation,
+                                std::set<std::string>* pConsulted = nullptr);
 // Far beyond any one-line text, and small enough that a text growing by a character a pass
 // reaches it quickly: each pass reads the whole text.
 inline constexpr std::size_t kMaxResolvedTextLength = 8 * 1024;
+
+// The values of the texts of pages resolved one after another against the same maps, each
+// page's own map last: a formula whose placeholders the page's own map does not reach resolves
+// the same on every page, so it is resolved once and the pages share the value. A title block
+// shows the project's properties on every page; without this, each page would copy each of them
+// and resolve it again. Valid while the maps before the page's own stay as they are.
+class ResolvedTextCache {
+public:
+    std::shared_ptr<const std::string> Resolve(const std::string& strFormula, PropertyMapStack maps,
+                                               bool bFunctionLocation);
+
+private:
+    struct Entry {
+        std::set<std::string> consulted;
+        std::shared_ptr<const std::string> value;
+    };
+    std::map<std::pair<std::string, bool>, Entry> m_entries;
+};
 
 // A plain upright italic string with an opaque background, aligned as a text's codes say.
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,

@@ -188,13 +188,20 @@ void UpdateSymbolInstances(CVoPaper& paper, const ComponentMap& components, cons
 
 void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation)
 {
+    ResolvedTextCache cache;
+    ResolveTexts(paper, stack, components, bFunctionLocation, cache);
+}
+
+void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation,
+                  ResolvedTextCache& cache)
+{
     StackRestorer restore(stack);
     stack.push_back(&paper.GetPageProperties());
     for (const auto& object : paper.GetObjects()) {
         if (object->GetDataID() == DATAID_SYMBOL_INSTANCE)
             ResolveSymbolInstance(*object, stack, components, bFunctionLocation);
         else
-            object->ResolveFormulas(stack, bFunctionLocation);
+            object->ResolveFormulas(stack, bFunctionLocation, cache);
     }
-    paper.ResolveFormulas(stack, bFunctionLocation);
+    paper.ResolveFormulas(stack, bFunctionLocation, cache);
 }

@@ -5,6 +5,8 @@
 #include "model/Node.h"
 #include "platform/Types.h"
 
+class ResolvedTextCache;
+
 class CVoPaper;
 class CVoViewpoint;
 
@@ -22,3 +24,8 @@ void UpdateSymbolInstances(CVoPaper& paper, const ComponentMap& components, cons
 // symbol instances, their component, assembly and part record. The stack is given back as it
 // was passed, whatever happens.
 void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation);
+// As ResolveTexts, for pages resolved one after another against the same caller's maps: what
+// resolves the same on every page (the project's properties in the title block) is resolved once
+// and shared by the pages.
+void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation,
+                  ResolvedTextCache& cache);

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 
+#include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "drawing/Settings.h"
 #include "model/Panel.h"
@@ -77,6 +78,7 @@ void CVoProject::RefreshInstallationPages()
     const bool functionLocation = IsGeneralFunctionLocationMode();
     const std::string description = LoadResString(IDS_PAGE_INSTALLATION_DRAWING);
     const int count = static_cast<int>(m_arrInstallationPages.size());
+    ResolvedTextCache cache;
     for (int i = 0; i < count; ++i) {
         CVoPaper& page = *m_arrInstallationPages[static_cast<std::size_t>(i)];
         UpdateSymbolInstances(page, m_mapInstallationObjects, viewpoint);
@@ -89,7 +91,7 @@ void CVoProject::RefreshInstallationPages()
         if (m_arrViewpoints.size() > 1 && viewpoint != nullptr)
             page.SetProperty("PageLabelID", label + " / " + viewpoint->GetName());
         PropertyMapArray stack{&m_mapProperties};
-        ResolveTexts(page, stack, m_mapInstallationObjects, functionLocation);
+        ResolveTexts(page, stack, m_mapInstallationObjects, functionLocation, cache);
         page.SetProperty("PageLabelID", label);
     }
 }

@@ -166,9 +166,10 @@ void CVoPanel::RenumberPages(PropertyMapArray& stack)
     const std::size_t size = stack.size();
     stack.push_back(&m_mapProperties);
     const bool functionLocation = IsGeneralFunctionLocationMode();
+    ResolvedTextCache cache;
     for (auto* pages : {&m_arrCircuitPages, &m_arrCabinetPages, &m_arrDocumentPages})
         for (auto& page : *pages)
-            ResolveTexts(*page, stack, m_mapComponents, functionLocation);
+            ResolveTexts(*page, stack, m_mapComponents, functionLocation, cache);
     stack.resize(size);
 }
 

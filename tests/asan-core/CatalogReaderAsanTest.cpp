@@ -9,15 +9,9 @@
 #include "catalog/PriceList.h"
 #include "model/Equipment.h"
 #include "platform/Prompt.h"
+#include "support/PeakMemory.h"
 
 namespace fs = std::filesystem;
-
-// The sanitizer's allocator interface; the compiler ships no header for it.
-extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                              void (*free_hook)(const volatile void*));
-std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
-}
 
 namespace {
 
@@ -159,43 +153,6 @@ TEST_F(CatalogReaderAsanTest, ADuplicateReplacesTheCurrentRecordSafely)
     ASSERT_TRUE(LoadCatalogWorkbook(path));
     EXPECT_EQ(PartsCatalogMap.at("P")->GetProperty("A"), "2");
 }
-
-// The most memory held at once above what was held when counting began, counted by the
-// sanitizer's allocator, so every allocation of the reader and the parser is seen.
-class PeakMemory {
-public:
-    PeakMemory()
-    {
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-        EXPECT_TRUE(installed);
-        s_current = 0;
-        s_peak = 0;
-        s_counting = true;
-    }
-    ~PeakMemory() { s_counting = false; }
-    PeakMemory(const PeakMemory&) = delete;
-    PeakMemory& operator=(const PeakMemory&) = delete;
-    std::int64_t Peak() const noexcept { return s_peak; }
-
-private:
-    static void OnMalloc(const volatile void*, std::size_t size)
-    {
-        if (!s_counting)
-            return;
-        s_current += static_cast<std::int64_t>(size);
-        if (s_current > s_peak)
-            s_peak = s_current;
-    }
-    static void OnFree(const volatile void* pointer)
-    {
-        if (s_counting)
-            s_current -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(pointer));
-    }
-
-    inline static bool s_counting = false;
-    inline static std::int64_t s_current = 0;
-    inline static std::int64_t s_peak = 0;
-};
 
 struct MemoryCase {
     const char* name;

@@ -951,3 +951,67 @@ TEST(DataTextTest, AnglesThatTheXmlCannotCarryAreBroughtIntoRangeWhereTheyEnter)
     ASSERT_TRUE(ReadXmlText(read, "<Text><Angle>1e400</Angle></Text>"));
     EXPECT_EQ(read.GetAngle(), 0.0f);
 }
+
+struct SharedPagesCase {
+    const char* name;
+    const char* formula;
+    PropertyMap base;
+    std::vector<PropertyMap> pages;
+    // Whether the last page's value is the very string of the page before it.
+    bool shared;
+};
+
+// Pages resolved one after another with one cache show what each would show on its own; a value
+// that the pages' own maps take no part in is held once for all of them.
+TEST(DataTextTest, PagesShareTheValuesTheirOwnPropertiesDoNotReach)
+{
+    const std::string longName(100000, 'n');
+    const SharedPagesCase cases[] = {
+        {"a project property",
+         "[ProjectName]",
+         {{"ProjectName", longName}},
+         {{{"PageID", "1"}}, {{"PageID", "2"}}},
+         true},
+        {"the page's own number", "Pagina [PageID]", {}, {{{"PageID", "1"}}, {{"PageID", "2"}}}, false},
+        {"a value naming a page key",
+         "[ProjectName]",
+         {{"ProjectName", "P [PageID]"}},
+         {{{"PageID", "1"}}, {{"PageID", "2"}}},
+         false},
+        // Cut on the first page, the key the second page has must not stay cut there.
+        {"a key only a later page has", "A [Extra] B", {}, {{}, {{"Extra", "x"}}}, false},
+        {"a key only an earlier page has", "A [Extra] B", {}, {{{"Extra", "x"}}, {}, {}}, true},
+        {"a key the pages hold as well", "[K]", {{"K", "base"}}, {{{"K", "page"}}, {{"K", "page"}}}, false},
+    };
+    for (const SharedPagesCase& c : cases) {
+        ResolvedTextCache cache;
+        std::vector<CVoDataText> texts(c.pages.size());
+        for (std::size_t i = 0; i < c.pages.size(); ++i) {
+            const std::vector<const PropertyMap*> stack = {&c.base, &c.pages[i]};
+            texts[i].SetFormula(c.formula);
+            texts[i].ResolveFormula(stack, false, cache);
+            EXPECT_EQ(texts[i].GetValue(), ResolvePlaceholders(c.formula, stack, false)) << c.name << " page " << i;
+        }
+        EXPECT_EQ(texts[texts.size() - 2].GetValue().data() == texts.back().GetValue().data(), c.shared) << c.name;
+    }
+}
+
+// A text keeps its value when another that shared it is resolved again or given a value of its own.
+TEST(DataTextTest, ASharedValueChangesForOneTextOnly)
+{
+    const PropertyMap project = {{"ProjectName", "Casa"}};
+    const PropertyMap page;
+    const std::vector<const PropertyMap*> stack = {&project, &page};
+    ResolvedTextCache cache;
+    CVoDataText first;
+    first.SetFormula("[ProjectName]");
+    first.ResolveFormula(stack, false, cache);
+    std::unique_ptr<CVoData> second = first.Clone();
+    first.SetValue("changed");
+    EXPECT_EQ(static_cast<const CVoDataText&>(*second).GetValue(), "Casa");
+    const PropertyMap renamed = {{"ProjectName", "Villa"}};
+    const std::vector<const PropertyMap*> other = {&renamed, &page};
+    first.ResolveFormula(other, false);
+    EXPECT_EQ(first.GetValue(), "Villa");
+    EXPECT_EQ(static_cast<const CVoDataText&>(*second).GetValue(), "Casa");
+}
