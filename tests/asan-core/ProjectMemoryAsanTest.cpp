@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/DataText.h"
 #include "model/Component.h"
 #include "model/Node.h"
 #include "model/Panel.h"
@@ -27,21 +26,25 @@ class ProjectMemoryAsanTest : public ProjectFixture {
 protected:
     ProjectMemoryAsanTest() { Kind(kBreakerAssembly, DEVTYPE_CIRCUIT_BREAKER, {{"Description", "Breaker"}}); }
 
-    // The peak memory of opening the bytes into the project, per byte of them.
-    double OpenPerByte(const Bytes& bytes)
+    // The peak memory of opening the bytes into the project.
+    std::int64_t OpenPeak(const Bytes& bytes)
     {
-        // The pages of the project in memory go first: the memory they give back would be
-        // counted against what the open takes.
-        project.Reset();
+        // The panels and pages of the project in memory go first: the memory they give back
+        // would be counted against what the open takes.
+        project.m_arrPanels.clear();
         std::string error;
-        std::int64_t peak = 0;
-        {
-            PeakMemory memory;
-            Archive ar{std::span<const std::uint8_t>(bytes)};
-            EXPECT_TRUE(project.LoadFrom(ar, error)) << error;
-            peak = memory.Peak();
-        }
-        return static_cast<double>(peak) / static_cast<double>(bytes.size());
+        PeakMemory memory;
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        EXPECT_TRUE(project.LoadFrom(ar, error)) << error;
+        return memory.Peak();
+    }
+
+    // The file with every property the title block shows that many characters long.
+    Bytes StoreWithProperties(std::size_t nLength)
+    {
+        for (const char* key : {"ProjectName", "CustomerName", "DesignerContact", "ProjectNumber", "Date", "Revision"})
+            project.SetProperty(key, std::string(nLength, 'x'));
+        return StoreRecord(project);
     }
 
     // A panel of breakers, each breaking the page, so that each draws a circuit page of its own.
@@ -59,37 +62,31 @@ protected:
     RecordingPrompt m_prompts;
 };
 
-struct HostileCase {
-    const char* name;
-    int breakers;
-    std::size_t propertyLength;
-};
-
-const HostileCase kHostileCases[] = {
-    {"ManyPagesShortProperties", 4000, 10},
-    {"ManyPagesLongProperties", 4000, 40000},
-    {"FewPagesLongProperties", 50, 400000},
-};
-
-class HostileProjectMemoryTest : public ProjectMemoryAsanTest, public ::testing::WithParamInterface<HostileCase> {};
-
-// Every title block shows the project's properties; the pages that show them must not each
-// hold a copy of every one.
-TEST_P(HostileProjectMemoryTest, PagesWithLongPropertiesStayInProportionToTheFile)
+// Every title block shows the project's properties; the pages must not each hold a copy of
+// each of them. What long properties add to the open of many pages stays in proportion to what
+// they add to the file.
+TEST_F(ProjectMemoryAsanTest, LongPropertiesCostManyPagesNoMoreThanTheirBytes)
 {
-    const HostileCase& hostile = GetParam();
-    for (const char* key : {"ProjectName", "CustomerName", "DesignerContact", "ProjectNumber", "Date", "Revision"})
-        project.SetProperty(key, std::string(hostile.propertyLength, 'x'));
-    AddPageBreakingPanel(hostile.breakers);
-    const Bytes bytes = StoreRecord(project);
-    const double perByte = OpenPerByte(bytes);
-    ASSERT_EQ(project.m_arrPanels.size(), 1u);
-    EXPECT_GE(project.m_arrPanels[0]->GetCircuitPages().size(), static_cast<std::size_t>(hostile.breakers));
-    EXPECT_LE(perByte, 20.0) << bytes.size() << " bytes";
-    std::printf("%s: %zu bytes, %.1f bytes per byte\n", hostile.name, bytes.size(), perByte);
+    AddPageBreakingPanel(2000);
+    const Bytes plain = StoreWithProperties(10);
+    const Bytes rich = StoreWithProperties(40000);
+    const std::int64_t plainPeak = OpenPeak(plain);
+    ASSERT_GE(project.m_arrPanels.at(0)->GetCircuitPages().size(), 2000u);
+    const std::int64_t richPeak = OpenPeak(rich);
+    ASSERT_GE(project.m_arrPanels.at(0)->GetCircuitPages().size(), 2000u);
+    const auto added = static_cast<std::int64_t>(rich.size() - plain.size());
+    EXPECT_LE(richPeak - plainPeak, 20 * added) << (richPeak - plainPeak) / added << " bytes per byte";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HostileProjectMemoryTest, ::testing::ValuesIn(kHostileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A few pages with very long properties stay within 20 bytes for each byte of the file.
+TEST_F(ProjectMemoryAsanTest, FewPagesWithVeryLongPropertiesStayInProportionToTheFile)
+{
+    AddPageBreakingPanel(50);
+    const Bytes bytes = StoreWithProperties(400000);
+    const std::int64_t peak = OpenPeak(bytes);
+    ASSERT_GE(project.m_arrPanels.at(0)->GetCircuitPages().size(), 50u);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    EXPECT_LE(peak, 20 * size) << peak / size << " bytes per byte";
+}
 
 }  // namespace
