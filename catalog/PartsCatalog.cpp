@@ -1,5 +1,8 @@
 #include "catalog/PartsCatalog.h"
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <system_error>
 
 #include "catalog/WorkbookWalk.h"
@@ -212,41 +215,67 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
             CatalogCurrentPartnumber.clear();
     }
 
-    WalkWorkbookNode(node, header, column, headerRow, [&](int index, std::string_view text) {
-        if (index < 0 || static_cast<std::size_t>(index) >= header.size())
-            return;
-        if (index == 0) {
-            // A row whose first cell is empty continues the previous record.
-            if (text.empty())
+    // The values of the record in hand gather here and go into it whole, with the keys of the
+    // header's table, when the next record starts, the header changes or the walk ends.
+    std::shared_ptr<const PropertyKeyTable> table;
+    std::vector<PropertyTableCell> cells;
+    std::string text;
+    const auto flush = [&] {
+        if (record != nullptr && !cells.empty())
+            record->SetTableProperties(table, cells, text);
+        cells.clear();
+        text.clear();
+    };
+
+    WalkWorkbookNode(
+        node, header, column, headerRow,
+        [&](int index, std::string_view value) {
+            if (index < 0 || static_cast<std::size_t>(index) >= header.size())
                 return;
-            std::string partnumber(text);
-            auto found = PartsCatalogMap.find(partnumber);
-            if (found != PartsCatalogMap.end()) {
-                if (report.duplicateExamples.size() < kDuplicateExamples)
-                    report.duplicateExamples.push_back(partnumber);
-                ++report.duplicateRows;
-                PartsCatalogMap.erase(found);
+            if (index == 0) {
+                // A row whose first cell is empty continues the previous record.
+                if (value.empty())
+                    return;
+                flush();
+                std::string partnumber(value);
+                auto found = PartsCatalogMap.find(partnumber);
+                if (found != PartsCatalogMap.end()) {
+                    if (report.duplicateExamples.size() < kDuplicateExamples)
+                        report.duplicateExamples.push_back(partnumber);
+                    ++report.duplicateRows;
+                    PartsCatalogMap.erase(found);
+                }
+                auto fresh = std::make_unique<CVoEquipment>();
+                fresh->SetPartnumber(partnumber);
+                if (userDatabase)
+                    fresh->SetProperty("UserDefinedPart", "On");
+                record = fresh.get();
+                CatalogCurrentPartnumber = partnumber;
+                PartsCatalogMap.emplace(std::move(partnumber), std::move(fresh));
+                return;
             }
-            auto fresh = std::make_unique<CVoEquipment>();
-            fresh->SetPartnumber(partnumber);
-            if (userDatabase)
-                fresh->SetProperty("UserDefinedPart", "On");
-            record = fresh.get();
-            CatalogCurrentPartnumber = partnumber;
-            PartsCatalogMap.emplace(std::move(partnumber), std::move(fresh));
-            return;
-        }
-        const std::string& key = header[static_cast<std::size_t>(index)];
-        if (record == nullptr || text.empty())
-            return;
-        if (key.size() > kMaxCatalogColumnName) {
-            if (report.longColumns.empty() || report.longColumns.back().file != file)
-                report.longColumns.push_back({file, {}});
-            report.longColumns.back().columns.insert(index + 1);
-            return;
-        }
-        record->GetPropertyMap()[key].assign(text);
-    });
+            const std::string& key = header[static_cast<std::size_t>(index)];
+            if (record == nullptr || value.empty())
+                return;
+            if (key.size() > kMaxCatalogColumnName) {
+                if (report.longColumns.empty() || report.longColumns.back().file != file)
+                    report.longColumns.push_back({file, {}});
+                report.longColumns.back().columns.insert(index + 1);
+                return;
+            }
+            if (text.size() + value.size() > std::numeric_limits<std::uint32_t>::max())
+                flush();
+            if (table == nullptr)
+                table = std::make_shared<const PropertyKeyTable>(header);
+            cells.push_back({table->ColumnKey(static_cast<std::size_t>(index)), static_cast<std::uint32_t>(text.size()),
+                             static_cast<std::uint32_t>(value.size())});
+            text.append(value);
+        },
+        [&] {
+            flush();
+            table.reset();
+        });
+    flush();
 }
 
 void ApplyFrontPlateDefaults()

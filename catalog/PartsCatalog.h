@@ -43,7 +43,8 @@ void ClearPartsCatalog();
 bool RemoveCatalogPart(const std::string& partnumber);
 
 // A column name longer than this is no property key anyone reads; as every row's record would
-// copy it, such a column's values are not read (the longest key the program knows has 36).
+// copy it once its property map is read, such a column's values are not read (the longest key
+// the program knows has 36).
 inline constexpr std::size_t kMaxCatalogColumnName = 64;
 
 // What a catalog load found that the user must hear of, told once when the load ends rather than

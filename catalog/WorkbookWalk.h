@@ -15,8 +15,15 @@
 // whole. Walked without recursion, so that a deeply nested file cannot exhaust the stack.
 // The reader is called as readValue(int column, std::string_view text); the text is valid for
 // the call only. Names and texts are read as views, so a cell costs no string of its own.
+// headerChanged() is called after each change of the header.
+template <class Reader, class HeaderChanged>
+void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow, Reader&& readValue,
+                      HeaderChanged&& headerChanged);
 template <class Reader>
-void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow, Reader&& readValue);
+void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow, Reader&& readValue)
+{
+    WalkWorkbookNode(start, header, column, headerRow, readValue, [] {});
+}
 
 // The column a cell's "ss:Index" text names (the index less 1), or -1 when the text is not a
 // whole number of at least 1. Indexes beyond any real sheet are held at a bound, so counting on
@@ -44,8 +51,9 @@ void AdvanceColumn(int& column) noexcept;
 
 }  // namespace workbook_walk_detail
 
-template <class Reader>
-void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow, Reader&& readValue)
+template <class Reader, class HeaderChanged>
+void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, bool& headerRow, Reader&& readValue,
+                      HeaderChanged&& headerChanged)
 {
     using namespace workbook_walk_detail;
     std::string storage;
@@ -54,13 +62,18 @@ void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, b
         bool descend = true;
         if (node.GetNodeType() == XmlNodeType::Element) {
             bool isData = false;
+            const std::size_t headerSize = header.size();
             descend = Enter(node, header, column, headerRow, isData) == Step::Descend;
+            if (header.size() != headerSize)
+                headerChanged();
             if (isData) {
                 const std::string_view text = node.GetTextView(storage);
-                if (headerRow)
+                if (headerRow) {
                     header.emplace_back(text);
-                else
+                    headerChanged();
+                } else {
                     readValue(column, text);
+                }
                 AdvanceColumn(column);
             }
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "drawing/BooleanProp.h"
@@ -49,11 +51,38 @@ struct RecordGroups {
 
 }  // namespace
 
+PropertyKeyTable::PropertyKeyTable(std::span<const std::string> columns)
+{
+    std::unordered_map<std::string_view, std::uint32_t> keys;
+    m_columnKeys.reserve(columns.size());
+    for (const std::string& name : columns) {
+        const auto [found, added] = keys.try_emplace(name, static_cast<std::uint32_t>(m_keys.size()));
+        if (added)
+            m_keys.push_back(name);
+        m_columnKeys.push_back(found->second);
+    }
+}
+
+bool PropertyKeyTable::Matches(std::span<const std::string> columns) const noexcept
+{
+    if (columns.size() != m_columnKeys.size())
+        return false;
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (columns[column] != m_keys[m_columnKeys[column]])
+            return false;
+    }
+    return true;
+}
+
 CVoEquipment::CVoEquipment() = default;
 
 CVoEquipment::~CVoEquipment() = default;
 
-void CVoEquipment::Serialize(Archive& ar) { ar.Serialize(m_mapProperties); }
+void CVoEquipment::Serialize(Archive& ar)
+{
+    MergeTableProperties();
+    ar.Serialize(m_mapProperties);
+}
 
 ObjectType CVoEquipment::GetObjectType() const { return OBJECT_EQUIPMENT; }
 
@@ -61,6 +90,9 @@ std::unique_ptr<CVoEquipment> CVoEquipment::Clone() const
 {
     auto copy = std::make_unique<CVoEquipment>();
     copy->m_mapProperties = m_mapProperties;
+    copy->m_pKeyTable = m_pKeyTable;
+    copy->m_arrTableCells = m_arrTableCells;
+    copy->m_strTableText = m_strTableText;
     return copy;
 }
 
@@ -69,23 +101,99 @@ void CVoEquipment::CopyFrom(const CVoEquipment& other)
     if (&other == this)
         return;
     m_mapProperties = other.m_mapProperties;
+    m_pKeyTable = other.m_pKeyTable;
+    m_arrTableCells = other.m_arrTableCells;
+    m_strTableText = other.m_strTableText;
     m_nQuantity = other.m_nQuantity;
+}
+
+PropertyMap& CVoEquipment::GetPropertyMap()
+{
+    MergeTableProperties();
+    return m_mapProperties;
+}
+
+const PropertyMap& CVoEquipment::GetPropertyMap() const
+{
+    MergeTableProperties();
+    return m_mapProperties;
+}
+
+void CVoEquipment::SetTableProperties(const std::shared_ptr<const PropertyKeyTable>& table,
+                                      std::span<const PropertyTableCell> cells, std::string_view text)
+{
+    // Values of another table are written over what this one holds, which the map then keeps.
+    if (m_pKeyTable != table || m_strTableText.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+        MergeTableProperties();
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        for (const PropertyTableCell& cell : cells)
+            m_mapProperties[table->KeyName(cell.key)].assign(text.substr(cell.offset, cell.length));
+        return;
+    }
+    m_pKeyTable = table;
+    const auto base = static_cast<std::uint32_t>(m_strTableText.size());
+    m_strTableText.append(text);
+    // A row as a sheet holds it names each key once, in ascending order: taken as it stands.
+    const bool ascending = std::adjacent_find(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+                               return a.key >= b.key;
+                           }) == cells.end();
+    if (m_arrTableCells.empty() && base == 0 && ascending) {
+        m_arrTableCells.assign(cells.begin(), cells.end());
+        return;
+    }
+    for (PropertyTableCell cell : cells) {
+        cell.offset += base;
+        const auto same = std::find_if(m_arrTableCells.begin(), m_arrTableCells.end(),
+                                       [&](const PropertyTableCell& held) { return held.key == cell.key; });
+        if (same != m_arrTableCells.end())
+            *same = cell;
+        else
+            m_arrTableCells.push_back(cell);
+    }
+}
+
+void CVoEquipment::MergeTableProperties() const
+{
+    if (m_pKeyTable == nullptr)
+        return;
+    for (const PropertyTableCell& cell : m_arrTableCells)
+        m_mapProperties[m_pKeyTable->KeyName(cell.key)].assign(m_strTableText, cell.offset, cell.length);
+    m_pKeyTable.reset();
+    std::vector<PropertyTableCell>().swap(m_arrTableCells);
+    std::string().swap(m_strTableText);
+}
+
+std::optional<std::string_view> CVoEquipment::FindProperty(const std::string& strKey) const
+{
+    for (const PropertyTableCell& cell : m_arrTableCells) {
+        if (m_pKeyTable->KeyName(cell.key) == strKey)
+            return std::string_view(m_strTableText).substr(cell.offset, cell.length);
+    }
+    const auto it = m_mapProperties.find(strKey);
+    if (it == m_mapProperties.end())
+        return std::nullopt;
+    return std::string_view(it->second);
 }
 
 void CVoEquipment::SetProperty(const std::string& strKey, const std::string& strValue)
 {
+    MergeTableProperties();
     m_mapProperties[strKey] = strValue;
 }
 
 std::string CVoEquipment::GetProperty(const std::string& strKey) const
 {
-    const auto it = m_mapProperties.find(strKey);
-    return it != m_mapProperties.end() ? it->second : std::string();
+    const std::optional<std::string_view> value = FindProperty(strKey);
+    return value ? std::string(*value) : std::string();
 }
 
-bool CVoEquipment::HasProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }
+bool CVoEquipment::HasProperty(const std::string& strKey) const { return FindProperty(strKey).has_value(); }
 
-void CVoEquipment::RemoveProperty(const std::string& strKey) { m_mapProperties.erase(strKey); }
+void CVoEquipment::RemoveProperty(const std::string& strKey)
+{
+    MergeTableProperties();
+    m_mapProperties.erase(strKey);
+}
 
 std::string CVoEquipment::GetPartnumber() const { return GetProperty("Partnumber"); }
 
@@ -140,8 +248,8 @@ int CVoEquipment::GetPoleCount() const { return PoleCountFromText(GetProperty("N
 
 int CVoEquipment::GetUnitPerPack() const
 {
-    const auto it = m_mapProperties.find("UnitPerPack");
-    return it != m_mapProperties.end() ? AtoI(it->second) : 1;
+    const std::optional<std::string_view> value = FindProperty("UnitPerPack");
+    return value ? AtoI(*value) : 1;
 }
 
 bool CVoEquipment::IsPanelDevice() const { return IsPanelDeviceType(GetDeviceType()); }
@@ -193,10 +301,10 @@ float CVoEquipment::GetPrice(const PropertyMap& mapPrices) const
 
 void CVoEquipment::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)
 {
-    const auto it = m_mapProperties.find(strKey);
-    if (it == m_mapProperties.end())
+    const std::optional<std::string_view> found = FindProperty(strKey);
+    if (!found)
         return;
-    const std::string value = strKey == "DeviceType" ? GetDeviceTypeDisplayName(it->second) : it->second;
+    const std::string value = strKey == "DeviceType" ? GetDeviceTypeDisplayName(*found) : std::string(*found);
     auto row = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), value, OBJECT_EQUIPMENT, strKey);
     row->Enable(false);
     row->SetDataPtr(this);
@@ -258,7 +366,7 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
              "BackPlateOffsetY3", "AdditionalOffsetX", "AdditionalOffsetY", "HorizontalPosition"});
 
     // Keys the catalog does not know are still shown, under their own names.
-    for (const auto& [strKey, strValue] : m_mapProperties) {
+    for (const auto& [strKey, strValue] : GetPropertyMap()) {
         if (IsKnownCatalogKey(strKey))
             continue;
         auto row = std::make_unique<CVoStringProp>(strKey, strValue, OBJECT_EQUIPMENT, strKey);

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/DeviceTables.h"
 #include "platform/Object.h"
@@ -11,6 +14,32 @@
 
 class CVoBaseProp;
 class CVoPropertyList;
+
+// The column names of one table (a catalog workbook's header), shared by every record read from
+// it, so that a record holds a key index per value rather than a copy of each name. A name that
+// repeats in the header is one key: its later column's value replaces the earlier's.
+class PropertyKeyTable {
+public:
+    explicit PropertyKeyTable(std::span<const std::string> columns);
+
+    // The key of the column (counted from 0).
+    std::uint32_t ColumnKey(std::size_t column) const noexcept { return m_columnKeys[column]; }
+    const std::string& KeyName(std::uint32_t key) const noexcept { return m_keys[key]; }
+    bool HasRepeatedNames() const noexcept { return m_keys.size() != m_columnKeys.size(); }
+    // Whether the table was built from exactly these columns.
+    bool Matches(std::span<const std::string> columns) const noexcept;
+
+private:
+    std::vector<std::string> m_keys;
+    std::vector<std::uint32_t> m_columnKeys;
+};
+
+// One value of a record read from a table: its key and where its text stands in the record's text.
+struct PropertyTableCell {
+    std::uint32_t key;
+    std::uint32_t offset;
+    std::uint32_t length;
+};
 
 // A part record: one row of the parts catalog, a map from property key to text value. The part
 // number ("Partnumber") is also the key under which the catalog or the project holds the record.
@@ -38,8 +67,12 @@ class CVoEquipment : public CVoObject {
     // True also for a key with an empty value.
     bool HasProperty(const std::string& strKey) const;
     void RemoveProperty(const std::string& strKey);
-    PropertyMap& GetPropertyMap() noexcept { return m_mapProperties; }
-    const PropertyMap& GetPropertyMap() const noexcept { return m_mapProperties; }
+    PropertyMap& GetPropertyMap();
+    const PropertyMap& GetPropertyMap() const;
+    // Sets the values of the cells (their texts stand in text), in order, as SetProperty with
+    // the table's key names would; the record shares the table instead of copying the names.
+    void SetTableProperties(const std::shared_ptr<const PropertyKeyTable>& table,
+                            std::span<const PropertyTableCell> cells, std::string_view text);
 
     std::string GetPartnumber() const;
     void SetPartnumber(const std::string& strPartnumber);
@@ -104,7 +137,17 @@ private:
     void AddEditPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEditable, bool bYesNo = false,
                             std::string_view strChoices = {});
 
-    PropertyMap m_mapProperties;
+    // The value of the key, none when the key is missing.
+    std::optional<std::string_view> FindProperty(const std::string& strKey) const;
+    // Moves the table's values into the map, where every caller of the map sees them.
+    void MergeTableProperties() const;
+
+    // The properties are the map's, replaced by the table's values where both have a key. The
+    // table's values are kept apart until a caller needs the map or changes a property.
+    mutable PropertyMap m_mapProperties;
+    mutable std::shared_ptr<const PropertyKeyTable> m_pKeyTable;
+    mutable std::vector<PropertyTableCell> m_arrTableCells;
+    mutable std::string m_strTableText;
     std::int32_t m_nQuantity = 0;
     std::int32_t m_nListed = 0;
 };

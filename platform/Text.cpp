@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -574,6 +575,13 @@ double AtoF(std::string_view text)
             i = j;
         }
     }
+    // from_chars rounds as strtod does and needs neither a copy nor a locale; a value out of range
+    // goes the long way, for strtod's infinity or subnormal.
+    const std::size_t first = start < text.size() && text[start] == '+' ? start + 1 : start;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data() + first, text.data() + i, value);
+    if (error == std::errc() && end == text.data() + i)
+        return value;
     const std::string number(text.substr(start, i - start));
     if (locale_t c = CLocale())
         return strtod_l(number.c_str(), nullptr, c);

@@ -9,12 +9,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,7 +33,11 @@ constexpr const char* kIndent = "\t";
 constexpr std::uint32_t kInterfaceErrorFirst = 0x80040200u;
 constexpr std::uint32_t kInterfaceErrorLast = 0x8004FFFFu;
 
-pugi::xml_node Wrap(pugi::xml_node_struct* node) noexcept { return pugi::xml_node(node); }
+// A pugi::xml_node is its node's pointer and nothing else; converting between the two here, where
+// the library would call out to its constructor and accessor, saves two calls on every step of a walk.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) && std::is_trivially_copyable_v<pugi::xml_node>);
+pugi::xml_node Wrap(pugi::xml_node_struct* node) noexcept { return std::bit_cast<pugi::xml_node>(node); }
+pugi::xml_node_struct* Unwrap(pugi::xml_node node) noexcept { return std::bit_cast<pugi::xml_node_struct*>(node); }
 
 bool IsXmlSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -248,13 +254,13 @@ bool IsXmlName(std::string_view name) noexcept
 
 XmlChildIterator& XmlChildIterator::operator++() noexcept
 {
-    m_node = Wrap(m_node).next_sibling().internal_object();
+    m_node = Unwrap(Wrap(m_node).next_sibling());
     return *this;
 }
 
 pugi::xml_node_struct* XmlNode::Checked() const
 {
-    if (m_node == nullptr)
+    if (m_node == nullptr) [[unlikely]]
         throw XmlException(XmlErrorCode::Pointer, "The XML node does not exist");
     return m_node;
 }
@@ -347,7 +353,8 @@ std::string_view XmlNode::GetTextView(std::string& storage) const
     pugi::xml_node node = Wrap(Checked());
     if (node.type() == pugi::node_element) {
         const pugi::xml_node child = node.first_child();
-        if (child && !child.next_sibling() && (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
+        if (Unwrap(child) != nullptr && Unwrap(child.next_sibling()) == nullptr &&
+            (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
             return TrimXmlSpaceView(child.value());
     }
     storage = GetText();
@@ -380,13 +387,13 @@ void XmlNode::SetText(std::string_view text)
     }
 }
 
-XmlNode XmlNode::GetParent() const { return XmlNode(Wrap(Checked()).parent().internal_object()); }
-XmlNode XmlNode::GetFirstChild() const { return XmlNode(Wrap(Checked()).first_child().internal_object()); }
-XmlNode XmlNode::GetLastChild() const { return XmlNode(Wrap(Checked()).last_child().internal_object()); }
-XmlNode XmlNode::GetNextSibling() const { return XmlNode(Wrap(Checked()).next_sibling().internal_object()); }
-XmlNode XmlNode::GetPreviousSibling() const { return XmlNode(Wrap(Checked()).previous_sibling().internal_object()); }
-bool XmlNode::HasChildNodes() const { return static_cast<bool>(Wrap(Checked()).first_child()); }
-XmlChildRange XmlNode::Children() const { return XmlChildRange(Wrap(Checked()).first_child().internal_object()); }
+XmlNode XmlNode::GetParent() const { return XmlNode(Unwrap(Wrap(Checked()).parent())); }
+XmlNode XmlNode::GetFirstChild() const { return XmlNode(Unwrap(Wrap(Checked()).first_child())); }
+XmlNode XmlNode::GetLastChild() const { return XmlNode(Unwrap(Wrap(Checked()).last_child())); }
+XmlNode XmlNode::GetNextSibling() const { return XmlNode(Unwrap(Wrap(Checked()).next_sibling())); }
+XmlNode XmlNode::GetPreviousSibling() const { return XmlNode(Unwrap(Wrap(Checked()).previous_sibling())); }
+bool XmlNode::HasChildNodes() const { return Unwrap(Wrap(Checked()).first_child()) != nullptr; }
+XmlChildRange XmlNode::Children() const { return XmlChildRange(Unwrap(Wrap(Checked()).first_child())); }
 
 XmlNode XmlNode::FindChildElement(std::string_view name) const
 {
@@ -398,11 +405,16 @@ XmlNode XmlNode::FindChildElement(std::string_view name) const
 
 namespace {
 
+// An attribute handle is one pointer too; tested for null without the library's call.
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+bool Present(pugi::xml_attribute attribute) noexcept { return std::bit_cast<void*>(attribute) != nullptr; }
+
 pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name)
 {
     if (node.type() != pugi::node_element)
         return {};
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+    for (pugi::xml_attribute attribute = node.first_attribute(); Present(attribute);
+         attribute = attribute.next_attribute())
         if (name == attribute.name())
             return attribute;
     return {};
@@ -410,15 +422,12 @@ pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name)
 
 }  // namespace
 
-bool XmlNode::HasAttribute(std::string_view name) const
-{
-    return static_cast<bool>(FindAttribute(Wrap(Checked()), name));
-}
+bool XmlNode::HasAttribute(std::string_view name) const { return Present(FindAttribute(Wrap(Checked()), name)); }
 
 std::string XmlNode::GetAttribute(std::string_view name) const
 {
     pugi::xml_attribute attribute = FindAttribute(Wrap(Checked()), name);
-    return attribute ? std::string(attribute.value()) : std::string();
+    return Present(attribute) ? std::string(attribute.value()) : std::string();
 }
 
 std::vector<XmlAttribute> XmlNode::GetAttributes() const

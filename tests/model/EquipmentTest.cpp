@@ -780,3 +780,93 @@ TEST_F(EquipmentPropertyList, EditorChoicesAreAddedOnceEach)
 }
 
 }  // namespace
+
+namespace {
+
+// One write to a record: the cells of a row read under a table's column names (column counted
+// from 0, value), or without a table properties set by name (the column's number as the name).
+struct RecordWrite {
+    std::vector<std::string> table;
+    std::vector<std::pair<std::size_t, std::string>> cells;
+};
+
+struct TableWriteCase {
+    const char* name;
+    std::vector<RecordWrite> writes;
+};
+
+std::vector<std::string> Columns(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+
+class EquipmentTableWriteTest : public ::testing::TestWithParam<TableWriteCase> {};
+
+// Values written with a shared table of column names are the record's properties exactly as if
+// each had been set by its name in the same order: found by name, replacing what was there, in
+// the map, in copies and in the stored record.
+TEST_P(EquipmentTableWriteTest, IsTheSameAsSettingEachPropertyByName)
+{
+    CVoEquipment viaTable;
+    CVoEquipment viaNames;
+    std::vector<std::shared_ptr<const PropertyKeyTable>> tables;
+    for (const RecordWrite& write : GetParam().writes) {
+        if (write.table.empty()) {
+            for (const auto& [key, value] : write.cells) {
+                viaTable.SetProperty(std::to_string(key), value);
+                viaNames.SetProperty(std::to_string(key), value);
+            }
+            continue;
+        }
+        if (tables.empty() || !tables.back()->Matches(write.table))
+            tables.push_back(std::make_shared<const PropertyKeyTable>(write.table));
+        std::vector<PropertyTableCell> cells;
+        std::string text;
+        for (const auto& [column, value] : write.cells) {
+            cells.push_back({tables.back()->ColumnKey(column), static_cast<std::uint32_t>(text.size()),
+                             static_cast<std::uint32_t>(value.size())});
+            text += value;
+            viaNames.SetProperty(write.table[column], value);
+        }
+        viaTable.SetTableProperties(tables.back(), cells, text);
+    }
+    const PropertyMap expected = viaNames.GetPropertyMap();
+    for (const auto& [key, value] : expected) {
+        EXPECT_TRUE(viaTable.HasProperty(key)) << key;
+        EXPECT_EQ(viaTable.GetProperty(key), value) << key;
+    }
+    EXPECT_FALSE(viaTable.HasProperty("Missing"));
+    const std::unique_ptr<CVoEquipment> copy = viaTable.Clone();
+
+    const auto store = [](CVoEquipment& record) {
+        Bytes bytes;
+        Archive ar(bytes, Archive::Mode::Store);
+        record.Serialize(ar);
+        ar.Close();
+        return bytes;
+    };
+    EXPECT_EQ(store(viaTable), store(viaNames));
+
+    EXPECT_EQ(viaTable.GetPropertyMap(), expected);
+    EXPECT_EQ(copy->GetPropertyMap(), expected);
+}
+
+const TableWriteCase kTableWriteCases[] = {
+    {"OneRow", {{Columns({"Partnumber", "Description", "Width"}), {{1, "Breaker"}, {2, "17.50"}}}}},
+    {"TableValuesReplaceNamedOnes", {{{}, {{0, "set"}}}, {Columns({"0", "Width"}), {{0, "from table"}, {1, "35.00"}}}}},
+    {"ARepeatedColumnNameKeepsTheLaterValue",
+     {{Columns({"Partnumber", "Width", "Width", "Height"}), {{1, "17.50"}, {2, "35.00"}, {3, "85.00"}}}}},
+    {"CellsOutOfOrderAndRepeated", {{Columns({"Partnumber", "A", "B", "C"}), {{3, "c"}, {1, "a"}, {3, "c2"}}}}},
+    {"AContinuationRowOfTheSameTable",
+     {{Columns({"Partnumber", "A", "B"}), {{1, "a"}}}, {Columns({"Partnumber", "A", "B"}), {{2, "b"}, {1, "a2"}}}}},
+    {"ANamedValueBetweenRowsReplacesTheTables",
+     {{Columns({"Partnumber", "1", "B"}), {{1, "a"}, {2, "b"}}},
+      {{}, {{1, "named"}}},
+      {Columns({"Partnumber", "1", "B"}), {{2, "b2"}}}}},
+    {"ARowOfAnotherTable",
+     {{Columns({"Partnumber", "A", "B"}), {{1, "a"}, {2, "b"}}},
+      {Columns({"Partnumber", "B", "C"}), {{1, "b2"}, {2, "c"}}}}},
+    {"EmptyValuesAreKept", {{Columns({"Partnumber", "A"}), {{1, ""}}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, EquipmentTableWriteTest, ::testing::ValuesIn(kTableWriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
