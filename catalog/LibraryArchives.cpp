@@ -15,6 +15,7 @@
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileException.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -44,10 +45,9 @@ bool ReadArchive(const std::string& name, Read read)
         Archive ar(path, Archive::Mode::Load);
         read(ar);
         return true;
-    } catch (const ArchiveException& e) {
-        MessageBox(e.what(), PromptButtons::Ok, PromptIcon::Error);
-    } catch (const FileException& e) {
-        MessageBox(e.what(), PromptButtons::Ok, PromptIcon::Error);
+    } catch (const std::runtime_error& e) {
+        MessageBox(WithDetail(LoadResString(IDS_ERR_LIBRARY_ARCHIVE_UNREADABLE, {QuotedPath(path)}), e.what()),
+                   PromptButtons::Ok, PromptIcon::Error);
     }
     return false;
 }
@@ -61,7 +61,13 @@ void WriteArchive(const fs::path& folder, const std::string& name, Write write)
     Archive ar(bytes, Archive::Mode::Store);
     write(ar);
     ar.Close();
-    WriteFileAtomically(folder / name, bytes);
+    try {
+        WriteFileAtomically(folder / name, bytes);
+    } catch (const FileException& e) {
+        throw FileException(
+            folder / name, e.GetError(),
+            WithDetail(LoadResString(IDS_ERR_LIBRARY_ARCHIVE_NOT_WRITTEN, {QuotedPath(folder / name)}), e.what()));
+    }
 }
 
 // A settings file that does not load leaves its container as it was, without a message.
@@ -199,7 +205,8 @@ void WriteLibraryArchives(const fs::path& sourceFolder, const fs::path& settings
     fs::create_directories(settingsFolder, error);
     if (error)
         throw FileException(settingsFolder, error.value(),
-                            "The folder \"" + settingsFolder.string() + "\" cannot be created: " + error.message());
+                            WithDetail(LoadResString(IDS_ERR_SETTINGS_FOLDER_NOT_CREATED, {QuotedPath(settingsFolder)}),
+                                       error.message()));
     WriteArchive(settingsFolder, "Symbols.vol", [](Archive& ar) { ar.SerializeObjectMap(SymbolMap); });
     WriteArchive(settingsFolder, "SymbolRules.vol", [](Archive& ar) { SymbolRules.Serialize(ar); });
     SymbolRules.ApplyItaVariant();
@@ -220,9 +227,13 @@ void BuildLibraryArchives()
     ReleaseSharedData();
     try {
         WriteLibraryArchives(ApplicationFolder, UserDataFolder() / "Settings");
-    } catch (const std::runtime_error& e) {
-        // The archives written before the failure stand; the run goes on with what loads.
+    } catch (const FileException& e) {
+        // The archives written before the failure stand; the run goes on with what loads. The
+        // rebuild's file errors already say what failed in the user's words.
         MessageBox(e.what(), PromptButtons::Ok, PromptIcon::Error);
+    } catch (const std::runtime_error& e) {
+        MessageBox(WithDetail(LoadResString(IDS_ERR_LIBRARY_NOT_REBUILT), e.what()), PromptButtons::Ok,
+                   PromptIcon::Error);
     }
     // The rebuild leaves the last symbol-rule variant and the last generics in the containers;
     // the run goes on with what a start reads. The catalog's favourites and filters were written

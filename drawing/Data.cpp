@@ -91,7 +91,7 @@ bool CVoData::SetPropertyOrReport(const CVoBaseProp& prop)
 {
     if (CVoData::SetProperty(prop))
         return true;
-    MessageBox(prop.GetKey() + " : SetProperty() is not implemented...");
+    MessageBox(LoadResString(IDS_ERR_PROPERTY_NOT_SETTABLE, {prop.GetKey()}));
     return false;
 }
 
@@ -218,7 +218,7 @@ void ReportUnknownXmlTag(std::string_view strName)
     if (UnknownXmlTags)
         UnknownXmlTags->Add(std::string(strName));
     else
-        MessageBox("Unknown Tag " + std::string(strName));
+        MessageBox(LoadResString(IDS_UNKNOWN_XML_TAGS, {strName}));
 }
 
 UnknownXmlTagReport::UnknownXmlTagReport() : m_pOuter(UnknownXmlTags) { UnknownXmlTags = this; }
@@ -248,7 +248,7 @@ std::string UnknownXmlTagReport::GetText() const
 {
     if (m_listNames.empty())
         return {};
-    std::string text = "Unknown Tag ";
+    std::string text;
     for (std::size_t i = 0; i < m_listNames.size(); ++i) {
         if (i > 0)
             text += ", ";
@@ -257,8 +257,8 @@ std::string UnknownXmlTagReport::GetText() const
             text += " (" + std::to_string(m_listNames[i].count) + ")";
     }
     if (m_nOthers > 0)
-        text += ", and " + std::to_string(m_nOthers) + " more";
-    return text;
+        text = LoadResString(IDS_UNKNOWN_XML_TAGS_MORE, {text, std::to_string(m_nOthers)});
+    return LoadResString(IDS_UNKNOWN_XML_TAGS, {text});
 }
 
 XmlNode AppendElement(XmlDocument& document, XmlNode parent, std::string_view tag)

@@ -16,9 +16,11 @@
 #include "drawing/ProgramData.h"
 #include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
+#include "platform/FileException.h"
 #include "platform/OwnedContainers.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "resources/StringTable.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoDataCollection, CVoObject, 1)
 
@@ -541,7 +543,8 @@ bool CVoDataCollection::LoadXml(const std::filesystem::path& path)
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) {
-        MessageBox(Format("Failed to get the status for file %s, probably does not exist", path.string().c_str()));
+        MessageBox(WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {QuotedPath(path)}),
+                              error ? error.message() : std::string()));
         return false;
     }
     // A folder or device is no drawing; the parser would first try to size it as a file.

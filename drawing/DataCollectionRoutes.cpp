@@ -16,6 +16,7 @@
 #include "platform/CairoDC.h"
 #include "platform/GdiObjects.h"
 #include "platform/Prompt.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -323,11 +324,11 @@ bool CVoDataCollection::RenderPreviewBitmap(CRgbaImage& bitmap, int width, int h
     // An image surface of the requested size stands in for a bitmap compatible with the screen.
     auto dc = CCairoDC::CreateImage(width, height);
     if (dc == nullptr) {
-        MessageBox("Error storing background bitmap !!!");
+        MessageBox(LoadResString(IDS_ERR_PREVIEW_IMAGE));
         return false;
     }
     if (!dc->IsOk()) {
-        MessageBox("Error creating compatible device context !!!");
+        MessageBox(LoadResString(IDS_ERR_PREVIEW_IMAGE));
         return false;
     }
     const CRect client(0, 0, width, height);

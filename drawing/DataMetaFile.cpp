@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "resources/StringTable.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +111,7 @@ void CVoDataMetaFile::ReadXml(XmlNode element)
             if (text.empty() || IsSafeRelativeName(text))
                 m_strFileName = text;
             else
-                MessageBox("Invalid FileName " + std::string(text));
+                MessageBox(LoadResString(IDS_ERR_METAFILE_NAME_REFUSED, {text}));
         } else if (!ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }

@@ -14,6 +14,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "resources/StringTable.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoDataText, CVoData, 1)
 
@@ -454,7 +455,7 @@ bool CVoDataText::SetProperty(const CVoBaseProp& prop)
     else if (key == "Transparent")
         m_bTransparent = text == "-1";
     else {
-        MessageBox(key + " : SetProperty() is not implemented...");
+        MessageBox(LoadResString(IDS_ERR_PROPERTY_NOT_SETTABLE, {key}));
         return false;
     }
     return true;

@@ -84,10 +84,7 @@ void PostToMainFrame(int nCommand)
 // What failed and what to do, in the user's words, then the technical cause.
 std::string ErrorText(int nTextId, const fs::path& path, const std::string& detail)
 {
-    std::string text = ReplaceAll(LoadResString(nTextId), "%1", QuotedPath(path));
-    if (!detail.empty())
-        text += "\n\n" + ReplaceAll(LoadResString(IDS_DETAIL), "%1", detail);
-    return text;
+    return WithDetail(LoadResString(nTextId, {QuotedPath(path)}), detail);
 }
 
 // The installation's Projects folder, or the user's own where the installation cannot be written.
@@ -149,7 +146,7 @@ bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType 
     if (!bOneShot)
         DeleteTool();
     if (nToolId == TOOL_BUSBAR)
-        MessageBox("Implementation of Insert Busbar is missing...");
+        MessageBox(LoadResString(IDS_BUSBAR_NOT_AVAILABLE));
     CreatedTool created = CreateFuncTool(nToolId, *this);
     if (!created.pTool) {
         // The rows without a tool end on the select tool, one-shot or not; the old tool goes once.
@@ -330,7 +327,7 @@ bool CVoDoc::SaveModified()
 {
     if (!m_bModified)
         return true;
-    const std::string question = ReplaceAll(LoadResString(IDS_ASK_TO_SAVE), "%1", m_strTitle);
+    const std::string question = LoadResString(IDS_ASK_TO_SAVE, {m_strTitle});
     switch (MessageBox(question, PromptButtons::YesNoCancel, PromptIcon::Question)) {
     case PromptAnswer::Cancel:
         return false;
@@ -346,7 +343,7 @@ bool CVoDoc::SaveModified()
 
 bool CVoDoc::AskToSaveElsewhere(const fs::path& path)
 {
-    return MessageBox(ReplaceAll(LoadResString(IDS_SAVE_WRITE_PROTECTED), "%1", path.string()), PromptButtons::YesNo,
+    return MessageBox(LoadResString(IDS_SAVE_WRITE_PROTECTED, {path.string()}), PromptButtons::YesNo,
                       PromptIcon::Warning) == PromptAnswer::Yes;
 }
 
@@ -368,17 +365,12 @@ bool CVoDoc::WriteProject(const fs::path& path, bool& bProtected)
         Serialize(ar);
         ar.Close();
         WriteFileAtomically(path, bytes);
-    } catch (const FileException& e) {
-        if (e.GetKind() == FileException::Kind::WriteProtected) {
-            bProtected = true;
-            return false;
-        }
-        MessageBox(
-            "The project cannot be saved to " + QuotedPath(path) + "; the file on disk is unchanged.\n" + e.what(),
-            PromptButtons::Ok, PromptIcon::Error);
-        return false;
     } catch (const std::exception& e) {
-        MessageBox(ErrorText(IDS_ERR_PROJECT_NOT_SAVED, path, e.what()), PromptButtons::Ok, PromptIcon::Error);
+        // A write-protected file is the caller's question (save elsewhere?), not an error.
+        const auto* file = dynamic_cast<const FileException*>(&e);
+        bProtected = file != nullptr && file->GetKind() == FileException::Kind::WriteProtected;
+        if (!bProtected)
+            MessageBox(ErrorText(IDS_ERR_PROJECT_NOT_SAVED, path, e.what()), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
     SetModifiedFlag(false);

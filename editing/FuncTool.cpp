@@ -9,6 +9,7 @@
 #include "platform/CairoHandles.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Prompt.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::unique_ptr<CCairoDC> CreateFrame(const CDeviceContext& dc, const CRect& rec
 {
     auto frame = CCairoDC::CreateImage(rect.Width(), rect.Height(), dc.GetPixelsPerInchX(), background);
     if (!frame) {
-        MessageBox("Error creating compatible device context !!!");
+        MessageBox(LoadResString(IDS_ERR_DRAWING_IMAGE));
         return nullptr;
     }
     frame->SetMapMode(dc.GetMapMode());
@@ -146,7 +147,7 @@ void RenderPageImage(CVoProject& project, CSize size, int nPage, TreeType nPageK
 {
     auto image = CCairoDC::CreateImage(size.cx, size.cy, 96, kPageSurroundColor);
     if (!image) {
-        MessageBox("Error creating compatible device context !!!");
+        MessageBox(LoadResString(IDS_ERR_DRAWING_IMAGE));
         return;
     }
     project.DrawPage(*image, {0, 0, size.cx, size.cy}, nPage, nPageKind);

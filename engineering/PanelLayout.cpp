@@ -17,9 +17,6 @@
 
 namespace {
 
-const char* const kLayoutFailedMessage = "Auto calculation of cabinet failed...";
-const char* const kNoCabinetMessage = "No cabinet node found...";
-
 // The reserves are percentages of what the panel uses; a file may hold any number, and beyond
 // doubling the panel no reserve makes sense.
 constexpr int kMaxReservePercent = 100;
@@ -183,7 +180,7 @@ bool CVoPanel::RunCabinetLayout()
     } else if (cabinetInUse->GetDepth() > depthNeeded) {
         done = LayoutCabinet(inUse, false, ids, circuitOrder);
     } else {
-        MessageBox(Format("Depth of selected cabinet '%s' missmatch...", cabinetInUse->GetDescription().c_str()));
+        MessageBox(LoadResString(IDS_ERR_CABINET_TOO_SHALLOW, {cabinetInUse->GetDescription()}));
     }
     RemovePlacementKeys();
     return done;
@@ -216,7 +213,7 @@ bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vec
     // A cabinet that holds no height would take new cabinets without end.
     const CVoAssembly* cabinetType = FindAssembly(nCabinetAssemblyID);
     if (cabinetType == nullptr || cabinetType->GetInnerHeight() <= 0) {
-        MessageBox(kLayoutFailedMessage);
+        MessageBox(LoadResString(IDS_ERR_CABINET_LAYOUT_FAILED));
         return false;
     }
     // Every plate and cabinet added below takes an ID; they are found in one walk for all.
@@ -230,7 +227,7 @@ bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vec
     } endOfLayout{m_pLayoutIds};
     std::vector<int> doors;
     if (!PlaceLayoutDevices(nCabinetAssemblyID, arrIds, cabinets, bCircuitOrder, doors)) {
-        MessageBox(kLayoutFailedMessage);
+        MessageBox(LoadResString(IDS_ERR_CABINET_LAYOUT_FAILED));
         return false;
     }
     DeleteEmptyCabinets();
@@ -435,7 +432,7 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
     if (arrCabinets.empty())
         addCabinet();
     if (arrCabinets.empty()) {
-        MessageBox(kNoCabinetMessage);
+        MessageBox(LoadResString(IDS_ERR_NO_CABINET));
         return nullptr;
     }
     CVoNode* cabinet = arrCabinets.front();
@@ -486,7 +483,7 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
     const auto choosePlate = [&](const CVoNode* pCabinet) {
         const int chosen = plateId != -1 ? plateId : CheckTypeMatch(pDevice, pCabinet);
         if (chosen == -1)
-            MessageBox("No frontplate using type '" + type + "' found - ERROR...");
+            MessageBox(LoadResString(IDS_ERR_NO_FRONT_PLATE_TYPE, {type}));
         return chosen;
     };
     int plateAssembly = choosePlate(cabinet);
@@ -507,7 +504,7 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
         if (arrCabinets.empty())
             addCabinet();
         if (arrCabinets.empty()) {
-            MessageBox(kNoCabinetMessage);
+            MessageBox(LoadResString(IDS_ERR_NO_CABINET));
             return nullptr;
         }
         cabinet = arrCabinets.front();

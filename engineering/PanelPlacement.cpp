@@ -93,7 +93,7 @@ void CVoPanel::SortDevicesForPlacement(std::vector<int>& arrIds, bool bAutomatic
                         SetComponentProperty(part->GetID(), kUsedCabinetIdKey, std::to_string(cabinet));
                     arrIds.push_back(part->GetID());
                 } else if (!part->IsCabinetPart(m_mapComponents)) {
-                    MessageBox("Error in sorting device...");
+                    MessageBox(LoadResString(IDS_ERR_PLACEMENT_ORDER));
                 }
             }
         } else if (type == DEVTYPE_FRONT_PLATE) {

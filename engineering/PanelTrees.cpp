@@ -18,11 +18,6 @@
 
 namespace {
 
-// The two rule texts the string table does not hold.
-const char* const kPositionFixedMessage = "Device position is fixed...";
-const char* const kBusbarMessage = "Busbar must be dropped in a cabinet...";
-const char* const kNoOpeningsMessage = "No Openings in Frontplate\nEquipment can't be positioned";
-
 const CVoAssembly* FindProjectAssembly(int nAssemblyID)
 {
     if (ProjectAssemblies == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF)
@@ -46,12 +41,6 @@ std::size_t CountChildrenWith(const CVoNode& parent, const CVoNode& node)
 bool Refuse(std::string& strMessage, int nStringId)
 {
     strMessage = LoadResString(nStringId);
-    return false;
-}
-
-bool Refuse(std::string& strMessage, const char* pszText)
-{
-    strMessage = pszText;
     return false;
 }
 
@@ -343,14 +332,14 @@ bool CVoPanel::CheckCabinetTreeDrop(const CVoNode* pParent, const CVoNode* pChil
         return false;
 
     if (EqualsNoCase(childAssembly->GetProperty("PositionFixed"), "On"))
-        return Refuse(strMessage, kPositionFixedMessage);
+        return Refuse(strMessage, IDS_ERR_POSITION_FIXED);
     const DeviceType parentType = parentAssembly->GetDeviceType();
     const DeviceType childType = childAssembly->GetDeviceType();
     if (childType == DEVTYPE_BUSBAR) {
         if (parentType == DEVTYPE_CABINET || parentType == DEVTYPE_CABLE_DUCT_EXTERNAL ||
             parentType == DEVTYPE_CABLE_DUCT_INTERNAL)
             return true;
-        return Refuse(strMessage, kBusbarMessage);
+        return Refuse(strMessage, IDS_ERR_BUSBAR_OUTSIDE_CABINET);
     }
     if (IsDoorDeviceType(childType) && parentType == DEVTYPE_CABINET)
         return true;
@@ -486,7 +475,7 @@ bool CVoPanel::MoveNodesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<i
             openings.push_back(child.get());
     }
     if (openings.empty()) {
-        MessageBox(kNoOpeningsMessage);
+        MessageBox(LoadResString(IDS_ERR_NO_OPENINGS));
         return false;
     }
     std::vector<CRyNodePlace> places;

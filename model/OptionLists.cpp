@@ -170,8 +170,9 @@ void LoadComponentOptionLists()
 
     for (std::size_t i = 0; i < std::size(kSplitLists); ++i) {
         if (g_optionLists[i].size() != kSplitLists[i].nExpectedSize) {
-            MessageBox(Format("Number of tokens mismatch for options... %ld:%s ID:%ld", static_cast<int>(i + 1),
-                              kSplitLists[i].pszName, kSplitLists[i].nStringId),
+            MessageBox(WithDetail(LoadResString(IDS_ERR_OPTION_LIST_SIZE, {kSplitLists[i].pszName}),
+                                  Format("%ld:%s ID:%ld", static_cast<int>(i + 1), kSplitLists[i].pszName,
+                                         kSplitLists[i].nStringId)),
                        PromptButtons::Ok);
         }
     }
@@ -240,9 +241,7 @@ void CVoComponent::StoreOptionIndex(const std::string& strKey, const CStringArra
         SetProperty(IndexKey(strKey), Format("%ld", static_cast<int>(position)));
         return;
     }
-    MessageBox("Incorrect option value determined...   \n\nComponent: " + GetDeviceName() + "\nProperty: " + strKey +
-                   "\nValue: " + value + "\n\nPlease correct property value !!",
-               PromptButtons::Ok);
+    MessageBox(LoadResString(IDS_ERR_OPTION_VALUE_UNKNOWN, {GetDeviceName(), strKey, value}), PromptButtons::Ok);
 }
 
 void CVoComponent::StoreOptionIndexes()

@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "resources/StringTable.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoPanel, CVoObject, 2)
 
@@ -400,7 +401,7 @@ void CVoPanel::Repair()
     }
     if (marked.empty())
         return;
-    MessageBox("Repair has found an invalid base node ID...");
+    MessageBox(LoadResString(IDS_REPAIR_INVALID_NODES));
     for (const std::uint16_t id : marked)
         m_mapComponents.erase(id);
 }

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kNewestFileVersion = 6;
-constexpr const char* kNewerVersionMessage = "File format of project missmatch with current version...";
 
 // The collections of a project read in full replace those of the live one; the maps themselves
 // stay where they are, so the addresses the live project published hold.
@@ -134,7 +133,7 @@ void CVoProject::LoadBody(Archive& ar)
     const int nVersion = ParseFileVersion(strVersion);
     // Opened as an empty project, a newer file would be overwritten with nothing by the next save.
     if (nVersion > kNewestFileVersion)
-        throw ArchiveException(ArchiveException::Cause::BadValue, kNewerVersionMessage);
+        throw ArchiveException(ArchiveException::Cause::BadValue, LoadResString(IDS_ERR_PROJECT_NEWER_FORMAT));
 
     CVoProject read(SnapshotTag{});
     read.m_strVersion = std::move(strVersion);

@@ -203,7 +203,7 @@ void InstallationEdit::Apply(const std::string& strKey, const std::string& strVa
     else if (strKey == "ExcludeTags")
         m_component.SetProperty(strKey, strValue == "0" ? "Off" : "On");
     else
-        MessageBox("Implementation of unknown Consumer properties is missing");
+        MessageBox(LoadResString(IDS_ERR_CONSUMER_PROPERTY_NOT_EDITABLE, {strKey}));
 }
 
 void InstallationEdit::ApplyPosition(const std::string& strValue)
@@ -410,7 +410,7 @@ void ApplySource(CVoPanel* pPanel, CVoComponent& component, const std::string& s
         const bool loops = pPanel->CheckCableLoops() == 0;
         pPanel->CalcPowerLoss(0);
         if (loops) {
-            MessageBox("Recursive connection loop not possible...");
+            MessageBox(LoadResString(IDS_ERR_SOURCE_LOOP, {strValue}));
             component.SetSource(oldSource);
             component.SetSourceID(oldSourceID);
         }

@@ -4,10 +4,12 @@
 
 #include "model/SldPropertySwitch.h"
 #include "platform/Archive.h"
+#include "platform/FileException.h"
 #include "platform/OwnedContainers.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "resources/StringTable.h"
 
 IMPLEMENT_SERIAL_CLASS(CVoSldSymbolRules, CSerialObject, 1)
 
@@ -75,7 +77,7 @@ XmlLoadResult CVoSldSymbolRules::LoadXmlFile(const std::filesystem::path& path)
     } catch (const XmlException& e) {
         // Rules read up to the failure would be taken for the whole file by the archive written next.
         RemoveAll();
-        MessageBox(e.what());
+        MessageBox(WithDetail(LoadResString(IDS_ERR_SYMBOL_RULES_UNREADABLE, {QuotedPath(path)}), e.what()));
         XmlLoadResult failed;
         failed.description = e.what();
         return failed;
@@ -216,7 +218,7 @@ bool CVoSldSymbolRules::ResolveSymbols(const std::string& strDeviceType, const P
             base.SetTag(pSwitch->GetDefault().GetTag());
     }
     if (base.GetTag().empty()) {
-        MessageBox("No base symbol rule match...", PromptButtons::Ok);
+        MessageBox(LoadResString(IDS_ERR_NO_BASE_SYMBOL_RULE, {strDeviceType}), PromptButtons::Ok);
         return false;
     }
 

@@ -174,7 +174,7 @@ public:
         const int count = m_nCount;
         m_nCount = -1;
         if (count > 0)
-            MessageBox("No Partnumber Defined - Error !!");
+            MessageBox(LoadResString(IDS_ERR_PART_RECORDS_MISSING));
     }
     MissingPartReport(const MissingPartReport&) = delete;
     MissingPartReport& operator=(const MissingPartReport&) = delete;

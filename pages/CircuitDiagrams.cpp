@@ -20,6 +20,7 @@
 #include "model/ProgramData.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -306,7 +307,7 @@ void CVoPanel::DrawCircuitConnection(const CVoNode* pNode, CVoPaper& page, int n
         return;
     const CVoNode* parent = pNode->GetParent();
     if (parent == nullptr) {
-        MessageBox("m_pParent pointer not set...");
+        MessageBox(LoadResString(IDS_ERR_CIRCUIT_NODE_WITHOUT_PARENT));
         return;
     }
     const CRyCircuitCell& cell = CircuitCell(pNode);

@@ -18,6 +18,7 @@
 #include "model/ProgramData.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ std::unique_ptr<CVoDataCollection> CVoPanel::DrawDeviceFrontView(const CVoAssemb
         if (m_nMissingPartnumbers >= 0)
             ++m_nMissingPartnumbers;
         else
-            MessageBox("No Partnumber Defined - Error !!");
+            MessageBox(LoadResString(IDS_ERR_PART_RECORDS_MISSING));
         return nullptr;
     }
     const PartSizes sizes = pAssembly != nullptr ? ReadSizes(*pAssembly) : ReadSizes(*record);

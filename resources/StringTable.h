@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "resources/StringIds.h"
 
@@ -20,6 +22,14 @@ extern const size_t kStringTableSize;
 
 // The text of the entry, or the empty text when the table has no such entry.
 std::string LoadResString(int id);
+
+// The text of the entry with %1, %2, ... (up to %9) replaced by the arguments in order, in one
+// pass, so that an argument holding "%2" stays as it is.
+std::string LoadResString(int id, std::initializer_list<std::string_view> args);
+
+// A message in the user's words, then the technical cause after an empty line (IDS_DETAIL);
+// the message alone when there is no cause.
+std::string WithDetail(std::string text, std::string_view detail);
 
 // Lets a test play another language build: a text set here is returned instead of the table's
 // for that id until the overrides are cleared. The program itself never sets one.

@@ -9,6 +9,7 @@
 
 #include "platform/Text.h"
 #include "platform/Version.h"
+#include "resources/StringTable.h"
 #include "ui/Texts.h"
 
 namespace {
@@ -19,10 +20,10 @@ constexpr const char* kMakerUrl = "https://www.halvorn.example/plantora";
 
 wxString CAboutDlg::VersionText() { return Utf8(PLANTORA_VERSION); }
 
-CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, Utf8("Informazioni su Plantora"))
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, GetResString(IDS_ABOUT_TITLE))
 {
     auto* text = new wxBoxSizer(wxVERTICAL);
-    text->Add(new wxStaticText(this, wxID_ANY, "Versione ID"), 0, wxBOTTOM, 4);
+    text->Add(new wxStaticText(this, wxID_ANY, GetResString(IDS_ABOUT_VERSION)), 0, wxBOTTOM, 4);
     m_pVersion = new wxStaticText(this, 1060, VersionText());
     m_pVersion->SetFont(m_pVersion->GetFont().Bold());
     text->Add(m_pVersion, 0, wxBOTTOM, 8);

@@ -118,8 +118,7 @@ bool CVoApp::OnInit()
     // Said once, at start: otherwise every later write of the settings, the recent files and the
     // favourites would fail without a word.
     if (const std::optional<UserFolderProblem> problem = CreateUserFolders())
-        MessageBox(ReplaceAll(ReplaceAll(LoadResString(IDS_USER_FOLDER_NOT_CREATED), "%1", problem->folder.string()),
-                              "%2", problem->reason),
+        MessageBox(LoadResString(IDS_USER_FOLDER_NOT_CREATED, {problem->folder.string(), problem->reason}),
                    PromptButtons::Ok, PromptIcon::Warning);
 
     Trace("context menus");

@@ -115,6 +115,8 @@ struct CommandEntry {
     int nId;
     // String-table id of the label.
     int nTextId;
+    // String-table id of the help the status bar shows while the menu item is highlighted.
+    int nHelpId;
     // wxArtProvider id of its icon, or null.
     const char* szArt;
     // As wxWidgets reads them ("Ctrl+N"); the first is shown in the menu.

@@ -332,7 +332,9 @@ void CMainFrame::BuildMenus()
             if (command->arrShortcuts[0] != nullptr)
                 label += "\t" + wxString(command->arrShortcuts[0]);
             const wxItemKind kind = command->checked == nullptr ? wxITEM_NORMAL : wxITEM_CHECK;
-            auto* menuItem = new wxMenuItem(menu, MenuItemId(command->nId), label, wxEmptyString, kind);
+            // The help is what the frame shows in the status bar while the item is highlighted.
+            auto* menuItem =
+                new wxMenuItem(menu, MenuItemId(command->nId), label, GetResString(command->nHelpId), kind);
             if (command->szArt != nullptr && kind == wxITEM_NORMAL)
                 menuItem->SetBitmap(wxArtProvider::GetBitmapBundle(command->szArt, wxART_MENU));
             if (command->arrShortcuts[1] != nullptr) {

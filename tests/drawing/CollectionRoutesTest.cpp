@@ -16,6 +16,7 @@
 #include "drawing/DataText.h"
 #include "drawing/Geometry.h"
 #include "platform/GdiObjects.h"
+#include "resources/StringTable.h"
 #include "support/GoldenImage.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -906,7 +907,7 @@ TEST(CollectionRoutesTest, PreviewOfImpossibleSizeReportsAndLeavesTheBitmap)
         CRgbaImage bitmap(3, 3);
         bitmap.pixels[0] = 77;
         EXPECT_FALSE(pSymbol->RenderPreviewBitmap(bitmap, size.cx, size.cy, false));
-        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Error storing background bitmap !!!"}));
+        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_ERR_PREVIEW_IMAGE)}));
         EXPECT_EQ(bitmap.width, 3);
         EXPECT_EQ(bitmap.pixels[0], 77);
     }

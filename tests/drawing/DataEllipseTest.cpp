@@ -19,6 +19,7 @@
 #include "platform/Archive.h"
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawingMessages.h"
 #include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -241,7 +242,7 @@ TEST(DataEllipse, ReaderSetsPenBrushAndDataAndReportsUnknownTags)
     const CVoDataEllipse e = ReadEllipse(
         "<Ellipse><Foo/><Width>0.7</Width><Color>1,2,3</Color><radiusx>5</radiusx><BrushColor>4,5,6</BrushColor>"
         "<DataID>1400</DataID><Layer>2</Layer></Ellipse>");
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Foo", "Unknown Tag radiusx"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{UnknownTags("Foo"), UnknownTags("radiusx")}));
     EXPECT_EQ(e.GetPenWidth(), 700);
     EXPECT_EQ(e.GetPenColor(), RGB(1, 2, 3));
     EXPECT_EQ(e.GetBrushColor(), RGB(4, 5, 6));
@@ -630,7 +631,7 @@ TEST(DataEllipse, EditedRowsSetPenBrushAndFillAndUnknownKeysAreReported)
 
     EXPECT_FALSE(e.SetProperty(CVoStringProp("RadiusX", "5mm", OBJECT_ELLIPSE, "RadiusX")));
     EXPECT_EQ(e.m_nRadiusX, 0);
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"RadiusX : SetProperty() is not implemented..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{NotSettable("RadiusX")}));
 }
 
 TEST(DataEllipse, MirroredAnglesAreNeverWrittenAsNegativeZero)

@@ -17,6 +17,7 @@
 #include "drawing/StringProp.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawingMessages.h"
 #include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -188,7 +189,8 @@ TEST(DataLine, ReaderReportsUnknownTagsAndReadsOn)
     RecordingPrompt prompts;
     const CVoDataLine line =
         ReadLine("<Line><Foo>1</Foo><Start>1,2</Start><start>9,9</start><Brush>x</Brush><End>3,4</End></Line>");
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Foo", "Unknown Tag start", "Unknown Tag Brush"}));
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{UnknownTags("Foo"), UnknownTags("start"), UnknownTags("Brush")}));
     EXPECT_EQ(line.m_ptStart, CPoint(1000, 2000));
     EXPECT_EQ(line.m_ptEnd, CPoint(3000, 4000));
 }
@@ -405,7 +407,7 @@ TEST(DataLine, SetPropertyAppliesCommonKeysAndReportsTheRest)
 
     EXPECT_FALSE(line.SetProperty(CVoStringProp("Start", "5mm,5mm", OBJECT_LINE, "Start")));
     EXPECT_EQ(line.m_ptStart, CPoint(0, 0));
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Start : SetProperty() is not implemented..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{NotSettable("Start")}));
 
     EXPECT_TRUE(line.SetColorProperty(CVoColorProp("PenColor", RGB(0, 128, 0), OBJECT_LINE, "PenColor")));
     EXPECT_EQ(line.GetPenColor(), RGB(0, 128, 0));

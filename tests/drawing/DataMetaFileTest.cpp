@@ -14,6 +14,7 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawingMessages.h"
 #include "support/EmfWriter.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -287,11 +288,11 @@ TEST(DataMetaFileTest, XmlReaderTakesFourRectangleValuesAndSafeNamesOnly)
         {"<Metafile><FileName>Logos\\Firm.emf</FileName></Metafile>", {.name = "Logos\\Firm.emf"}},
         {"<Metafile><FileName></FileName></Metafile>", {.name = ""}},
         {"<Metafile><FileName>..\\x.emf</FileName><Layer>2</Layer></Metafile>",
-         {.layer = 2, .messages = {"Invalid FileName ..\\x.emf"}}},
-        {"<Metafile><FileName>/etc/passwd</FileName></Metafile>", {.messages = {"Invalid FileName /etc/passwd"}}},
-        {"<Metafile><FileName>C:\\Logo.emf</FileName></Metafile>", {.messages = {"Invalid FileName C:\\Logo.emf"}}},
+         {.layer = 2, .messages = {RefusedImageName("..\\x.emf")}}},
+        {"<Metafile><FileName>/etc/passwd</FileName></Metafile>", {.messages = {RefusedImageName("/etc/passwd")}}},
+        {"<Metafile><FileName>C:\\Logo.emf</FileName></Metafile>", {.messages = {RefusedImageName("C:\\Logo.emf")}}},
         {"<Metafile><Color>1,2,3</Color><DataID>1200</DataID></Metafile>",
-         {.dataId = 1200, .messages = {"Unknown Tag Color"}}},
+         {.dataId = 1200, .messages = {UnknownTags("Color")}}},
     };
     for (const auto& c : cases) {
         RecordingPrompt prompts;
@@ -341,7 +342,7 @@ TEST(DataMetaFileTest, EditedRowsApplyCommonKeysAndReportOthers)
     EXPECT_TRUE(prompts.Empty());
     EXPECT_FALSE(metaFile.SetProperty(CVoStringProp("FileName", "x.emf", OBJECT_METAFILE, "FileName")));
     EXPECT_EQ(metaFile.GetFileName(), "");
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"FileName : SetProperty() is not implemented..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{NotSettable("FileName")}));
 }
 
 }  // namespace

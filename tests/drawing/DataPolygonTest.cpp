@@ -13,6 +13,7 @@
 #include "drawing/StringProp.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
+#include "support/DrawingMessages.h"
 #include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -360,8 +361,8 @@ TEST(DataPolygonTest, XmlReaderKeepsDefaultsForMissingElements)
         {"<Polygon><Filled>Off</Filled><Filled>yes</Filled></Polygon>", {.filled = false}},
         {"<Polygon><Filled>1</Filled></Polygon>", {.filled = true}},
         {"<Polygon><Point>1,1</Point><Foo>x</Foo><Layer>3</Layer></Polygon>",
-         {.vertices = "(1000,1000)", .layer = 3, .messages = {"Unknown Tag Foo"}}},
-        {"<Polygon><point>1,1</point></Polygon>", {.messages = {"Unknown Tag point"}}},
+         {.vertices = "(1000,1000)", .layer = 3, .messages = {UnknownTags("Foo")}}},
+        {"<Polygon><point>1,1</point></Polygon>", {.messages = {UnknownTags("point")}}},
         {"<Polygon><Style>2</Style><BrushStyle>4</BrushStyle></Polygon>", {.style = 2, .brushStyle = 4}},
         {"<Polygon><Style>99</Style><BrushStyle>42</BrushStyle></Polygon>", {.style = 6, .brushStyle = 5}},
         {"<Polygon><Style>-3</Style><BrushStyle>-7</BrushStyle></Polygon>", {.style = 0, .brushStyle = -1}},
@@ -451,7 +452,7 @@ TEST(DataPolygonTest, EditedRowsApplyCommonKeysAndReportOthers)
     EXPECT_TRUE(prompts.Empty());
 
     EXPECT_FALSE(polygon.SetProperty(CVoStringProp("Point", "1.00mm,1.00mm", OBJECT_POLYGON, "Point")));
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Point : SetProperty() is not implemented..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{NotSettable("Point")}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawingMessages.h"
 #include "support/DrawnCalls.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -338,7 +339,7 @@ TEST(DataPolylineTest, XmlReaderKnowsPointsAndPenOnly)
         {"<C><Color>1,2,3</Color><Layer>4</Layer><DataID>1300</DataID></C>",
          {.color = RGB(1, 2, 3), .layer = 4, .dataId = 1300}},
         {"<C><Filled>On</Filled><BrushColor>1,2,3</BrushColor><Point>1,1</Point></C>",
-         {.points = "(1000,1000)", .messages = {"Unknown Tag Filled", "Unknown Tag BrushColor"}}},
+         {.points = "(1000,1000)", .messages = {UnknownTags("Filled"), UnknownTags("BrushColor")}}},
     };
     for (const Kind& kind : kKinds) {
         for (const auto& c : cases) {
@@ -391,7 +392,7 @@ TEST(DataPolylineTest, EditedRowsApplyCommonKeysAndReportOthers)
         EXPECT_FALSE(chain->IsFilled());
         EXPECT_TRUE(prompts.Empty());
         EXPECT_FALSE(chain->SetProperty(CVoStringProp("Point", "1.00mm,1.00mm", OBJECT_POLYLINE, "Point")));
-        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Point : SetProperty() is not implemented..."}));
+        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{NotSettable("Point")}));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "platform/RecordingDC.h"
+#include "support/DrawingMessages.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
@@ -243,7 +244,7 @@ TEST(DataBase, SetPropertyOfAKindReportsAKeyItCannotApply)
     CProbeData probe;
     EXPECT_FALSE(probe.SetProperty(CVoStringProp("Points", "x", OBJECT_POLYGON, "Points")));
     EXPECT_TRUE(probe.SetProperty(CVoStringProp("Layer", "2", OBJECT_POLYGON, "Layer")));
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Points : SetProperty() is not implemented..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{NotSettable("Points")}));
     EXPECT_EQ(probe.GetLayer(), 2);
 }
 
@@ -364,7 +365,7 @@ TEST(DataBase, UnknownTagMessageNamesTheTag)
 {
     RecordingPrompt prompts;
     ReportUnknownXmlTag("Foo");
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Foo"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{UnknownTags("Foo")}));
 }
 
 TEST(DataBase, AReportInsideAReportShowsItsOwnTagsWhenItEnds)
@@ -378,13 +379,13 @@ TEST(DataBase, AReportInsideAReportShowsItsOwnTagsWhenItEnds)
             ReportUnknownXmlTag("Bar");
             ReportUnknownXmlTag("Bar");
         }
-        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Bar (2)"}));
+        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{UnknownTags("Bar (2)")}));
         ReportUnknownXmlTag("Foo");
         UnknownXmlTagReport empty;
     }
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unknown Tag Bar (2)", "Unknown Tag Foo (2)"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{UnknownTags("Bar (2)"), UnknownTags("Foo (2)")}));
     ReportUnknownXmlTag("Baz");
-    EXPECT_EQ(prompts.Texts().back(), "Unknown Tag Baz");
+    EXPECT_EQ(prompts.Texts().back(), UnknownTags("Baz"));
 }
 
 TEST(DataBase, ElementWritersAppendOneElementWithTheTextForm)

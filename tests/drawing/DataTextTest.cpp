@@ -18,6 +18,7 @@
 #include "platform/CairoDC.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"
+#include "support/DrawingMessages.h"
 #include "support/GoldenImage.h"
 #include "support/PrimitiveTestSupport.h"
 #include "support/RecordingPrompt.h"
@@ -282,7 +283,7 @@ TEST(DataTextTest, XmlReaderTakesWhatItKnowsAndReportsTheRest)
          {}},
         {"<Text><Foo>1</Foo><Value>after</Value><Bar/></Text>",
          "ref=(0,0) h=3000 w=1000 angle=0.00 align=0,0 value=after formula= font= flags=----T",
-         {"Unknown Tag Foo", "Unknown Tag Bar"}},
+         {UnknownTags("Foo"), UnknownTags("Bar")}},
         {"<Text><Reference>7</Reference><Height>abc</Height></Text>",
          "ref=(0,7000) h=0 w=1000 angle=0.00 align=0,0 value= formula= font= flags=----T",
          {}},
@@ -732,7 +733,7 @@ TEST(DataTextTest, EditedRowsReachTheText)
     CVoDataText text;
     const std::string before = Describe(text);
     EXPECT_FALSE(text.SetProperty(*TextRow("Foo", "1")));
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Foo : SetProperty() is not implemented..."});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{NotSettable("Foo")});
     EXPECT_EQ(Describe(text), before);
 }
 

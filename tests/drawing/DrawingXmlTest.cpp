@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "drawing/DataEllipse.h"
@@ -16,7 +17,9 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
 #include "drawing/XmlHelpers.h"
+#include "platform/FileException.h"
 #include "support/ContactorSymbol.h"
+#include "support/DrawingMessages.h"
 #include "support/RecordingPrompt.h"
 #include "support/WholeFile.h"
 
@@ -115,8 +118,8 @@ TEST(DrawingXmlTest, UnknownNodesAreReportedByNameAndSkipped)
         std::vector<std::string> messages;
         std::vector<ObjectType> kinds;
     } cases[] = {
-        {"lowercase-line.xml", {"Unknown Tag line, POLYGON"}, {OBJECT_LINE}},
-        {"comment.xml", {"Unknown Tag #comment (2), marker, #text"}, {OBJECT_LINE}},
+        {"lowercase-line.xml", {UnknownTags("line, POLYGON")}, {OBJECT_LINE}},
+        {"comment.xml", {UnknownTags("#comment (2), marker, #text")}, {OBJECT_LINE}},
     };
     for (const auto& c : cases) {
         RecordingPrompt prompts;
@@ -138,11 +141,11 @@ TEST(DrawingXmlTest, AFileAsksOnceAboutItsUnknownTags)
         std::string body;
         std::string message;
     } cases[] = {
-        {"one", "<marker/>", "Unknown Tag marker"},
-        {"repeated", "<line/><line/><line/>", "Unknown Tag line (3)"},
-        {"mixed", "<line/><marker/><line/><Line><Foo/></Line><line/>", "Unknown Tag line (3), marker, Foo"},
+        {"one", "<marker/>", UnknownTags("marker")},
+        {"repeated", "<line/><line/><line/>", UnknownTags("line (3)")},
+        {"mixed", "<line/><marker/><line/><Line><Foo/></Line><line/>", UnknownTags("line (3), marker, Foo")},
         {"many names", "<a/><b/><c/><d/><e/><f/><g/><h/><i/><j/><k/><l/><k/><a/>",
-         "Unknown Tag a (2), b, c, d, e, f, g, h, i, j, and 3 more"},
+         UnknownTags("a (2), b, c, d, e, f, g, h, i, j e altri 3")},
     };
     for (const auto& c : cases) {
         const fs::path path = OutputFolder() / "unknown-tags.xml";
@@ -163,7 +166,7 @@ TEST(DrawingXmlTest, AFileAsksOnceAboutItsUnknownTags)
     RecordingPrompt prompts;
     CVoDataCollection collection;
     ASSERT_TRUE(collection.LoadXml(path));
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Unknown Tag line (20000)"});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{UnknownTags("line (20000)")});
 
     // Outside a file's read a primitive reports at once, and the next file starts afresh.
     RecordingPrompt later;
@@ -171,7 +174,7 @@ TEST(DrawingXmlTest, AFileAsksOnceAboutItsUnknownTags)
     XmlDocument document;
     ASSERT_TRUE(document.LoadString("<Line><Foo/><Bar/></Line>").ok);
     line.ReadXml(document.GetDocumentElement());
-    EXPECT_EQ(later.Texts(), (std::vector<std::string>{"Unknown Tag Foo", "Unknown Tag Bar"}));
+    EXPECT_EQ(later.Texts(), (std::vector<std::string>{UnknownTags("Foo"), UnknownTags("Bar")}));
 }
 
 TEST(DrawingXmlTest, LoadingAppendsAndAFailedLoadLeavesTheCollectionAsItWas)
@@ -179,14 +182,15 @@ TEST(DrawingXmlTest, LoadingAppendsAndAFailedLoadLeavesTheCollectionAsItWas)
     const fs::path missing = Fixture("no-such-symbol.xml");
     const fs::path inMissingFolder = Fixture("no-such-folder") / "symbol.xml";
     const fs::path folder = Fixture("");
+    const std::string noSuchFile = std::make_error_code(std::errc::no_such_file_or_directory).message();
     const struct {
         fs::path path;
         std::vector<std::string> messages;
     } failures[] = {
         {Fixture("not-well-formed.xml"), {}},
-        {missing, {"Failed to get the status for file " + missing.string() + ", probably does not exist"}},
+        {missing, {WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {QuotedPath(missing)}), noSuchFile)}},
         {inMissingFolder,
-         {"Failed to get the status for file " + inMissingFolder.string() + ", probably does not exist"}},
+         {WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {QuotedPath(inMissingFolder)}), noSuchFile)}},
         {folder, {}},
     };
     for (const auto& f : failures) {

@@ -4,11 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +177,106 @@ TEST(StringTable, NoTextTheItalianBuildShowsIsInEnglish)
             }
         }
     }
+}
+
+// A message box that shows a literal shows English the day one is written; every message text
+// comes from the table. The pattern is checked on examples first, so that the scan cannot pass
+// by matching nothing.
+const std::regex kShownLiteral(R"(\b(MessageBox|wxMessageBox|wxLogError|wxLogWarning|wxLogMessage|SetStatusText)\(\s*)"
+                               R"((Format\(\s*|std::string\(\s*|wxString\(\s*|Utf8\(\s*)?"[^"])");
+
+TEST(StringTable, TheLiteralScanFindsALiteralShownInAMessageBox)
+{
+    struct Case {
+        const char* code;
+        bool found;
+    };
+    const Case cases[] = {
+        {R"(MessageBox("Error creating compatible device context !!!");)", true},
+        {"MessageBox(\n        \"The project cannot be saved to \" + name);", true},
+        {R"(MessageBox(Format("Depth of cabinet '%s'", name), PromptButtons::Ok);)", true},
+        {R"(MessageBox(std::string("Unknown Tag ") + name);)", true},
+        {R"(wxMessageBox("Failed");)", true},
+        {R"(status->SetStatusText("Ready", 0);)", true},
+        {R"(MessageBox(LoadResString(IDS_ERR_NO_CABINET));)", false},
+        {R"(MessageBox(WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {name}), cause));)", false},
+        {R"(status->SetStatusText("", 0);)", false},
+        {R"(PromptAnswer MessageBox(const std::string& text);)", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::regex_search(c.code, kShownLiteral), c.found) << c.code;
+}
+
+TEST(StringTable, NoSourceOfTheProgramShowsALiteralInAMessageBox)
+{
+    const std::filesystem::path source = PLANTORA_SOURCE;
+    std::size_t files = 0;
+    for (const char* folder : {"platform", "resources", "drawing", "model", "catalog", "engineering", "pages",
+                               "editing", "output", "ui", "app"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+                continue;
+            ++files;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (auto it = std::sregex_iterator(code.begin(), code.end(), kShownLiteral); it != std::sregex_iterator();
+                 ++it) {
+                const auto line = 1 + std::count(code.begin(), code.begin() + it->position(), '\n');
+                ADD_FAILURE() << std::filesystem::relative(entry.path(), source).string() << ":" << line
+                              << " shows a literal: " << it->str();
+            }
+        }
+    }
+    EXPECT_GT(files, 100u);
+}
+
+// Placeholders are filled in one pass: a name that holds "%2" is shown as it is.
+TEST(StringTable, PlaceholdersTakeTheArgumentsInOrderOnce)
+{
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> args;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Il progetto %1 non si apre: %2", {"a.vop", "rotto"}, "Il progetto a.vop non si apre: rotto"},
+        {"%2 prima di %1", {"uno", "due"}, "due prima di uno"},
+        {"%1 e %2", {"%2", "x"}, "%2 e x"},
+        {"%1/%1", {"a"}, "a/a"},
+        {"%1 %2 %3", {"a"}, "a %2 %3"},
+        {"100% di %1, %0 e 50%", {"x"}, "100% di x, %0 e 50%"},
+        {"Nessun segnaposto", {"x"}, "Nessun segnaposto"},
+        {"%9", {"1", "2", "3", "4", "5", "6", "7", "8", "nove"}, "nove"},
+    };
+    for (const Case& c : cases) {
+        ScopedResString pattern(40000, c.pattern);
+        std::string text;
+        switch (c.args.size()) {
+        case 1:
+            text = LoadResString(40000, {c.args[0]});
+            break;
+        case 2:
+            text = LoadResString(40000, {c.args[0], c.args[1]});
+            break;
+        default:
+            text = LoadResString(40000, {c.args[0], c.args[1], c.args[2], c.args[3], c.args[4], c.args[5], c.args[6],
+                                         c.args[7], c.args[8]});
+        }
+        EXPECT_EQ(text, c.text) << c.pattern;
+    }
+}
+
+TEST(StringTable, TheTechnicalCauseComesAfterTheUsersWords)
+{
+    EXPECT_EQ(WithDetail("Il file non si salva.", "No space left on device"),
+              "Il file non si salva.\n\nDettagli: No space left on device");
+    EXPECT_EQ(WithDetail("Il file non si salva.", ""), "Il file non si salva.");
+    // A real message of the program: what failed, what to do, then the cause.
+    const std::string text = WithDetail(LoadResString(IDS_ERR_PROJECT_NOT_SAVED, {"\"/tmp/a.vop\""}), "EIO");
+    EXPECT_EQ(text.find("%1"), std::string::npos) << text;
+    EXPECT_LT(text.find("/tmp/a.vop"), text.find("Salva con nome")) << text;
+    EXPECT_LT(text.find("Salva con nome"), text.find("Dettagli: EIO")) << text;
 }
 
 TEST(StringTable, EveryTextIsUtf8)

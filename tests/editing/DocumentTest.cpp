@@ -362,7 +362,7 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
         ASSERT_EQ(prompts.Count(), 1u) << path;
         EXPECT_NE(prompts.Texts()[0].find(path.string()), std::string::npos) << prompts.Texts()[0];
         if (path == newer)
-            EXPECT_NE(prompts.Texts()[0].find("File format of project missmatch"), std::string::npos);
+            EXPECT_NE(prompts.Texts()[0].find(LoadResString(IDS_ERR_PROJECT_NEWER_FORMAT)), std::string::npos);
         EXPECT_EQ(Document().m_project.GetProjectName(), "Unsaved") << path;
         EXPECT_EQ(Document().GetPathName(), good);
         EXPECT_TRUE(Document().IsModified());
@@ -490,6 +490,28 @@ TEST_F(DocumentTest, ASaveOverAWriteProtectedFileKeepsItAndOffersSaveAs)
     ASSERT_TRUE(Document().OnOpenDocument(copy));
     EXPECT_EQ(Document().m_project.GetProjectName(), "Changed");
     ::chmod(path.c_str(), 0644);
+}
+
+// A save that the system refuses says in the user's words what failed and what to do, then the
+// system's cause; the document stays modified, ready for another try.
+TEST_F(DocumentTest, ASaveTheSystemRefusesIsToldInTheUsersWordsThenTheCause)
+{
+    const fs::path plain = Saved("plain");
+    std::ofstream(plain) << "a file where a folder should be";
+    const fs::path path = plain / "project.vop";
+    Document().m_project.SetProperty("ProjectName", "Unsaved");
+    Document().SetModifiedFlag();
+
+    window.QueueDialogAnswer(path);
+    Document().OnFileSaveAs();
+    ASSERT_EQ(prompts.Count(), 1u);
+    const std::string text = prompts.Texts()[0];
+    const std::string words = LoadResString(IDS_ERR_PROJECT_NOT_SAVED, {"\"" + path.string() + "\""});
+    EXPECT_TRUE(text.starts_with(words + "\n\nDettagli: ")) << text;
+    EXPECT_GT(text.size(), words.size() + 12) << "the system's cause follows";
+    EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_FALSE(fs::exists(path));
 }
 
 // Save As onto a write-protected file keeps it and offers the dialog again.

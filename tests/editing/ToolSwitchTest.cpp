@@ -11,6 +11,7 @@
 #include "editing/ToolFactory.h"
 #include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
+#include "resources/StringTable.h"
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
@@ -228,7 +229,7 @@ TEST_F(ToolSwitchTest, IdsWithoutAToolGiveTheSelectToolWithoutStart)
             EXPECT_TRUE(IsRecording(Document().GetFuncTool())) << nToolId;
             EXPECT_TRUE(Log.started.empty()) << nToolId;
             if (nToolId == TOOL_BUSBAR)
-                EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Implementation of Insert Busbar is missing..."});
+                EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_BUSBAR_NOT_AVAILABLE)});
             else
                 EXPECT_TRUE(prompts.Empty());
         }

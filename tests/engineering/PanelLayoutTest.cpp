@@ -9,6 +9,7 @@
 #include "engineering/CabinetLayoutFixture.h"
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -107,8 +108,8 @@ TEST_F(PanelLayoutTest, AFailedLayoutKeepsTheOldArrangementWithItsMessages)
     const std::string before = Shape(Cabinet());
     panel.AutoLayoutCabinets();
 
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"No frontplate using type 'Rack' found - ERROR...",
-                                                         "Auto calculation of cabinet failed..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_ERR_NO_FRONT_PLATE_TYPE, {"Rack"}),
+                                                         LoadResString(IDS_ERR_CABINET_LAYOUT_FAILED)}));
     EXPECT_EQ(Shape(Cabinet()), before);
     EXPECT_EQ(panel.GetComponents().size(), components + 1);
     EXPECT_NE(panel.GetComponent(odd), nullptr);
@@ -134,7 +135,7 @@ TEST_P(PanelLayoutOversizeTest, FailsTheLayout)
     const std::string before = Shape(Cabinet());
     panel.AutoLayoutCabinets();
 
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Auto calculation of cabinet failed..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_ERR_CABINET_LAYOUT_FAILED)}));
     EXPECT_EQ(Shape(Cabinet()), before);
     EXPECT_TRUE(TopNodes(kCabinet).empty());
 }
@@ -160,7 +161,7 @@ TEST_F(PanelLayoutTest, ACabinetTypeOfNoInnerHeightFailsInsteadOfLoopingForEver)
     AddDevices(kBreaker, 2);
     panel.AutoLayoutCabinets();
 
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Auto calculation of cabinet failed..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_ERR_CABINET_LAYOUT_FAILED)}));
     EXPECT_TRUE(TopNodes(kCabinet).empty());
 }
 
@@ -322,7 +323,8 @@ TEST_F(PanelLayoutTest, SingleModeRefusesACabinetTooShallow)
     panel.SetProperty("PanelPlacementFullAutomatic", "Semi-automatico");
     const std::string before = Shape(Cabinet());
     panel.AutoLayoutCabinets();
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Depth of selected cabinet 'Wall cabinet' missmatch..."}));
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{LoadResString(IDS_ERR_CABINET_TOO_SHALLOW, {"Wall cabinet"})}));
     EXPECT_EQ(Shape(Cabinet()), before);
 }
 

@@ -216,7 +216,7 @@ TEST_F(PanelPlacementTest, ThePlaceOfAStrayDeviceIsReportedAndTheWalkGoesOn)
     // A front plate lying below the root gives its devices.
     PanelFixture::Hang(*Plate(f.Cabinet(), F2, 1).GetChild(0), D17);
     EXPECT_EQ(Sort("Posizione", false), (std::vector<int>{D3, D4, D5, D6, L7, D11, L12, D17}));
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Error in sorting device..."}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_ERR_PLACEMENT_ORDER)}));
 }
 
 TEST_F(PanelPlacementTest, KeysAreResetOnDevicesAndRemovedFromEveryRegisteredComponent)

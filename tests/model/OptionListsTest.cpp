@@ -41,12 +41,15 @@ protected:
     RecordingPrompt prompts;
 };
 
-const std::string kIncorrectValue = "Incorrect option value determined...   \n\nComponent: ";
-
 std::string IncorrectValueMessage(const std::string& strName, const std::string& strKey, const std::string& strValue)
 {
-    return kIncorrectValue + strName + "\nProperty: " + strKey + "\nValue: " + strValue +
-           "\n\nPlease correct property value !!";
+    return LoadResString(IDS_ERR_OPTION_VALUE_UNKNOWN, {strName, strKey, strValue});
+}
+
+// The list's name in the user's words, its position and string id as the detail.
+std::string ListSizeMessage(const std::string& strName, const std::string& strDetail)
+{
+    return LoadResString(IDS_ERR_OPTION_LIST_SIZE, {strName}) + "\n\nDettagli: " + strDetail;
 }
 
 }  // namespace
@@ -114,8 +117,8 @@ TEST_F(OptionListsTest, EveryListOfAnUnexpectedSizeIsReportedByNumberNameAndEntr
     std::vector<std::string> expected;
     for (const auto& [nId, pszName] : reported) {
         overrides.push_back(std::make_unique<ScopedResString>(nId, ";single;"));
-        expected.push_back("Number of tokens mismatch for options... " + std::string(pszName) +
-                           " ID:" + std::to_string(nId));
+        const std::string name = pszName;
+        expected.push_back(ListSizeMessage(name.substr(name.find(':') + 1), name + " ID:" + std::to_string(nId)));
     }
     // The orientation list is made of two whole entries and never checked.
     overrides.push_back(std::make_unique<ScopedResString>(IDS_ORIENTATION_HORIZONTAL, ""));
@@ -137,9 +140,8 @@ TEST_F(OptionListsTest, AnEmptyEntryGivesAnEmptyListAndOneMessage)
     LoadComponentOptionLists();
     EXPECT_TRUE(ComponentOptionList[OPTIONS_HOLE_SHAPE].empty());
     EXPECT_EQ(ComponentOptionList[OPTIONS_HOLE_TYPE].size(), 4u);
-    EXPECT_EQ(prompts.Texts(),
-              (std::vector<std::string>{"Number of tokens mismatch for options... 14:HoleType ID:35113",
-                                        "Number of tokens mismatch for options... 15:HoleShape ID:35114"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{ListSizeMessage("HoleType", "14:HoleType ID:35113"),
+                                                         ListSizeMessage("HoleShape", "15:HoleShape ID:35114")}));
 }
 
 TEST_F(OptionListsTest, SplittingReplacesTheListAndDropsEmptyPieces)
@@ -435,8 +437,8 @@ TEST_F(OptionListsTest, AValueWithATrailingBlankIsReported)
     EXPECT_FALSE(pConsumer->HasOwnProperty("MountingModeID"));
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Entries()[0].text,
-              "Incorrect option value determined...   \n\nComponent: -E12\nProperty: "
-              "MountingMode\nValue: In \n\nPlease correct property value !!");
+              "Il valore \"In \" della proprietà MountingMode del componente -E12 non è tra le scelte previste e "
+              "non è stato impostato.\nCorreggere il valore nelle proprietà del componente.");
     EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::Ok);
 }
 

@@ -28,7 +28,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using TestBytes::RecordBytes;
 
-constexpr const char* kRepairMessage = "Repair has found an invalid base node ID...";
+const std::string kRepairMessage = LoadResString(IDS_REPAIR_INVALID_NODES);
 
 // The record of a node as a child in a list: the class (new the first time) and the fields.
 // The node class gets number 3 after the panel's class and object, 1 in a body read directly.

@@ -13,6 +13,7 @@
 #include "model/ProgramData.h"
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
+#include "resources/StringTable.h"
 #include "support/ProjectFixture.h"
 #include "support/RecordBytes.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using TestBytes::Bytes;
 
-constexpr const char* kNewerVersionMessage = "File format of project missmatch with current version...";
+const std::string kNewerVersionMessage = LoadResString(IDS_ERR_PROJECT_NEWER_FORMAT);
 
 class ProjectFileTest : public ProjectFixture {
 protected:

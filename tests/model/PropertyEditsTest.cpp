@@ -344,7 +344,7 @@ TEST_F(PropertyEditsPanel, SourceClosingACableLoopIsRefused)
     cable.SetDestinationID(deviceID);
 
     Apply(cable, "Source", "Q1", TREE_CIRCUIT);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Recursive connection loop not possible..."});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_ERR_SOURCE_LOOP, {"Q1"})});
     EXPECT_EQ(cable.GetSource(), "Q9");
     EXPECT_EQ(cable.GetSourceID(), 99);
 }
@@ -363,7 +363,7 @@ TEST_F(PropertyEditsPanel, SiblingsFeedingEachOtherAreRefusedThroughTheCalculate
 
     // The calculation fed the second from the panel's feeder, and so it stays.
     Apply(second, "Source", "Q2", TREE_CIRCUIT);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Recursive connection loop not possible..."});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_ERR_SOURCE_LOOP, {"Q2"})});
     EXPECT_EQ(second.GetSource(), "Q1");
     EXPECT_EQ(second.GetSourceID(), panel->GetComponentId(&feeder));
     for (const auto& [id, component] : panel->GetComponents())
@@ -466,7 +466,8 @@ TEST_F(PropertyEditsTest, UnknownKeyIsReportedAndNotStored)
     Symbol(1, CPoint(0, 0), CRect(-1000, -1000, 1000, 1000));
     const PropertyMap before = object.GetPropertyMap();
     Apply(object, "LengthOfCores", "12");
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Implementation of unknown Consumer properties is missing"});
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{LoadResString(IDS_ERR_CONSUMER_PROPERTY_NOT_EDITABLE, {"LengthOfCores"})});
     EXPECT_EQ(object.GetPropertyMap(), before);
 }
 

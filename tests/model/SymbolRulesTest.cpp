@@ -14,8 +14,10 @@
 #include "model/SldSymbolElement.h"
 #include "model/SldSymbolRules.h"
 #include "platform/Archive.h"
+#include "platform/FileException.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "resources/StringTable.h"
 #include "support/ObjectRecord.h"
 #include "support/RecordingPrompt.h"
 
@@ -252,7 +254,9 @@ TEST_F(SymbolRulesTest, AFailingXmlLayerShowsItsTextAndKeepsNothingHalfRead)
         FailingRules rules(c.code, c.text);
         EXPECT_FALSE(rules.LoadXml(Fixture("parsing.xml")));
         EXPECT_TRUE(rules.GetDevices().empty());
-        EXPECT_EQ(m_prompts.Texts(), Strings{c.shown});
+        // What failed in the user's words, the XML layer's own text as the cause.
+        const std::string words = LoadResString(IDS_ERR_SYMBOL_RULES_UNREADABLE, {QuotedPath(Fixture("parsing.xml"))});
+        EXPECT_EQ(m_prompts.Texts(), Strings{WithDetail(words, c.shown)});
         EXPECT_EQ(m_prompts.Entries().at(0).buttons, PromptButtons::Ok);
     }
 }
@@ -379,7 +383,9 @@ TEST_F(SymbolRulesTest, ResolvesBaseAdditiveAndDecorationSymbols)
         ASSERT_FALSE(elements.empty());
         EXPECT_EQ(elements[0]->GetTag(), "Pole") << c.what;
         EXPECT_EQ(Describe(elements, 1), c.elements) << c.what;
-        EXPECT_EQ(m_prompts.Texts(), c.message ? Strings{"No base symbol rule match..."} : Strings{}) << c.what;
+        EXPECT_EQ(m_prompts.Texts(),
+                  c.message ? Strings{LoadResString(IDS_ERR_NO_BASE_SYMBOL_RULE, {c.deviceType})} : Strings{})
+            << c.what;
     }
 }
 

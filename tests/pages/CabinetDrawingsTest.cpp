@@ -12,6 +12,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "resources/StringTable.h"
 #include "support/CabinetPanels.h"
 #include "support/GoldenImage.h"
 #include "support/RecordingPrompt.h"
@@ -453,7 +454,7 @@ TEST_F(CabinetDrawingsTest, APartWithoutRecordIsLeftOutAndToldOncePerRebuild)
     for (int i = 0; i < 3; ++i)
         Add(*cabinet.GetChild(2)->GetChild(0), ghost);
     panel.RebuildCabinetDrawings();
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"No Partnumber Defined - Error !!"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_ERR_PART_RECORDS_MISSING)}));
     EXPECT_TRUE(Shows(Page(1), cabinet.GetChild(0)->GetID()));
 }
 

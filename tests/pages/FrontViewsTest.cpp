@@ -11,6 +11,7 @@
 #include "drawing/ProgramData.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "resources/StringTable.h"
 #include "support/CabinetPanels.h"
 #include "support/GoldenImage.h"
 #include "support/RecordingPrompt.h"
@@ -199,7 +200,7 @@ TEST_F(FrontViewsTest, APartWithoutRecordHasNoViewAndIsToldAtOnceOutsideARebuild
 {
     RecordingPrompt prompts;
     EXPECT_EQ(View("NO-SUCH-PART"), nullptr);
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"No Partnumber Defined - Error !!"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_ERR_PART_RECORDS_MISSING)}));
 }
 
 struct Entry {

@@ -42,6 +42,7 @@
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
 #include "ui/StartedProgram.h"
+#include "ui/Texts.h"
 #include "ui/pageview/BasePageView.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,59 @@ TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
             }
         }
     }
+}
+
+// Each command says in the status bar what it does: a text of its own from the table, which no
+// other command shares and which is not its label again.
+TEST(CommandTable, EveryCommandHasAHelpTextOfItsOwn)
+{
+    std::map<std::string, int> helps;
+    for (const CommandEntry& command : AllCommands()) {
+        SCOPED_TRACE(command.nId);
+        const std::string help = LoadResString(command.nHelpId);
+        EXPECT_FALSE(help.empty());
+        EXPECT_NE(help, LoadResString(command.nTextId));
+        EXPECT_EQ(help.find('\n'), std::string::npos) << "one line of the status bar";
+        const auto [it, inserted] = helps.emplace(help, command.nId);
+        EXPECT_TRUE(inserted) << "shared with " << it->second;
+    }
+}
+
+// Highlighting an item of the menu bar, as the toolkit does while the pointer moves over the
+// open menu, puts the item's help into the first field of the status bar.
+TEST(MainFrame, EveryMenuItemShowsItsHelpInTheStatusBarWhileHighlighted)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    wxStatusBar* status = frame.GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const wxMenuBar& bar = *frame.GetMenuBar();
+    std::size_t expected = 0;
+    for (const MenuEntry& menu : FrameMenus())
+        expected += std::count_if(menu.arrItems.begin(), menu.arrItems.end(),
+                                  [](int item) { return item != kMenuSeparator && item != kMenuRecentFiles; });
+    std::size_t highlighted = 0;
+    for (std::size_t m = 0; m < bar.GetMenuCount(); ++m) {
+        wxMenu* menu = bar.GetMenu(m);
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            const int id = item->GetId();
+            if (item->IsSeparator() || (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16))
+                continue;
+            const CommandEntry* command = FindCommand(CommandOfMenuItem(id));
+            ASSERT_NE(command, nullptr) << item->GetItemLabelText();
+            SCOPED_TRACE(item->GetItemLabelText().utf8_string());
+            EXPECT_EQ(item->GetHelp(), GetResString(command->nHelpId));
+            EXPECT_FALSE(item->GetHelp().empty());
+            wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, id, menu);
+            highlight.SetEventObject(menu);
+            frame.ProcessWindowEvent(highlight);
+            EXPECT_EQ(status->GetStatusText(0), item->GetHelp());
+            ++highlighted;
+        }
+    }
+    EXPECT_EQ(highlighted, expected);
+    // The indicators keep their fields.
+    EXPECT_EQ(status->GetFieldsCount(), 4);
 }
 
 // The page views' context menus name rows of the table only, and each row has what its owner

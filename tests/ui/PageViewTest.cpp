@@ -46,6 +46,7 @@
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
+#include "ui/Texts.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/pageview/PageHostView.h"
 
@@ -159,6 +160,27 @@ TEST_F(PageViewWindowTest, TheFrameShowsThePageAtItsDefaultZoomCentredOnGrey)
     EXPECT_FALSE(IsSurround(image, 320, 210));
     ExpectMatchesGolden(image, "page-view-default", "ui");
     EXPECT_TRUE(prompts.Texts().empty());
+}
+
+// The context menu's items carry the help of their commands, as the menu bar's do.
+TEST_F(PageViewWindowTest, TheContextMenuItemsCarryTheHelpOfTheirCommands)
+{
+    const std::unique_ptr<wxMenu> menu = view->CreateContextMenu();
+    ASSERT_NE(menu, nullptr);
+    std::size_t items = 0;
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        const CommandEntry* command = FindCommand(CommandOfMenuItem(item->GetId()));
+        ASSERT_NE(command, nullptr) << item->GetItemLabelText();
+        EXPECT_EQ(item->GetHelp(), GetResString(command->nHelpId)) << item->GetItemLabelText();
+        EXPECT_FALSE(item->GetHelp().empty()) << item->GetItemLabelText();
+        ++items;
+    }
+    const std::vector<ContextMenuItem> rows = ContextMenuItems(TREE_INSTALLATION);
+    EXPECT_EQ(items, static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const ContextMenuItem& item) {
+                  return item.nCommand != kMenuSeparator;
+              })));
 }
 
 TEST_F(PageViewWindowTest, TheWheelZoomsAtTheLastMousePositionNotTheWheelsPoint)

@@ -830,8 +830,8 @@ std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const
     for (const ContextMenuItem& item : items) {
         if (item.nCommand == kMenuSeparator)
             menu->AppendSeparator();
-        else
-            menu->Append(MenuItemId(item.nCommand), GetResString(item.nLabelId));
+        else if (const CommandEntry* command = FindCommand(item.nCommand))
+            menu->Append(MenuItemId(item.nCommand), GetResString(item.nLabelId), GetResString(command->nHelpId));
     }
     return menu;
 }
@@ -925,10 +925,7 @@ bool CVoBasePageView::Print(bool bPrompt)
         --m_nPrintsRunning;
     }
     if (!started) {
-        std::string text = LoadResString(IDS_PRINT_NOT_STARTED);
-        if (!detail.empty())
-            text += "\n\n" + ReplaceAll(LoadResString(IDS_DETAIL), "%1", detail);
-        MessageBox(text, PromptButtons::Ok, PromptIcon::Error);
+        MessageBox(WithDetail(LoadResString(IDS_PRINT_NOT_STARTED), detail), PromptButtons::Ok, PromptIcon::Error);
     }
     if (m_nPrintsRunning == 0 && m_pDestroyAfterPrint != nullptr) {
         wxWindow* window = m_pDestroyAfterPrint;
