@@ -51,6 +51,10 @@ class CVoDataText : public CVoCodedData {
     // An empty formula leaves the value as it is.
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation) override;
 
+    // The rectangle the value covers when drawn on the device, in page units, normalised; for a
+    // turned text the rectangle around the turned one. The bounding rectangle for an empty value.
+    CRect GetTextBox(CDeviceContext& dc) const;
+
     // The formula, unresolved, becomes the value, also when it is empty.
     virtual void SetValueFromFormula();
 
@@ -88,6 +92,9 @@ protected:
     CVoDataText& operator=(const CVoDataText&) = default;
 
 private:
+    CFont DrawingFont(const CDeviceContext& dc) const;
+    CPoint DrawingAnchor() const;
+
     CPoint m_ptReference;
     COLORREF m_crColor = 0;
     int m_nHeight = 3 * UnitsPerMm;
