@@ -108,6 +108,9 @@ TEST(MainFrame, EveryLabelShownAfterTheStartHoldsItsWholeText)
         heading = heading || text->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
     }
     EXPECT_TRUE(heading);
+    const wxImage shot = PaintedScreenshot(program.Frame());
+    EXPECT_GT(DistinctColours(shot), 8u);
+    EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "start-heading.png").string()));
 }
 
 TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
