@@ -255,16 +255,12 @@ void CVoDataText::Rotate(int cx, int cy, float angle)
     m_fAngle = result;
 }
 
-void CVoDataText::Draw(CDeviceContext& dc)
+CFont CVoDataText::DrawingFont(const CDeviceContext& dc) const
 {
-    const std::string& value = GetValue();
-    if (value.empty())
-        return;
-    const float angle = DrawingAngle(m_fAngle);
     CFont font = FontDescription(dc, m_strFont);
     font.height = m_nHeight;
     font.width = static_cast<int>(m_nHeight * 0.4);
-    font.escapement = TenthsOfDegree(angle);
+    font.escapement = TenthsOfDegree(DrawingAngle(m_fAngle));
     font.orientation = font.escapement;
     if (m_bItalic)
         font.italic = true;
@@ -273,14 +269,53 @@ void CVoDataText::Draw(CDeviceContext& dc)
         font.underline = true;
     if (m_bStrikeout)
         font.strikeOut = true;
+    return font;
+}
 
-    CPoint anchor = m_ptReference;
-    if (m_nVertical == VALIGN_MIDDLE) {
-        // Half the height down along the text's own direction; the text is drawn bottom-aligned.
-        const CPoint shift = RotatePoint(CPoint(0, 0), CPoint(0, -(m_nHeight / 2)), -static_cast<double>(angle));
-        anchor = anchor + shift;
-    }
-    OutputText(dc, font, anchor, value, m_crColor, m_bTransparent ? TRANSPARENT : OPAQUE, m_nHorizontal, m_nVertical);
+// Half the height down along the text's own direction: a middle text is drawn bottom-aligned.
+CPoint CVoDataText::DrawingAnchor() const
+{
+    if (m_nVertical != VALIGN_MIDDLE)
+        return m_ptReference;
+    const CPoint shift =
+        RotatePoint(CPoint(0, 0), CPoint(0, -(m_nHeight / 2)), -static_cast<double>(DrawingAngle(m_fAngle)));
+    return m_ptReference + shift;
+}
+
+void CVoDataText::Draw(CDeviceContext& dc)
+{
+    if (GetValue().empty())
+        return;
+    OutputText(dc, DrawingFont(dc), DrawingAnchor(), GetValue(), m_crColor, m_bTransparent ? TRANSPARENT : OPAQUE,
+               m_nHorizontal, m_nVertical);
+}
+
+CRect CVoDataText::GetTextBox(CDeviceContext& dc) const
+{
+    if (GetValue().empty())
+        return GetBoundingRect();
+    const CFont oldFont = dc.SelectFont(DrawingFont(dc));
+    const CSize extent = dc.GetTextExtent(GetValue());
+    dc.SelectFont(oldFont);
+
+    const unsigned align = AlignmentFlags(m_nHorizontal, m_nVertical);
+    int left = 0;
+    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER)
+        left = -extent.cx / 2;
+    else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT)
+        left = -extent.cx;
+    // The page runs y upwards: a top-aligned text hangs below its anchor, a bottom-aligned one
+    // stands on it.
+    const int bottom = (align & TA_VERTICAL_MASK) == TA_TOP ? -extent.cy : 0;
+    const CPoint anchor = DrawingAnchor();
+    const double angle = -static_cast<double>(DrawingAngle(m_fAngle));
+    const CPoint corners[] = {
+        RotatePoint(anchor, anchor + CPoint(left, bottom), angle),
+        RotatePoint(anchor, anchor + CPoint(left + extent.cx, bottom), angle),
+        RotatePoint(anchor, anchor + CPoint(left, bottom + extent.cy), angle),
+        RotatePoint(anchor, anchor + CPoint(left + extent.cx, bottom + extent.cy), angle),
+    };
+    return GetPointsBoundingRect(corners);
 }
 
 void CVoDataText::DrawOutline(CDeviceContext& dc) { Draw(dc); }

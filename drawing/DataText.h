@@ -58,6 +58,10 @@ class CVoDataText : public CVoCodedData {
     // As ResolveFormula, taking the value from the cache where another text had it already.
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
 
+    // The rectangle the value covers when drawn on the device, in page units, normalised; for a
+    // turned text the rectangle around the turned one. The bounding rectangle for an empty value.
+    CRect GetTextBox(CDeviceContext& dc) const;
+
     // The formula, unresolved, becomes the value, also when it is empty.
     virtual void SetValueFromFormula();
 
@@ -95,6 +99,9 @@ protected:
     CVoDataText& operator=(const CVoDataText&) = default;
 
 private:
+    CFont DrawingFont(const CDeviceContext& dc) const;
+    CPoint DrawingAnchor() const;
+
     CPoint m_ptReference;
     COLORREF m_crColor = 0;
     int m_nHeight = 3 * UnitsPerMm;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/ClipSegment.h"
+
 namespace {
 
 constexpr double DegreesPerRadian = 57.29577951471995;
@@ -193,6 +195,22 @@ bool IntersectSegments(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& inter
     const float y = ya1 + ua * dya;
     intersection = CPoint(TruncateRaisingHalf(x), TruncateRaisingHalf(y));
     return true;
+}
+
+bool RectsMeet(const CRect& a, const CRect& b)
+{
+    return std::min(a.left, a.right) <= std::max(b.left, b.right) &&
+           std::min(b.left, b.right) <= std::max(a.left, a.right) &&
+           std::min(a.top, a.bottom) <= std::max(b.top, b.bottom) &&
+           std::min(b.top, b.bottom) <= std::max(a.top, a.bottom);
+}
+
+bool SegmentMeetsRect(CPoint a, CPoint b, const CRect& rect)
+{
+    double from = 0.0;
+    double to = 1.0;
+    return ClipSegment(a.x, a.y, b.x, b.y, std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                       std::max(rect.left, rect.right), std::max(rect.top, rect.bottom), from, to);
 }
 
 bool IntersectLines(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& intersection, int reach)

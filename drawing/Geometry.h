@@ -46,6 +46,11 @@ bool IntersectSegments(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& inter
 // first point.
 bool IntersectLines(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& intersection, int reach);
 
+// Whether two rectangles, each taken in either orientation, share a point.
+bool RectsMeet(const CRect& a, const CRect& b);
+// Whether the segment touches the rectangle (taken in either orientation), edges included.
+bool SegmentMeetsRect(CPoint a, CPoint b, const CRect& rect);
+
 // Even-odd test; the vertices form a closed polygon.
 bool IsPointInPolygon(int x, int y, std::span<const CPoint> vertices);
 

@@ -9,7 +9,8 @@
 #include "model/Panel.h"
 
 int CVoBundledPanelBuilder::RegisterCatalogAssembly(const std::string& strPartnumber,
-                                                    std::initializer_list<std::string> additives)
+                                                    std::initializer_list<std::string> additives,
+                                                    const PropertyMap& properties)
 {
     if (CopyCatalogPartToProject(strPartnumber) == nullptr)
         return -1;
@@ -20,6 +21,8 @@ int CVoBundledPanelBuilder::RegisterCatalogAssembly(const std::string& strPartnu
             return -1;
         assembly->AddPartnumber(additive);
     }
+    for (const auto& [key, value] : properties)
+        assembly->SetProperty(key, value);
     int id = -1;
     CVoAssembly::Register(std::move(assembly), id);
     return id;
@@ -30,8 +33,9 @@ bool CVoBundledPanelBuilder::PrepareResidentialCabinets()
     m_panel.SetProperty("PanelPlacementFullAutomatic", "Automatico");
     m_panel.SetProperty("PanelPlacementAlgorithm", "Circuito");
     bool complete = true;
-    const auto add = [&](const std::string& strPartnumber, std::initializer_list<std::string> additives) {
-        const int id = RegisterCatalogAssembly(strPartnumber, additives);
+    const auto add = [&](const std::string& strPartnumber, std::initializer_list<std::string> additives,
+                         const PropertyMap& properties = {}) {
+        const int id = RegisterCatalogAssembly(strPartnumber, additives, properties);
         if (id < 0)
             complete = false;
         else
@@ -39,7 +43,8 @@ bool CVoBundledPanelBuilder::PrepareResidentialCabinets()
     };
     for (const char* size : {"S", "M", "L", "XL"}) {
         const std::string code = size;
-        add("MR-Q" + code, {"MR-A" + code});
+        // The wiring duct runs down the left of the plates, in the bay the cabinet leaves there.
+        add("MR-Q" + code, {"MR-A" + code, "MR-V" + code}, {{"Position", "Left"}});
         for (const char* plate : {"D150", "D200", "D300"})
             add("MR-P" + code + "-" + plate, {"MR-G" + code});
         for (const char* plate : {"C50", "C100", "C150", "C200", "C300"})

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/Types.h"
+
 class CVoPanel;
 
 // Builds the example panels of the bundled folder from part numbers of the bundled parts catalog,
@@ -13,14 +15,15 @@ public:
     // nOutputAssembly: the generic output that ends each circuit.
     CVoBundledPanelBuilder(CVoPanel& panel, int nOutputAssembly) : m_panel(panel), m_nOutputAssembly(nOutputAssembly) {}
 
-    // The assembly of the catalog part with its additive parts, registered once; -1 for a part
-    // the catalog lacks.
+    // The assembly of the catalog part with its additive parts and its own properties, registered
+    // once; -1 for a part the catalog lacks.
     static int RegisterCatalogAssembly(const std::string& strPartnumber,
-                                       std::initializer_list<std::string> additives = {});
+                                       std::initializer_list<std::string> additives = {},
+                                       const PropertyMap& properties = {});
 
-    // Automatic placement by circuit, and every wall cabinet with its door and its front plates
-    // as the standard material, each DIN plate with the rail behind its row; false when a part
-    // is missing from the catalog.
+    // Automatic placement by circuit, and every wall cabinet with its door, its wiring duct and its
+    // front plates as the standard material, each DIN plate with the rail behind its row; false
+    // when a part is missing from the catalog.
     bool PrepareResidentialCabinets();
     // A device of the part below the circuit node of the parent (the root for ID_NONE); its ID,
     // -1 when it cannot be made.

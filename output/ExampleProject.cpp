@@ -1,5 +1,7 @@
 #include "output/ExampleProject.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
 #include "drawing/Formatting.h"
@@ -23,7 +26,10 @@
 #include "model/ProgramData.h"
 #include "model/Project.h"
 #include "output/BundledPanels.h"
+#include "platform/CairoDC.h"
 #include "platform/Text.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -208,6 +214,138 @@ void DescribeCircuits(CVoProject& project, const std::vector<CVoComponent*>& arr
     }
 }
 
+// What a tag box may run into on a plan, worst first: a cable, another symbol or its tags, a wall.
+struct PlanObstacles {
+    std::vector<std::pair<CPoint, CPoint>> cables;
+    std::vector<std::pair<CPoint, CPoint>> walls;
+    std::vector<std::pair<int, CRect>> symbols;  // ComponentID, body
+    std::vector<std::pair<int, CRect>> tags;     // ComponentID, text box
+};
+
+std::vector<CRect> TagBoxes(const CVoDataCollection& symbol, CDeviceContext& dc)
+{
+    std::vector<CRect> boxes;
+    for (const auto& data : symbol.GetData())
+        if (data->GetDataID() == DATAID_TAG_TEXT && data->GetObjectType() == OBJECT_TEXT)
+            boxes.push_back(static_cast<const CVoDataText&>(*data).GetTextBox(dc));
+    return boxes;
+}
+
+void AddSegments(const CVoDataCollection& object, std::vector<std::pair<CPoint, CPoint>>& segments)
+{
+    std::vector<CPoint> points;
+    for (const auto& data : object.GetData()) {
+        if (data->GetObjectType() == OBJECT_LINE) {
+            const auto& line = static_cast<const CVoDataLine&>(*data);
+            segments.emplace_back(line.m_ptStart, line.m_ptEnd);
+        }
+    }
+    if (object.GetKind() == KIND_ROOM) {
+        object.GetPolygonPoints(points);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            segments.emplace_back(points[i], points[(i + 1) % points.size()]);
+    }
+}
+
+PlanObstacles ObstaclesOf(const CVoProject& project, const CVoPaper& page, CDeviceContext& dc)
+{
+    PlanObstacles obstacles;
+    for (const auto& object : page.GetObjects()) {
+        const CVoComponent* component = project.GetObject(object->GetComponentID(), TREE_INSTALLATION);
+        if (object->GetKind() == KIND_ROOM) {
+            AddSegments(*object, obstacles.walls);
+        } else if (component != nullptr && component->GetDeviceType() == DEVTYPE_CABLE) {
+            AddSegments(*object, obstacles.cables);
+        } else if (component != nullptr && object->GetDataID() == DATAID_SYMBOL_INSTANCE) {
+            obstacles.symbols.emplace_back(object->GetComponentID(), object->GetBodyRect());
+            for (const CRect& box : TagBoxes(*object, dc))
+                obstacles.tags.emplace_back(object->GetComponentID(), box);
+        }
+    }
+    return obstacles;
+}
+
+int Crossings(const std::vector<std::pair<CPoint, CPoint>>& segments, const CRect& box)
+{
+    int count = 0;
+    for (const auto& [from, to] : segments)
+        count += SegmentMeetsRect(from, to, box) ? 1 : 0;
+    return count;
+}
+
+int Overlaps(const std::vector<std::pair<int, CRect>>& rects, int nID, const CRect& box)
+{
+    int count = 0;
+    for (const auto& [id, rect] : rects)
+        count += id != nID && RectsMeet(rect, box) ? 1 : 0;
+    return count;
+}
+
+struct TagPlace {
+    std::size_t side;
+    CPoint offset;  // mm
+};
+
+// The sides of the symbol first, then the same sides moved out by a step in a ring around it,
+// nearer rings first.
+std::vector<TagPlace> TagPlaces(std::size_t sides)
+{
+    constexpr int kStep = 250;  // mm
+    constexpr int kRings = 2;
+    std::vector<TagPlace> places;
+    for (int ring = 0; ring <= kRings; ++ring)
+        for (int dy = -ring; dy <= ring; ++dy)
+            for (int dx = -ring; dx <= ring; ++dx)
+                if (std::max(std::abs(dx), std::abs(dy)) == ring)
+                    for (std::size_t side = 0; side < sides; ++side)
+                        places.push_back({side, CPoint(dx * kStep, dy * kStep)});
+    return places;
+}
+
+void ApplyTagPlace(CVoProject& project, CVoComponent* object, const CStringArray& sides, const TagPlace& place)
+{
+    project.ApplyComponentProperty(object, "PositionOfTags", sides[place.side], TREE_INSTALLATION);
+    if (place.offset != CPoint())
+        project.ApplyComponentProperty(object, "OffsetOfTags",
+                                       FormatPointMm(place.offset.x * UnitsPerMm, place.offset.y * UnitsPerMm),
+                                       TREE_INSTALLATION);
+    project.RebuildPages(TREE_INSTALLATION);
+}
+
+// Each device's tags go where they cross the fewest cables, then touch the fewest other symbols
+// and tags, then cross the fewest walls: of equal places the first of left, right, top and bottom
+// beside the symbol, else the nearest one moved away from it.
+void PlaceTags(CVoProject& project, const std::vector<std::pair<int, int>>& arrDevices)
+{
+    auto dc = CCairoDC::CreateImage(1, 1, 96, RGB(255, 255, 255));
+    CStringArray sides;
+    if (!dc || !SplitString(sides, LoadResString(IDS_TAG_POSITIONS), ';'))
+        return;
+    const std::vector<TagPlace> places = TagPlaces(sides.size());
+    for (const auto& [id, nPage] : arrDevices) {
+        CVoComponent* object = Object(project, id);
+        const CVoPaper& page = *project.GetInstallationPage(nPage);
+        TagPlace best = places.front();
+        int bestScore = -1;
+        for (const TagPlace& place : places) {
+            ApplyTagPlace(project, object, sides, place);
+            const PlanObstacles obstacles = ObstaclesOf(project, page, *dc);
+            int score = 0;
+            for (const CRect& box : TagBoxes(*page.FindSymbolInstance(id), *dc))
+                score += 100 * Crossings(obstacles.cables, box) +
+                         10 * (Overlaps(obstacles.symbols, id, box) + Overlaps(obstacles.tags, id, box)) +
+                         Crossings(obstacles.walls, box);
+            if (bestScore < 0 || score < bestScore) {
+                bestScore = score;
+                best = place;
+            }
+            if (bestScore == 0)
+                break;
+        }
+        ApplyTagPlace(project, object, sides, best);
+    }
+}
+
 }  // namespace
 
 bool BuildExampleProject(CVoProject& project)
@@ -262,6 +400,7 @@ bool BuildExampleProject(CVoProject& project)
     }
 
     std::map<std::string, int> placed;
+    std::vector<std::pair<int, int>> tagged{{panelID, kDayArea}};  // ID, page
     std::map<std::string, int> pages;
     std::map<std::string, int> circuits;
     for (const Device& device : Devices()) {
@@ -270,6 +409,7 @@ bool BuildExampleProject(CVoProject& project)
         if (id < 0)
             return false;
         placed[device.pszName] = id;
+        tagged.emplace_back(id, device.nPage);
         pages[device.pszName] = device.nPage;
         const bool fromPanel = device.nCircuit > 0;
         const int circuit = fromPanel ? device.nCircuit : circuits.at(device.pszSource);
@@ -312,6 +452,7 @@ bool BuildExampleProject(CVoProject& project)
         // the file groups every object anew, so group it here as opening will.
         cable->UpdateGroupedAssembly();
     }
+    PlaceTags(project, tagged);
     project.m_nCurrentInstallationPage = kDayArea;
     project.m_nSelectedInstallationId = ID_NONE;
     // The title blocks as opening the file makes them, so that a first save writes the same bytes.

@@ -11,6 +11,8 @@
 #include <cairo-svg.h>
 #include <pango/pangocairo.h>
 
+#include "platform/ClipSegment.h"
+
 namespace {
 
 using PangoFontMapPtr = OwnedHandle<PangoFontMap, g_object_unref>;
@@ -68,35 +70,10 @@ Box BoundsOf(const DevPoint* p, std::size_t n) noexcept
     return box;
 }
 
-// Liang-Barsky: the part [t0, t1] of the segment a-b inside the box, false when none.
+// The part [t0, t1] of the segment a-b inside the box, false when none.
 bool ClipSegment(DevPoint a, DevPoint b, const Box& box, double& t0, double& t1) noexcept
 {
-    t0 = 0.0;
-    t1 = 1.0;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - box.l, box.r - a.x, a.y - box.t, box.b - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            if (t > t1)
-                return false;
-            if (t > t0)
-                t0 = t;
-        } else {
-            if (t < t0)
-                return false;
-            if (t < t1)
-                t1 = t;
-        }
-    }
-    return true;
+    return ::ClipSegment(a.x, a.y, b.x, b.y, box.l, box.t, box.r, box.b, t0, t1);
 }
 
 struct SubPath {

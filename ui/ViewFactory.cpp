@@ -22,6 +22,9 @@ wxWindow* MakePlaceholder(wxWindow* parent, CVoDoc&, const ViewRequest& request)
     panel->SetBackgroundColour(*wxWHITE);
     auto* label = new wxStaticText(panel, wxID_ANY, Utf8(request.strTitle));
     label->SetFont(label->GetFont().Scaled(1.6f).Bold());
+    // The toolkit measures a label in its new face only once it is on screen, so until then the
+    // heading would keep the size of the plain text: it asks for the extent of its own face.
+    label->SetMinSize(label->GetTextExtent(label->GetLabel()));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(label, 0, wxALL, 24);
     panel->SetSizer(sizer);

@@ -165,7 +165,11 @@ TEST_F(BundledCatalogTest, OffsetsPlaceInnerAreasOpeningsAndRailsInsideTheirPart
         const int middle = record->GetInnerOffsetY();  // from the plate's upper edge
         EXPECT_GE(x, 0) << partnumber;
         EXPECT_LE(x + record->GetInnerWidth(), record->GetWidth()) << partnumber;
-        EXPECT_LE(record->GetWidth(), cabinets.at(type)->GetInnerWidth()) << partnumber;
+        // The plate is fixed into the cabinet's inner area, beside the bay its wiring duct takes.
+        int fixX = 0;
+        ASSERT_TRUE(ParseLengthMm(record->GetProperty("FrontPlateFixX"), fixX)) << partnumber;
+        EXPECT_GE(fixX, 0) << partnumber;
+        EXPECT_LE(fixX + record->GetWidth(), cabinets.at(type)->GetInnerWidth()) << partnumber;
         EXPECT_GE(middle - record->GetInnerHeight() / 2, 0) << partnumber;
         EXPECT_LE(middle + record->GetInnerHeight() / 2, record->GetHeight()) << partnumber;
         int railX = 0;
@@ -173,7 +177,9 @@ TEST_F(BundledCatalogTest, OffsetsPlaceInnerAreasOpeningsAndRailsInsideTheirPart
         ASSERT_TRUE(ParseLengthMm(record->GetProperty("BackPlateOffsetX"), railX)) << partnumber;
         ASSERT_TRUE(ParseLengthMm(record->GetProperty("BackPlateOffsetY"), railY)) << partnumber;
         EXPECT_EQ(railY + rail.GetHeight() / 2, middle) << partnumber;
-        EXPECT_LE(railX + rail.GetWidth(), record->GetWidth()) << partnumber;
+        // The rail's offset runs from the cabinet's inner edge, as the plate's fixing does.
+        EXPECT_GE(railX, fixX) << partnumber;
+        EXPECT_LE(railX + rail.GetWidth(), fixX + record->GetWidth()) << partnumber;
     }
     EXPECT_GE(plates, 4);
 }

@@ -1016,3 +1016,65 @@ TEST(DataTextTest, ASharedValueChangesForOneTextOnly)
     EXPECT_EQ(first.GetValue(), "Villa");
     EXPECT_EQ(static_cast<const CVoDataText&>(*second).GetValue(), "Casa");
 }
+
+// The box a text claims is where its ink lands: for each alignment and for a turned text, drawn
+// on a y-up page, every inked pixel lies in the box and the ink spans most of it.
+TEST(DataTextTest, TheTextBoxHoldsTheInkOfTheDrawnText)
+{
+    struct Case {
+        int horizontal;
+        int vertical;
+        float angle;
+    };
+    const Case cases[] = {{0, 0, 0.0f}, {1, 0, 0.0f}, {2, 0, 0.0f}, {0, 1, 0.0f},  {1, 1, 0.0f},  {2, 1, 0.0f},
+                          {0, 2, 0.0f}, {2, 2, 0.0f}, {1, 2, 0.0f}, {0, 2, 90.0f}, {2, 0, 90.0f}, {1, 1, 270.0f}};
+    constexpr int kSize = 400;  // pixels, 100 mm each way
+    for (const Case& c : cases) {
+        const std::string label =
+            std::to_string(c.horizontal) + "," + std::to_string(c.vertical) + " at " + std::to_string(c.angle);
+        auto dc = CCairoDC::CreateImage(kSize, kSize, 96, RGB(255, 255, 255));
+        ASSERT_NE(dc, nullptr);
+        dc->SetMapMode(MM_ISOTROPIC);
+        dc->SetViewportOrg(0, kSize);
+        dc->SetWindowExt(100000, 100000);
+        dc->SetViewportExt(kSize, -kSize);
+        CVoDataText text;
+        text.SetValue("Quadro QG");
+        text.SetReference(CPoint(50000, 50000));
+        text.SetHeight(8000);
+        text.SetHorizontal(static_cast<TextHorizontalAlign>(c.horizontal));
+        text.SetVertical(static_cast<TextVerticalAlign>(c.vertical));
+        text.SetAngle(c.angle);
+        text.Draw(*dc);
+        const CRect box = text.GetTextBox(*dc);
+
+        const CRgbaImage image = dc->GetImage();
+        int left = kSize, top = kSize, right = -1, bottom = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.pixels[static_cast<std::size_t>(y * image.width + x) * 4] < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << label;
+        const CPoint corner1 = dc->LPtoDP(CPoint(box.left, box.bottom));
+        const CPoint corner2 = dc->LPtoDP(CPoint(box.right, box.top));
+        const CRect drawn(std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y),
+                          std::max(corner1.x, corner2.x), std::max(corner1.y, corner2.y));
+        EXPECT_GE(left, drawn.left - 1) << label;
+        EXPECT_LE(right, drawn.right + 1) << label;
+        EXPECT_GE(top, drawn.top - 1) << label;
+        EXPECT_LE(bottom, drawn.bottom + 1) << label;
+        // Along the text the ink runs nearly from end to end; across it the line's height holds
+        // room for accents and descenders.
+        const bool upright = c.angle == 0.0f;
+        EXPECT_GT(right - left, (drawn.right - drawn.left) * (upright ? 8 : 6) / 10) << label;
+        EXPECT_GT(bottom - top, (drawn.bottom - drawn.top) * (upright ? 6 : 8) / 10) << label;
+    }
+    CVoDataText empty;
+    empty.SetReference(CPoint(7, 9));
+    CRecordingDC recording;
+    EXPECT_EQ(empty.GetTextBox(recording), empty.GetBoundingRect());
+}

@@ -397,3 +397,51 @@ TEST(GeometryPointInPolygon, UsesSinglePrecision)
 }
 
 }  // namespace
+
+TEST(GeometrySegmentMeetsRect, ThroughAlongAndBesideTheRectangle)
+{
+    struct Case {
+        CPoint a;
+        CPoint b;
+        bool meets;
+        const char* what;
+    };
+    const CRect rect(10, 20, 30, 40);
+    const Case cases[] = {
+        {{0, 30}, {50, 30}, true, "straight through"},   {{15, 25}, {16, 26}, true, "wholly inside"},
+        {{0, 0}, {50, 60}, true, "diagonal through"},    {{0, 20}, {50, 20}, true, "along an edge"},
+        {{30, 0}, {30, 20}, true, "ending on a corner"}, {{0, 0}, {9, 60}, false, "beside, left"},
+        {{0, 41}, {50, 41}, false, "just above"},        {{0, 50}, {20, 41}, false, "slanting past a corner"},
+        {{20, 0}, {20, 19}, false, "stopping short"},    {{20, 30}, {20, 30}, true, "a point inside"},
+        {{5, 5}, {5, 5}, false, "a point outside"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SegmentMeetsRect(c.a, c.b, rect), c.meets) << c.what;
+        EXPECT_EQ(SegmentMeetsRect(c.b, c.a, rect), c.meets) << c.what << " (reversed)";
+        // The page's rectangles often run y upwards.
+        EXPECT_EQ(SegmentMeetsRect(c.a, c.b, CRect(10, 40, 30, 20)), c.meets) << c.what << " (y up)";
+    }
+}
+
+TEST(GeometryRectsMeet, OverlapTouchAndApartInEitherOrientation)
+{
+    struct Case {
+        CRect a;
+        CRect b;
+        bool meet;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, true, "overlapping corners"},
+        {{0, 0, 10, 10}, {2, 2, 4, 4}, true, "one inside the other"},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, true, "sharing an edge"},
+        {{0, 0, 10, 10}, {11, 0, 20, 10}, false, "side by side"},
+        {{0, 0, 10, 10}, {0, 11, 10, 20}, false, "one above the other"},
+        {{0, 10, 10, 0}, {5, 15, 15, 5}, true, "y up, overlapping"},
+        {{-10, 0, 0, 10}, {0, 20, 5, 30}, false, "diagonal apart"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RectsMeet(c.a, c.b), c.meet) << c.what;
+        EXPECT_EQ(RectsMeet(c.b, c.a), c.meet) << c.what << " (swapped)";
+    }
+}

@@ -11,8 +11,10 @@
 
 #include "catalog/LibraryArchives.h"
 #include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
 #include "drawing/DataMetaFile.h"
 #include "drawing/DataText.h"
+#include "drawing/Geometry.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
@@ -487,6 +489,95 @@ TEST_F(ExampleProjectTest, TheCabinetPagesShowRailsTheDoorAndTheCircuitNames)
     EXPECT_TRUE(contains("16A"));
     EXPECT_FALSE(contains("32A"));
     EXPECT_FALSE(contains("Panel Output Node"));
+}
+
+// The cabinet holds its wiring duct in the bay left of the plates: on every page that draws the
+// plates and devices the duct stands inside the cabinet, as tall as its inner area, clear of
+// every plate and device.
+TEST_F(ExampleProjectTest, TheCabinetDrawingShowsTheWiringDuctBesideThePlates)
+{
+    ASSERT_TRUE(opened);
+    CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    int cabinet = -1;
+    for (const auto& [id, component] : panel->GetComponents())
+        if (component->GetDeviceType() == DEVTYPE_CABINET)
+            cabinet = id;
+    const CVoComponent* component = panel->GetComponent(cabinet);
+    ASSERT_NE(component, nullptr);
+    for (const int nPage : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(nPage);
+        const CVoPaper* page = panel->GetPage(nPage, TREE_CABINET);
+        ASSERT_NE(page, nullptr);
+        const CVoDataCollection* view = page->FindSymbolInstance(cabinet);
+        ASSERT_NE(view, nullptr);
+        const CRect outer = view->GetBoundingRect();
+        std::vector<CRect> ducts;
+        std::vector<CRect> mounted;
+        for (const auto& object : page->GetObjects()) {
+            if (object->GetDataID() != DATAID_SYMBOL_INSTANCE)
+                continue;
+            if (object->GetComponentID() == cabinet && object.get() != view)
+                ducts.push_back(object->GetBoundingRect());
+            else if (object->GetIndex() == 2 || object->GetIndex() == 3)
+                mounted.push_back(object->GetBoundingRect());
+        }
+        ASSERT_EQ(ducts.size(), 1u);
+        // The structure page shows the cabinet and its rails without plates and devices.
+        EXPECT_EQ(mounted.empty(), nPage == 0);
+        const CRect duct = ducts.front();
+        EXPECT_NEAR(std::abs(duct.bottom - duct.top), component->GetInnerHeight(), 2);
+        EXPECT_GE(std::min(duct.left, duct.right), std::min(outer.left, outer.right));
+        EXPECT_LE(std::max(duct.left, duct.right), std::max(outer.left, outer.right));
+        EXPECT_GE(std::min(duct.top, duct.bottom), std::min(outer.top, outer.bottom));
+        EXPECT_LE(std::max(duct.top, duct.bottom), std::max(outer.top, outer.bottom));
+        // Side by side is fine; lying over a plate or a device is not.
+        CRect inside = duct;
+        inside.InflateRect(-2, -2);
+        for (const CRect& rect : mounted)
+            EXPECT_FALSE(RectsMeet(inside, rect));
+    }
+    ExpectMatchesGolden(render_sheet::RenderImage(*panel->GetPage(3, TREE_CABINET), 1400, 1400),
+                        "example-project-cabinet-front-plates", "model");
+}
+
+// The builder puts each device's tags on a side of its symbol that no cable runs through.
+TEST_F(ExampleProjectTest, NoTagOfAnInstallationPageLiesOnACable)
+{
+    ASSERT_TRUE(opened);
+    auto dc = CCairoDC::CreateImage(1, 1);
+    ASSERT_NE(dc, nullptr);
+    int tags = 0;
+    for (const auto& page : Project().m_arrInstallationPages) {
+        std::vector<std::pair<CPoint, CPoint>> cables;
+        for (const auto& object : page->GetObjects()) {
+            const CVoComponent* component = Project().GetObject(object->GetComponentID(), TREE_INSTALLATION);
+            if (component == nullptr || component->GetDeviceType() != DEVTYPE_CABLE)
+                continue;
+            for (const auto& data : object->GetData())
+                if (data->GetObjectType() == OBJECT_LINE) {
+                    const auto& line = static_cast<const CVoDataLine&>(*data);
+                    cables.emplace_back(line.m_ptStart, line.m_ptEnd);
+                }
+        }
+        EXPECT_FALSE(cables.empty());
+        for (const auto& object : page->GetObjects()) {
+            if (object->GetDataID() != DATAID_SYMBOL_INSTANCE)
+                continue;
+            const CVoComponent* component = Project().GetObject(object->GetComponentID(), TREE_INSTALLATION);
+            for (const auto& data : object->GetData()) {
+                if (data->GetDataID() != DATAID_TAG_TEXT)
+                    continue;
+                const auto& text = static_cast<const CVoDataText&>(*data);
+                ++tags;
+                const CRect box = text.GetTextBox(*dc);
+                for (const auto& [from, to] : cables)
+                    EXPECT_FALSE(SegmentMeetsRect(from, to, box))
+                        << component->GetDeviceName() << " \"" << text.GetValue() << "\" on page " << page->GetPageID();
+            }
+        }
+    }
+    EXPECT_GT(tags, 100);
 }
 
 }  // namespace

@@ -518,7 +518,8 @@ TEST_F(CabinetDrawingsTest, TheCatalogsOffsetsPutPlateRailAndDevicesInsideTheCab
 
     const CRect outer = Normalise(Page(3).FindSymbolInstance(cabinet.GetID())->GetBoundingRect());
     const CRect plateBox = Normalise(Page(3).FindSymbolInstance(plate.GetID())->GetBoundingRect());
-    // MR-QM: 600 x 1000 with an inner area of 420 x 900, 90 mm from the side and 50 mm from the top.
+    // MR-QM: 600 x 1000 with an inner area of 500 x 900, 50 mm from the side and from the top; the
+    // 420 mm plates are fixed 40 mm into it, beside the bay of the wiring duct.
     EXPECT_NEAR(plateBox.left - outer.left, 90 * kMm, 2);
     EXPECT_NEAR(outer.bottom - plateBox.bottom, 50 * kMm, 2);
     EXPECT_NEAR(plateBox.Width(), 420 * kMm, 2);

@@ -16,6 +16,7 @@
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 #include "catalog/PartsCatalog.h"
@@ -74,6 +75,43 @@ TEST(MainFrame, StartsCaptionedAndClosesCleanly)
     EXPECT_TRUE(frame->Close(true));
     PumpEvents();
     EXPECT_TRUE(wxTopLevelWindows.empty());
+}
+
+void CollectShownTexts(wxWindow& window, std::vector<wxStaticText*>& texts)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text != nullptr && text->IsShownOnScreen())
+            texts.push_back(text);
+        CollectShownTexts(*child, texts);
+    }
+}
+
+// After the start the central view shows the heading of what the tree selects, in its larger
+// bold face: each label on screen is as large as its text and lies within its parent.
+TEST(MainFrame, EveryLabelShownAfterTheStartHoldsItsWholeText)
+{
+    StartedProgram program;
+    std::vector<wxStaticText*> texts;
+    CollectShownTexts(program.Frame(), texts);
+    ASSERT_FALSE(texts.empty());
+    bool heading = false;
+    for (wxStaticText* text : texts) {
+        const wxString label = text->GetLabel();
+        const wxSize extent = text->GetTextExtent(label);
+        const wxRect rect = text->GetRect();
+        const wxSize room = text->GetParent()->GetClientSize();
+        EXPECT_GE(rect.width, extent.x) << label;
+        EXPECT_GE(rect.height, extent.y) << label;
+        EXPECT_GE(rect.x, 0) << label;
+        EXPECT_GE(rect.y, 0) << label;
+        EXPECT_LE(rect.GetRight(), room.x) << label;
+        EXPECT_LE(rect.GetBottom(), room.y) << label;
+        heading = heading || text->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+    }
+    EXPECT_TRUE(heading);
+    const wxImage shot = PaintedScreenshot(program.Frame());
+    EXPECT_GT(DistinctColours(shot), 8u);
+    EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "start-heading.png").string()));
 }
 
 TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
