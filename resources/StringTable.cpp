@@ -4,6 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "platform/FileException.h"
+#include "platform/Text.h"
+
 namespace {
 
 std::map<int, std::string>& Overrides()
@@ -38,3 +41,11 @@ void SetResStringOverride(int id, std::string text) { Overrides()[id] = std::mov
 void RemoveResStringOverride(int id) noexcept { Overrides().erase(id); }
 
 void ClearResStringOverrides() noexcept { Overrides().clear(); }
+
+std::string ErrorText(int nTextId, const std::filesystem::path& path, const std::string& detail)
+{
+    std::string text = ReplaceAll(LoadResString(nTextId), "%1", QuotedPath(path));
+    if (!detail.empty())
+        text += "\n\n" + ReplaceAll(LoadResString(IDS_DETAIL), "%1", detail);
+    return text;
+}
