@@ -58,33 +58,10 @@ const ViewEntry* FindView(int nViewId)
     return nullptr;
 }
 
-// Shows the wait cursor for its scope, also when the operation throws.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (IDocumentWindow* window = GetDocumentWindow())
-            window->BeginWaitCursor();
-    }
-    ~WaitCursor()
-    {
-        if (IDocumentWindow* window = GetDocumentWindow())
-            window->EndWaitCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void PostToMainFrame(int nCommand)
 {
     if (IDocumentWindow* window = GetDocumentWindow())
         window->PostCommand(nCommand);
-}
-
-// What failed and what to do, in the user's words, then the technical cause.
-std::string ErrorText(int nTextId, const fs::path& path, const std::string& detail)
-{
-    return WithDetail(LoadResString(nTextId, {QuotedPath(path)}), detail);
 }
 
 // The installation's Projects folder, or the user's own where the installation cannot be written.

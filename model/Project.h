@@ -45,6 +45,12 @@ class CVoProject : public CVoObject {
 
     struct SnapshotTag {};
 
+    // The workbook an export builds in memory and writes in one go (output/Workbook.h).
+    class CVoExportExcelSpreadsheet;
+    class CVoExportExcelWorksheet;
+    class CVoExportExcelRow;
+    class CVoExportExcelCell;
+
     // The live project: publishes its maps, loads the display names and the option lists.
     CVoProject();
     // An undo snapshot: empty collections and nothing else.

@@ -73,3 +73,20 @@ public:
 // Installs the window (nullptr removes it) and returns the one installed before.
 std::unique_ptr<IDocumentWindow> SetDocumentWindow(std::unique_ptr<IDocumentWindow> window);
 IDocumentWindow* GetDocumentWindow() noexcept;
+
+// Shows the wait cursor for its scope, also when the operation throws.
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (IDocumentWindow* window = GetDocumentWindow())
+            window->BeginWaitCursor();
+    }
+    ~WaitCursor()
+    {
+        if (IDocumentWindow* window = GetDocumentWindow())
+            window->EndWaitCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ std::string LoadResString(int id, std::initializer_list<std::string_view> args);
 // A message in the user's words, then the technical cause after an empty line (IDS_DETAIL);
 // the message alone when there is no cause.
 std::string WithDetail(std::string text, std::string_view detail);
+
+// A failure with a file in the user's words: the text of the id with %1 replaced by the quoted
+// path, then the technical cause under the heading of IDS_DETAIL when there is one.
+std::string ErrorText(int nTextId, const std::filesystem::path& path, const std::string& detail);
 
 // Lets a test play another language build: a text set here is returned instead of the table's
 // for that id until the overrides are cleared. The program itself never sets one.

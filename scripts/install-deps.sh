@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth fonts-dejavu-core fonts-liberation2 poppler-utils wx3.2-i18n
-  desktop-file-utils libxml2-utils shared-mime-info strace
+  desktop-file-utils libxml2-utils shared-mime-info strace libreoffice-calc-nogui
   locales
 )
 missing=()

@@ -1,0 +1,188 @@
+#include "output/Workbook.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
+#include "platform/Codepage.h"
+#include "platform/DocumentWindow.h"
+#include "platform/FileException.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/Prompt.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+using Cell = CVoProject::CVoExportExcelCell;
+
+constexpr std::string_view kBold = R"(<Font ss:Bold="1"/>)";
+constexpr std::string_view kRight = R"(<Alignment ss:Horizontal="Right"/>)";
+constexpr std::string_view kBorders =
+    R"(<Borders><Border ss:Position="Bottom" ss:LineStyle="Double" ss:Weight="3"/>)"
+    R"(<Border ss:Position="Top" ss:LineStyle="Continuous" ss:Weight="1"/></Borders>)";
+
+// The ampersand goes first, so that the entities put in are not escaped again.
+std::string EscapeXml(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string StyleId(std::int32_t nStyle) { return "s" + std::to_string(nStyle); }
+
+std::string CellPiece(const Cell& cell, std::size_t styleCount)
+{
+    const std::int32_t nStyle = cell.GetStyle();
+    const bool styled = nStyle >= 0 && static_cast<std::size_t>(nStyle) < styleCount;
+    const std::string style = styled ? " ss:StyleID=\"" + StyleId(nStyle) + "\"" : "";
+    const std::string value = cell.GetValue();
+    switch (cell.GetType()) {
+    case EXCEL_CELL_STRING:
+        return "<Cell" + style + "><Data ss:Type=\"String\">" + value + "</Data></Cell>\n";
+    case EXCEL_CELL_NUMBER:
+        return "<Cell" + style + "><Data ss:Type=\"Number\">" + value + "</Data></Cell>\n";
+    case EXCEL_CELL_FORMULA:
+        return "<Cell" + style + " ss:Formula=\"=" + value + "\"></Cell>\n";
+    default:
+        return "<Cell><Data ss:Type=\"String\">" + value + "</Data></Cell>\n";
+    }
+}
+
+// Every line ends in CR LF, as a file written in text mode on the original platform.
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void CVoProject::CVoExportExcelRow::AddCell(std::string strValue, std::int32_t nStyle, std::int32_t nType)
+{
+    m_arrCells.push_back(std::make_unique<CVoExportExcelCell>(EscapeXml(strValue), nStyle, nType));
+}
+
+CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
+{
+    const std::string amount = R"(<NumberFormat ss:Format="#,##0.00"/>)";
+    m_arrStyles = {
+        std::string(kBold),
+        std::string(kRight),
+        std::string(kRight) + R"(<NumberFormat ss:Format="#0"/>)",
+        std::string(kRight) + amount,
+        std::string(kBold) + std::string(kRight) + amount + std::string(kBorders),
+        std::string(kBold) + std::string(kBorders),
+    };
+}
+
+std::string CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl() const
+{
+    // Names and properties are escaped as cell texts are, so that any name gives a well-formed file.
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+        "<?mso-application progid=\"Excel.Sheet\"?>\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+        "xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n"
+        "<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\n";
+    text += "<Author>" + EscapeXml(m_strAuthor) + "</Author>\n";
+    text += "<Title>" + EscapeXml(m_strTitle) + "</Title>\n";
+    text += "<Subject>" + EscapeXml(m_strSubject) + "</Subject>\n";
+    text += "<Company>" + EscapeXml(m_strCompany) + "</Company>\n";
+    text += "<HyperlinkBase>" + EscapeXml(m_strHyperlinkBase) + "</HyperlinkBase>\n";
+    text += "</DocumentProperties>\n<Styles>\n";
+    for (std::size_t i = 0; i < m_arrStyles.size(); ++i)
+        text += "<Style ss:ID=\"" + StyleId(static_cast<std::int32_t>(i)) + "\">" + m_arrStyles[i] + "</Style>\n";
+    text += "</Styles>\n";
+    for (const auto& sheet : m_arrWorksheets) {
+        text += "<Worksheet ss:Name=\"" + EscapeXml(sheet->GetName()) + "\">\n<Table>\n";
+        for (const std::int32_t width : sheet->m_arrColumnWidths)
+            text += "<Column ss:Width=\"" + std::to_string(width) + "\" />\n";
+        for (const auto& row : sheet->GetRows()) {
+            text += "<Row>\n";
+            for (const auto& cell : row->m_arrCells)
+                text += CellPiece(*cell, m_arrStyles.size());
+            text += "</Row>\n";
+        }
+        text += "</Table>\n</Worksheet>\n";
+    }
+    text += "</Workbook>\n";
+    return text;
+}
+
+std::string CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(char separator) const
+{
+    // No field is quoted and the entities of the cell texts stay, as the program has always
+    // written its lists.
+    std::string text;
+    for (const auto& sheet : m_arrWorksheets) {
+        for (const auto& row : sheet->GetRows()) {
+            for (std::size_t i = 0; i < row->m_arrCells.size(); ++i) {
+                if (i > 0)
+                    text += separator;
+                text += row->m_arrCells[i]->GetValue();
+            }
+            text += '\n';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool CVoProject::CVoExportExcelSpreadsheet::Write()
+{
+    WaitCursor wait;
+    std::string text;
+    if (EqualsNoCase(m_strFileFormat, "xml")) {
+        text = BuildSpreadsheetMl();
+    } else if (EqualsNoCase(m_strFileFormat, "csv")) {
+        text = BuildSeparatedText(';');
+    } else if (EqualsNoCase(m_strFileFormat, "txt")) {
+        text = BuildSeparatedText('\t');
+    } else {
+        MessageBox(ReplaceAll(LoadResString(IDS_WORKBOOK_UNKNOWN_FORMAT), "%1", m_strFileFormat), PromptButtons::Ok,
+                   PromptIcon::Error);
+        return false;
+    }
+    // The encoding line names windows-1252; a character it lacks is written as '?'.
+    const std::string bytes = WithCrLf(Utf8ToCp1252(text));
+    try {
+        WriteFileAtomically(m_strFileName,
+                            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const FileException& e) {
+        MessageBox(ErrorText(IDS_WORKBOOK_NOT_WRITTEN, m_strFileName, e.what()), PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+    if (m_bOpenAfterWrite)
+        OpenInDesktopProgram(m_strFileName);
+    return true;
+}

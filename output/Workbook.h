@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Project.h"
+#include "platform/Types.h"
+
+// A workbook built in memory by an export (bills of materials, part lists, the user database)
+// and written in one go as a SpreadsheetML 2003 workbook or as ";"- or TAB-separated text, in
+// windows-1252 with CR LF line ends. Callers create worksheets and rows with make_unique and
+// append them; the workbook owns them from then on.
+
+// The standard styles every workbook holds; entry n is written as style "s<n>".
+enum ExcelStyle : std::int32_t {
+    EXCEL_STYLE_NONE = -1,
+    EXCEL_STYLE_BOLD = 0,
+    EXCEL_STYLE_RIGHT = 1,
+    EXCEL_STYLE_INTEGER = 2,
+    EXCEL_STYLE_AMOUNT = 3,
+    EXCEL_STYLE_TOTAL = 4,
+    EXCEL_STYLE_BOLD_BORDERED = 5,
+};
+
+enum ExcelCellType : std::int32_t {
+    EXCEL_CELL_STRING = 0,
+    // The number as text, formatted by the caller.
+    EXCEL_CELL_NUMBER = 1,
+    // The formula in R1C1 notation without the leading equals sign ("SUM(RC[-2]*RC[-1])").
+    EXCEL_CELL_FORMULA = 2,
+};
+
+class CVoProject::CVoExportExcelCell {
+public:
+    CVoExportExcelCell(std::string strValue, std::int32_t nStyle, std::int32_t nType)
+        : m_strValue(std::move(strValue)), m_nStyle(nStyle), m_nType(nType)
+    {
+    }
+
+    // The stored text as it is, without escaping.
+    void SetValue(const std::string& strValue) { m_strValue = strValue; }
+    std::string GetValue() const { return m_strValue; }
+    std::int32_t GetStyle() const noexcept { return m_nStyle; }
+    std::int32_t GetType() const noexcept { return m_nType; }
+
+private:
+    // With the XML entities already in place (AddCell).
+    std::string m_strValue;
+    std::int32_t m_nStyle;
+    std::int32_t m_nType;
+};
+
+class CVoProject::CVoExportExcelRow {
+public:
+    // Stores the text with "&", "<", ">" and '"' as XML entities and appends the cell.
+    void AddCell(std::string strValue, std::int32_t nStyle, std::int32_t nType);
+
+    // In column order; a row may have fewer or more cells than the row above it.
+    std::vector<std::unique_ptr<CVoExportExcelCell>> m_arrCells;
+};
+
+class CVoProject::CVoExportExcelWorksheet {
+public:
+    void SetName(const std::string& strName) { m_strName = strName; }
+    std::string GetName() const { return m_strName; }
+    // The rows themselves: callers append to them and read the row count.
+    std::vector<std::unique_ptr<CVoExportExcelRow>>& GetRows() noexcept { return m_arrRows; }
+    const std::vector<std::unique_ptr<CVoExportExcelRow>>& GetRows() const noexcept { return m_arrRows; }
+
+    // One width per column from the first on, in points.
+    std::vector<std::int32_t> m_arrColumnWidths;
+
+private:
+    std::string m_strName = "Untitled";
+    std::vector<std::unique_ptr<CVoExportExcelRow>> m_arrRows;
+};
+
+class CVoProject::CVoExportExcelSpreadsheet {
+public:
+    CVoExportExcelSpreadsheet();
+
+    void SetFileName(const std::string& strFileName) { m_strFileName = strFileName; }
+    // "xml", "csv" or "txt", compared ignoring case: the extension chosen in the save dialog.
+    void SetFileFormat(const std::string& strFileFormat) { m_strFileFormat = strFileFormat; }
+    void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
+    void SetAuthor(const std::string& strAuthor) { m_strAuthor = strAuthor; }
+    void SetSubject(const std::string& strSubject) { m_strSubject = strSubject; }
+    void SetCompany(const std::string& strCompany) { m_strCompany = strCompany; }
+    void SetHyperlinkBase(const std::string& strHyperlinkBase) { m_strHyperlinkBase = strHyperlinkBase; }
+
+    // Writes the file, replacing an existing one only once all is written, then opens it in the
+    // desktop's program when m_bOpenAfterWrite is set. An unknown format or a file that cannot
+    // be written is told to the user; false then, with nothing written and nothing opened.
+    bool Write();
+
+    bool m_bOpenAfterWrite = true;
+    std::vector<std::unique_ptr<CVoExportExcelWorksheet>> m_arrWorksheets;
+
+private:
+    std::string BuildSpreadsheetMl() const;
+    std::string BuildSeparatedText(char separator) const;
+
+    std::string m_strFileName;
+    std::string m_strFileFormat = "xml";
+    std::string m_strTitle = "Untitled";
+    std::string m_strAuthor = "Unknown";
+    std::string m_strSubject;
+    std::string m_strCompany;
+    std::string m_strHyperlinkBase;
+    // Style bodies; entry n is the style "s<n>".
+    CStringArray m_arrStyles;
+};
