@@ -1,6 +1,7 @@
 #include "drawing/Formatting.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "drawing/Geometry.h"
 #include "platform/Codepage.h"
 #include "platform/Text.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -85,6 +87,18 @@ bool ParsePointMm(std::string_view text, CPoint& point)
 std::string FormatLong(int value) { return Format("%ld", value); }
 
 std::string FormatFloat2(float value) { return Format("%.2f", static_cast<double>(value)); }
+
+std::string FormatAmount(double value)
+{
+    // A bill of materials formats two amounts a row, so the C locale's form comes from to_chars
+    // rather than from a locale switch per call.
+    char digits[400];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    std::string text(digits, error == std::errc() ? end : digits);
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, LoadResString(IDS_DECIMAL_MARK));
+    return text;
+}
 
 std::string FormatColor(COLORREF color)
 {

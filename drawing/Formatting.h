@@ -33,6 +33,9 @@ bool ParsePointMm(std::string_view text, CPoint& point);
 std::string FormatLong(int value);
 // "%.2f" of the single-precision value.
 std::string FormatFloat2(float value);
+// "%.2f" of the amount with the build's decimal mark (IDS_DECIMAL_MARK) for the point: the form of
+// prices and amounts in lists and exports, which carry no currency.
+std::string FormatAmount(double value);
 // "r,g,b" with decimal bytes: "96,96,128".
 std::string FormatColor(COLORREF color);
 // Red before the first ',', green up to the last ',', blue after it; each masked to 8 bits and

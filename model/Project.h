@@ -250,6 +250,16 @@ class CVoProject : public CVoObject {
     // when that object is gone or the row names none.
     bool ApplyPropertyRowEdit(const class CVoBaseProp& row);
 
+    // Bill-of-materials rows (output/BomRows.cpp).
+    // Appends the bill of materials of the scope from the quantities UpdateQuantities left (all
+    // panels for TREE_PROJECT, the active panel otherwise): one row a part to order, seven fields
+    // separated by TAB (description, category, part number, manufacturer, quantity, unit price,
+    // total price), then the total row, six TABs and the sum. TREE_PROJECT gives the
+    // installation rows, then the panel rows; TREE_INSTALLATION the installation rows;
+    // TREE_CIRCUIT and TREE_CABINET the panel rows; any other scope the total row alone. Parts
+    // are ordered in whole packs; generic assemblies are listed by their user count at no price.
+    void BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const;
+
 private:
     // Private helpers of engineering/PanelCommands.cpp.
     // The panel of the index leaves the array; the objects of later panels follow it down.

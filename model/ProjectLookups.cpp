@@ -1,6 +1,8 @@
 // CVoProject members: lookups of panels, placement and objects for views and tools.
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -189,9 +191,27 @@ void CVoProject::ClearStandardCabinetMaterials()
 void CVoProject::CollectEquipmentsByDeviceType(std::vector<CVoEquipment*>& arrEquipments) const
 {
     const auto key = [](const CVoEquipment* record) { return static_cast<int>(record->GetDeviceType()); };
-    const bool sorted = IsOrderedBy(arrEquipments, key);
+    if (!IsOrderedBy(arrEquipments, key)) {
+        for (const auto& [partnumber, record] : m_mapPartRecords)
+            InsertByKey(arrEquipments, record.get(), key, false);
+        return;
+    }
+    // A bill of materials orders every record of the project: each kind is read from its text
+    // once, and the records join the array in one stable merge, behind their equals, as one
+    // insertion after another would put them.
+    std::vector<std::pair<int, CVoEquipment*>> keyed;
+    keyed.reserve(arrEquipments.size() + m_mapPartRecords.size());
+    for (CVoEquipment* record : arrEquipments)
+        keyed.emplace_back(key(record), record);
+    const auto added = static_cast<std::ptrdiff_t>(keyed.size());
     for (const auto& [partnumber, record] : m_mapPartRecords)
-        InsertByKey(arrEquipments, record.get(), key, sorted);
+        keyed.emplace_back(key(record.get()), record.get());
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(keyed.begin() + added, keyed.end(), byKey);
+    std::inplace_merge(keyed.begin(), keyed.begin() + added, keyed.end(), byKey);
+    arrEquipments.clear();
+    for (const auto& [type, record] : keyed)
+        arrEquipments.push_back(record);
 }
 
 void CVoProject::CollectAssembliesSorted(std::vector<CVoAssembly*>& arrAssemblies, TreeType nTreeType) const

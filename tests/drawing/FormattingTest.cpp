@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Text.h"
+#include "resources/StringIds.h"
 #include "support/CommaDecimalLocale.h"
+#include "support/ScopedResString.h"
 
 namespace {
 
@@ -231,6 +234,33 @@ TEST(FormattingNumbers, LongAndFloat)
         EXPECT_EQ(FormatFloat2(c.value), c.text) << c.value;
 }
 
+// Amounts are written as printf's "%.2f" writes them, then the point becomes the build's mark.
+TEST(FormattingAmount, WritesTwoDecimalsWithTheDecimalMark)
+{
+    struct Case {
+        double value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0.0, "0.00"},
+        {-0.0, "-0.00"},
+        {0.125, "0.12"},  // an exact half goes to the even digit, as printf takes it
+        {0.375, "0.38"},
+        {2.675, "2.67"},  // 2.67499999...
+        {static_cast<double>(0.85f * 100.0f), "85.00"},
+        {1234567.891, "1234567.89"},
+        {2147483648.0, "2147483648.00"},
+        {-12.5, "-12.50"},
+        {1e300, Format("%.2f", 1e300)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatAmount(c.value), c.text) << c.value;
+
+    const ScopedResString mark(IDS_DECIMAL_MARK, ",");
+    EXPECT_EQ(FormatAmount(1234.5), "1234,50");
+    EXPECT_EQ(FormatAmount(-0.004), "-0,00");
+}
+
 TEST(FormattingColor, WritesDecimalBytes)
 {
     EXPECT_EQ(FormatColor(RGB(96, 96, 128)), "96,96,128");
@@ -272,6 +302,7 @@ TEST_F(FormattingUnderCommaLocale, TextsKeepTheirPoints)
 {
     ExpectLengthTexts();
     EXPECT_EQ(FormatFloat2(1.5f), "1.50");
+    EXPECT_EQ(FormatAmount(1.5), "1.50");
 }
 
 TEST_F(FormattingUnderCommaLocale, ParsersKeepReadingPoints)

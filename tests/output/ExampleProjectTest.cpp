@@ -18,6 +18,7 @@
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
+#include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
@@ -29,6 +30,7 @@
 #include "platform/CairoDC.h"
 #include "platform/MemorySettingsStore.h"
 #include "resources/StringIds.h"
+#include "support/Golden.h"
 #include "support/GoldenImage.h"
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
@@ -407,6 +409,41 @@ TEST_F(ExampleProjectTest, TheDayAreaAndTheFirstCircuitSheetAreDrawn)
     CVoPaper* circuit = project.GetPaper(0, TREE_CIRCUIT);
     ASSERT_NE(circuit, nullptr);
     ExpectMatchesGolden(render_sheet::RenderImage(*circuit, 1900, 1350), "example-project-circuits-1", "model");
+}
+
+// The flat's bill of materials as the project and the installation documents list it: the
+// catalog parts in whole packs at the bundled price list, the generic parts by count.
+TEST_F(ExampleProjectTest, TheBillOfMaterialsOfTheProjectAndOfTheInstallation)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    const auto rowsOf = [&project](TreeType nScope) {
+        project.UpdateQuantities(nScope == TREE_PROJECT);
+        CStringArray rows;
+        project.BuildBomRows(rows, nScope);
+        std::string text;
+        for (const std::string& row : rows)
+            text += row + "\n";
+        return text;
+    };
+    ExpectMatchesGoldenText("golden/example-project-bom-project.txt", rowsOf(TREE_PROJECT));
+    ExpectMatchesGoldenText("golden/example-project-bom-installation.txt", rowsOf(TREE_INSTALLATION));
+}
+
+// The bundled generics hold a consumer the electrician places where no catalog part is chosen
+// yet; the installation's bill lists it by its description, without a part number.
+TEST_F(ExampleProjectTest, AGenericConsumerIsListedWithoutAPartNumber)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    const int consumer = CVoAssembly::FindGenericAssembly(DEVTYPE_CONSUMER, false);
+    ASSERT_GE(consumer, 0);
+    ASSERT_NE(project.AddInstallationObject(consumer, -1), nullptr);
+    ASSERT_NE(project.AddInstallationObject(consumer, -1), nullptr);
+    project.UpdateQuantities(false);
+    CStringArray rows;
+    project.BuildBomRows(rows, TREE_INSTALLATION);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Utilizzatore generico\t\t\t\t2\t0.00\t0.00"), 1) << rows.size();
 }
 
 // A first save of the project as it was opened rewrites nothing, and each installation page still

@@ -1,0 +1,95 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "bench/BenchAssemblies.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/Equipment.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+
+namespace {
+
+// A live project of n devices, half of them consumers on the installation and half breakers in
+// one panel, drawn from the given number of parts (each device its own part when both are equal),
+// priced with a discount and sold in packs; the quantities are counted.
+struct BomProject {
+    BomProject(int nDevices, int nParts)
+    {
+        project.m_mapPrices["G"] = "5";
+        // The records are made in the order of their part numbers, the order in which opening a
+        // project file makes them.
+        std::vector<int> parts(static_cast<std::size_t>(nParts));
+        std::iota(parts.begin(), parts.end(), 0);
+        std::sort(parts.begin(), parts.end(), [](int a, int b) { return std::to_string(a) < std::to_string(b); });
+        for (const int i : parts) {
+            const char* type = i % 2 == 0 ? "Consumer" : "CircuitBreaker";
+            const std::string description = "Parte " + std::to_string(i);
+            AddBenchAssembly(project, static_cast<std::uint16_t>(i), type,
+                             {{"Description", description.c_str()},
+                              {"Manufacturer", "Corvel"},
+                              {"Price", "12.34"},
+                              {"DiscountGroup", "G"},
+                              {"UnitPerPack", "10"}});
+        }
+        CVoPanel* panel = project.CreatePanelData();
+        for (int i = 0; i < nDevices; ++i) {
+            const int part = i % nParts;
+            if (part % 2 == 0) {
+                auto object = std::make_unique<CVoComponent>();
+                object->SetAssemblyID(part);
+                project.m_mapInstallationObjects[static_cast<std::uint16_t>(i)] = std::move(object);
+            } else {
+                panel->SetSelectedId(ID_NONE);
+                panel->AddComponent(part, TREE_CIRCUIT);
+            }
+        }
+        project.UpdateQuantities(true);
+    }
+
+    CVoProject project;
+};
+
+// Baseline: every device of the project visited once, through its assembly to the description of
+// its part, the least a list of the devices' parts reads.
+void WalkDevices(const CVoProject& project, const ComponentMap& components, std::size_t& total)
+{
+    for (const auto& [id, component] : components) {
+        const auto assembly = project.m_mapAssemblies.find(static_cast<std::uint16_t>(component->GetAssemblyID()));
+        if (assembly == project.m_mapAssemblies.end())
+            continue;
+        if (const CVoEquipment* record = assembly->second->GetMainRecord())
+            total += record->GetDescription().size();
+    }
+}
+
+void BM_WalkDevicesBaseline(benchmark::State& state)
+{
+    BomProject fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        std::size_t total = 0;
+        WalkDevices(fixture.project, fixture.project.m_mapInstallationObjects, total);
+        WalkDevices(fixture.project, fixture.project.GetActivePanel()->GetComponents(), total);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_WalkDevicesBaseline)->Args({5000, 5000})->Args({5000, 100})->Unit(benchmark::kMicrosecond);
+
+void BM_BuildBomRows(benchmark::State& state)
+{
+    BomProject fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        CStringArray rows;
+        fixture.project.BuildBomRows(rows, TREE_PROJECT);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_BuildBomRows)->Args({5000, 5000})->Args({5000, 100})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,127 @@
+// CVoProject members: the rows of the bill of materials.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "drawing/Formatting.h"
+#include "model/Assembly.h"
+#include "model/DeviceTables.h"
+#include "model/Equipment.h"
+#include "model/Project.h"
+
+namespace {
+
+// The counted quantity raised to whole packs. A catalog may give any number of units per pack,
+// so the multiple is taken in 64 bits and held at the largest quantity a row can show.
+std::int32_t OrderQuantity(std::int32_t nQuantity, int nUnitPerPack)
+{
+    std::int64_t quantity = nQuantity;
+    if (nUnitPerPack > 1) {
+        const std::int64_t remainder = quantity % nUnitPerPack;
+        if (remainder > 0)
+            quantity += nUnitPerPack - remainder;
+        else if (remainder < 0)
+            quantity -= remainder;
+    }
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(quantity, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// Description, category, part number, manufacturer, quantity, unit price and total price.
+std::string JoinRow(const std::string& strDescription, const std::string& strPartnumber,
+                    const std::string& strManufacturer, std::int32_t nQuantity, const std::string& strUnitPrice,
+                    const std::string& strTotal)
+{
+    std::string row;
+    row.reserve(strDescription.size() + strPartnumber.size() + strManufacturer.size() + strUnitPrice.size() +
+                strTotal.size() + 20);
+    row.append(strDescription).append("\t\t").append(strPartnumber).append("\t").append(strManufacturer);
+    row.append("\t").append(std::to_string(nQuantity)).append("\t").append(strUnitPrice).append("\t").append(strTotal);
+    return row;
+}
+
+// The walk's view of one part record, its kind read once.
+struct RecordKind {
+    CVoEquipment* record;
+    DeviceType type;
+    bool physical;
+    bool generic;
+};
+
+// The walk's view of one generic assembly.
+struct AssemblyKind {
+    const CVoAssembly* assembly;
+    DeviceType type;
+    bool physical;
+};
+
+}  // namespace
+
+void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
+{
+    const bool installation = nTreeType == TREE_PROJECT || nTreeType == TREE_INSTALLATION;
+    const bool panel = nTreeType == TREE_PROJECT || nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET;
+    double sum = 0.0;
+
+    std::vector<RecordKind> records;
+    std::vector<AssemblyKind> assemblies;
+    if (installation || panel) {
+        std::vector<CVoEquipment*> sorted;
+        sorted.reserve(m_mapPartRecords.size());
+        CollectEquipmentsByDeviceType(sorted);
+        records.reserve(sorted.size());
+        for (CVoEquipment* record : sorted) {
+            if (record->GetQuantity() != 0)
+                records.push_back({record, record->GetDeviceType(), record->IsPhysicalPart(), record->IsGenericPart()});
+        }
+        // Only generic assemblies are listed, so the other kinds are not read.
+        for (const auto& [id, assembly] : m_mapAssemblies) {
+            if (assembly && assembly->GetUserCount() != 0 && assembly->IsGenericPart())
+                assemblies.push_back({assembly.get(), assembly->GetDeviceType(), assembly->IsPhysicalPart()});
+        }
+    }
+
+    arrRows.reserve(arrRows.size() + records.size() + assemblies.size() + 1);
+    const auto addPart = [&](const CVoEquipment& record, bool bWithPartnumber) {
+        const std::int32_t quantity = OrderQuantity(record.GetQuantity(), record.GetUnitPerPack());
+        const float price = record.GetPrice(m_mapPrices);
+        const float total = static_cast<float>(quantity) * price;
+        sum += static_cast<double>(total);
+        arrRows.push_back(JoinRow(record.GetDescription(), bWithPartnumber ? record.GetPartnumber() : std::string(),
+                                  record.GetManufacturer(), quantity, FormatAmount(static_cast<double>(price)),
+                                  FormatAmount(static_cast<double>(total))));
+    };
+    const auto addAssembly = [&](const CVoAssembly& assembly) {
+        const std::string zero = FormatAmount(0.0);
+        arrRows.push_back(JoinRow(assembly.GetDescription(), std::string(), assembly.GetManufacturer(),
+                                  assembly.GetUserCount(), zero, zero));
+    };
+
+    if (installation) {
+        // Of the generic records only the consumer stands for something to buy on site; the
+        // other generic kinds are listed through their assemblies below.
+        for (const RecordKind& kind : records) {
+            if (kind.physical && IsInstallationDeviceType(kind.type) &&
+                (!kind.generic || kind.type == DEVTYPE_CONSUMER))
+                addPart(*kind.record, !kind.generic);
+        }
+        for (const AssemblyKind& kind : assemblies) {
+            if (kind.physical && IsInstallationDeviceType(kind.type) && kind.type != DEVTYPE_PANEL &&
+                kind.type != DEVTYPE_CONSUMER)
+                addAssembly(*kind.assembly);
+        }
+    }
+    if (panel) {
+        for (const RecordKind& kind : records) {
+            if (!kind.generic && kind.physical && !IsInstallationDeviceType(kind.type))
+                addPart(*kind.record, true);
+        }
+        for (const AssemblyKind& kind : assemblies) {
+            if (kind.physical && !IsInstallationDeviceType(kind.type))
+                addAssembly(*kind.assembly);
+        }
+    }
+    arrRows.push_back("\t\t\t\t\t\t" + FormatAmount(sum));
+}
