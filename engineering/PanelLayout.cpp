@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/Formatting.h"
@@ -82,6 +83,24 @@ std::vector<CVoNode*> ChildrenOf(const CVoNode& node)
     return children;
 }
 
+// A failed layout leaves the devices not placed at the front of the root in list order, the one
+// that found no place first, as if all had been appended there at the start.
+void PutBackUnplacedDevices(CVoNode& root, CVoNode* pFailed, const std::vector<int>& arrIds, std::size_t nNext)
+{
+    // Taken from the back, so that each removal is at the end of the list.
+    std::vector<std::unique_ptr<CVoNode>> reversed;
+    while (root.GetChildCount() > 0)
+        reversed.push_back(root.RemoveChild(root.GetChild(root.GetChildCount() - 1)));
+    const auto failed = std::find_if(reversed.begin(), reversed.end(),
+                                     [pFailed](const std::unique_ptr<CVoNode>& node) { return node.get() == pFailed; });
+    if (failed != reversed.end())
+        root.AddChild(std::move(*failed));
+    for (std::size_t i = nNext; i < arrIds.size(); ++i)
+        root.AddChild(std::make_unique<CVoNode>(arrIds[i]));
+    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+        root.AddChild(std::move(*it));
+}
+
 }  // namespace
 
 void CVoPanel::AutoLayoutCabinets()
@@ -97,14 +116,15 @@ void CVoPanel::AutoLayoutCabinets()
 
 void CVoPanel::TakeLayoutFrom(CVoPanel& laidOut)
 {
+    // Both maps are walked in ID order, so each entry goes at the end of the new one.
     ComponentMap components;
     for (auto& [id, component] : laidOut.m_mapComponents) {
         const auto own = m_mapComponents.find(id);
         if (own != m_mapComponents.end() && own->second && component) {
-            own->second->TakeValuesOf(*component);
-            components[id] = std::move(own->second);
+            own->second->TakeValuesOf(std::move(*component));
+            components.emplace_hint(components.end(), id, std::move(own->second));
         } else {
-            components[id] = std::move(component);
+            components.emplace_hint(components.end(), id, std::move(component));
         }
     }
     DeleteChildren(m_nodeCabinetRoot);
@@ -188,8 +208,7 @@ bool CVoPanel::RunCabinetLayout()
 
 void CVoPanel::ClearCabinetTree()
 {
-    while (m_nodeCabinetRoot.GetChildCount() > 0)
-        m_nodeCabinetRoot.DeleteChild(m_nodeCabinetRoot.GetChild(0));
+    DeleteChildren(m_nodeCabinetRoot);
     std::erase_if(m_mapComponents, [](const auto& entry) { return entry.second->IsCabinetPart(); });
 }
 
@@ -281,13 +300,12 @@ std::vector<CVoNode*> CVoPanel::StripToCabinets()
 bool CVoPanel::PlaceLayoutDevices(int nCabinetAssemblyID, const std::vector<int>& arrIds,
                                   std::vector<CVoNode*>& arrCabinets, bool bCircuitOrder, std::vector<int>& arrDoors)
 {
-    std::vector<CVoNode*> devices;
-    for (const int id : arrIds)
-        devices.push_back(m_nodeCabinetRoot.AddChild(std::make_unique<CVoNode>(id)));
-
+    // Each device's node is appended below the root only when its turn comes, so that moving it
+    // onto a plate takes it from the root's end and not from before all the devices still
+    // waiting. What else the root receives keeps its order.
     CVoNode* plate = nullptr;
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        CVoNode* device = devices[i];
+    for (std::size_t i = 0; i < arrIds.size(); ++i) {
+        CVoNode* device = m_nodeCabinetRoot.AddChild(std::make_unique<CVoNode>(arrIds[i]));
         if (device->IsDoorDevice(m_mapComponents)) {
             MoveNodeUnder(device, &m_nodeCabinetRoot);
             arrDoors.push_back(arrIds[i]);
@@ -301,8 +319,10 @@ bool CVoPanel::PlaceLayoutDevices(int nCabinetAssemblyID, const std::vector<int>
             plate = nullptr;
         }
         plate = PlaceDeviceOnFrontPlate(plate, device, nCabinetAssemblyID, arrCabinets, bCircuitOrder);
-        if (plate == nullptr)
+        if (plate == nullptr) {
+            PutBackUnplacedDevices(m_nodeCabinetRoot, device, arrIds, i + 1);
             return false;
+        }
     }
     return true;
 }

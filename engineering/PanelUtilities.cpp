@@ -85,12 +85,58 @@ int CVoPanel::TakeLayoutId()
         ids.arrTaken = GetTakenComponentIds();
         ids.nNext = 0;
     }
+    if (ids.arrAdded.empty())
+        ids.arrAdded.assign(kComponentIdCount, false);
     while (ids.nNext < ids.arrTaken.size() && ids.arrTaken[ids.nNext])
         ++ids.nNext;
     if (ids.nNext == ids.arrTaken.size())
         return -1;
     ids.arrTaken[ids.nNext] = true;
+    // Marked again by AddComponent when the part gets only its cabinet node.
+    ids.arrAdded[ids.nNext] = false;
     return static_cast<int>(ids.nNext);
+}
+
+bool CVoPanel::DeleteAddedLayoutPart(CVoNode* pNode)
+{
+    CRyLayoutIds& ids = *m_pLayoutIds;
+    if (!ids.bTreesClean || ids.bOrphans || ids.arrAdded.empty())
+        return false;
+    const CVoNode* root = pNode;
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    if (root != &m_nodeCabinetRoot)
+        return false;
+    // The components RemoveComponentsOfNode would take: the walk stops below a node without one.
+    std::vector<std::uint16_t> removed;
+    std::vector<const CVoNode*> pending{pNode};
+    while (!pending.empty()) {
+        const CVoNode* node = pending.back();
+        pending.pop_back();
+        const int id = node->GetID();
+        if (GetComponent(id) == nullptr)
+            continue;
+        if (!ids.arrAdded[static_cast<std::size_t>(id)])
+            return false;
+        removed.push_back(static_cast<std::uint16_t>(id));
+        for (const auto& child : node->GetChildren())
+            pending.push_back(child.get());
+    }
+    if (removed.empty())
+        return false;
+    for (const std::uint16_t id : removed) {
+        m_mapComponents.erase(id);
+        ids.arrAdded[id] = false;
+        if (!ids.arrTaken.empty()) {
+            ids.arrTaken[id] = false;
+            ids.nNext = std::min<std::size_t>(ids.nNext, id);
+        }
+    }
+    // Nothing else in either tree lacks its component, so the walks over both trees would lift
+    // only what survives below this node and then prune this node alone.
+    LiftOrphanedNodes(pNode, &m_nodeCabinetRoot, true);
+    pNode->GetParent()->DeleteChild(pNode);
+    return true;
 }
 
 void CVoPanel::SetDeviceNameDashOnAll(bool bAdd)

@@ -89,10 +89,10 @@ std::unique_ptr<CVoComponent> CVoComponent::Clone() const
     return copy;
 }
 
-void CVoComponent::TakeValuesOf(const CVoComponent& other)
+void CVoComponent::TakeValuesOf(CVoComponent&& other)
 {
     m_nAssemblyID = other.m_nAssemblyID;
-    m_mapProperties = other.m_mapProperties;
+    m_mapProperties = std::move(other.m_mapProperties);
 }
 
 CVoAssembly* CVoComponent::GetAssembly() const

@@ -57,8 +57,9 @@ class CVoComponent : public CVoObject {
     ObjectType GetObjectType() const override;
 
     std::unique_ptr<CVoComponent> Clone() const;
-    // The assembly and the overrides of another component, this object staying where it is.
-    void TakeValuesOf(const CVoComponent& other);
+    // The assembly and the overrides of another component, this object staying where it is; the
+    // other one is left without overrides.
+    void TakeValuesOf(CVoComponent&& other);
 
     std::int32_t GetAssemblyID() const noexcept { return m_nAssemblyID; }
     void SetAssemblyID(std::int32_t nAssemblyID) noexcept { m_nAssemblyID = nAssemblyID; }

@@ -117,7 +117,7 @@ std::unique_ptr<CVoPanel> CVoPanel::Clone() const
     for (const auto& [key, value] : m_mapProperties)
         copy->SetProperty(key, value);
     for (const auto& [id, component] : m_mapComponents)
-        copy->m_mapComponents[id] = component->Clone();
+        copy->m_mapComponents.emplace_hint(copy->m_mapComponents.end(), id, component->Clone());
     for (const auto& child : m_nodeCabinetRoot.GetChildren())
         copy->m_nodeCabinetRoot.AddChild(child->Clone());
     for (const auto& child : m_nodeCircuitRoot.GetChildren())
@@ -226,6 +226,8 @@ CVoNode* CVoPanel::AddComponent(int nAssemblyID, TreeType nTreeType)
     }
 
     CVoNode* cabinet = cabinetNode ? m_nodeCabinetRoot.AddChild(std::move(cabinetNode)) : nullptr;
+    if (m_pLayoutIds && cabinet != nullptr && circuit == nullptr)
+        m_pLayoutIds->arrAdded[static_cast<std::size_t>(id)] = true;
     switch (nTreeType) {
     case TREE_CIRCUIT:
         return circuit;
@@ -314,7 +316,7 @@ std::unique_ptr<CVoNode> CVoPanel::CopyComponentNode(const CVoNode* pNode, TreeT
 
 void CVoPanel::DeleteComponentNode(CVoNode* pNode)
 {
-    if (pNode == nullptr)
+    if (pNode == nullptr || (m_pLayoutIds && DeleteAddedLayoutPart(pNode)))
         return;
     RemoveComponentsOfNode(pNode);
     if (!m_pLayoutIds || m_pLayoutIds->bOrphans)
@@ -322,6 +324,7 @@ void CVoPanel::DeleteComponentNode(CVoNode* pNode)
     if (m_pLayoutIds) {
         m_pLayoutIds->bOrphans = false;
         m_pLayoutIds->arrTaken.clear();
+        m_pLayoutIds->bTreesClean = true;
     }
     LiftOrphanedNodes(&m_nodeCircuitRoot, &m_nodeCircuitRoot, false);
     LiftOrphanedNodes(&m_nodeCabinetRoot, &m_nodeCabinetRoot, false);

@@ -454,16 +454,24 @@ private:
     void AddFreeSpaceReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, const CRyLayoutHeights& heights);
     void HangDoorsInCabinets(const std::vector<int>& arrDoors);
     // While a layout adds and deletes its plates and cabinets: the IDs in use, found in one walk
-    // and kept as parts are added. A deletion drops them, and the next ID is searched afresh.
-    // Orphan accessories need their walk over every component only when one was added.
+    // and kept as parts are added and deleted. Orphan accessories need their walk over every
+    // component only when one was added. Once a deletion has cleaned both trees, every node is
+    // an opening or has its component (the layout removes components only by deleting nodes); a
+    // part the layout added then has its one node in the cabinet tree (its ID was free, and a
+    // cabinet part gets no circuit node), so deleting it touches only its own subtree.
     struct CRyLayoutIds {
         std::vector<bool> arrTaken;
         std::size_t nNext = 0;
         bool bOrphans = false;
+        bool bTreesClean = false;
+        std::vector<bool> arrAdded;
     };
     std::unique_ptr<CRyLayoutIds> m_pLayoutIds;
     // The lowest ID free in the layout, taken; -1 when all are in use.
     int TakeLayoutId();
+    // DeleteComponentNode for a part the layout added, in clean trees, with what the walks over
+    // both trees would do; false, and nothing done, for any other node.
+    bool DeleteAddedLayoutPart(CVoNode* pNode);
     // Which of the 65536 IDs a component or a node of either tree holds.
     std::vector<bool> GetTakenComponentIds() const;
 

@@ -115,6 +115,21 @@ TEST_F(PanelLayoutTest, AFailedLayoutKeepsTheOldArrangementWithItsMessages)
     EXPECT_NE(panel.GetComponent(odd), nullptr);
 }
 
+// A run that fails leaves the tree as far as it got: the devices not placed wait at the front of
+// the root in list order, a door device already laid aside at the end.
+TEST_F(PanelLayoutTest, AFailedRunLeavesTheDevicesNotPlacedFirst)
+{
+    const std::vector<int> breakers = AddDevices(kBreaker, 3);
+    const std::vector<int> lamps = AddDevices(kDoorLamp, 2);
+    Kind(20, DEVTYPE_CIRCUIT_BREAKER, {{"FrontPlateType", "Rack"}, {"InnerWidth", "18mm"}});
+    const int odd = AddDevices(20, 1).front();
+    EXPECT_FALSE(
+        panel.LayoutCabinet(kCabinet, true, {breakers[0], lamps[0], breakers[1], odd, breakers[2], lamps[1]}, true));
+    // The odd breaker (5), the third breaker (2) and the second lamp (4), then the cabinet (6)
+    // whose plate (7) holds the first two breakers, then the first lamp (3).
+    EXPECT_EQ(Shape(Cabinet()), "-1[5 2 4 6[7[o[0 1]]] 3]");
+}
+
 // A device or plate too big for where the layout puts it would overfill it: the layout fails with
 // its message and leaves the tree as it was.
 struct OversizeCase {
@@ -347,5 +362,135 @@ TEST_F(PanelLayoutTest, OutputsNeverEnterTheCabinetTree)
     EXPECT_EQ(panel.FindCabinetNode(output), nullptr);
     EXPECT_NE(panel.FindCabinetNode(breaker), nullptr);
 }
+
+// A layout adds plates and cabinets and deletes those that do not fit; each deletion must leave
+// the trees and the free IDs as a deletion through the walks over the whole panel would: the
+// plate that overflows a cabinet is deleted, and the cabinet opened next takes its ID (100 and
+// 105 in the first case).
+struct PartDeletionCase {
+    const char* pszName;
+    int nBreakers;
+    bool bTallCabinet;
+    // An orphan accessory left from the additives dialog, whose ID the layout hands on.
+    bool bOrphanAccessory;
+    // Laid out once, then again in semi-automatic placement with this many breakers more (fewer
+    // when negative: the first ones deleted).
+    int nChangeForSecondRun;
+    const char* pszParts;
+    std::vector<int> arrFreeIds;
+};
+
+std::ostream& operator<<(std::ostream& os, const PartDeletionCase& c) { return os << c.pszName; }
+
+class PanelLayoutPartDeletionTest : public CabinetLayoutFixture, public testing::WithParamInterface<PartDeletionCase> {
+protected:
+    // The cabinet tree by its parts: each part as ID=assembly with its children, a front plate's
+    // opening as the count of its devices, a device by its ID.
+    std::string Parts(const CVoNode& node) const
+    {
+        std::string text;
+        for (const auto& child : node.GetChildren()) {
+            if (!text.empty())
+                text += " ";
+            if (child->GetID() == ID_FRONT_PLATE_OPENING) {
+                text += std::to_string(child->GetChildCount());
+                continue;
+            }
+            text += std::to_string(child->GetID());
+            if (!child->IsCabinetPart(panel.GetComponents()))
+                continue;
+            text += "=" + std::to_string(child->GetAssemblyId(panel.GetComponents()));
+            if (child->GetChildCount() > 0)
+                text += "[" + Parts(*child) + "]";
+        }
+        return text;
+    }
+};
+
+TEST_P(PanelLayoutPartDeletionTest, LeavesTheTreesAndFreeIdsOfDeletionsOneAtATime)
+{
+    const PartDeletionCase& c = GetParam();
+    constexpr std::uint16_t kOrphan = 30;
+    if (c.bTallCabinet)
+        panel.AddStandardMaterial(kTallCabinet);
+    const std::vector<int> breakers = AddDevices(kBreaker, c.nBreakers);
+    if (c.bOrphanAccessory) {
+        Kind(kOrphan, DEVTYPE_ORPHAN_PANEL_ACCESSORY);
+        panel.AddStandardMaterial(kOrphan);
+        panel.AddComponent(kOrphan, TREE_CABINET);
+    }
+    panel.AutoLayoutCabinets();
+    if (c.nChangeForSecondRun != 0) {
+        AddDevices(kBreaker, std::max(c.nChangeForSecondRun, 0));
+        for (int i = 0; i < -c.nChangeForSecondRun; ++i)
+            panel.DeleteComponentNode(panel.FindCircuitNode(breakers[static_cast<std::size_t>(i)]));
+        panel.SetProperty("PanelPlacementFullAutomatic", "Semi-automatico");
+        panel.AutoLayoutCabinets();
+    }
+
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    EXPECT_EQ(Parts(Cabinet()), c.pszParts);
+    EXPECT_EQ(panel.GetFreeComponentIds(c.arrFreeIds.size()), c.arrFreeIds);
+    // Every component has its node, every node its component, and no orphan accessory is left.
+    std::vector<int> ids;
+    Circuit().CollectIds(ids);
+    Cabinet().CollectIds(ids);
+    for (const auto& [id, component] : panel.GetComponents()) {
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+        EXPECT_NE(component->GetDeviceType(), DEVTYPE_ORPHAN_PANEL_ACCESSORY) << id;
+    }
+    for (const int id : ids)
+        EXPECT_TRUE(id < 0 || panel.GetComponent(id) != nullptr) << id;
+    if (c.bOrphanAccessory) {
+        EXPECT_FALSE(panel.IsStandardMaterial(kOrphan));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PanelLayoutPartDeletionTest,
+    testing::Values(
+        PartDeletionCase{"ThreeCabinetsOfPlates",
+                         95,
+                         false,
+                         false,
+                         0,
+                         "95=1[96=2[10] 97=2[10] 98=2[10] 99=2[10]] 100=1[101=2[10] 102=2[10] 103=2[10] 104=2[10]] "
+                         "105=1[106=2[10] 107=2[5] 108=4 109=4 110=4 111=4 112=4 113=4]",
+                         {114, 115, 116}},
+        PartDeletionCase{"TwoCabinetTypesTried",
+                         170,
+                         true,
+                         false,
+                         0,
+                         "170=10[171=2[10] 172=2[10] 173=2[10] 174=2[10] 175=2[10] 176=2[10] 177=2[10] 178=2[10]] "
+                         "179=10[180=2[10] 181=2[10] 182=2[10] 183=2[10] 184=2[10] 185=2[10] 186=2[10] 187=2[10]] "
+                         "188=10[189=2[10] 190=4 191=4 192=4 193=4 194=4 195=4 196=4 197=4 198=4 199=4 200=4 201=4 "
+                         "202=4 203=4 204=4 205=4 206=4 207=4 208=4 209=4 210=4]",
+                         {211, 212, 213}},
+        PartDeletionCase{"AnOrphanAccessoryGoesFirst",
+                         95,
+                         false,
+                         true,
+                         0,
+                         "95=1[96=2[10] 97=2[10] 98=2[10] 99=2[10]] 100=1[101=2[10] 102=2[10] 103=2[10] 104=2[10]] "
+                         "105=1[106=2[10] 107=2[5] 108=4 109=4 110=4 111=4 112=4 113=4]",
+                         {114, 115, 116}},
+        PartDeletionCase{"SemiAutomaticAddsCabinets",
+                         45,
+                         false,
+                         false,
+                         50,
+                         "45=1[46=2[10] 47=2[10] 48=2[10] 49=2[10]] 50=1[51=2[10] 52=2[10] 53=2[10] 54=2[10]] "
+                         "55=1[56=2[10] 57=2[5] 58=4 59=4 60=4 111=4 112=4 113=4]",
+                         {114, 115, 116}},
+        PartDeletionCase{
+            "SemiAutomaticDropsAnEmptyCabinet",
+            95,
+            false,
+            false,
+            -60,
+            "95=1[0=2[10] 1=2[10] 4=4 5=4 6=4 7=4 8=4 9=4] 100=1[2=2[10] 3=2[5] 10=4 11=4 12=4 13=4 14=4 15=4]",
+            {16, 17, 18}}),
+    [](const testing::TestParamInfo<PartDeletionCase>& info) { return std::string(info.param.pszName); });
 
 }  // namespace
