@@ -49,11 +49,22 @@ struct RecordGroups {
 
 }  // namespace
 
-CVoEquipment::CVoEquipment() = default;
+// A part record made, deleted or changed may change the kind of the components on it.
+CVoEquipment::CVoEquipment() { MarkDeviceTypesChanged(); }
 
-CVoEquipment::~CVoEquipment() = default;
+CVoEquipment::~CVoEquipment() { MarkDeviceTypesChanged(); }
 
-void CVoEquipment::Serialize(Archive& ar) { ar.Serialize(m_mapProperties); }
+void CVoEquipment::Serialize(Archive& ar)
+{
+    ar.Serialize(m_mapProperties);
+    MarkDeviceTypesChanged();
+}
+
+PropertyMap& CVoEquipment::GetPropertyMap() noexcept
+{
+    MarkDeviceTypesChanged();
+    return m_mapProperties;
+}
 
 ObjectType CVoEquipment::GetObjectType() const { return OBJECT_EQUIPMENT; }
 
@@ -70,11 +81,13 @@ void CVoEquipment::CopyFrom(const CVoEquipment& other)
         return;
     m_mapProperties = other.m_mapProperties;
     m_nQuantity = other.m_nQuantity;
+    MarkDeviceTypesChanged();
 }
 
 void CVoEquipment::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
+    MarkDeviceTypesChanged();
 }
 
 std::string CVoEquipment::GetProperty(const std::string& strKey) const
@@ -85,7 +98,11 @@ std::string CVoEquipment::GetProperty(const std::string& strKey) const
 
 bool CVoEquipment::HasProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }
 
-void CVoEquipment::RemoveProperty(const std::string& strKey) { m_mapProperties.erase(strKey); }
+void CVoEquipment::RemoveProperty(const std::string& strKey)
+{
+    m_mapProperties.erase(strKey);
+    MarkDeviceTypesChanged();
+}
 
 std::string CVoEquipment::GetPartnumber() const { return GetProperty("Partnumber"); }
 

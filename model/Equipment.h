@@ -38,7 +38,8 @@ class CVoEquipment : public CVoObject {
     // True also for a key with an empty value.
     bool HasProperty(const std::string& strKey) const;
     void RemoveProperty(const std::string& strKey);
-    PropertyMap& GetPropertyMap() noexcept { return m_mapProperties; }
+    // Counts as a change of the properties (see MarkDeviceTypesChanged).
+    PropertyMap& GetPropertyMap() noexcept;
     const PropertyMap& GetPropertyMap() const noexcept { return m_mapProperties; }
 
     std::string GetPartnumber() const;
