@@ -92,6 +92,14 @@ struct InstallationProject {
     CVoProject project;
 };
 
+// The time per device of a run over n devices, the measure that stays flat when the work grows
+// linearly.
+void CountPerDevice(benchmark::State& state, int nDevices)
+{
+    state.counters["per_device"] =
+        benchmark::Counter(nDevices, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Baseline: the bare storing of n objects and their nodes, which adding them needs at least.
 void BM_StoreObjectsBaseline(benchmark::State& state)
 {
@@ -108,8 +116,9 @@ void BM_StoreObjectsBaseline(benchmark::State& state)
         }
         benchmark::DoNotOptimize(objects.size());
     }
+    CountPerDevice(state, count);
 }
-BENCHMARK(BM_StoreObjectsBaseline)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreObjectsBaseline)->Arg(30)->Arg(300)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // n outlets with 3n/5 cables over n/100 pages.
 void BM_AddInstallationObjects(benchmark::State& state)
@@ -125,8 +134,9 @@ void BM_AddInstallationObjects(benchmark::State& state)
         fixture.reset();
         state.ResumeTiming();
     }
+    CountPerDevice(state, count);
 }
-BENCHMARK(BM_AddInstallationObjects)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddInstallationObjects)->Arg(30)->Arg(300)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateQuantities(benchmark::State& state)
 {
@@ -136,7 +146,8 @@ void BM_UpdateQuantities(benchmark::State& state)
     for (auto _ : state)
         fixture.project.UpdateQuantities(true);
     state.counters["objects"] = static_cast<double>(fixture.project.m_mapInstallationObjects.size());
+    CountPerDevice(state, count);
 }
-BENCHMARK(BM_UpdateQuantities)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateQuantities)->Arg(30)->Arg(300)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

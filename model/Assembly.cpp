@@ -88,9 +88,10 @@ std::unique_ptr<CVoStringProp> MakeRow(CVoAssembly* pAssembly, std::string strCa
 
 }  // namespace
 
-CVoAssembly::CVoAssembly() = default;
+// An assembly made, deleted or changed may change the kind of the components on it.
+CVoAssembly::CVoAssembly() { MarkDeviceTypesChanged(); }
 
-CVoAssembly::~CVoAssembly() = default;
+CVoAssembly::~CVoAssembly() { MarkDeviceTypesChanged(); }
 
 void CVoAssembly::Serialize(Archive& ar)
 {
@@ -103,10 +104,17 @@ void CVoAssembly::Serialize(Archive& ar)
     CStringArray arrPartnumbers;
     PropertyMap mapProperties;
     ar >> id >> arrPartnumbers >> mapProperties;
+    MarkDeviceTypesChanged();
     m_nID = id;
     m_arrPartnumbers = std::move(arrPartnumbers);
     for (auto& [strKey, strValue] : mapProperties)
         m_mapProperties[strKey] = std::move(strValue);
+}
+
+PropertyMap& CVoAssembly::GetPropertyMap() noexcept
+{
+    MarkDeviceTypesChanged();
+    return m_mapProperties;
 }
 
 ObjectType CVoAssembly::GetObjectType() const { return OBJECT_ASSEMBLY; }
@@ -122,7 +130,11 @@ std::unique_ptr<CVoAssembly> CVoAssembly::Clone() const
 
 std::string CVoAssembly::GetSymbolKey() const { return Format("%s%ld", "Assy", m_nID); }
 
-void CVoAssembly::AddPartnumber(const std::string& strPartnumber) { m_arrPartnumbers.push_back(strPartnumber); }
+void CVoAssembly::AddPartnumber(const std::string& strPartnumber)
+{
+    m_arrPartnumbers.push_back(strPartnumber);
+    MarkDeviceTypesChanged();
+}
 
 std::string CVoAssembly::GetMainPartnumber() const
 {
@@ -133,6 +145,7 @@ void CVoAssembly::SetMainPartnumber(const std::string& strPartnumber)
 {
     if (strPartnumber == GetMainPartnumber())
         return;
+    MarkDeviceTypesChanged();
     if (!m_arrPartnumbers.empty())
         m_arrPartnumbers.erase(m_arrPartnumbers.begin());
     m_arrPartnumbers.insert(m_arrPartnumbers.begin(), strPartnumber);
@@ -141,6 +154,7 @@ void CVoAssembly::SetMainPartnumber(const std::string& strPartnumber)
 void CVoAssembly::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
+    MarkDeviceTypesChanged();
 }
 
 std::string CVoAssembly::GetProperty(const std::string& strKey) const
@@ -218,7 +232,12 @@ int CVoAssembly::GetCategory() const
     return category.empty() ? -1 : AtoI(category);
 }
 
-DeviceType CVoAssembly::GetDeviceType() const { return DeviceTypeFromName(GetProperty("DeviceType")); }
+// Every change of the assembly or its records starts a new generation, so the pass's answer
+// holds until then.
+DeviceType CVoAssembly::GetDeviceType() const
+{
+    return m_passDeviceType.Get([this] { return DeviceTypeFromName(GetProperty("DeviceType")); });
+}
 
 std::string CVoAssembly::GetDeviceTypeDisplayName() const
 {
@@ -369,7 +388,7 @@ void CVoAssembly::AddQuantityToParts() const
     }
 }
 
-bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID)
+bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID, bool bRebuildFound)
 {
     nID = -1;
     if (!pAssembly || ProjectAssemblies == nullptr)
@@ -391,7 +410,8 @@ bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID)
         if (pRegistered == nullptr)
             continue;
         if (pAssembly->IsEqual(*pRegistered)) {
-            pRegistered->BuildSymbols();
+            if (bRebuildFound)
+                pRegistered->BuildSymbols();
             nID = nKey;
             return true;
         }
@@ -410,6 +430,7 @@ bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID)
     CVoAssembly* entered = pAssembly.get();
     entered->m_nID = free;
     table[static_cast<std::uint16_t>(free)] = std::move(pAssembly);
+    MarkDeviceTypesChanged();
     nID = free;
     entered->BuildSymbols();
     return false;
@@ -498,6 +519,7 @@ void CVoAssembly::BuildSymbols()
 
     CVoEquipment* mainRecord = GetMainRecord();
     if (mainRecord != nullptr) {
+        MarkDeviceTypesChanged();
         for (auto it = m_mapProperties.begin(); it != m_mapProperties.end();) {
             if (it->second == mainRecord->GetProperty(it->first))
                 it = m_mapProperties.erase(it);

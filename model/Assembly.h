@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/DeviceTables.h"
+#include "model/DeviceTypePass.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
@@ -57,7 +58,8 @@ class CVoAssembly : public CVoObject {
     // else empty.
     std::string GetProperty(const std::string& strKey) const;
     bool HasOwnProperty(const std::string& strKey) const;
-    PropertyMap& GetPropertyMap() noexcept { return m_mapProperties; }
+    // Counts as a change of the properties (see MarkDeviceTypesChanged).
+    PropertyMap& GetPropertyMap() noexcept;
     const PropertyMap& GetPropertyMap() const noexcept { return m_mapProperties; }
 
     // The project's record of the main part number, null when there is none.
@@ -132,8 +134,10 @@ class CVoAssembly : public CVoObject {
     // equal one exists: nID is its ID and the given assembly is deleted. False otherwise: the
     // table owns the assembly under the lowest free ID, given in nID. When it cannot be entered
     // (no project, no assembly, all 65536 IDs in use) the result is false, nID is -1 and the
-    // assembly is deleted.
-    static bool Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID);
+    // assembly is deleted. The assembly entered has its symbols built, and so has the equal one
+    // found unless bRebuildFound is false: a walk run after every registered assembly's symbols
+    // were built, changing no part record, finds them as they would be built again.
+    static bool Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID, bool bRebuildFound = true);
     // The first registered generic assembly of that DeviceType and transparency; -1 when none.
     static int FindGenericAssembly(DeviceType nDeviceType, bool bTransparent);
     // Deletes the project's record of the part number and returns a new empty record, which the
@@ -171,4 +175,5 @@ private:
     PropertyMap m_mapProperties;
     std::int32_t m_nQuantity = 0;
     std::int32_t m_nUserCount = 0;
+    PassDeviceType m_passDeviceType;
 };

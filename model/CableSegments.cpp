@@ -82,6 +82,7 @@ void CVoComponent::RemoveSegmentsFrom(int nFirst)
         else
             ++it;
     }
+    ForgetDeviceType();
 }
 
 void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent* pStart)

@@ -22,6 +22,8 @@ IMPLEMENT_SERIAL_CLASS(CVoComponent, CVoObject, 2)
 
 namespace {
 
+const std::string kDeviceTypeKey = "DeviceType";
+
 // The position of the first entry of the string-table list equal to the text ignoring case,
 // -1 when none is.
 int FindListPosition(int nListId, const std::string& strText)
@@ -63,6 +65,7 @@ void CVoComponent::Serialize(Archive& ar)
         ar >> mapProperties;
         m_nAssemblyID = assemblyID;
         m_mapProperties = std::move(mapProperties);
+        ForgetDeviceType();
         if (ar.GetObjectSchema() == 1)
             ConvertSchema1PositionOfTags();
     }
@@ -93,6 +96,7 @@ void CVoComponent::TakeValuesOf(CVoComponent&& other)
 {
     m_nAssemblyID = other.m_nAssemblyID;
     m_mapProperties = std::move(other.m_mapProperties);
+    ForgetDeviceType();
 }
 
 CVoAssembly* CVoComponent::GetAssembly() const
@@ -106,6 +110,8 @@ CVoAssembly* CVoComponent::GetAssembly() const
 void CVoComponent::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
+    if (strKey == kDeviceTypeKey)
+        ForgetDeviceType();
 }
 
 std::string CVoComponent::GetProperty(const std::string& strKey) const
@@ -117,7 +123,12 @@ std::string CVoComponent::GetProperty(const std::string& strKey) const
     return std::string();
 }
 
-void CVoComponent::RemoveProperty(const std::string& strKey) { m_mapProperties.erase(strKey); }
+void CVoComponent::RemoveProperty(const std::string& strKey)
+{
+    m_mapProperties.erase(strKey);
+    if (strKey == kDeviceTypeKey)
+        ForgetDeviceType();
+}
 
 bool CVoComponent::HasOwnProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }
 
@@ -180,7 +191,10 @@ bool CVoComponent::IsGroupable() const { return GetFlag("Groupable"); }
 bool CVoComponent::IsTransparent() const { return GetFlag("Transparent"); }
 
 std::string CVoComponent::GetImage() const { return GetProperty("Image"); }
-DeviceType CVoComponent::GetDeviceType() const { return DeviceTypeFromName(GetProperty("DeviceType")); }
+DeviceType CVoComponent::GetDeviceType() const
+{
+    return m_passDeviceType.Get([this] { return DeviceTypeFromName(GetProperty(kDeviceTypeKey)); });
+}
 DeviceGroup CVoComponent::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
 std::string CVoComponent::GetDeviceName() const { return GetProperty("DeviceName"); }
 void CVoComponent::SetDeviceName(const std::string& strName) { SetProperty("DeviceName", strName); }

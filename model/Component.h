@@ -4,9 +4,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/DeviceTables.h"
+#include "model/DeviceTypePass.h"
 #include "model/ProgramData.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
@@ -42,6 +44,19 @@ std::string CleanUpEntryKey(const std::string& strKey);
 // here, so a damaged count cannot make them build millions.
 inline constexpr int kMaxCableSegments = 4096;
 
+// A walk that groups many objects in turn, after every registered assembly's symbols were built
+// and with no part record changed meanwhile (the steps after an open). Objects on one assembly,
+// of one kind and genericness, that hold none of the values the grouping moves come out alike:
+// the first one's grouped assembly is given to the others without building it again.
+struct GroupingWalk {
+    struct Outcome {
+        // The keys whose own values the grouping would have moved.
+        std::vector<std::string> consulted;
+        std::int32_t nAssemblyID = -1;
+    };
+    std::map<std::tuple<std::int32_t, DeviceType, bool>, Outcome> outcomes;
+};
+
 class CVoComponent : public CVoObject {
     DECLARE_SERIAL_CLASS(CVoComponent)
 
@@ -62,7 +77,12 @@ class CVoComponent : public CVoObject {
     void TakeValuesOf(CVoComponent&& other);
 
     std::int32_t GetAssemblyID() const noexcept { return m_nAssemblyID; }
-    void SetAssemblyID(std::int32_t nAssemblyID) noexcept { m_nAssemblyID = nAssemblyID; }
+    void SetAssemblyID(std::int32_t nAssemblyID) noexcept
+    {
+        if (nAssemblyID != m_nAssemblyID)
+            ForgetDeviceType();
+        m_nAssemblyID = nAssemblyID;
+    }
     // The live project's assembly under the low 16 bits of the ID; null when there is none.
     CVoAssembly* GetAssembly() const;
 
@@ -243,8 +263,9 @@ class CVoComponent : public CVoObject {
     bool IsForceNewRail() const;
 
     // Gives the component a registered assembly marked "Grouped" holding its own values, shared
-    // with every equal object, so that lists count equal objects together.
-    void UpdateGroupedAssembly();
+    // with every equal object, so that lists count equal objects together. Within a walk (see
+    // GroupingWalk) the equal assembly found keeps its symbols.
+    void UpdateGroupedAssembly(GroupingWalk* pWalk = nullptr);
     // Moves the own value of the key (when there is one) into the assembly.
     void MoveOverrideToAssembly(const std::string& strKey, CVoAssembly& assembly);
     // End of cables and links, device load and power loss, grouped assemblies.
@@ -335,8 +356,10 @@ private:
     std::int32_t GetOwnObjectID(const std::string& strKey) const;
     void ConvertSchema1PositionOfTags();
     void RemoveSegmentsFrom(int nFirst);
+    void ForgetDeviceType() noexcept { m_passDeviceType.Forget(); }
 
     std::int32_t m_nAssemblyID = 0;
     PropertyMap m_mapProperties;
     bool m_bVisible = true;
+    PassDeviceType m_passDeviceType;
 };

@@ -74,14 +74,16 @@ bool PropertyKeyTable::Matches(std::span<const std::string> columns) const noexc
     return true;
 }
 
-CVoEquipment::CVoEquipment() = default;
+// A part record made, deleted or changed may change the kind of the components on it.
+CVoEquipment::CVoEquipment() { MarkDeviceTypesChanged(); }
 
-CVoEquipment::~CVoEquipment() = default;
+CVoEquipment::~CVoEquipment() { MarkDeviceTypesChanged(); }
 
 void CVoEquipment::Serialize(Archive& ar)
 {
     MergeTableProperties();
     ar.Serialize(m_mapProperties);
+    MarkDeviceTypesChanged();
 }
 
 ObjectType CVoEquipment::GetObjectType() const { return OBJECT_EQUIPMENT; }
@@ -105,11 +107,13 @@ void CVoEquipment::CopyFrom(const CVoEquipment& other)
     m_arrTableCells = other.m_arrTableCells;
     m_strTableText = other.m_strTableText;
     m_nQuantity = other.m_nQuantity;
+    MarkDeviceTypesChanged();
 }
 
 PropertyMap& CVoEquipment::GetPropertyMap()
 {
     MergeTableProperties();
+    MarkDeviceTypesChanged();
     return m_mapProperties;
 }
 
@@ -122,6 +126,7 @@ const PropertyMap& CVoEquipment::GetPropertyMap() const
 void CVoEquipment::SetTableProperties(const std::shared_ptr<const PropertyKeyTable>& table,
                                       std::span<const PropertyTableCell> cells, std::string_view text)
 {
+    MarkDeviceTypesChanged();
     // Values of another table are written over what this one holds, which the map then keeps.
     if (m_pKeyTable != table || m_strTableText.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
         MergeTableProperties();
@@ -179,6 +184,7 @@ void CVoEquipment::SetProperty(const std::string& strKey, const std::string& str
 {
     MergeTableProperties();
     m_mapProperties[strKey] = strValue;
+    MarkDeviceTypesChanged();
 }
 
 std::string CVoEquipment::GetProperty(const std::string& strKey) const
@@ -193,6 +199,7 @@ void CVoEquipment::RemoveProperty(const std::string& strKey)
 {
     MergeTableProperties();
     m_mapProperties.erase(strKey);
+    MarkDeviceTypesChanged();
 }
 
 std::string CVoEquipment::GetPartnumber() const { return GetProperty("Partnumber"); }

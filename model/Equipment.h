@@ -67,6 +67,7 @@ class CVoEquipment : public CVoObject {
     // True also for a key with an empty value.
     bool HasProperty(const std::string& strKey) const;
     void RemoveProperty(const std::string& strKey);
+    // Counts as a change of the properties (see MarkDeviceTypesChanged).
     PropertyMap& GetPropertyMap();
     const PropertyMap& GetPropertyMap() const;
     // Sets the values of the cells (their texts stand in text), in order, as SetProperty with

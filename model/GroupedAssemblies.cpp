@@ -1,4 +1,5 @@
 // CVoComponent members: grouped assemblies.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ void CVoComponent::MoveOverrideToAssembly(const std::string& strKey, CVoAssembly
     RemoveProperty(strKey);
 }
 
-void CVoComponent::UpdateGroupedAssembly()
+void CVoComponent::UpdateGroupedAssembly(GroupingWalk* pWalk)
 {
     const DeviceType type = GetDeviceType();
     const bool generic = IsGenericPart();
@@ -68,6 +69,19 @@ void CVoComponent::UpdateGroupedAssembly()
     if (assembly == nullptr)
         return;
 
+    const auto key = std::make_tuple(m_nAssemblyID, type, generic);
+    if (pWalk != nullptr) {
+        const auto known = pWalk->outcomes.find(key);
+        if (known != pWalk->outcomes.end() &&
+            std::none_of(known->second.consulted.begin(), known->second.consulted.end(),
+                         [this](const std::string& strKey) { return HasOwnProperty(strKey); })) {
+            SetAssemblyID(known->second.nAssemblyID);
+            return;
+        }
+    }
+    std::vector<std::string> consulted;
+    bool bMoved = false;
+
     // A copy of the own values, so that a table that takes no more assemblies loses nothing.
     const PropertyMap mapOwnBefore = GetPropertyMap();
     std::unique_ptr<CVoAssembly> pCopy = assembly->Clone();
@@ -75,7 +89,11 @@ void CVoComponent::UpdateGroupedAssembly()
     copy.SetProperty("Grouped", "On");
 
     std::string d;
-    const auto move = [&](const char* pszKey) { MoveOverrideToAssembly(pszKey, copy); };
+    const auto move = [&](const char* pszKey) {
+        consulted.emplace_back(pszKey);
+        bMoved = bMoved || HasOwnProperty(pszKey);
+        MoveOverrideToAssembly(pszKey, copy);
+    };
     const auto append = [&](const char* pszKey) { d += copy.GetProperty(pszKey) + " "; };
     const auto moveAndAppend = [&](const char* pszKey) {
         move(pszKey);
@@ -175,11 +193,13 @@ void CVoComponent::UpdateGroupedAssembly()
     }
 
     int id = -1;
-    CVoAssembly::Register(std::move(pCopy), id);
+    CVoAssembly::Register(std::move(pCopy), id, pWalk == nullptr);
     if (id < 0) {
         for (const auto& [strKey, strValue] : mapOwnBefore)
             SetProperty(strKey, strValue);
         return;
     }
+    if (pWalk != nullptr && !bMoved)
+        pWalk->outcomes[key] = {std::move(consulted), id};
     SetAssemblyID(id);
 }

@@ -18,6 +18,7 @@
 #include "model/CableRoutes.h"
 #include "model/Component.h"
 #include "model/DeviceNames.h"
+#include "model/DeviceTypePass.h"
 #include "model/Equipment.h"
 #include "model/LinkedCables.h"
 #include "model/Panel.h"
@@ -450,6 +451,7 @@ void CVoProject::FillTree(ITreeControl& tree, TreeType nTreeType)
 
 void CVoProject::UpdateQuantities(bool bAllPanels)
 {
+    const DeviceTypePass pass;
     for (auto& [partnumber, record] : m_mapPartRecords)
         record->SetQuantity(0);
     for (auto& [id, assembly] : m_mapAssemblies) {

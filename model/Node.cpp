@@ -1,6 +1,7 @@
 #include "model/Node.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "model/Assembly.h"
@@ -123,6 +124,21 @@ CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
     if (pNode)
         pNode->m_pParent = this;
     return AppendOwned(m_listChildren, std::move(pNode));
+}
+
+void CVoNode::TakeChildrenOf(CVoNode& other)
+{
+    if (&other == this)
+        return;
+    for (auto& child : other.m_listChildren)
+        child->m_pParent = this;
+    if (m_listChildren.empty()) {
+        m_listChildren = std::move(other.m_listChildren);
+    } else {
+        m_listChildren.insert(m_listChildren.end(), std::make_move_iterator(other.m_listChildren.begin()),
+                              std::make_move_iterator(other.m_listChildren.end()));
+    }
+    other.m_listChildren.clear();
 }
 
 void CVoNode::DeleteChild(CVoNode* pNode)

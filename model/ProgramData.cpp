@@ -6,6 +6,9 @@ PartRecordMap* ProjectPartRecords = nullptr;
 AssemblyMap* ProjectAssemblies = nullptr;
 DefaultSetMap* ProjectDefaultSets = nullptr;
 
+int DeviceTypePassDepth = 0;
+std::uint64_t DeviceTypeGeneration = 1;
+
 std::map<std::string, std::string> PropertyGridRules;
 CStringArray PropertyGridDefines;
 

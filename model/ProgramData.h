@@ -33,6 +33,18 @@ extern PartRecordMap* ProjectPartRecords;
 extern AssemblyMap* ProjectAssemblies;
 extern DefaultSetMap* ProjectDefaultSets;
 
+// The device-type pass: while DeviceTypePassDepth is above 0 (a DeviceTypePass of
+// model/DeviceTypePass.h is open: the page rebuild and the quantities, whose walks ask every
+// object its kind many times), a component keeps its device type once worked out, with the
+// DeviceTypeGeneration it was worked out in, and forgets it when its own assembly ID or
+// "DeviceType" changes. A pass opened starts a new generation; so does, through
+// MarkDeviceTypesChanged, every making, deleting, reading or writing of an assembly or a part
+// record, an entry into the assembly table and a change of the published maps, so that no
+// component answers from inputs that changed since. Outside a pass nothing reads them.
+extern int DeviceTypePassDepth;
+extern std::uint64_t DeviceTypeGeneration;
+inline void MarkDeviceTypesChanged() noexcept { ++DeviceTypeGeneration; }
+
 // The settings of the property grids, loaded from the library archives at start: the child
 // texts of PropertyGridRules.xml's root by node name, and the "Property" texts of
 // PropertyGridDefines.xml in file order (the row labels of circuit-diagram pages).

@@ -107,6 +107,7 @@ CVoProject::CVoProject()
     ProjectAssemblies = &m_mapAssemblies;
     ProjectDefaultSets = &m_mapDefaultSets;
     ProjectPropertyMap = &m_mapProperties;
+    MarkDeviceTypesChanged();
     // Both refill their tables from the string table, so a second live project changes nothing.
     LoadPropertyDisplayNames();
     LoadComponentOptionLists();
@@ -127,6 +128,7 @@ CVoProject::~CVoProject()
         ProjectDefaultSets = nullptr;
     if (ProjectPropertyMap == &m_mapProperties)
         ProjectPropertyMap = nullptr;
+    MarkDeviceTypesChanged();
 }
 
 ObjectType CVoProject::GetObjectType() const { return OBJECT_PROJECT; }
@@ -407,9 +409,11 @@ void CVoProject::ApplyViewpointFilter(int nIndex)
             shown.insert(ids.begin(), ids.end());
         }
     }
-    for (const auto& [id, object] : m_mapInstallationObjects) {
-        if (shown.count(object->GetCategory()) > 0)
-            object->SetVisible(true);
+    if (!shown.empty()) {
+        for (const auto& [id, object] : m_mapInstallationObjects) {
+            if (shown.count(object->GetCategory()) > 0)
+                object->SetVisible(true);
+        }
     }
 
     for (const auto& [id, object] : m_mapInstallationObjects) {

@@ -10,6 +10,7 @@
 #include "model/Assembly.h"
 #include "model/CableRoutes.h"
 #include "model/Component.h"
+#include "model/DeviceTypePass.h"
 #include "model/Equipment.h"
 #include "model/OptionLists.h"
 #include "model/Panel.h"
@@ -45,6 +46,7 @@ void TakeCollections(CVoProject& from, CVoProject& to)
     MoveChildren(from.m_nodeCategoryTree, to.m_nodeCategoryTree);
     to.m_mapDefaultSets = std::move(from.m_mapDefaultSets);
     to.m_arrViewpoints = std::move(from.m_arrViewpoints);
+    MarkDeviceTypesChanged();
 }
 
 bool IsChannelPiece(DeviceType nType)
@@ -164,6 +166,7 @@ void CVoProject::ResetRootsAndIndices(bool bLoading)
 void CVoProject::RunStepsAfterLoading(int nVersion)
 {
     PublishedMapsOf published(*this);
+    const DeviceTypePass pass;
     for (auto& [partnumber, record] : m_mapPartRecords) {
         const auto it = PartsCatalogMap.find(partnumber);
         if (it != PartsCatalogMap.end())
@@ -173,8 +176,11 @@ void CVoProject::RunStepsAfterLoading(int nVersion)
         assembly->UpdateCombinedDescription();
         assembly->BuildSymbols();
     }
+    // Every assembly's symbols were just built, so the equal ones the objects find need no
+    // second build each.
+    GroupingWalk walk;
     for (auto& [id, object] : m_mapInstallationObjects)
-        object->UpdateGroupedAssembly();
+        object->UpdateGroupedAssembly(&walk);
     if (!IsPlacementAutomatic())
         SetPlacementManual();
     else if (!IsPlacementByCircuit() && !IsPlacementByType())

@@ -16,6 +16,7 @@ public:
           m_defaultSets(std::exchange(ProjectDefaultSets, &project.m_mapDefaultSets)),
           m_properties(std::exchange(ProjectPropertyMap, &project.m_mapProperties))
     {
+        MarkDeviceTypesChanged();
     }
     // Keeps the maps published now, to put them back at the end of the scope.
     PublishedMapsOf()
@@ -31,6 +32,7 @@ public:
         ProjectAssemblies = m_assemblies;
         ProjectDefaultSets = m_defaultSets;
         ProjectPropertyMap = m_properties;
+        MarkDeviceTypesChanged();
     }
     PublishedMapsOf(const PublishedMapsOf&) = delete;
     PublishedMapsOf& operator=(const PublishedMapsOf&) = delete;

@@ -19,15 +19,7 @@ void PushSnapshot(std::vector<std::unique_ptr<T>>& stack, std::unique_ptr<T> ent
 }
 
 // Hands every child of one root to another, in order, each with its subtree.
-inline void MoveChildren(CVoNode& from, CVoNode& to)
-{
-    std::vector<std::unique_ptr<CVoNode>> children;
-    // Taken from the back, so that each removal is at the end of the list.
-    while (from.GetChildCount() > 0)
-        children.push_back(from.RemoveChild(from.GetChild(from.GetChildCount() - 1)));
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        to.AddChild(std::move(*it));
-}
+inline void MoveChildren(CVoNode& from, CVoNode& to) { to.TakeChildrenOf(from); }
 
 // Deletes every child of the root with its subtree.
 inline void DeleteChildren(CVoNode& root)

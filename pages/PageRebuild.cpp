@@ -5,6 +5,7 @@
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "drawing/Settings.h"
+#include "model/DeviceTypePass.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
@@ -14,6 +15,7 @@
 
 void CVoProject::RebuildPages(TreeType nTreeType)
 {
+    const DeviceTypePass pass;
     const bool installation = nTreeType == TREE_INSTALLATION || nTreeType == TREE_PROJECT;
     DeleteGeneratedPanelPages();
     if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET || nTreeType == TREE_PROJECT)

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <system_error>
+#include <type_traits>
 
 #include <locale.h>
 
@@ -78,10 +80,39 @@ int ReadNumber(const char*& p) noexcept
     return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
 }
 
+// Appends a conversion of a number without flags or width, which the texts of a project make by
+// the thousand, without the C library; false for any other, which the library makes.
+// std::to_chars is specified to give what printf gives in the C locale.
+template <typename T>
+bool AppendPlainNumber(std::string& out, const Directive& dir, T value)
+{
+    if (dir.flags != 0 || dir.width >= 0)
+        return false;
+    char buffer[128];
+    std::to_chars_result result{};
+    if constexpr (std::is_floating_point_v<T>) {
+        if (dir.conversion != 'f')
+            return false;
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                               dir.precision >= 0 ? dir.precision : 6);
+    } else {
+        const bool integer = dir.conversion == 'd' || dir.conversion == 'i' || dir.conversion == 'u';
+        if (!integer || dir.precision >= 0)
+            return false;
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    }
+    if (result.ec != std::errc())
+        return false;
+    out.append(buffer, result.ptr);
+    return true;
+}
+
 // Appends one conversion done by the C library with the rebuilt directive "%<flags><width>.<precision><length><conv>".
 template <typename T>
 void AppendByLibrary(std::string& out, const Directive& dir, const char* length, T value)
 {
+    if (AppendPlainNumber(out, dir, value))
+        return;
     char directive[48];
     char* d = directive;
     *d++ = '%';

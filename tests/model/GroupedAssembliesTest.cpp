@@ -5,6 +5,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/ProgramData.h"
 #include "model/Assembly.h"
@@ -93,6 +95,45 @@ TEST_F(GroupedAssembliesTest, EqualObjectsShareOneGroupAndAChangedOneLeavesIt)
     EXPECT_EQ(pSecond->GetAssemblyID(), pThird->GetAssemblyID());
     EXPECT_EQ(pFirst->GetAssemblyID(), nGroup);
     EXPECT_EQ(GroupOf(*pFirst).GetProperty("Manufacturer"), "ACME");
+}
+
+// A walk hands the first plain object's group to the next plain ones on the same assembly; what
+// each object ends with is what grouping it alone gives, whatever its own values and kind.
+TEST_F(GroupedAssembliesTest, AWalkGroupsEachObjectAsGroupingItAloneDoes)
+{
+    maps.AddPart("LUM", {{"DeviceType", "Consumer"}, {"GenericPart", "On"}, {"Description", "Luminaire"}});
+    maps.AddPart("CBL", {{"DeviceType", "Cable"}, {"GenericPart", "On"}, {"CableType", "FG7"}});
+    maps.AddAssembly(5, "LUM");
+    maps.AddAssembly(6, "CBL");
+    const std::vector<std::pair<std::uint16_t, PropertyMap>> objects = {
+        {5, {}},
+        {5, {{"Manufacturer", "ACME"}}},
+        {5, {}},
+        {5, {{"DeviceType", "Cable"}}},
+        {6, {}},
+        {6, {{"NumberOfCores", "3"}}},
+        {6, {{"GenericPart", "Off"}}},
+        {6, {}},
+        {5, {{"Manufacturer", "ACME"}}},
+    };
+    const auto group = [&](GroupingWalk* pWalk) {
+        std::vector<std::pair<std::int32_t, PropertyMap>> results;
+        for (const auto& [nAssemblyID, own] : objects) {
+            auto component = ComponentOf(nAssemblyID);
+            for (const auto& [strKey, strValue] : own)
+                component->SetProperty(strKey, strValue);
+            component->UpdateGroupedAssembly(pWalk);
+            results.emplace_back(component->GetAssemblyID(), component->GetPropertyMap());
+        }
+        return results;
+    };
+    const auto alone = group(nullptr);
+    GroupingWalk walk;
+    EXPECT_EQ(group(&walk), alone);
+    EXPECT_FALSE(walk.outcomes.empty());
+    EXPECT_NE(alone[0].first, 5);
+    EXPECT_EQ(alone[2].first, alone[0].first);
+    EXPECT_NE(alone[1].first, alone[0].first);
 }
 
 TEST_F(GroupedAssembliesTest, MovedValuesReadTheSameThroughTheComponent)

@@ -9,6 +9,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
+#include "model/DeviceTypePass.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Viewpoint.h"
@@ -252,6 +253,69 @@ TEST_F(ProjectFileTest, LoadingResetsSelectionIndicesAndStacks)
     EXPECT_EQ(ProjectAssemblies, &project.m_mapAssemblies);
     EXPECT_EQ(ProjectPropertyMap, &project.m_mapProperties);
 }
+
+// The kinds of objects are kept per pass (the page rebuild, the quantities and the steps after an
+// open); an edit of any input of an object's kind after the open, or inside a pass, is seen at
+// once, and the quantities of the next rebuild follow it.
+struct KindEdit {
+    const char* what;
+    void (*edit)(CVoProject& project, CVoComponent& object);
+    DeviceType expected;
+};
+
+class ProjectFileKindEditTest : public ProjectFileTest, public ::testing::WithParamInterface<KindEdit> {};
+
+TEST_P(ProjectFileKindEditTest, AnEditAfterTheOpenChangesKindAndQuantities)
+{
+    AddObject(1, kSocketAssembly);
+    AddObject(2, kSocketAssembly);
+    LoadOrFail(Store());
+    CVoComponent& object = ObjectAt(1);
+    const std::int32_t grouped = object.GetAssemblyID();
+    ASSERT_EQ(ObjectAt(2).GetAssemblyID(), grouped) << "equal objects share their grouped assembly";
+    ASSERT_EQ(project.m_mapAssemblies.at(static_cast<std::uint16_t>(grouped))->GetQuantity(), 2);
+
+    {
+        const DeviceTypePass pass;
+        ASSERT_EQ(object.GetDeviceType(), DEVTYPE_CONSUMER);
+        GetParam().edit(project, object);
+        EXPECT_EQ(object.GetDeviceType(), GetParam().expected) << GetParam().what << ", inside the pass";
+    }
+    project.RebuildPages(TREE_PROJECT);
+    EXPECT_EQ(object.GetDeviceType(), GetParam().expected) << GetParam().what;
+    const CVoAssembly& assembly = *project.m_mapAssemblies.at(static_cast<std::uint16_t>(object.GetAssemblyID()));
+    // The assembly's kind says how it is counted: a cable by its length, none here, any other by
+    // each object on it.
+    const bool shared = object.GetAssemblyID() == grouped;
+    const int expected = GetParam().expected == DEVTYPE_CABLE ? 0 : shared ? 2 : 1;
+    EXPECT_EQ(assembly.GetQuantity(), expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ProjectFileKindEditTest,
+    ::testing::Values(
+        KindEdit{"the part record's kind",
+                 [](CVoProject& project, CVoComponent&) {
+                     project.m_mapPartRecords.at("P1")->SetProperty("DeviceType", "Cable");
+                 },
+                 DEVTYPE_CABLE},
+        KindEdit{"another part record in its place",
+                 [](CVoProject& project, CVoComponent&) {
+                     auto record = std::make_unique<CVoEquipment>();
+                     record->SetPartnumber("P1");
+                     record->SetProperty("DeviceType", "Cable");
+                     project.m_mapPartRecords["P1"] = std::move(record);
+                 },
+                 DEVTYPE_CABLE},
+        KindEdit{"the assembly's own kind",
+                 [](CVoProject&, CVoComponent& object) { object.GetAssembly()->SetProperty("DeviceType", "Cable"); },
+                 DEVTYPE_CABLE},
+        KindEdit{"the object's own kind",
+                 [](CVoProject&, CVoComponent& object) { object.SetProperty("DeviceType", "Reference"); },
+                 DEVTYPE_REFERENCE},
+        KindEdit{"the object's assembly",
+                 [](CVoProject&, CVoComponent& object) { object.SetAssemblyID(ProjectFixture::kReferenceAssembly); },
+                 DEVTYPE_REFERENCE}));
 
 // Files of older versions: the same body under an older version text, with the data those
 // versions held.

@@ -108,7 +108,8 @@ std::vector<FormatCase> FormatCases()
 
 std::string LibraryFormat(const char* fmt, double value)
 {
-    char buffer[64];
+    // Room for the longest fixed form of a double.
+    char buffer[1024];
     std::snprintf(buffer, sizeof buffer, fmt, value);
     return buffer;
 }
@@ -153,6 +154,41 @@ TEST(TextFormat, FloatConversionsMatchTheCLibraryInTheCLocale)
         double v = i / 1000.0;
         ASSERT_EQ(Format("%.2f", v), LibraryFormat("%.2f", v)) << v;
         ASSERT_EQ(Format("%.2fmm", v * 7.3), LibraryFormat("%.2fmm", v * 7.3)) << v;
+    }
+}
+
+// Plain numbers are written without the C library; the values at its edges must come out as it
+// writes them, the long ones included.
+TEST(TextFormat, PlainNumbersMatchTheCLibraryAtTheEdges)
+{
+    const double doubles[] = {0.0,
+                              -0.0,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::max(),
+                              -std::numeric_limits<double>::max(),
+                              1e22,
+                              123456789012345678.0,
+                              0.5,
+                              2.5,
+                              -1e-300};
+    for (const double v : doubles) {
+        for (const char* fmt : {"%.2f", "%.0f", "%f", "%.17f", "%.2fmm"})
+            EXPECT_EQ(Format(fmt, v), LibraryFormat(fmt, v)) << fmt << " of " << v;
+    }
+    char buffer[64];
+    for (const std::int64_t v : {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1}, std::int64_t{0},
+                                 std::numeric_limits<std::int64_t>::max()}) {
+        std::snprintf(buffer, sizeof buffer, "%lld|%llu", static_cast<long long>(v),
+                      static_cast<unsigned long long>(v));
+        EXPECT_EQ(Format("%I64d|%I64u", v, v), buffer) << v;
+    }
+    for (const int v : {std::numeric_limits<int>::min(), -7, 0, std::numeric_limits<int>::max()}) {
+        std::snprintf(buffer, sizeof buffer, "%d|%u|%i", v, static_cast<unsigned>(v), v);
+        EXPECT_EQ(Format("%ld|%lu|%d", v, v, v), buffer) << v;
     }
 }
 
