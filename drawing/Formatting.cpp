@@ -1,7 +1,6 @@
 #include "drawing/Formatting.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -90,14 +89,7 @@ std::string FormatFloat2(float value) { return Format("%.2f", static_cast<double
 
 std::string FormatAmount(double value)
 {
-    // A bill of materials formats two amounts a row, so the C locale's form comes from to_chars
-    // rather than from a locale switch per call.
-    char digits[400];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-    std::string text(digits, error == std::errc() ? end : digits);
-    if (const std::size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, LoadResString(IDS_DECIMAL_MARK));
-    return text;
+    return ReplaceAll(Format("%.2f", value), ".", LoadResString(IDS_DECIMAL_MARK));
 }
 
 std::string FormatColor(COLORREF color)

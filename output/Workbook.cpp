@@ -169,8 +169,7 @@ bool CVoProject::CVoExportExcelSpreadsheet::Write()
     } else if (EqualsNoCase(m_strFileFormat, "txt")) {
         text = BuildSeparatedText('\t');
     } else {
-        MessageBox(ReplaceAll(LoadResString(IDS_WORKBOOK_UNKNOWN_FORMAT), "%1", m_strFileFormat), PromptButtons::Ok,
-                   PromptIcon::Error);
+        MessageBox(LoadResString(IDS_WORKBOOK_UNKNOWN_FORMAT, {m_strFileFormat}), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
     // The encoding line names windows-1252; a character it lacks is written as '?'.
