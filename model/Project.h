@@ -260,6 +260,71 @@ class CVoProject : public CVoObject {
     // are ordered in whole packs; generic assemblies are listed by their user count at no price.
     void BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const;
 
+    // Document pages (output/DocumentPages.cpp): front page, property tables, bill-of-materials
+    // and list pages and the panel data page, each a page with its title block and tables.
+    // The new page of the kind (DocumentPageKind, or the ListKind of a list page) with its
+    // title block; the table anchor is in its snap offset.
+    std::unique_ptr<CVoPaper> CreateDocumentPage(int nKind, TreeType nTreeType, int nPanelIndex,
+                                                 const std::string& strTitle) const;
+    // Rows are TAB-separated cells, the first the header; columns are the x of each border.
+    std::unique_ptr<CVoDataCollection> CreateTableGraphics(const CStringArray& arrRows,
+                                                           const std::vector<int>& arrColumns, bool bBoldLastRow,
+                                                           const std::vector<int>& arrRightAligned,
+                                                           bool bEmphasis) const;
+    // The table on the page at its anchor, 32 body rows a page; further pages are copies of the
+    // page made before any table, appended to the continuation array.
+    void LayOutTableOnPages(CVoPaper& page, PageArray& arrContinuation, const CStringArray& arrRows,
+                            const std::vector<int>& arrColumns, bool bBoldLastRow,
+                            const std::vector<int>& arrRightAligned) const;
+    // Replaces the array's pages: front page, (TREE_PROJECT only) property page, bill of
+    // materials with its continuation pages.
+    void BuildDocumentPages(PageArray& arrPages, TreeType nTreeType, int nPanelIndex);
+    // The project's document pages for TREE_PROJECT or TREE_INSTALLATION, texts resolved.
+    void BuildProjectDocumentPages();
+    void BuildInstallationDocumentPages();
+    int GetDocumentPageCount() const { return static_cast<int>(m_arrDocumentPages.size()); }
+    // Nothing for an index outside the document pages.
+    void DrawDocumentPage(CDeviceContext& dc, const CRect& rect, int nPage);
+    // The panel's circuit diagrams (and front views) drawn again, numbered and resolved; nothing
+    // for an index outside the panel array.
+    void RegeneratePanelPages(int nPanelIndex);
+    void BuildPanelListPages(PageArray& arrPages, const CStringArray& arrKeys, const std::vector<int>& arrWidths,
+                             const std::string& strSortKeys, int nFilter, TreeType nTreeType, int nPanelIndex,
+                             int nKind);
+    // Builds the panel data page of the active panel, prints it as one printer page, deletes it.
+    void DrawPanelDataPage(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, bool bWithData);
+    // The list definition of the scope and ListKind appended to the (empty) out arguments.
+    void GetListColumns(CStringArray& arrKeys, std::vector<int>& arrWidths, std::string& strSortKeys, int& nFilter,
+                        TreeType nTreeType, int nKind) const;
+    static void AddListColumn(CStringArray& arrKeys, std::vector<int>& arrWidths, const std::string& strKey,
+                              int nWidth);
+    // The list-only properties stamped on the scope's objects before a list and removed after.
+    void StampListProperties(TreeType nTreeType);
+    void ClearListProperties(TreeType nTreeType);
+    // Installation object IDs in list order for the sort keys (";"-separated) and DeviceType
+    // filter (0 for none).
+    void CollectSortedInstallationIds(std::vector<int>& arrIds, const std::string& strSortKeys, int nFilter) const;
+    // The declaration of conformity of the active panel, printed on its own printer page; only
+    // in the Danish build and for TREE_CIRCUIT.
+    void BuildDeclarationOfConformityPage(CDeviceContext& dc, const CRect& rect, TreeType nTreeType);
+
+    // Printing (output/Printing.cpp). Each printed page is one StartPage/EndPage pair on a
+    // context the caller owns; the active panel and the current viewpoint are left as found.
+    void PrintAll(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, PrintMode nMode);
+    void PrintBillOfMaterials(CDeviceContext& dc, const CRect& rect, TreeType nTreeType);
+    void PrintListDocument(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, int nKind);
+
+    // Building-element snapping (editing/BuildingSnap.cpp). The position a moving instance of
+    // the DeviceType takes near walls and channel pieces of the installation page; the proposed
+    // position for other kinds, pages and types. The object met and the caught point are
+    // written when something catches.
+    CPoint SnapToWallsAndChannels(const CVoDataCollection& moving, int nDeviceType, int nOwnId, int nPage,
+                                  TreeType nTreeType, CPoint pointer, CPoint proposed, int* pSnappedId,
+                                  CPoint* pCaught);
+    // The second point with x and/or y caught by wall or channel edges near the first.
+    CPoint SnapResizeToWallsAndChannels(int nDeviceType, int nOwnId, int nPage, TreeType nTreeType, CPoint first,
+                                        CPoint second);
+
 private:
     // Private helpers of engineering/PanelCommands.cpp.
     // The panel of the index leaves the array; the objects of later panels follow it down.
