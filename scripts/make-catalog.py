@@ -336,6 +336,12 @@ CABINETS = [  # code, modules per row, rows, width, height, depth, inner width, 
     ("L", 36, 8, 800.0, 1400.0, 300.0, 630.0, 1200.0),
     ("XL", 36, 12, 800.0, 2000.0, 400.0, 630.0, 1800.0),
 ]
+# The bay left of the plates that the wiring duct takes: the cabinet's inner area is this much
+# wider than its plates, which are fixed half of it in from the inner edge.
+DUCT_BAY = 80.0
+# What every cabinet and every plate brings along when it is chosen.
+CABINET_REQUIRED = ["MR-KF", "MR-KT"]
+PLATE_SCREWS = "MR-VP"
 
 
 # The temperature rises inside a cabinet the panel settings offer, in K.
@@ -354,7 +360,8 @@ def dissipation(width, height, depth):
 
 def cabinet_parts(book):
     rows = book.sheet("Quadri", ["CabinetType", "NumberOfRows", "InnerOffsetX", "InnerOffsetY", "Material", "Color",
-                                 "DegreeOfProtection"] + ["OperatingRatedCurrent%d" % rise for rise in CABINET_RISES])
+                                 "DegreeOfProtection"] + ["OperatingRatedCurrent%d" % rise for rise in CABINET_RISES]
+                      + ["RequiredPartnumbers"])
     for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
         row = {"Partnumber": "MR-Q%s" % code,
                      "Description": "Quadro da parete %d moduli (%d×%d) %g×%g×%g mm"
@@ -362,18 +369,21 @@ def cabinet_parts(book):
                      "DeviceType": "Cabinet", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
                      "Image": "Cabinet%s" % code, "Prefix": "A", "CabinetType": "QP-%s" % code,
                      "NumberOfRows": str(rowcount), "Width": mm(width), "Height": mm(height), "Depth": mm(depth),
-                     "InnerWidth": mm(inner_width), "InnerHeight": mm(inner_height),
-                     # The mounting frame is centred in the enclosure.
-                     "InnerOffsetX": mm((width - inner_width) / 2), "InnerOffsetY": mm((height - inner_height) / 2),
+                     "InnerWidth": mm(inner_width + DUCT_BAY), "InnerHeight": mm(inner_height),
+                     # The plates are centred in the enclosure, the duct's bay left of them.
+                     "InnerOffsetX": mm((width - inner_width - DUCT_BAY) / 2),
+                     "InnerOffsetY": mm((height - inner_height) / 2),
                      "Material": "Lamiera d'acciaio",
                      "Color": "RAL 9016", "DegreeOfProtection": "IP43",
+                     # No wall cabinet is ordered without its fixing kit and the earth braid of its door.
+                     "RequiredPartnumbers": ";".join(CABINET_REQUIRED),
                      "Price": price(120 + width * height / 2200 + depth * 0.3), "DiscountGroup": "CAB",
                      "UnitPerPack": "1"}
         row.update(dissipation(width, height, depth))
         rows.append(row)
     rows = book.sheet("Pannelli", ["CabinetType", "NumberOfCutOuts", "MaximumEquipments", "FrontplateDefault",
                                    "InnerOffsetX", "InnerOffsetY", "BackPlateOffsetX", "BackPlateOffsetY",
-                                   "InnerWidth1"])
+                                   "InnerWidth1", "FrontPlateFixX", "RequiredPartnumbers"])
     for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
         for plate_height in (150, 200, 300):
             rows.append({"Partnumber": "MR-P%s-D%d" % (code, plate_height),
@@ -383,12 +393,13 @@ def cabinet_parts(book):
                          "Image": "FrontPlateDin", "CabinetType": "QP-%s" % code, "FrontPlateType": "DIN",
                          "NumberOfCutOuts": "1", "MaximumEquipments": "0",
                          "FrontplateDefault": "On" if plate_height == 150 else "Off",
+                         "FrontPlateFixX": mm(DUCT_BAY / 2), "RequiredPartnumbers": PLATE_SCREWS,
                          "Width": mm(inner_width), "Height": mm(plate_height), "Depth": "20.00",
                          "InnerWidth": mm(modules * MODULE), "InnerHeight": "45.00",
                          # One row of modules across the middle of the plate, its rail centred
                          # behind the row.
                          "InnerOffsetX": mm((inner_width - modules * MODULE) / 2), "InnerOffsetY": mm(plate_height / 2),
-                         "BackPlateOffsetX": "0.00", "BackPlateOffsetY": mm((plate_height - RAIL_HEIGHT) / 2),
+                         "BackPlateOffsetX": mm(DUCT_BAY / 2), "BackPlateOffsetY": mm((plate_height - RAIL_HEIGHT) / 2),
                          "Price": price(18 + modules * 0.6 + plate_height * 0.04), "DiscountGroup": "CAB",
                          "UnitPerPack": "1"})
         for plate_height in (50, 100, 150, 200, 300):
@@ -397,6 +408,7 @@ def cabinet_parts(book):
                          "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "FrontPlateBlank",
                          "CabinetType": "QP-%s" % code, "FrontPlateType": "Full", "NumberOfCutOuts": "0",
                          "FrontplateDefault": "On" if plate_height == 150 else "Off",
+                         "FrontPlateFixX": mm(DUCT_BAY / 2), "RequiredPartnumbers": PLATE_SCREWS,
                          "Width": mm(inner_width), "Height": mm(plate_height), "Depth": "20.00",
                          "Price": price(9 + plate_height * 0.05), "DiscountGroup": "CAB", "UnitPerPack": "1"})
     rows = book.sheet("Accessori", ["CabinetType", "Length", "Material", "RatedCurrent", "NumberOfPoles",
@@ -422,6 +434,14 @@ def cabinet_parts(book):
                      "Image": "CableDuct", "CabinetType": "QP-%s" % code, "Length": mm(height), "Width": "60.00",
                      "Height": mm(height), "Depth": "60.00", "Price": price(6 + height * 0.009),
                      "DiscountGroup": "CAB", "UnitPerPack": "1"})
+        if height >= 1400:
+            # A tall cabinet takes the cables of a whole floor: a wider duct fits it too.
+            rows.append({"Partnumber": "MR-F%s" % code,
+                         "Description": "Canalina esterna 80×80 per quadro QP-%s" % code,
+                         "DeviceType": "CableDuctExternal", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
+                         "Image": "CableDuct", "CabinetType": "QP-%s" % code, "Length": mm(height),
+                         "Width": "80.00", "Height": mm(height), "Depth": "80.00",
+                         "Price": price(8 + height * 0.011), "DiscountGroup": "CAB", "UnitPerPack": "1"})
     # Comb busbars: 1P+N and 3P for the rows of modular devices, 4P for the main distribution.
     for poles, current, section in (("1P+N", 63, 10), ("3P", 63, 10), ("3P", 100, 16), ("4P", 63, 10),
                                     ("4P", 100, 16), ("4P", 125, 25)):
@@ -434,6 +454,14 @@ def cabinet_parts(book):
     rows.append({"Partnumber": "MR-BS", "Description": "Supporto isolante per sbarre", "DeviceType": "BusbarSupport",
                  "Manufacturer": "Mirelli", "Family": "Mirelli QP", "Image": "BusbarSupport", "Width": "30.00",
                  "Height": "60.00", "Depth": "40.00", "Price": price(3.5), "DiscountGroup": "CAB", "UnitPerPack": "2"})
+    # Accessories ride along with the part that requires them and are drawn with it: no image.
+    for partnumber, description, cost, pack in (
+            ("MR-KF", "Kit di fissaggio a parete per quadri QP", 6.9, "1"),
+            ("MR-KT", "Treccia di terra per porta 6 mm²", 2.4, "1"),
+            ("MR-VP", "Viti di fissaggio per pannelli QP (4 pezzi)", 1.1, "1")):
+        rows.append({"Partnumber": partnumber, "Description": description, "DeviceType": "PanelAccessory",
+                     "Manufacturer": "Mirelli", "Family": "Mirelli QP",
+                     "Price": price(cost), "DiscountGroup": "CAB", "UnitPerPack": pack})
 
 
 # A socket outlet's power is the load it is planned for: a general-purpose socket 200 W, a double
@@ -463,8 +491,15 @@ INSTALLATION = [  # code, description, group, image, prefix, power W, poles
 ]
 
 
+# The wiring devices that sit side by side in one flush box under one cover plate; each brings a
+# box along, and a group keeps the box of its first device.
+GROUPABLE = ("SocketOutlet", "Switch", "AudioVisual", "Communication")
+FLUSH_BOX = "KV-B503"
+
+
 def installation_devices(book):
-    rows = book.sheet("Apparecchi", ["NumberOfPoles", "RatedVoltage", "RatedCurrent", "Power", "Color"])
+    rows = book.sheet("Apparecchi", ["NumberOfPoles", "RatedVoltage", "RatedCurrent", "Power", "Color", "Groupable",
+                                     "RequiredPartnumbers"])
     for maker, code, family, factor in (("Corvel", "CV", "Corvel Vita", 1.0), ("Sandor", "SD", "Sandor Linea", 1.12)):
         for device, description, group, image, prefix, power, poles in INSTALLATION:
             if maker == "Sandor" and group in ("Luminaire", "LightingOutlet"):
@@ -474,6 +509,8 @@ def installation_devices(book):
                          "Image": image, "Prefix": prefix, "NumberOfPoles": poles, "RatedVoltage": "230",
                          "RatedCurrent": "16" if "16" in description else ("10" if group in ("SocketOutlet", "Switch") else ""),
                          "Power": str(power) if power else "", "Color": "Bianco",
+                         "Groupable": "On" if group in GROUPABLE else "",
+                         "RequiredPartnumbers": FLUSH_BOX if group in GROUPABLE else "",
                          "Width": "45.00" if group not in ("Luminaire",) else "300.00",
                          "Height": "45.00" if group not in ("Luminaire",) else "300.00",
                          # A lamp's wattage prices it; a socket's planned load does not.
@@ -487,6 +524,12 @@ def installation_devices(book):
                      "Image": "JunctionBox", "Prefix": "X", "DegreeOfProtection": "IP55", "Color": "Grigio RAL 7035",
                      "Width": mm(size[0]), "Height": mm(size[1]), "Depth": mm(size[2]),
                      "Price": price(1.8 + size[0] * size[1] / 4000), "DiscountGroup": "INS", "UnitPerPack": "1"})
+    # Drawn with the device it holds, as the panel accessories are.
+    rows.append({"Partnumber": FLUSH_BOX, "Description": "Scatola da incasso rettangolare 3 moduli (503)",
+                 "DeviceType": "InstallationAccessory", "DeviceGroup": "Other", "Manufacturer": "KV",
+                 "Family": "KV Scatole", "Prefix": "X", "Color": "Arancio",
+                 "Width": "108.00", "Height": "70.00", "Depth": "50.00", "Price": price(0.65), "DiscountGroup": "INS",
+                 "UnitPerPack": "25"})
 
 
 CABLES = [  # type, description, cores, sections, earth
@@ -499,8 +542,8 @@ CABLES = [  # type, description, cores, sections, earth
 
 
 def cables(book):
-    rows = book.sheet("Cavi", ["CableType", "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "RatedVoltage",
-                               "FlexibleCores", "Length"])
+    rows = book.sheet("Cavi", ["CableType", "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "Material",
+                               "RatedVoltage", "FlexibleCores", "Length", "AdditiveAsCores"])
     for cable_type, description, core_counts, sections, earth in CABLES:
         for cores in core_counts:
             for section in sections:
@@ -511,10 +554,17 @@ def cables(book):
                              "DeviceType": "Cable", "Manufacturer": "Corvel", "Family": "Corvel Cavi",
                              "Image": "Cable", "Prefix": "W", "CableType": cable_type, "NumberOfCores": str(cores),
                              "SizeOfCores": "%g" % section, "IncludeEarthCore": "On" if earth and cores > 1 else "Off",
+                             "Material": "Rame",
                              "RatedVoltage": "1000" if cable_type.startswith("FG") else "750",
                              "FlexibleCores": "On" if cable_type in ("FS17", "H07RN-F", "FROR") else "Off",
                              "Length": "1", "Price": price(0.12 + cores * section * 0.11), "DiscountGroup": "CAV",
                              "UnitPerPack": "100"})
+    # A conduit is ordered with the single-core wires drawn into it: they are its additives and its
+    # cores, so it has no core count or section of its own.
+    rows.append({"Partnumber": "CV-TC20-FS17", "Description": "Conduttura in tubo corrugato Ø20 mm con cordine FS17",
+                 "DeviceType": "Cable", "Manufacturer": "Corvel", "Family": "Corvel Cavi", "Image": "Cable",
+                 "Prefix": "W", "CableType": "FS17", "RatedVoltage": "750", "FlexibleCores": "On", "Length": "1",
+                 "AdditiveAsCores": "On", "Price": price(0.35), "DiscountGroup": "CAV", "UnitPerPack": "50"})
 
 
 FAMILIES = [

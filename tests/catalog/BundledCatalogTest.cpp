@@ -23,8 +23,11 @@ namespace {
 std::vector<std::string> KeysOfKind(const CVoEquipment& record)
 {
     const DeviceType type = record.GetDeviceType();
-    std::vector<std::string> keys = {"Partnumber", "Description", "DeviceType", "Manufacturer",
-                                     "Family",     "Image",       "Price",      "DiscountGroup"};
+    std::vector<std::string> keys = {"Partnumber", "Description", "DeviceType",   "Manufacturer",
+                                     "Family",     "Price",       "DiscountGroup"};
+    // A panel or installation accessory is drawn with the part that requires it.
+    if (type != DEVTYPE_PANEL_ACCESSORY && type != DEVTYPE_INSTALLATION_ACCESSORY)
+        keys.push_back("Image");
     const auto add = [&keys](std::initializer_list<const char*> more) {
         keys.insert(keys.end(), more.begin(), more.end());
     };
@@ -49,7 +52,10 @@ std::vector<std::string> KeysOfKind(const CVoEquipment& record)
     } else if (record.IsCabinetPart() || type == DEVTYPE_BUSBAR_SUPPORT) {
         add({"Width", "Height", "Depth"});
     } else if (type == DEVTYPE_CABLE) {
-        add({"Prefix", "CableType", "NumberOfCores", "SizeOfCores", "IncludeEarthCore"});
+        add({"Prefix", "CableType"});
+        // A conduit's cores are the wires added to it, which give their number and section.
+        if (record.GetProperty("AdditiveAsCores") != "On")
+            add({"NumberOfCores", "SizeOfCores", "IncludeEarthCore", "Material"});
     } else if (record.IsInstallationDevice()) {
         add({"Prefix", "DeviceGroup", "Width", "Height"});
     }
@@ -109,6 +115,30 @@ TEST_F(BundledCatalogTest, LoadsWithoutWarningsAndCoversTheFamiliesOfAPanel)
     EXPECT_EQ(curves, (std::set<std::string>{"B", "C"}));
     EXPECT_EQ(sensitivities, (std::set<std::string>{"30", "300"}));
     EXPECT_GE(kinds["Cabinet"], 3);
+}
+
+// What a part brings along must be there to be brought: every required part number is an
+// accessory of the catalog, named without blanks around it.
+TEST_F(BundledCatalogTest, EveryRequiredPartIsACatalogAccessory)
+{
+    std::map<std::string, int> requiring;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        const std::string list = record->GetProperty("RequiredPartnumbers");
+        if (list.empty())
+            continue;
+        ++requiring[record->GetProperty("DeviceType")];
+        CStringArray pieces;
+        SplitString(pieces, list, ';');
+        for (const std::string& piece : pieces) {
+            const auto found = PartsCatalogMap.find(piece);
+            ASSERT_NE(found, PartsCatalogMap.end()) << partnumber << " requires '" << piece << "'";
+            EXPECT_TRUE(found->second->IsAccessory()) << partnumber << " requires " << piece;
+        }
+    }
+    EXPECT_EQ(requiring.size(), 3u);
+    EXPECT_EQ(requiring["Cabinet"], 4);
+    EXPECT_EQ(requiring["FrontPlate"], 32);
+    EXPECT_GE(requiring["Consumer"], 10);
 }
 
 // The layout needs, per cabinet type, a default DIN plate and blank plates to fill the rest.
