@@ -508,6 +508,20 @@ std::string CVoAssembly::GetSortKey() const
     return key;
 }
 
+void CVoAssembly::DropOverridesOfMainRecord()
+{
+    const CVoEquipment* mainRecord = GetMainRecord();
+    if (mainRecord == nullptr)
+        return;
+    MarkDeviceTypesChanged();
+    for (auto it = m_mapProperties.begin(); it != m_mapProperties.end();) {
+        if (it->second == mainRecord->GetProperty(it->first))
+            it = m_mapProperties.erase(it);
+        else
+            ++it;
+    }
+}
+
 void CVoAssembly::BuildSymbols()
 {
     using ElementArray = CVoSldSymbolRules::ElementArray;
@@ -518,15 +532,7 @@ void CVoAssembly::BuildSymbols()
         RemoveCachedSymbol(Format("%s-%s", "Zoduv", partnumber.c_str()));
 
     CVoEquipment* mainRecord = GetMainRecord();
-    if (mainRecord != nullptr) {
-        MarkDeviceTypesChanged();
-        for (auto it = m_mapProperties.begin(); it != m_mapProperties.end();) {
-            if (it->second == mainRecord->GetProperty(it->first))
-                it = m_mapProperties.erase(it);
-            else
-                ++it;
-        }
-    }
+    DropOverridesOfMainRecord();
 
     const DeviceType type = GetDeviceType();
     if (IsInstallationDeviceType(type) && type != DEVTYPE_OUTPUT)

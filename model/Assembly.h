@@ -154,6 +154,9 @@ class CVoAssembly : public CVoObject {
     // Composes the circuit-diagram symbol anew into SymbolMap and drops the cached front views of
     // the parts; also drops overrides that only repeat the main record.
     void BuildSymbols();
+    // Drops the overrides that only repeat the main record, as registering does: an assembly
+    // compared with the registered ones must be in the form they are kept in.
+    void DropOverridesOfMainRecord();
     // A copy of the composed symbol, null when none is cached.
     std::unique_ptr<CVoDataCollection> GetSymbol() const;
 
