@@ -152,21 +152,26 @@ void TimeOpens(benchmark::State& state, CVoProject& project, const std::vector<s
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-// The baseline: the same bytes through the archive, every record read into a project that
-// publishes nothing and runs none of the steps after an open, and the records counted.
+// The bytes through the archive, every record read into a project that publishes nothing and
+// runs none of the steps after an open; the count of the records read.
+std::size_t ReadRecordsOnly(const std::vector<std::uint8_t>& bytes)
+{
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    std::string version;
+    ar >> version;
+    CVoProject read(CVoProject::SnapshotTag{});
+    read.SerializeCollections(ar);
+    return read.m_mapPartRecords.size() + read.m_mapAssemblies.size() + read.m_arrPanels.size() +
+           read.m_mapInstallationObjects.size() + read.m_arrInstallationPages.size() + read.m_arrViewpoints.size();
+}
+
+// The baseline of the open of the generated project: its bytes with every record read.
 void BM_ReadProjectRecordsOnly(benchmark::State& state)
 {
     const std::vector<std::uint8_t> bytes = Store(GeneratedProject());
     std::size_t records = 0;
     for (auto _ : state) {
-        Archive ar{std::span<const std::uint8_t>(bytes)};
-        std::string version;
-        ar >> version;
-        CVoProject read(CVoProject::SnapshotTag{});
-        read.SerializeCollections(ar);
-        records = read.m_mapPartRecords.size() + read.m_mapAssemblies.size() + read.m_arrPanels.size() +
-                  read.m_mapInstallationObjects.size() + read.m_arrInstallationPages.size() +
-                  read.m_arrViewpoints.size();
+        records = ReadRecordsOnly(bytes);
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = static_cast<double>(records);
@@ -220,13 +225,13 @@ BENCHMARK(BM_RestoreInstallationSnapshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// A panel of n breakers that each break the page, and project properties of 40 n characters,
-// which every page's title block shows: pages and properties both grow with the file.
-std::unique_ptr<CVoProject> MakePageBreaksWithLongProperties(int nBreakers)
+// A panel of n breakers that each break the page, and project properties of the length given,
+// which every page's title block shows.
+std::unique_ptr<CVoProject> MakePageBreakProject(int nBreakers, std::size_t nPropertyLength)
 {
     std::unique_ptr<CVoProject> project = MakeProject(0, 0, 1, 0);
     for (const char* key : {"ProjectName", "CustomerName", "DesignerContact", "ProjectNumber", "Date", "Revision"})
-        project->SetProperty(key, std::string(40 * static_cast<std::size_t>(nBreakers), 'x'));
+        project->SetProperty(key, std::string(nPropertyLength, 'x'));
     auto panel = std::make_unique<CVoPanel>();
     panel->SetProperty("PanelName", "Main");
     for (int i = 0; i < nBreakers; ++i)
@@ -240,11 +245,33 @@ std::unique_ptr<CVoProject> MakePageBreaksWithLongProperties(int nBreakers)
 void BM_OpenPageBreaksWithLongProperties(benchmark::State& state)
 {
     const PublishedMapsOf live(GeneratedProject());
-    std::unique_ptr<CVoProject> project = MakePageBreaksWithLongProperties(static_cast<int>(state.range(0)));
+    const int breakers = static_cast<int>(state.range(0));
+    // Properties of 40 characters a breaker: pages and properties both grow with the file.
+    std::unique_ptr<CVoProject> project = MakePageBreakProject(breakers, 40 * static_cast<std::size_t>(breakers));
     const std::vector<std::uint8_t> bytes = Store(*project);
     TimeOpens(state, *project, bytes);
 }
 BENCHMARK(BM_OpenPageBreaksWithLongProperties)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Opening a panel of n breakers that each break the page, at 1, 2 and 4 times the size (range 1
+// = 1), and its baseline (0): the same bytes with every record read, but none of the steps
+// after an open run and no page drawn. The time per page stays flat when the open is linear.
+void BM_OpenPageBreaks(benchmark::State& state)
+{
+    const PublishedMapsOf live(GeneratedProject());
+    const int breakers = static_cast<int>(state.range(0));
+    std::unique_ptr<CVoProject> project = MakePageBreakProject(breakers, 10);
+    const std::vector<std::uint8_t> bytes = Store(*project);
+    if (state.range(1) != 0) {
+        TimeOpens(state, *project, bytes);
+    } else {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ReadRecordsOnly(bytes));
+    }
+    state.counters["per_page"] =
+        benchmark::Counter(breakers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OpenPageBreaks)->ArgsProduct({{500, 1000, 2000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The texts of that project's pages resolved as the page rebuild does, with one cache for the
 // panel's pages (range 1 = 1) or each page on its own (0), as they were before the pages shared
@@ -252,7 +279,9 @@ BENCHMARK(BM_OpenPageBreaksWithLongProperties)->Arg(250)->Arg(500)->Arg(1000)->U
 void BM_ResolvePageBreaksWithLongProperties(benchmark::State& state)
 {
     const PublishedMapsOf live(GeneratedProject());
-    std::unique_ptr<CVoProject> project = MakePageBreaksWithLongProperties(static_cast<int>(state.range(0)));
+    const int breakers = static_cast<int>(state.range(0));
+    // Properties of 40 characters a breaker: pages and properties both grow with the file.
+    std::unique_ptr<CVoProject> project = MakePageBreakProject(breakers, 40 * static_cast<std::size_t>(breakers));
     const PublishedMapsOf published(*project);
     CVoPanel& panel = *project->m_arrPanels[0];
     panel.RebuildCircuitDiagrams();

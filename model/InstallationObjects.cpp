@@ -471,13 +471,11 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
     const float percent = static_cast<float>(GetGeneralAdditionalCableLengthPercent());
     const float factor = (percent + 100.0f) * 0.01f;
     std::vector<CVoComponent*> linked;
-    const std::map<int, CVoNode*> nodes = m_nodeInstallationTree.IndexDescendants();
     for (auto& [id, cable] : m_mapInstallationObjects) {
         if (cable->GetDeviceType() != DEVTYPE_CABLE)
             continue;
         linked.clear();
-        const auto node = nodes.find(id);
-        ::CollectLinkedCables(node != nodes.end() ? node->second : nullptr, m_mapInstallationObjects, linked);
+        ::CollectLinkedCables(m_nodeInstallationTree.FindNode(id), m_mapInstallationObjects, linked);
         float sum = 0.0f;
         for (const CVoComponent* other : linked)
             sum += static_cast<float>(AtoF(other->GetProperty("Length")));

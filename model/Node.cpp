@@ -81,7 +81,53 @@ std::string OutputText(const CVoComponent& output)
 
 }  // namespace
 
+CVoNode::CVoNode(int nID, IndexedRoot) : m_pOwnIndex(std::make_unique<IdIndex>()), m_nID(nID)
+{
+    m_pIndex = m_pOwnIndex.get();
+}
+
 CVoNode::~CVoNode() = default;
+
+void CVoNode::SetID(int nID)
+{
+    // The root is not an entry of its own index.
+    if (m_pIndex != nullptr && !m_pOwnIndex) {
+        EraseEntry();
+        m_pIndex->emplace(nID, this);
+    }
+    m_nID = nID;
+}
+
+void CVoNode::EraseEntry()
+{
+    const auto [first, last] = m_pIndex->equal_range(m_nID);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == this) {
+            m_pIndex->erase(it);
+            return;
+        }
+    }
+}
+
+void CVoNode::EnterIndex(CVoNode& child)
+{
+    if (m_pIndex == nullptr)
+        return;
+    child.m_pIndex = m_pIndex;
+    m_pIndex->emplace(child.m_nID, &child);
+    for (auto& grandchild : child.m_listChildren)
+        child.EnterIndex(*grandchild);
+}
+
+void CVoNode::LeaveIndex(CVoNode& node)
+{
+    if (node.m_pIndex == nullptr)
+        return;
+    node.EraseEntry();
+    node.m_pIndex = nullptr;
+    for (auto& child : node.m_listChildren)
+        LeaveIndex(*child);
+}
 
 void CVoNode::Serialize(Archive& ar)
 {
@@ -99,10 +145,12 @@ void CVoNode::Serialize(Archive& ar)
         ar >> id;
         ar.SerializeBool(expanded);
         ar.SerializeObjects(listRead);
-        m_nID = id;
+        SetID(id);
         m_bExpanded = expanded;
-        for (auto& child : listRead)
+        for (auto& child : listRead) {
+            EnterIndex(*child);
             m_listChildren.push_back(std::move(child));
+        }
     }
     for (auto& child : m_listChildren)
         child->m_pParent = this;
@@ -121,8 +169,10 @@ std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
 
 CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
 {
-    if (pNode)
+    if (pNode) {
         pNode->m_pParent = this;
+        EnterIndex(*pNode);
+    }
     return AppendOwned(m_listChildren, std::move(pNode));
 }
 
@@ -130,8 +180,11 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
 {
     if (&other == this)
         return;
-    for (auto& child : other.m_listChildren)
+    for (auto& child : other.m_listChildren) {
         child->m_pParent = this;
+        LeaveIndex(*child);
+        EnterIndex(*child);
+    }
     if (m_listChildren.empty()) {
         m_listChildren = std::move(other.m_listChildren);
     } else {
@@ -144,8 +197,10 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
 void CVoNode::DeleteChild(CVoNode* pNode)
 {
     const std::size_t index = IndexOf(pNode);
-    if (pNode != nullptr && index < m_listChildren.size())
+    if (pNode != nullptr && index < m_listChildren.size()) {
+        LeaveIndex(*pNode);
         m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
+    }
 }
 
 std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
@@ -155,6 +210,7 @@ std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
         return nullptr;
     std::unique_ptr<CVoNode> removed = std::move(m_listChildren[index]);
     m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
+    LeaveIndex(*removed);
     return removed;
 }
 
@@ -163,6 +219,7 @@ CVoNode* CVoNode::InsertChild(std::size_t nIndex, std::unique_ptr<CVoNode> pNode
     if (!pNode)
         return nullptr;
     pNode->m_pParent = this;
+    EnterIndex(*pNode);
     const std::size_t index = std::min(nIndex, m_listChildren.size());
     return m_listChildren.insert(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index), std::move(pNode))->get();
 }
@@ -178,10 +235,23 @@ bool CVoNode::IsWithin(const CVoNode* pNode) const noexcept
 
 CVoNode* CVoNode::FindNode(int nID) const
 {
+    if (m_pOwnIndex) {
+        const auto [first, last] = m_pOwnIndex->equal_range(nID);
+        if (first == last)
+            return nullptr;
+        // Of equal IDs the first in pre-order wins, which only the walk knows.
+        if (std::next(first) == last)
+            return first->second;
+    }
+    return FindNodeByWalk(nID);
+}
+
+CVoNode* CVoNode::FindNodeByWalk(int nID) const
+{
     for (const auto& child : m_listChildren) {
         if (child->m_nID == nID)
             return child.get();
-        if (CVoNode* found = child->FindNode(nID))
+        if (CVoNode* found = child->FindNodeByWalk(nID))
             return found;
     }
     return nullptr;
@@ -248,7 +318,7 @@ void CVoNode::ReplaceId(int nOldID, int nNewID)
 {
     for (auto& child : m_listChildren) {
         if (child->m_nID == nOldID)
-            child->m_nID = nNewID;
+            child->SetID(nNewID);
         child->ReplaceId(nOldID, nNewID);
     }
 }

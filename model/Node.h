@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/DeviceTables.h"
@@ -35,6 +36,10 @@ class CVoNode : public CSerialObject {
 
     CVoNode() = default;
     explicit CVoNode(int nID) noexcept : m_nID(nID) {}
+    // A root that keeps its descendants indexed by ID, so that FindNode on it needs no walk over
+    // a tree of thousands; the node's own changes below keep the index true.
+    struct IndexedRoot {};
+    CVoNode(int nID, IndexedRoot);
     // Deletes the whole subtree.
     ~CVoNode() override;
     // Copies go through Clone.
@@ -46,7 +51,7 @@ class CVoNode : public CSerialObject {
     void Serialize(Archive& ar) override;
 
     int GetID() const noexcept { return m_nID; }
-    void SetID(int nID) noexcept { m_nID = nID; }
+    void SetID(int nID);
     CVoNode* GetParent() const noexcept { return m_pParent; }
     void SetParent(CVoNode* pParent) noexcept { m_pParent = pParent; }
     bool IsExpanded() const noexcept { return m_bExpanded; }
@@ -137,9 +142,22 @@ class CVoNode : public CSerialObject {
                       OutputNodeMap* pOutputNodes);
 
 private:
+    using IdIndex = std::unordered_multimap<int, CVoNode*>;
+
     // Position of the child in the list, or the list's size.
     std::size_t IndexOf(const CVoNode* pNode) const noexcept;
+    // FindNode by the walk over the subtree.
+    CVoNode* FindNodeByWalk(int nID) const;
+    // Puts a child's subtree into this node's index, when its tree keeps one.
+    void EnterIndex(CVoNode& child);
+    // Takes the subtree out of the index it is in, if any.
+    static void LeaveIndex(CVoNode& node);
+    // Takes this node's own entry out of its index.
+    void EraseEntry();
 
+    // The index of the tree this node lies in (its own for an indexed root), null for none.
+    IdIndex* m_pIndex = nullptr;
+    std::unique_ptr<IdIndex> m_pOwnIndex;
     int m_nID = 0;
     CVoNode* m_pParent = nullptr;
     std::vector<std::unique_ptr<CVoNode>> m_listChildren;

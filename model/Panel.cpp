@@ -9,6 +9,7 @@
 #include "model/Component.h"
 #include "model/DeviceNames.h"
 #include "model/ProgramData.h"
+#include "model/UndoStacks.h"
 #include "platform/Archive.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -27,13 +28,12 @@ constexpr std::pair<const char*, const char*> kPowerLossDefaults[] = {
     {"PowerLossAutomaticMode", "On"}, {"SizeOfSupplyCores", "10.00mm"},  {"SizeOfInternalCores", "6.00mm"},
 };
 
-// The children of the source become the children of the target, whose own are deleted.
+// The children of the source become the children of the target, whose own are deleted; all at
+// once, since taking them one by one from the front of a list of thousands costs its square.
 void TakeChildren(CVoNode& target, CVoNode& source)
 {
-    while (target.GetChildCount() > 0)
-        target.DeleteChild(target.GetChild(0));
-    while (source.GetChildCount() > 0)
-        target.AddChild(source.RemoveChild(source.GetChild(0)));
+    DeleteChildren(target);
+    MoveChildren(source, target);
     target.SetExpanded(source.IsExpanded());
 }
 

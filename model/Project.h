@@ -468,7 +468,7 @@ public:
     std::int32_t m_nActiveViewpoint = 0;
     std::int32_t m_nSelectedInstallationId = ID_NONE;
     ComponentMap m_mapInstallationObjects;
-    CVoNode m_nodeInstallationTree{ID_NONE};
+    CVoNode m_nodeInstallationTree{ID_NONE, CVoNode::IndexedRoot{}};
     std::int32_t m_nCurrentInstallationPage = 0;
     bool m_bFillingTree = false;
 };

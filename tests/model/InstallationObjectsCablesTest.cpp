@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "model/Component.h"
 #include "model/Node.h"
 #include "model/Project.h"
+#include "platform/Archive.h"
 #include "support/InstallationFixture.h"
+#include "support/NodeWalk.h"
 
 namespace {
 
@@ -232,6 +236,46 @@ TEST_F(InstallationCablesTest, DeletingCablesKeepsEverythingElse)
     EXPECT_EQ(ChildIds(source), (std::vector<int>{outlet, lamp}));
     for (int id : {source, outlet, lamp, stray})
         EXPECT_NE(SymbolOf(id), nullptr) << id;
+}
+
+// The installation tree finds its nodes by an index of its own; each kind of edit, an undo and an
+// open must leave it finding what a walk finds.
+TEST_F(InstallationCablesTest, TheTreeFindsWhatAWalkFindsAfterEditsUndoAndOpen)
+{
+    const auto& tree = project.m_nodeInstallationTree;
+    const int source = AddAt(kJunction, 0, 0);
+    const int outlet = AddAt(kOutlet, 1000, 0);
+    const int lamp = AddAt(kOutlet, 2000, 0);
+    ExpectFindsWhatTheWalkFinds(tree, 40, "adding");
+    ASSERT_TRUE(project.MoveInstallationNodes(NodeOf(source), {outlet, lamp}, TREE_INSTALLATION));
+    ExpectFindsWhatTheWalkFinds(tree, 40, "moving");
+    const int cable = Connect(source, outlet, {{1000, 0}, {0, 0}});
+    Connect(source, lamp, {{2000, 0}, {0, 0}});
+    ExpectFindsWhatTheWalkFinds(tree, 40, "cabling");
+    const std::unique_ptr<CVoProject> snapshot = project.CreateSnapshot();
+
+    ASSERT_TRUE(project.MoveInstallationNodes(&project.m_nodeInstallationTree, {outlet}, TREE_INSTALLATION));
+    ASSERT_EQ(NodeOf(cable), nullptr);
+    ExpectFindsWhatTheWalkFinds(tree, 40, "moving away from the cable");
+    project.DeleteChildCables(NodeOf(lamp));
+    ExpectFindsWhatTheWalkFinds(tree, 40, "deleting cables");
+
+    project.RestoreSnapshot(*snapshot);
+    ASSERT_NE(NodeOf(cable), nullptr);
+    ExpectFindsWhatTheWalkFinds(tree, 40, "an undo");
+
+    std::vector<std::uint8_t> bytes;
+    {
+        Archive ar(bytes, Archive::Mode::Store);
+        project.Serialize(ar);
+        ar.Close();
+    }
+    AddAt(kOutlet, 3000, 0);
+    Archive ar{std::span<const std::uint8_t>(bytes)};
+    std::string error;
+    ASSERT_TRUE(project.LoadFrom(ar, error)) << error;
+    ASSERT_NE(NodeOf(cable), nullptr);
+    ExpectFindsWhatTheWalkFinds(tree, 40, "an open");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "model/Node.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
+#include "support/NodeWalk.h"
 #include "support/ObjectRecord.h"
 #include "support/ProjectComponents.h"
 #include "support/RecordBytes.h"
@@ -427,6 +430,99 @@ TEST_F(NodeWalkTest, InsertedChildrenTakeTheirPlaceAndKnowTheirAncestors)
     EXPECT_FALSE(n1->IsWithin(n45));
     EXPECT_FALSE(n1->IsWithin(nullptr));
 }
+
+// The walk tree with an indexed root, and a plain one beside it to trade subtrees with.
+struct IndexedTree {
+    IndexedTree()
+    {
+        n1 = root.AddChild(std::make_unique<CVoNode>(1));
+        n1->AddChild(std::make_unique<CVoNode>(2));
+        n3 = n1->AddChild(Branch(3, 4));
+        n5 = root.AddChild(Branch(5, 4));
+        root.AddChild(std::make_unique<CVoNode>(6));
+        other.AddChild(Branch(20, 21));
+        other.AddChild(std::make_unique<CVoNode>(22));
+    }
+
+    static std::unique_ptr<CVoNode> Branch(int nID, int nChildID)
+    {
+        auto branch = std::make_unique<CVoNode>(nID);
+        branch->AddChild(std::make_unique<CVoNode>(nChildID));
+        return branch;
+    }
+
+    CVoNode root{ID_NONE, CVoNode::IndexedRoot{}};
+    CVoNode other{ID_NONE};
+    CVoNode* n1 = nullptr;
+    CVoNode* n3 = nullptr;
+    CVoNode* n5 = nullptr;
+};
+
+struct TreeChange {
+    const char* name;
+    std::function<void(IndexedTree&)> run;
+};
+
+const TreeChange kTreeChanges[] = {
+    {"adding a branch deep down", [](IndexedTree& t) { t.n3->AddChild(IndexedTree::Branch(10, 11)); }},
+    {"inserting a branch", [](IndexedTree& t) { t.root.InsertChild(1, IndexedTree::Branch(12, 13)); }},
+    {"deleting a branch", [](IndexedTree& t) { t.root.DeleteChild(t.n1); }},
+    {"deleting the first of equal IDs", [](IndexedTree& t) { t.n3->DeleteChild(t.n3->GetChild(0)); }},
+    {"removing a branch",
+     [](IndexedTree& t) {
+         std::unique_ptr<CVoNode> removed = t.n1->RemoveChild(t.n3);
+         removed->AddChild(std::make_unique<CVoNode>(14));
+     }},
+    {"moving a branch within the tree", [](IndexedTree& t) { t.n5->AddChild(t.root.RemoveChild(t.n1)); }},
+    {"moving a branch out, renaming it and back",
+     [](IndexedTree& t) {
+         t.other.AddChild(t.n1->RemoveChild(t.n3));
+         t.n3->SetID(15);
+         t.root.AddChild(t.other.RemoveChild(t.n3));
+     }},
+    {"taking the children of a plain root", [](IndexedTree& t) { t.root.TakeChildrenOf(t.other); }},
+    {"handing the children to a plain root", [](IndexedTree& t) { t.other.TakeChildrenOf(t.root); }},
+    {"a new ID", [](IndexedTree& t) { t.n3->SetID(16); }},
+    {"replacing an ID", [](IndexedTree& t) { t.root.ReplaceId(4, 17); }},
+    {"swapping equal IDs into another order", [](IndexedTree& t) { EXPECT_TRUE(t.n5->MoveUp()); }},
+    {"loading a record",
+     [](IndexedTree& t) {
+         CVoNode stored(ID_NONE);
+         stored.AddChild(IndexedTree::Branch(18, 4));
+         LoadRecord(t.root, StoreRecord(stored));
+     }},
+};
+
+void PrintTo(const TreeChange& change, std::ostream* os) { *os << change.name; }
+
+class IndexedRootTest : public NodeTest, public testing::WithParamInterface<TreeChange> {};
+
+TEST_P(IndexedRootTest, FindsWhatTheWalkFindsAfterTheChange)
+{
+    IndexedTree tree;
+    ExpectFindsWhatTheWalkFinds(tree.root, 40, "building");
+    GetParam().run(tree);
+    ExpectFindsWhatTheWalkFinds(tree.root, 40, GetParam().name);
+    ExpectParentLinks(tree.root);
+}
+
+// "deleting a branch" runs as DeletingABranch.
+std::string ChangeTestName(const testing::TestParamInfo<TreeChange>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.name; *c != 0; ++c) {
+        if (*c == ' ' || *c == ',') {
+            upper = true;
+        } else {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, IndexedRootTest, testing::ValuesIn(kTreeChanges), ChangeTestName);
 
 TEST_F(NodeTest, ComponentLookupsGoThroughTheNodeIdAndTheAssemblyTable)
 {
