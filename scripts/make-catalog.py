@@ -532,6 +532,78 @@ def installation_devices(book):
                  "UnitPerPack": "25"})
 
 
+# The building elements of a plan, and the trunking that runs along its walls. Sizes are those
+# of their plan symbols (scripts/make-plans.py): Length along the element, Width across it.
+BUILDING = [  # code, description, kind, image, prefix, length, width, height, price, extra
+    ("MU300", "Muratura esterna in laterizio sp. 300 mm", "BuildingWall", "BuildingWall", "MU",
+     1000, 300, 2700, 85.00, {"Construction": "Laterizio", "MaterialSurface": "Intonaco"}),
+    ("MU100", "Tramezzo in laterizio forato sp. 100 mm", "BuildingWall", "BuildingPartition", "MU",
+     1000, 100, 2700, 38.00, {"Construction": "Laterizio", "MaterialSurface": "Intonaco"}),
+    ("CG125", "Parete in cartongesso doppia lastra sp. 125 mm", "BuildingWall", "BuildingPlasterboard", "MU",
+     1000, 125, 2700, 45.00, {"Construction": "Cartongesso", "MaterialSurface": "Rasatura"}),
+    ("FI080", "Finestra un'anta 800 mm", "BuildingWindow", "BuildingWindow", "FI",
+     800, 300, 1400, 380.00, {"Material": "PVC", "Color": "Bianco"}),
+    ("FI120", "Finestra due ante 1200 mm", "BuildingWindow", "BuildingWindowDouble", "FI",
+     1200, 300, 1400, 520.00, {"Material": "PVC", "Color": "Bianco"}),
+    ("PF140", "Portafinestra due ante 1400 mm", "BuildingWindow", "BuildingFrenchWindow", "FI",
+     1400, 300, 2400, 740.00, {"Material": "Alluminio", "Color": "Grigio"}),
+    ("PI080", "Porta interna a battente 800 mm", "BuildingDoor", "BuildingDoor", "PO",
+     800, 100, 2100, 260.00, {"Material": "Legno", "Color": "Bianco"}),
+    ("PB090", "Porta d'ingresso blindata 900 mm", "BuildingDoor", "BuildingEntranceDoor", "PO",
+     900, 300, 2100, 1450.00, {"Material": "Acciaio", "Color": "Noce"}),
+    ("PS080", "Porta scorrevole a scomparsa 800 mm", "BuildingDoor", "BuildingSlidingDoor", "PO",
+     800, 100, 2100, 420.00, {"Material": "Legno", "Color": "Bianco"}),
+]
+
+WALL_DUCTS = [  # code, description, image, length, width, price, shape
+    ("PM050", "Tubo passamuro Ø 50 mm", "WallDuctRound", 50, 50, 6.50, "Rotondo"),
+    ("PM200", "Asola passamuro 200×100 mm", "WallDuctSquare", 200, 100, 18.00, "Rettangolare"),
+]
+
+CHANNEL_PIECES = [  # code, description, kind, image, length, width, height, price
+    ("CN6040", "Canale battiscopa 60×40 mm, barra da 2 m", "ChannelHorizontal", "ChannelHorizontal",
+     2000, 60, 40, 9.80),
+    ("CV6040", "Canale verticale 60×40 mm, barra da 1 m", "ChannelVertical", "ChannelVertical", 60, 60, 1000, 11.50),
+    ("AI6040", "Angolo interno per canale 60×40 mm", "ChannelInnerCorner", "ChannelInnerCorner", 120, 120, 40, 3.20),
+    ("AE6040", "Angolo esterno per canale 60×40 mm", "ChannelOuterCorner", "ChannelOuterCorner", 180, 180, 40, 3.20),
+    ("AP6040", "Angolo piano per canale 60×40 mm", "ChannelElbow", "ChannelElbow", 150, 150, 40, 2.90),
+    ("DT6040", "Derivazione a T per canale 60×40 mm", "ChannelTee", "ChannelTee", 240, 150, 40, 3.60),
+    ("TC6040", "Terminale di chiusura per canale 60×40 mm", "ChannelEndCap", "ChannelEndCap", 15, 60, 40, 0.95),
+]
+
+
+def plan_element(partnumber, description, kind, group, maker, family, image, prefix, size, cost, discount, **extra):
+    length, width, height = size
+    row = {"Partnumber": partnumber, "Description": description, "DeviceType": kind, "DeviceGroup": group,
+           "Manufacturer": maker, "Family": family, "Image": image, "Prefix": prefix,
+           "Length": mm(length) if length else "", "Width": mm(width), "Height": mm(height),
+           "Price": price(cost), "DiscountGroup": discount, "UnitPerPack": "1"}
+    row.update(extra)
+    return row
+
+
+def building_elements(book):
+    rows = book.sheet("Edilizia", ["Length", "Scalable", "Construction", "MaterialSurface", "Material", "Color"])
+    for code, description, kind, image, prefix, length, width, height, cost, extra in BUILDING:
+        rows.append(plan_element("AR-" + code, description, kind, "Building", "Ardesi", "Ardesi Edilizia", image,
+                                 prefix, (length, width, height), cost, "EDI", Scalable="On", **extra))
+    rows = book.sheet("Passamuro", ["Length", "Scalable", "HoleType", "HoleShape"])
+    for code, description, image, length, width, cost, shape in WALL_DUCTS:
+        rows.append(plan_element("CV-" + code, description, "BuildingWallDuct", "Building", "Corvel", "Corvel Canali",
+                                 image, "WD", (length, width, width), cost, "INS", Scalable="On",
+                                 HoleType="Passante", HoleShape=shape))
+    rows = book.sheet("Canali", ["Length", "ChannelType", "Color"])
+    for code, description, kind, image, length, width, height, cost in CHANNEL_PIECES:
+        row = plan_element("CV-" + code, description, kind, "Trunking", "Corvel", "Corvel Canali", image, "WC",
+                           (length, width, height), cost, "INS", ChannelType="Canale", Color="Bianco")
+        if kind == "ChannelHorizontal":
+            row["UnitPerPack"] = "10"
+        rows.append(row)
+    rows = book.sheet("Rimandi", [])
+    rows.append(plan_element("AR-RIM01", "Rimando ad altra tavola", "Reference", "Other", "Ardesi", "Ardesi Edilizia",
+                             "Reference", "R", (0, 12, 8), 0, "EDI"))
+
+
 CABLES = [  # type, description, cores, sections, earth
     ("FS17", "Cordina unipolare FS17 450/750 V", [1], [1.5, 2.5, 4, 6, 10, 16], False),
     ("FG16OR16", "Cavo multipolare FG16OR16 0,6/1 kV", [3, 5], [1.5, 2.5, 4, 6, 10, 16, 25], True),
@@ -577,6 +649,7 @@ FAMILIES = [
     ("Cabinets", cabinet_parts),
     ("InstallationDevices", installation_devices),
     ("Cables", cables),
+    ("BuildingElements", building_elements),
 ]
 
 
@@ -589,7 +662,8 @@ def price_list(books):
             if record.get("DiscountGroup") in ("CAB", "CTR"):
                 rows.append({"Partnumber": record["Partnumber"], "Description": price(float(record["Price"]) * 0.82)})
     discounts = out.sheet("Sconti", [])
-    for group, percent in (("MCB", 35), ("RCD", 30), ("SWD", 25), ("FUS", 20), ("TRM", 40), ("INS", 28), ("CAV", 15)):
+    for group, percent in (("MCB", 35), ("RCD", 30), ("SWD", 25), ("FUS", 20), ("TRM", 40), ("INS", 28), ("CAV", 15),
+                           ("EDI", 10)):
         discounts.append({"Partnumber": group, "Description": str(percent)})
     # Plain two-column sheets, with header names of their own.
     out.sheets = [(title, ["Partnumber", "Price"] if title == "Prezzi" else ["DiscountGroup", "Discount"],

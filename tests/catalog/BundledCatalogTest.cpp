@@ -74,7 +74,7 @@ protected:
 TEST_F(BundledCatalogTest, EveryRecordHasTheKeysItsKindNeeds)
 {
     ASSERT_GT(PartsCatalogMap.size(), 400u);
-    const std::set<std::string> makers = {"Corvel", "Sandor", "Mirelli", "KV", "Ostra"};
+    const std::set<std::string> makers = {"Corvel", "Sandor", "Mirelli", "KV", "Ostra", "Ardesi"};
     for (const auto& [partnumber, record] : PartsCatalogMap) {
         ASSERT_NE(record->GetDeviceType(), DEVTYPE_UNDEFINED) << partnumber;
         for (const std::string& key : KeysOfKind(*record))
