@@ -37,11 +37,13 @@ if command -v strace > /dev/null && strace -o /dev/null true 2> /dev/null && com
         "$source/scripts/with-own-display.sh" "$root/bin/plantora" --exit-when-shown > "$work/run.log" 2>&1 ||
         { cat "$work/run.log"; fail "the installed program did not start"; }
     grep -q '^shown$' "$work/run.log" || fail "the installed program did not show its window"
-    grep -v ENOENT "$work/opened.log" | grep -q "$root/share/plantora/Settings/Symbols.vol" ||
+    # Filtered into a file: "grep -q" leaving a pipe early would fail the pipeline under pipefail.
+    grep -v ENOENT "$work/opened.log" > "$work/found.log" || true
+    grep -qF "$root/share/plantora/Settings/Symbols.vol" "$work/found.log" ||
         fail "the installed program did not read the symbols of its installation folder"
-    grep -v ENOENT "$work/opened.log" | grep -q "$root/share/plantora/Templates/Default.vot" ||
+    grep -qF "$root/share/plantora/Templates/Default.vot" "$work/found.log" ||
         fail "the installed program did not read the template of its installation folder"
-    ! grep -v ENOENT "$work/opened.log" | grep -q "$source/data/" || fail "the installed program read the source tree"
+    ! grep -qF "$source/data/" "$work/found.log" || fail "the installed program read the source tree"
 else
     echo "strace (or ptrace) or Xvfb missing: the installed program's start is not checked"
 fi

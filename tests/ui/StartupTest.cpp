@@ -250,19 +250,20 @@ TEST(Startup, TheToolkitLoadsNoOpenGlDriverAndTheEnvironmentStaysTheUsers)
 TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
 {
     StartedProgram program(false);
-    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 600);
+    // Long enough that a start on a loaded machine still finds the splash up.
+    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 3000);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(program.Start());
     CVoSplashWnd* splash = wxGetApp().GetSplash();
     ASSERT_NE(splash, nullptr) << "still up right after the main window";
     EXPECT_TRUE(program.Frame().IsShown());
     EXPECT_TRUE(splash->IsCloseAllowed());
-    while (wxGetApp().GetSplash() != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    while (wxGetApp().GetSplash() != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         PumpEvents();
     }
     EXPECT_EQ(wxGetApp().GetSplash(), nullptr);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
 
     CVoSplashWnd own;
     own.Show();
