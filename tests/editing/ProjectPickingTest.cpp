@@ -194,21 +194,25 @@ TEST_F(ProjectPickingTest, AMoveToAnotherParentDeletesTheCablesAndWithinItsParen
 {
     struct Case {
         const char* name;
+        int from;  // the parent the outlet hangs below before the move
         std::function<bool()> move;
         bool keepsCable;
     };
     const Case cases[] = {
-        {"DropOnAnotherParent",
+        {"DropOnAnotherParent", junction,
          [&] { return project.OnDropComponent(false, Objects({outletA}), NodeOf(panel), TREE_INSTALLATION); }, false},
-        {"DropOnItsOwnParent",
+        {"DropOnItsOwnParent", junction,
          [&] { return project.OnDropComponent(false, Objects({outletA}), NodeOf(junction), TREE_INSTALLATION); }, true},
-        {"OutputOfAnotherPanelObject", [&] { return project.DropOnPanelOutput(Objects({outletA}), 0, 4); }, false},
-        {"ConnectedAnew", [&] { return project.ConnectObjects(outletB, outletA); }, false},
+        {"OutputOfAnotherPanelObject", junction, [&] { return project.DropOnPanelOutput(Objects({outletA}), 0, 4); },
+         false},
+        {"AnotherOutputOfItsPanelObject", panel, [&] { return project.DropOnPanelOutput(Objects({outletA}), 0, 4); },
+         true},
+        {"ConnectedAnew", junction, [&] { return project.ConnectObjects(outletB, outletA); }, false},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(project.MoveInstallationNodes(NodeOf(junction), {outletA}, TREE_INSTALLATION));
+        ASSERT_TRUE(project.MoveInstallationNodes(NodeOf(c.from), {outletA}, TREE_INSTALLATION));
         if (!Exists(cableA))
-            cableA = Connect(junction, outletA, {{3500, 3200}, {3500, 2000}, {3000, 2000}});
+            cableA = Connect(c.from, outletA, {{3500, 3200}, {3500, 2000}, {3000, 2000}});
         const int cable = cableA;
         RecordingPrompt prompts;
         EXPECT_TRUE(c.move()) << c.name;
