@@ -16,6 +16,7 @@
 class CDeviceContext;
 class CVoDataCollection;
 class CVoDataLine;
+class CVoDataPolygon;
 class ResolvedTextCache;
 struct CRgbaImage;
 
@@ -170,6 +171,8 @@ class CVoDataCollection : public CVoObject {
     // ellipse with DataID 1400 may mark its marker point. A wall's first polygon is its outline
     // and its reference point one of the outline's corners.
 
+    // The first polygon that is no wall joint, null when there is none.
+    const CVoDataPolygon* GetWallOutline() const;
     // Appends the corner piece (DataID 2000) between this wall and the other at this wall's
     // reference point; nothing when the outlines do not meet there.
     void AddWallJoint(const CVoDataCollection& other);

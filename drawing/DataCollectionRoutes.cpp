@@ -42,15 +42,6 @@ CVoDataSpline* AsSpline(CVoData* pData)
 bool IsVertical(const CVoDataLine& line) { return line.m_ptStart.x == line.m_ptEnd.x; }
 bool IsHorizontal(const CVoDataLine& line) { return line.m_ptStart.y == line.m_ptEnd.y; }
 
-const CVoDataPolygon* FindWallOutline(const CVoDataCollection& wall)
-{
-    for (const auto& data : wall.GetData()) {
-        if (data->GetObjectType() == OBJECT_POLYGON && data->GetDataID() != DATAID_WALL_JOINT)
-            return static_cast<const CVoDataPolygon*>(data.get());
-    }
-    return nullptr;
-}
-
 // The nearer neighbour of a corner and the corner beyond it. Outlines drawn as rectangles repeat
 // their first vertex at the end, and such a repeated vertex would come back as the corner's own
 // neighbour (or as the corner beyond a neighbour), so runs of equal vertices count once.
@@ -95,10 +86,19 @@ bool ShowsColour(const CVoData& data) { return data.GetBrushColor() != kWhite ||
 
 }  // namespace
 
+const CVoDataPolygon* CVoDataCollection::GetWallOutline() const
+{
+    for (const auto& data : m_listData) {
+        if (data->GetObjectType() == OBJECT_POLYGON && data->GetDataID() != DATAID_WALL_JOINT)
+            return static_cast<const CVoDataPolygon*>(data.get());
+    }
+    return nullptr;
+}
+
 void CVoDataCollection::AddWallJoint(const CVoDataCollection& other)
 {
-    const CVoDataPolygon* outline = FindWallOutline(*this);
-    const CVoDataPolygon* otherOutline = FindWallOutline(other);
+    const CVoDataPolygon* outline = GetWallOutline();
+    const CVoDataPolygon* otherOutline = other.GetWallOutline();
     if (outline == nullptr || otherOutline == nullptr)
         return;
 

@@ -17,17 +17,6 @@ namespace {
 
 std::string SegmentKey(int nSegment) { return Format("Length%ld", nSegment); }
 
-// The number of the k-th horizontal segment (k from 1), 0 when the cable has fewer.
-int FindHorizontalSegment(const CVoComponent& object, int k)
-{
-    const int count = std::min(object.GetNumberOfSegments(), kMaxCableSegments);
-    for (int n = 1; n <= count; ++n) {
-        if (object.IsSegmentHorizontal(n) && --k == 0)
-            return n;
-    }
-    return 0;
-}
-
 // The cable children of the node whose objects exist.
 std::vector<std::pair<CVoNode*, CVoComponent*>> ChildCables(const CVoNode& node, const ComponentMap& objects)
 {
@@ -47,6 +36,16 @@ void RebuildCable(CVoComponent& cable, const CVoComponent* pEnd, const CVoCompon
 }
 
 }  // namespace
+
+int FindHorizontalSegment(const CVoComponent& object, int k)
+{
+    const int count = std::min(object.GetNumberOfSegments(), kMaxCableSegments);
+    for (int n = 1; n <= count; ++n) {
+        if (object.IsSegmentHorizontal(n) && --k == 0)
+            return n;
+    }
+    return 0;
+}
 
 std::string FormatRouteLegLength(CPoint from, CPoint to)
 {

@@ -9,6 +9,9 @@
 class CVoComponent;
 class CVoDataCollection;
 
+// The number of the k-th horizontal segment of a cable or channel (k from 1), 0 when it has fewer.
+int FindHorizontalSegment(const CVoComponent& object, int k);
+
 // One leg of a route between two of its points, as a segment's "Length" text: the straight
 // distance in millimetres, "%.2fmm".
 std::string FormatRouteLegLength(CPoint from, CPoint to);

@@ -24,6 +24,7 @@ class CVoPanel;
 class CVoPaper;
 class CVoViewpoint;
 class ITreeControl;
+struct DroppedIds;
 
 // The whole model of one project: part records, assemblies, panels, installation objects with
 // their installation and category trees, installation and document pages, viewpoints,
@@ -313,6 +314,54 @@ class CVoProject : public CVoObject {
     void PrintAll(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, PrintMode nMode);
     void PrintBillOfMaterials(CDeviceContext& dc, const CRect& rect, TreeType nTreeType);
     void PrintListDocument(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, int nKind);
+
+    // Hit-test, snapping, drops and moves of the installation tree (editing/ProjectPicking.cpp).
+    // Panel trees go to the active panel throughout and find nothing without one. These are the
+    // operations the tools and views call inside their edit transaction.
+    // No selected installation object and no panel selection.
+    void ClearAllSelections();
+    // The object under the client point, which becomes the selection; a click on the selected
+    // one of stacked symbols selects the next one below it. A cable also takes the segment hit
+    // as its ActiveSegment. Null when nothing is hit.
+    CVoComponent* SelectObjectAt(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, CPoint point);
+    // Appends clones of the object's graphics on the page: the panel's node graphics, or the
+    // installation object's one symbol instance there.
+    void CloneObjectGraphics(std::vector<std::unique_ptr<CVoDataCollection>>& arrObjects, int nPage, TreeType nTreeType,
+                             int nID) const;
+    // The point (page units) snapped to the nearest object vertex; the point as it came without
+    // a page. The flag is only ever set.
+    CPoint SnapToObjects(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, CPoint point,
+                         bool& bSnapped) const;
+    // The client point becomes the page point snapped to the nearest vertex of a symbol that is
+    // no cable, background or room; the object of that symbol, null when none caught it.
+    CVoComponent* SnapToObjectsExceptCables(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType,
+                                            CPoint& point) const;
+    // Places the selected installation object (or a new copy of it, which becomes the selection)
+    // at the client point, turned to the angle, caught by walls and channels, its cables
+    // rerouted. A symbol taken from another page leaves its object and the object's children
+    // unconnected. False for panel pages and for an object without a symbol.
+    bool OnDropSelectedByPoint(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType, CPoint point,
+                               bool bCopy, float angle);
+    // Dropped or pasted IDs at a tree node: object IDs move their nodes below it, assembly IDs
+    // make new objects there. False, with a message, for a node in a moved node's own branch.
+    bool OnDropComponent(bool bCopy, const DroppedIds& data, CVoNode* pTarget, TreeType nTreeType);
+    // The same below the panel object of the panel index, each object linked to the output.
+    bool DropOnPanelOutput(const DroppedIds& data, int nPanelIndex, int nOutputLinkID);
+    // Appends the start node (when its ID is listed) and then its descendants, depth first in
+    // child order, whose IDs are in the array.
+    void CollectNodesByIds(CVoNode* pStart, const std::vector<int>& arrIds, std::vector<CVoNode*>& arrNodes) const;
+    // A Panel, Consumer, Reference or ConnectionPoint loses its cables, its source and its output
+    // link: its node goes back below the root. False when the ID has no node.
+    bool DisconnectObject(int nID);
+    // The object's node moves below the source's, without its cables and its output link. False
+    // when either has no node, and with a message when the source lies in the object's branch.
+    bool ConnectObjects(int nSourceID, int nObjectID);
+    // The selected node swaps with its previous or next sibling; false when it cannot.
+    bool MoveSelectedUp(TreeType nTreeType);
+    bool MoveSelectedDown(TreeType nTreeType);
+    // The active panel's opening of the front plate under the client point; null without one.
+    CVoNode* FindFrontPlateSectionAt(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType,
+                                     CPoint point, int nFrontPlateID);
 
     // Building-element snapping (editing/BuildingSnap.cpp). The position a moving instance of
     // the DeviceType takes near walls and channel pieces of the installation page; the proposed

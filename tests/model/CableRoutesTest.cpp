@@ -103,19 +103,12 @@ class CableRoutesTest : public InstallationFixture {
 protected:
     CableRoutesTest()
     {
-        auto page = std::make_unique<CVoPaper>();
-        page->SetPageSize(6000 * kMm, 4000 * kMm);
-        page->SetGridOn(false);
-        project.m_arrInstallationPages.clear();
-        project.m_arrInstallationPages.push_back(std::move(page));
-        project.m_nCurrentInstallationPage = 0;
+        UseOnePage(6000, 4000);
 
         // Plan symbols the size they are drawn at on a page of a few metres.
         SymbolMap["outlet"] = SocketSymbol();
-        project.m_mapPartRecords.at("P" + std::to_string(kPanelAssembly))->SetProperty("Length", "400.00mm");
-        project.m_mapPartRecords.at("P" + std::to_string(kPanelAssembly))->SetProperty("Width", "200.00mm");
-        project.m_mapPartRecords.at("P" + std::to_string(kBox))->SetProperty("Length", "150.00mm");
-        project.m_mapPartRecords.at("P" + std::to_string(kBox))->SetProperty("Width", "150.00mm");
+        SizePart(kPanelAssembly, "400.00mm", "200.00mm");
+        SizePart(kBox, "150.00mm", "150.00mm");
 
         panel = AddAt(kPanelAssembly, 1000, 600);
         junction = AddAt(kBox, 3000, 2000);
@@ -163,11 +156,6 @@ protected:
         const CPoint reference = symbol->GetReferencePoint();
         symbol->AddData(CVoDataText::CreateText(pszName, reference.x, reference.y + dyMm * kMm, 120 * kMm,
                                                 HALIGN_CENTER, VALIGN_MIDDLE));
-    }
-
-    void Feed(int nSourceID, int nObjectID)
-    {
-        ASSERT_TRUE(project.MoveInstallationNodes(NodeOf(nSourceID), {nObjectID}, TREE_INSTALLATION));
     }
 
     // Moves the object's symbol to (x, y) mm and has its cables follow.

@@ -129,4 +129,29 @@ protected:
     }
 
     CVoDataCollection* SymbolOf(int nID) const { return Page().FindSymbolInstance(nID); }
+
+    // One installation page of that size (mm) in place of the others, without grid lines.
+    void UseOnePage(int nWidthMm, int nHeightMm)
+    {
+        auto page = std::make_unique<CVoPaper>();
+        page->SetPageSize(nWidthMm * kMm, nHeightMm * kMm);
+        page->SetGridOn(false);
+        project.m_arrInstallationPages.clear();
+        project.m_arrInstallationPages.push_back(std::move(page));
+        project.m_nCurrentInstallationPage = 0;
+    }
+
+    // The plan size of the assembly's main part, "P" and the ID.
+    void SizePart(std::uint16_t nAssemblyID, const char* pszLength, const char* pszWidth)
+    {
+        CVoEquipment& record = *project.m_mapPartRecords.at("P" + std::to_string(nAssemblyID));
+        record.SetProperty("Length", pszLength);
+        record.SetProperty("Width", pszWidth);
+    }
+
+    // The object's node moves below the source's.
+    void Feed(int nSourceID, int nObjectID)
+    {
+        ASSERT_TRUE(project.MoveInstallationNodes(NodeOf(nSourceID), {nObjectID}, TREE_INSTALLATION));
+    }
 };
