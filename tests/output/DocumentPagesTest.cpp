@@ -394,6 +394,52 @@ TEST_F(DocumentPagesTest, ALongBillContinuesOnASecondPageThatEndsWithTheTotal)
     EXPECT_TRUE(last.bold.back());
 }
 
+// A socket on both pages, inside a room on the second; a light outside every room.
+TEST_F(DocumentPagesTest, StampedPagesAndRoomsAreTheLaterPagesAndGoAgainAfterTheList)
+{
+    project.AddInstallationPage();
+    Page(0).SetProperty("PageLabelID", "Piano terra");
+    Page(1).SetProperty("PageLabelID", "Primo piano");
+    AddObject(30, kRoomAssembly, ID_NONE, {{"RoomName", "Cucina"}});
+    AddObject(31, kSocketAssembly);
+    AddObject(32, kLuminaireAssembly);
+    PlaceSymbol(Page(0), 31, CPoint(5 * kMm, 5 * kMm));
+    PlaceSymbol(Page(1), 31, CPoint(5 * kMm, 5 * kMm));
+    PlaceSymbol(Page(1), 32, CPoint(50 * kMm, 50 * kMm));
+    auto room = std::make_unique<CVoDataCollection>();
+    room->SetKind(KIND_ROOM);
+    room->SetComponentID(30);
+    room->AddData(CVoDataPolygon::CreateRectangle(0, 10 * kMm, 10 * kMm, 0, false, 0, 0, 250));
+    Page(1).AddObject(std::move(room));
+
+    project.StampListProperties(TREE_INSTALLATION);
+    EXPECT_EQ(ObjectAt(31).GetProperty("PageName"), "Primo piano");
+    EXPECT_EQ(ObjectAt(31).GetProperty("PageNameID"), "1");
+    EXPECT_EQ(ObjectAt(31).GetProperty("RoomName"), "Cucina");
+    EXPECT_EQ(ObjectAt(31).GetProperty("RoomNameID"), "30");
+    EXPECT_EQ(ObjectAt(32).GetProperty("PageName"), "Primo piano");
+    EXPECT_EQ(ObjectAt(32).GetPropertyMap().count("RoomName"), 0u);
+    project.ClearListProperties(TREE_INSTALLATION);
+    for (const char* key : {"PageName", "PageNameID", "RoomName", "RoomNameID", "Partnumbers"})
+        EXPECT_EQ(ObjectAt(31).GetPropertyMap().count(key), 0u) << key;
+}
+
+// Equal keys keep the order of the walk; a transparent object and other kinds are not listed.
+TEST_F(DocumentPagesTest, InstallationIdsSortByTheirKeysThenTheDeviceName)
+{
+    AddObject(40, kSocketAssembly, ID_NONE, {{"DeviceName", "S10"}, {"Room", "B"}});
+    AddObject(41, kSocketAssembly, ID_NONE, {{"DeviceName", "S2"}, {"Room", "B"}});
+    AddObject(42, kLuminaireAssembly, ID_NONE, {{"DeviceName", "S1"}, {"Room", "C"}});
+    AddObject(43, kSocketAssembly, ID_NONE, {{"DeviceName", "S2"}, {"Room", "B"}});
+    AddObject(44, kSocketAssembly, ID_NONE, {{"DeviceName", "S0"}, {"Transparent", "On"}});
+    AddObject(45, kRoomAssembly, ID_NONE, {{"DeviceName", "A"}});
+    std::vector<int> ids{99};
+    project.CollectSortedInstallationIds(ids, "Room", 0);
+    EXPECT_EQ(ids, (std::vector<int>{41, 43, 40, 42}));
+    project.CollectSortedInstallationIds(ids, "", DEVTYPE_ROOM);
+    EXPECT_EQ(ids, (std::vector<int>{45}));
+}
+
 struct ListCase {
     TreeType nTreeType;
     int nKind;
