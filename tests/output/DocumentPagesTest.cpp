@@ -107,6 +107,29 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// A case's name in the test list: its scope and kind, or its row count.
+std::string ScopeName(TreeType nTreeType)
+{
+    switch (nTreeType) {
+    case TREE_PROJECT:
+        return "Project";
+    case TREE_CIRCUIT:
+        return "Circuit";
+    case TREE_CABINET:
+        return "Cabinet";
+    case TREE_INSTALLATION:
+        return "Installation";
+    default:
+        return "Other";
+    }
+}
+
+template <typename Case>
+std::string ScopeAndKindName(const ::testing::TestParamInfo<Case>& info)
+{
+    return ScopeName(info.param.nTreeType) + "Kind" + std::to_string(info.param.nKind);
+}
+
 class DocumentPagesTest : public ProjectFixture {
 protected:
     // A header and that many body rows, "row 1", "row 2" ... in the first column.
@@ -168,7 +191,8 @@ TEST_P(TableSplitTest, PagesHoldTheHeaderAndAtMost32BodyRows)
 
 INSTANTIATE_TEST_SUITE_P(RowCounts, TableSplitTest,
                          ::testing::Values(SplitCase{32, {32}}, SplitCase{33, {33}}, SplitCase{65, {33, 33}},
-                                           SplitCase{66, {33, 33, 2}}));
+                                           SplitCase{66, {33, 33, 2}}),
+                         [](const auto& info) { return std::to_string(info.param.nRows) + "Rows"; });
 
 TEST_F(DocumentPagesTest, ARowDrawsOnlyTheCellsItsColumnsHold)
 {
@@ -216,10 +240,11 @@ TEST_P(DocumentPageSetTest, FrontPageThenPropertiesOfTheProjectOnlyThenTheBill)
     EXPECT_EQ(titles, scope.titles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scopes, DocumentPageSetTest,
-    ::testing::Values(ScopePages{TREE_INSTALLATION, {"", "Lista Materiale - Installazione"}},
-                      ScopePages{TREE_PROJECT, {"", "Propriet\u00e0 - Progetto", "Lista Materiale - Progetto"}}));
+INSTANTIATE_TEST_SUITE_P(Scopes, DocumentPageSetTest,
+                         ::testing::Values(ScopePages{TREE_INSTALLATION, {"", "Lista Materiale - Installazione"}},
+                                           ScopePages{TREE_PROJECT,
+                                                      {"", "Propriet\u00e0 - Progetto", "Lista Materiale - Progetto"}}),
+                         [](const auto& info) { return ScopeName(info.param.nTreeType); });
 
 TEST_F(DocumentPagesTest, ThePropertyPageListsTheProjectDesignerAndCustomerOneBelowTheOther)
 {
@@ -307,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(ScopesAndKinds, PowerLossListTest,
                          ::testing::Values(PowerLossListCase{TREE_CIRCUIT, LIST_POWER_LOSS, true},
                                            PowerLossListCase{TREE_CABINET, LIST_POWER_LOSS, false},
                                            PowerLossListCase{TREE_CABINET, LIST_POWER_LOSS_CABLES, true},
-                                           PowerLossListCase{TREE_CIRCUIT, LIST_POWER_LOSS_CABLES, false}));
+                                           PowerLossListCase{TREE_CIRCUIT, LIST_POWER_LOSS_CABLES, false}),
+                         ScopeAndKindName<PowerLossListCase>);
 
 TEST_F(DocumentPagesTest, ThePanelDataPageListsOnlyTheRatedCurrentsOfNameAndCurrent)
 {
@@ -500,7 +526,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "PowerLossTotal:75",
                  false},
         // Outside the table: nothing, the filter and the sort keys left as they were.
-        ListCase{TREE_CIRCUIT, LIST_PARTS, -7, "untouched", "", false}));
+        ListCase{TREE_CIRCUIT, LIST_PARTS, -7, "untouched", "", false}),
+    ScopeAndKindName<ListCase>);
 
 // The Danish build, played by its language code; each test sets the code it needs for the calls
 // it makes, since a code set for a scope removes the text of the table when it ends.
