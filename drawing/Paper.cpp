@@ -244,6 +244,7 @@ std::unique_ptr<CVoPaper> CVoPaper::Clone() const
     clone->m_nGridFactor = m_nGridFactor;
     clone->m_ptGridOrigin = m_ptGridOrigin;
     clone->m_nSnapSize = m_nSnapSize;
+    clone->m_ptSnapOffset = m_ptSnapOffset;
     clone->m_arrObjects.reserve(m_arrObjects.size());
     for (const auto& object : m_arrObjects)
         clone->m_arrObjects.push_back(object->Clone());

@@ -101,6 +101,10 @@ class CVoPaper : public CVoDataCollection {
     int GetGridFactor() const noexcept { return m_nGridFactor; }
     CPoint GetGridOrigin() const noexcept { return m_ptGridOrigin; }
     int GetSnapSize() const noexcept { return m_nSnapSize; }
+    // Where the document-page builders put a table while they build the page; not stored, and
+    // reset to (0, 0) before a built page is kept or printed.
+    CPoint GetSnapOffset() const noexcept { return m_ptSnapOffset; }
+    void SetSnapOffset(CPoint point) noexcept { m_ptSnapOffset = point; }
     CPoint GetViewCentre() const noexcept { return m_ptViewCentre; }
     const PropertyMap& GetPageProperties() const noexcept { return m_mapProperties; }
 
@@ -215,6 +219,7 @@ private:
     int m_nGridFactor = 10;
     CPoint m_ptGridOrigin;
     int m_nSnapSize = UnitsPerMm;
+    CPoint m_ptSnapOffset;
     PropertyMap m_mapProperties;
     CPoint m_ptViewCentre;
 };

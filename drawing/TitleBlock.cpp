@@ -160,17 +160,22 @@ std::unique_ptr<CVoDataCollection> CreateDefaultTitleStrip()
     AddLine(T, 400 * kMm, 20 * kMm, 300 * kMm, 20 * kMm);
     AddLabelledField(T, 303 * kMm, 21500, IDS_TITLE_PROJECT_NUMBER, "ProjectNumber");
 
+    AddLogoOrName(T, CRect(3 * kMm, 3 * kMm, 97 * kMm, 27 * kMm), CPoint(50 * kMm, 15 * kMm));
+    return strip;
+}
+
+void AddLogoOrName(CVoDataCollection& collection, const CRect& rect, CPoint nameAt)
+{
     // FileExists refuses names that could leave the metafile folder; those show as text too.
     const std::string logoName = GetGeneralLogoFileName();
     if (CVoDataMetaFile::FileExists(logoName)) {
         auto logo = std::make_unique<CVoDataMetaFile>();
         logo->SetFileName(logoName);
-        logo->SetRect(CRect(3 * kMm, 3 * kMm, 97 * kMm, 27 * kMm));
-        T.AddData(std::move(logo));
+        logo->SetRect(rect);
+        collection.AddData(std::move(logo));
     } else {
-        AddText(T, 50 * kMm, 15 * kMm, 7 * kMm, 7 * kMm, true)->SetValue(logoName);
+        AddText(collection, nameAt.x, nameAt.y, 7 * kMm, 7 * kMm, true)->SetValue(logoName);
     }
-    return strip;
 }
 
 CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strFileName, float fScale, int nRows)

@@ -76,6 +76,10 @@ CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strF
 // Deletes every cached title block.
 void ClearTitleBlockTemplates();
 
+// The logo named by the setting GeneralLogoFileName stretched into the rectangle; when its file is
+// not there, its name, 7 mm high, centred on the point.
+void AddLogoOrName(CVoDataCollection& collection, const CRect& rect, CPoint nameAt);
+
 // The default title strip, 475 mm wide and 30 mm high, with the logo named by the setting.
 std::unique_ptr<CVoDataCollection> CreateDefaultTitleStrip();
 

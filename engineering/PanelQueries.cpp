@@ -32,14 +32,6 @@ bool IsListed(const CVoComponent& component, int nFilter, int nExcluded, int nSc
     return nFilter != 0 ? type == nFilter : component.IsPhysicalPart();
 }
 
-std::string SortKey(const CVoComponent& component, const CStringArray& keys)
-{
-    std::string key;
-    for (const std::string& name : keys)
-        key += component.GetProperty(name);
-    return key + component.GetDeviceNameSortKey();
-}
-
 }  // namespace
 
 CVoNode* CVoPanel::GetSelectedNode(TreeType nTreeType) const
@@ -91,7 +83,7 @@ void CVoPanel::GetSortedComponentIds(std::vector<int>& arrIds, const std::string
     std::vector<std::pair<std::string, int>> added;
     for (const auto& [id, component] : m_mapComponents) {
         if (IsListed(*component, nFilter, nExcluded, nScope))
-            added.emplace_back(SortKey(*component, keys), id);
+            added.emplace_back(component->GetListSortKey(keys), id);
     }
     if (added.empty())
         return;
@@ -106,7 +98,7 @@ void CVoPanel::GetSortedComponentIds(std::vector<int>& arrIds, const std::string
         const auto it =
             id >= 0 && id <= 0xFFFF ? m_mapComponents.find(static_cast<std::uint16_t>(id)) : m_mapComponents.end();
         if (it != m_mapComponents.end()) {
-            std::string key = SortKey(*it->second, keys);
+            std::string key = it->second->GetListSortKey(keys);
             if (!greatest || *greatest < key)
                 greatest = std::move(key);
         }

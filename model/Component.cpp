@@ -357,6 +357,14 @@ void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies) const
     assembly.AddUserCount(1);
 }
 
+std::string CVoComponent::GetListSortKey(const CStringArray& keys) const
+{
+    std::string key;
+    for (const std::string& name : keys)
+        key += GetProperty(name);
+    return key + GetDeviceNameSortKey();
+}
+
 std::string CVoComponent::GetDeviceNameSortKey() const
 {
     std::string letters;

@@ -175,6 +175,8 @@ class CVoComponent : public CVoObject {
     // The device name's letters, then its other characters right-aligned in nine places padded
     // with "0": Q2 sorts before Q10 when the keys are compared as texts.
     std::string GetDeviceNameSortKey() const;
+    // The values of the keys one after another, then the device-name key: the order of lists.
+    std::string GetListSortKey(const CStringArray& keys) const;
 
     // Fills in the values a new component lacks, by its kind, and then its kind's default
     // property sets. A category ID of -1 gives none.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "drawing/Geometry.h"
@@ -421,6 +424,16 @@ class CVoPanel : public CVoObject {
     // The rows name the panel by its index in the project, so that an edit finds it again.
     void FillSettingsProperties(class CVoPropertyList& list, int nPanelIndex);
     void FillTechnicalProperties(class CVoPropertyList& list, int nPanelIndex);
+    // The technical data as the property list and the panel data page show it: sections of a
+    // caption and its keys (unused places null), then the rated currents of the outputs.
+    struct TechnicalSection {
+        int nCaptionID;
+        std::array<const char*, 6> keys;
+    };
+    static std::span<const TechnicalSection> GetTechnicalSections();
+    // The "name;current" items of RatedOutputCurrent as the name and the current followed by
+    // "A"; an item of another form gives none.
+    std::vector<std::pair<std::string, std::string>> GetRatedOutputCurrents() const;
     // One device-context page per printed page: the document pages, circuit diagrams and cabinet
     // drawings the switches leave on ("Disattivo", in any case, is off). The job is the caller's.
     void PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches);

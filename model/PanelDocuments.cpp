@@ -75,46 +75,61 @@ void CVoPanel::FillSettingsProperties(CVoPropertyList& list, int nPanelIndex)
 
 void CVoPanel::FillTechnicalProperties(CVoPropertyList& list, int nPanelIndex)
 {
-    const auto add = [this](CVoBaseProp& group, const char* key, const CStringArray& options, RowState state) {
-        AddPanelRow(group, GetPropertyDisplayName(key), GetProperty(key), key, options, state);
-    };
-
-    auto general = NewGroup(IDS_GROUP_GENERAL);
-    for (const char* key : {"PanelNumberID", "RatedSupplyFuse", "RatedImpulseVoltage"})
-        add(*general, key, {}, RowState::Editable);
-    add(*general, "SystemArrangement", {"TT", "TN-C", ""}, RowState::ListOnly);
-    for (const char* key : {"DegreeOfPollution", "EmcEnvironmentID"})
-        add(*general, key, {}, RowState::Editable);
-    list.AddProperty(std::move(general));
-
-    auto temperature = NewGroup(IDS_GROUP_TEMPERATURE);
     const CStringArray temperatures = {"10.00", "15.00", "20.00", "25.00", "30.00", "35.00", "40.00"};
-    add(*temperature, "AmbientTemperature", temperatures, RowState::ListOnly);
-    add(*temperature, "OperatingTemperature", temperatures, RowState::ListOnly);
-    add(*temperature, "ApplicationTemperature", {}, RowState::ReadOnly);
-    list.AddProperty(std::move(temperature));
-
-    auto loss = NewGroup(IDS_GROUP_POWER_LOSS);
-    for (const char* key : {"PowerLossTotal", "PowerLossRated", "PowerLossAvailable", "PowerLossStatus"})
-        add(*loss, key, {}, RowState::ReadOnly);
-    list.AddProperty(std::move(loss));
-
-    auto phases = NewGroup(IDS_GROUP_PHASE_LOAD);
-    for (const char* key : {"TotalLoadPhase1", "TotalLoadPhase2", "TotalLoadPhase3"})
-        add(*phases, key, {}, RowState::ReadOnly);
-    list.AddProperty(std::move(phases));
+    const CStringArray arrangements = {"TT", "TN-C", ""};
+    for (const TechnicalSection& section : GetTechnicalSections()) {
+        auto group = NewGroup(section.nCaptionID);
+        // The calculated values are shown, not edited; a few others are chosen from a list.
+        const bool calculated =
+            section.nCaptionID == IDS_GROUP_POWER_LOSS || section.nCaptionID == IDS_GROUP_PHASE_LOAD;
+        for (const char* key : section.keys) {
+            if (key == nullptr)
+                continue;
+            const std::string name = key;
+            const bool temperature = name == "AmbientTemperature" || name == "OperatingTemperature";
+            const CStringArray& options = temperature                   ? temperatures
+                                          : name == "SystemArrangement" ? arrangements
+                                                                        : CStringArray();
+            RowState state = options.empty() ? RowState::Editable : RowState::ListOnly;
+            if (calculated || name == "ApplicationTemperature")
+                state = RowState::ReadOnly;
+            AddPanelRow(*group, GetPropertyDisplayName(name), GetProperty(name), name, options, state);
+        }
+        list.AddProperty(std::move(group));
+    }
 
     auto rated = NewGroup(IDS_GROUP_RATED_CURRENT);
+    for (auto& [name, current] : GetRatedOutputCurrents())
+        AddPanelRow(*rated, std::move(name), std::move(current), std::string(), {}, RowState::ReadOnly);
+    list.AddProperty(std::move(rated));
+    SetListTarget(list, {PropertyRowOwner::Panel, TREE_PROJECT, nPanelIndex});
+}
+
+std::span<const CVoPanel::TechnicalSection> CVoPanel::GetTechnicalSections()
+{
+    static constexpr TechnicalSection kSections[] = {
+        {IDS_GROUP_GENERAL,
+         {"PanelNumberID", "RatedSupplyFuse", "RatedImpulseVoltage", "SystemArrangement", "DegreeOfPollution",
+          "EmcEnvironmentID"}},
+        {IDS_GROUP_TEMPERATURE, {"AmbientTemperature", "OperatingTemperature", "ApplicationTemperature"}},
+        {IDS_GROUP_POWER_LOSS, {"PowerLossTotal", "PowerLossRated", "PowerLossAvailable", "PowerLossStatus"}},
+        {IDS_GROUP_PHASE_LOAD, {"TotalLoadPhase1", "TotalLoadPhase2", "TotalLoadPhase3"}},
+    };
+    return kSections;
+}
+
+std::vector<std::pair<std::string, std::string>> CVoPanel::GetRatedOutputCurrents() const
+{
+    std::vector<std::pair<std::string, std::string>> currents;
     CStringArray pieces;
     SplitString(pieces, GetProperty("RatedOutputCurrent"), '\t');
     for (const std::string& piece : pieces) {
         CStringArray parts;
         SplitString(parts, piece, ';');
         if (parts.size() == 2)
-            AddPanelRow(*rated, parts[0], parts[1] + "A", std::string(), {}, RowState::ReadOnly);
+            currents.emplace_back(parts[0], parts[1] + "A");
     }
-    list.AddProperty(std::move(rated));
-    SetListTarget(list, {PropertyRowOwner::Panel, TREE_PROJECT, nPanelIndex});
+    return currents;
 }
 
 void CVoPanel::PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches)

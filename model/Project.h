@@ -177,6 +177,8 @@ class CVoProject : public CVoObject {
     // The panel's cabinet drawings drawn again, then its pages numbered and their texts
     // resolved; nothing for an index outside the panel array.
     void RegeneratePanelCabinetPages(int nPanelIndex);
+    // The same for the panel's circuit diagrams.
+    void RegeneratePanelPages(int nPanelIndex);
 
     // Page access, drawing, zoom and viewpoints (editing/ProjectPages.cpp).
     // TREE_INSTALLATION the project's page, TREE_CIRCUIT and TREE_CABINET the active panel's;
@@ -286,9 +288,6 @@ class CVoProject : public CVoObject {
     int GetDocumentPageCount() const { return static_cast<int>(m_arrDocumentPages.size()); }
     // Nothing for an index outside the document pages.
     void DrawDocumentPage(CDeviceContext& dc, const CRect& rect, int nPage);
-    // The panel's circuit diagrams (and front views) drawn again, numbered and resolved; nothing
-    // for an index outside the panel array.
-    void RegeneratePanelPages(int nPanelIndex);
     void BuildPanelListPages(PageArray& arrPages, const CStringArray& arrKeys, const std::vector<int>& arrWidths,
                              const std::string& strSortKeys, int nFilter, TreeType nTreeType, int nPanelIndex,
                              int nKind);

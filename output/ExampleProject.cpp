@@ -354,6 +354,32 @@ bool BuildExampleProject(CVoProject& project)
     if (outputAssembly < 0 || project.m_arrInstallationPages.empty())
         return false;
     project.SetProperty("ProjectName", "Appartamento");
+    // The firm that designs the flat's installation and the family it is for, as the front page,
+    // the property page and the title blocks show them.
+    const std::pair<const char*, const char*> parties[] = {
+        {"ProjectNumber", "2027-031"},
+        {"Revision", "A"},
+        {"DesignerContact", "Ing. Paolo Ferraresi"},
+        {"DesignerName", "Studio Tecnico Ferraresi"},
+        {"DesignerStreet", "Via dei Mille 42"},
+        {"DesignerCity", "Bologna"},
+        {"DesignerPostalCode", "40121"},
+        {"DesignerCountry", "Italia"},
+        {"DesignerPhone", "+39 051 555 0142"},
+        {"DesignerFax", "+39 051 555 0143"},
+        {"DesignerEmail", "studio@ferraresi.example"},
+        {"CustomerContact", "Giulia Marchetti"},
+        {"CustomerName", "Famiglia Marchetti"},
+        {"CustomerStreet", "Via Saragozza 118"},
+        {"CustomerCity", "Bologna"},
+        {"CustomerPostalCode", "40135"},
+        {"CustomerCountry", "Italia"},
+        {"CustomerPhone", "+39 051 555 0187"},
+        {"CustomerFax", "+39 051 555 0188"},
+        {"CustomerEmail", "giulia.marchetti@example.it"},
+    };
+    for (const auto& [key, value] : parties)
+        project.SetProperty(key, value);
     // The plan symbols are drawn to paper size; at the flat's scale they are shown 25 times larger.
     project.SetProperty("GeneralSymbolScale", "25");
     project.GetInstallationPage(kDayArea)->SetProperty("PageLabelID", "Zona giorno");

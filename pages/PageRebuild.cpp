@@ -13,6 +13,21 @@
 #include "model/Viewpoint.h"
 #include "resources/StringTable.h"
 
+namespace {
+
+// One kind of the panel's pages drawn again, then all its pages numbered and their texts resolved.
+void RegenerateAndRenumber(CVoProject& project, int nPanelIndex, void (*rebuild)(CVoPanel&))
+{
+    CVoPanel* panel = project.GetPanel(nPanelIndex);
+    if (panel == nullptr)
+        return;
+    rebuild(*panel);
+    PropertyMapArray stack{&project.m_mapProperties};
+    panel->RenumberPages(stack);
+}
+
+}  // namespace
+
 void CVoProject::RebuildPages(TreeType nTreeType)
 {
     const DeviceTypePass pass;
@@ -98,12 +113,11 @@ void CVoProject::RefreshInstallationPages()
     }
 }
 
-void CVoProject::RegenerateCircuitDiagrams()
+void CVoProject::RegenerateCircuitDiagrams() { RegeneratePanelPages(m_nActivePanel); }
+
+void CVoProject::RegeneratePanelPages(int nPanelIndex)
 {
-    CVoPanel* panel = GetActivePanel();
-    panel->RebuildCircuitDiagrams();
-    PropertyMapArray stack{&m_mapProperties};
-    panel->RenumberPages(stack);
+    RegenerateAndRenumber(*this, nPanelIndex, [](CVoPanel& panel) { panel.RebuildCircuitDiagrams(); });
 }
 
 void CVoProject::RegenerateCabinetDrawings() { RegeneratePanelCabinetPages(m_nActivePanel); }
@@ -116,10 +130,5 @@ void CVoProject::SetOfflineMode(bool bOffline)
 
 void CVoProject::RegeneratePanelCabinetPages(int nPanelIndex)
 {
-    CVoPanel* panel = GetPanel(nPanelIndex);
-    if (panel == nullptr)
-        return;
-    panel->RebuildCabinetDrawings();
-    PropertyMapArray stack{&m_mapProperties};
-    panel->RenumberPages(stack);
+    RegenerateAndRenumber(*this, nPanelIndex, [](CVoPanel& panel) { panel.RebuildCabinetDrawings(); });
 }

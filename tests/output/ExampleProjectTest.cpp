@@ -381,6 +381,50 @@ TEST_F(ExampleProjectTest, TheDayAreaAndTheFirstCircuitSheetAreDrawn)
     ExpectMatchesGolden(render_sheet::RenderImage(*circuit, 1900, 1350), "example-project-circuits-1", "model");
 }
 
+// The documents a planner hands the family with the flat's drawings: the front page, the
+// property page with the designer and the customer, the bill of materials and the panel's data.
+TEST_F(ExampleProjectTest, TheDocumentPagesOfTheFlat)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    project.SetProperty("Date", "01-Jan-2027");
+    project.UpdateQuantities(true);
+    project.BuildProjectDocumentPages();
+    ASSERT_EQ(project.GetDocumentPageCount(), 3);
+    const char* names[] = {"front", "properties", "bill"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        ExpectMatchesGolden(render_sheet::RenderImage(*project.m_arrDocumentPages[i], 1900, 1350),
+                            std::string("example-project-document-") + names[i], "output");
+}
+
+// The panel data page prints where the build has the power loss: the panel's data, its loss and
+// the phase loads worked out, and the rated current of each circuit.
+TEST_F(ExampleProjectTest, ThePanelDataPageOfTheFlat)
+{
+    ASSERT_TRUE(opened);
+    ScopedResString english(IDS_LANGUAGE_CODE, "ENG");
+    CVoProject& project = Project();
+    project.SetProperty("Date", "01-Jan-2027");
+    CVoPanel* panel = project.GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const std::pair<const char*, const char*> data[] = {
+        {"PanelNumberID", "QD-01"},       {"RatedSupplyFuse", "40 A"},       {"RatedImpulseVoltage", "4 kV"},
+        {"SystemArrangement", "TT"},      {"DegreeOfPollution", "2"},        {"EmcEnvironmentID", "A"},
+        {"AmbientTemperature", "25.00"},  {"OperatingTemperature", "20.00"}, {"ApplicationTemperature", "45.00"},
+        {"PowerLossAutomaticMode", "On"},
+    };
+    for (const auto& [key, value] : data)
+        panel->SetProperty(key, value);
+
+    const CRect page(0, 0, 1900, 1350);
+    auto dc = CCairoDC::CreateImage(page.Width(), page.Height(), 96, render_sheet::kViewBackground);
+    ASSERT_TRUE(dc);
+    project.DrawPanelDataPage(*dc, page, TREE_CIRCUIT, true);
+    ExpectMatchesGolden(dc->GetImage(), "example-project-document-panel-data", "output");
+    // The derived values are gone again.
+    EXPECT_EQ(panel->GetProperty("PowerLossTotal"), "");
+}
+
 // The flat's bill of materials as the project and the installation documents list it: the
 // catalog parts in whole packs at the bundled price list, the generic parts by count.
 TEST_F(ExampleProjectTest, TheBillOfMaterialsOfTheProjectAndOfTheInstallation)

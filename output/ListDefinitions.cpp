@@ -1,0 +1,224 @@
+// CVoProject: the definitions of the part lists and the list-only properties they show.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataEllipse.h"
+#include "drawing/DataLine.h"
+#include "drawing/Formatting.h"
+#include "drawing/Paper.h"
+#include "drawing/Settings.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+
+namespace {
+
+struct ListColumn {
+    const char* pszKey;
+    int nWidth;
+};
+
+struct ListDefinition {
+    TreeType nTreeType;
+    int nKind;
+    int nFilter;
+    const char* pszSortKeys;
+    // Whether the function and location columns lead in function-location mode.
+    bool bFunctionLocation;
+    std::vector<ListColumn> columns;
+};
+
+const std::vector<ListDefinition>& ListDefinitions()
+{
+    static const std::vector<ListDefinition> definitions = {
+        {TREE_INSTALLATION,
+         LIST_PARTS,
+         0,
+         "",
+         true,
+         {{"DeviceName", 50},
+          {"Description", 300},
+          {"Partnumbers", 200},
+          {"Manufacturer", 75},
+          {"PageName", 75},
+          {"RoomName", 75}}},
+        {TREE_INSTALLATION,
+         LIST_CABLES,
+         DEVTYPE_CABLE,
+         "PanelName;OutputName",
+         true,
+         {{"DeviceName", 50},
+          {"Description", 250},
+          {"Partnumbers", 150},
+          {"Manufacturer", 75},
+          {"PanelName", 50},
+          {"OutputName", 50},
+          {"LengthTotal", 75}}},
+        {TREE_CABINET,
+         LIST_PARTS,
+         0,
+         "",
+         true,
+         {{"DeviceName", 50}, {"Description", 300}, {"Partnumbers", 200}, {"Manufacturer", 75}, {"Mounted", 75}}},
+        {TREE_CABINET,
+         LIST_LABELS,
+         DEVTYPE_OUTPUT,
+         "",
+         true,
+         {{"DeviceName", 50},
+          {"OutputComponent", 100},
+          {"RatedCurrent", 100},
+          {"Destination", 200},
+          {"OutputName", 200}}},
+        {TREE_CABINET,
+         LIST_POWER_LOSS_CABLES,
+         DEVTYPE_CABLE,
+         "",
+         false,
+         {{"Source", 50},
+          {"Destination", 50},
+          {"SizeOfCores", 75},
+          {"NumberOfCores", 75},
+          {"Length", 75},
+          {"Resistance", 75},
+          {"OperatingRatedCurrent", 100},
+          {"OperatingCurrent", 75},
+          {"PowerLossTotal", 75}}},
+        {TREE_CIRCUIT,
+         LIST_POWER_LOSS,
+         0,
+         "",
+         false,
+         {{"DeviceName", 50},
+          {"Description", 200},
+          {"RatedCurrent", 70},
+          {"PowerLoss", 70},
+          {"PolePowerLoss", 75},
+          {"NumberOfLoadedPoles", 75},
+          {"ConcurrencyFactor", 80},
+          {"OperatingRatedCurrent", 100},
+          {"OperatingCurrent", 75},
+          {"PowerLossTotal", 75}}},
+    };
+    return definitions;
+}
+
+constexpr const char* kInstallationListKeys[] = {"PageName", "PageNameID", "RoomName", "RoomNameID", "Partnumbers"};
+
+// Where the object stands on the page: a channel piece by the start of its hidden axis, a cable
+// by the start of its route, anything else by its reference point.
+CPoint PositionOnPage(const CVoComponent& object, const CVoDataCollection& instance)
+{
+    CPoint position = instance.GetReferencePoint();
+    if (object.IsChannel()) {
+        const CVoData* axis = instance.FindDataByID(DATAID_HIDDEN);
+        if (const auto* line = dynamic_cast<const CVoDataLine*>(axis))
+            position = line->m_ptStart;
+        else if (const auto* ellipse = dynamic_cast<const CVoDataEllipse*>(axis))
+            position = ellipse->m_ptReference;
+    } else if (object.GetDeviceType() == DEVTYPE_CABLE) {
+        instance.GetStartPoint(position);
+    }
+    return position;
+}
+
+// Page and room of each listed installation object stamped (bStamp) or removed.
+void StampInstallationListProperties(CVoProject& project, bool bStamp)
+{
+    for (const auto& [id, object] : project.m_mapInstallationObjects) {
+        const DeviceType type = object->GetDeviceType();
+        if (!object->IsConsumer() && !object->IsChannel() && type != DEVTYPE_CABLE && type != DEVTYPE_PANEL)
+            continue;
+        for (const char* key : kInstallationListKeys)
+            object->RemoveProperty(key);
+        if (!bStamp)
+            continue;
+        object->UpdatePartnumbers();
+        for (std::size_t index = 0; index < project.m_arrInstallationPages.size(); ++index) {
+            const CVoPaper& page = *project.m_arrInstallationPages[index];
+            const CVoDataCollection* instance = page.FindSymbolInstance(id);
+            if (instance == nullptr)
+                continue;
+            object->SetProperty("PageName", page.GetProperty("PageLabelID"));
+            object->SetProperty("PageNameID", FormatLong(static_cast<int>(index)));
+            const CPoint at = PositionOnPage(*object, *instance);
+            int roomID = -1;
+            if (!page.FindRoomAt(at.x, at.y, roomID))
+                continue;
+            if (const CVoComponent* room = project.GetObject(roomID, TREE_INSTALLATION)) {
+                object->SetProperty("RoomName", room->GetProperty("RoomName"));
+                object->SetProperty("RoomNameID", FormatLong(roomID));
+            }
+        }
+    }
+}
+
+// The panel scopes take the derived data of the power-loss calculation, the installation the page
+// and room of each object.
+void SetListProperties(CVoProject& project, TreeType nTreeType, bool bStamp)
+{
+    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+        if (CVoPanel* panel = project.GetActivePanel())
+            panel->CalcPowerLoss(bStamp ? 1 : 0);
+    } else if (nTreeType == TREE_INSTALLATION) {
+        StampInstallationListProperties(project, bStamp);
+    }
+}
+
+}  // namespace
+
+void CVoProject::GetListColumns(CStringArray& arrKeys, std::vector<int>& arrWidths, std::string& strSortKeys,
+                                int& nFilter, TreeType nTreeType, int nKind) const
+{
+    const auto& definitions = ListDefinitions();
+    const auto it = std::find_if(definitions.begin(), definitions.end(), [&](const ListDefinition& definition) {
+        return definition.nTreeType == nTreeType && definition.nKind == nKind;
+    });
+    if (it == definitions.end())
+        return;
+    nFilter = it->nFilter;
+    strSortKeys = it->pszSortKeys;
+    if (it->bFunctionLocation && IsGeneralFunctionLocationMode()) {
+        AddListColumn(arrKeys, arrWidths, "Function", 50);
+        AddListColumn(arrKeys, arrWidths, "Location", 50);
+    }
+    for (const ListColumn& column : it->columns)
+        AddListColumn(arrKeys, arrWidths, column.pszKey, column.nWidth);
+}
+
+void CVoProject::AddListColumn(CStringArray& arrKeys, std::vector<int>& arrWidths, const std::string& strKey,
+                               int nWidth)
+{
+    arrKeys.push_back(strKey);
+    arrWidths.push_back(nWidth);
+}
+
+void CVoProject::StampListProperties(TreeType nTreeType) { SetListProperties(*this, nTreeType, true); }
+
+void CVoProject::ClearListProperties(TreeType nTreeType) { SetListProperties(*this, nTreeType, false); }
+
+void CVoProject::CollectSortedInstallationIds(std::vector<int>& arrIds, const std::string& strSortKeys,
+                                              int nFilter) const
+{
+    CStringArray keys;
+    if (!strSortKeys.empty())
+        SplitString(keys, strSortKeys, ';');
+    std::vector<std::pair<std::string, int>> listed;
+    for (const auto& [id, object] : m_mapInstallationObjects) {
+        if (object->IsTransparent())
+            continue;
+        const bool taken =
+            nFilter != 0 ? object->GetDeviceType() == nFilter : object->IsConsumer() || object->IsChannel();
+        if (taken)
+            listed.emplace_back(object->GetListSortKey(keys), id);
+    }
+    // Inserting each before the first greater key keeps equal keys in walking order.
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    arrIds.clear();
+    for (const auto& entry : listed)
+        arrIds.push_back(entry.second);
+}
