@@ -11,6 +11,7 @@
 #include "drawing/PropertyList.h"
 #include "drawing/StringProp.h"
 #include "model/Panel.h"
+#include "model/PrintPages.h"
 #include "model/PropertyRows.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -36,21 +37,20 @@ CVoBaseProp& AddPanelRow(CVoBaseProp& group, std::string strCaption, std::string
     return *group.AddSubItem(std::move(row));
 }
 
-// A switch is on unless it says "Disattivo" (in any case); a missing one is on.
-bool IsSwitchOn(const PropertyMap& mapSwitches, const char* pszKey)
+}  // namespace
+
+bool IsPrintSwitchOn(const PropertyMap& mapSwitches, const char* pszKey)
 {
     const auto it = mapSwitches.find(pszKey);
     return it == mapSwitches.end() || !EqualsNoCase(it->second, LoadResString(IDS_INACTIVE));
 }
 
-void PrintPage(CDeviceContext& dc, const CRect& rect, CVoPaper& page)
+void PrintPaper(CDeviceContext& dc, const CRect& rect, CVoPaper& page, bool bDim)
 {
     dc.StartPage();
-    page.DrawPage(dc, rect, false, true);
+    page.DrawPage(dc, rect, bDim, true);
     dc.EndPage();
 }
-
-}  // namespace
 
 void CVoPanel::FillSettingsProperties(CVoPropertyList& list, int nPanelIndex)
 {
@@ -134,33 +134,33 @@ std::vector<std::pair<std::string, std::string>> CVoPanel::GetRatedOutputCurrent
 
 void CVoPanel::PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches)
 {
-    const bool frontPage = IsSwitchOn(mapSwitches, "PrintPanelFrontPage");
-    const bool billOfMaterials = IsSwitchOn(mapSwitches, "PrintPanelBillOfMaterials");
-    const bool circuitDiagrams = IsSwitchOn(mapSwitches, "PrintPanelCircuitDiagrams");
+    const bool frontPage = IsPrintSwitchOn(mapSwitches, "PrintPanelFrontPage");
+    const bool billOfMaterials = IsPrintSwitchOn(mapSwitches, "PrintPanelBillOfMaterials");
+    const bool circuitDiagrams = IsPrintSwitchOn(mapSwitches, "PrintPanelCircuitDiagrams");
     // The switches of cabinet-drawing pages 0 to 4; later pages have none.
     const bool cabinetPages[] = {
-        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsChassis"),
-        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsAssemblies"),
-        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsCabling"),
-        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsFrontplates"),
-        IsSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsDoors"),
+        IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsChassis"),
+        IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsAssemblies"),
+        IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsCabling"),
+        IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsFrontplates"),
+        IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsDoors"),
     };
 
     for (std::size_t index = 0; index < m_arrDocumentPages.size(); ++index) {
         const bool on = index == 0 ? frontPage : billOfMaterials;
         if (on && m_arrDocumentPages[index])
-            PrintPage(dc, rect, *m_arrDocumentPages[index]);
+            PrintPaper(dc, rect, *m_arrDocumentPages[index]);
     }
     if (circuitDiagrams) {
         for (const auto& page : m_arrCircuitPages) {
             if (page)
-                PrintPage(dc, rect, *page);
+                PrintPaper(dc, rect, *page);
         }
     }
     // The last cabinet-drawing page is not printed.
     for (std::size_t index = 0; index + 1 < m_arrCabinetPages.size(); ++index) {
         const bool on = index < std::size(cabinetPages) ? cabinetPages[index] : true;
         if (on && m_arrCabinetPages[index])
-            PrintPage(dc, rect, *m_arrCabinetPages[index]);
+            PrintPaper(dc, rect, *m_arrCabinetPages[index]);
     }
 }

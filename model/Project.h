@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -374,6 +375,17 @@ class CVoProject : public CVoObject {
                                         CPoint second);
 
 private:
+    // Private helpers of output/Printing.cpp.
+    class PrintStateRestorer;
+    // The document pages printed each on the switch of its index, the last switch for the
+    // further pages; the pages are deleted after.
+    void PrintDocument(CDeviceContext& dc, const CRect& rect, std::initializer_list<const char*> switches);
+    // The panel data page and the power-loss lists, where the build offers the power loss and
+    // the switch is on; the declaration of conformity after them when asked.
+    void PrintPanelPowerLossDocuments(CDeviceContext& dc, const CRect& rect, bool bDeclaration);
+    // The panel's documents and drawings built and printed, its power-loss documents after them.
+    void PrintPanel(CDeviceContext& dc, const CRect& rect, int nPanelIndex, bool bDeclaration);
+
     // Private helpers of engineering/PanelCommands.cpp.
     // The panel of the index leaves the array; the objects of later panels follow it down.
     void RemovePanel(int nIndex);

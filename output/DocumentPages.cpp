@@ -18,6 +18,7 @@
 #include "drawing/TitleBlock.h"
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "model/PrintPages.h"
 #include "model/Project.h"
 #include "model/SymbolInstances.h"
 #include "platform/DeviceContext.h"
@@ -127,12 +128,10 @@ void BuildResolvedDocumentPages(CVoProject& project, TreeType nTreeType)
 // A page built for the printer alone: its texts resolved, drawn on a printer page of its own.
 void PrintBuiltPage(CVoProject& project, CDeviceContext& dc, const CRect& rect, CVoPaper& page)
 {
-    dc.StartPage();
     page.SetSnapOffset(CPoint());
     ResolvedTextCache cache;
     ResolvePage(project, page, cache);
-    page.DrawPage(dc, rect, false, true);
-    dc.EndPage();
+    PrintPaper(dc, rect, page);
 }
 
 }  // namespace

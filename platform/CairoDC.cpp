@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -537,6 +538,19 @@ std::string CCairoDC::GetErrorText() const
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_status(cairo_get_target(m_cr));
     return cairo_status_to_string(status);
+}
+
+CairoSurfacePtr CCairoDC::ReplaceTarget(CairoSurfacePtr surface)
+{
+    cairo_restore(m_cr);
+    cairo_restore(m_cr);
+    m_cr = CairoPtr(cairo_create(surface));
+    CairoSurfacePtr previous = std::exchange(m_ownedSurface, std::move(surface));
+    m_finished = false;
+    cairo_save(m_cr);
+    cairo_save(m_cr);
+    OnClipChanged();
+    return previous;
 }
 
 bool CCairoDC::EndPage()

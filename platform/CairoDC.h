@@ -21,7 +21,7 @@
 // Sans", "Times New Roman" by "Liberation Serif", "Courier New" by "Liberation Mono"; a face
 // that is neither one of these nor installed becomes "DejaVu Sans". Text is laid out once at a
 // fixed reference size with unhinted metrics and scaled, so extents are the same at every zoom.
-class CCairoDC final : public CDeviceContext {
+class CCairoDC : public CDeviceContext {
 public:
     // Draws on cr (a window's context, for example), whose visible area is deviceSize pixels.
     CCairoDC(cairo_t* cr, CSize deviceSize, int pixelsPerInchX = 96, int pixelsPerInchY = 96, bool printing = false);
@@ -84,6 +84,11 @@ public:
     };
 
 protected:
+    CCairoDC(CairoPtr cr, CairoSurfacePtr ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing);
+    // Draws from now on onto the surface, which the context then owns, with its drawing state
+    // and clip; gives back the surface it owned until now.
+    CairoSurfacePtr ReplaceTarget(CairoSurfacePtr surface);
+
     void OnClipChanged() override;
 
 private:
@@ -94,7 +99,6 @@ private:
         DevPoint visible, visibleEnd;
     };
 
-    CCairoDC(CairoPtr cr, CairoSurfacePtr ownedSurface, CSize deviceSize, int ppiX, int ppiY, bool printing);
     // A PDF or SVG page of the size, made by the cairo surface constructor of that format.
     static std::unique_ptr<CCairoDC> CreateVectorFile(cairo_surface_t* (*create)(const char*, double, double),
                                                       const std::string& path, double widthMm, double heightMm,

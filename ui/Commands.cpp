@@ -43,6 +43,12 @@ bool IsBarShown(const CMainFrame& frame)
     return frame.IsBarVisible(nBar);
 }
 
+template <PrintMode nMode>
+void RunPrint(CMainFrame& frame)
+{
+    frame.OnPrintProject(nMode);
+}
+
 // A command the central view carries out with its member; the frame hands it on.
 constexpr CommandEntry ViewRow(int nId, int nTextId, int nHelpId, const char* szArt,
                                std::array<const char*, 2> arrShortcuts, ViewCommandHandler onView,
@@ -74,10 +80,12 @@ const CommandEntry kCommands[] = {
             &CVoBasePageView::OnPrintCommand, &CVoBasePageView::HasPage),
     ViewRow(ID_FILE_PRINT_PREVIEW, IDS_RIBBON_PRINT_PREVIEW, IDS_PROMPT_FILE_PRINT_PREVIEW, nullptr, kNoKey,
             &CVoBasePageView::OnPrintCommand, &CVoBasePageView::HasPage),
-    // Print all waits for the printing of the generated pages.
-    NotBuilt(ID_PRINT_ALL, IDS_RIBBON_PRINT_ALL, IDS_PROMPT_PRINT_ALL),
-    NotBuilt(ID_PRINT_INSTALLATION, IDS_RIBBON_PRINT_INSTALLATION, IDS_PROMPT_PRINT_INSTALLATION),
-    NotBuilt(ID_PRINT_PANEL, IDS_RIBBON_PRINT_PANEL, IDS_PROMPT_PRINT_PANEL),
+    {ID_PRINT_ALL, IDS_RIBBON_PRINT_ALL, IDS_PROMPT_PRINT_ALL, nullptr, kNoKey, Owner::Frame, RunPrint<PRINT_ALL>,
+     nullptr, nullptr},
+    {ID_PRINT_INSTALLATION, IDS_RIBBON_PRINT_INSTALLATION, IDS_PROMPT_PRINT_INSTALLATION, nullptr, kNoKey, Owner::Frame,
+     RunPrint<PRINT_INSTALLATION>, nullptr, nullptr},
+    {ID_PRINT_PANEL, IDS_RIBBON_PRINT_PANEL, IDS_PROMPT_PRINT_PANEL, nullptr, kNoKey, Owner::Frame,
+     RunPrint<PRINT_ACTIVE_PANEL>, [](const CMainFrame& frame) { return frame.HasActivePanel(); }, nullptr},
     {ID_FILE_PRINT_SETUP, IDS_CMD_PRINT_SETUP, IDS_PROMPT_FILE_PRINT_SETUP, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnPrintSetup(); }, nullptr, nullptr},
     {ID_NEW_PANEL, IDS_RIBBON_NEW_PANEL, IDS_PROMPT_NEW_PANEL, nullptr, kNoKey, Owner::Frame,

@@ -1,6 +1,9 @@
 #include "ui/MainFrame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
 
 #include <wx/accel.h>
@@ -25,6 +28,7 @@
 #include "editing/ViewClasses.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "platform/PageRecordingDC.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFiles.h"
@@ -821,6 +825,31 @@ void CMainFrame::OnPrintSetup()
     if (dialog.ShowModal() == wxID_OK)
         PagePrintSettings() = dialog.GetPageSetupData().GetPrintData();
 }
+
+int CMainFrame::OnPrintProject(PrintMode nMode)
+{
+    // The pages are drawn at this resolution and printed as vectors at the printer's own.
+    constexpr int kPixelsPerInch = 300;
+    const CSize sheet = PrintSheetSizeMm();
+    const CSize size(static_cast<std::int32_t>(std::lround(sheet.cx / 25.4 * kPixelsPerInch)),
+                     static_cast<std::int32_t>(std::lround(sheet.cy / 25.4 * kPixelsPerInch)));
+    CPageRecordingDC pages(size, kPixelsPerInch);
+    bool drawn = true;
+    try {
+        const wxBusyCursor wait;
+        m_document.m_project.PrintAll(pages, 0, 0, size.cx, size.cy, nMode);
+    } catch (const std::exception& error) {
+        drawn = false;
+        MessageBox(WithDetail(LoadResString(IDS_PRINT_PAGES_FAILED), error.what()), PromptButtons::Ok,
+                   PromptIcon::Error);
+    }
+    // The generated pages the views show were drawn again.
+    if (m_pView != nullptr)
+        m_pView->Refresh();
+    return drawn ? PrintRecordedPages(this, pages) : 0;
+}
+
+bool CMainFrame::HasActivePanel() const { return m_document.m_project.GetActivePanel() != nullptr; }
 
 void CMainFrame::OnApplicationLook(int nLook)
 {

@@ -9,6 +9,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include "model/TreeType.h"
 #include "platform/DocumentWindow.h"
 
 struct CommandEntry;
@@ -85,6 +86,10 @@ public:
     void OnHelpManual();
     void OnAppAbout();
     void OnPrintSetup();
+    // Print all, print installation and print panel: the pages drawn once, then printed through
+    // the print dialog; the project is left as it was. The number of pages the printer got.
+    int OnPrintProject(PrintMode nMode);
+    bool HasActivePanel() const;
     void OnApplicationLook(int nLook);
     int GetApplicationLook() const noexcept { return m_nApplicationLook; }
     // The notifications, in the order they were handled since the frame was made.

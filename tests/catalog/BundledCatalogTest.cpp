@@ -80,8 +80,9 @@ TEST_F(BundledCatalogTest, EveryRecordHasTheKeysItsKindNeeds)
         for (const std::string& key : KeysOfKind(*record))
             EXPECT_FALSE(record->GetProperty(key).empty()) << partnumber << " lacks " << key;
         EXPECT_EQ(makers.count(record->GetManufacturer()), 1u) << partnumber;
-        if (record->IsInstallationDevice() && record->GetDeviceType() == DEVTYPE_CONSUMER)
+        if (record->IsInstallationDevice() && record->GetDeviceType() == DEVTYPE_CONSUMER) {
             EXPECT_NE(DeviceGroupFromName(record->GetProperty("DeviceGroup")), DEVGROUP_UNDEFINED) << partnumber;
+        }
         if (record->IsPanelDevice() && record->GetDeviceType() != DEVTYPE_FUSE_CARTRIDGE) {
             EXPECT_GT(record->GetWidth(), 0) << partnumber;
             EXPECT_GT(record->GetInnerOffsetY(), 0) << partnumber;
@@ -266,8 +267,9 @@ TEST_F(BundledCatalogTest, NumericPropertiesHoldPlainNumbersAlsoInTheGenerics)
 {
     const auto check = [](const CVoEquipment& record, const std::string& partnumber) {
         for (const auto& [key, value] : record.GetPropertyMap()) {
-            if (IsNumericKey(key) && !value.empty())
+            if (IsNumericKey(key) && !value.empty()) {
                 EXPECT_TRUE(IsPlainNumber(value)) << partnumber << " " << key << " = \"" << value << '"';
+            }
         }
     };
     std::size_t numbers = 0;
@@ -295,8 +297,9 @@ TEST_F(BundledCatalogTest, CurrentCarryingDevicesHaveDeratingTablesAndCabinetsTh
         if (record->IsPanelDevice() && rated > 0) {
             ++devices;
             // A cartridge takes the poles of its holder.
-            if (record->GetDeviceType() != DEVTYPE_FUSE_CARTRIDGE)
+            if (record->GetDeviceType() != DEVTYPE_FUSE_CARTRIDGE) {
                 EXPECT_FALSE(record->GetProperty("NumberOfPoles").empty()) << partnumber;
+            }
             EXPECT_GT(std::stod(record->GetProperty("PolePowerLoss")), 0.0) << partnumber;
             EXPECT_GE(std::stod(record->GetProperty("PowerLoss")), 0.0) << partnumber;
             double previous = 1e9;
@@ -342,8 +345,9 @@ TEST_F(BundledCatalogTest, ThePriceListNamesCatalogPartsAndDiscountGroups)
         if (prices.count(group) == 0) {
             // A group without discount must have every part priced on its own.
             for (const auto& [partnumber, record] : PartsCatalogMap)
-                if (record->GetProperty("DiscountGroup") == group)
+                if (record->GetProperty("DiscountGroup") == group) {
                     EXPECT_EQ(prices.count(partnumber), 1u) << partnumber;
+                }
         }
     }
 }

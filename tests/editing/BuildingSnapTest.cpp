@@ -110,8 +110,9 @@ TEST_P(BuildingSnapOpeningTest, LandsOnTheCentreLineOfTheWallUnderThePointer)
     const double angle = project.GetObject(wall, TREE_INSTALLATION)->GetAngle();
     EXPECT_LE(OffCentreLine(result, reference, angle), 5.0) << result.x << "," << result.y;
     EXPECT_LE(std::abs(result.x - pointer.x), 100 * kMm);
-    if (c.keepsX)
+    if (c.keepsX) {
         EXPECT_EQ(result.x, pointer.x);
+    }
     // The caller turns the opening to the angle of the wall it reports.
     EXPECT_EQ(m_snapped, wall);
     EXPECT_EQ(m_caught, result);

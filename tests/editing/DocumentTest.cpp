@@ -361,8 +361,9 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
         EXPECT_FALSE(Document().OnOpenDocument(path)) << path;
         ASSERT_EQ(prompts.Count(), 1u) << path;
         EXPECT_NE(prompts.Texts()[0].find(path.string()), std::string::npos) << prompts.Texts()[0];
-        if (path == newer)
+        if (path == newer) {
             EXPECT_NE(prompts.Texts()[0].find(LoadResString(IDS_ERR_PROJECT_NEWER_FORMAT)), std::string::npos);
+        }
         EXPECT_EQ(Document().m_project.GetProjectName(), "Unsaved") << path;
         EXPECT_EQ(Document().GetPathName(), good);
         EXPECT_TRUE(Document().IsModified());

@@ -196,8 +196,9 @@ TEST_F(ComponentBomTest, WorkbookLinesFollowHeightClasses)
         a->BuildWorkbookLines(lines, 0.0, false);
         b->BuildWorkbookLines(lines, 0.0, false);
         EXPECT_EQ(lines.size(), c.lines) << c.first << " " << c.second;
-        if (c.lines == 1)
+        if (c.lines == 1) {
             EXPECT_EQ(lines.begin()->second->GetProperty("Quantity"), "2.000");
+        }
     }
 }
 

@@ -60,8 +60,9 @@ TEST_F(InstallationCablesTest, CableBecomesTheObjectsCableWithTheLengthOfItsRout
     EXPECT_EQ(route->GetDataID(), DATAID_SYMBOL_INSTANCE);
     const auto& objects = Page().GetObjects();
     for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
-        if (objects[i].get() == below)
+        if (objects[i].get() == below) {
             EXPECT_EQ(objects[i + 1].get(), route);
+        }
     }
     EXPECT_EQ(route->GetReferencePoint(), CPoint(3000 * kMm, 2500 * kMm));
 }

@@ -32,6 +32,7 @@
 #include "resources/StringIds.h"
 #include "support/Golden.h"
 #include "support/GoldenImage.h"
+#include "support/OpenedExampleTest.h"
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
 #include "support/RenderSheet.h"
@@ -44,26 +45,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The example project of the bundled folder, as the build leaves it, opened by the document over
-// the bundled folder with its shared data loaded, as the program starts on it.
-class ExampleProjectTest : public ::testing::Test {
+class ExampleProjectTest : public OpenedExampleTest {
 protected:
-    ExampleProjectTest()
-    {
-        RegisterModelClasses();
-        fs::remove_all(m_user);
-        fs::create_directories(m_user);
-        LoadSharedData();
-        m_pDocument = std::make_unique<CVoDoc>();
-        opened = m_pDocument->OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop");
-    }
-    ~ExampleProjectTest() override
-    {
-        m_pDocument.reset();
-        ClearSharedData();
-    }
-
-    CVoProject& Project() { return m_pDocument->m_project; }
+    ExampleProjectTest() : OpenedExampleTest("example-project") {}
 
     std::vector<const CVoComponent*> ObjectsOf(DeviceType nDeviceType)
     {
@@ -74,20 +58,6 @@ protected:
         }
         return objects;
     }
-
-    const fs::path m_user = fs::path(PLANTORA_TEST_OUTPUT) / "example-project" / "user";
-    ScopedEnvironment m_userHome{"PLANTORA_USER_HOME", m_user.c_str()};
-    ScopedOverride<std::string> m_folder{ApplicationFolder, std::string(PLANTORA_DATA) + "/"};
-    ScopedOverride<std::string> m_metaFileFolder{CVoDataMetaFile::MetaFileFolder,
-                                                 std::string(PLANTORA_DATA) + "/Settings"};
-    ScopedOverride<std::unique_ptr<ISettingsStore>> m_settings{SetSettingsStore,
-                                                               std::make_unique<MemorySettingsStore>()};
-    ScopedOverride<bool> m_pan{PanRedrawInProgress, false};
-    ScopedOverride<bool> m_scaleBar{PrintScaleBar, false};
-    RecordingPrompt prompts;
-    RecordingDocumentWindow window;
-    std::unique_ptr<CVoDoc> m_pDocument;
-    bool opened = false;
 };
 
 TEST_F(ExampleProjectTest, OpensWithTheFlatsTwoPagesRoomsAndPanel)

@@ -35,6 +35,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
+#include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
 #include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
@@ -51,15 +52,6 @@ namespace fs = std::filesystem;
 namespace {
 
 void Post(CMainFrame& frame, int nCommand) { wxQueueEvent(&frame, new wxCommandEvent(wxEVT_MENU, nCommand)); }
-
-// What the menus and the ribbon would show for the command: enabled or not.
-bool IsEnabled(CMainFrame& frame, int nCommand)
-{
-    wxUpdateUIEvent event(MenuItemId(nCommand));
-    event.SetEventObject(&frame);
-    frame.ProcessWindowEvent(event);
-    return event.GetSetEnabled() && event.GetEnabled();
-}
 
 TEST(MainFrame, StartsCaptionedAndClosesCleanly)
 {
@@ -288,11 +280,11 @@ TEST(CommandTable, EveryEnabledCommandHasAHandler)
         EXPECT_TRUE(command.run != nullptr) << command.nId << " is offered without a handler";
     }
     // The placeholder views answer for nothing, and the commands of later work stay greyed.
-    for (int id : {ID_FILE_PRINT, ID_EDIT_COPY, ID_DELETE, ID_PRINT_ALL, ID_OPTIONS, ID_EXPORT_BOM,
-                   ID_IMPORT_CALCULATION, ID_CHECK_DESIGN_RULES, ID_OPEN_XML_SYMBOL})
+    for (int id : {ID_FILE_PRINT, ID_EDIT_COPY, ID_DELETE, ID_OPTIONS, ID_EXPORT_BOM, ID_IMPORT_CALCULATION,
+                   ID_CHECK_DESIGN_RULES, ID_OPEN_XML_SYMBOL})
         EXPECT_FALSE(IsEnabled(frame, id)) << id;
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_MANUAL,
-                   ID_BAR_PROJECT, ID_LOOK_BLUE, ID_BUILD_LIBRARIES, ID_NEW_PANEL})
+                   ID_BAR_PROJECT, ID_LOOK_BLUE, ID_BUILD_LIBRARIES, ID_NEW_PANEL, ID_PRINT_ALL, ID_PRINT_INSTALLATION})
         EXPECT_NE(std::find(enabled.begin(), enabled.end(), id), enabled.end()) << id;
 }
 

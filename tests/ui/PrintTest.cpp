@@ -5,6 +5,7 @@
 #include <gtk/gtkunixprint.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,11 +15,14 @@
 
 #include <wx/ctrlsub.h>
 #include <wx/gtk/print.h>
+#include <wx/modalhook.h>
 #include <wx/print.h>
 
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "platform/RecordingDC.h"
 #include "support/RecordingPrompt.h"
+#include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
 #include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
@@ -202,6 +206,144 @@ TEST(PagePrint, ThePrintPreviewShowsTheToolkitsTextsInItalian)
     EXPECT_GT(DistinctColours(image), 8u);
     preview->Close(true);
     PumpEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the user at every modal dialog: at the print dialog the user prints on the
+// printer and file the settings name as soon as the toolkit's dialog has its printer; any other
+// dialog is cancelled before it shows. (The toolkit prints to a file only from its dialog: without
+// it, it looks for real printers alone.)
+class PrintingDialogHook final : public wxModalDialogHook {
+public:
+    PrintingDialogHook() { Register(); }
+    ~PrintingDialogHook() override { Unregister(); }
+    PrintingDialogHook(const PrintingDialogHook&) = delete;
+    PrintingDialogHook& operator=(const PrintingDialogHook&) = delete;
+
+    int printDialogs = 0;
+    int otherDialogs = 0;
+    // The last page the print dialog offered.
+    int maxPage = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) {
+            ++printDialogs;
+            maxPage = print->GetPrintDialogData().GetMaxPage();
+            m_answer = g_timeout_add(100, AnswerPrintDialog, nullptr);
+            return wxID_NONE;
+        }
+        ++otherDialogs;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override
+    {
+        if (m_answer != 0)
+            g_source_remove(m_answer);
+        m_answer = 0;
+    }
+
+private:
+    guint m_answer = 0;
+};
+
+// The pages of a PDF file as poppler counts them, 0 without a file.
+int PdfPageCount(const fs::path& pdf)
+{
+    if (!fs::exists(pdf))
+        return 0;
+    const std::string command = "pdfinfo '" + pdf.string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[512];
+    int pages = 0;
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+        if (std::sscanf(buffer, "Pages: %d", &pages) == 1)
+            break;
+    }
+    return pages;
+}
+
+// The printer pages the project gives in the mode.
+int PagesOfMode(CVoProject& project, PrintMode nMode)
+{
+    CRecordingDC dc(CSize(3508, 2480), 300, true);
+    project.PrintAll(dc, 0, 0, 3508, 2480, nMode);
+    return dc.Count("EndPage");
+}
+
+TEST(ProjectPrint, TheThreePrintCommandsSendTheirPagesThroughThePrintDialogAndLeaveTheProjectUnmodified)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    ASSERT_NE(ShowExampleInstallationPage(program), nullptr);
+    CVoDoc& document = program.Document();
+    CVoProject& project = document.m_project;
+    ASSERT_NE(project.GetActivePanel(), nullptr);
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
+    fs::create_directories(folder);
+
+    struct Case {
+        int nCommand;
+        PrintMode nMode;
+        const char* file;
+    };
+    const Case cases[] = {
+        {ID_PRINT_ALL, PRINT_ALL, "print-all.pdf"},
+        {ID_PRINT_INSTALLATION, PRINT_INSTALLATION, "print-installation.pdf"},
+        {ID_PRINT_PANEL, PRINT_ACTIVE_PANEL, "print-panel.pdf"},
+    };
+    for (const Case& test : cases) {
+        const int expected = PagesOfMode(project, test.nMode);
+        ASSERT_GT(expected, 0) << test.file;
+        const fs::path pdf = folder / test.file;
+        fs::remove(pdf);
+        PrintingDialogHook user;
+        {
+            const PrintToPdf printer(pdf);
+            EXPECT_TRUE(IsEnabled(program.Frame(), test.nCommand)) << test.file;
+            RunMenuCommand(program.Frame(), test.nCommand);
+            PumpEvents();
+        }
+        EXPECT_EQ(user.printDialogs, 1) << test.file;
+        EXPECT_EQ(user.otherDialogs, 0) << test.file;
+        EXPECT_EQ(user.maxPage, expected) << "the dialog offers every page of " << test.file;
+        EXPECT_EQ(PdfPageCount(pdf), expected) << "every page reached the printer: " << test.file;
+        EXPECT_FALSE(document.IsModified()) << test.file;
+        EXPECT_EQ(project.GetActivePanel(), project.GetPanel(0)) << test.file;
+    }
+    // The count the frame reports is the pages the printer got.
+    {
+        PrintingDialogHook user;
+        const fs::path pdf = folder / "print-installation-counted.pdf";
+        fs::remove(pdf);
+        const PrintToPdf printer(pdf);
+        const int printed = program.Frame().OnPrintProject(PRINT_INSTALLATION);
+        PumpEvents();
+        EXPECT_GT(printed, 0);
+        EXPECT_EQ(PdfPageCount(pdf), printed);
+    }
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+TEST(ProjectPrint, PrintPanelIsDisabledAndPrintsNothingWithoutAnActivePanel)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    ASSERT_TRUE(program.Document().OnNewDocument());
+    PumpEvents();
+    ASSERT_EQ(program.Document().m_project.GetActivePanel(), nullptr);
+    EXPECT_FALSE(IsEnabled(program.Frame(), ID_PRINT_PANEL));
+    EXPECT_TRUE(IsEnabled(program.Frame(), ID_PRINT_ALL));
+    PrintingDialogHook user;
+    EXPECT_EQ(program.Frame().OnPrintProject(PRINT_ACTIVE_PANEL), 0);
+    RunMenuCommand(program.Frame(), ID_PRINT_PANEL);
+    PumpEvents();
+    EXPECT_EQ(user.printDialogs + user.otherDialogs, 0) << "no dialog for nothing to print";
+    EXPECT_TRUE(prompts.Texts().empty());
 }
 
 }  // namespace

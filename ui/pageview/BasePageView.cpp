@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <cairo.h>
@@ -17,6 +18,7 @@
 #include <wx/gtk/print.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/paper.h>
 #include <wx/print.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -32,6 +34,7 @@
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "platform/CairoHandles.h"
+#include "platform/PageRecordingDC.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -156,6 +159,40 @@ private:
     wxDataObjectComposite* m_pComposite = nullptr;
 };
 
+// The part of the sheet the printer can print on, in the context's device units (pixels of ppi
+// from the sheet's corner); the whole sheet when the printer tells no margins. The settings share
+// the toolkit's print job, whose context holds the page set-up while it prints.
+CRect PrintableArea(const wxPrintData& settings, wxSize ppi, int width, int height)
+{
+    CRect rect(0, 0, width, height);
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(settings.GetNativeData());
+    GtkPrintContext* context = native == nullptr ? nullptr : native->GetPrintContext();
+    GtkPageSetup* setup = context == nullptr ? nullptr : gtk_print_context_get_page_setup(context);
+    if (setup == nullptr)
+        return rect;
+    const auto device = [](double points, int perInch) {
+        return static_cast<int>(std::lround(std::max(points, 0.0) * perInch / 72.0));
+    };
+    rect.left = device(gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS), ppi.x);
+    rect.top = device(gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS), ppi.y);
+    rect.right = width - device(gtk_page_setup_get_right_margin(setup, GTK_UNIT_POINTS), ppi.x);
+    rect.bottom = height - device(gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_POINTS), ppi.y);
+    if (rect.Width() <= width / 2 || rect.Height() <= height / 2)
+        return CRect(0, 0, width, height);
+    return rect;
+}
+
+// The cairo context of a printer's page, null for a preview or another kind of context; the
+// graphics context that holds it must live while it is drawn on.
+cairo_t* PrinterCairo(wxPrintout& printout, std::unique_ptr<wxGraphicsContext>& gc)
+{
+    auto* printer = wxDynamicCast(printout.GetDC(), wxPrinterDC);
+    if (printer == nullptr || printout.IsPreview())
+        return nullptr;
+    gc.reset(wxGraphicsContext::Create(*printer));
+    return gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+}
+
 // One page in landscape; the printer gets the page's vectors, the preview an image of its
 // page at the preview's size. A preview can outlive its view: a page whose view has gone prints
 // nothing.
@@ -180,13 +217,13 @@ public:
         dc->GetSize(&width, &height);
         if (width <= 0 || height <= 0)
             return false;
-        if (auto* printer = wxDynamicCast(dc, wxPrinterDC); printer != nullptr && !IsPreview()) {
-            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(*printer));
-            auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+        if (wxDynamicCast(dc, wxPrinterDC) != nullptr && !IsPreview()) {
+            std::unique_ptr<wxGraphicsContext> gc;
+            cairo_t* cr = PrinterCairo(*this, gc);
             if (cr == nullptr)
                 return false;
             const wxSize ppi = dc->GetPPI();
-            const CRect rect = PrintableArea(ppi, width, height);
+            const CRect rect = PrintableArea(m_settings, ppi, width, height);
             // The page is drawn into the printable area as the preview draws it into the sheet.
             cairo_translate(cr, rect.left, rect.top);
             CCairoDC cairo(cr, {rect.Width(), rect.Height()}, ppi.x, ppi.y, true);
@@ -223,31 +260,43 @@ public:
     }
 
 private:
-    // The part of the sheet the printer can print on, in the context's device units (pixels of
-    // ppi from the sheet's corner); the whole sheet when the printer tells no margins. The
-    // settings share the toolkit's print job, whose context holds the page set-up while it prints.
-    CRect PrintableArea(wxSize ppi, int width, int height) const
-    {
-        CRect rect(0, 0, width, height);
-        auto* native = dynamic_cast<wxGtkPrintNativeData*>(m_settings.GetNativeData());
-        GtkPrintContext* context = native == nullptr ? nullptr : native->GetPrintContext();
-        GtkPageSetup* setup = context == nullptr ? nullptr : gtk_print_context_get_page_setup(context);
-        if (setup == nullptr)
-            return rect;
-        const auto device = [](double points, int perInch) {
-            return static_cast<int>(std::lround(std::max(points, 0.0) * perInch / 72.0));
-        };
-        rect.left = device(gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS), ppi.x);
-        rect.top = device(gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS), ppi.y);
-        rect.right = width - device(gtk_page_setup_get_right_margin(setup, GTK_UNIT_POINTS), ppi.x);
-        rect.bottom = height - device(gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_POINTS), ppi.y);
-        if (rect.Width() <= width / 2 || rect.Height() <= height / 2)
-            return CRect(0, 0, width, height);
-        return rect;
-    }
-
     wxWeakRef<CVoBasePageView> m_view;
     wxPrintData m_settings;
+};
+
+// The recorded pages, one printer page each, played as vectors into the printable area.
+class CRecordedPrintout final : public wxPrintout {
+public:
+    CRecordedPrintout(const CPageRecordingDC& pages, const wxPrintData& settings)
+        : wxPrintout(GetResString(IDS_APP_TITLE)), m_pages(pages), m_settings(settings)
+    {
+    }
+    bool HasPage(int nPage) override { return nPage >= 1 && nPage <= m_pages.GetPageCount(); }
+    void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override
+    {
+        *minPage = *selFrom = 1;
+        *maxPage = *selTo = m_pages.GetPageCount();
+    }
+    bool OnPrintPage(int nPage) override
+    {
+        wxDC* dc = GetDC();
+        int width = 0;
+        int height = 0;
+        if (dc != nullptr)
+            dc->GetSize(&width, &height);
+        std::unique_ptr<wxGraphicsContext> gc;
+        cairo_t* cr = width > 0 && height > 0 ? PrinterCairo(*this, gc) : nullptr;
+        if (cr == nullptr || !m_pages.PlayPage(nPage - 1, cr, PrintableArea(m_settings, dc->GetPPI(), width, height)))
+            return false;
+        ++m_nPlayed;
+        return true;
+    }
+    int GetPlayedCount() const noexcept { return m_nPlayed; }
+
+private:
+    const CPageRecordingDC& m_pages;
+    wxPrintData m_settings;
+    int m_nPlayed = 0;
 };
 
 // Messages the toolkit logs while a print runs, kept to be told after the program's own.
@@ -274,14 +323,47 @@ private:
     std::string m_text;
 };
 
-wxPrintDialogData PageDialogData()
+// The page prints' settings for a print of pages 1 to nPages.
+wxPrintDialogData PageDialogData(int nPages = 1)
 {
     wxPrintDialogData data(PagePrintSettings());
     data.SetMinPage(1);
-    data.SetMaxPage(1);
+    data.SetMaxPage(nPages);
     data.SetFromPage(1);
-    data.SetToPage(1);
+    data.SetToPage(nPages);
     return data;
+}
+
+// The print of the printout, after the print dialog when asked, or on the printer found ready
+// without it; the printer and paper chosen are the next print's. A print that does not start is
+// told, with what the toolkit logged.
+bool RunPrintout(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout, bool bPrompt)
+{
+    bool printed = false;
+    bool started = true;
+    std::string detail;
+    {
+        // The toolkit runs the print in a loop of its own: no command reaches the windows meanwhile.
+        const wxWindowDisabler disabler;
+        if (!bPrompt) {
+            const wxBusyCursor wait;
+            const std::string printer = FindPrinterWithoutDialog(data.GetPrintData().GetPrinterName().utf8_string());
+            started = !printer.empty();
+            data.GetPrintData().SetPrinterName(Utf8(printer));
+        }
+        if (started) {
+            wxPrinter printer(&data);
+            const CCollectedLog log;
+            printed = printer.Print(parent, &printout, bPrompt);
+            detail = log.Text();
+            started = printed || wxPrinter::GetLastError() != wxPRINTER_ERROR;
+            if (printed)
+                PagePrintSettings() = printer.GetPrintDialogData().GetPrintData();
+        }
+    }
+    if (!started)
+        MessageBox(WithDetail(LoadResString(IDS_PRINT_NOT_STARTED), detail), PromptButtons::Ok, PromptIcon::Error);
+    return printed;
 }
 
 // Whether an image surface differs from the seed it started as, or, without a seed, from a fill
@@ -897,36 +979,11 @@ wxPreviewFrame* CVoBasePageView::ShowPrintPreview()
 bool CVoBasePageView::Print(bool bPrompt)
 {
     wxPrintDialogData data = PageDialogData();
-    bool printed = false;
-    bool started = true;
-    std::string detail;
-    {
-        // The toolkit runs the print in a loop of its own: no command reaches the windows
-        // meanwhile, and a view replaced meanwhile stays until the print has returned.
-        ++m_nPrintsRunning;
-        const wxWindowDisabler disabler;
-        if (!bPrompt) {
-            const wxBusyCursor wait;
-            const std::string printer = FindPrinterWithoutDialog(data.GetPrintData().GetPrinterName().utf8_string());
-            started = !printer.empty();
-            data.GetPrintData().SetPrinterName(Utf8(printer));
-        }
-        if (started) {
-            wxPrinter printer(&data);
-            CPagePrintout printout(*this, data.GetPrintData());
-            const CCollectedLog log;
-            printed = printer.Print(this, &printout, bPrompt);
-            detail = log.Text();
-            started = printed || wxPrinter::GetLastError() != wxPRINTER_ERROR;
-            // The printer and paper chosen are the next print's.
-            if (printed)
-                PagePrintSettings() = printer.GetPrintDialogData().GetPrintData();
-        }
-        --m_nPrintsRunning;
-    }
-    if (!started) {
-        MessageBox(WithDetail(LoadResString(IDS_PRINT_NOT_STARTED), detail), PromptButtons::Ok, PromptIcon::Error);
-    }
+    // A view replaced while the toolkit prints stays until the print has returned.
+    ++m_nPrintsRunning;
+    CPagePrintout printout(*this, data.GetPrintData());
+    const bool printed = RunPrintout(this, data, printout, bPrompt);
+    --m_nPrintsRunning;
     if (m_nPrintsRunning == 0 && m_pDestroyAfterPrint != nullptr) {
         wxWindow* window = m_pDestroyAfterPrint;
         m_pDestroyAfterPrint = nullptr;
@@ -971,6 +1028,27 @@ wxPrintData& PagePrintSettings()
         PagePrintData->SetPaperId(wxPAPER_A4);
     }
     return *PagePrintData;
+}
+
+CSize PrintSheetSizeMm()
+{
+    const wxPrintData& settings = PagePrintSettings();
+    const wxPrintPaperType* paper =
+        wxThePrintPaperDatabase != nullptr ? wxThePrintPaperDatabase->FindPaperType(settings.GetPaperId()) : nullptr;
+    wxSize size = paper != nullptr ? paper->GetSizeMM() : wxSize(210, 297);
+    if (size.x <= 0 || size.y <= 0)
+        size = wxSize(210, 297);
+    // The drawings are made for a sheet wider than high.
+    return CSize(std::max(size.x, size.y), std::min(size.x, size.y));
+}
+
+int PrintRecordedPages(wxWindow* parent, const CPageRecordingDC& pages)
+{
+    if (pages.GetPageCount() == 0)
+        return 0;
+    wxPrintDialogData data = PageDialogData(pages.GetPageCount());
+    CRecordedPrintout printout(pages, data.GetPrintData());
+    return RunPrintout(parent, data, printout, true) ? printout.GetPlayedCount() : 0;
 }
 
 bool CVoBasePageView::HasPage() const { return GetProject().GetPaper(m_nPage, m_nPageKind) != nullptr; }

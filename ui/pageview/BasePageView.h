@@ -22,6 +22,7 @@ class CVoProject;
 class wxMenu;
 class wxPreviewFrame;
 class wxPrintData;
+class CPageRecordingDC;
 struct CRgbaImage;
 
 // The registered names of the two drag formats of the page views.
@@ -180,6 +181,11 @@ private:
 void DestroyViewWindow(wxWindow* window);
 // The print settings of the page prints (PagePrintData), made on first use.
 wxPrintData& PagePrintSettings();
+// The sheet of those settings' paper in millimetres, landscape.
+CSize PrintSheetSizeMm();
+// The pages printed through the print dialog on those settings, landscape; the number of pages
+// the printer got, 0 when nothing printed.
+int PrintRecordedPages(wxWindow* parent, const CPageRecordingDC& pages);
 
 // The page view the central view shows, or null.
 CVoBasePageView* FindPageView(wxWindow* window);
