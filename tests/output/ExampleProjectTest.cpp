@@ -218,10 +218,12 @@ TEST_F(ExampleProjectTest, NoSheetNamesAnOutputOrACabinetAfterTheNeutral)
     ASSERT_NE(panel, nullptr);
     for (const auto& [id, component] : panel->GetComponents()) {
         const DeviceType type = component->GetDeviceType();
-        if (type == DEVTYPE_OUTPUT)
+        if (type == DEVTYPE_OUTPUT) {
             EXPECT_EQ(component->GetDeviceName().front(), 'W') << component->GetDeviceName();
-        if (type == DEVTYPE_CABINET)
+        }
+        if (type == DEVTYPE_CABINET) {
             EXPECT_EQ(component->GetDeviceName(), "A1");
+        }
     }
     const std::regex neutral("(^|[^A-Za-z0-9])N[0-9]+($|[^0-9])");
     std::vector<const CVoPaper*> sheets;

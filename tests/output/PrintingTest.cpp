@@ -261,35 +261,6 @@ std::vector<PrintCase> PrintCases()
     };
 }
 
-// Whether the title is of a page kind the build makes yet; while other work fills them, the
-// cases hold for what is built and grow with it.
-bool IsBuilt(CVoProject& project, const std::string& title)
-{
-    const bool document = title.find(" - ") != std::string::npos || title.rfind("Copertina", 0) == 0;
-    if (document) {
-        project.UpdateQuantities(true);
-        project.BuildProjectDocumentPages();
-        const bool built = project.GetDocumentPageCount() > 0;
-        project.m_arrDocumentPages.clear();
-        return built;
-    }
-    if (title == kCircuitDiagrams) {
-        CVoPanel& panel = *project.GetActivePanel();
-        panel.DeleteAllPages();
-        project.RegeneratePanelPages(0);
-        const bool built = !panel.GetCircuitPages().empty();
-        project.RebuildPages(TREE_PROJECT);
-        return built;
-    }
-    return true;
-}
-
-std::vector<std::string> WhatIsBuilt(CVoProject& project, std::vector<std::string> titles)
-{
-    std::erase_if(titles, [&](const std::string& title) { return !IsBuilt(project, title); });
-    return titles;
-}
-
 class PrintAllCaseTest : public PrintAllTest, public ::testing::WithParamInterface<PrintCase> {};
 
 TEST_P(PrintAllCaseTest, PrintsThePagesOfTheModeAndSwitchesInOrder)
@@ -298,11 +269,11 @@ TEST_P(PrintAllCaseTest, PrintsThePagesOfTheModeAndSwitchesInOrder)
     const PrintCase& test = GetParam();
     const ScopedResString language(IDS_LANGUAGE_CODE, test.language);
     CVoProject& project = Project();
-    const std::vector<std::string> expected = WhatIsBuilt(project, test.expected);
+    const std::vector<std::string>& expected = test.expected;
     for (const auto& [key, value] : test.switches)
         project.SetProperty(key, value);
     const std::vector<std::string> pages = PrintToPdf(test.nMode, test.name);
-    EXPECT_EQ(Joined(WhatIsBuilt(project, TitleRuns(pages))), Joined(expected));
+    EXPECT_EQ(Joined(TitleRuns(pages)), Joined(expected));
     EXPECT_EQ(project.GetDocumentPageCount(), 0) << "the scratch pages are gone";
     EXPECT_EQ(project.GetActivePanel(), project.GetPanel(0));
     EXPECT_EQ(project.GetActivePanel()->GetCabinetPages().size(), 6u) << "the active panel has its pages again";
@@ -459,8 +430,7 @@ TEST_F(PrintAllTest, TheBillOfMaterialsAndTheListsPrintTheirOwnPagesOnly)
             EXPECT_TRUE(dc->Finish()) << test.name;
         }
         const std::vector<std::string> runs = TitleRuns(PdfPageTexts(pdf));
-        if (IsBuilt(project, test.expected.front()))
-            EXPECT_EQ(Joined(runs), Joined(test.expected)) << test.name;
+        EXPECT_EQ(Joined(runs), Joined(test.expected)) << test.name;
         EXPECT_EQ(project.GetDocumentPageCount(), 0) << test.name;
         EXPECT_TRUE(project.GetActivePanel()->GetDocumentPages().empty()) << test.name;
     }
