@@ -200,8 +200,9 @@ TEST_F(CatalogAssembliesTest, AMissingRequiredPartIsLeftOutAndAMissingMainPartMa
         if (record->GetDeviceType() != DEVTYPE_FRONT_PLATE || record->GetProperty("CabinetType") != "QP-S")
             continue;
         expected.push_back({partnumber, "MR-VP"});
+        const std::string& plate = partnumber;
         EXPECT_TRUE(std::any_of(Material().begin(), Material().end(), [&](std::uint16_t member) {
-            return Assembly(member).GetPartnumbers() == CStringArray{partnumber};
+            return Assembly(member).GetPartnumbers() == CStringArray{plate};
         })) << partnumber;
     }
     EXPECT_EQ(missing, expected);

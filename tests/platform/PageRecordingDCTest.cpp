@@ -49,7 +49,8 @@ std::uint32_t PixelAt(cairo_surface_t* surface, int x, int y)
 
 std::uint32_t Rgb(COLORREF colour)
 {
-    return (std::uint32_t{GetRValue(colour)} << 16) | (std::uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
+    return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | static_cast<std::uint32_t>(GetBValue(colour));
 }
 
 // A white image of the size with page nIndex played into the rectangle.
