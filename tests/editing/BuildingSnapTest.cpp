@@ -13,6 +13,7 @@
 #include "drawing/ProgramData.h"
 #include "model/Component.h"
 #include "model/Project.h"
+#include "platform/RecordingDC.h"
 #include "support/InstallationFixture.h"
 
 namespace {
@@ -130,6 +131,35 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         OpeningCase{"DoorOnAnObliqueWallAcrossTheOrigin", DEVTYPE_BUILDING_DOOR, "45.00", 0, 0, 100, 130, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Placed through the drop the tools call, an opening leaves its own angle and the angle it was
+// dropped at for the angle of the wall it lands on, and sits on the wall's centre line.
+TEST_F(BuildingSnapTest, AWindowDroppedOntoAnObliqueWallTakesTheWallsAngle)
+{
+    for (const bool bCopy : {false, true}) {
+        const int wall = WallAt(5000, 5000, "30.00");
+        const int window = AddAt(kWindow, 1000, 1000);
+        project.ApplyComponentProperty(project.GetObject(window, TREE_INSTALLATION), "Angle", "90.00",
+                                       TREE_INSTALLATION);
+        const CRect client(0, 0, 1200, 800);
+        CRecordingDC dc{CSize(1200, 800)};
+        project.ZoomToPage(dc, client, 0, TREE_INSTALLATION);
+        Page().PrepareDC(dc, client);
+        const CPoint pointer = dc.LPtoDP(Mm(5200, 5145));
+        project.SetSelectedId(window, TREE_INSTALLATION);
+        const std::size_t before = project.m_mapInstallationObjects.size();
+        ASSERT_TRUE(project.OnDropSelectedByPoint(dc, client, 0, TREE_INSTALLATION, pointer, bCopy, 90.0f));
+        const int placed = bCopy ? project.GetSelectedId(TREE_INSTALLATION) : window;
+        EXPECT_EQ(project.m_mapInstallationObjects.size(), before + (bCopy ? 1 : 0));
+        ASSERT_NE(SymbolOf(placed), nullptr) << bCopy;
+        EXPECT_DOUBLE_EQ(project.GetObject(placed, TREE_INSTALLATION)->GetAngle(), 30.0) << bCopy;
+        EXPECT_LE(OffCentreLine(SymbolOf(placed)->GetReferencePoint(), SymbolOf(wall)->GetReferencePoint(), 30.0), 5.0)
+            << bCopy;
+        // Out of the way of the next case.
+        Page().RemoveObject(SymbolOf(placed));
+        Page().RemoveObject(SymbolOf(wall));
+    }
+}
 
 TEST_F(BuildingSnapTest, AnOpeningAwayFromEveryWallAndOtherElementsKeepTheirPosition)
 {
