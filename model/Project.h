@@ -81,7 +81,7 @@ class CVoProject : public CVoObject {
     void SetNameAndDate(const std::string& strName);
     // Today as the project writes it: "%d-%b-%Y" without a leading zero.
     static std::string FormatToday();
-    // A date as FormatToday writes it, with the English month abbreviation in every locale.
+    // A date as FormatToday writes it, with the build's month abbreviation whatever the locale.
     static std::string FormatDate(int nYear, int nMonth, int nDay);
 
     // The lowest installation object ID not in use; -1 when all 65536 are taken.
