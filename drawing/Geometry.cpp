@@ -122,6 +122,12 @@ double NormalizeAngle(double degrees)
     return degrees;
 }
 
+bool IsAxisAligned(double degrees)
+{
+    const double angle = NormalizeAngle(degrees);
+    return angle == 0 || angle == 90 || angle == 180 || angle == 270;
+}
+
 CPoint RotatePoint(CPoint centre, CPoint point, double degrees)
 {
     const std::int64_t cx = centre.x, cy = centre.y, px = point.x, py = point.y;

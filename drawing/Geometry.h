@@ -27,6 +27,8 @@ inline constexpr COLORREF ChannelBrushColor = RGB(160, 160, 192);
 double GetVectorAngle(CPoint from, CPoint to);
 // Brings the angle into [0, 360).
 double NormalizeAngle(double degrees);
+// Whether the angle turns a shape only by whole quarter turns, so that its edges stay upright.
+bool IsAxisAligned(double degrees);
 // An angle read from a file or typed in, kept to what the drawing XML writes and reads back: not a
 // number or infinite becomes 0, and far beyond one turn (where single precision, the XML's form,
 // would overflow or lose the direction) the remainder of one turn, which points the same way.

@@ -25,12 +25,6 @@ struct Catcher {
     CRect bounds;  // normalised: top holds the smaller y
 };
 
-bool IsAxisAligned(const CVoComponent& object)
-{
-    const double angle = NormalizeAngle(object.GetAngle());
-    return angle == 0 || angle == 90 || angle == 180 || angle == 270 || angle == 360;
-}
-
 bool IsWallOrChannel(DeviceType type) { return type == DEVTYPE_BUILDING_WALL || IsChannelPieceType(type); }
 
 // Edges count as inside: a vertex on a wall's face is near it.
@@ -129,7 +123,7 @@ bool AlignToEdges(const std::vector<Catcher>& catchers, const std::vector<CPoint
                   bool& bAlongX)
 {
     for (const Catcher& catcher : catchers) {
-        if (!IsWallOrChannel(catcher.object->GetDeviceType()) || !IsAxisAligned(*catcher.object))
+        if (!IsWallOrChannel(catcher.object->GetDeviceType()) || !IsAxisAligned(catcher.object->GetAngle()))
             continue;
         const CRect& b = catcher.bounds;
         const CRect near = Grown(b, snap);
@@ -231,7 +225,7 @@ CPoint CVoProject::SnapToWallsAndChannels(const CVoDataCollection& moving, int n
             if (wall.object->GetDeviceType() != DEVTYPE_BUILDING_WALL)
                 continue;
             const CRect& b = wall.bounds;
-            if (IsAxisAligned(*wall.object)) {
+            if (IsAxisAligned(wall.object->GetAngle())) {
                 if (b.Height() >= b.Width())
                     position.x = Midpoint(b.left, b.right);
                 else
@@ -326,7 +320,7 @@ CPoint CVoProject::SnapResizeToWallsAndChannels(int nDeviceType, int nOwnId, int
     };
     CPoint result = second;
     for (const Catcher& catcher : CollectCatchers(*page, m_mapInstallationObjects, nOwnId, near, nullptr)) {
-        if (!IsWallOrChannel(catcher.object->GetDeviceType()) || !IsAxisAligned(*catcher.object))
+        if (!IsWallOrChannel(catcher.object->GetDeviceType()) || !IsAxisAligned(catcher.object->GetAngle()))
             continue;
         const CRect& b = catcher.bounds;
         const int dl = std::abs(first.x - b.left);

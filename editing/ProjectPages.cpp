@@ -173,7 +173,7 @@ CVoPaper* CVoProject::GetPaper(int nPage, TreeType nTreeType) const
 {
     if (nTreeType == TREE_INSTALLATION)
         return GetInstallationPage(nPage);
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         const CVoPanel* panel = GetActivePanel();
         return panel != nullptr ? panel->GetPage(nPage, nTreeType) : nullptr;
     }
@@ -284,7 +284,7 @@ void CVoProject::DrawSelectionMarks(CDeviceContext& dc, const CRect& client, int
         }
         return;
     }
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         if (CVoPanel* panel = GetActivePanel())
             panel->DrawSelectedComponent(dc, client, nPage, nTreeType);
         return;

@@ -8,6 +8,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/Formatting.h"
+#include "drawing/Geometry.h"
 #include "drawing/Paper.h"
 #include "model/CableRoutes.h"
 #include "model/Component.h"
@@ -21,8 +22,6 @@
 #include "resources/StringTable.h"
 
 namespace {
-
-bool IsPanelTree(TreeType nTreeType) { return nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET; }
 
 bool Lists(const std::vector<int>& arrIds, int nID)
 {
@@ -57,11 +56,6 @@ void Reparent(CVoNode& node, CVoNode& target)
 bool IsAnchoredAtOutline(DeviceType type)
 {
     return type == DEVTYPE_BUILDING_WALL || type == DEVTYPE_CHANNEL_HORIZONTAL;
-}
-
-bool IsAxisAligned(double dAngle)
-{
-    return dAngle == 0.0 || dAngle == 90.0 || dAngle == 180.0 || dAngle == 270.0 || dAngle == 360.0;
 }
 
 std::vector<CPoint> OutlineVertices(const CVoDataCollection& symbol)

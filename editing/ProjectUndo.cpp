@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsPanelTree(TreeType nTreeType) { return nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET; }
-
 bool IsInstallationTree(TreeType nTreeType) { return nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY; }
 
 // Clones of the installation data of one project appended to the (empty) collections of

@@ -126,7 +126,7 @@ bool CVoProject::SetPlacementAutomatic()
 
 CVoNode* CVoProject::GetTreeRoot(TreeType nTreeType)
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         CVoPanel* panel = GetActivePanel();
         return panel != nullptr ? panel->GetTreeRoot(nTreeType) : nullptr;
     }
@@ -160,7 +160,7 @@ void CVoProject::UpdateReferenceLinks(TreeType)
 
 bool CVoProject::DeleteNode(CVoNode* pNode, TreeType nTreeType)
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         if (CVoPanel* panel = GetActivePanel())
             panel->DeleteComponentNode(pNode);
         return true;

@@ -133,8 +133,7 @@ void CVoComponent::FillPropertyList(CVoPropertyList& list, TreeType nTreeType, i
     if (nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY || type == DEVTYPE_OUTPUT)
         AddInstallationGroups(list, general, scope, nOriginX, nOriginY);
     else
-        AddPanelDeviceGroups(list, general, scope,
-                             (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) && scope.bGeneric);
+        AddPanelDeviceGroups(list, general, scope, IsPanelTree(nTreeType) && scope.bGeneric);
     SetListTarget(list, {PropertyRowOwner::Component, nTreeType, nObjectID});
 }
 

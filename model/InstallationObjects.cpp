@@ -417,7 +417,7 @@ void CVoProject::FillTree(ITreeControl& tree, TreeType nTreeType)
         root->SetTreeItem(0);
     }
 
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         if (CVoPanel* panel = GetActivePanel())
             panel->FillTree(tree, m_mapAssemblies, &m_mapPartRecords, nTreeType);
     } else if (nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY) {

@@ -295,7 +295,7 @@ int CVoProject::GetObjectId(const CVoComponent* pObject, TreeType nTreeType) con
 {
     if (pObject == nullptr)
         return -1;
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         const CVoPanel* panel = GetActivePanel();
         return panel != nullptr ? panel->GetComponentId(pObject) : -1;
     }
@@ -310,7 +310,7 @@ int CVoProject::GetObjectId(const CVoComponent* pObject, TreeType nTreeType) con
 
 int CVoProject::GetSelectedId(TreeType nTreeType) const
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         const CVoPanel* panel = GetActivePanel();
         return panel != nullptr ? panel->GetSelectedId() : -1;
     }
@@ -319,7 +319,7 @@ int CVoProject::GetSelectedId(TreeType nTreeType) const
 
 void CVoProject::SetSelectedId(int nID, TreeType nTreeType)
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         if (CVoPanel* panel = GetActivePanel())
             panel->SetSelectedId(nID);
     } else if (nTreeType == TREE_INSTALLATION || nTreeType == TREE_CATEGORY) {
@@ -329,7 +329,7 @@ void CVoProject::SetSelectedId(int nID, TreeType nTreeType)
 
 CVoNode* CVoProject::GetSelectedNode(TreeType nTreeType) const
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         const CVoPanel* panel = GetActivePanel();
         return panel != nullptr ? panel->GetSelectedNode(nTreeType) : nullptr;
     }
@@ -345,7 +345,7 @@ CVoNode* CVoProject::GetSelectedNode(TreeType nTreeType) const
 
 void CVoProject::SetObjectProperty(int nID, TreeType nTreeType, const std::string& strKey, const std::string& strValue)
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         if (CVoPanel* panel = GetActivePanel())
             panel->SetComponentProperty(nID, strKey, strValue);
     } else if (nTreeType == TREE_INSTALLATION) {

@@ -286,6 +286,9 @@ class CVoProject : public CVoObject {
     // The project's document pages for TREE_PROJECT or TREE_INSTALLATION, texts resolved.
     void BuildProjectDocumentPages();
     void BuildInstallationDocumentPages();
+    // The pages' texts resolved against the project's properties, its installation objects and
+    // the function-location mode, as every generated document page is before it is shown.
+    void ResolveDocumentPages(const PageArray& arrPages);
     int GetDocumentPageCount() const { return static_cast<int>(m_arrDocumentPages.size()); }
     // Nothing for an index outside the document pages.
     void DrawDocumentPage(CDeviceContext& dc, const CRect& rect, int nPage);

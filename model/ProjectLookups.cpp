@@ -131,7 +131,7 @@ void CVoProject::SetPlacementManual()
 
 CVoDataCollection* CVoProject::FindObjectGraphics(int nPage, TreeType nTreeType, int nObjectID) const
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         const CVoPanel* panel = GetActivePanel();
         return panel != nullptr ? panel->FindSymbolInstance(nPage, nTreeType, nObjectID) : nullptr;
     }
@@ -150,7 +150,7 @@ void CVoProject::SelectObjectsInRect(int nPage, TreeType nTreeType, const CRect&
     const CVoPaper* page = nullptr;
     if (nTreeType == TREE_INSTALLATION) {
         page = GetInstallationPage(nPage);
-    } else if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    } else if (IsPanelTree(nTreeType)) {
         if (const CVoPanel* panel = GetActivePanel())
             page = panel->GetPage(nPage, nTreeType);
     }

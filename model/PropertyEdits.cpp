@@ -456,7 +456,7 @@ void CVoProject::ApplyComponentProperty(CVoComponent* pComponent, const std::str
     const std::string value = TrimLeft(strValue);
     if (ApplyNameProperty(*pComponent, strKey, value))
         return;
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         ApplyPanelProperty(*this, *pComponent, strKey, value);
         return;
     }

@@ -14,13 +14,12 @@
 #include "model/Component.h"
 #include "model/PropertyLists.h"
 #include "model/PropertyRows.h"
+#include "model/TreeType.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-bool IsPanelTree(TreeType nTreeType) { return nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET; }
 
 template <typename Test>
 bool AllOf(const ComponentSelection& selection, Test test)

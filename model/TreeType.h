@@ -9,6 +9,9 @@ enum TreeType : int {
     TREE_CATEGORY = 3,
 };
 
+// The trees of a panel, which the operations hand to the active panel.
+constexpr bool IsPanelTree(TreeType nTreeType) { return nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET; }
+
 // The kind of a generated document page; list pages take their ListKind.
 enum DocumentPageKind : int {
     DOCPAGE_FRONT = 0,

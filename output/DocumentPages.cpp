@@ -66,8 +66,6 @@ constexpr std::pair<int, const char*> kCustomerFields[] = {
     {IDS_CUSTOMER_EMAIL, "CustomerEmail"},
 };
 
-bool IsPanelScope(TreeType nTreeType) { return nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET; }
-
 CVoDataText* AddText(CVoDataCollection& collection, CPoint at, int nHeight, int nWidth,
                      TextHorizontalAlign nHorizontal = HALIGN_LEFT, TextVerticalAlign nVertical = VALIGN_BOTTOM)
 {
@@ -120,9 +118,7 @@ void ResolvePage(CVoProject& project, CVoPaper& page, ResolvedTextCache& cache)
 void BuildResolvedDocumentPages(CVoProject& project, TreeType nTreeType)
 {
     project.BuildDocumentPages(project.m_arrDocumentPages, nTreeType, -1);
-    ResolvedTextCache cache;
-    for (auto& page : project.m_arrDocumentPages)
-        ResolvePage(project, *page, cache);
+    project.ResolveDocumentPages(project.m_arrDocumentPages);
 }
 
 // A page built for the printer alone: its texts resolved, drawn on a printer page of its own.
@@ -136,6 +132,15 @@ void PrintBuiltPage(CVoProject& project, CDeviceContext& dc, const CRect& rect, 
 
 }  // namespace
 
+void CVoProject::ResolveDocumentPages(const PageArray& arrPages)
+{
+    ResolvedTextCache cache;
+    for (const auto& page : arrPages) {
+        if (page)
+            ResolvePage(*this, *page, cache);
+    }
+}
+
 std::unique_ptr<CVoPaper> CVoProject::CreateDocumentPage(int nKind, TreeType nTreeType, int nPanelIndex,
                                                          const std::string& strTitle) const
 {
@@ -147,7 +152,7 @@ std::unique_ptr<CVoPaper> CVoProject::CreateDocumentPage(int nKind, TreeType nTr
     page->SetSnapOffset(CPoint(20 * kMm, h - 52500));
 
     const std::string panelName = GetPanelName(nPanelIndex);
-    const bool panelScope = IsPanelScope(nTreeType);
+    const bool panelScope = IsPanelTree(nTreeType);
     std::string title;
     std::string suffix;
     switch (nKind) {
@@ -396,7 +401,7 @@ void CVoProject::BuildPanelListPages(PageArray& arrPages, const CStringArray& ar
     StampListProperties(nTreeType);
     std::vector<int> ids;
     const CVoPanel* panel = GetActivePanel();
-    if (IsPanelScope(nTreeType) && panel != nullptr) {
+    if (IsPanelTree(nTreeType) && panel != nullptr) {
         const bool powerLoss = nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES;
         panel->GetSortedComponentIds(ids, strSortKeys, nFilter, powerLoss ? DEVTYPE_END_TERMINAL : -1, nTreeType);
     } else if (nTreeType == TREE_INSTALLATION) {
@@ -439,7 +444,7 @@ void CVoProject::BuildPanelListPages(PageArray& arrPages, const CStringArray& ar
 
 void CVoProject::DrawPanelDataPage(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, bool bWithData)
 {
-    if (!IsPanelScope(nTreeType))
+    if (!IsPanelTree(nTreeType))
         return;
     auto page = CreateDocumentPage(DOCPAGE_PANEL_DATA, nTreeType, m_nActivePanel, std::string());
     CStringArray rows{LoadResString(IDS_COLUMN_PROPERTY) + "\t" + LoadResString(IDS_COLUMN_VALUE)};

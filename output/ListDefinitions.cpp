@@ -1,6 +1,7 @@
 // CVoProject: the definitions of the part lists and the list-only properties they show.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,17 @@ CPoint PositionOnPage(const CVoComponent& object, const CVoDataCollection& insta
 // Page and room of each listed installation object stamped (bStamp) or removed.
 void StampInstallationListProperties(CVoProject& project, bool bStamp)
 {
+    // Each page's symbol instances by object, the first of an ID as the page's own lookup finds
+    // it: one walk a page instead of one a page for every object.
+    std::vector<std::unordered_map<int, const CVoDataCollection*>> instances(project.m_arrInstallationPages.size());
+    if (bStamp) {
+        for (std::size_t index = 0; index < instances.size(); ++index) {
+            for (const auto& item : project.m_arrInstallationPages[index]->GetObjects()) {
+                if (item->GetDataID() == DATAID_SYMBOL_INSTANCE)
+                    instances[index].emplace(item->GetComponentID(), item.get());
+            }
+        }
+    }
     for (const auto& [id, object] : project.m_mapInstallationObjects) {
         const DeviceType type = object->GetDeviceType();
         if (!object->IsConsumer() && !object->IsChannel() && type != DEVTYPE_CABLE && type != DEVTYPE_PANEL)
@@ -140,9 +152,10 @@ void StampInstallationListProperties(CVoProject& project, bool bStamp)
         object->UpdatePartnumbers();
         for (std::size_t index = 0; index < project.m_arrInstallationPages.size(); ++index) {
             const CVoPaper& page = *project.m_arrInstallationPages[index];
-            const CVoDataCollection* instance = page.FindSymbolInstance(id);
-            if (instance == nullptr)
+            const auto found = instances[index].find(id);
+            if (found == instances[index].end())
                 continue;
+            const CVoDataCollection* instance = found->second;
             object->SetProperty("PageName", page.GetProperty("PageLabelID"));
             object->SetProperty("PageNameID", FormatLong(static_cast<int>(index)));
             const CPoint at = PositionOnPage(*object, *instance);
@@ -161,7 +174,7 @@ void StampInstallationListProperties(CVoProject& project, bool bStamp)
 // and room of each object.
 void SetListProperties(CVoProject& project, TreeType nTreeType, bool bStamp)
 {
-    if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET) {
+    if (IsPanelTree(nTreeType)) {
         if (CVoPanel* panel = project.GetActivePanel())
             panel->CalcPowerLoss(bStamp ? 1 : 0);
     } else if (nTreeType == TREE_INSTALLATION) {

@@ -12,7 +12,6 @@
 #include "model/Panel.h"
 #include "model/PrintPages.h"
 #include "model/Project.h"
-#include "model/SymbolInstances.h"
 #include "model/Viewpoint.h"
 #include "platform/DeviceContext.h"
 
@@ -194,11 +193,7 @@ void CVoProject::PrintBillOfMaterials(CDeviceContext& dc, const CRect& rect, Tre
         return;
     PageArray& pages = panel->GetDocumentPages();
     BuildDocumentPages(pages, TREE_CIRCUIT, m_nActivePanel);
-    const bool functionLocation = IsGeneralFunctionLocationMode();
-    for (const auto& page : pages) {
-        PropertyMapArray stack{&m_mapProperties};
-        ResolveTexts(*page, stack, m_mapInstallationObjects, functionLocation);
-    }
+    ResolveDocumentPages(pages);
     PrintPages(dc, rect, pages, 1);
     pages.clear();
 }
@@ -211,13 +206,7 @@ void CVoProject::PrintListDocument(CDeviceContext& dc, const CRect& rect, TreeTy
     int filter = 0;
     GetListColumns(keys, widths, sortKeys, filter, nTreeType, nKind);
     BuildPanelListPages(m_arrDocumentPages, keys, widths, sortKeys, filter, nTreeType, m_nActivePanel, nKind);
-    const bool functionLocation = IsGeneralFunctionLocationMode();
-    for (const auto& page : m_arrDocumentPages) {
-        if (!page)
-            continue;
-        PropertyMapArray stack{&m_mapProperties};
-        ResolveTexts(*page, stack, m_mapInstallationObjects, functionLocation);
-        PrintPaper(dc, rect, *page);
-    }
+    ResolveDocumentPages(m_arrDocumentPages);
+    PrintPages(dc, rect, m_arrDocumentPages, 0);
     m_arrDocumentPages.clear();
 }
