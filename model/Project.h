@@ -318,6 +318,22 @@ class CVoProject : public CVoObject {
     void PrintBillOfMaterials(CDeviceContext& dc, const CRect& rect, TreeType nTreeType);
     void PrintListDocument(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, int nKind);
 
+    // The multiple selection (editing/ProjectSelection.cpp): m_arrSelection holds object IDs in
+    // the order they were added; a tree's selected ID ID_MULTIPLE_SELECTION says it is the
+    // selection.
+    // Appends the ID, or takes it out when it is there already; an ID without an object in the
+    // tree is ignored.
+    void ToggleSelected(int nID, TreeType nTreeType);
+    void ClearSelection();
+    int GetSelectionCount() const;
+    // The first ID of the multiple selection, -1 when it is empty.
+    int GetFirstSelectedId() const;
+    // Appends the selected objects that exist in the tree; returns the count of all selected IDs.
+    int GetSelectedObjects(std::vector<CVoComponent*>& arrObjects, TreeType nTreeType) const;
+    // Whether the select tool draws resize handles: the active viewpoint's switch on
+    // installation pages, never elsewhere.
+    bool GetShowTrackers(TreeType nTreeType) const;
+
     // Hit-test, snapping, drops and moves of the installation tree (editing/ProjectPicking.cpp).
     // Panel trees go to the active panel throughout and find nothing without one. These are the
     // operations the tools and views call inside their edit transaction.
