@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/Document.h"
+#include "editing/FuncTool.h"
 #include "resources/StringTable.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
@@ -56,6 +57,21 @@ constexpr CommandEntry ViewRow(int nId, int nTextId, int nHelpId, const char* sz
 {
     return {nId, nTextId, nHelpId, szArt, arrShortcuts, Owner::View, nullptr, nullptr, nullptr, onView, viewEnabled};
 }
+
+// A tool switch of the page views, check-marked while its tool (or one of its range) is current.
+template <int nToolId, int nFirstChecked = nToolId, int nLastChecked = nFirstChecked>
+constexpr CommandEntry ToolRow(int nId, int nTextId, int nHelpId, ViewCommandEnabler viewEnabled = nullptr,
+                               std::array<const char*, 2> arrShortcuts = kNoKey)
+{
+    return {nId,          nTextId,
+            nHelpId,      nullptr,
+            arrShortcuts, Owner::View,
+            nullptr,      nullptr,
+            nullptr,      &CVoBasePageView::OnToolSwitch<nToolId>,
+            viewEnabled,  &CVoBasePageView::IsToolCurrent<nFirstChecked, nLastChecked>};
+}
+
+constexpr ViewCommandEnabler kOnInstallationPages = &CVoBasePageView::IsInstallationPage;
 
 // A command whose work is not built yet: it is shown, and stays disabled.
 constexpr CommandEntry NotBuilt(int nId, int nTextId, int nHelpId, const char* szArt = nullptr,
@@ -123,7 +139,34 @@ const CommandEntry kCommands[] = {
      [](const CMainFrame& frame) { return frame.IsDeleteEnabled(); }, nullptr},
     NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, IDS_PROMPT_EDIT_FIND, "wxART_FIND", Key("Ctrl+F")),
     NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, IDS_PROMPT_EDIT_REPLACE, "wxART_FIND_AND_REPLACE", Key("F3")),
-    ViewRow(ID_SELECT_TOOL, IDS_RIBBON_SELECT, IDS_PROMPT_SELECT_TOOL, nullptr, kNoKey, &CVoBasePageView::OnSelectTool),
+    ToolRow<TOOL_SELECT>(ID_SELECT_TOOL, IDS_RIBBON_SELECT, IDS_PROMPT_SELECT_TOOL),
+    ToolRow<TOOL_MEASURE>(ID_MEASURE_TOOL, IDS_CMD_MEASURE, IDS_PROMPT_MEASURE_TOOL,
+                          &CVoBasePageView::IsMeasurablePage),
+    ToolRow<TOOL_DRAW_LINE>(ID_DRAW_LINE_TOOL, IDS_CMD_DRAW_LINE, IDS_PROMPT_DRAW_LINE_TOOL),
+    ToolRow<TOOL_DRAW_ELLIPSE>(ID_DRAW_ELLIPSE_TOOL, IDS_CMD_DRAW_ELLIPSE, IDS_PROMPT_DRAW_ELLIPSE_TOOL),
+    ToolRow<TOOL_DRAW_POLYGON>(ID_DRAW_POLYGON_TOOL, IDS_CMD_DRAW_POLYGON, IDS_PROMPT_DRAW_POLYGON_TOOL),
+    ToolRow<TOOL_DRAW_POLYLINE>(ID_DRAW_POLYLINE_TOOL, IDS_CMD_DRAW_POLYLINE, IDS_PROMPT_DRAW_POLYLINE_TOOL),
+    ToolRow<TOOL_DRAW_SPLINE>(ID_DRAW_SPLINE_TOOL, IDS_CMD_DRAW_SPLINE, IDS_PROMPT_DRAW_SPLINE_TOOL),
+    ToolRow<TOOL_DRAW_TEXT>(ID_DRAW_TEXT_TOOL, IDS_CMD_DRAW_TEXT, IDS_PROMPT_DRAW_TEXT_TOOL),
+    ToolRow<TOOL_DRAW_DIMENSION>(ID_DRAW_DIMENSION_TOOL, IDS_CMD_DRAW_DIMENSION, IDS_PROMPT_DRAW_DIMENSION_TOOL),
+    ToolRow<TOOL_DRAW_ROOM>(ID_DRAW_ROOM_TOOL, IDS_CMD_DRAW_ROOM, IDS_PROMPT_DRAW_ROOM_TOOL, kOnInstallationPages),
+    ToolRow<TOOL_DRAW_ROOM_BY_VECTORS>(ID_DRAW_ROOM_BY_VECTORS_TOOL, IDS_CMD_DRAW_ROOM_BY_VECTORS,
+                                       IDS_PROMPT_DRAW_ROOM_BY_VECTORS_TOOL, kOnInstallationPages),
+    ToolRow<TOOL_DRAW_CHANNEL>(ID_DRAW_CHANNEL_TOOL, IDS_CMD_DRAW_CHANNEL, IDS_PROMPT_DRAW_CHANNEL_TOOL,
+                               kOnInstallationPages),
+    ToolRow<TOOL_DISTANCE>(ID_DISTANCE_TOOL, IDS_CMD_ALIGN_WITH_OFFSET, IDS_PROMPT_DISTANCE_TOOL, kOnInstallationPages),
+    ToolRow<TOOL_CONNECT>(ID_CONNECT_TOOL, IDS_CMD_CONNECT_DEVICE, IDS_PROMPT_CONNECT_TOOL, kOnInstallationPages),
+    // The cabling command starts the orthogonal route and is checked for every route mode.
+    ToolRow<TOOL_CABLE_ORTHOGONAL, TOOL_CABLE_LINEAR, TOOL_CABLE_SPLINE>(ID_CABLE_TOOL, IDS_CMD_CABLE,
+                                                                         IDS_PROMPT_CABLE_TOOL, kOnInstallationPages),
+    ToolRow<TOOL_CABLE_ORTHOGONAL>(ID_CABLE_ORTHOGONAL_TOOL, IDS_CMD_CABLE_ORTHOGONAL, IDS_PROMPT_CABLE_ORTHOGONAL_TOOL,
+                                   kOnInstallationPages),
+    ToolRow<TOOL_CABLE_LINEAR>(ID_CABLE_LINEAR_TOOL, IDS_CMD_CABLE_LINEAR, IDS_PROMPT_CABLE_LINEAR_TOOL,
+                               kOnInstallationPages),
+    ToolRow<TOOL_CABLE_CURVED>(ID_CABLE_CURVED_TOOL, IDS_CMD_CABLE_CURVED, IDS_PROMPT_CABLE_CURVED_TOOL,
+                               kOnInstallationPages),
+    ToolRow<TOOL_CABLE_SPLINE>(ID_CABLE_SPLINE_TOOL, IDS_CMD_CABLE_SPLINE, IDS_PROMPT_CABLE_SPLINE_TOOL,
+                               kOnInstallationPages),
 
     {ID_BAR_PROJECT, IDS_BAR_PROJECT, IDS_PROMPT_BAR_PROJECT, nullptr, kNoKey, Owner::Frame, ToggleBar<ID_BAR_PROJECT>,
      nullptr, IsBarShown<ID_BAR_PROJECT>},
@@ -173,7 +216,7 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_ZOOM_100, IDS_RIBBON_ZOOM_100, IDS_PROMPT_ZOOM_100),
     NotBuilt(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, IDS_PROMPT_ZOOM_IN, "wxART_PLUS"),
     NotBuilt(ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, IDS_PROMPT_ZOOM_OUT, "wxART_MINUS"),
-    ViewRow(ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, IDS_PROMPT_ZOOM_PAN, nullptr, kNoKey, &CVoBasePageView::OnPanTool),
+    ToolRow<TOOL_PAN>(ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, IDS_PROMPT_ZOOM_PAN),
 
     // Reached only by the page views' context menus; their work is not built yet.
     NotBuilt(ID_ADD_FAVORITE, IDS_CMD_ADD_FAVORITE, IDS_PROMPT_ADD_FAVORITE),
@@ -204,13 +247,24 @@ constexpr int kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO,    kMenuSeparator, ID_E
 constexpr int kViewMenu[] = {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR, kMenuSeparator,
                              ID_LOOK_BLUE,   ID_LOOK_BLACK,  ID_LOOK_SILVER,           ID_LOOK_AQUA,
                              kMenuSeparator, ID_CUSTOMIZE};
+constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,        ID_DRAW_ELLIPSE_TOOL,
+                             ID_DRAW_POLYGON_TOOL,     ID_DRAW_POLYLINE_TOOL,
+                             ID_DRAW_SPLINE_TOOL,      ID_DRAW_TEXT_TOOL,
+                             ID_DRAW_DIMENSION_TOOL,   kMenuSeparator,
+                             ID_DRAW_ROOM_TOOL,        ID_DRAW_ROOM_BY_VECTORS_TOOL,
+                             ID_DRAW_CHANNEL_TOOL,     kMenuSeparator,
+                             ID_CONNECT_TOOL,          ID_CABLE_TOOL,
+                             ID_CABLE_ORTHOGONAL_TOOL, ID_CABLE_LINEAR_TOOL,
+                             ID_CABLE_CURVED_TOOL,     ID_CABLE_SPLINE_TOOL,
+                             kMenuSeparator,           ID_MEASURE_TOOL,
+                             ID_DISTANCE_TOOL,         ID_ZOOM_PAN};
 constexpr int kToolsMenu[] = {ID_NEW_XML_SYMBOL, ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL,
                               kMenuSeparator,    ID_BUILD_LIBRARIES, ID_CHECK_DESIGN_RULES};
 constexpr int kHelpMenu[] = {ID_HELP_MANUAL, ID_APP_ABOUT};
 
 const MenuEntry kMenus[] = {
-    {IDS_RIBBON_FILE, kFileMenu},         {IDS_RIBBON_PANEL_MODIFY, kEditMenu}, {IDS_RIBBON_VIEW, kViewMenu},
-    {IDS_RIBBON_PANEL_TOOLS, kToolsMenu}, {IDS_RIBBON_PANEL_HELP, kHelpMenu},
+    {IDS_RIBBON_FILE, kFileMenu},       {IDS_RIBBON_PANEL_MODIFY, kEditMenu}, {IDS_RIBBON_VIEW, kViewMenu},
+    {IDS_RIBBON_PANEL_DRAW, kDrawMenu}, {IDS_RIBBON_PANEL_TOOLS, kToolsMenu}, {IDS_RIBBON_PANEL_HELP, kHelpMenu},
 };
 
 constexpr ContextMenuItem kSeparator{kMenuSeparator, 0};

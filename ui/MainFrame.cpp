@@ -335,7 +335,8 @@ void CMainFrame::BuildMenus()
             wxString label = GetResString(command->nTextId);
             if (command->arrShortcuts[0] != nullptr)
                 label += "\t" + wxString(command->arrShortcuts[0]);
-            const wxItemKind kind = command->checked == nullptr ? wxITEM_NORMAL : wxITEM_CHECK;
+            const wxItemKind kind =
+                command->checked == nullptr && command->viewChecked == nullptr ? wxITEM_NORMAL : wxITEM_CHECK;
             // The help is what the frame shows in the status bar while the item is highlighted.
             auto* menuItem =
                 new wxMenuItem(menu, MenuItemId(command->nId), label, GetResString(command->nHelpId), kind);
@@ -497,6 +498,8 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         const bool answered =
             m_pView != nullptr && m_pView->GetEventHandler()->ProcessEventLocally(asked) && asked.GetSetEnabled();
         enabled = enabled && answered && asked.GetEnabled();
+        if (answered && asked.GetSetChecked())
+            event.Check(asked.GetChecked());
     } else {
         enabled = enabled && command->owner != CommandOwner::NotBuilt;
     }

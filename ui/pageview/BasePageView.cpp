@@ -522,9 +522,14 @@ CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nP
             continue;
         Bind(wxEVT_MENU, command.onView, this, MenuItemId(command.nId));
         const ViewCommandEnabler enabled = command.viewEnabled;
+        const ViewCommandEnabler checked = command.viewChecked;
         Bind(
             wxEVT_UPDATE_UI,
-            [this, enabled](wxUpdateUIEvent& event) { event.Enable(enabled == nullptr || (this->*enabled)()); },
+            [this, enabled, checked](wxUpdateUIEvent& event) {
+                event.Enable(enabled == nullptr || (this->*enabled)());
+                if (checked != nullptr)
+                    event.Check((this->*checked)());
+            },
             MenuItemId(command.nId));
     }
     // The initial update of the view.
@@ -1053,7 +1058,7 @@ int PrintRecordedPages(wxWindow* parent, const CPageRecordingDC& pages)
 
 bool CVoBasePageView::HasPage() const { return GetProject().GetPaper(m_nPage, m_nPageKind) != nullptr; }
 
-void CVoBasePageView::OnSelectTool(wxCommandEvent&) { SetTool(TOOL_SELECT); }
+int CVoBasePageView::GetCurrentToolId() const { return m_document.GetToolId(); }
 
 void CVoBasePageView::OnEscape(wxCommandEvent&)
 {
@@ -1064,5 +1069,3 @@ void CVoBasePageView::OnEscape(wxCommandEvent&)
         project.SetSelectedId(ID_NONE, tree);
     Invalidate();
 }
-
-void CVoBasePageView::OnPanTool(wxCommandEvent&) { SetTool(TOOL_PAN); }

@@ -107,9 +107,25 @@ public:
     void Invalidate();
 
     // The view commands, as the command table names them.
-    void OnSelectTool(wxCommandEvent& event);
+    // A tool switch: the tool stays current until another one is chosen or it ends itself.
+    template <int nToolId>
+    void OnToolSwitch(wxCommandEvent&)
+    {
+        SetTool(nToolId);
+    }
+    // The check mark of a tool switch: the current tool is one of the range.
+    template <int nFirstToolId, int nLastToolId = nFirstToolId>
+    bool IsToolCurrent() const
+    {
+        const int current = GetCurrentToolId();
+        return current >= nFirstToolId && current <= nLastToolId;
+    }
+    int GetCurrentToolId() const;
+    // The tools that work on the building itself (rooms, cables, connections, channels).
+    bool IsInstallationPage() const { return m_nPageKind == TREE_INSTALLATION; }
+    // Circuit diagrams are drawn to no scale, so nothing on them is measured.
+    bool IsMeasurablePage() const { return m_nPageKind != TREE_CIRCUIT; }
     void OnEscape(wxCommandEvent& event);
-    void OnPanTool(wxCommandEvent& event);
     // Print, direct print and print preview, by the event's id.
     void OnPrintCommand(wxCommandEvent& event);
     // The view shows a page: the print commands need one.
