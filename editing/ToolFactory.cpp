@@ -3,6 +3,8 @@
 #include <array>
 
 #include "drawing/ProgramData.h"
+#include "editing/FuncToolDraw.h"
+#include "editing/FuncToolDrawRoom.h"
 #include "editing/FuncToolSelect.h"
 
 namespace {
@@ -28,20 +30,20 @@ std::array<ToolEntry, 34> Tools{{
     {MakeSelect, TOOL_ORIGIN, 0, -1},
     {nullptr, TOOL_SELECT, 0, -1},
     {MakeSelect, TOOL_ZOOM, 0, -1},
-    {MakeSelect, TOOL_DRAW_LINE, 0, -1},
-    {MakeSelect, TOOL_DRAW_ELLIPSE, 0, -1},
-    {MakeSelect, TOOL_DRAW_POLYGON, 0, -1},
-    {MakeSelect, TOOL_DRAW_POLYLINE, 0, -1},
-    {MakeSelect, TOOL_DRAW_SPLINE, 0, -1},
-    {MakeSelect, TOOL_DRAW_TEXT, 0, -1},
-    {MakeSelect, TOOL_DRAW_DIMENSION, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawLine>, TOOL_DRAW_LINE, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawEllipse>, TOOL_DRAW_ELLIPSE, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawPolygon>, TOOL_DRAW_POLYGON, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawPolyline>, TOOL_DRAW_POLYLINE, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawSpline>, TOOL_DRAW_SPLINE, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawText>, TOOL_DRAW_TEXT, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawDimension>, TOOL_DRAW_DIMENSION, 0, -1},
     {MakeSelect, TOOL_ROTATE_RIGHT, 0, -1},
     {MakeSelect, TOOL_ROTATE_RIGHT, 1, -1},
     {MakeSelect, TOOL_MIRROR_VERTICAL, 0, -1},
     {MakeSelect, TOOL_MIRROR_VERTICAL, 1, -1},
     {MakeSelect, TOOL_DRAW_CHANNEL, 0, -1},
-    {MakeSelect, TOOL_DRAW_ROOM, 0, -1},
-    {MakeSelect, TOOL_DRAW_ROOM_BY_VECTORS, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawRoom>, TOOL_DRAW_ROOM, 0, -1},
+    {MakeDrawTool<CVoFuncToolDrawRoomByVectors>, TOOL_DRAW_ROOM_BY_VECTORS, 0, -1},
     {MakeSelect, TOOL_CONNECT, 0, -1},
     {MakeSelect, TOOL_UNCONNECT, 0, -1},
     {MakeSelect, TOOL_CABLE_LINEAR, 0, 1},

@@ -13,6 +13,7 @@
 #include "drawing/DataMetaFile.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "editing/Document.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
@@ -163,6 +164,8 @@ private:
     ScopedOverride<std::string> m_metaFileFolder;
 
 protected:
-    // Declared after the folders, so that it is gone before they are put back.
-    CVoProject project;
+    // Declared after the folders, so that it is gone before they are put back. The project is a
+    // document's, so that tools can edit it through the document's transaction.
+    CVoDoc document;
+    CVoProject& project = document.m_project;
 };

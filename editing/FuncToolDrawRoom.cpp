@@ -1,0 +1,153 @@
+#include "editing/FuncToolDrawRoom.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
+#include "drawing/DataPolygon.h"
+#include "drawing/Paper.h"
+#include "editing/Document.h"
+#include "editing/EditTransaction.h"
+#include "model/Project.h"
+#include "platform/DeviceContext.h"
+
+namespace {
+
+// The outline becomes a room of the page, as one edit that also rebuilds the pages; a project
+// without a room assembly refuses it and keeps nothing.
+void AddRoomOutline(CVoDoc& document, std::vector<CPoint> vertices, int nPage, TreeType nPageKind)
+{
+    CVoProject& project = document.m_project;
+    CVoPaper* page = project.GetPaper(nPage, nPageKind);
+    if (page == nullptr || !TakesFigures(nPageKind))
+        return;
+    CVoEditTransaction edit(document, PageEdit(nPageKind));
+    auto polygon = std::make_unique<CVoDataPolygon>();
+    polygon->SetVertices(std::move(vertices));
+    polygon->SetFilled(false);
+    polygon->SetPenColor(RoomPenColor);
+    polygon->SetPenWidth(RoomPenWidth);
+    auto outline = std::make_unique<CVoDataCollection>();
+    outline->AddData(std::move(polygon));
+    if (project.AddRoom(outline.get(), *page))
+        outline.release();
+    else
+        edit.Refuse();
+}
+
+}  // namespace
+
+CVoFuncToolDrawRoom::CVoFuncToolDrawRoom(CVoDoc& document) : CVoFuncToolDrawPolygon(document)
+{
+    m_nPenWidth = RoomPenWidth;
+    m_crPenColor = RoomPenColor;
+    m_bWallAlignment = true;
+}
+
+void CVoFuncToolDrawRoom::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+{
+    CVoFuncToolDrawPolygon::Draw(dc, rect, nPage, nPageKind);
+    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+}
+
+void CVoFuncToolDrawRoom::CommitOutline(int nPage, TreeType nPageKind)
+{
+    AddRoomOutline(*m_pDocument, std::exchange(m_arrPoints, {}), nPage, nPageKind);
+    EndOperation();
+}
+
+CVoFuncToolDrawRoomByVectors::CVoFuncToolDrawRoomByVectors(CVoDoc& document) : CVoFuncTool(document)
+{
+    SetCrossCursor();
+}
+
+bool CVoFuncToolDrawRoomByVectors::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint)
+{
+    if (!TakesFigures(nPageKind))
+        return false;
+    RedrawOverlay(dc, rect, nPage, nPageKind);
+    return true;
+}
+
+void CVoFuncToolDrawRoomByVectors::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+{
+    if (m_arrPicked.empty())
+        return;
+    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    const CPen old = dc.SelectPen(CPen(PS_SOLID, RoomPenWidth, HighlightColor));
+    for (const PickedWall& wall : m_arrPicked) {
+        dc.MoveTo(wall.start.x, wall.start.y);
+        dc.LineTo(wall.end.x, wall.end.y);
+    }
+    dc.SelectPen(old);
+}
+
+void CVoFuncToolDrawRoomByVectors::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
+                                                 unsigned, CPoint point)
+{
+    if (const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind)) {
+        if (const CVoDataLine* line = page->FindBackgroundLineAt(dc, rect, point)) {
+            m_arrPicked.push_back({line->m_ptStart, line->m_ptEnd});
+            m_bInProgress = true;
+        }
+    }
+    RedrawOverlay(dc, rect, nPage, nPageKind);
+}
+
+void CVoFuncToolDrawRoomByVectors::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
+                                               unsigned, CPoint)
+{
+    SetCrossCursor();
+    RedrawOverlay(dc, rect, nPage, nPageKind);
+}
+
+void CVoFuncToolDrawRoomByVectors::Finish(CDeviceContext&, const CRect&, int nPage, TreeType nPageKind, unsigned,
+                                          CPoint)
+{
+    const std::vector<PickedWall> walls = std::exchange(m_arrPicked, {});
+    m_bInProgress = false;
+    const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    if (walls.size() < 2 || page == nullptr)
+        return;
+    std::vector<CPoint> corners = CornersOf(walls, page->GetPageSize());
+    if (corners.size() > 2)
+        AddRoomOutline(*m_pDocument, std::move(corners), nPage, nPageKind);
+}
+
+PickedWall CVoFuncToolDrawRoomByVectors::Extend(const PickedWall& wall, CSize page)
+{
+    if (wall.start.x == wall.end.x)
+        return {CPoint(wall.start.x, 0), CPoint(wall.start.x, page.cy)};
+    if (wall.start.y == wall.end.y)
+        return {CPoint(0, wall.start.y), CPoint(page.cx, wall.start.y)};
+    const double dx = double(wall.end.x) - wall.start.x;
+    const double dy = double(wall.end.y) - wall.start.y;
+    // Beyond the page on both sides, wherever on it the wall lies.
+    const double scale = (double(page.cx) + page.cy) / std::hypot(dx, dy);
+    const auto at = [&](double t) {
+        return CPoint(static_cast<int>(std::lround(wall.start.x + dx * t)),
+                      static_cast<int>(std::lround(wall.start.y + dy * t)));
+    };
+    return {at(-scale), at(1.0 + scale)};
+}
+
+std::vector<CPoint> CVoFuncToolDrawRoomByVectors::CornersOf(const std::vector<PickedWall>& walls, CSize page)
+{
+    std::vector<CPoint> corners;
+    if (walls.size() < 2)
+        return corners;
+    std::vector<PickedWall> extended;
+    for (const PickedWall& wall : walls)
+        extended.push_back(Extend(wall, page));
+    const auto meet = [&](const PickedWall& a, const PickedWall& b) {
+        CPoint corner;
+        if (IntersectSegments(a.start, a.end, b.start, b.end, corner))
+            corners.push_back(corner);
+    };
+    meet(extended.front(), extended.back());
+    for (std::size_t i = 1; i < extended.size(); ++i)
+        meet(extended[i], extended[i - 1]);
+    return corners;
+}
