@@ -197,8 +197,10 @@ std::unique_ptr<CVoDataCollection> CVoPanel::BuildPowerTableSymbol(const CVoComp
     auto placed = PlaceLibrarySymbol(assembly->GetSymbolKey(), 10.0f, 1000 * kMm, 0, 90.0f, true);
     if (!placed)
         return result;
-    // The symbol stands for the device kind only: its name and value texts are not resolved here.
+    // The symbol stands for the device kind only; its fields would show as their bare names, so
+    // they go with their formulas and the row's current text names the rating.
     placed->SetFormulas(std::string());
+    placed->SetTextsFromFormulas();
     const CPoint reference = placed->GetReferencePoint();
     AddText(*result, Format("%ldA", ReadLong(pComponent->GetProperty("RatedCurrent"))), reference.x,
             reference.y - 50 * kMm, kCurrentTextHeight, HALIGN_CENTER, VALIGN_MIDDLE);
