@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogAssemblies.h"
 #include "drawing/DataCollection.h"
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
@@ -16,6 +18,7 @@
 #include "model/Component.h"
 #include "model/Node.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/DialogHost.h"
 #include "platform/Text.h"
@@ -61,11 +64,10 @@ protected:
                 }
                 text += DeviceTypeToName(component->GetDeviceType()) + " " + component->GetMainPartnumber();
                 if (component->GetDeviceType() == DEVTYPE_OUTPUT)
-                    text += " " + component->GetDeviceName() + " " + component->GetProperty("Current") + "A " +
-                            component->GetProperty("NumberOfCores") + "c";
+                    text += " " + component->GetDeviceName() + " " + component->GetProperty("Current") + " " +
+                            component->GetProperty("NumberOfCores") + " cores";
                 else
-                    text += " " + component->GetProperty("RatedCurrent") + "A " +
-                            component->GetProperty("NumberOfPoles") + "p";
+                    text += " " + component->GetProperty("RatedCurrent") + "A " + component->GetProperty("NumberOfPoles");
                 text += "\n";
                 self(self, *child, depth + 1);
             }
@@ -93,6 +95,144 @@ TEST_F(ExamplePanelEngineeringTest, ThePowerTableOfThePanelOnAnInstallationPage)
     EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
     project.RebuildPages(TREE_INSTALLATION);
     ExpectMatchesGolden(render_sheet::RenderImage(page, 1600, 1200), "example-project-power-table", "output");
+}
+
+// What the wizard leaves of the panel besides the circuit tree: cabinet tree, placement and the
+// cabinet parts among the standard material.
+struct PanelState {
+    std::string tree;
+    std::string cabinets;
+    std::string placement;
+    std::size_t components = 0;
+    std::vector<std::uint16_t> material;
+    bool operator==(const PanelState&) const = default;
+};
+
+class PanelWizardTest : public ExamplePanelEngineeringTest {
+protected:
+    PanelState State()
+    {
+        CVoPanel& panel = Panel();
+        std::string cabinets;
+        for (const auto& child : panel.GetTreeRoot(TREE_CABINET)->GetChildren())
+            cabinets += std::to_string(child->GetID()) + " ";
+        return {TreeText(), cabinets,
+                panel.GetProperty(kPlacementModeKey) + "/" + panel.GetProperty(kPlacementOrderKey),
+                panel.GetComponents().size(),
+                {panel.GetStandardMaterial().begin(), panel.GetStandardMaterial().end()}};
+    }
+
+    // The wizard as the command runs it, confirmed, for the maker.
+    void RunWizard(const std::string& strManufacturer)
+    {
+        Project().SetProperty("GeneralPanelManufacturer", " " + strManufacturer + " ");
+        prompts.QueueAnswer(PromptAnswer::Ok);
+        ASSERT_TRUE(Project().RunPanelWizard());
+    }
+
+    int CountOf(DeviceType type)
+    {
+        return static_cast<int>(std::count_if(Panel().GetComponents().begin(), Panel().GetComponents().end(),
+                                              [type](const auto& entry) { return entry.second->GetDeviceType() == type; }));
+    }
+};
+
+// A main device, then one breaker of the maker per output, sized by its current and its cores;
+// the maker's cabinets lay the panel out at the next rebuild.
+TEST_F(PanelWizardTest, RebuildsTheExamplePanelFromItsOutputsWithTheMakersDevices)
+{
+    ASSERT_TRUE(opened);
+    RunWizard("Mirelli");
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Entries()[0].text, LoadResString(IDS_ASK_RESET_CABINET_LAYOUT));
+    EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::OkCancel);
+    const std::string tree = TreeText();
+    ExpectMatchesGoldenText("golden/example-panel-wizard-tree.txt", tree);
+    EXPECT_EQ(CountOf(DEVTYPE_OUTPUT), 12);
+    EXPECT_EQ(CountOf(DEVTYPE_CABINET), 0);
+    // The new devices wait at the cabinet tree's root for the layout.
+    for (const auto& child : Panel().GetTreeRoot(TREE_CABINET)->GetChildren())
+        EXPECT_FALSE(child->IsCabinetPart(Panel().GetComponents())) << child->GetID();
+    EXPECT_EQ(Panel().GetProperty(kPlacementModeKey), LoadResString(IDS_PLACEMENT_AUTOMATIC));
+    EXPECT_EQ(Panel().GetProperty(kPlacementOrderKey), LoadResString(IDS_ORDER_BY_CIRCUIT));
+    CStringArray cabinets;
+    FindCabinetsOfManufacturer("Mirelli", cabinets);
+    ASSERT_FALSE(cabinets.empty());
+    std::set<std::string> material;
+    for (const std::uint16_t id : Panel().GetStandardMaterial()) {
+        const CVoAssembly* assembly = ProjectAssemblies->at(id).get();
+        if (assembly->GetDeviceType() == DEVTYPE_CABINET)
+            material.insert(assembly->GetMainPartnumber());
+    }
+    EXPECT_EQ(material, std::set<std::string>(cabinets.begin(), cabinets.end()));
+
+    Project().RebuildPages(TREE_PROJECT);
+    EXPECT_GE(CountOf(DEVTYPE_CABINET), 1) << "laid out in the maker's cabinets";
+    EXPECT_EQ(TreeText(), tree) << "the layout leaves the circuits as the wizard made them";
+    EXPECT_FALSE(Panel().GetCircuitPages().empty());
+
+    // Run again on its own result, the wizard gives the same panel.
+    RunWizard("Mirelli");
+    EXPECT_EQ(TreeText(), tree);
+}
+
+TEST_F(PanelWizardTest, TheGermanBuildPutsAnEndTerminalBetweenEachDeviceAndItsOutput)
+{
+    ASSERT_TRUE(opened);
+    const ScopedResString german(IDS_LANGUAGE_CODE, "GER");
+    ASSERT_EQ(GetLanguageIndex(), UILANG_GER);
+    RunWizard("Mirelli");
+    ExpectMatchesGoldenText("golden/example-panel-wizard-tree-ger.txt", TreeText());
+    EXPECT_EQ(CountOf(DEVTYPE_END_TERMINAL), 12);
+}
+
+// Declined, the panel keeps everything: trees, components, cabinets and its manual layout.
+TEST_F(PanelWizardTest, CancelLeavesThePanelAsItWas)
+{
+    ASSERT_TRUE(opened);
+    Panel().SetProperty(kPlacementModeKey, LoadResString(IDS_PLACEMENT_SEMI_AUTOMATIC));
+    const PanelState before = State();
+    Project().SetProperty("GeneralPanelManufacturer", "Mirelli");
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(Project().RunPanelWizard());
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(State() == before) << State().tree;
+}
+
+// Without outputs nothing tells the wizard what to build: the cabinet structure goes, the
+// circuits stay for the user to finish.
+TEST_F(PanelWizardTest, APanelWithoutOutputsKeepsOnlyItsClearedCabinetStructure)
+{
+    ASSERT_TRUE(opened);
+    std::vector<CVoComponent*> outputs;
+    Panel().CollectOutputs(outputs);
+    for (CVoComponent* output : outputs)
+        Panel().DeleteComponentNode(Panel().FindCircuitNode(Panel().GetComponentId(output)));
+    const std::string tree = TreeText();
+    RunWizard("Mirelli");
+    EXPECT_EQ(TreeText(), tree);
+    EXPECT_EQ(CountOf(DEVTYPE_CABINET), 0);
+    EXPECT_TRUE(Panel().GetTreeRoot(TREE_CABINET)->GetChildren().empty());
+}
+
+// A maker the catalog has no device of: the generic parts stand in.
+TEST_F(PanelWizardTest, AMakerWithoutFittingDevicesGetsGenericOnes)
+{
+    ASSERT_TRUE(opened);
+    RunWizard("Nessuno");
+    const std::string tree = TreeText();
+    ExpectMatchesGoldenText("golden/example-panel-wizard-tree-generic.txt", tree);
+    EXPECT_NE(tree.find("#10000002"), std::string::npos);
+    EXPECT_NE(tree.find("#10000001"), std::string::npos);
+}
+
+// No active panel: nothing to ask, nothing done.
+TEST_F(PanelWizardTest, WithoutAnActivePanelNothingHappens)
+{
+    ASSERT_TRUE(opened);
+    Project().m_nActivePanel = -1;
+    EXPECT_FALSE(Project().RunPanelWizard());
+    EXPECT_TRUE(prompts.Empty());
 }
 
 }  // namespace
