@@ -235,4 +235,139 @@ TEST_F(PanelWizardTest, WithoutAnActivePanelNothingHappens)
     EXPECT_TRUE(prompts.Empty());
 }
 
+struct ReportCase {
+    const char* name;
+    TreeType nTreeType;
+    const char* language;
+};
+
+class DesignRuleReportTest : public ExamplePanelEngineeringTest, public ::testing::WithParamInterface<ReportCase> {};
+
+// The report of the example as it is, in the Italian build and in the French one, which also
+// checks the socket circuits; its lines are what the dialog shows.
+TEST_P(DesignRuleReportTest, TheExamplesReportMatchesItsGolden)
+{
+    ASSERT_TRUE(opened);
+    const ReportCase& c = GetParam();
+    const ScopedResString language(IDS_LANGUAGE_CODE, c.language);
+    const std::vector<std::string> lines = Project().CheckDesignRules(c.nTreeType);
+    ASSERT_EQ(shownReports.size(), 1u);
+    EXPECT_EQ(shownReports.front(), lines);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    ExpectMatchesGoldenText(std::string("golden/example-design-rules-") + c.name + ".txt", text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, DesignRuleReportTest,
+                         ::testing::Values(ReportCase{"panel-ita", TREE_CIRCUIT, "ITA"},
+                                           ReportCase{"panel-fre", TREE_CABINET, "FRE"},
+                                           ReportCase{"installation-ita", TREE_INSTALLATION, "ITA"},
+                                           ReportCase{"installation-fre", TREE_INSTALLATION, "FRE"}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+class DesignRuleCheckTest : public ExamplePanelEngineeringTest {
+protected:
+    std::vector<int> IdsOf(DeviceType type)
+    {
+        std::vector<int> ids;
+        for (const auto& [id, component] : Panel().GetComponents()) {
+            if (component->GetDeviceType() == type)
+                ids.push_back(id);
+        }
+        return ids;
+    }
+
+    // The findings of the report, each as the name it gives and the section it stands in.
+    static std::vector<std::string> Findings(const std::vector<std::string>& lines)
+    {
+        std::vector<std::string> findings;
+        std::string section;
+        for (const std::string& line : lines) {
+            if (line.starts_with("// "))
+                section = line.substr(3);
+            else if (line.find(" - ") != std::string::npos)
+                findings.push_back(section + ": " + line.substr(0, line.find(" - ")));
+        }
+        return findings;
+    }
+};
+
+// The example's terminals are rated above their breakers: rated as their breakers the panel is
+// clean, and each fault seeded into it is found, its device selected.
+TEST_F(DesignRuleCheckTest, SeededPanelFaultsAreFoundAndTheirDevicesSelected)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    CVoPanel& panel = Panel();
+    for (const int id : IdsOf(DEVTYPE_TERMINAL)) {
+        const CVoNode* breaker = panel.FindCircuitNode(id)->GetParent();
+        panel.GetComponent(id)->SetProperty("RatedCurrent", panel.GetComponent(breaker->GetID())->GetProperty("RatedCurrent"));
+    }
+    panel.SetSelectedId(IdsOf(DEVTYPE_OUTPUT).front());
+    EXPECT_TRUE(Findings(project.CheckDesignRules(TREE_CIRCUIT)).empty());
+    EXPECT_EQ(project.GetSelectedId(TREE_CIRCUIT), ID_NONE) << "no finding leaves nothing selected";
+
+    const std::vector<int> breakers = IdsOf(DEVTYPE_CIRCUIT_BREAKER);
+    ASSERT_GE(breakers.size(), 3u);
+    CVoComponent& unnamed = *panel.GetComponent(breakers[0]);
+    unnamed.SetDeviceName("Q?");
+    EXPECT_EQ(Findings(project.CheckDesignRules(TREE_CIRCUIT)),
+              (std::vector<std::string>{LoadResString(IDS_CHECK_ANNOTATION) + ": Q?"}));
+    EXPECT_EQ(project.GetSelectedId(TREE_CIRCUIT), breakers[0]);
+    EXPECT_TRUE(project.m_arrSelection.empty());
+
+    // A name met before, a breaker stronger than what feeds it, a device left outside the
+    // cabinets; the doubled name and the strong breaker are the same device, selected once.
+    CVoComponent& doubled = *panel.GetComponent(breakers[2]);
+    doubled.SetDeviceName(panel.GetComponent(breakers[1])->GetDeviceName());
+    doubled.SetProperty("RatedCurrent", "100");
+    CVoNode* loose = panel.FindCabinetNode(breakers[1]);
+    ASSERT_NE(loose, nullptr);
+    panel.MoveNodeUnder(loose, panel.GetTreeRoot(TREE_CABINET));
+    const std::vector<std::string> findings = Findings(project.CheckDesignRules(TREE_CABINET));
+    EXPECT_EQ(findings, (std::vector<std::string>{
+                            LoadResString(IDS_CHECK_ANNOTATION) + ": Q?",
+                            LoadResString(IDS_CHECK_ANNOTATION) + ": " + doubled.GetDeviceName(),
+                            LoadResString(IDS_CHECK_CURRENT) + ": " + doubled.GetDeviceName(),
+                            LoadResString(IDS_CHECK_NOT_IN_CABINET) + ": " + doubled.GetDeviceName(),
+                        }));
+    EXPECT_EQ(project.GetSelectedId(TREE_CABINET), ID_MULTIPLE_SELECTION);
+    EXPECT_EQ(project.m_arrSelection, (std::vector<std::int32_t>{breakers[0], breakers[2], breakers[1]}));
+}
+
+// An object cut off from its source is reported and selected; a check of another tree clears
+// what the last one selected.
+TEST_F(DesignRuleCheckTest, AnInstallationObjectCutOffIsFoundAndSelected)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    int consumer = -1;
+    for (const auto& [id, object] : project.m_mapInstallationObjects) {
+        if (object->GetDeviceType() == DEVTYPE_CONSUMER && project.GetSourceObjectId(id) != -1) {
+            consumer = id;
+            break;
+        }
+    }
+    ASSERT_NE(consumer, -1);
+    ASSERT_TRUE(project.DisconnectObject(consumer));
+    const std::vector<std::string> findings = Findings(project.CheckDesignRules(TREE_INSTALLATION));
+    const std::string name = project.GetObject(consumer, TREE_INSTALLATION)->GetDeviceName();
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), LoadResString(IDS_CHECK_NOT_CONNECTED) + ": " + name), 1);
+    EXPECT_EQ(project.GetSelectedId(TREE_INSTALLATION), ID_MULTIPLE_SELECTION);
+    EXPECT_NE(std::find(project.m_arrSelection.begin(), project.m_arrSelection.end(), consumer),
+              project.m_arrSelection.end());
+    const std::set<std::int32_t> distinct(project.m_arrSelection.begin(), project.m_arrSelection.end());
+    EXPECT_EQ(distinct.size(), project.m_arrSelection.size());
+
+    // Any other tree gives the frame of the report alone.
+    const std::vector<std::string> frame = project.CheckDesignRules(TREE_PROJECT);
+    EXPECT_EQ(frame.size(), 7u);
+    EXPECT_TRUE(project.m_arrSelection.empty());
+}
+
 }  // namespace
