@@ -234,10 +234,10 @@ void CVoPanel::CheckDesignRules(TreeType /*nTreeType*/, std::vector<CVoDesignRul
             if (sockets >= 6) {
                 const bool paired = (type == DEVTYPE_CIRCUIT_BREAKER && rated == 20) || (fuse && rated == 16);
                 if (!paired)
-                    sections.Add(device->GetDeviceName(),
-                                 rated == 16 || rated == 20 ? IDS_FINDING_SOCKET_DEVICE_TYPE
-                                                            : IDS_FINDING_SOCKET_CURRENT,
-                                 deviceID);
+                    sections.Add(
+                        device->GetDeviceName(),
+                        rated == 16 || rated == 20 ? IDS_FINDING_SOCKET_DEVICE_TYPE : IDS_FINDING_SOCKET_CURRENT,
+                        deviceID);
             } else {
                 if (rated != 16)
                     sections.Add(device->GetDeviceName(), IDS_FINDING_SOCKET_CURRENT, deviceID);

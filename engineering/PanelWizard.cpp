@@ -73,8 +73,8 @@ bool CVoPanel::ResetCabinetLayout(const std::string& strManufacturer)
         DeleteComponentNode(FindCircuitNode(id));
     // Whatever lost its last node on the way leaves the panel too; orphan accessories never had one.
     std::erase_if(m_mapComponents, [this](const auto& entry) {
-        return entry.second->GetDeviceType() != DEVTYPE_ORPHAN_PANEL_ACCESSORY && FindCircuitNode(entry.first) == nullptr &&
-               FindCabinetNode(entry.first) == nullptr;
+        return entry.second->GetDeviceType() != DEVTYPE_ORPHAN_PANEL_ACCESSORY &&
+               FindCircuitNode(entry.first) == nullptr && FindCabinetNode(entry.first) == nullptr;
     });
 
     const int genericMain = RegisterGenericAssembly(kGenericMainDevice);
@@ -99,9 +99,8 @@ bool CVoPanel::ResetCabinetLayout(const std::string& strManufacturer)
         int poles = AtoI(output->GetProperty("NumberOfCores"));
         if (poles > 0)
             --poles;
-        const int device =
-            ChooseDevice(AddProtectiveDeviceForCurrent(strManufacturer, output->GetCurrent(), poles, false),
-                         genericProtective);
+        const int device = ChooseDevice(
+            AddProtectiveDeviceForCurrent(strManufacturer, output->GetCurrent(), poles, false), genericProtective);
         CVoNode* outputNode = FindCircuitNode(id);
         CVoNode* top = outputNode;
         if (withTerminals) {

@@ -340,12 +340,12 @@ std::unique_ptr<CVoDataCollection> CVoPanel::BuildPowerTable()
         {"powertableswitch", 0.3f, -700 * kMm, -150 * kMm, 5.0f},
     };
     for (const HeaderSymbol& header : kHeaderSymbols) {
-        if (auto symbol = PlaceLibrarySymbol(header.name, header.fScale, X + header.dx, Y + header.dy, header.fAngle,
-                                             false))
+        if (auto symbol =
+                PlaceLibrarySymbol(header.name, header.fScale, X + header.dx, Y + header.dy, header.fAngle, false))
             table->CopyFrom(*symbol);
     }
-    AddText(*table, LoadResString(IDS_POWER_TABLE_VA), X - 100 * kMm, Y - 150 * kMm, kHeaderTextHeight,
-            HALIGN_CENTER, VALIGN_MIDDLE);
+    AddText(*table, LoadResString(IDS_POWER_TABLE_VA), X - 100 * kMm, Y - 150 * kMm, kHeaderTextHeight, HALIGN_CENTER,
+            VALIGN_MIDDLE);
     AddText(*table, LoadResString(IDS_POWER_TABLE_REMARKS), X - 400 * kMm, Y - 150 * kMm, kHeaderTextHeight,
             HALIGN_CENTER, VALIGN_MIDDLE);
 

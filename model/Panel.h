@@ -441,8 +441,8 @@ class CVoPanel : public CVoObject {
     bool IsCircuitEnd(const CVoNode* pNode) const;
     // The row markers of the node's children found in the table, in child order, with the
     // lowest and highest marker y; the two stay as they came when none is found.
-    void CollectChildMarkerPoints(const CVoNode* pNode, const CVoDataCollection& table,
-                                  std::vector<CPoint>& arrPoints, int& nLowest, int& nHighest) const;
+    void CollectChildMarkerPoints(const CVoNode* pNode, const CVoDataCollection& table, std::vector<CPoint>& arrPoints,
+                                  int& nLowest, int& nHighest) const;
 
     // Panel wizard (engineering/PanelWizard.cpp).
     // After a confirmation, the panel anew from its outputs: a main device, one protective

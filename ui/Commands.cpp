@@ -148,6 +148,14 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_SAVE_XML_SYMBOL, IDS_CMD_SAVE_XML_SYMBOL, IDS_PROMPT_SAVE_XML_SYMBOL),
     {ID_BUILD_LIBRARIES, IDS_CMD_BUILD_LIBRARIES, IDS_PROMPT_BUILD_LIBRARIES, nullptr, Key("Ctrl+Shift+Alt+F12"),
      Owner::Frame, [](CMainFrame& frame) { frame.OnBuildLibraries(); }, nullptr, nullptr},
+    // The installation drawings' power table and the page views' panel wizard; the ribbon has no
+    // element for them, the menu bar carries them.
+    {ID_INSERT_POWER_TABLE, IDS_CMD_INSERT_POWER_TABLE, IDS_PROMPT_INSERT_POWER_TABLE, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { frame.OnInsertPowerTable(); },
+     [](const CMainFrame& frame) { return frame.CanInsertPowerTable(); }, nullptr},
+    {ID_PANEL_WIZARD, IDS_CMD_PANEL_WIZARD, IDS_PROMPT_PANEL_WIZARD, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { frame.OnPanelWizard(); }, [](const CMainFrame& frame) { return frame.IsPageViewShown(); },
+     nullptr},
     // The design rule check is never offered from the window.
     {ID_CHECK_DESIGN_RULES, IDS_CHECK_DESIGN_RULES, IDS_PROMPT_CHECK_DESIGN_RULES, nullptr, kNoKey, Owner::NotBuilt,
      nullptr, [](const CMainFrame&) { return false; }, nullptr},
@@ -204,8 +212,9 @@ constexpr int kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO,    kMenuSeparator, ID_E
 constexpr int kViewMenu[] = {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR, kMenuSeparator,
                              ID_LOOK_BLUE,   ID_LOOK_BLACK,  ID_LOOK_SILVER,           ID_LOOK_AQUA,
                              kMenuSeparator, ID_CUSTOMIZE};
-constexpr int kToolsMenu[] = {ID_NEW_XML_SYMBOL, ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL,
-                              kMenuSeparator,    ID_BUILD_LIBRARIES, ID_CHECK_DESIGN_RULES};
+constexpr int kToolsMenu[] = {ID_INSERT_POWER_TABLE, ID_PANEL_WIZARD,    kMenuSeparator,
+                              ID_NEW_XML_SYMBOL,     ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL,
+                              kMenuSeparator,        ID_BUILD_LIBRARIES, ID_CHECK_DESIGN_RULES};
 constexpr int kHelpMenu[] = {ID_HELP_MANUAL, ID_APP_ABOUT};
 
 const MenuEntry kMenus[] = {

@@ -44,9 +44,9 @@ class PowerTableTest : public ::testing::Test, public PanelFixture {
 protected:
     PowerTableTest()
     {
-        for (const auto& [id, type] : {std::pair{kMain, DEVTYPE_SWITCH_DISCONNECTOR},
-                                       std::pair{kBreaker, DEVTYPE_CIRCUIT_BREAKER},
-                                       std::pair{kTerminal, DEVTYPE_END_TERMINAL}})
+        for (const auto& [id, type] :
+             {std::pair{kMain, DEVTYPE_SWITCH_DISCONNECTOR}, std::pair{kBreaker, DEVTYPE_CIRCUIT_BREAKER},
+              std::pair{kTerminal, DEVTYPE_END_TERMINAL}})
             SymbolMap[Kind(id, type).GetSymbolKey()] = Conductor();
         Kind(kOutput, DEVTYPE_OUTPUT);
         for (const char* name : {"powertablemain", "powertablesocketoutlet", "powertablelamp", "powertableswitch"})
@@ -115,10 +115,12 @@ TEST_F(PowerTableTest, RowsShowCountsPowerAndLengthsAndTheTotalsTheSimultaneousL
     EXPECT_EQ(at("16A"), (std::vector<CPoint>{CPoint(2000 * kDrawn, -50 * kDrawn)}));
     EXPECT_EQ(at("10A"), (std::vector<CPoint>{CPoint(2000 * kDrawn, 150 * kDrawn)}));
     // The socket row and the totals show 3 sockets; the switch circuit none, as an empty cell.
-    EXPECT_EQ(at("3"), (std::vector<CPoint>{CPoint((f + 1600) * kDrawn, 0), CPoint((f + 1600) * kDrawn, -400 * kDrawn)}));
+    EXPECT_EQ(at("3"),
+              (std::vector<CPoint>{CPoint((f + 1600) * kDrawn, 0), CPoint((f + 1600) * kDrawn, -400 * kDrawn)}));
     EXPECT_EQ(at("2").size(), 1u) << "the switches of both circuits in the totals";
     EXPECT_EQ(at("1").size(), 2u) << "one switch in each row";
-    EXPECT_EQ(at("1000"), (std::vector<CPoint>{CPoint((f + 2600) * kDrawn, 0), CPoint((f + 2600) * kDrawn, -400 * kDrawn)}));
+    EXPECT_EQ(at("1000"),
+              (std::vector<CPoint>{CPoint((f + 2600) * kDrawn, 0), CPoint((f + 2600) * kDrawn, -400 * kDrawn)}));
     EXPECT_TRUE(at("0").empty());
     EXPECT_EQ(at(LoadResString(IDS_POWER_TABLE_TOTAL_LOAD, {"1000"})).size(), 1u);
     EXPECT_EQ(at(LoadResString(IDS_POWER_TABLE_SIMULTANEOUS_LOAD, {"1000", "600"})).size(), 1u);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "engineering/DesignRuleCheck.h"
 #include "model/Assembly.h"
@@ -67,7 +68,8 @@ protected:
                     text += " " + component->GetDeviceName() + " " + component->GetProperty("Current") + " " +
                             component->GetProperty("NumberOfCores") + " cores";
                 else
-                    text += " " + component->GetProperty("RatedCurrent") + "A " + component->GetProperty("NumberOfPoles");
+                    text +=
+                        " " + component->GetProperty("RatedCurrent") + "A " + component->GetProperty("NumberOfPoles");
                 text += "\n";
                 self(self, *child, depth + 1);
             }
@@ -84,6 +86,8 @@ protected:
 TEST_F(ExamplePanelEngineeringTest, ThePowerTableOfThePanelOnAnInstallationPage)
 {
     ASSERT_TRUE(opened);
+    for (const char* name : {"powertablemain", "powertablesocketoutlet", "powertablelamp", "powertableswitch"})
+        EXPECT_TRUE(SymbolMap.contains(name)) << name << " is bundled";
     CVoProject& project = Project();
     project.SetProperty("Date", "01-Jan-2027");
     project.AddInstallationPage();
@@ -116,7 +120,8 @@ protected:
         std::string cabinets;
         for (const auto& child : panel.GetTreeRoot(TREE_CABINET)->GetChildren())
             cabinets += std::to_string(child->GetID()) + " ";
-        return {TreeText(), cabinets,
+        return {TreeText(),
+                cabinets,
                 panel.GetProperty(kPlacementModeKey) + "/" + panel.GetProperty(kPlacementOrderKey),
                 panel.GetComponents().size(),
                 {panel.GetStandardMaterial().begin(), panel.GetStandardMaterial().end()}};
@@ -132,8 +137,9 @@ protected:
 
     int CountOf(DeviceType type)
     {
-        return static_cast<int>(std::count_if(Panel().GetComponents().begin(), Panel().GetComponents().end(),
-                                              [type](const auto& entry) { return entry.second->GetDeviceType() == type; }));
+        return static_cast<int>(
+            std::count_if(Panel().GetComponents().begin(), Panel().GetComponents().end(),
+                          [type](const auto& entry) { return entry.second->GetDeviceType() == type; }));
     }
 };
 
@@ -306,7 +312,8 @@ TEST_F(DesignRuleCheckTest, SeededPanelFaultsAreFoundAndTheirDevicesSelected)
     CVoPanel& panel = Panel();
     for (const int id : IdsOf(DEVTYPE_TERMINAL)) {
         const CVoNode* breaker = panel.FindCircuitNode(id)->GetParent();
-        panel.GetComponent(id)->SetProperty("RatedCurrent", panel.GetComponent(breaker->GetID())->GetProperty("RatedCurrent"));
+        panel.GetComponent(id)->SetProperty("RatedCurrent",
+                                            panel.GetComponent(breaker->GetID())->GetProperty("RatedCurrent"));
     }
     panel.SetSelectedId(IdsOf(DEVTYPE_OUTPUT).front());
     EXPECT_TRUE(Findings(project.CheckDesignRules(TREE_CIRCUIT)).empty());
