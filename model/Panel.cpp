@@ -131,6 +131,8 @@ void CVoPanel::SetProperty(const std::string& strKey, const std::string& strValu
     m_mapProperties[strKey] = strValue;
 }
 
+void CVoPanel::RemoveProperty(const std::string& strKey) { m_mapProperties.erase(strKey); }
+
 std::string CVoPanel::GetProperty(const std::string& strKey) const
 {
     const auto it = m_mapProperties.find(strKey);

@@ -20,6 +20,7 @@
 class CDeviceContext;
 class CVoComponent;
 class CVoDataCollection;
+class CVoDesignRuleCheckError;
 class CVoPaper;
 
 // The most openings a front plate gets. A cut-out count comes from the catalog or a file, and
@@ -77,6 +78,7 @@ class CVoPanel : public CVoObject {
     // Properties; a missing key reads as the empty text.
     void SetProperty(const std::string& strKey, const std::string& strValue);
     std::string GetProperty(const std::string& strKey) const;
+    void RemoveProperty(const std::string& strKey);
     const PropertyMap& GetProperties() const noexcept { return m_mapProperties; }
 
     // Components by ID; an ID outside 0 to 65535 finds nothing.
@@ -419,6 +421,37 @@ class CVoPanel : public CVoObject {
     bool IsPowerLossAutomatic() const;
     // The first child whose component is an Output; null when there is none.
     CVoNode* FindOutputChild(const CVoNode* pNode) const;
+
+    // Power table (engineering/PowerTable.cpp): the circuits on an installation drawing, each
+    // row with its protective device, socket outlets, luminaires, switches, cable length and
+    // power, and below them the totals with the expected simultaneous load. Lengths are
+    // internal units; the table is drawn at half size and scaled by 2 at the end.
+    // The new table; null, after a message, when the circuit tree is empty.
+    std::unique_ptr<CVoDataCollection> BuildPowerTable();
+    // Draws the device symbols and rows of the node's subtree, starting at the row given; the
+    // number of rows the subtree adds after the node's own.
+    double BuildPowerTableRows(const CVoNode* pNode, CVoDataCollection& table, int nLevel, double dRow,
+                               int nColumnWidth, int nRowHeight, int f);
+    // The device symbol of one row with its rated current and its row marker (DataID: the
+    // component ID + 10000), 1000 mm right of the returned collection's origin; empty without
+    // a component, a registered assembly or its symbol.
+    std::unique_ptr<CVoDataCollection> BuildPowerTableSymbol(const CVoComponent* pComponent,
+                                                             const CVoNode* pNode) const;
+    // No children, or a child that is an Output or an EndTerminal.
+    bool IsCircuitEnd(const CVoNode* pNode) const;
+    // The row markers of the node's children found in the table, in child order, with the
+    // lowest and highest marker y; the two stay as they came when none is found.
+    void CollectChildMarkerPoints(const CVoNode* pNode, const CVoDataCollection& table, std::vector<CPoint>& arrPoints,
+                                  int& nLowest, int& nHighest) const;
+
+    // Panel wizard (engineering/PanelWizard.cpp).
+    // After a confirmation, the panel anew from its outputs: a main device, one protective
+    // device of the manufacturer per output sized by its current (in the GER build with an end
+    // terminal), no cabinet parts. False, and nothing changed, when the user declined.
+    bool ResetCabinetLayout(const std::string& strManufacturer);
+
+    // Design rule check (engineering/DesignRuleCheck.cpp): appends the panel's sections.
+    void CheckDesignRules(TreeType nTreeType, std::vector<CVoDesignRuleCheckError>& arrReport) const;
 
     // Settings lists, technical data and printing (PanelDocuments.cpp).
     // The rows name the panel by its index in the project, so that an edit finds it again.

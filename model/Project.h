@@ -211,6 +211,20 @@ class CVoProject : public CVoObject {
     // Whether a child node's object is a Cable.
     bool HasChildCable(const CVoNode& node) const;
 
+    // Power table, panel wizard and design rule check (engineering/PowerTable.cpp,
+    // engineering/PanelWizard.cpp, engineering/DesignRuleCheck.cpp).
+    // The active panel's power table on the current installation page, which is then fitted to
+    // its content; false, and nothing changed, without page, panel or table.
+    bool InsertPowerTable();
+    // The active panel rebuilt from its outputs for the project's GeneralPanelManufacturer, its
+    // cabinets then laid out automatically in circuit order; false when there is no active
+    // panel or the user declined, which leaves the panel as it was.
+    bool RunPanelWizard();
+    // The report of the active panel (TREE_CIRCUIT, TREE_CABINET) or of the installation
+    // (TREE_INSTALLATION), its objects at fault selected, shown through the report dialog;
+    // the lines are given back too.
+    std::vector<std::string> CheckDesignRules(TreeType nTreeType);
+
     // Panel commands and the power loss (engineering/PanelCommands.cpp).
     // An installation object of the first generic Panel assembly, which brings its panel data.
     void NewPanel();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the bundled circuit-diagram symbols (data/Symbols/CircuitDiagrams) and title blocks
-(data/Symbols/TitleBlocks) as drawing XML files. Run again after a change and check in what it
-writes:  python3 scripts/make-symbols.py [data folder]
+"""Writes the bundled circuit-diagram symbols (data/Symbols/CircuitDiagrams), the power-table
+symbols (data/Symbols/InstallationDrawings/powertable*) and title blocks (data/Symbols/TitleBlocks)
+as drawing XML files. Run again after a change and check in what it writes:  python3 scripts/make-symbols.py [data folder]
 
 Conventions of every circuit-diagram symbol, so that the columns of a generated diagram line up:
 - millimetres, y up; the insertion point (0,0) is the centre of a circuit cell (50 x 50 mm);
@@ -521,6 +521,43 @@ def reference_root():
     return d
 
 
+# Power table symbols (data/Symbols/InstallationDrawings, beside the plan symbols drawn by hand
+# and by make-plans.py): the panel's supply at the head of the table's device tree and the three
+# column headers (socket outlets, luminaires, switches), drawn like the installation plan symbols
+# at the size the table inserts them (it scales them by 0.5, 0.4, 0.5 and 0.3), each centred on its
+# insertion point; the supply's conductor leaves at (200,0) towards the first-level devices.
+def power_table_main():
+    d = Drawing()
+    d.ellipse(0.0, 0.0, 160.0)
+    d.polyline([(x, 50.0 * math.sin(math.pi * x / 50.0)) for x in range(-100, 101, 10)])
+    d.line(160.0, 0.0, 200.0, 0.0)
+    return d
+
+
+def power_table_socket_outlet():
+    d = Drawing()
+    d.ellipse(0.0, -60.0, 150.0, start=0.0, end=180.0)
+    d.line(-150.0, -60.0, 150.0, -60.0)
+    d.line(0.0, -60.0, 0.0, -210.0)
+    return d
+
+
+def power_table_lamp():
+    d = Drawing()
+    d.ellipse(0.0, 0.0, 120.0)
+    d.line(-85.0, -85.0, 85.0, 85.0)
+    d.line(-85.0, 85.0, 85.0, -85.0)
+    return d
+
+
+def power_table_switch():
+    d = Drawing()
+    d.ellipse(-130.0, -130.0, 100.0)
+    d.line(-58.0, -58.0, 150.0, 150.0)
+    d.line(150.0, 150.0, 230.0, 70.0)
+    return d
+
+
 CIRCUIT_DIAGRAMS = {
     "cd-interruttore": circuit_breaker,
     "cd-differenziale-puro": residual_current_circuit_breaker,
@@ -612,6 +649,14 @@ def title_block_compact():
     return d
 
 
+POWER_TABLE = {
+    "powertablemain": power_table_main,
+    "powertablesocketoutlet": power_table_socket_outlet,
+    "powertablelamp": power_table_lamp,
+    "powertableswitch": power_table_switch,
+}
+
+
 TITLE_BLOCKS = {
     "cartiglio": title_block_full,
     "cartiglio-compatto": title_block_compact,
@@ -630,11 +675,20 @@ def write_folder(folder, drawings, root):
             file.write(make().xml(root))
 
 
+def write_files(folder, drawings, root):
+    """Writes the drawings into a folder that others write into as well, removing nothing."""
+    for name, make in drawings.items():
+        with open(os.path.join(folder, name + ".xml"), "w", encoding="utf-8", newline="") as file:
+            file.write(make().xml(root))
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     write_folder(os.path.join(data, "Symbols", "CircuitDiagrams"), CIRCUIT_DIAGRAMS, "Symbol")
     write_folder(os.path.join(data, "Symbols", "TitleBlocks"), TITLE_BLOCKS, "DataCollection")
-    print("%d circuit-diagram symbols, %d title blocks" % (len(CIRCUIT_DIAGRAMS), len(TITLE_BLOCKS)))
+    write_files(os.path.join(data, "Symbols", "InstallationDrawings"), POWER_TABLE, "Symbol")
+    print("%d circuit-diagram symbols, %d power-table symbols, %d title blocks"
+          % (len(CIRCUIT_DIAGRAMS), len(POWER_TABLE), len(TITLE_BLOCKS)))
 
 
 if __name__ == "__main__":

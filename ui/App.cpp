@@ -13,6 +13,7 @@
 #include "editing/Document.h"
 #include "model/ModelClasses.h"
 #include "model/Project.h"
+#include "platform/DialogHost.h"
 #include "platform/DocumentWindow.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/Paths.h"
@@ -20,6 +21,7 @@
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
+#include "ui/DesignRuleCheckDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/ProgramData.h"
@@ -107,6 +109,11 @@ bool CVoApp::OnInit()
     // test answering from a script).
     if (GetPromptSink() == nullptr)
         SetPromptSink(std::make_unique<CVoMessageBoxSink>());
+    // The same for the dialogs the project operations open.
+    if (GetDialogHost() == nullptr) {
+        m_bOwnsDialogHost = true;
+        SetDialogHost(std::make_unique<CVoModalDialogHost>());
+    }
 
     // The registry's place: the file of the user's configuration folder, unless a store was
     // installed before (a test's). The recent files live in it.
@@ -208,5 +215,8 @@ int CVoApp::OnExit()
     if (m_bOwnsSettingsStore)
         SetSettingsStore(nullptr);
     m_bOwnsSettingsStore = false;
+    if (m_bOwnsDialogHost)
+        SetDialogHost(nullptr);
+    m_bOwnsDialogHost = false;
     return wxApp::OnExit();
 }

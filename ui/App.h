@@ -35,6 +35,8 @@ private:
     wxWeakRef<CVoSplashWnd> m_pSplash;
     // The settings store this run installed, to be put back at its end.
     bool m_bOwnsSettingsStore = false;
+    // The dialog host installed at start, removed again at exit.
+    bool m_bOwnsDialogHost = false;
     bool m_bRunning = false;
 };
 

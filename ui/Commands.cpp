@@ -197,6 +197,14 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_SAVE_XML_SYMBOL, IDS_CMD_SAVE_XML_SYMBOL, IDS_PROMPT_SAVE_XML_SYMBOL),
     {ID_BUILD_LIBRARIES, IDS_CMD_BUILD_LIBRARIES, IDS_PROMPT_BUILD_LIBRARIES, nullptr, Key("Ctrl+Shift+Alt+F12"),
      Owner::Frame, [](CMainFrame& frame) { frame.OnBuildLibraries(); }, nullptr, nullptr},
+    // The installation drawings' power table and the page views' panel wizard; the ribbon has no
+    // element for them, the menu bar carries them.
+    {ID_INSERT_POWER_TABLE, IDS_CMD_INSERT_POWER_TABLE, IDS_PROMPT_INSERT_POWER_TABLE, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { frame.OnInsertPowerTable(); },
+     [](const CMainFrame& frame) { return frame.CanInsertPowerTable(); }, nullptr},
+    {ID_PANEL_WIZARD, IDS_CMD_PANEL_WIZARD, IDS_PROMPT_PANEL_WIZARD, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { frame.OnPanelWizard(); }, [](const CMainFrame& frame) { return frame.IsPageViewShown(); },
+     nullptr},
     // The design rule check is never offered from the window.
     {ID_CHECK_DESIGN_RULES, IDS_CHECK_DESIGN_RULES, IDS_PROMPT_CHECK_DESIGN_RULES, nullptr, kNoKey, Owner::NotBuilt,
      nullptr, [](const CMainFrame&) { return false; }, nullptr},
@@ -264,8 +272,9 @@ constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,        ID_DRAW_ELLIPSE_TOOL,
                              ID_CABLE_CURVED_TOOL,     ID_CABLE_SPLINE_TOOL,
                              kMenuSeparator,           ID_MEASURE_TOOL,
                              ID_DISTANCE_TOOL,         ID_ZOOM_PAN};
-constexpr int kToolsMenu[] = {ID_NEW_XML_SYMBOL, ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL,
-                              kMenuSeparator,    ID_BUILD_LIBRARIES, ID_CHECK_DESIGN_RULES};
+constexpr int kToolsMenu[] = {ID_INSERT_POWER_TABLE, ID_PANEL_WIZARD,    kMenuSeparator,
+                              ID_NEW_XML_SYMBOL,     ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL,
+                              kMenuSeparator,        ID_BUILD_LIBRARIES, ID_CHECK_DESIGN_RULES};
 constexpr int kHelpMenu[] = {ID_HELP_MANUAL, ID_APP_ABOUT};
 
 const MenuEntry kMenus[] = {

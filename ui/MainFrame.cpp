@@ -716,15 +716,27 @@ void CMainFrame::Undo(bool bRedo)
     const int tree = GetActiveTreeType();
     if (tree < 0)
         return;
+    // The step between the stacks is the change; it pushes no snapshot of its own.
+    CVoEditTransaction edit(
+        m_document, {std::nullopt, TREE_PROJECT, false, tree == TREE_CABINET ? EditNotifySymbolsBar : EditNotifyNone,
+                     RemakeViewWhenPagesChange()});
+    if (bRedo)
+        project.Redo(static_cast<TreeType>(tree));
+    else
+        project.Undo(static_cast<TreeType>(tree));
+}
+
+std::function<void()> CMainFrame::RemakeViewWhenPagesChange()
+{
+    const CVoProject& project = m_document.m_project;
     const auto circuitPages = [&project] {
         const CVoPanel* panel = project.GetActivePanel();
         return panel == nullptr ? std::size_t{0} : panel->GetCircuitPages().size();
     };
     const std::size_t circuits = circuitPages();
     const std::size_t installations = project.m_arrInstallationPages.size();
-    // A page view whose page count changed is made anew; the properties bar shows the selected
-    // installation object again once it has its list.
-    const auto remakeChangedView = [&] {
+    // The properties bar shows the selected installation object again once it has its list.
+    return [this, &project, circuitPages, circuits, installations] {
         const int view = m_document.GetViewId();
         const bool changed =
             (view == VIEW_CIRCUIT_DIAGRAMS && circuitPages() != circuits) ||
@@ -734,14 +746,33 @@ void CMainFrame::Undo(bool bRedo)
         m_document.SetViewId(-1);
         wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, view));
     };
-    // The step between the stacks is the change; it pushes no snapshot of its own.
-    CVoEditTransaction edit(
-        m_document, {std::nullopt, TREE_PROJECT, false, tree == TREE_CABINET ? EditNotifySymbolsBar : EditNotifyNone,
-                     remakeChangedView});
-    if (bRedo)
-        project.Redo(static_cast<TreeType>(tree));
-    else
-        project.Undo(static_cast<TreeType>(tree));
+}
+
+bool CMainFrame::CanInsertPowerTable() const
+{
+    return m_document.GetViewId() == VIEW_INSTALLATION_DRAWINGS && !m_document.m_project.m_arrPanels.empty();
+}
+
+void CMainFrame::OnInsertPowerTable()
+{
+    CVoEditTransaction edit(m_document, {TREE_INSTALLATION, TREE_INSTALLATION});
+    if (!m_document.m_project.InsertPowerTable())
+        edit.Refuse();
+}
+
+bool CMainFrame::IsPageViewShown() const
+{
+    const int view = m_document.GetViewId();
+    return view == VIEW_INSTALLATION_DRAWINGS || view == VIEW_CIRCUIT_DIAGRAMS || view == VIEW_CABINET_DRAWINGS;
+}
+
+void CMainFrame::OnPanelWizard()
+{
+    // The panel's own snapshot, whichever page view runs it: the wizard changes only the panel.
+    CVoEditTransaction edit(m_document,
+                            {TREE_CIRCUIT, TREE_PROJECT, false, EditNotifySymbolsBar, RemakeViewWhenPagesChange()});
+    if (!m_document.m_project.RunPanelWizard())
+        edit.Refuse();
 }
 
 bool CMainFrame::IsDeleteEnabled() const

@@ -72,6 +72,14 @@ public:
     bool CanRedo() const;
     bool IsDeleteEnabled() const;
     void OnBuildLibraries();
+    // The active panel's power table on the current installation page, offered while the
+    // installation drawings are shown and the project has a panel; one installation undo step.
+    void OnInsertPowerTable();
+    bool CanInsertPowerTable() const;
+    // The panel wizard on the active panel, offered in the page views; one undo step of the
+    // panel, given up when the user declines.
+    void OnPanelWizard();
+    bool IsPageViewShown() const;
     // The panel commands: the project's operation, then the pages rebuilt, the project tree filled
     // again (which chooses the view again) and the document marked modified.
     void OnNewPanel();
@@ -113,6 +121,8 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);
     void Undo(bool bRedo);
+    // Run after an edit's rebuild: a page view whose page count the edit changed is made anew.
+    std::function<void()> RemakeViewWhenPagesChange();
     void RunPanelCommand(void (CVoProject::*operation)());
 
     CVoDoc& m_document;
