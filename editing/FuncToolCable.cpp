@@ -123,6 +123,9 @@ void CVoFuncToolCable::StartRoute(CDeviceContext& dc, const CRect& rect, int nPa
 {
     m_nReplacedAssembly = -1;
     m_strReplacedName.clear();
+    // The cable just laid is the selection; a click on it means that cable, not the symbol
+    // stacked below it, which a click on the selection would pick.
+    m_pProject->SetSelectedId(-1, nPageKind);
     CVoComponent* hit = m_pProject->SelectObjectAt(dc, rect, nPage, nPageKind, point);
     if (hit != nullptr && hit->GetDeviceType() == DEVTYPE_CABLE) {
         // A click on a cable lays the route of the object it belongs to anew.

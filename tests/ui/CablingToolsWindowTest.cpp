@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/Paper.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/FuncToolCable.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
@@ -50,6 +53,15 @@ protected:
         Frame().OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
         PumpEvents();
         view = FindPageView(Frame().GetCentralView());
+        // The bars settle the view's size a little after the switch; the page points are turned
+        // into screen points only once it stays.
+        for (int i = 0; view != nullptr && i < 20; ++i) {
+            const wxSize size = view->GetClientSize();
+            const wxPoint origin = view->GetScreenPosition();
+            Settle();
+            if (view->GetClientSize() == size && view->GetScreenPosition() == origin)
+                break;
+        }
     }
 
     CMainFrame& Frame() { return program.Frame(); }
@@ -71,20 +83,28 @@ protected:
         const CPoint client = dc->LPtoDP(page);
         return view->ClientToScreen(wxPoint(client.x, client.y));
     }
+    // The X server delivers the simulated input a little later than it is sent.
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            wxMilliSleep(15);
+            PumpEvents();
+        }
+    }
     void MoveTo(CPoint page)
     {
         // Two steps, so that the view sees a motion onto the point whatever came before.
         const wxPoint screen = ScreenOf(page);
         sim.MouseMove(screen + wxPoint(3, 3));
-        PumpEvents();
+        Settle();
         sim.MouseMove(screen);
-        PumpEvents();
+        Settle();
     }
     void ClickAt(CPoint page)
     {
         MoveTo(page);
         sim.MouseClick();
-        PumpEvents();
+        Settle();
     }
     void ClickOn(int nID) { ClickAt(ReferenceOf(nID)); }
     void Save(const std::string& name)
@@ -110,16 +130,20 @@ TEST_F(CablingToolsWindowTest, AnOrthogonalRouteWithTabFromASocketToItsSourceThe
     ASSERT_EQ(Document().GetToolId(), TOOL_CABLE_ORTHOGONAL);
     const CPoint x3 = ReferenceOf(kX3);
     const CPoint x2 = ReferenceOf(kX2);
-    const CPoint knot(2000 * kMm, 5000 * kMm);
+    const CPoint aim(2000 * kMm, 5000 * kMm);
 
     ClickOn(kX3);
     ASSERT_TRUE(Document().GetFuncTool()->IsInProgress());
     EXPECT_EQ(Object(kW9), nullptr);
-    ClickAt(knot);
+    ClickAt(aim);
+    // The knot is where the pixel under the pointer lies, caught by the grid.
+    const auto* cable = dynamic_cast<const CVoFuncToolCable*>(Document().GetFuncTool());
+    ASSERT_NE(cable, nullptr);
+    ASSERT_EQ(cable->GetRoutePoints().size(), 3u);
+    const CPoint knot = cable->GetRoutePoints().back();
+    EXPECT_LE(std::abs(knot.x - aim.x) + std::abs(knot.y - aim.y), 300 * kMm);
     sim.Char(WXK_TAB);
-    PumpEvents();
-    MoveTo(x2);
-    Save("cable-route-orthogonal-preview");
+    Settle();
     ClickOn(kX2);
 
     std::vector<int> cables = CablesOf(kX3);
@@ -150,7 +174,7 @@ TEST_F(CablingToolsWindowTest, AnUndoDuringARouteThenAToolSwitchKeepsTheUndonePr
     ASSERT_EQ(Object(kW9), nullptr);
     ASSERT_TRUE(IsEnabled(Frame(), ID_EDIT_UNDO));
     sim.Char('z', wxMOD_CONTROL);
-    PumpEvents();
+    Settle();
     ASSERT_NE(Object(kW9), nullptr) << "the Undo brought the cable back";
     RunMenuCommand(Frame(), ID_SELECT_TOOL);
     EXPECT_EQ(Document().GetToolId(), TOOL_SELECT);
