@@ -7,7 +7,9 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/ToolFactory.h"
 #include "model/Node.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
@@ -42,11 +44,17 @@ struct CrowdedPage {
                 ->Offset((i % kColumns) * 200 * kMm + 100 * kMm, (i / kColumns) * 200 * kMm + 100 * kMm);
         }
     }
-    ~CrowdedPage() { SymbolMap.erase("outlet"); }
+    ~CrowdedPage()
+    {
+        document.DeleteTool();
+        SymbolMap.erase("outlet");
+    }
     CrowdedPage(const CrowdedPage&) = delete;
     CrowdedPage& operator=(const CrowdedPage&) = delete;
 
-    CVoProject project;
+    // The tools edit through a document.
+    CVoDoc document;
+    CVoProject& project = document.m_project;
 };
 
 // A tool's pointer feedback: a rubber line from the page's corner to a moving end.
@@ -105,5 +113,65 @@ void BM_OverlayFrame(benchmark::State& state)
     PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_OverlayFrame)->Unit(benchmark::kMillisecond);
+
+constexpr std::uint16_t kPanel = 2;
+constexpr std::uint16_t kCable = 3;
+
+// A panel in the page's far corner feeding the first outlet, which the cable tool routes from;
+// the ID of that outlet.
+int FeedFirstOutlet(CrowdedPage& page)
+{
+    CVoProject& project = page.project;
+    AddBenchAssembly(project, kPanel, "Panel", {{"Image", "Outlet.xml"}, {"Prefix", "Q"}});
+    AddBenchAssembly(project, kCable, "Cable", {{"GenericPart", "On"}, {"Prefix", "W"}});
+    CVoPaper& sheet = *project.GetCurrentInstallationPage();
+    CVoNode* panel = project.AddInstallationObject(kPanel, -1);
+    sheet.FindSymbolInstance(panel->GetID())->Offset(19900 * kMm, 9900 * kMm);
+    const int first = project.m_nodeInstallationTree.GetChild(0)->GetID();
+    project.MoveInstallationNodes(panel, {first}, TREE_INSTALLATION);
+    return first;
+}
+
+// The baseline of the cable preview: one bare feedback frame, the stored page image and the
+// selection marks composed and put on the view, on the same page.
+void BM_BareOverlayFrameFedPage(benchmark::State& state)
+{
+    CrowdedPage page;
+    FeedFirstOutlet(page);
+    CVoFuncTool tool(&page.project);
+    auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
+    tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+    for (auto _ : state)
+        tool.RedrawOverlay(*view, kView, 0, TREE_INSTALLATION);
+    PageScreenImage = CSurfaceImage();
+}
+BENCHMARK(BM_BareOverlayFrameFedPage)->Unit(benchmark::kMillisecond);
+
+// One pointer move of an orthogonal cable route: the hit test and snapping under the pointer, then
+// the frame with the route, its corner and the line to the source.
+void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
+{
+    CrowdedPage page;
+    const int first = FeedFirstOutlet(page);
+    auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
+    page.document.SetTool(*view, kView, 0, TREE_INSTALLATION, CPoint(0, 0), TOOL_CABLE_ORTHOGONAL, false);
+    CVoFuncTool& tool = *page.document.GetFuncTool();
+    page.project.PreparePageDC(*view, kView, 0, TREE_INSTALLATION);
+    const CPoint outlet =
+        view->LPtoDP(page.project.GetInstallationPage(0)->FindSymbolInstance(first)->GetReferencePoint());
+    tool.OnLButtonDown(*view, kView, 0, TREE_INSTALLATION, 0, outlet);
+    if (!tool.IsInProgress()) {
+        state.SkipWithError("the route did not start");
+        return;
+    }
+    // A pointer path that lands between the outlets as often as on them.
+    CPoint pointer(960, 540);
+    for (auto _ : state) {
+        pointer = CPoint((pointer.x + 37) % kView.Width(), (pointer.y + 23) % kView.Height());
+        tool.OnMouseMove(*view, kView, 0, TREE_INSTALLATION, 0, pointer);
+    }
+    PageScreenImage = CSurfaceImage();
+}
+BENCHMARK(BM_CableOrthogonalPreviewFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

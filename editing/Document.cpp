@@ -147,6 +147,10 @@ void CVoDoc::Serialize(Archive& ar) { m_project.Serialize(ar); }
 void CVoDoc::DeleteContents()
 {
     LeavePanelView();
+    // A tool's destructor may still change the objects it worked on, which must be this
+    // project's, not the next one's under the same IDs.
+    DeleteTool();
+    InstallSelectTool();
     m_project.Clear();
 }
 
@@ -279,6 +283,8 @@ bool CVoDoc::OnOpenDocument(const fs::path& path)
         // The read clears the project only once the whole file is read, so the clearing of
         // DeleteContents is left to it: a file that fails half-way keeps the open project.
         LeavePanelView();
+        DeleteTool();
+        InstallSelectTool();
         loaded = m_project.LoadFrom(file, error);
     } catch (const FileException& e) {
         // A pipe or a device is refused before anything is read, so the window never waits on it.

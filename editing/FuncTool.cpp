@@ -202,3 +202,9 @@ void SetCursorToViewPoint(CPoint point)
     if (IDocumentWindow* window = GetDocumentWindow())
         window->SetCursorToViewPoint(point);
 }
+
+void SetCrossCursor()
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->SetCursor(CursorShape::Cross);
+}

@@ -135,3 +135,5 @@ void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart,
 // A white circle of the handle radius around the page point, outlined in the handle colour.
 void DrawHandleMark(CDeviceContext& dc, CPoint point);
 void SetCursorToViewPoint(CPoint point);
+// The crosshair of the tools that pick points on a page.
+void SetCrossCursor();

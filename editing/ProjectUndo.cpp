@@ -72,7 +72,9 @@ void CVoProject::PushUndo(TreeType nTreeType)
         if (CVoPanel* panel = GetActivePanel())
             panel->PushUndo();
     } else if (IsInstallationTree(nTreeType)) {
-        PushSnapshot(m_arrUndo, CreateSnapshot(), kUndoDepth);
+        auto snapshot = CreateSnapshot();
+        snapshot->m_nUndoSerial = ++m_nUndoSerial;
+        PushSnapshot(m_arrUndo, std::move(snapshot), kUndoDepth);
         m_arrRedo.clear();
     }
 }
@@ -113,6 +115,8 @@ void CVoProject::RevertLastChange(TreeType nTreeType)
     }
     DissolveMultipleSelection(nTreeType);
 }
+
+std::uint64_t CVoProject::GetTopUndoSerial() const { return m_arrUndo.empty() ? 0 : m_arrUndo.front()->m_nUndoSerial; }
 
 bool CVoProject::CanUndo(TreeType nTreeType) const
 {

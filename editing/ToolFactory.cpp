@@ -3,9 +3,15 @@
 #include <array>
 
 #include "drawing/ProgramData.h"
+#include "editing/FuncToolCable.h"
+#include "editing/FuncToolConnect.h"
+#include "editing/FuncToolDistance.h"
 #include "editing/FuncToolDraw.h"
+#include "editing/FuncToolDrawChannel.h"
 #include "editing/FuncToolDrawRoom.h"
+#include "editing/FuncToolMeasure.h"
 #include "editing/FuncToolSelect.h"
+#include "editing/FuncToolUnconnect.h"
 
 namespace {
 
@@ -26,7 +32,7 @@ struct ToolEntry {
 std::array<ToolEntry, 34> Tools{{
     {MakeSelect, TOOL_SELECT, 0, -1},
     {MakeSelect, TOOL_PAN, 0, -1},
-    {MakeSelect, TOOL_MEASURE, 0, -1},
+    {MakeMeasureTool, TOOL_MEASURE, 0, -1},
     {MakeSelect, TOOL_ORIGIN, 0, -1},
     {nullptr, TOOL_SELECT, 0, -1},
     {MakeSelect, TOOL_ZOOM, 0, -1},
@@ -41,20 +47,20 @@ std::array<ToolEntry, 34> Tools{{
     {MakeSelect, TOOL_ROTATE_RIGHT, 1, -1},
     {MakeSelect, TOOL_MIRROR_VERTICAL, 0, -1},
     {MakeSelect, TOOL_MIRROR_VERTICAL, 1, -1},
-    {MakeSelect, TOOL_DRAW_CHANNEL, 0, -1},
+    {MakeDrawChannelTool, TOOL_DRAW_CHANNEL, 0, -1},
     {MakeDrawTool<CVoFuncToolDrawRoom>, TOOL_DRAW_ROOM, 0, -1},
     {MakeDrawTool<CVoFuncToolDrawRoomByVectors>, TOOL_DRAW_ROOM_BY_VECTORS, 0, -1},
-    {MakeSelect, TOOL_CONNECT, 0, -1},
-    {MakeSelect, TOOL_UNCONNECT, 0, -1},
-    {MakeSelect, TOOL_CABLE_LINEAR, 0, 1},
-    {MakeSelect, TOOL_CABLE_ORTHOGONAL, 0, 0},
-    {MakeSelect, TOOL_CABLE_CURVED, 0, 2},
-    {MakeSelect, TOOL_CABLE_SPLINE, 0, 3},
+    {MakeConnectTool, TOOL_CONNECT, 0, -1},
+    {MakeUnconnectTool, TOOL_UNCONNECT, 0, -1},
+    {MakeCableTool, TOOL_CABLE_LINEAR, 0, 1},
+    {MakeCableTool, TOOL_CABLE_ORTHOGONAL, 0, 0},
+    {MakeCableTool, TOOL_CABLE_CURVED, 0, 2},
+    {MakeCableTool, TOOL_CABLE_SPLINE, 0, 3},
     {MakeSelect, TOOL_CUT, 0, -1},
     {MakeSelect, TOOL_COPY, 0, -1},
     {MakeSelect, TOOL_ADD, 0, -1},
     {MakeSelect, TOOL_OFFSET_TAG_TEXT, 0, -1},
-    {MakeSelect, TOOL_DISTANCE, 0, -1},
+    {MakeDistanceTool, TOOL_DISTANCE, 0, -1},
     {MakeSelect, TOOL_BACKGROUND, 0, -1},
     {MakeSelect, TOOL_GROUP, 0, -1},
     {MakeSelect, TOOL_UNGROUP, 0, -1},

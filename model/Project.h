@@ -396,6 +396,21 @@ class CVoProject : public CVoObject {
     CVoNode* FindFrontPlateSectionAt(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType,
                                      CPoint point, int nFrontPlateID);
 
+    // Connection markers and the show-connections switch (editing/ConnectionMarkers.cpp).
+    // The active viewpoint's switch of the logical connections; nothing, and false, without an
+    // active viewpoint.
+    void SetShowConnections(bool bShow);
+    bool GetShowConnections() const;
+    // The object whose cabling marker contains the page point, -1 when none.
+    int FindConnectionMarkerAt(CPoint point) const;
+
+    // Part replacement (editing/PartReplacement.cpp).
+    // The selected object of the tree takes the new assembly: an installation channel piece
+    // follows the new Width and Length, another object the new symbol, unless the graphics are
+    // kept or it is a cable. False when the object, the assembly or the graphics are missing, or
+    // the assembly is the same; the panel trees go to the active panel.
+    bool ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType, bool bKeepGraphics);
+
     // Building-element snapping (editing/BuildingSnap.cpp). The position a moving instance of
     // the DeviceType takes near walls and channel pieces of the installation page; the proposed
     // position for other kinds, pages and types. The object met and the caught point are
@@ -533,6 +548,9 @@ public:
     void RevertLastChange(TreeType nTreeType);
     bool CanUndo(TreeType nTreeType) const;
     bool CanRedo(TreeType nTreeType) const;
+    // The number PushUndo gave the newest installation snapshot, 0 without one: an edit spread
+    // over several clicks gives itself up only while its own snapshot is still the newest.
+    std::uint64_t GetTopUndoSerial() const;
     // Deletes every snapshot of both stacks.
     void ClearUndoRedo();
     // A multiple selection in that tree gives way to no selection, as after every undo step.
@@ -558,6 +576,8 @@ public:
     std::int32_t m_nActivePanel = -1;
     SnapshotStack m_arrUndo;
     SnapshotStack m_arrRedo;
+    // The live project counts its installation snapshots; a snapshot keeps its number.
+    std::uint64_t m_nUndoSerial = 0;
     std::int32_t m_nActiveViewpoint = 0;
     std::int32_t m_nSelectedInstallationId = ID_NONE;
     ComponentMap m_mapInstallationObjects;

@@ -113,6 +113,12 @@ public:
     {
         SetTool(nToolId);
     }
+    // A one-shot tool: it does its work at once and the current tool stays.
+    template <int nToolId>
+    void OnOneShotTool(wxCommandEvent&)
+    {
+        SetTool(nToolId, true);
+    }
     // The check mark of a tool switch: the current tool is one of the range.
     template <int nFirstToolId, int nLastToolId = nFirstToolId>
     bool IsToolCurrent() const

@@ -1,0 +1,29 @@
+// CVoProject: the show-connections switch and the cabling markers.
+#include "drawing/DataCollection.h"
+#include "model/Project.h"
+#include "model/Viewpoint.h"
+
+void CVoProject::SetShowConnections(bool bShow)
+{
+    if (CVoViewpoint* viewpoint = GetActiveViewpoint())
+        viewpoint->m_bGuides = bShow;
+}
+
+bool CVoProject::GetShowConnections() const
+{
+    const CVoViewpoint* viewpoint = GetActiveViewpoint();
+    return viewpoint != nullptr && viewpoint->m_bGuides;
+}
+
+int CVoProject::FindConnectionMarkerAt(CPoint point) const
+{
+    for (const auto& [id, marker] : m_mapConnectionMarkers) {
+        if (marker == nullptr)
+            continue;
+        CRect rect = marker->GetBoundingRect();
+        rect.NormalizeRect();
+        if (point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom)
+            return id;
+    }
+    return -1;
+}

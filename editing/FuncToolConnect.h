@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "editing/FuncTool.h"
+
+// Connects the object clicked first to the object clicked second, its new source; a second
+// click on empty space disconnects the first object. The logical connections are shown while
+// the tool is current.
+class CVoFuncToolConnect : public CVoFuncTool {
+public:
+    explicit CVoFuncToolConnect(CVoDoc& document);
+    // The viewpoint's switch of the logical connections goes back to what it was.
+    ~CVoFuncToolConnect() override;
+
+    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
+    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                       CPoint point) override;
+    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                     CPoint point) override;
+
+    int GetFirstObjectId() const noexcept { return m_nFirstId; }
+
+private:
+    CPoint m_ptStart{0, 0};
+    CPoint m_ptEnd{0, 0};
+    int m_nFirstId = -1;
+    int m_nSecondId = -1;
+    bool m_bSavedShowConnections;
+};
+
+std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, int nMode);

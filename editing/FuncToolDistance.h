@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "editing/FuncToolMeasure.h"
+
+// Records on the object picked by the first click its distance to a second caught point, as
+// "FixationOriginPoint", "FixationPoint", "DistanceX" and "DistanceY"; the record lasts while
+// the tool is current.
+class CVoFuncToolDistance : public CVoFuncToolMeasure {
+public:
+    using CVoFuncToolMeasure::CVoFuncToolMeasure;
+    // The object picked last loses its record.
+    ~CVoFuncToolDistance() override;
+
+    // The stored distance of the selected object, then the measure overlay.
+    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                       CPoint point) override;
+
+    int GetPickedObjectId() const noexcept { return m_nObjectId; }
+
+private:
+    int m_nObjectId = -1;
+};
+
+// The four properties the distance tool writes.
+inline constexpr const char* kDistanceKeys[] = {"FixationOriginPoint", "FixationPoint", "DistanceX", "DistanceY"};
+
+std::unique_ptr<CVoFuncTool> MakeDistanceTool(CVoDoc& document, int nMode);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "editing/FuncToolMeasure.h"
+
+// Lays a straight horizontal channel piece from a vertex of an object to a second caught point,
+// joined to the object the first point lies on.
+class CVoFuncToolDrawChannel : public CVoFuncToolMeasure {
+public:
+    using CVoFuncToolMeasure::CVoFuncToolMeasure;
+
+    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                       CPoint point) override;
+
+private:
+    int m_nObjectId = -1;
+};
+
+std::unique_ptr<CVoFuncTool> MakeDrawChannelTool(CVoDoc& document, int nMode);

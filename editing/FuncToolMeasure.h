@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "editing/FuncTool.h"
+#include "model/Distance.h"
+
+// Measures between two points of a page, each caught by the nearest object vertex where one is
+// near; the base of the distance and channel tools, which pick only caught points.
+class CVoFuncToolMeasure : public CVoFuncTool {
+public:
+    explicit CVoFuncToolMeasure(CVoDoc& document);
+
+    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
+    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                       CPoint point) override;
+    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
+                     CPoint point) override;
+
+    // The two points measured last (the first twice after a first click), for the properties bar.
+    const CVoPropObjectDistance& GetMeasured() const noexcept { return m_measured; }
+    CPoint GetStartPoint() const noexcept { return m_ptStart; }
+    CPoint GetEndPoint() const noexcept { return m_ptEnd; }
+
+protected:
+    // The dotted line between the points, marked where they caught a vertex, or the caught
+    // hover point while idle.
+    void DrawMeasureOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    // Back to idle with every point and flag cleared.
+    void ResetPoints() noexcept;
+    // The first click of the distance and channel tools at the caught point: the object whose
+    // vertex the client point snaps to is picked and the tool is in progress; -1, idle, when none.
+    int PickStartObject(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point,
+                        CPoint caught);
+
+    CPoint m_ptStart{0, 0};
+    CPoint m_ptEnd{0, 0};
+    CPoint m_ptHover{0, 0};
+    bool m_bStartSnapped = false;
+    bool m_bEndSnapped = false;
+    bool m_bHoverSnapped = false;
+    CVoPropObjectDistance m_measured;
+};
+
+std::unique_ptr<CVoFuncTool> MakeMeasureTool(CVoDoc& document, int nMode);

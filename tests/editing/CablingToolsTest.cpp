@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
+#include "drawing/DataSpline.h"
+#include "drawing/Paper.h"
+#include "editing/FuncToolCable.h"
+#include "editing/FuncToolConnect.h"
+#include "editing/FuncToolDistance.h"
+#include "editing/FuncToolMeasure.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/Equipment.h"
+#include "model/Node.h"
+#include "platform/Archive.h"
+#include "platform/CairoDC.h"
+#include "resources/StringTable.h"
+#include "support/ExampleFlat.h"
+#include "support/OpenedExampleTest.h"
+
+namespace {
+
+constexpr int kMm = UnitsPerMm;
+const CRect kClient(0, 0, 1280, 960);
+
+using namespace ExampleFlat;
+
+// The cabling, measuring and connection tools made current on the example project's first
+// installation page by the document's tool switch, and driven with client points as a view hands
+// them over.
+class CablingToolsTest : public OpenedExampleTest {
+protected:
+    CablingToolsTest() : OpenedExampleTest("CablingToolsTest/" + TestName())
+    {
+        dc = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
+    }
+    ~CablingToolsTest() override { Document().DeleteTool(); }
+
+    static std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+    CVoDoc& Document() { return *m_pDocument; }
+    CVoFuncTool& Tool() { return *Document().GetFuncTool(); }
+    CVoPaper& Page() { return *Project().GetInstallationPage(0); }
+
+    void Use(int nToolId, bool bOneShot = false)
+    {
+        Document().SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId, bOneShot);
+    }
+    CPoint ClientOf(CPoint page)
+    {
+        Project().PreparePageDC(*dc, kClient, 0, TREE_INSTALLATION);
+        return dc->LPtoDP(page);
+    }
+    CPoint AtMm(int x, int y) { return ClientOf(CPoint(x * kMm, y * kMm)); }
+    CPoint ReferenceOf(int nID) { return Page().FindSymbolInstance(nID)->GetReferencePoint(); }
+    CPoint AtObject(int nID) { return ClientOf(ReferenceOf(nID)); }
+    void Move(CPoint client, unsigned nFlags = 0)
+    {
+        Tool().OnMouseMove(*dc, kClient, 0, TREE_INSTALLATION, nFlags, client);
+    }
+    // A click as the pointer makes it: a move onto the point, then the button.
+    void Click(CPoint client, unsigned nFlags = 0)
+    {
+        Move(client, nFlags);
+        Tool().OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, nFlags, client);
+    }
+    void Key(unsigned nChar) { Tool().OnChar(*dc, kClient, 0, TREE_INSTALLATION, nChar); }
+
+    CVoComponent* Object(int nID) { return Project().GetObject(nID, TREE_INSTALLATION); }
+    int ParentOf(int nID) { return ParentIdOf(Project(), nID); }
+    std::vector<int> CablesOf(int nID) { return CablesBelow(Project(), nID); }
+    std::vector<CPoint> RouteOf(int nCableID) { return RoutePointsOf(Page(), nCableID); }
+    int AddLineGraphic(CPoint from, CPoint to) { return ExampleFlat::AddLineGraphic(Project(), Page(), from, to); }
+
+    std::unique_ptr<CCairoDC> dc;
+};
+
+TEST_F(CablingToolsTest, AnOrthogonalRouteWithTabTurnsVerticalFirstAndKeepsTheReplacedCablesPartAndName)
+{
+    ASSERT_TRUE(opened);
+    const CVoComponent& old = *Object(kW9);
+    const int assembly = old.GetAssemblyID();
+    const std::string name = old.GetDeviceName();
+    const std::vector<CPoint> oldRoute = RouteOf(kW9);
+    Use(TOOL_CABLE_ORTHOGONAL);
+    EXPECT_TRUE(Project().GetShowConnections());
+
+    Click(AtObject(kX3));
+    ASSERT_TRUE(Tool().IsInProgress());
+    EXPECT_EQ(Object(kW9), nullptr) << "the old cable goes with the first click";
+    EXPECT_FALSE(Project().GetShowConnections()) << "no logical connections while routing";
+    const CPoint x3 = ReferenceOf(kX3);
+    const CPoint x2 = ReferenceOf(kX2);
+    const CPoint knot(2000 * kMm, 5000 * kMm);
+    Click(ClientOf(knot));
+    auto& cable = dynamic_cast<CVoFuncToolCable&>(Tool());
+    EXPECT_EQ(cable.GetRoutePoints(), (std::vector<CPoint>{x3, {knot.x, x3.y}, knot}))
+        << "horizontal first: the corner keeps the last knot's y";
+    Key('\t');
+    EXPECT_TRUE(cable.IsVerticalFirst());
+    Click(AtObject(kX2));
+
+    EXPECT_FALSE(Tool().IsInProgress());
+    EXPECT_TRUE(Project().GetShowConnections());
+    const std::vector<int> cables = CablesOf(kX3);
+    ASSERT_EQ(cables.size(), 1u);
+    const CVoComponent& made = *Object(cables[0]);
+    EXPECT_EQ(made.GetAssemblyID(), assembly);
+    EXPECT_EQ(made.GetDeviceName(), name);
+    EXPECT_EQ(RouteOf(cables[0]), (std::vector<CPoint>{x3, {knot.x, x3.y}, knot, {knot.x, x2.y}, x2}))
+        << "vertical first: the last corner keeps the last knot's x";
+
+    // The route and the deletion are one undo step.
+    Project().Undo(TREE_INSTALLATION);
+    ASSERT_NE(Object(kW9), nullptr);
+    EXPECT_EQ(RouteOf(kW9), oldRoute);
+    EXPECT_EQ(CablesOf(kX3), std::vector<int>{kW9});
+}
+
+TEST_F(CablingToolsTest, ClickingACableReroutesItsObjectAndLeavingMidRouteBringsTheCableBack)
+{
+    ASSERT_TRUE(opened);
+    const std::vector<CPoint> oldRoute = RouteOf(kW9);
+    ASSERT_GE(oldRoute.size(), 2u);
+    const CPoint middle((oldRoute[0].x + oldRoute[1].x) / 2, (oldRoute[0].y + oldRoute[1].y) / 2);
+    Use(TOOL_CABLE_LINEAR);
+    Click(ClientOf(middle));
+    auto& cable = dynamic_cast<CVoFuncToolCable&>(Tool());
+    ASSERT_TRUE(cable.IsInProgress());
+    EXPECT_EQ(cable.GetClickedObjectId(), kX3);
+    EXPECT_EQ(cable.GetSourceObjectId(), kX2);
+    EXPECT_EQ(Object(kW9), nullptr);
+
+    Use(TOOL_SELECT);
+    ASSERT_NE(Object(kW9), nullptr);
+    EXPECT_EQ(RouteOf(kW9), oldRoute);
+    EXPECT_FALSE(Project().CanUndo(TREE_INSTALLATION)) << "the route's snapshot is gone with it";
+    EXPECT_FALSE(Project().CanRedo(TREE_INSTALLATION));
+}
+
+TEST_F(CablingToolsTest, AnUndoDuringARouteIsNotRevertedAgainWhenTheToolGoes)
+{
+    ASSERT_TRUE(opened);
+    // An edit before the route, which the tool's leaving must not touch.
+    Project().SetSelectedId(kX5, TREE_INSTALLATION);
+    Use(TOOL_UNCONNECT, true);
+    ASSERT_EQ(ParentOf(kX5), ID_NONE);
+    Use(TOOL_CABLE_ORTHOGONAL);
+    Click(AtObject(kX3));
+    ASSERT_TRUE(Tool().IsInProgress());
+
+    Project().Undo(TREE_INSTALLATION);
+    ASSERT_NE(Object(kW9), nullptr) << "the Undo brought the cable back";
+    Use(TOOL_SELECT);
+
+    EXPECT_NE(Object(kW9), nullptr);
+    EXPECT_EQ(ParentOf(kX5), ID_NONE) << "the earlier edit stays";
+    EXPECT_TRUE(Project().CanRedo(TREE_INSTALLATION)) << "the Undo's redo entry stays";
+}
+
+TEST_F(CablingToolsTest, ARouteTheProjectRefusesBringsTheOldCableBack)
+{
+    ASSERT_TRUE(opened);
+    Use(TOOL_CABLE_LINEAR);
+    Click(AtObject(kX3));
+    ASSERT_TRUE(Tool().IsInProgress());
+    // Without a generic cable part the project takes no cable.
+    AssemblyMap taken;
+    for (int generic; (generic = CVoAssembly::FindGenericAssembly(DEVTYPE_CABLE, false)) >= 0;) {
+        const auto id = static_cast<std::uint16_t>(generic);
+        taken[id] = std::move(Project().m_mapAssemblies.at(id));
+        Project().m_mapAssemblies.erase(id);
+    }
+    ASSERT_FALSE(taken.empty());
+    Click(AtObject(kX2));
+    for (auto& [id, assembly] : taken)
+        Project().m_mapAssemblies[id] = std::move(assembly);
+
+    EXPECT_FALSE(Tool().IsInProgress());
+    EXPECT_EQ(CablesOf(kX3), std::vector<int>{kW9});
+    EXPECT_FALSE(Project().CanUndo(TREE_INSTALLATION));
+}
+
+struct CurveCase {
+    const char* szName;
+    int nToolId;
+    int nClicksToCommit;
+};
+
+class CablingCurveTest : public CablingToolsTest, public ::testing::WithParamInterface<CurveCase> {};
+
+// The curved route commits with its one control point, the spline route with its second; both
+// become one spline through the socket and its source.
+TEST_P(CablingCurveTest, TheCurveCommitsWithItsLastControlPoint)
+{
+    ASSERT_TRUE(opened);
+    Use(GetParam().nToolId);
+    Click(AtObject(kX3));
+    const CPoint controls[] = {AtMm(2000, 5500), AtMm(3000, 4000)};
+    for (int i = 0; i < GetParam().nClicksToCommit; ++i) {
+        ASSERT_TRUE(Tool().IsInProgress()) << "before control point " << i;
+        Click(controls[i]);
+    }
+    EXPECT_FALSE(Tool().IsInProgress());
+    const std::vector<int> cables = CablesOf(kX3);
+    ASSERT_EQ(cables.size(), 1u);
+    const CVoDataCollection& drawing = *Page().FindSymbolInstance(cables[0]);
+    ASSERT_EQ(drawing.GetCount(), 1u);
+    const auto* spline = dynamic_cast<const CVoDataSpline*>(drawing.GetData().front().get());
+    ASSERT_NE(spline, nullptr);
+    ASSERT_EQ(spline->GetPoints().size(), 4u);
+    EXPECT_EQ(spline->GetPoints().front(), ReferenceOf(kX3));
+    EXPECT_EQ(spline->GetPoints().back(), ReferenceOf(kX2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CablingCurveTest,
+                         ::testing::Values(CurveCase{"curved", TOOL_CABLE_CURVED, 1},
+                                           CurveCase{"spline", TOOL_CABLE_SPLINE, 2}),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+TEST_F(CablingToolsTest, ASecondClickOnTheSameFreePointOrAnotherDeviceLaysNoKnot)
+{
+    ASSERT_TRUE(opened);
+    Use(TOOL_CABLE_LINEAR);
+    Click(AtObject(kX3));
+    Click(AtMm(2000, 5000));
+    auto& cable = dynamic_cast<CVoFuncToolCable&>(Tool());
+    const std::vector<CPoint> laid = cable.GetRoutePoints();
+    ASSERT_EQ(laid.size(), 2u);
+    Click(AtMm(2000, 5000));
+    EXPECT_EQ(cable.GetRoutePoints(), laid);
+    Click(AtObject(kX1));
+    EXPECT_EQ(cable.GetRoutePoints(), laid) << "X1 is not X3's source";
+    EXPECT_TRUE(cable.IsInProgress());
+}
+
+TEST_F(CablingToolsTest, AChannelTakesTheLongerRunAsItsLengthAndTheVectorsAngle)
+{
+    ASSERT_TRUE(opened);
+    AddLineGraphic(CPoint(0, 0), CPoint(3000 * kMm, 1000 * kMm));
+    GiveGenericChannelASymbol(Project());
+    const std::size_t objects = Project().m_mapInstallationObjects.size();
+    Use(TOOL_DRAW_CHANNEL);
+    Click(AtMm(0, 0));
+    ASSERT_TRUE(Tool().IsInProgress());
+    Click(AtMm(0, 0));
+    EXPECT_EQ(Project().m_mapInstallationObjects.size(), objects) << "a piece of no length is not made";
+    EXPECT_TRUE(Tool().IsInProgress());
+
+    Click(AtMm(3000, 1000));
+    EXPECT_FALSE(Tool().IsInProgress());
+    ASSERT_EQ(Project().m_mapInstallationObjects.size(), objects + 1);
+    const CVoComponent& channel = *Object(Project().GetSelectedId(TREE_INSTALLATION));
+    EXPECT_EQ(channel.GetDeviceType(), DEVTYPE_CHANNEL_HORIZONTAL);
+    EXPECT_EQ(channel.GetProperty("Length"), "3000.00mm");
+    EXPECT_EQ(channel.GetProperty("Angle"), "18.43");
+}
+
+TEST_F(CablingToolsTest, ConnectRefusesTheObjectsOwnBranchDisconnectsOnEmptySpaceAndMovesTheObject)
+{
+    ASSERT_TRUE(opened);
+    Use(TOOL_CONNECT);
+    // X4 hangs below X3, which hangs below X2.
+    Click(AtObject(kX2));
+    ASSERT_TRUE(Tool().IsInProgress());
+    Click(AtObject(kX4));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH)});
+    EXPECT_TRUE(Tool().IsInProgress()) << "waits for another source";
+    EXPECT_EQ(ParentOf(kX2), kX1);
+    EXPECT_FALSE(Project().CanUndo(TREE_INSTALLATION)) << "a refused connection leaves no undo step";
+
+    Click(AtMm(13500, 500));
+    EXPECT_FALSE(Tool().IsInProgress());
+    EXPECT_EQ(ParentOf(kX2), ID_NONE);
+    EXPECT_TRUE(CablesOf(kX2).empty());
+
+    Click(AtObject(kX3));
+    Click(AtObject(kX5));
+    EXPECT_EQ(ParentOf(kX3), kX5);
+    EXPECT_TRUE(CablesOf(kX3).empty()) << "the moved object's cables go";
+    EXPECT_EQ(ParentOf(kX4), kX3);
+}
+
+TEST_F(CablingToolsTest, UnconnectDisconnectsTheSelectionAndLeavesTheCurrentTool)
+{
+    ASSERT_TRUE(opened);
+    Use(TOOL_CONNECT);
+    const CVoFuncTool* connect = &Tool();
+    Project().SetSelectedId(kX3, TREE_INSTALLATION);
+    Use(TOOL_UNCONNECT, true);
+    EXPECT_EQ(ParentOf(kX3), ID_NONE);
+    EXPECT_TRUE(CablesOf(kX3).empty());
+    EXPECT_EQ(&Tool(), connect);
+    EXPECT_EQ(Document().GetToolId(), TOOL_CONNECT);
+    Project().Undo(TREE_INSTALLATION);
+    EXPECT_EQ(ParentOf(kX3), kX2);
+}
+
+TEST_F(CablingToolsTest, MeasureShowsTheDistanceFromTheFirstClickOn)
+{
+    ASSERT_TRUE(opened);
+    Use(TOOL_MEASURE);
+    auto& measure = dynamic_cast<CVoFuncToolMeasure&>(Tool());
+    const CPoint from = AtMm(2000, 2000);
+    Click(from);
+    const CVoPropObjectDistance first = measure.GetMeasured();
+    EXPECT_EQ(CPoint(first.m_nStartX, first.m_nStartY), CPoint(first.m_nEndX, first.m_nEndY));
+    Click(AtMm(5000, 2000));
+    const CVoPropObjectDistance second = measure.GetMeasured();
+    EXPECT_EQ(CPoint(second.m_nStartX, second.m_nStartY), CPoint(first.m_nStartX, first.m_nStartY));
+    EXPECT_NEAR(second.m_nEndX - second.m_nStartX, 3000 * kMm, 50 * kMm);
+    EXPECT_FALSE(measure.IsInProgress());
+}
+
+TEST_F(CablingToolsTest, TheDistanceLastsWhileTheToolIsCurrentAndNeverReachesAnOpenedProject)
+{
+    ASSERT_TRUE(opened);
+    const int graphic = AddLineGraphic(CPoint(0, 0), CPoint(3000 * kMm, 1000 * kMm));
+    Use(TOOL_DISTANCE);
+    Click(AtMm(0, 0));
+    Click(AtMm(3000, 1000));
+    EXPECT_EQ(Object(graphic)->GetProperty("DistanceX"), "3000.00mm");
+    EXPECT_EQ(Object(graphic)->GetProperty("DistanceY"), "1000.00mm");
+    EXPECT_EQ(Object(graphic)->GetProperty("FixationPoint"), "3000.00mm,1000.00mm");
+
+    // A project whose object of the same ID holds a recorded distance, opened while the tool is
+    // current, keeps it: the tool goes before the project does.
+    const std::filesystem::path file = m_output / "distance.vop";
+    {
+        Archive ar(file, Archive::Mode::Store);
+        Project().Serialize(ar);
+    }
+    ASSERT_TRUE(Document().OnOpenDocument(file));
+    EXPECT_EQ(Document().GetToolId(), TOOL_SELECT);
+    EXPECT_EQ(Object(graphic)->GetProperty("DistanceX"), "3000.00mm");
+
+    Use(TOOL_DISTANCE);
+    Click(AtMm(0, 0));
+    Click(AtMm(3000, 1000));
+    Use(TOOL_SELECT);
+    EXPECT_EQ(Object(graphic)->GetProperty("DistanceX"), "");
+    EXPECT_EQ(Object(graphic)->GetProperty("FixationOriginPoint"), "");
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "drawing/DataCollection.h"
+#include "drawing/DataLine.h"
+#include "drawing/Paper.h"
+#include "editing/Document.h"
+#include "editing/FuncTool.h"
+#include "editing/FuncToolCable.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/Equipment.h"
+#include "model/Node.h"
+#include "model/Project.h"
+#include "platform/CairoDC.h"
+#include "resources/StringTable.h"
+#include "support/ExampleFlat.h"
+#include "support/RecordingPrompt.h"
+#include "ui/Commands.h"
+#include "ui/FrameCommands.h"
+#include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
+#include "ui/StartedProgram.h"
+#include "ui/pageview/BasePageView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMm = UnitsPerMm;
+using namespace ExampleFlat;
+
+// The program started on the example project, its first installation page in the centre, driven
+// with the pointer and the keyboard of the test's own X server.
+class CablingToolsWindowTest : public ::testing::Test {
+protected:
+    CablingToolsWindowTest()
+    {
+        EXPECT_TRUE(Document().OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+        PumpEvents();
+        Frame().SetSize(1280, 860);
+        Frame().Raise();
+        Document().SetViewId(-1);
+        Frame().OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
+        PumpEvents();
+        view = FindPageView(Frame().GetCentralView());
+        // The bars settle the view's size a little after the switch; the page points are turned
+        // into screen points only once it stays.
+        for (int i = 0; view != nullptr && i < 20; ++i) {
+            const wxSize size = view->GetClientSize();
+            const wxPoint origin = view->GetScreenPosition();
+            Settle();
+            if (view->GetClientSize() == size && view->GetScreenPosition() == origin)
+                break;
+        }
+    }
+
+    CMainFrame& Frame() { return program.Frame(); }
+    CVoDoc& Document() { return program.Document(); }
+    CVoProject& Project() { return Document().m_project; }
+    CVoPaper& Page() { return *Project().GetInstallationPage(0); }
+    CVoComponent* Object(int nID) { return Project().GetObject(nID, TREE_INSTALLATION); }
+    int ParentOf(int nID) { return ParentIdOf(Project(), nID); }
+    std::vector<int> CablesOf(int nID) { return CablesBelow(Project(), nID); }
+    std::vector<CPoint> RouteOf(int nCableID) { return RoutePointsOf(Page(), nCableID); }
+    CPoint ReferenceOf(int nID) { return Page().FindSymbolInstance(nID)->GetReferencePoint(); }
+
+    // The screen point over the page point.
+    wxPoint ScreenOf(CPoint page)
+    {
+        const wxSize size = view->GetClientSize();
+        auto dc = CCairoDC::CreateImage(1, 1);
+        Project().PreparePageDC(*dc, CRect(0, 0, size.x, size.y), 0, TREE_INSTALLATION);
+        const CPoint client = dc->LPtoDP(page);
+        return view->ClientToScreen(wxPoint(client.x, client.y));
+    }
+    // The X server delivers the simulated input a little later than it is sent.
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            wxMilliSleep(15);
+            PumpEvents();
+        }
+    }
+    void MoveTo(CPoint page)
+    {
+        // Two steps, so that the view sees a motion onto the point whatever came before.
+        const wxPoint screen = ScreenOf(page);
+        sim.MouseMove(screen + wxPoint(3, 3));
+        Settle();
+        sim.MouseMove(screen);
+        Settle();
+    }
+    void ClickAt(CPoint page)
+    {
+        MoveTo(page);
+        sim.MouseClick();
+        Settle();
+    }
+    void ClickOn(int nID) { ClickAt(ReferenceOf(nID)); }
+    void Save(const std::string& name)
+    {
+        const wxImage image = PaintedScreenshot(Frame());
+        const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
+        fs::create_directories(folder);
+        EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
+        EXPECT_GT(DistinctColours(image), 8u) << name;
+    }
+
+    RecordingPrompt prompts;
+    StartedProgram program;
+    wxUIActionSimulator sim;
+    CVoBasePageView* view = nullptr;
+};
+
+TEST_F(CablingToolsWindowTest, AnOrthogonalRouteWithTabFromASocketToItsSourceThenReroutedByClickingTheCable)
+{
+    ASSERT_NE(view, nullptr);
+    const std::string name = Object(kW9)->GetDeviceName();
+    RunMenuCommand(Frame(), ID_CABLE_ORTHOGONAL_TOOL);
+    ASSERT_EQ(Document().GetToolId(), TOOL_CABLE_ORTHOGONAL);
+    const CPoint x3 = ReferenceOf(kX3);
+    const CPoint x2 = ReferenceOf(kX2);
+    const CPoint aim(2000 * kMm, 5000 * kMm);
+
+    ClickOn(kX3);
+    ASSERT_TRUE(Document().GetFuncTool()->IsInProgress());
+    EXPECT_EQ(Object(kW9), nullptr);
+    ClickAt(aim);
+    // The knot is where the pixel under the pointer lies, caught by the grid.
+    const auto* cable = dynamic_cast<const CVoFuncToolCable*>(Document().GetFuncTool());
+    ASSERT_NE(cable, nullptr);
+    ASSERT_EQ(cable->GetRoutePoints().size(), 3u);
+    const CPoint knot = cable->GetRoutePoints().back();
+    EXPECT_LE(std::abs(knot.x - aim.x) + std::abs(knot.y - aim.y), 300 * kMm);
+    sim.Char(WXK_TAB);
+    Settle();
+    ClickOn(kX2);
+
+    std::vector<int> cables = CablesOf(kX3);
+    ASSERT_EQ(cables.size(), 1u);
+    EXPECT_EQ(RouteOf(cables[0]), (std::vector<CPoint>{x3, {knot.x, x3.y}, knot, {knot.x, x2.y}, x2}));
+    EXPECT_EQ(Object(cables[0])->GetDeviceName(), name);
+    Save("cable-route-orthogonal");
+
+    // A click on the new cable starts its object's route again; straight to the source it takes
+    // one corner, vertical first as Tab left the tool.
+    const std::vector<CPoint> route = RouteOf(cables[0]);
+    ClickAt(CPoint((route[0].x + route[1].x) / 2, route[0].y));
+    ASSERT_TRUE(Document().GetFuncTool()->IsInProgress());
+    EXPECT_TRUE(CablesOf(kX3).empty());
+    ClickOn(kX2);
+    cables = CablesOf(kX3);
+    ASSERT_EQ(cables.size(), 1u);
+    EXPECT_EQ(RouteOf(cables[0]), (std::vector<CPoint>{x3, {x3.x, x2.y}, x2}));
+    EXPECT_EQ(Object(cables[0])->GetDeviceName(), name);
+    Save("cable-rerouted");
+}
+
+TEST_F(CablingToolsWindowTest, AnUndoDuringARouteThenAToolSwitchKeepsTheUndoneProject)
+{
+    ASSERT_NE(view, nullptr);
+    RunMenuCommand(Frame(), ID_CABLE_ORTHOGONAL_TOOL);
+    ClickOn(kX3);
+    ASSERT_EQ(Object(kW9), nullptr);
+    ASSERT_TRUE(IsEnabled(Frame(), ID_EDIT_UNDO));
+    sim.Char('z', wxMOD_CONTROL);
+    Settle();
+    ASSERT_NE(Object(kW9), nullptr) << "the Undo brought the cable back";
+    RunMenuCommand(Frame(), ID_SELECT_TOOL);
+    EXPECT_EQ(Document().GetToolId(), TOOL_SELECT);
+    EXPECT_EQ(CablesOf(kX3), std::vector<int>{kW9});
+    EXPECT_TRUE(Project().CanRedo(TREE_INSTALLATION)) << "the Undo's redo entry stays";
+}
+
+TEST_F(CablingToolsWindowTest, AChannelFromTheOriginToThreeByOneMetres)
+{
+    ASSERT_NE(view, nullptr);
+    // A drawn line gives the two points a vertex to catch.
+    ASSERT_GE(AddLineGraphic(Project(), Page(), CPoint(0, 0), CPoint(3000 * kMm, 1000 * kMm)), 0);
+    GiveGenericChannelASymbol(Project());
+    view->Invalidate();
+    PumpEvents();
+
+    RunMenuCommand(Frame(), ID_DRAW_CHANNEL_TOOL);
+    ASSERT_EQ(Document().GetToolId(), TOOL_DRAW_CHANNEL);
+    ClickAt(CPoint(0, 0));
+    ClickAt(CPoint(3000 * kMm, 1000 * kMm));
+    const CVoComponent* channel = Object(Project().GetSelectedId(TREE_INSTALLATION));
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->GetDeviceType(), DEVTYPE_CHANNEL_HORIZONTAL);
+    EXPECT_EQ(channel->GetProperty("Length"), "3000.00mm");
+    EXPECT_EQ(channel->GetProperty("Angle"), "18.43");
+    Save("channel-three-by-one");
+}
+
+TEST_F(CablingToolsWindowTest, ConnectARefusedConnectToADescendantAndADisconnectByClickingEmptySpace)
+{
+    ASSERT_NE(view, nullptr);
+    RunMenuCommand(Frame(), ID_CONNECT_TOOL);
+    ASSERT_EQ(Document().GetToolId(), TOOL_CONNECT);
+    ClickOn(kX3);
+    ClickOn(kX5);
+    EXPECT_EQ(ParentOf(kX3), kX5);
+    EXPECT_TRUE(CablesOf(kX3).empty());
+
+    // X4 went along below X3, so X3 below X4 would be its own branch.
+    ClickOn(kX3);
+    ClickOn(kX4);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH)});
+    EXPECT_EQ(ParentOf(kX3), kX5);
+    EXPECT_TRUE(Document().GetFuncTool()->IsInProgress());
+    Save("connect-refused");
+
+    ClickAt(CPoint(13500 * kMm, 500 * kMm));
+    EXPECT_EQ(ParentOf(kX3), ID_NONE);
+    EXPECT_FALSE(Document().GetFuncTool()->IsInProgress());
+}
+
+}  // namespace
