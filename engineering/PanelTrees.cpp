@@ -18,14 +18,6 @@
 
 namespace {
 
-const CVoAssembly* FindProjectAssembly(int nAssemblyID)
-{
-    if (ProjectAssemblies == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF)
-        return nullptr;
-    const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(nAssemblyID));
-    return it != ProjectAssemblies->end() ? it->second.get() : nullptr;
-}
-
 bool IsChildOf(const CVoNode& parent, const CVoNode* pNode)
 {
     return parent.GetChildIndex(pNode) < parent.GetChildCount();
@@ -297,8 +289,8 @@ bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChil
 bool CVoPanel::CheckCircuitCombination(int nParentAssemblyID, int nChildAssemblyID, std::string& strMessage) const
 {
     strMessage.clear();
-    const CVoAssembly* parent = FindProjectAssembly(nParentAssemblyID);
-    const CVoAssembly* child = FindProjectAssembly(nChildAssemblyID);
+    const CVoAssembly* parent = CVoAssembly::Find(nParentAssemblyID);
+    const CVoAssembly* child = CVoAssembly::Find(nChildAssemblyID);
     if (nParentAssemblyID == ID_NONE && child != nullptr) {
         if (child->IsCabinetPart())
             return Refuse(strMessage, IDS_ERR_MATERIAL_NOT_PANEL_DEVICE);
@@ -403,8 +395,8 @@ bool CVoPanel::CheckCabinetTreeDrop(const CVoNode* pParent, const CVoNode* pChil
 bool CVoPanel::CheckCabinetCombination(int nParentAssemblyID, int nChildAssemblyID, std::string& strMessage) const
 {
     strMessage.clear();
-    const CVoAssembly* parent = FindProjectAssembly(nParentAssemblyID);
-    const CVoAssembly* child = FindProjectAssembly(nChildAssemblyID);
+    const CVoAssembly* parent = CVoAssembly::Find(nParentAssemblyID);
+    const CVoAssembly* child = CVoAssembly::Find(nChildAssemblyID);
     if (nParentAssemblyID == ID_NONE && child != nullptr)
         return child->GetDeviceType() == DEVTYPE_CABINET;
     if (parent == nullptr || child == nullptr)
