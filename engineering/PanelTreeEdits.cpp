@@ -124,6 +124,24 @@ bool AddComponents(CVoPanel& panel, const std::vector<int>& arrAssemblyIds, Tree
     return true;
 }
 
+// Which trees a component of that kind has its nodes in: the circuit tree, the cabinet tree,
+// none (an orphan accessory).
+struct TreePlaces {
+    bool bCircuit = false;
+    bool bCabinet = false;
+    bool operator==(const TreePlaces&) const = default;
+};
+
+template <class Part>
+TreePlaces PlacesOf(const Part& part)
+{
+    const DeviceType type = part.GetDeviceType();
+    if (type == DEVTYPE_ORPHAN_PANEL_ACCESSORY)
+        return {};
+    return {!part.IsCabinetPart(),
+            type != DEVTYPE_OUTPUT && type != DEVTYPE_SHORT_CIRCUIT && type != DEVTYPE_END_TERMINAL};
+}
+
 }  // namespace
 
 bool CVoPanel::DropFromClipboard(bool bCopy, const DroppedIds& data, CVoNode* pTarget, TreeType nTreeType)
@@ -186,8 +204,12 @@ bool CVoPanel::CopyNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, T
         copies.push_back(pTarget->AddChild(std::move(copy)));
     }
     if (copies.empty() || !CheckInsertedNodes(pTarget, copies, nTreeType)) {
-        for (CVoNode* copy : copies)
-            DeleteComponentNode(copy);
+        // Every component of the copied branches goes, those in a copied plate's openings too.
+        std::vector<int> ids;
+        for (const CVoNode* copy : copies)
+            copy->CollectIds(ids);
+        std::erase_if(ids, [](int id) { return id < 0; });
+        DeleteAddedComponents(*this, ids);
         return false;
     }
     m_nSelectedId = copies.size() == 1 ? copies.front()->GetID() : pTarget->GetID();
@@ -336,11 +358,16 @@ bool CVoPanel::ReplaceSelectedDevice(int nAssemblyID)
     if (component == nullptr || CVoAssembly::Find(nAssemblyID) == nullptr || component->GetAssemblyID() == nAssemblyID)
         return true;
     const int previous = component->GetAssemblyID();
+    const TreePlaces places = PlacesOf(*component);
     component->SetAssemblyID(nAssemblyID);
     std::string message;
     const CVoNode* circuit = FindCircuitNode(m_nSelectedId);
     const CVoNode* cabinet = FindCabinetNode(m_nSelectedId);
-    if ((circuit != nullptr && !CheckBranchRules(circuit, TREE_CIRCUIT, message)) ||
+    // A part of another kind of place (a cabinet part for a device, a device for an output)
+    // would lack a node it needs, or keep one it must not have.
+    if (PlacesOf(*component) != places)
+        message = LoadResString(IDS_ERR_REPLACEMENT_CHANGES_TREES);
+    if (!message.empty() || (circuit != nullptr && !CheckBranchRules(circuit, TREE_CIRCUIT, message)) ||
         (cabinet != nullptr && !CheckBranchRules(cabinet, TREE_CABINET, message))) {
         if (!message.empty())
             MessageBox(message);
@@ -356,7 +383,7 @@ bool CVoPanel::ReplaceSelectedCabinet(int nAssemblyID)
     if (cabinet == nullptr)
         return true;
     const CVoAssembly* assembly = CVoAssembly::Find(nAssemblyID);
-    if (assembly == nullptr)
+    if (assembly == nullptr || assembly->GetDeviceType() != DEVTYPE_CABINET)
         return false;
     cabinet->SetAssemblyID(nAssemblyID);
     CVoNode* node = FindCabinetNode(m_nSelectedId);
@@ -394,8 +421,10 @@ bool CVoPanel::ReplaceSelectedCabinet(int nAssemblyID)
 bool CVoPanel::ReplaceSelectedFrontPlate(int nAssemblyID, TreeType nTreeType)
 {
     CVoNode* old = GetSelectedNode(nTreeType);
-    if (old == nullptr || old->GetDeviceType(m_mapComponents) != DEVTYPE_FRONT_PLATE ||
-        CVoAssembly::Find(nAssemblyID) == nullptr)
+    // Only a plate takes a plate's place; any other part would have no openings for its devices.
+    const CVoAssembly* assembly = CVoAssembly::Find(nAssemblyID);
+    if (old == nullptr || old->GetDeviceType(m_mapComponents) != DEVTYPE_FRONT_PLATE || assembly == nullptr ||
+        assembly->GetDeviceType() != DEVTYPE_FRONT_PLATE)
         return false;
     const int oldId = old->GetID();
     CVoNode* plate = AddComponent(nAssemblyID, TREE_CABINET);
@@ -428,7 +457,12 @@ bool CVoPanel::ReplaceSelectedFrontPlate(int nAssemblyID, TreeType nTreeType)
 
 bool CVoPanel::ReplaceAssemblyInComponents(int nOldAssemblyID, int nNewAssemblyID)
 {
-    if (CVoAssembly::Find(nNewAssemblyID) == nullptr)
+    // A part of another kind of place would leave every component without the nodes it needs.
+    const CVoAssembly* previous = CVoAssembly::Find(nOldAssemblyID);
+    const CVoAssembly* next = CVoAssembly::Find(nNewAssemblyID);
+    if (next == nullptr || (previous != nullptr && PlacesOf(*previous) != PlacesOf(*next)) ||
+        (previous != nullptr &&
+         (previous->GetDeviceType() == DEVTYPE_CABINET) != (next->GetDeviceType() == DEVTYPE_CABINET)))
         return false;
     const int selected = m_nSelectedId;
     for (const auto& [id, component] : m_mapComponents) {
