@@ -195,13 +195,30 @@ bool CVoPanel::CopyNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, T
         return InsertCopiesIntoFrontPlate(pTarget, arrIds, nTreeType);
     const bool clearNames = IsGeneralAutomaticAnnotation();
     std::vector<CVoNode*> copies;
-    for (const CVoNode* node : nodes) {
-        std::unique_ptr<CVoNode> copy = CopyComponentNode(node, nTreeType);
-        if (!copy)
-            continue;
-        if (clearNames)
-            ClearDeviceNames(copy.get());
-        copies.push_back(pTarget->AddChild(std::move(copy)));
+    {
+        // The free IDs of all the copies come from one walk, as a layout takes those of its parts.
+        struct CRyCopyIds {
+            std::unique_ptr<CRyLayoutIds>& pIds;
+            const bool bOwn;
+            explicit CRyCopyIds(std::unique_ptr<CRyLayoutIds>& ids) : pIds(ids), bOwn(!ids)
+            {
+                if (bOwn)
+                    pIds = std::make_unique<CRyLayoutIds>();
+            }
+            ~CRyCopyIds()
+            {
+                if (bOwn)
+                    pIds.reset();
+            }
+        } copyIds{m_pLayoutIds};
+        for (const CVoNode* node : nodes) {
+            std::unique_ptr<CVoNode> copy = CopyComponentNode(node, nTreeType);
+            if (!copy)
+                continue;
+            if (clearNames)
+                ClearDeviceNames(copy.get());
+            copies.push_back(pTarget->AddChild(std::move(copy)));
+        }
     }
     if (copies.empty() || !CheckInsertedNodes(pTarget, copies, nTreeType)) {
         // Every component of the copied branches goes, those in a copied plate's openings too.

@@ -252,9 +252,11 @@ bool CVoPanel::CheckInsertedNodes(const CVoNode* pParent, const std::vector<CVoN
 {
     if (nTreeType != TREE_CIRCUIT && nTreeType != TREE_CABINET)
         return true;
+    // The parent's outputs are the same for every node, which hangs there already or not.
+    const bool outputs = nTreeType == TREE_CIRCUIT && HasOutputChild(pParent);
     for (const CVoNode* node : arrNodes) {
         std::string message;
-        const bool accepted = nTreeType == TREE_CIRCUIT ? CheckCircuitTreeDrop(pParent, node, message)
+        const bool accepted = nTreeType == TREE_CIRCUIT ? CheckCircuitTreeDrop(pParent, node, message, &outputs)
                                                         : CheckCabinetTreeDrop(pParent, node, message);
         if (!accepted) {
             // A silent refusal (a missing component) has nothing to tell.
@@ -268,6 +270,12 @@ bool CVoPanel::CheckInsertedNodes(const CVoNode* pParent, const std::vector<CVoN
 
 bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage) const
 {
+    return CheckCircuitTreeDrop(pParent, pChild, strMessage, nullptr);
+}
+
+bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage,
+                                    const bool* pParentHasOutput) const
+{
     strMessage.clear();
     if (pParent == nullptr || pChild == nullptr)
         return false;
@@ -279,7 +287,8 @@ bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChil
         return false;
 
     const bool output = pChild->GetDeviceType(m_mapComponents) == DEVTYPE_OUTPUT;
-    if (CountChildrenWith(*pParent, *pChild) > 1 && (output || HasOutputChild(pParent)))
+    if (CountChildrenWith(*pParent, *pChild) > 1 &&
+        (output || (pParentHasOutput != nullptr ? *pParentHasOutput : HasOutputChild(pParent))))
         return Refuse(strMessage, IDS_ERR_CONNECTION_NODE_PLACEMENT);
     if (pParent->GetDeviceType(m_mapComponents) == DEVTYPE_END_TERMINAL && !output)
         return Refuse(strMessage, IDS_ERR_END_TERMINAL_PLACEMENT);

@@ -483,6 +483,11 @@ class CVoPanel : public CVoObject {
     void PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches);
 
 private:
+    // CheckCircuitTreeDrop with the parent's outputs known when the pointer is given, so that a
+    // drop of many nodes looks at the parent's children once (engineering/PanelTrees.cpp).
+    bool CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage,
+                              const bool* pParentHasOutput) const;
+
     // Private helpers of engineering/PanelLayout.cpp.
 
     // One layout run on this panel, as AutoLayoutCabinets runs it on a copy; false when it failed.
