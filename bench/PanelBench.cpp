@@ -8,6 +8,7 @@
 
 #include "bench/BenchAssemblies.h"
 #include "model/Assembly.h"
+#include "model/DroppedIds.h"
 #include "model/Equipment.h"
 #include "model/Node.h"
 #include "model/Panel.h"
@@ -119,5 +120,72 @@ void BM_PanelPowerLossPair(benchmark::State& state)
     RemoveResStringOverride(IDS_LANGUAGE_CODE);
 }
 BENCHMARK(BM_PanelPowerLossPair)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The panel's trees copied whole: the baseline of the drops below, which the goal allows twice.
+void BM_PanelCopyTrees(benchmark::State& state)
+{
+    PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<CVoNode> circuit = fixture.panel.GetTreeRoot(TREE_CIRCUIT)->Clone();
+        std::unique_ptr<CVoNode> cabinet = fixture.panel.GetTreeRoot(TREE_CABINET)->Clone();
+        benchmark::DoNotOptimize(circuit.get());
+        benchmark::DoNotOptimize(cabinet.get());
+    }
+}
+BENCHMARK(BM_PanelCopyTrees)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The first 100 devices below the feeders, as a drag from the circuit tree hands them over.
+DroppedIds FirstDevices(const CVoPanel& panel)
+{
+    DroppedIds data{DroppedIds::Format::ComponentIds, {}};
+    for (const auto& feeder : panel.GetTreeRoot(TREE_CIRCUIT)->GetChildren()) {
+        for (const auto& device : feeder->GetChildren()) {
+            if (data.ids.size() < 100)
+                data.ids.push_back(device->GetID());
+        }
+    }
+    return data;
+}
+
+// 100 devices dragged below the last feeder; they go back outside the timing.
+void BM_PanelDropMove100(benchmark::State& state)
+{
+    PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    CVoPanel& panel = fixture.panel;
+    const DroppedIds data = FirstDevices(panel);
+    CVoNode* target = panel.GetTreeRoot(TREE_CIRCUIT)->GetChildren().back().get();
+    std::vector<std::pair<CVoNode*, CVoNode*>> homes;
+    for (const int id : data.ids)
+        homes.emplace_back(panel.FindCircuitNode(id), panel.FindCircuitNode(id)->GetParent());
+    for (auto _ : state) {
+        if (!panel.DropFromClipboard(false, data, target, TREE_CIRCUIT))
+            state.SkipWithError("the drop was refused");
+        state.PauseTiming();
+        for (const auto& [node, home] : homes)
+            home->AddChild(node->GetParent()->RemoveChild(node));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PanelDropMove100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// 100 devices pasted below the last feeder with their outputs; the copies are deleted outside
+// the timing.
+void BM_PanelDropCopy100(benchmark::State& state)
+{
+    PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    CVoPanel& panel = fixture.panel;
+    const DroppedIds data = FirstDevices(panel);
+    CVoNode* target = panel.GetTreeRoot(TREE_CIRCUIT)->GetChildren().back().get();
+    const std::size_t children = target->GetChildCount();
+    for (auto _ : state) {
+        if (!panel.DropFromClipboard(true, data, target, TREE_CIRCUIT))
+            state.SkipWithError("the paste was refused");
+        state.PauseTiming();
+        while (target->GetChildCount() > children)
+            panel.DeleteComponentNode(target->GetChild(children));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PanelDropCopy100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

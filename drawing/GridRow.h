@@ -32,6 +32,11 @@ public:
     void SetObject(CVoObject* pObject) noexcept { m_pObject = pObject; }
     CVoObject* GetObject() const noexcept { return m_pObject; }
 
+    // A number the filler gives the row (an assembly ID), -1 when none; rows that outlive the
+    // objects they list name them by it.
+    void SetItemData(int nData) noexcept { m_nItemData = nData; }
+    int GetItemData() const noexcept { return m_nItemData; }
+
     // Takes ownership of the child and returns it (null is not taken).
     CVoGridRow* AddChild(std::unique_ptr<CVoGridRow> pChild);
     std::size_t GetChildCount() const noexcept { return m_arrChildren.size(); }
@@ -42,5 +47,6 @@ private:
     std::vector<std::string> m_arrTexts;
     int m_nImage = kNoImage;
     CVoObject* m_pObject = nullptr;
+    int m_nItemData = -1;
     std::vector<std::unique_ptr<CVoGridRow>> m_arrChildren;
 };

@@ -278,9 +278,10 @@ bool CVoProject::OnDropSelectedByPoint(CDeviceContext& dc, const CRect& client, 
 
 bool CVoProject::OnDropComponent(bool bCopy, const DroppedIds& data, CVoNode* pTarget, TreeType nTreeType)
 {
-    // The panels' own drop into their trees is not built yet.
-    if (IsPanelTree(nTreeType))
-        return false;
+    if (IsPanelTree(nTreeType)) {
+        CVoPanel* panel = GetActivePanel();
+        return panel != nullptr && panel->DropFromClipboard(bCopy, data, pTarget, nTreeType);
+    }
     const bool components = data.format == DroppedIds::Format::ComponentIds;
     if (nTreeType == TREE_INSTALLATION) {
         if (components) {

@@ -22,14 +22,6 @@ namespace {
 // doubling the panel no reserve makes sense.
 constexpr int kMaxReservePercent = 100;
 
-const CVoAssembly* FindAssembly(int nAssemblyID)
-{
-    if (ProjectAssemblies == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF)
-        return nullptr;
-    const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(nAssemblyID));
-    return it != ProjectAssemblies->end() ? it->second.get() : nullptr;
-}
-
 bool IsOn(const std::string& strValue) { return EqualsNoCase(strValue, "On"); }
 
 int ReservePercent(const std::string& strValue) { return std::clamp(AtoI(strValue), 0, kMaxReservePercent); }
@@ -149,7 +141,7 @@ bool CVoPanel::RunCabinetLayout()
         }
         SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_POSITION));
     }
-    const CVoAssembly* cabinetInUse = FindAssembly(inUse);
+    const CVoAssembly* cabinetInUse = CVoAssembly::Find(inUse);
     const bool single = cabinetInUse != nullptr && cabinetInUse->GetDeviceType() == DEVTYPE_CABINET;
     const bool circuitOrder = IsPlacementByCircuit();
 
@@ -186,7 +178,7 @@ bool CVoPanel::RunCabinetLayout()
         }
         if (winner != -1 && LayoutCabinet(winner, true, ids, circuitOrder)) {
             std::erase_if(m_mapStandardMaterial, [](std::uint16_t id) {
-                const CVoAssembly* assembly = FindAssembly(id);
+                const CVoAssembly* assembly = CVoAssembly::Find(id);
                 return assembly != nullptr && assembly->GetDeviceType() == DEVTYPE_CABINET;
             });
             m_mapStandardMaterial.insert(static_cast<std::uint16_t>(winner));
@@ -230,7 +222,7 @@ bool CVoPanel::LayoutCabinet(int nCabinetAssemblyID, bool bTrial, const std::vec
     if (arrIds.empty())
         return false;
     // A cabinet that holds no height would take new cabinets without end.
-    const CVoAssembly* cabinetType = FindAssembly(nCabinetAssemblyID);
+    const CVoAssembly* cabinetType = CVoAssembly::Find(nCabinetAssemblyID);
     if (cabinetType == nullptr || cabinetType->GetInnerHeight() <= 0) {
         MessageBox(LoadResString(IDS_ERR_CABINET_LAYOUT_FAILED));
         return false;
@@ -384,7 +376,7 @@ void CVoPanel::AddModularReserve(int nCabinetAssemblyID, const CVoAssembly& cabi
                                           defaultPlate = id;
                                   });
     }
-    const CVoAssembly* plateType = FindAssembly(defaultPlate);
+    const CVoAssembly* plateType = CVoAssembly::Find(defaultPlate);
     const std::int32_t width = plateType != nullptr ? SumOpeningWidths(*plateType) : 0;
     while (width > 0 && required > 0) {
         CVoNode* added = AddComponent(defaultPlate, TREE_CABINET);
@@ -462,7 +454,7 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
 
     // The first opening from nFirst on with room for the device, or null.
     const auto findOpening = [&](CVoNode& plate, int nFirst) -> CVoNode* {
-        const CVoAssembly* assembly = FindAssembly(plate.GetAssemblyId(m_mapComponents));
+        const CVoAssembly* assembly = CVoAssembly::Find(plate.GetAssemblyId(m_mapComponents));
         if (assembly == nullptr)
             return nullptr;
         for (std::size_t k = static_cast<std::size_t>(std::max(nFirst, 0)); k < plate.GetChildCount(); ++k) {
@@ -659,7 +651,7 @@ void CVoPanel::FillCabinetHeight(CVoNode* pCabinet, std::int32_t nHeight, std::i
     if (pCabinet == nullptr || arrCandidates.empty())
         return;
     const auto heightOf = [](int nAssemblyID) {
-        const CVoAssembly* assembly = FindAssembly(nAssemblyID);
+        const CVoAssembly* assembly = CVoAssembly::Find(nAssemblyID);
         return assembly != nullptr ? assembly->GetHeight() : 0;
     };
     // False when no node could be made, which ends the filling.

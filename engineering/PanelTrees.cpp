@@ -18,14 +18,6 @@
 
 namespace {
 
-const CVoAssembly* FindProjectAssembly(int nAssemblyID)
-{
-    if (ProjectAssemblies == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF)
-        return nullptr;
-    const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(nAssemblyID));
-    return it != ProjectAssemblies->end() ? it->second.get() : nullptr;
-}
-
 bool IsChildOf(const CVoNode& parent, const CVoNode* pNode)
 {
     return parent.GetChildIndex(pNode) < parent.GetChildCount();
@@ -260,9 +252,11 @@ bool CVoPanel::CheckInsertedNodes(const CVoNode* pParent, const std::vector<CVoN
 {
     if (nTreeType != TREE_CIRCUIT && nTreeType != TREE_CABINET)
         return true;
+    // The parent's outputs are the same for every node, which hangs there already or not.
+    const bool outputs = nTreeType == TREE_CIRCUIT && HasOutputChild(pParent);
     for (const CVoNode* node : arrNodes) {
         std::string message;
-        const bool accepted = nTreeType == TREE_CIRCUIT ? CheckCircuitTreeDrop(pParent, node, message)
+        const bool accepted = nTreeType == TREE_CIRCUIT ? CheckCircuitTreeDrop(pParent, node, message, &outputs)
                                                         : CheckCabinetTreeDrop(pParent, node, message);
         if (!accepted) {
             // A silent refusal (a missing component) has nothing to tell.
@@ -276,6 +270,12 @@ bool CVoPanel::CheckInsertedNodes(const CVoNode* pParent, const std::vector<CVoN
 
 bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage) const
 {
+    return CheckCircuitTreeDrop(pParent, pChild, strMessage, nullptr);
+}
+
+bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage,
+                                    const bool* pParentHasOutput) const
+{
     strMessage.clear();
     if (pParent == nullptr || pChild == nullptr)
         return false;
@@ -287,7 +287,8 @@ bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChil
         return false;
 
     const bool output = pChild->GetDeviceType(m_mapComponents) == DEVTYPE_OUTPUT;
-    if (CountChildrenWith(*pParent, *pChild) > 1 && (output || HasOutputChild(pParent)))
+    if (CountChildrenWith(*pParent, *pChild) > 1 &&
+        (output || (pParentHasOutput != nullptr ? *pParentHasOutput : HasOutputChild(pParent))))
         return Refuse(strMessage, IDS_ERR_CONNECTION_NODE_PLACEMENT);
     if (pParent->GetDeviceType(m_mapComponents) == DEVTYPE_END_TERMINAL && !output)
         return Refuse(strMessage, IDS_ERR_END_TERMINAL_PLACEMENT);
@@ -297,8 +298,8 @@ bool CVoPanel::CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChil
 bool CVoPanel::CheckCircuitCombination(int nParentAssemblyID, int nChildAssemblyID, std::string& strMessage) const
 {
     strMessage.clear();
-    const CVoAssembly* parent = FindProjectAssembly(nParentAssemblyID);
-    const CVoAssembly* child = FindProjectAssembly(nChildAssemblyID);
+    const CVoAssembly* parent = CVoAssembly::Find(nParentAssemblyID);
+    const CVoAssembly* child = CVoAssembly::Find(nChildAssemblyID);
     if (nParentAssemblyID == ID_NONE && child != nullptr) {
         if (child->IsCabinetPart())
             return Refuse(strMessage, IDS_ERR_MATERIAL_NOT_PANEL_DEVICE);
@@ -403,8 +404,8 @@ bool CVoPanel::CheckCabinetTreeDrop(const CVoNode* pParent, const CVoNode* pChil
 bool CVoPanel::CheckCabinetCombination(int nParentAssemblyID, int nChildAssemblyID, std::string& strMessage) const
 {
     strMessage.clear();
-    const CVoAssembly* parent = FindProjectAssembly(nParentAssemblyID);
-    const CVoAssembly* child = FindProjectAssembly(nChildAssemblyID);
+    const CVoAssembly* parent = CVoAssembly::Find(nParentAssemblyID);
+    const CVoAssembly* child = CVoAssembly::Find(nChildAssemblyID);
     if (nParentAssemblyID == ID_NONE && child != nullptr)
         return child->GetDeviceType() == DEVTYPE_CABINET;
     if (parent == nullptr || child == nullptr)

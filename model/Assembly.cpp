@@ -830,3 +830,11 @@ void CVoAssembly::FillPropertyList(CVoPropertyList& list)
     list.AddProperty(std::move(additional));
     list.AddProperty(std::move(miscellaneous));
 }
+
+CVoAssembly* CVoAssembly::Find(int nAssemblyID)
+{
+    if (ProjectAssemblies == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF)
+        return nullptr;
+    const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(nAssemblyID));
+    return it != ProjectAssemblies->end() ? it->second.get() : nullptr;
+}

@@ -138,6 +138,8 @@ class CVoAssembly : public CVoObject {
     // found unless bRebuildFound is false: a walk run after every registered assembly's symbols
     // were built, changing no part record, finds them as they would be built again.
     static bool Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID, bool bRebuildFound = true);
+    // The live project's assembly under the ID; null outside 0 to 65535 or when there is none.
+    static CVoAssembly* Find(int nAssemblyID);
     // The first registered generic assembly of that DeviceType and transparency; -1 when none.
     static int FindGenericAssembly(DeviceType nDeviceType, bool bTransparent);
     // Deletes the project's record of the part number and returns a new empty record, which the

@@ -21,7 +21,9 @@ class CDeviceContext;
 class CVoComponent;
 class CVoDataCollection;
 class CVoDesignRuleCheckError;
+class CVoGridRowList;
 class CVoPaper;
+struct DroppedIds;
 
 // The most openings a front plate gets. A cut-out count comes from the catalog or a file, and
 // every opening is a node and a loop turn, so a damaged count must not make millions of them.
@@ -252,6 +254,48 @@ class CVoPanel : public CVoObject {
     // fits nowhere, all go back and the last refusal is shown.
     bool MoveNodesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<int>& arrIds, TreeType nTreeType);
 
+    // Drops, copies, inserts and replacements in the trees (engineering/PanelTreeEdits.cpp). Each
+    // changes the tree first and asks the rules after; a refusal shows the rule's message and
+    // leaves the panel as it was, the selected ID included.
+    // A drop or paste at the target: component IDs move (or copy) their nodes, assembly IDs make
+    // new components. Moving a node into its own branch is refused with a message, onto itself
+    // silently; assembly IDs absent from the assembly table are skipped, and none left is false.
+    bool DropFromClipboard(bool bCopy, const DroppedIds& data, CVoNode* pTarget, TreeType nTreeType);
+    bool MoveNodesTo(bool bCopy, CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
+    // Only a copy inserts; a move of assemblies is false and does nothing.
+    bool InsertAssembliesTo(bool bCopy, CVoNode* pTarget, const std::vector<int>& arrAssemblyIds, TreeType nTreeType);
+    // Copies of the nodes' branches with new components below the target (new components of the
+    // same assemblies into a front plate's openings); with one copy it becomes the selection.
+    bool CopyNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, TreeType nTreeType);
+    bool InsertCopiesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<int>& arrIds, TreeType nTreeType);
+    // New components of the assemblies below the target, or into a front plate's openings.
+    bool InsertAssembliesInto(CVoNode* pTarget, const std::vector<int>& arrAssemblyIds, TreeType nTreeType);
+    bool InsertAssembliesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<int>& arrAssemblyIds,
+                                        TreeType nTreeType);
+    // DeviceName "" on the node's component and on every component of its branch.
+    void ClearDeviceNames(const CVoNode* pNode);
+    // The rows of the replace-device list: Description, main part number, Manufacturer and the
+    // DeviceType's display text, each row's item data the assembly ID. With a selected cabinet
+    // in a placement that is not automatic (or with the override), the front plates of its
+    // CabinetType and (unless left out) the external ducts of its height; without a selected
+    // assembly, the cabinets of the standard material.
+    void FillStandardMaterialList(CVoGridRowList& list, TreeType nTreeType, bool bWithoutDucts, bool bOverride);
+    // The parts that may take the selected node's place: for a cabinet part what its parent
+    // offers, for a device the standard material of its DeviceType.
+    void FillReplacementList(CVoGridRowList& list, TreeType nTreeType, bool bOverride);
+    // A cabinet, a front plate in manual placement, or any other device.
+    bool ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType);
+    // The selected component takes the assembly when the rules of both trees accept it.
+    bool ReplaceSelectedDevice(int nAssemblyID);
+    // The cabinet takes the assembly, its external ducts the matching standard-material ducts,
+    // and the front plates that no longer fit go to the root.
+    bool ReplaceSelectedCabinet(int nAssemblyID);
+    // A new plate of the assembly takes the old one's place and its devices, or nothing changes.
+    bool ReplaceSelectedFrontPlate(int nAssemblyID, TreeType nTreeType);
+    // Every component of the old assembly takes the new one (cabinets as ReplaceSelectedCabinet);
+    // the old one leaves the standard material. Whether it was in it.
+    bool ReplaceAssemblyInComponents(int nOldAssemblyID, int nNewAssemblyID);
+
     // Placement (engineering/PanelPlacement.cpp): the mode and order settings, compared ignoring case with
     // the build's texts; a text of another language build is none of them.
     bool IsPlacementAutomatic() const;
@@ -472,6 +516,11 @@ class CVoPanel : public CVoObject {
     void PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches);
 
 private:
+    // CheckCircuitTreeDrop with the parent's outputs known when the pointer is given, so that a
+    // drop of many nodes looks at the parent's children once (engineering/PanelTrees.cpp).
+    bool CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage,
+                              const bool* pParentHasOutput) const;
+
     // Private helpers of engineering/PanelLayout.cpp.
 
     // One layout run on this panel, as AutoLayoutCabinets runs it on a copy; false when it failed.

@@ -21,6 +21,7 @@ class CVoAssembly;
 class CVoComponent;
 class CVoDataCollection;
 class CVoEquipment;
+class CVoGridRowList;
 class CVoPanel;
 class CVoPaper;
 class CVoViewpoint;
@@ -347,6 +348,54 @@ class CVoProject : public CVoObject {
     // Whether the select tool draws resize handles: the active viewpoint's switch on
     // installation pages, never elsewhere.
     bool GetShowTrackers(TreeType nTreeType) const;
+    // The DeviceType all selected objects share, -1 when they differ or one is Transparent.
+    int GetCommonDeviceTypeOfSelection(TreeType nTreeType) const;
+    // The value all selected objects share; empty when they differ.
+    std::string GetCommonPropertyOfSelection(const std::string& strKey, TreeType nTreeType) const;
+    // Each selected object that exists and is not Transparent takes the assembly through
+    // ReplaceSelectedPart (graphics replaced); the multiple selection stays.
+    bool ReplacePartOfSelection(int nAssemblyID, TreeType nTreeType);
+    // Keeps the IDs of objects that belong to the tree (no outputs); one left becomes the single
+    // selection, none the empty one.
+    void FilterSelection(TreeType nTreeType);
+    // Deletes the selected objects, each looked up again since an earlier deletion may have
+    // taken it with its cables; installation panels stay, with a message. Nothing is selected
+    // afterwards; the views ask first.
+    void DeleteSelection(TreeType nTreeType);
+    // The group command: a multiple installation selection of groupable objects, none a group.
+    bool CanGroupSelection() const;
+    // The ungroup command: the selected installation object is a group.
+    bool CanUngroupSelection() const;
+    // White resets the colours instead; otherwise the symbols of the selected installation
+    // objects take the colour. Nothing is selected afterwards.
+    void SetSelectionColor(TreeType nTreeType, COLORREF color);
+    // After the user's OK, every installation symbol but channels, wall ducts and panels takes
+    // the colour of its kind. Nothing is selected afterwards.
+    void ResetColors(TreeType nTreeType);
+    // Selects all that hangs on the output of the panel; the installation selection is multiple.
+    void SelectObjectsOfOutput(int nPanelIndex, int nOutputLinkID);
+    // Every installation object and every panel's components get or lose the leading "-" of
+    // their device name; the number of panels.
+    int SetDeviceNameDashPrefix(bool bAdd);
+    // Forward to the active panel; nothing without one.
+    void CollectOrphanAccessoryTypes(CStringArray& arrPartnumbers) const;
+    void RemoveOrphanAccessories();
+
+    // Part replacement and the default front plate (editing/PartReplacement.cpp). Callers push
+    // the undo snapshot before and revert or rebuild after.
+    // Panel trees: the active panel's list of parts that may replace the selected node; the
+    // installation has none and says so.
+    void FillReplacementList(CVoGridRowList& list, TreeType nTreeType, bool bOverride);
+    // The selected object takes the assembly: in panel trees through the active panel, in the
+    // installation with its channel sizes or its symbol following the new part (unless the
+    // graphics are kept). False, with a message where there is one, when it cannot.
+    bool ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType, bool bKeepGraphics);
+    // The same for every object of the old assembly; false at the first object refused, those
+    // handled before keeping the new assembly, so that the caller reverts.
+    bool ReplaceAssemblyInComponents(int nOldAssemblyID, int nNewAssemblyID, TreeType nTreeType, bool bKeepGraphics);
+    // The front plate becomes the default of its family (DeviceType, CabinetType and
+    // FrontPlateType); anything else is ignored.
+    void SetDefaultFrontplate(int nAssemblyID);
 
     // Hit-test, snapping, drops and moves of the installation tree (editing/ProjectPicking.cpp).
     // Panel trees go to the active panel throughout and find nothing without one. These are the

@@ -432,7 +432,9 @@ def cabinet_parts(book):
         rows.append({"Partnumber": "MR-E%s" % code, "Description": "Canalina esterna 60×60 per quadro QP-%s" % code,
                      "DeviceType": "CableDuctExternal", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
                      "Image": "CableDuct", "CabinetType": "QP-%s" % code, "Length": mm(height), "Width": "60.00",
-                     "Height": mm(height), "Depth": "60.00", "Price": price(6 + height * 0.009),
+                     # As deep as its cabinet, so that a cabinet replaced by another of its depth
+                     # keeps a matching duct.
+                     "Height": mm(height), "Depth": mm(depth), "Price": price(6 + height * 0.009),
                      "DiscountGroup": "CAB", "UnitPerPack": "1"})
         if height >= 1400:
             # A tall cabinet takes the cables of a whole floor: a wider duct fits it too.
@@ -440,7 +442,7 @@ def cabinet_parts(book):
                          "Description": "Canalina esterna 80×80 per quadro QP-%s" % code,
                          "DeviceType": "CableDuctExternal", "Manufacturer": "Mirelli", "Family": "Mirelli QP",
                          "Image": "CableDuct", "CabinetType": "QP-%s" % code, "Length": mm(height),
-                         "Width": "80.00", "Height": mm(height), "Depth": "80.00",
+                         "Width": "80.00", "Height": mm(height), "Depth": mm(depth),
                          "Price": price(8 + height * 0.011), "DiscountGroup": "CAB", "UnitPerPack": "1"})
     # Comb busbars: 1P+N and 3P for the rows of modular devices, 4P for the main distribution.
     for poles, current, section in (("1P+N", 63, 10), ("3P", 63, 10), ("3P", 100, 16), ("4P", 63, 10),
