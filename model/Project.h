@@ -382,6 +382,12 @@ class CVoProject : public CVoObject {
     CVoNode* FindFrontPlateSectionAt(CDeviceContext& dc, const CRect& client, int nPage, TreeType nTreeType,
                                      CPoint point, int nFrontPlateID);
 
+    // Nodes the tools and views add (editing/ProjectNodes.cpp).
+    // A new object of the assembly in the tree: the active panel's component for the panel trees,
+    // an installation object (with its symbol on the current page) for the installation tree;
+    // null for another tree, without an active panel, or when it cannot be made.
+    CVoNode* AddComponentNode(int nAssemblyID, TreeType nTreeType);
+
     // Building-element snapping (editing/BuildingSnap.cpp). The position a moving instance of
     // the DeviceType takes near walls and channel pieces of the installation page; the proposed
     // position for other kinds, pages and types. The object met and the caught point are
