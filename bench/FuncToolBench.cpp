@@ -7,12 +7,15 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/FuncToolSelect.h"
 #include "editing/ToolFactory.h"
 #include "model/Node.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
+#include "platform/DataObject.h"
 
 namespace {
 
@@ -173,5 +176,34 @@ void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
     PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_CableOrthogonalPreviewFrame)->Unit(benchmark::kMillisecond);
+// An outlet's assembly dragged in from the symbols bar.
+class OutletDrag final : public IDataObject {
+public:
+    bool IsDataAvailable(std::string_view strFormat) const override { return strFormat == ClipboardFormatAssemblyIds; }
+    std::vector<std::uint8_t> GetData(std::string_view) const override { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes = MakeClipboardPayload({kOutlet});
+};
+
+// One frame of the select tool's drag over the page: the preview snapped to the grid, the walls
+// and channels of all 5,000 symbols, drawn over the stored page image (to compare with
+// BM_OverlayFrame of the same run).
+void BM_SelectDragFrame(benchmark::State& state)
+{
+    CrowdedPage page;
+    CVoFuncToolSelect tool(&page.project);
+    auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
+    tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+    const OutletDrag drag;
+    tool.OnDragEnter(*view, kView, 0, TREE_INSTALLATION, 0, CPoint(100, 100), drag);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 7) % 1500;
+        tool.OnDragOver(*view, kView, 0, TREE_INSTALLATION, 0, CPoint(200 + step, 300 + step / 3), drag);
+    }
+    PageScreenImage = CSurfaceImage();
+}
+BENCHMARK(BM_SelectDragFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "model/Project.h"
@@ -207,4 +209,32 @@ void SetCrossCursor()
 {
     if (IDocumentWindow* window = GetDocumentWindow())
         window->SetCursor(CursorShape::Cross);
+}
+
+CPoint SnapToPageGrid(const CVoPaper& page, CPoint point)
+{
+    const CPoint origin = page.GetGridOrigin();
+    const CSize step = page.GetGridStep();
+    return CVoPaper::SnapToGrid(origin.x, origin.y, step.cx, step.cy, point.x, point.y);
+}
+
+void DrawImagesAt(CDeviceContext& dc, const std::vector<std::unique_ptr<CVoDataCollection>>& arrImages, CPoint position)
+{
+    if (arrImages.empty())
+        return;
+    const CPoint first = arrImages.front()->GetReferencePoint();
+    for (const auto& image : arrImages) {
+        std::unique_ptr<CVoDataCollection> shown = image->Clone();
+        shown->Offset(position.x - first.x, position.y - first.y);
+        shown->Draw(dc);
+    }
+}
+
+void TurnImages(std::vector<std::unique_ptr<CVoDataCollection>>& arrImages, float from, float to)
+{
+    for (auto& image : arrImages) {
+        const CPoint reference = image->GetReferencePoint();
+        image->Rotate(reference.x, reference.y, -from);
+        image->Rotate(reference.x, reference.y, to);
+    }
 }

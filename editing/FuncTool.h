@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "model/TreeType.h"
 #include "platform/Types.h"
 
 class CDeviceContext;
+class CVoDataCollection;
 class CVoDoc;
+class CVoPaper;
 class CVoProject;
 class IDataObject;
 class IPropertyListWindow;
@@ -137,3 +142,11 @@ void DrawHandleMark(CDeviceContext& dc, CPoint point);
 void SetCursorToViewPoint(CPoint point);
 // The crosshair of the tools that pick points on a page.
 void SetCrossCursor();
+// The page point on the page's grid.
+CPoint SnapToPageGrid(const CVoPaper& page, CPoint point);
+// The preview images of a dragged or placed object drawn with the first one's reference point at
+// the page point, on a context prepared for the page; the images stay as they are.
+void DrawImagesAt(CDeviceContext& dc, const std::vector<std::unique_ptr<CVoDataCollection>>& arrImages,
+                  CPoint position);
+// Each image turned about its own reference point from one angle to another.
+void TurnImages(std::vector<std::unique_ptr<CVoDataCollection>>& arrImages, float from, float to);

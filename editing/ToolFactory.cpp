@@ -3,6 +3,7 @@
 #include <array>
 
 #include "drawing/ProgramData.h"
+#include "editing/FuncToolAdd.h"
 #include "editing/FuncToolCable.h"
 #include "editing/FuncToolConnect.h"
 #include "editing/FuncToolDistance.h"
@@ -56,9 +57,9 @@ std::array<ToolEntry, 34> Tools{{
     {MakeCableTool, TOOL_CABLE_ORTHOGONAL, 0, 0},
     {MakeCableTool, TOOL_CABLE_CURVED, 0, 2},
     {MakeCableTool, TOOL_CABLE_SPLINE, 0, 3},
-    {MakeSelect, TOOL_CUT, 0, -1},
-    {MakeSelect, TOOL_COPY, 0, -1},
-    {MakeSelect, TOOL_ADD, 0, -1},
+    {MakeCutTool, TOOL_CUT, 0, -1},
+    {MakeCopyTool, TOOL_COPY, 0, -1},
+    {MakeAddTool, TOOL_ADD, 0, -1},
     {MakeSelect, TOOL_OFFSET_TAG_TEXT, 0, -1},
     {MakeDistanceTool, TOOL_DISTANCE, 0, -1},
     {MakeSelect, TOOL_BACKGROUND, 0, -1},

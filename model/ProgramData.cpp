@@ -31,3 +31,5 @@ CVoSldSymbolRules SymbolRules;
 
 std::string CompanionProgramFolder1;
 std::string CompanionProgramFolder2;
+
+int AssemblyToAdd = -1;

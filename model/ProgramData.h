@@ -96,3 +96,7 @@ extern CVoSldSymbolRules SymbolRules;
 // that hand files to them; empty until then and in a run without windows.
 extern std::string CompanionProgramFolder1;
 extern std::string CompanionProgramFolder2;
+
+// The assembly the Add tool places: written by whoever asks for the tool (the symbols bar, the
+// favourites, the parts database) before the tool switch, read by the tool's start and each click.
+extern int AssemblyToAdd;

@@ -459,6 +459,11 @@ class CVoProject : public CVoObject {
     // kept or it is a cable. False when the object, the assembly or the graphics are missing, or
     // the assembly is the same; the panel trees go to the active panel.
     bool ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType, bool bKeepGraphics);
+    // Nodes the tools and views add (editing/ProjectNodes.cpp).
+    // A new object of the assembly in the tree: the active panel's component for the panel trees,
+    // an installation object (with its symbol on the current page) for the installation tree;
+    // null for another tree, without an active panel, or when it cannot be made.
+    CVoNode* AddComponentNode(int nAssemblyID, TreeType nTreeType);
 
     // Building-element snapping (editing/BuildingSnap.cpp). The position a moving instance of
     // the DeviceType takes near walls and channel pieces of the installation page; the proposed

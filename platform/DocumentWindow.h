@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -23,7 +26,7 @@ struct FileDialogOptions {
 };
 
 // The pointer shapes the tools ask for.
-enum class CursorShape { Arrow, Cross, Pan, Zoom, Move, Copy, NotAllowed, Wait };
+enum class CursorShape { Arrow, Cross, Pan, Zoom, Move, Copy, NotAllowed, Wait, SizeWestEast, SizeNorthSouth };
 
 // The main frame's property-list window; the properties bar fills it with the rows of what it shows.
 class IPropertyListWindow;
@@ -68,6 +71,12 @@ public:
     virtual void SetCursorToViewPoint(CPoint) {}
     // Null until the properties bar has its list.
     virtual IPropertyListWindow* GetPropertyListWindow() { return nullptr; }
+    // Drags the payload under the registered format from the active page view, with the drop
+    // effects allowed (platform/DataObject.h), and returns the effect the drop took; none when
+    // cancelled or without a window.
+    virtual unsigned DoDragDrop(std::string_view, const std::vector<std::uint8_t>&, unsigned) { return 0; }
+    // The active page view shows that page of its kind (a cross reference followed).
+    virtual void ShowPageOfView(int) {}
 };
 
 // Installs the window (nullptr removes it) and returns the one installed before.

@@ -130,16 +130,21 @@ const CommandEntry kCommands[] = {
      [](CMainFrame& frame) { frame.OnUndo(); }, [](const CMainFrame& frame) { return frame.CanUndo(); }, nullptr},
     {ID_EDIT_REDO, IDS_RIBBON_REDO, IDS_PROMPT_EDIT_REDO, "wxART_REDO", Key("Ctrl+Y"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnRedo(); }, [](const CMainFrame& frame) { return frame.CanRedo(); }, nullptr},
-    // The clipboard, delete and find wait for the views' selection commands.
-    NotBuilt(ID_EDIT_CUT, IDS_RIBBON_CUT, IDS_PROMPT_EDIT_CUT, "wxART_CUT", Key("Ctrl+X", "Shift+Delete")),
-    NotBuilt(ID_EDIT_COPY, IDS_RIBBON_COPY, IDS_PROMPT_EDIT_COPY, "wxART_COPY", Key("Ctrl+C", "Ctrl+Insert")),
-    NotBuilt(ID_EDIT_PASTE, IDS_RIBBON_PASTE, IDS_PROMPT_EDIT_PASTE, "wxART_PASTE", Key("Ctrl+V", "Shift+Insert")),
+    // Cut on panel pages waits for Delete, which it ends with.
+    ViewRow(ID_EDIT_CUT, IDS_RIBBON_CUT, IDS_PROMPT_EDIT_CUT, "wxART_CUT", Key("Ctrl+X", "Shift+Delete"),
+            &CVoBasePageView::OnEditCut, &CVoBasePageView::CanCut),
+    ViewRow(ID_EDIT_COPY, IDS_RIBBON_COPY, IDS_PROMPT_EDIT_COPY, "wxART_COPY", Key("Ctrl+C", "Ctrl+Insert"),
+            &CVoBasePageView::OnEditCopy, &CVoBasePageView::CanCopy),
+    ViewRow(ID_EDIT_PASTE, IDS_RIBBON_PASTE, IDS_PROMPT_EDIT_PASTE, "wxART_PASTE", Key("Ctrl+V", "Shift+Insert"),
+            &CVoBasePageView::OnEditPaste, &CVoBasePageView::CanPaste),
+    // Delete and find wait for the views' selection commands.
     // The frame will decide whether Delete is offered; the views will carry it out.
     {ID_DELETE, IDS_RIBBON_DELETE, IDS_PROMPT_DELETE, "wxART_DELETE", Key("Delete"), Owner::NotBuilt, nullptr,
      [](const CMainFrame& frame) { return frame.IsDeleteEnabled(); }, nullptr},
     NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, IDS_PROMPT_EDIT_FIND, "wxART_FIND", Key("Ctrl+F")),
     NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, IDS_PROMPT_EDIT_REPLACE, "wxART_FIND_AND_REPLACE", Key("F3")),
     ToolRow<TOOL_SELECT>(ID_SELECT_TOOL, IDS_RIBBON_SELECT, IDS_PROMPT_SELECT_TOOL),
+    ToolRow<TOOL_ADD>(ID_ADD_TOOL, IDS_CMD_ADD_TOOL, IDS_PROMPT_ADD_TOOL, kOnInstallationPages),
     ToolRow<TOOL_MEASURE>(ID_MEASURE_TOOL, IDS_CMD_MEASURE, IDS_PROMPT_MEASURE_TOOL,
                           &CVoBasePageView::IsMeasurablePage),
     // Free figures only on installation pages: the rebuild draws circuit and cabinet pages anew.

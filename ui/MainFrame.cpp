@@ -38,6 +38,7 @@
 #include "resources/StringTable.h"
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
+#include "ui/Clipboard.h"
 #include "ui/Commands.h"
 #include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
@@ -76,6 +77,10 @@ wxStockCursor CursorOf(CursorShape shape)
         return wxCURSOR_NO_ENTRY;
     case CursorShape::Wait:
         return wxCURSOR_WAIT;
+    case CursorShape::SizeWestEast:
+        return wxCURSOR_SIZEWE;
+    case CursorShape::SizeNorthSouth:
+        return wxCURSOR_SIZENS;
     default:
         return wxCURSOR_ARROW;
     }
@@ -154,6 +159,16 @@ public:
     {
         if (m_frame)
             m_frame->ShowDocumentTitle(strTitle, bModified);
+    }
+    unsigned DoDragDrop(std::string_view strFormat, const std::vector<std::uint8_t>& bytes, unsigned nAllowed) override
+    {
+        CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr;
+        return view != nullptr ? RunDrag(*view, strFormat, bytes, nAllowed) : DROPEFFECT_NONE;
+    }
+    void ShowPageOfView(int nPage) override
+    {
+        if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
+            view->SetPageIndex(nPage);
     }
 
 private:

@@ -99,6 +99,9 @@ protected:
     RecordingDocumentWindow window;
     CRecordingDC m_dc;
     std::unique_ptr<CVoDoc> m_pDocument;
+    // The Add row stands for any tool that stays current; the Add tool itself starts only with a
+    // symbol to place, which these cases do not need.
+    ScopedToolMaker m_add{TOOL_ADD, [](CVoDoc& document, int) { return std::make_unique<CVoFuncTool>(document); }};
 };
 
 TEST_F(ToolSwitchTest, SetToolRecordsTheIdOfTheTable)

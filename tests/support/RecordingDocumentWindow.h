@@ -3,6 +3,7 @@
 #include "platform/DocumentWindow.h"
 #include "support/ScopedOverride.h"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -37,6 +38,11 @@ public:
     int nViewUpdates = 0;
     std::vector<CursorShape> cursors;
     std::vector<CPoint> cursorPoints;
+    // The drags asked for, by format and payload, each answered with dragAnswer.
+    std::vector<std::string> dragFormats;
+    std::vector<std::vector<std::uint8_t>> dragPayloads;
+    unsigned dragAnswer = 0;
+    std::vector<int> shownPages;
     std::string strTitle;
     bool bModified = false;
     bool m_bHasView;
@@ -69,6 +75,13 @@ private:
         void UpdateAllViews() override { ++m_owner.nViewUpdates; }
         void SetCursor(CursorShape shape) override { m_owner.cursors.push_back(shape); }
         void SetCursorToViewPoint(CPoint point) override { m_owner.cursorPoints.push_back(point); }
+        unsigned DoDragDrop(std::string_view strFormat, const std::vector<std::uint8_t>& bytes, unsigned) override
+        {
+            m_owner.dragFormats.emplace_back(strFormat);
+            m_owner.dragPayloads.push_back(bytes);
+            return m_owner.dragAnswer;
+        }
+        void ShowPageOfView(int nPage) override { m_owner.shownPages.push_back(nPage); }
         void ShowDocumentTitle(const std::string& strTitle, bool bModified) override
         {
             m_owner.strTitle = strTitle;

@@ -615,9 +615,18 @@ void CVoBasePageView::RestoreViewState()
     PostToFrame(m_nPageKind == TREE_CIRCUIT ? VIEW_CIRCUIT_DIAGRAMS : VIEW_INSTALLATION_DRAWINGS);
 }
 
-bool CVoBasePageView::OnDropData(unsigned, const IDataObject&, CPoint) { return false; }
-
 void CVoBasePageView::RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify)
+{
+    RunRefusableEdit(
+        nRebuildKind,
+        [&] {
+            change();
+            return true;
+        },
+        nNotify);
+}
+
+bool CVoBasePageView::RunRefusableEdit(TreeType nRebuildKind, const std::function<bool()>& change, unsigned nNotify)
 {
     SaveViewState();
     const auto restoreView = [this] {
@@ -625,7 +634,10 @@ void CVoBasePageView::RunEdit(TreeType nRebuildKind, const std::function<void()>
         Invalidate();
     };
     CVoEditTransaction edit(m_document, {m_nPageKind, nRebuildKind, false, nNotify, restoreView});
-    change();
+    const bool done = change();
+    if (!done)
+        edit.Refuse();
+    return done;
 }
 
 void CVoBasePageView::Invalidate()

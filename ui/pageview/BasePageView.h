@@ -6,6 +6,7 @@
 
 #include <wx/window.h>
 
+#include "editing/ClipboardFormats.h"
 #include "editing/EditTransaction.h"
 #include "model/TreeType.h"
 #include "platform/DataObject.h"
@@ -24,10 +25,6 @@ class wxPreviewFrame;
 class wxPrintData;
 class CPageRecordingDC;
 struct CRgbaImage;
-
-// The registered names of the two drag formats of the page views.
-inline constexpr const char* ClipboardFormatComponentIds = "Plantora ComponentID Array";
-inline constexpr const char* ClipboardFormatAssemblyIds = "Plantora AssemblyID Array";
 
 // What a right click does, by the first rule that matches.
 enum class RightClickAction { FinishFigure, EndPan, RestartTool, SelectTool, ShowMenu };
@@ -64,13 +61,18 @@ public:
     bool SetTool(int nToolId, bool bOneShot = false);
     void SaveViewState();
     void RestoreViewState();
-    // The drop of the derived views; the base takes nothing.
+    // A drop on the page (ui/pageview/PageViewEditing.cpp): on installation pages an assembly
+    // makes a new object there, an object ID moves (or with copy copies) that object there;
+    // other page kinds take nothing yet.
     virtual bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point);
 
     // A change of the page as one edit transaction of the document (editing/EditTransaction.h):
     // the view's page kind is the undo tree, nRebuildKind the pages rebuilt, nNotify the
     // EditNotify flags; the page keeps its zoom and origin across the edit.
     void RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify = EditNotifyNone);
+    // The same for a change that may be refused: false puts the project back to its snapshot.
+    bool RunRefusableEdit(TreeType nRebuildKind, const std::function<bool()>& change,
+                          unsigned nNotify = EditNotifyNone);
 
     // The view's frame as the screen shows it, drawn on the context (client size, device units):
     // the page rendered anew with the tool's drawing over it, or during a shift-pan the last page
@@ -132,6 +134,17 @@ public:
     // Circuit diagrams are drawn to no scale, so nothing on them is measured.
     bool IsMeasurablePage() const { return m_nPageKind != TREE_CIRCUIT; }
     void OnEscape(wxCommandEvent& event);
+    // Cut, Copy and Paste (ui/pageview/PageViewEditing.cpp): on installation pages Cut and Copy
+    // start their tools on the selected object, on panel pages Copy puts the selected object's
+    // assembly on the clipboard; Paste hands the clipboard's IDs to the selected node.
+    void OnEditCut(wxCommandEvent& event);
+    void OnEditCopy(wxCommandEvent& event);
+    void OnEditPaste(wxCommandEvent& event);
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    // Pastes what the data object offers; false when it offers nothing to paste or is refused.
+    bool PasteFrom(const IDataObject& data);
     // Print, direct print and print preview, by the event's id.
     void OnPrintCommand(wxCommandEvent& event);
     // The view shows a page: the print commands need one.

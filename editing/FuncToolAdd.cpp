@@ -1,0 +1,293 @@
+#include "editing/FuncToolAdd.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
+#include "drawing/Settings.h"
+#include "editing/Document.h"
+#include "editing/EditTransaction.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/Project.h"
+#include "platform/DeviceContext.h"
+#include "platform/DocumentWindow.h"
+#include "platform/Text.h"
+
+namespace {
+
+// The command that makes the select tool current (the main frame's 32743).
+constexpr int kSelectToolCommand = 32743;
+constexpr unsigned kTabKey = 9;
+
+void SetCrossCursor()
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->SetCursor(CursorShape::Cross);
+}
+
+void PostToFrame(int nCommand)
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->PostCommand(nCommand);
+}
+
+bool TakesWallAngle(int nType) { return nType == DEVTYPE_BUILDING_WINDOW || nType == DEVTYPE_BUILDING_DOOR; }
+
+bool IsChannelPiece(int nType) { return nType >= DEVTYPE_CHANNEL_HORIZONTAL && nType <= DEVTYPE_CHANNEL_END_CAP; }
+
+// A channel piece's preview at the size its catalog row gives; an axis is scaled only where the
+// row and the drawing both give it an extent, so that a flat symbol is never divided by.
+void FitPreviewToAssembly(CVoDataCollection& preview, const CVoAssembly& assembly)
+{
+    CRect bounds = preview.GetBoundingRect();
+    bounds.NormalizeRect();
+    const int width = assembly.GetWidth();
+    const int length = assembly.GetLength();
+    if (width > 0 && bounds.Height() > 0 && width != bounds.Height())
+        preview.ScaleY(static_cast<float>(width) / static_cast<float>(bounds.Height()));
+    if (length > 0 && bounds.Width() > 0 && length != bounds.Width() &&
+        assembly.GetDeviceType() != DEVTYPE_CHANNEL_HORIZONTAL)
+        preview.ScaleX(static_cast<float>(length) / static_cast<float>(bounds.Width()));
+}
+
+// Opens the edit of one placement, with its undo snapshot of the page kind; the pages are
+// rebuilt when it ends. A tool without a document only draws.
+void OpenPlacement(std::optional<CVoEditTransaction>& edit, CVoDoc* pDocument, TreeType nPageKind)
+{
+    if (pDocument != nullptr)
+        edit.emplace(*pDocument, EditScope{nPageKind, nPageKind});
+}
+
+}  // namespace
+
+CVoFuncToolAdd::CVoFuncToolAdd(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
+
+CVoFuncToolAdd::CVoFuncToolAdd(CVoProject* pProject) : CVoFuncTool(pProject) {}
+
+CVoFuncToolAdd::~CVoFuncToolAdd() = default;
+
+int CVoFuncToolAdd::GetTagPosition(const CVoAssembly& assembly, float angle)
+{
+    const int quarter = angle == 0.0f ? 0 : angle == 90.0f ? 1 : angle == 180.0f ? 2 : angle == 270.0f ? 3 : -1;
+    int position = 0;
+    if (assembly.GetDeviceGroup() == DEVGROUP_SOCKET_OUTLET) {
+        // The tag sits beside the outlet's face; the American plan convention turns it a quarter.
+        static constexpr int kEurope[4] = {3, 1, 2, 0};
+        static constexpr int kUsa[4] = {2, 0, 3, 1};
+        position = quarter < 0 ? 0 : (GetLanguageIndex() == UILANG_USA ? kUsa : kEurope)[quarter];
+    }
+    if (quarter >= 0 && assembly.GetDeviceType() == DEVTYPE_CHANNEL_HORIZONTAL) {
+        static constexpr int kChannel[4] = {3, 1, 2, 0};
+        position = kChannel[quarter];
+    }
+    if (quarter >= 0 && assembly.GetDeviceType() == DEVTYPE_CHANNEL_INNER_CORNER) {
+        static constexpr int kCorner[4] = {0, 0, 1, 1};
+        position = kCorner[quarter];
+    }
+    return position;
+}
+
+bool CVoFuncToolAdd::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+{
+    m_pProject->ClearAllSelections();
+    const auto found = m_pProject->m_mapAssemblies.find(static_cast<std::uint16_t>(AssemblyToAdd));
+    if (AssemblyToAdd < 0 || found == m_pProject->m_mapAssemblies.end() || !found->second)
+        return false;
+    const CVoAssembly& assembly = *found->second;
+    std::string key;
+    if (nPageKind == TREE_INSTALLATION) {
+        key = ReplaceAll(MakeLower(assembly.GetImage()), ".xml", "");
+        m_nDeviceType = assembly.GetDeviceType();
+    }
+    const auto cached = key.empty() ? SymbolMap.end() : SymbolMap.find(key);
+    if (cached == SymbolMap.end() || !cached->second)
+        return false;
+    std::unique_ptr<CVoDataCollection> preview = cached->second->Clone();
+    const float scale = m_pProject->GetSymbolScale();
+    if (scale != 1.0f && m_nDeviceType == DEVTYPE_CONSUMER)
+        preview->Scale(scale);
+    if (IsChannelPiece(m_nDeviceType))
+        FitPreviewToAssembly(*preview, assembly);
+    m_arrImages.push_back(std::move(preview));
+    m_ptPreview = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
+    CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+    RedrawOverlay(dc, rect, nPage, nPageKind);
+    return true;
+}
+
+void CVoFuncToolAdd::TurnImages(float from, float to)
+{
+    ::TurnImages(m_arrImages, from, to);
+    m_fPreviewAngle = to;
+}
+
+CPoint CVoFuncToolAdd::GetPreviewPosition(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
+                                          CPoint point)
+{
+    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    const CPoint pointer = dc.DPtoLP(point);
+    const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    if (page == nullptr)
+        return pointer;
+    const CPoint onGrid = SnapToPageGrid(*page, pointer);
+    if (nPageKind != TREE_INSTALLATION || m_arrImages.empty())
+        return onGrid;
+    std::unique_ptr<CVoDataCollection> moving = m_arrImages.front()->Clone();
+    moving->Offset(pointer.x - moving->GetReferencePoint().x, pointer.y - moving->GetReferencePoint().y);
+    int met = ID_NONE;
+    CPoint caught(0, 0);
+    const CPoint position = m_pProject->SnapToWallsAndChannels(*moving, m_nDeviceType, ID_NONE, nPage, nPageKind,
+                                                               pointer, onGrid, &met, &caught);
+    m_ptSnapMarker = met != ID_NONE ? caught : CPoint(0, 0);
+    const CVoComponent* wall = met != ID_NONE ? m_pProject->GetObject(met, TREE_INSTALLATION) : nullptr;
+    if (wall != nullptr && TakesWallAngle(m_nDeviceType)) {
+        const float angle = static_cast<float>(wall->GetAngle());
+        if (angle != m_fPreviewAngle)
+            TurnImages(m_fPreviewAngle, angle);
+        return position;
+    }
+    if (m_fPreviewAngle != m_fChosenAngle)
+        TurnImages(m_fPreviewAngle, m_fChosenAngle);
+    return position;
+}
+
+void CVoFuncToolAdd::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
+                                 CPoint point)
+{
+    SetCrossCursor();
+    const CPoint position = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
+    if (position == m_ptPreview)
+        return;
+    m_ptPreview = position;
+    RedrawOverlay(dc, rect, nPage, nPageKind);
+}
+
+void CVoFuncToolAdd::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+{
+    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    DrawImagesAt(dc, m_arrImages, m_ptPreview);
+    if (m_ptSnapMarker != CPoint(0, 0))
+        DrawHandleMark(dc, m_ptSnapMarker);
+}
+
+void CVoFuncToolAdd::OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar)
+{
+    if (nChar != kTabKey)
+        return;
+    float angle = m_fPreviewAngle + 90.0f;
+    if (angle >= 360.0f)
+        angle = 0.0f;
+    if (angle != m_fPreviewAngle)
+        TurnImages(m_fPreviewAngle, angle);
+    m_fChosenAngle = angle;
+    RedrawOverlay(dc, rect, nPage, nPageKind);
+}
+
+void CVoFuncToolAdd::AfterPlacement(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+{
+    RedrawPage(dc, rect, nPage, nPageKind);
+    const CVoComponent* placed = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
+    if (placed != nullptr && placed->GetDeviceType() == DEVTYPE_PANEL)
+        PostToFrame(ID_REFRESH_PROJECT_TREE);
+    if (nPageKind == TREE_CABINET)
+        PostToFrame(ID_SYMBOLS_BAR_MODE);
+}
+
+void CVoFuncToolAdd::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
+                                   CPoint point)
+{
+    {
+        std::optional<CVoEditTransaction> edit;
+        OpenPlacement(edit, m_pDocument, nPageKind);
+        const CVoNode* node = m_pProject->AddComponentNode(AssemblyToAdd, nPageKind);
+        if (node == nullptr) {
+            if (edit)
+                edit->Refuse();
+            return;
+        }
+        m_pProject->SetSelectedId(node->GetID(), nPageKind);
+        CVoComponent* object = m_pProject->GetObject(node->GetID(), nPageKind);
+        m_pProject->OnDropSelectedByPoint(dc, rect, nPage, nPageKind, point, false, m_fChosenAngle);
+        const auto assembly = m_pProject->m_mapAssemblies.find(static_cast<std::uint16_t>(AssemblyToAdd));
+        if (object != nullptr && assembly != m_pProject->m_mapAssemblies.end() && assembly->second)
+            object->SetProperty("PositionOfTags", std::to_string(GetTagPosition(*assembly->second, m_fChosenAngle)));
+    }
+    AfterPlacement(dc, rect, nPage, nPageKind);
+}
+
+bool CVoFuncToolCopy::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+{
+    const int id = m_pProject->GetSelectedId(nPageKind);
+    const CVoComponent* object = m_pProject->GetObject(id, nPageKind);
+    if (object == nullptr)
+        return false;
+    m_arrImages.clear();
+    m_nDeviceType = object->GetDeviceType();
+    m_pProject->CloneObjectGraphics(m_arrImages, nPage, nPageKind, id);
+    if (m_arrImages.empty())
+        return false;
+    // The copy's tags are made anew for its own name.
+    for (auto& image : m_arrImages) {
+        while (image->RemoveDataByID(DATAID_TAG_TEXT)) {
+        }
+    }
+    m_fPreviewAngle = m_fChosenAngle = static_cast<float>(object->GetAngle());
+    m_ptPreview = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
+    RedrawOverlay(dc, rect, nPage, nPageKind);
+    return true;
+}
+
+void CVoFuncToolCopy::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
+                                    CPoint point)
+{
+    {
+        std::optional<CVoEditTransaction> edit;
+        OpenPlacement(edit, m_pDocument, nPageKind);
+        const bool placed = m_pProject->OnDropSelectedByPoint(dc, rect, nPage, nPageKind, point, true, m_fChosenAngle);
+        if (!placed || m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind) == nullptr) {
+            if (edit)
+                edit->Refuse();
+            return;
+        }
+    }
+    AfterPlacement(dc, rect, nPage, nPageKind);
+}
+
+bool CVoFuncToolCut::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+{
+    m_nSourcePage = nPage;
+    return CVoFuncToolCopy::Start(dc, rect, nPage, nPageKind, point);
+}
+
+void CVoFuncToolCut::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
+                                   CPoint point)
+{
+    {
+        std::optional<CVoEditTransaction> edit;
+        OpenPlacement(edit, m_pDocument, nPageKind);
+        const int id = m_pProject->GetSelectedId(nPageKind);
+        CVoPaper* source = m_pProject->GetPaper(m_nSourcePage, nPageKind);
+        CVoPaper* target = m_pProject->GetPaper(nPage, nPageKind);
+        // An object without a symbol on the source page has nothing to carry over.
+        const CVoDataCollection* symbol = source != nullptr ? source->FindSymbolInstance(id) : nullptr;
+        if (source != nullptr && target != nullptr && source != target && symbol != nullptr) {
+            target->AddObject(symbol->Clone());
+            source->RemoveObject(symbol);
+        }
+        if (!m_pProject->OnDropSelectedByPoint(dc, rect, nPage, nPageKind, point, false, m_fChosenAngle) && edit)
+            edit->Refuse();
+    }
+    RedrawPage(dc, rect, nPage, nPageKind);
+    PostToFrame(kSelectToolCommand);
+}
+
+std::unique_ptr<CVoFuncTool> MakeAddTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolAdd>(document); }
+
+std::unique_ptr<CVoFuncTool> MakeCopyTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolCopy>(document); }
+
+std::unique_ptr<CVoFuncTool> MakeCutTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolCut>(document); }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/DataObject.h"
+
+class wxDataObject;
+class wxWindow;
+
+// The toolkit's side of the clipboard and drag formats (editing/ClipboardFormats.h): one custom
+// data object per format name, holding the payload bytes as they are.
+
+// A data source offering the bytes under the registered format, for the clipboard or a drag.
+std::unique_ptr<wxDataObject> CreateClipboardDataSource(std::string_view strFormat,
+                                                        const std::vector<std::uint8_t>& bytes);
+// The IDs under the format put on the system clipboard; false when it cannot be opened.
+bool PutIdsOnClipboard(std::string_view strFormat, const std::vector<int>& arrIds);
+// Drags the bytes from the window with the effects allowed; the effect the drop took.
+unsigned RunDrag(wxWindow& source, std::string_view strFormat, const std::vector<std::uint8_t>& bytes,
+                 unsigned nAllowed);
+
+// What the system clipboard holds, read once when made.
+class CClipboardData final : public IDataObject {
+public:
+    CClipboardData();
+    bool IsDataAvailable(std::string_view strFormat) const override;
+    std::vector<std::uint8_t> GetData(std::string_view strFormat) const override;
+
+private:
+    std::vector<std::uint8_t> m_components;
+    std::vector<std::uint8_t> m_assemblies;
+    bool m_bComponents = false;
+    bool m_bAssemblies = false;
+};
