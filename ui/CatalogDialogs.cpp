@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -74,6 +75,18 @@ void AddOkCancel(wxDialog& dialog, wxBoxSizer& row)
 wxSize TemplateSize(wxWindow& window, int width, int height)
 {
     return window.ConvertDialogToPixels(wxSize(width, height));
+}
+
+// The dialog's group boxes above its button row, at the template's size, over its parent.
+void LayOutDialog(wxDialog& dialog, std::initializer_list<wxSizer*> boxes, wxSizer* buttons, int width, int height)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (wxSizer* box : boxes)
+        sizer->Add(box, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    dialog.SetSizer(sizer);
+    dialog.SetSize(TemplateSize(dialog, width, height));
+    dialog.CentreOnParent();
 }
 
 // The read-only rows of a catalog record in a properties dialog.
@@ -299,13 +312,7 @@ CVoDatabaseDlg::CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatab
         buttons->Add(new wxButton(this, id, GetResString(text)), 0, wxRIGHT, 6);
     AddOkCancel(*this, *buttons);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(filters, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    sizer->Add(codes, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizer(sizer);
-    SetSize(TemplateSize(*this, 474, 354));
-    CentreOnParent();
+    LayOutDialog(*this, {filters, codes}, buttons, 474, 354);
 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnChooseFilters(); }, kChooseFiltersId);
@@ -503,12 +510,7 @@ CVoAdditivesDlg::CVoAdditivesDlg(wxWindow* parent, int scope, std::string device
     m_pGroups->Show(!filters.empty());
     AddOkCancel(*this, *buttons);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(codes, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizer(sizer);
-    SetSize(TemplateSize(*this, 474, 200));
-    CentreOnParent();
+    LayOutDialog(*this, {codes}, buttons, 474, 200);
 
     m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { AddSelected(); });
     m_pGroups->Bind(wxEVT_CHOICE,
@@ -570,12 +572,7 @@ CVoCatalogListDlg::CVoCatalogListDlg(wxWindow* parent, const wxString& title, wx
     codes->Add(m_pList, 1, wxEXPAND | wxALL, 6);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     AddOkCancel(*this, *buttons);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(codes, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizer(sizer);
-    SetSize(TemplateSize(*this, 474, 200));
-    CentreOnParent();
+    LayOutDialog(*this, {codes}, buttons, 474, 200);
     const auto ok = [this] {
         m_nResult = Choose(m_pList->GetSelectedRow());
         EndModal(wxID_OK);

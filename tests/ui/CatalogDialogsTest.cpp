@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "catalog/CatalogDialogs.h"
 #include "catalog/PartsCatalog.h"
 #include "catalog/ProgramData.h"
+#include "drawing/BaseProp.h"
 #include "drawing/GroupProp.h"
 #include "drawing/StringProp.h"
 #include "model/Assembly.h"
@@ -174,6 +177,84 @@ TEST_F(CatalogDialogsWindowTest, CancelAfterChoosingAdditivesOnTheLargeCatalogRe
     EXPECT_EQ(user.Opened(), 2u);
     EXPECT_EQ(additives.size(), 2u) << "the additives were chosen";
     EXPECT_EQ(project.m_mapAssemblies.size(), registered);
+}
+
+TEST_F(CatalogDialogsWindowTest, TheFilterChooserSetsTheFilterRowsAndCancelKeepsThem)
+{
+    LoadBundled();
+    FilterPropertyNames = {"Description", "Manufacturer"};
+    const auto rowKeys = [](CVoDatabaseDlg& dialog) {
+        std::vector<std::string> keys;
+        for (const FilterRow& row : BuildFilterRows(dialog.GetQuery()))
+            keys.push_back(row.strKey);
+        return keys;
+    };
+    const auto toggle = [](wxDialog& shown, std::map<std::string, bool> values, int button) {
+        auto& dialog = dynamic_cast<CVoPropertiesDlg&>(shown);
+        CVoPropertyList& list = dialog.GetList();
+        for (std::size_t i = 0; i < list.GetPropertyCount(); ++i)
+            for (std::size_t j = 0; j < list.GetProperty(i)->GetSubItemsCount(); ++j) {
+                CVoBaseProp* row = list.GetProperty(i)->GetSubItem(j);
+                if (values.count(row->GetKey()))
+                    row->SetValue(values[row->GetKey()]);
+            }
+        Press(dialog, button);
+    };
+    std::vector<std::string> afterOk;
+    std::vector<std::string> afterCancel;
+    StandInUser user({[&](wxDialog& shown) {
+                          auto& dialog = dynamic_cast<CVoDatabaseDlg&>(shown);
+                          dialog.OnChooseFilters();
+                          afterOk = rowKeys(dialog);
+                          dialog.OnChooseFilters();
+                          afterCancel = rowKeys(dialog);
+                          Press(dialog, wxID_CANCEL);
+                      },
+                      [&](wxDialog& shown) {
+                          toggle(shown, {{"Manufacturer", false}, {"RatedCurrent", true}}, wxID_OK);
+                      },
+                      [&](wxDialog& shown) {
+                          toggle(shown, {{"Description", false}}, wxID_CANCEL);
+                      }});
+    PartsDatabaseQuery query;
+    query.scope = DEVCLASS_PANEL_DEVICE;
+    EXPECT_EQ(OpenPartsDatabase(project, {query}), -1);
+    EXPECT_EQ(user.Opened(), 3u);
+    EXPECT_EQ(afterOk, (std::vector<std::string>{"Description", "RatedCurrent"}));
+    EXPECT_EQ(afterCancel, afterOk);
+    EXPECT_EQ(FilterPropertyNames, (std::set<std::string>{"Description", "RatedCurrent"}));
+}
+
+std::vector<std::uint8_t> RectRecord(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const std::int32_t edge : {left, top, right, bottom})
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(edge) >> (8 * b)));
+    return bytes;
+}
+
+TEST_F(CatalogDialogsWindowTest, AStoredPlaceWithoutAreaOrOffEveryDisplayLeavesTheDialogWhereItWas)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool bUsed;
+    };
+    const Case cases[] = {{"used", RectRecord(100, 80, 900, 700), true},
+                          {"no width", RectRecord(100, 80, 100, 700), false},
+                          {"negative height", RectRecord(100, 700, 900, 80), false},
+                          {"off every display", RectRecord(50000, 50000, 50800, 50600), false},
+                          {"cut short", {1, 2, 3}, false}};
+    for (const Case& c : cases) {
+        GetSettingsStore().WriteBinary(CVoDatabaseDlg::kPlacementSection, CVoDatabaseDlg::kRectValue, c.bytes);
+        CVoDatabaseDlg dialog(nullptr, project, {});
+        const wxRect rect = dialog.GetRect();
+        EXPECT_EQ(rect == wxRect(100, 80, 800, 620), c.bUsed) << c.name;
+        EXPECT_GT(rect.width, 0) << c.name;
+        EXPECT_GT(rect.height, 0) << c.name;
+    }
+    GetSettingsStore().DeleteValue(CVoDatabaseDlg::kPlacementSection, CVoDatabaseDlg::kRectValue);
 }
 
 TEST_F(CatalogDialogsWindowTest, PropertiesDialogInCheckingModeRefusesAnEmptyOrCatalogPartnumber)
