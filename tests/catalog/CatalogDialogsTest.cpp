@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CatalogTestSupport.h"
 #include "catalog/CatalogDialogs.h"
+#include "catalog/CatalogTestSupport.h"
 #include "catalog/ProgramData.h"
 #include "drawing/BooleanProp.h"
 #include "drawing/GroupProp.h"

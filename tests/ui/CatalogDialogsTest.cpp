@@ -106,6 +106,7 @@ protected:
 TEST_F(CatalogDialogsWindowTest, DatabaseDialogInChangeModeStartsOnThePartAndReturnsARegisteredAssembly)
 {
     LoadBundled();
+    FilterPropertyNames.insert("Description");
     PartsDatabaseQuery query;
     query.scope = DEVCLASS_PANEL_DEVICE;
     query.bChangeMode = true;
@@ -125,6 +126,8 @@ TEST_F(CatalogDialogsWindowTest, DatabaseDialogInChangeModeStartsOnThePartAndRet
         dialog.ChangeFilter("Description", "  16");
         EXPECT_EQ(dialog.GetQuery().filters.at("Description"), "16");
         ASSERT_GT(dialog.GetList()->GetItemCount(), 0);
+        for (const CatalogListRow& listed : dialog.GetList()->GetRows())
+            EXPECT_NE(listed.strDescription.find("16"), std::string::npos) << listed.strPartnumber;
         dialog.GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         chosen = dialog.GetList()->GetSelectedRow()->strPartnumber;
         Shoot(dialog, "catalog-database-dialog.png");
