@@ -20,6 +20,7 @@
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "ui/CatalogDialogs.h"
 #include "ui/Commands.h"
 #include "ui/DesignRuleCheckDlg.h"
 #include "ui/MainFrame.h"
@@ -154,6 +155,7 @@ bool CVoApp::OnInit()
     m_pDocument = std::make_unique<CVoDoc>();
     m_pMainFrame = new CMainFrame(*m_pDocument);
     SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
+    SetCatalogDialogs(MakeCatalogDialogs());
 
     // A project named on the command line opens over the new one, which stays, with the cause
     // reported, when the file cannot be read.
@@ -204,6 +206,7 @@ int CVoApp::OnExit()
     Trace("release shared data");
     m_pMainFrame = nullptr;
     SetDocumentWindow(nullptr);
+    SetCatalogDialogs({});
     m_pDocument.reset();
     // Writes the catalog's favourites and filter settings to the user's folder.
     ReleaseSharedData();
