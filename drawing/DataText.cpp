@@ -140,18 +140,10 @@ bool IsOptionalPlaceholder(std::string_view token)
     return false;
 }
 
-// One pass: the first placeholder, every occurrence of it, becomes its value. False when
-// resolution is over: no placeholder is left, or one that no map resolves has cut the text.
-bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps, std::set<std::string>* pConsulted)
+// The value one pass gives the token: its key's value, none for a placeholder part number, times
+// the token's factor where it has one.
+std::string PlaceholderValue(std::string_view token, PropertyMapStack maps, std::set<std::string>* pConsulted)
 {
-    const std::size_t open = result.find('[');
-    if (open == std::string::npos)
-        return false;
-    const std::size_t close = result.find(']');
-    if (close == std::string::npos)
-        return false;
-    const std::string token = close < open ? std::string() : result.substr(open, close - open + 1);
-
     std::string key;
     for (const char c : token)
         if (c != '[' && c != ']')
@@ -169,6 +161,21 @@ bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps, std::se
         value.clear();
     if (!factor.empty() && !value.empty())
         value = Format("%.f", AtoF(value) * AtoF(factor));
+    return value;
+}
+
+// One pass: the first placeholder, every occurrence of it, becomes its value. False when
+// resolution is over: no placeholder is left, or one that no map resolves has cut the text.
+bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps, std::set<std::string>* pConsulted)
+{
+    const std::size_t open = result.find('[');
+    if (open == std::string::npos)
+        return false;
+    const std::size_t close = result.find(']');
+    if (close == std::string::npos)
+        return false;
+    const std::string token = close < open ? std::string() : result.substr(open, close - open + 1);
+    std::string value = PlaceholderValue(token, maps, pConsulted);
 
     if (value.empty()) {
         if (!IsOptionalPlaceholder(token)) {
@@ -181,6 +188,52 @@ bool ResolveFirstPlaceholder(std::string& result, PropertyMapStack maps, std::se
     }
     ReplaceAll(result, token, value);
     return true;
+}
+
+// The passes in one walk from left to right, where that gives what they give: every token a key
+// in brackets with no bracket inside, every value free of brackets, no optional placeholder
+// empty and no growth past kMaxResolvedTextLength. Then each pass replaces the first token left
+// and leaves the text after it as it was, so a token met again has the value it had; a text of
+// many placeholders costs its length, not its length times their number. Nothing where the walk
+// cannot tell: the passes decide.
+std::optional<std::string> ResolveInOneWalk(std::string_view text, PropertyMapStack maps,
+                                            std::set<std::string>* pConsulted)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::size_t grown = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t open = text.find('[', pos);
+        const std::size_t close = text.find(']', pos);
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            result.append(text.substr(pos));
+            break;
+        }
+        if (close < open || text.substr(open + 1, close - open - 1).find('[') != std::string_view::npos)
+            return std::nullopt;
+        const std::string_view token = text.substr(open, close - open + 1);
+        std::string value = PlaceholderValue(token, maps, pConsulted);
+        if (value.find_first_of("[]") != std::string::npos)
+            return std::nullopt;
+        result.append(text.substr(pos, open - pos));
+        if (value.empty()) {
+            if (IsOptionalPlaceholder(token))
+                return std::nullopt;
+            // The later occurrences of the tokens before were replaced before the cut; only
+            // their growth could have ended the passes first.
+            if (grown > 0)
+                return std::nullopt;
+            return TrimRight(result);
+        }
+        if (value.size() > token.size())
+            grown += value.size() - token.size();
+        result.append(value);
+        pos = close + 1;
+    }
+    if (grown > 0 && text.size() + grown > kMaxResolvedTextLength)
+        return std::nullopt;
+    return result;
 }
 
 }  // namespace
@@ -549,6 +602,8 @@ std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bo
     std::string result(text);
     if (bFunctionLocation && result == "[DeviceName]")
         result = "[Function] [Location] [DeviceName]";
+    if (std::optional<std::string> walked = ResolveInOneWalk(result, maps, pConsulted))
+        return std::move(*walked);
     const std::string start = result;
     // A pass depends on the text alone, so resolution is endless exactly when a form comes back
     // or the text keeps growing. Brent's search finds a return with one saved form; a pass that

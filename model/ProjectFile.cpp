@@ -1,6 +1,7 @@
 // CVoProject members: storing and loading the project file.
 #include <new>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -119,7 +120,13 @@ bool CVoProject::LoadFrom(Archive& ar, std::string& strError)
         LoadBody(ar);
         return true;
     } catch (const ArchiveException& error) {
-        strError = error.what();
+        // A file whose objects would take memory out of all proportion to it says so in the
+        // user's words; the other faults of the archive only a developer can read anyway.
+        if (error.GetCause() == ArchiveException::Cause::TooLarge)
+            strError = LoadResString(IDS_ERR_PROJECT_TOO_LARGE, {std::to_string(Archive::kMemoryPerByte),
+                                                                 std::to_string(Archive::kMemoryCap >> 20)});
+        else
+            strError = error.what();
     } catch (const FileException& error) {
         strError = error.what();
     } catch (const std::bad_alloc&) {

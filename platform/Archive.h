@@ -57,7 +57,7 @@ public:
     // Loading may take this much memory per byte of data, above a floor for small payloads: a
     // hostile file of tiny records, each a large object in memory, is refused rather than
     // allowed to take memory out of all proportion to its size.
-    static constexpr std::uint64_t kMemoryPerByte = 64;
+    static constexpr std::uint64_t kMemoryPerByte = 20;
     static constexpr std::uint64_t kMemoryFloor = 1u << 20;
     // However large the data, loading takes no more than this: a file of many megabytes of tiny
     // records would otherwise be let take gigabytes.

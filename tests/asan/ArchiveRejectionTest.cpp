@@ -82,6 +82,21 @@ class CRejNode : public CRejCounted {
 };
 IMPLEMENT_SERIAL_CLASS(CRejNode, CSerialObject, 1)
 
+// A node with its number, as the program's tree nodes have: the densest record a project holds.
+class CRejNumberedNode : public CRejCounted {
+    DECLARE_SERIAL_CLASS(CRejNumberedNode)
+
+    void Serialize(Archive& ar) override
+    {
+        ar.Serialize(m_nID);
+        ar.SerializeObjects(m_children);
+    }
+
+    std::int32_t m_nID = 0;
+    std::vector<std::unique_ptr<CRejNumberedNode>> m_children;
+};
+IMPLEMENT_SERIAL_CLASS(CRejNumberedNode, CSerialObject, 1)
+
 // Large in memory, with an empty record: each one costs the file two bytes.
 class CRejBulky : public CRejCounted {
     DECLARE_SERIAL_CLASS(CRejBulky)
@@ -103,6 +118,7 @@ void RegisterRejectionClasses()
     CRuntimeClass::Register(CRejItem::GetThisClass());
     CRuntimeClass::Register(CRejHolder::GetThisClass());
     CRuntimeClass::Register(CRejNode::GetThisClass());
+    CRuntimeClass::Register(CRejNumberedNode::GetThisClass());
 }
 
 const Bytes kNone = Raw({0x00, 0x00});
@@ -379,11 +395,13 @@ TEST(ArchiveMemoryBudget, GrowsWithTheDataUpToAnAbsoluteCap)
 
 TEST_F(ArchiveRejection, DenseButOrdinaryRecordsStayWithinTheBudget)
 {
-    // A wide tree of 200,000 small nodes, four bytes each: as dense as real records get.
+    // A wide tree of 200,000 small nodes, eight bytes each (class, number, no children): as
+    // dense as real records get.
     const std::uint32_t count = 200000;
-    const Bytes bytes = Cat({NewClass("CRejNode", 1), LongCount(count), Repeat(Raw({0x01, 0x80, 0x00, 0x00}), count)});
+    const Bytes bytes = Cat({NewClass("CRejNumberedNode", 1), Raw({0, 0, 0, 0}), LongCount(count),
+                             Repeat(Raw({0x01, 0x80, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00}), count)});
     Archive ar{std::span<const std::uint8_t>(bytes)};
-    const auto root = ar.ReadObject<CRejNode>();
+    const auto root = ar.ReadObject<CRejNumberedNode>();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->m_children.size(), count);
 }

@@ -366,6 +366,13 @@ TEST(DataTextTest, PlaceholdersResolveFromTheFirstMapHoldingTheKey)
         {"every occurrence at once", "[K]-[K]", {{{"K", "1"}}}, false, "1-1"},
         {"a value brings a placeholder", "[A]", {{{"A", "[B] x"}, {"B", "y"}}}, false, "y x"},
         {"no placeholder", "plain text", {}, false, "plain text"},
+        {"a key met again after others", "[K]/[L]/[K]", {{{"K", "k"}, {"L", "l"}}}, false, "k/l/k"},
+        {"cut after a value longer than its token",
+         "[K] [Missing] [K]",
+         {{{"K", "a long value"}}},
+         false,
+         "a long value"},
+        {"a bracket inside a token", "x [A[K]] b", {{{"K", "k"}}}, false, "x"},
     };
     for (const PlaceholderCase& c : cases) {
         std::vector<const PropertyMap*> stack;
@@ -411,6 +418,12 @@ TEST(DataTextTest, PlaceholdersThatReferToThemselvesOrEachOtherEnd)
     const std::vector<const PropertyMap*> growingStack = {&growing};
     const std::string grown = ResolvePlaceholders("[A]", growingStack, false);
     EXPECT_EQ(grown, std::string(kMaxResolvedTextLength - 2, 'x') + "[A]");
+
+    // A long text that a value grows past the cap stops there, its later placeholders unfilled.
+    const PropertyMap longer = {{"K", "xxxx"}, {"L", "l"}};
+    const std::vector<const PropertyMap*> longerStack = {&longer};
+    const std::string tail(kMaxResolvedTextLength, 'y');
+    EXPECT_EQ(ResolvePlaceholders("[K] [L]" + tail, longerStack, false), "xxxx [L]" + tail);
 
     // Doubling every pass must stop long before memory runs out.
     const PropertyMap doubling = {{"A", "[A][A]"}};

@@ -454,7 +454,12 @@ TEST_F(ArchiveTest, NumbersFrom0x7FFFUseTheLongReferenceForm)
              Raw({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}), Raw({0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}), Raw({0x01, 0x80})});
     ASSERT_EQ(bytes, expected);
 
-    Archive ar{std::span<const std::uint8_t>(bytes)};
+    // Tens of thousands of objects of two bytes each take more memory than a loading archive
+    // allows for each byte; the bytes after the records, left unread, give the read its room.
+    const std::size_t room = 4 * bytes.size();
+    Bytes padded = bytes;
+    padded.resize(bytes.size() + room);
+    Archive ar{std::span<const std::uint8_t>(padded)};
     std::vector<std::unique_ptr<CArcTestEmpty>> readEmpties;
     for (int i = 0; i < 0x7FFE; ++i)
         readEmpties.push_back(ar.ReadObject<CArcTestEmpty>());
@@ -466,7 +471,7 @@ TEST_F(ArchiveTest, NumbersFrom0x7FFFUseTheLongReferenceForm)
     EXPECT_EQ(ar.ReadObjectReference<CArcTestEmpty>(), readEmpties[0x7FFD].get());
     EXPECT_EQ(ar.ReadObjectReference<CArcTestItem>(), readFirst.get());
     EXPECT_NE(ar.ReadObject<CArcTestEmpty>(), nullptr);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_EQ(ar.GetBytesLeft(), room);
 }
 
 TEST_F(ArchiveTest, SerializeSeesTheSchemaOfTheRecordItReads)

@@ -23,12 +23,16 @@ public:
         EXPECT_TRUE(installed);
         s_current = 0;
         s_peak = 0;
+        s_allocated = 0;
         s_counting = true;
     }
     ~PeakMemory() { s_counting = false; }
     PeakMemory(const PeakMemory&) = delete;
     PeakMemory& operator=(const PeakMemory&) = delete;
     std::int64_t Peak() const noexcept { return s_peak; }
+    // Every byte allocated since counting began, given back or not: work that copies a text once
+    // for each of its parts shows here, though it holds one copy at a time.
+    std::int64_t Allocated() const noexcept { return s_allocated; }
 
 private:
     static void OnMalloc(const volatile void*, std::size_t size)
@@ -36,6 +40,7 @@ private:
         if (!s_counting)
             return;
         s_current += static_cast<std::int64_t>(size);
+        s_allocated += static_cast<std::int64_t>(size);
         if (s_current > s_peak)
             s_peak = s_current;
     }
@@ -48,4 +53,5 @@ private:
     inline static bool s_counting = false;
     inline static std::int64_t s_current = 0;
     inline static std::int64_t s_peak = 0;
+    inline static std::int64_t s_allocated = 0;
 };
