@@ -23,12 +23,6 @@ namespace {
 constexpr int kSelectToolCommand = 32743;
 constexpr unsigned kTabKey = 9;
 
-void SetCrossCursor()
-{
-    if (IDocumentWindow* window = GetDocumentWindow())
-        window->SetCursor(CursorShape::Cross);
-}
-
 void PostToFrame(int nCommand)
 {
     if (IDocumentWindow* window = GetDocumentWindow())

@@ -73,12 +73,6 @@ std::unique_ptr<CVoDataLine> MakeLine(CPoint from, CPoint to)
 
 }  // namespace
 
-void SetCrossCursor()
-{
-    if (IDocumentWindow* window = GetDocumentWindow())
-        window->SetCursor(CursorShape::Cross);
-}
-
 bool TakesFigures(TreeType nPageKind) noexcept { return nPageKind == TREE_INSTALLATION; }
 
 CVoFuncToolDraw::CVoFuncToolDraw(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }

@@ -23,8 +23,6 @@ inline EditScope PageEdit(TreeType nPageKind)
     return scope;
 }
 
-// The crosshair of the drawing and room tools.
-void SetCrossCursor();
 // Free figures and rooms stay only on installation pages; circuit and cabinet pages are drawn
 // anew by every rebuild.
 bool TakesFigures(TreeType nPageKind) noexcept;

@@ -453,12 +453,6 @@ class CVoProject : public CVoObject {
     // The object whose cabling marker contains the page point, -1 when none.
     int FindConnectionMarkerAt(CPoint point) const;
 
-    // Part replacement (editing/PartReplacement.cpp).
-    // The selected object of the tree takes the new assembly: an installation channel piece
-    // follows the new Width and Length, another object the new symbol, unless the graphics are
-    // kept or it is a cable. False when the object, the assembly or the graphics are missing, or
-    // the assembly is the same; the panel trees go to the active panel.
-    bool ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType, bool bKeepGraphics);
     // Nodes the tools and views add (editing/ProjectNodes.cpp).
     // A new object of the assembly in the tree: the active panel's component for the panel trees,
     // an installation object (with its symbol on the current page) for the installation tree;
