@@ -16,6 +16,7 @@
 #include "platform/DocumentWindow.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/Paths.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -24,6 +25,7 @@
 #include "ui/MessageBoxSink.h"
 #include "ui/ProgramData.h"
 #include "ui/SplashWnd.h"
+#include "ui/ToolkitLauncher.h"
 
 namespace {
 
@@ -107,6 +109,12 @@ bool CVoApp::OnInit()
     // test answering from a script).
     if (GetPromptSink() == nullptr)
         SetPromptSink(std::make_unique<CVoMessageBoxSink>());
+    // Other programs start through the toolkit, unless a launcher was installed before (a test's
+    // recorder).
+    if (std::unique_ptr<IProgramLauncher> previous = SetProgramLauncher(MakeToolkitLauncher()))
+        SetProgramLauncher(std::move(previous));
+    else
+        m_bOwnsLauncher = true;
 
     // The registry's place: the file of the user's configuration folder, unless a store was
     // installed before (a test's). The recent files live in it.
@@ -197,6 +205,8 @@ int CVoApp::OnExit()
     Trace("release shared data");
     m_pMainFrame = nullptr;
     SetDocumentWindow(nullptr);
+    if (m_bOwnsLauncher)
+        SetProgramLauncher(nullptr);
     m_pDocument.reset();
     // Writes the catalog's favourites and filter settings to the user's folder.
     ReleaseSharedData();

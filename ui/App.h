@@ -35,6 +35,8 @@ private:
     wxWeakRef<CVoSplashWnd> m_pSplash;
     // The settings store this run installed, to be put back at its end.
     bool m_bOwnsSettingsStore = false;
+    // Whether the toolkit launcher is the program's own, to be taken out at exit.
+    bool m_bOwnsLauncher = false;
     bool m_bRunning = false;
 };
 
