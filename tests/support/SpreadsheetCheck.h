@@ -27,7 +27,7 @@ inline void DropTrailingEmptyCells(std::vector<std::string>& row)
 }
 
 inline  // Runs the program to its end, its output going to the log; its exit status, or -1 when it did
-    // not start or did not end normally.
+        // not start or did not end normally.
     int
     RunToEnd(const std::vector<std::string>& arguments, const fs::path& log, const std::vector<std::string>& setting)
 {
@@ -66,7 +66,7 @@ inline  // Runs the program to its end, its output going to the log; its exit st
 }
 
 inline  // The fields of a comma-separated line as LibreOffice writes it: quoted where needed, with ""
-    // for a quote; trailing empty fields dropped.
+        // for a quote; trailing empty fields dropped.
     Table
     ParseCsv(const std::string& text)
 {
@@ -106,12 +106,14 @@ inline  // The fields of a comma-separated line as LibreOffice writes it: quoted
     return table;
 }
 
-// LibreOffice, started headless with a profile of its own, converts the workbook into the folder:
+// LibreOffice, started headless, converts the workbook into the folder:
 // its first sheet to <stem>.csv, or with allSheets each sheet to <stem>-<sheet name>.csv. A
 // machine without it fails the caller rather than passing unchecked. The exit status.
 inline int ConvertWithLibreOffice(const fs::path& file, const fs::path& folder, const fs::path& log, bool allSheets)
 {
-    const fs::path profile = fs::path(PLANTORA_TEST_OUTPUT) / "workbook" / "libreoffice-profile";
+    // A profile of the caller's own: LibreOffice refuses a second run on a profile in use, and
+    // tests run side by side.
+    const fs::path profile = folder.parent_path() / "libreoffice-profile";
     const std::string filter = std::string("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true") +
                                (allSheets ? ",false,false,-1" : "");
     return RunToEnd({"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore",
