@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -13,6 +16,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "platform/ProgramLauncher.h"
 
 namespace {
 
@@ -91,5 +95,28 @@ void BM_BuildBomRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildBomRows)->Args({5000, 5000})->Args({5000, 100})->Unit(benchmark::kMicrosecond);
+
+// Starts nothing, so that the export's opening of the written file costs no process.
+class NoLauncher final : public IProgramLauncher {
+public:
+    ProgramOutcome Run(const ProgramRun&) override { return {true, true, 0}; }
+};
+
+// The whole export of the project's bill of materials as a workbook file: the counts, the rows,
+// the sheet with its formulas, the SpreadsheetML text, its code page and the file written in
+// place; against BuildBomRows alone above. The goal is at most twice that.
+void BM_ExportBillOfMaterials(benchmark::State& state)
+{
+    BomProject fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::unique_ptr<IProgramLauncher> previous = SetProgramLauncher(std::make_unique<NoLauncher>());
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("plantora-bom-export-" + std::to_string(::getpid()) + ".xml");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.project.ExportBillOfMaterialsSpreadsheet(TREE_PROJECT, path.string()));
+    SetProgramLauncher(std::move(previous));
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+BENCHMARK(BM_ExportBillOfMaterials)->Args({5000, 5000})->Args({5000, 100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -64,18 +64,6 @@ void PostToMainFrame(int nCommand)
         window->PostCommand(nCommand);
 }
 
-// The installation's Projects folder, or the user's own where the installation cannot be written.
-fs::path ProjectsFolder()
-{
-    const fs::path installed = ResolvePath(ApplicationFolder, "Projects");
-    std::error_code error;
-    if (fs::is_directory(installed, error) && ::access(installed.c_str(), W_OK) == 0)
-        return installed;
-    const fs::path own = UserDataFolder() / "Projects";
-    fs::create_directories(own, error);
-    return own;
-}
-
 std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitialName)
 {
     IDocumentWindow* window = GetDocumentWindow();
@@ -92,6 +80,17 @@ std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitial
 }
 
 }  // namespace
+
+fs::path ProjectsFolder()
+{
+    const fs::path installed = ResolvePath(ApplicationFolder, "Projects");
+    std::error_code error;
+    if (fs::is_directory(installed, error) && ::access(installed.c_str(), W_OK) == 0)
+        return installed;
+    const fs::path own = UserDataFolder() / "Projects";
+    fs::create_directories(own, error);
+    return own;
+}
 
 CVoDoc::CVoDoc() : m_pFuncTool(std::make_unique<CVoFuncToolSelect>(*this))
 {

@@ -44,6 +44,10 @@ enum MainFrameNotification : int {
     ID_REFRESH_SYMBOLS_BAR = 32900,
 };
 
+// The folder the project and export dialogs open in: the installation's Projects folder, or the
+// user's own where the installation cannot be written.
+std::filesystem::path ProjectsFolder();
+
 // The one document of the program: it embeds the live project, owns the current tool of the page
 // views, remembers the central view, and opens, saves and starts projects. Every edit of the
 // project goes through its transaction (editing/EditTransaction.h). It reaches the window

@@ -26,6 +26,8 @@ class CVoPanel;
 class CVoPaper;
 class CVoViewpoint;
 class ITreeControl;
+class XmlDocument;
+class XmlNode;
 struct DroppedIds;
 
 // The whole model of one project: part records, assemblies, panels, installation objects with
@@ -312,6 +314,16 @@ class CVoProject : public CVoObject {
                              int nKind);
     // Builds the panel data page of the active panel, prints it as one printer page, deletes it.
     void DrawPanelDataPage(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, bool bWithData);
+    // The IDs a list of the scope and ListKind shows, in list order: the active panel's sorted
+    // components (without end terminals in the power-loss lists), the sorted installation
+    // objects, or none for another scope or without an active panel.
+    void CollectListIds(std::vector<int>& arrIds, const std::string& strSortKeys, int nFilter, TreeType nTreeType,
+                        int nKind) const;
+    // The panel data of the active panel as TAB-separated rows: the header, then each section's
+    // heading (followed by the mark) and its key rows, then the rated currents; the header alone
+    // without data or without an active panel.
+    void CollectPanelDataRows(CStringArray& arrRows, TreeType nTreeType, bool bWithData,
+                              const std::string& strHeadingMark);
     // The list definition of the scope and ListKind appended to the (empty) out arguments.
     void GetListColumns(CStringArray& arrKeys, std::vector<int>& arrWidths, std::string& strSortKeys, int& nFilter,
                         TreeType nTreeType, int nKind) const;
@@ -332,6 +344,45 @@ class CVoProject : public CVoObject {
     void PrintAll(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, PrintMode nMode);
     void PrintBillOfMaterials(CDeviceContext& dc, const CRect& rect, TreeType nTreeType);
     void PrintListDocument(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, int nKind);
+
+    // Exports (output/WorkbookExports.cpp, CategorisedWorkbook.cpp, BomXml.cpp, ReportDataSet.cpp,
+    // DrawingExport.cpp). Each writes the path the user chose in the save dialog and tells the
+    // user through the prompt sink what failed; false then. A written file is never left half
+    // done: it is replaced only once all of it is written.
+    // The scope that stands for every scope: project, installation and each panel.
+    static constexpr int kAllScopes = -2;
+    // The bill of materials of the scope (TREE_PROJECT, TREE_INSTALLATION, a panel tree for the
+    // active panel, or kAllScopes) as a workbook; the path's extension (xml, csv, txt) decides
+    // the format. The active panel and the counts are as before afterwards.
+    bool ExportBillOfMaterialsSpreadsheet(int nScope, const std::string& strPath);
+    bool ExportPartListSpreadsheet(TreeType nTreeType, int nKind, const std::string& strPath);
+    // The active panel's power-loss data; a sheet without rows for another scope, without data
+    // or without an active panel.
+    bool ExportPowerLossSpreadsheet(TreeType nTreeType, bool bWithData, const std::string& strPath);
+    // The file and sheet name of a list of that ListKind ("Lista Materiali" for another kind).
+    static std::string GetListExportName(int nKind);
+    // The installation's material per top-level category, with a Total sheet whose formulas
+    // reach each category sheet's total; always SpreadsheetML.
+    bool ExportCategorisedSpreadsheet(const std::string& strPath);
+    // The installation's bill of materials as a neutral XML document.
+    bool ExportBillOfMaterialsXml(const std::string& strPath);
+    void WriteCategoryNodeXml(const CVoNode& node, XmlDocument& document, XmlNode parent,
+                              const std::vector<std::unique_ptr<CVoComponent>>& arrRecords) const;
+    void WriteComponentXml(XmlDocument& document, XmlNode parent, const CVoComponent& record) const;
+    // The report editor's data set: the bill of materials of the scope (TREE_PROJECT, a panel
+    // tree, TREE_INSTALLATION) or a part list, then the editor started on it.
+    class CVoExportReportEditorFile;
+    bool ExportBillOfMaterialsReport(int nScope, const std::string& strPath);
+    bool ExportPartListReport(TreeType nTreeType, int nKind, const std::string& strPath);
+    // The page as a neutral XML drawing; installation pages dimmed as the active viewpoint says.
+    bool ExportDrawingXml(int nPage, TreeType nTreeType, const std::string& strPath);
+    // The page converted to DWG by the companion converter of CompanionProgramFolder1. The file
+    // at the path is replaced only by a converted result; the wait ends when the converter
+    // ends, after the time limit, or when cancelled answers true.
+    bool ExportDrawingDwg(int nPage, TreeType nTreeType, const std::string& strPath,
+                          const std::function<bool()>& cancelled = {});
+    // The initial file name of a page's export: its PageLabelID; empty without the page.
+    std::string GetDrawingExportName(int nPage, TreeType nTreeType) const;
 
     // The multiple selection (editing/ProjectSelection.cpp): m_arrSelection holds object IDs in
     // the order they were added; a tree's selected ID ID_MULTIPLE_SELECTION says it is the

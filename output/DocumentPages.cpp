@@ -401,12 +401,7 @@ void CVoProject::BuildPanelListPages(PageArray& arrPages, const CStringArray& ar
     StampListProperties(nTreeType);
     std::vector<int> ids;
     const CVoPanel* panel = GetActivePanel();
-    if (IsPanelTree(nTreeType) && panel != nullptr) {
-        const bool powerLoss = nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES;
-        panel->GetSortedComponentIds(ids, strSortKeys, nFilter, powerLoss ? DEVTYPE_END_TERMINAL : -1, nTreeType);
-    } else if (nTreeType == TREE_INSTALLATION) {
-        CollectSortedInstallationIds(ids, strSortKeys, nFilter);
-    }
+    CollectListIds(ids, strSortKeys, nFilter, nTreeType, nKind);
     for (const int id : ids) {
         const CVoComponent* object = GetObject(id, nTreeType);
         if (object == nullptr)
@@ -442,27 +437,48 @@ void CVoProject::BuildPanelListPages(PageArray& arrPages, const CStringArray& ar
     ClearListProperties(nTreeType);
 }
 
+void CVoProject::CollectListIds(std::vector<int>& arrIds, const std::string& strSortKeys, int nFilter,
+                                TreeType nTreeType, int nKind) const
+{
+    arrIds.clear();
+    const CVoPanel* panel = GetActivePanel();
+    if (IsPanelTree(nTreeType) && panel != nullptr) {
+        const bool powerLoss = nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES;
+        panel->GetSortedComponentIds(arrIds, strSortKeys, nFilter, powerLoss ? DEVTYPE_END_TERMINAL : -1, nTreeType);
+    } else if (nTreeType == TREE_INSTALLATION) {
+        CollectSortedInstallationIds(arrIds, strSortKeys, nFilter);
+    }
+}
+
+void CVoProject::CollectPanelDataRows(CStringArray& arrRows, TreeType nTreeType, bool bWithData,
+                                      const std::string& strHeadingMark)
+{
+    arrRows.push_back(LoadResString(IDS_COLUMN_PROPERTY) + "\t" + LoadResString(IDS_COLUMN_VALUE));
+    // Without an active panel there are no values to show: the header stays alone.
+    const CVoPanel* panel = GetActivePanel();
+    if (!bWithData || panel == nullptr)
+        return;
+    StampListProperties(nTreeType);
+    for (const CVoPanel::TechnicalSection& section : CVoPanel::GetTechnicalSections()) {
+        arrRows.push_back(LoadResString(section.nCaptionID) + "\t" + strHeadingMark);
+        for (const char* key : section.keys) {
+            if (key != nullptr)
+                arrRows.push_back(GetPropertyDisplayName(key) + "\t" + panel->GetProperty(key));
+        }
+    }
+    arrRows.push_back(LoadResString(IDS_GROUP_RATED_CURRENT) + "\t" + strHeadingMark);
+    for (const auto& [name, current] : panel->GetRatedOutputCurrents())
+        arrRows.push_back(name + "\t" + current);
+    ClearListProperties(nTreeType);
+}
+
 void CVoProject::DrawPanelDataPage(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, bool bWithData)
 {
     if (!IsPanelTree(nTreeType))
         return;
     auto page = CreateDocumentPage(DOCPAGE_PANEL_DATA, nTreeType, m_nActivePanel, std::string());
-    CStringArray rows{LoadResString(IDS_COLUMN_PROPERTY) + "\t" + LoadResString(IDS_COLUMN_VALUE)};
-    // Without an active panel there are no values to show: the page keeps its header alone.
-    if (const CVoPanel* panel = GetActivePanel(); bWithData && panel != nullptr) {
-        StampListProperties(nTreeType);
-        for (const CVoPanel::TechnicalSection& section : CVoPanel::GetTechnicalSections()) {
-            rows.push_back(LoadResString(section.nCaptionID) + "\t" + kEmphasisMark);
-            for (const char* key : section.keys) {
-                if (key != nullptr)
-                    rows.push_back(GetPropertyDisplayName(key) + "\t" + panel->GetProperty(key));
-            }
-        }
-        rows.push_back(LoadResString(IDS_GROUP_RATED_CURRENT) + "\t" + kEmphasisMark);
-        for (const auto& [name, current] : panel->GetRatedOutputCurrents())
-            rows.push_back(name + "\t" + current);
-        ClearListProperties(nTreeType);
-    }
+    CStringArray rows;
+    CollectPanelDataRows(rows, nTreeType, bWithData, kEmphasisMark);
     auto table = CreateTableGraphics(rows, {0, 100 * kMm, 200 * kMm}, false, {}, true);
     const CPoint anchor = page->GetSnapOffset();
     table->Offset(anchor.x, anchor.y);

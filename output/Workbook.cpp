@@ -1,8 +1,10 @@
 #include "output/Workbook.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
@@ -174,14 +176,104 @@ bool CVoProject::CVoExportExcelSpreadsheet::Write()
     }
     // The encoding line names windows-1252; a character it lacks is written as '?'.
     const std::string bytes = WithCrLf(Utf8ToCp1252(text));
-    try {
-        WriteFileAtomically(m_strFileName,
-                            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    } catch (const FileException& e) {
-        MessageBox(ErrorText(IDS_WORKBOOK_NOT_WRITTEN, m_strFileName, e.what()), PromptButtons::Ok, PromptIcon::Error);
+    if (!WriteExportFile(m_strFileName, bytes, IDS_WORKBOOK_NOT_WRITTEN))
         return false;
-    }
     if (m_bOpenAfterWrite)
         OpenInDesktopProgram(m_strFileName);
     return true;
+}
+
+CVoProject::CVoExportExcelRow& AppendRow(CVoProject::CVoExportExcelWorksheet& sheet)
+{
+    sheet.GetRows().push_back(std::make_unique<CVoProject::CVoExportExcelRow>());
+    return *sheet.GetRows().back();
+}
+
+std::string SumOfRowsAbove(std::size_t nRows) { return "SUM(R[-" + std::to_string(nRows) + "]C:R[-1]C)"; }
+
+std::string CurrencySuffix() { return " (" + LoadResString(IDS_CURRENCY_SYMBOL) + ")"; }
+
+bool WriteExportFile(const std::string& strPath, const std::string& bytes, int nFailureTextId)
+{
+    try {
+        WriteFileAtomically(strPath, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const FileException& e) {
+        MessageBox(ErrorText(nFailureTextId, strPath, e.what()), PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void SetExportDocumentProperties(CVoProject::CVoExportExcelSpreadsheet& workbook, const std::string& strSubject)
+{
+    workbook.SetTitle("Plantora");
+    workbook.SetSubject(strSubject);
+    workbook.SetAuthor("Plantora");
+    workbook.SetCompany("Plantora");
+    workbook.SetHyperlinkBase("https://plantora.invalid/");
+}
+
+namespace {
+
+constexpr std::size_t kMaxSheetName = 31;
+
+// The UTF-8 text split into its characters, so that lengths count what the user sees.
+std::vector<std::string> Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+std::string Joined(const std::vector<std::string>& characters, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count && i < characters.size(); ++i)
+        text += characters[i];
+    return text;
+}
+
+std::string FoldedCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string SheetNames::Add(const std::string& strName)
+{
+    std::vector<std::string> characters = Characters(strName.empty() ? std::string("Untitled") : strName);
+    for (std::string& c : characters) {
+        if (c.size() == 1 && std::string_view("/\\[]:*?").find(c[0]) != std::string_view::npos)
+            c = "|";
+    }
+    // Spreadsheet programs refuse a name that begins or ends with an apostrophe.
+    if (characters.front() == "'")
+        characters.front() = "|";
+    if (characters.back() == "'")
+        characters.back() = "|";
+    std::string name = characters.size() > kMaxSheetName ? Joined(characters, kMaxSheetName - 3) + "..."
+                                                         : Joined(characters, characters.size());
+    const std::vector<std::string> cut = Characters(name);
+    for (int suffix = 2; m_taken.count(FoldedCase(name)) != 0; ++suffix) {
+        const std::string tail = " (" + std::to_string(suffix) + ")";
+        name = Joined(cut, std::min(cut.size(), kMaxSheetName - tail.size())) + tail;
+    }
+    m_taken.insert(FoldedCase(name));
+    return name;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,4 +112,31 @@ private:
     std::string m_strHyperlinkBase;
     // Style bodies; entry n is the style "s<n>".
     CStringArray m_arrStyles;
+};
+
+// A new empty row appended to the sheet.
+CVoProject::CVoExportExcelRow& AppendRow(CVoProject::CVoExportExcelWorksheet& sheet);
+// The formula of a total over the n rows above in the same column.
+std::string SumOfRowsAbove(std::size_t nRows);
+// " (€)": the currency of the build after a price column's caption.
+std::string CurrencySuffix();
+
+// Writes an export's bytes, replacing a file only once all is written; a failure is told to the
+// user with the text of the id, which names the path as %1, and the system's cause. False then.
+bool WriteExportFile(const std::string& strPath, const std::string& bytes, int nFailureTextId);
+
+// Title "Plantora", the subject, and the author, company and address every export of the
+// program names.
+void SetExportDocumentProperties(CVoProject::CVoExportExcelSpreadsheet& workbook, const std::string& strSubject);
+
+// The names of one workbook's sheets as spreadsheet programs accept them: a name of more than 31
+// characters keeps its first 28 and "...", "/", "\", "[", "]", ":", "*" and "?" become "|", an
+// empty name is "Untitled", and a name already given (in any case) takes " (2)", " (3)", ...
+// within the 31 characters.
+class SheetNames {
+public:
+    std::string Add(const std::string& strName);
+
+private:
+    std::set<std::string> m_taken;
 };

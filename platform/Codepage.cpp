@@ -166,17 +166,41 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8)
+namespace {
+
+// The windows-1252 bytes of the text; a character without one (invalid UTF-8 as U+FFFD) is
+// written as the callback makes it.
+template <typename Unencodable>
+std::string ToCp1252(std::string_view utf8, Unencodable unencodable)
 {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const char32_t cp = DecodeUtf8(utf8, pos);
-        const int byte = cp == kInvalid ? -1 : UnicodeToCp1252(cp);
-        out += byte < 0 ? '?' : static_cast<char>(byte);
+        char32_t cp = DecodeUtf8(utf8, pos);
+        if (cp == kInvalid)
+            cp = kReplacement;
+        const int byte = UnicodeToCp1252(cp);
+        if (byte >= 0)
+            out += static_cast<char>(byte);
+        else
+            unencodable(out, cp);
     }
     return out;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1252(std::string_view utf8)
+{
+    return ToCp1252(utf8, [](std::string& out, char32_t) { out += '?'; });
+}
+
+std::string Utf8ToCp1252Xml(std::string_view utf8)
+{
+    return ToCp1252(utf8, [](std::string& out, char32_t cp) {
+        out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+    });
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8)

@@ -27,6 +27,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Characters without a windows-1252 byte become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+// For XML character data: a character without a windows-1252 byte becomes the character
+// reference "&#N;" (N its code point in decimal), so that a reader gets it back.
+std::string Utf8ToCp1252Xml(std::string_view utf8);
 
 // Appends the UTF-8 bytes of a code point; a surrogate or a value above U+10FFFF, which UTF-8
 // cannot carry, becomes U+FFFD.

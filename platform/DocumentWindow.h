@@ -25,6 +25,11 @@ struct FileDialogOptions {
     std::string strInitialName;
 };
 
+// A save dialog's path given the extension of the filter the user chose (counted from 0) when the
+// name has none; the default extension where that filter names no single one ("*.*").
+std::filesystem::path WithChosenExtension(std::filesystem::path path, const FileDialogOptions& options,
+                                          int nFilterIndex);
+
 // The pointer shapes the tools ask for.
 enum class CursorShape { Arrow, Cross, Pan, Zoom, Move, Copy, NotAllowed, Wait, SizeWestEast, SizeNorthSouth };
 

@@ -17,6 +17,7 @@
 #include "platform/DocumentWindow.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/Paths.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -27,6 +28,7 @@
 #include "ui/MessageBoxSink.h"
 #include "ui/ProgramData.h"
 #include "ui/SplashWnd.h"
+#include "ui/ToolkitLauncher.h"
 
 namespace {
 
@@ -115,6 +117,12 @@ bool CVoApp::OnInit()
         m_bOwnsDialogHost = true;
         SetDialogHost(std::make_unique<CVoModalDialogHost>());
     }
+    // Other programs start through the toolkit, unless a launcher was installed before (a test's
+    // recorder).
+    if (std::unique_ptr<IProgramLauncher> previous = SetProgramLauncher(MakeToolkitLauncher()))
+        SetProgramLauncher(std::move(previous));
+    else
+        m_bOwnsLauncher = true;
 
     // The registry's place: the file of the user's configuration folder, unless a store was
     // installed before (a test's). The recent files live in it.
@@ -207,6 +215,8 @@ int CVoApp::OnExit()
     m_pMainFrame = nullptr;
     SetDocumentWindow(nullptr);
     SetCatalogDialogs({});
+    if (m_bOwnsLauncher)
+        SetProgramLauncher(nullptr);
     m_pDocument.reset();
     // Writes the catalog's favourites and filter settings to the user's folder.
     ReleaseSharedData();

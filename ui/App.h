@@ -37,6 +37,8 @@ private:
     bool m_bOwnsSettingsStore = false;
     // The dialog host installed at start, removed again at exit.
     bool m_bOwnsDialogHost = false;
+    // Whether the toolkit launcher is the program's own, to be taken out at exit.
+    bool m_bOwnsLauncher = false;
     bool m_bRunning = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "output/ExportDialogs.h"
 #include "resources/StringTable.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
@@ -113,13 +114,22 @@ const CommandEntry kCommands[] = {
     {ID_DELETE_PANEL, IDS_RIBBON_DELETE_PANEL, IDS_PROMPT_DELETE_PANEL, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnDeletePanel(); },
      [](const CMainFrame& frame) { return frame.GetPanelCount() >= 2; }, nullptr},
-    // The exports and the import wait for their writers and reader (the list and the drawing
-    // export for the views that make them).
-    NotBuilt(ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM, IDS_PROMPT_EXPORT_BOM),
+    // The frame exports the bill of materials of all scopes, the neutral XML bill of materials
+    // and the categorised workbook; the shown page's drawing XML comes from the page view.
+    {ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM, IDS_PROMPT_EXPORT_BOM, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { RunBillOfMaterialsExport(frame.GetDocument().m_project, CVoProject::kAllScopes); },
+     nullptr, nullptr},
+    // The list views that export their list are not built yet.
     NotBuilt(ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST, IDS_PROMPT_EXPORT_LIST),
+    {ID_EXPORT_NEUTRAL_XML, IDS_CMD_EXPORT_NEUTRAL_XML, IDS_PROMPT_EXPORT_NEUTRAL_XML, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { frame.OnExportDrawingXml(); }, [](const CMainFrame& frame) { return frame.HasPageView(); },
+     nullptr},
+    // The page views keep the DWG export disabled; ExportDrawingDwg works when it is carried out.
     NotBuilt(ID_EXPORT_DWG, IDS_RIBBON_EXPORT_DWG, IDS_PROMPT_EXPORT_DWG),
-    NotBuilt(ID_EXPORT_BOM_XML, IDS_RIBBON_EXPORT_BOM_XML, IDS_PROMPT_EXPORT_BOM_XML),
-    NotBuilt(ID_EXPORT_CATEGORISED, IDS_RIBBON_EXPORT_SPREADSHEET_XML, IDS_PROMPT_EXPORT_CATEGORISED),
+    {ID_EXPORT_BOM_XML, IDS_RIBBON_EXPORT_BOM_XML, IDS_PROMPT_EXPORT_BOM_XML, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) { RunBillOfMaterialsXmlExport(frame.GetDocument().m_project); }, nullptr, nullptr},
+    {ID_EXPORT_CATEGORISED, IDS_RIBBON_EXPORT_SPREADSHEET_XML, IDS_PROMPT_EXPORT_CATEGORISED, nullptr, kNoKey,
+     Owner::Frame, [](CMainFrame& frame) { RunCategorisedExport(frame.GetDocument().m_project); }, nullptr, nullptr},
     NotBuilt(ID_IMPORT_CALCULATION, IDS_CMD_IMPORT_CALCULATION, IDS_PROMPT_IMPORT_CALCULATION),
     // The options sheet waits for its pages.
     NotBuilt(ID_OPTIONS, IDS_RIBBON_OPTIONS, IDS_PROMPT_OPTIONS),
@@ -258,7 +268,8 @@ constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
                              kMenuSeparator,        ID_NEW_PANEL,
                              ID_COPY_PANEL,         ID_DELETE_PANEL,
                              kMenuSeparator,        ID_EXPORT_BOM,
-                             ID_EXPORT_LIST,        ID_EXPORT_DWG,
+                             ID_EXPORT_BOM_XML,     ID_EXPORT_LIST,
+                             ID_EXPORT_NEUTRAL_XML, ID_EXPORT_DWG,
                              ID_EXPORT_CATEGORISED, ID_IMPORT_CALCULATION,
                              kMenuSeparator,        ID_OPTIONS,
                              kMenuRecentFiles,      ID_APP_EXIT};

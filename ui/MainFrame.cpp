@@ -28,6 +28,7 @@
 #include "editing/ViewClasses.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "output/ExportDialogs.h"
 #include "platform/PageRecordingDC.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -46,6 +47,7 @@
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
+#include "ui/pageview/PageHostView.h"
 
 const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 
@@ -97,10 +99,8 @@ public:
                             Utf8(options.strInitialName), FilterFor(options.strFilter), style);
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
-        std::filesystem::path path(dialog.GetPath().utf8_string());
-        if (!options.bOpen && path.extension().empty() && !options.strDefaultExtension.empty())
-            path += "." + options.strDefaultExtension;
-        return path;
+        return WithChosenExtension(std::filesystem::path(dialog.GetPath().utf8_string()), options,
+                                   dialog.GetFilterIndex());
     }
     void PostCommand(int nCommand) override
     {
@@ -899,6 +899,20 @@ int CMainFrame::OnPrintProject(PrintMode nMode)
 }
 
 bool CMainFrame::HasActivePanel() const { return m_document.m_project.GetActivePanel() != nullptr; }
+
+bool CMainFrame::HasPageView() const
+{
+    const auto* host = dynamic_cast<const CVoPageHostView*>(m_pView);
+    return host != nullptr && host->GetPageView().HasPage();
+}
+
+void CMainFrame::OnExportDrawingXml()
+{
+    if (const auto* host = dynamic_cast<const CVoPageHostView*>(m_pView)) {
+        const CVoBasePageView& view = host->GetPageView();
+        RunDrawingXmlExport(m_document.m_project, view.GetPageIndex(), view.GetPageKind());
+    }
+}
 
 void CMainFrame::OnApplicationLook(int nLook)
 {

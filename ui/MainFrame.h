@@ -98,6 +98,9 @@ public:
     // the print dialog; the project is left as it was. The number of pages the printer got.
     int OnPrintProject(PrintMode nMode);
     bool HasActivePanel() const;
+    // Whether the central view shows a page, whose drawing the XML export writes.
+    bool HasPageView() const;
+    void OnExportDrawingXml();
     void OnApplicationLook(int nLook);
     int GetApplicationLook() const noexcept { return m_nApplicationLook; }
     // The notifications, in the order they were handled since the frame was made.

@@ -21,6 +21,7 @@
 #include "platform/Xml.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPrompt.h"
+#include "support/SpreadsheetCheck.h"
 #include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,6 @@ namespace {
 using Spreadsheet = CVoProject::CVoExportExcelSpreadsheet;
 using Worksheet = CVoProject::CVoExportExcelWorksheet;
 using Row = CVoProject::CVoExportExcelRow;
-using Table = std::vector<std::vector<std::string>>;
 
 // A cell of the sample workbook and what a reader of the written file sees in it: the text back
 // in UTF-8 ("?" for a character windows-1252 lacks), for a formula the value a spreadsheet
@@ -374,12 +374,6 @@ void WriteSample(Spreadsheet& workbook, const fs::path& file)
     EXPECT_TRUE(workbook.Write());
 }
 
-void DropTrailingEmptyCells(std::vector<std::string>& row)
-{
-    while (!row.empty() && row.back().empty())
-        row.pop_back();
-}
-
 // The cells a reader sees, row by row, without trailing empty cells; a formula is empty but to a
 // spreadsheet program, which computes it.
 Table ShownCells(const SampleSheet& sheet, bool computesFormulas)
@@ -435,44 +429,6 @@ TEST(WorkbookTest, TheCatalogReaderReadsBackNamesPropertiesAndCells)
     EXPECT_EQ(index, kSample.size());
 }
 
-// Runs the program to its end, its output going to the log; its exit status, or -1 when it did
-// not start or did not end normally.
-int RunToEnd(const std::vector<std::string>& arguments, const fs::path& log, const std::vector<std::string>& setting)
-{
-    std::vector<std::string> environment = setting;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('=') + 1);
-        if (std::none_of(setting.begin(), setting.end(), [&](const std::string& own) { return own.starts_with(name); }))
-            environment.push_back(text);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::ofstream(log) << arguments[0] << " could not be started: " << std::strerror(spawned) << "\n";
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(WorkbookTest, XmllintFindsTheWorkbookWellFormed)
 {
     const fs::path folder = TestFolder();
@@ -481,46 +437,6 @@ TEST(WorkbookTest, XmllintFindsTheWorkbookWellFormed)
     WriteSample(workbook, file);
     EXPECT_EQ(RunToEnd({"xmllint", "--noout", file.string()}, folder / "xmllint.log", {}), 0)
         << ReadWholeFile(folder / "xmllint.log");
-}
-
-// The fields of a comma-separated line as LibreOffice writes it: quoted where needed, with ""
-// for a quote; trailing empty fields dropped.
-Table ParseCsv(const std::string& text)
-{
-    Table table;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false;
-    const auto endRow = [&] {
-        row.push_back(field);
-        field.clear();
-        DropTrailingEmptyCells(row);
-        table.push_back(row);
-        row.clear();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                field += text[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            row.push_back(field);
-            field.clear();
-        } else if (c == '\n') {
-            endRow();
-        } else if (c != '\r') {
-            field += c;
-        }
-    }
-    if (!field.empty() || !row.empty())
-        endRow();
-    return table;
 }
 
 // A real spreadsheet program reads the workbook: LibreOffice, started headless with a profile of
@@ -532,13 +448,8 @@ TEST(WorkbookTest, LibreOfficeShowsTheCells)
     const fs::path file = folder / "Distinta.xml";
     Spreadsheet workbook;
     WriteSample(workbook, file);
-    const fs::path profile = fs::path(PLANTORA_TEST_OUTPUT) / "workbook" / "libreoffice-profile";
     const fs::path log = folder / "soffice.log";
-    const int status =
-        RunToEnd({"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore",
-                  "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir",
-                  (folder / "converted").string(), file.string()},
-                 log, {"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "HOME=" + folder.string()});
+    const int status = ConvertWithLibreOffice(file, folder / "converted", log, false);
     ASSERT_EQ(status, 0) << "soffice (apt-get install libreoffice-calc-nogui): " << ReadWholeFile(log);
     const std::string converted = ReadWholeFile(folder / "converted" / "Distinta.csv");
     ASSERT_FALSE(converted.empty()) << ReadWholeFile(log);

@@ -102,6 +102,15 @@ TEST(Codepage, UnencodableCharactersBecomeQuestionMarks)
     EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");
 }
 
+// For XML text a reader gets every character back: those without a byte become references,
+// broken UTF-8 the replacement character's.
+TEST(Codepage, UnencodableCharactersOfXmlTextBecomeCharacterReferences)
+{
+    EXPECT_EQ(Utf8ToCp1252Xml("\xC3\xA0 \xE2\x82\xAC \xCE\xA9"), "\xE0 \x80 &#937;");
+    EXPECT_EQ(Utf8ToCp1252Xml(Utf8Of(0x1F600)), "&#128512;");
+    EXPECT_EQ(Utf8ToCp1252Xml("x\xC3"), "x&#65533;");
+}
+
 TEST(Codepage, ConvertsBetweenUtf8AndUtf16)
 {
     struct Case {

@@ -54,6 +54,53 @@ TEST(ProgramLauncherTest, AProgramThatIsNotThereIsNotStarted)
     EXPECT_FALSE(GetProgramLauncher().Launch({}));
 }
 
+TEST(ProgramLauncherTest, AWaitedProgramGivesItsExitStatusAndRunsInTheGivenFolder)
+{
+    ASSERT_EQ(SetProgramLauncher(nullptr), nullptr) << "another test left its launcher installed";
+    const fs::path folder = TestFolder();
+    ProgramRun run;
+    run.arguments = {"sh", "-c", "pwd > where.txt; exit 3"};
+    run.workingFolder = folder;
+    run.wait = true;
+    const ProgramOutcome outcome = GetProgramLauncher().Run(run);
+    EXPECT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.exitStatus, 3);
+    EXPECT_EQ(ReadWholeFile(folder / "where.txt"), folder.string() + "\n");
+}
+
+TEST(ProgramLauncherTest, AFolderThatIsNotThereStartsNothing)
+{
+    ProgramRun run;
+    run.arguments = {"true"};
+    run.workingFolder = TestFolder() / "missing";
+    run.wait = true;
+    EXPECT_FALSE(GetProgramLauncher().Run(run).started);
+}
+
+// A wait given up on ends the program: after the time limit, or when the caller cancels.
+TEST(ProgramLauncherTest, AWaitEndsAtItsLimitOrWhenCancelled)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun run;
+    run.arguments = {"sleep", "30"};
+    run.wait = true;
+    run.timeLimit = std::chrono::milliseconds(200);
+    ProgramOutcome outcome = GetProgramLauncher().Run(run);
+    EXPECT_TRUE(outcome.started);
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_TRUE(outcome.timedOut);
+
+    run.timeLimit = std::chrono::milliseconds(0);
+    int asked = 0;
+    run.cancelled = [&asked] { return ++asked == 3; };
+    outcome = GetProgramLauncher().Run(run);
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
 TEST(ProgramLauncherTest, TheDesktopOpensTheFileByItsAbsolutePath)
 {
     const RecordingLauncher launches;

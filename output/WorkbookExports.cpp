@@ -1,0 +1,230 @@
+// CVoProject members: the bill-of-materials, part-list and power-loss workbooks.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/DisplayNames.h"
+#include "drawing/Formatting.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "output/ListPropertiesScope.h"
+#include "output/Workbook.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+using Workbook = CVoProject::CVoExportExcelSpreadsheet;
+using Worksheet = CVoProject::CVoExportExcelWorksheet;
+using Row = CVoProject::CVoExportExcelRow;
+
+// The workbook of one export: the path, the format its extension names, the document properties.
+std::unique_ptr<Workbook> NewWorkbook(const CVoProject& project, const std::string& strPath)
+{
+    auto workbook = std::make_unique<Workbook>();
+    workbook->SetFileName(strPath);
+    std::string extension = std::filesystem::path(strPath).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    workbook->SetFileFormat(extension);
+    SetExportDocumentProperties(*workbook, project.GetProjectName());
+    return workbook;
+}
+
+// The bill-of-materials sheet of the rows BuildBomRows gave; the grand-total line is replaced
+// by a formula over the sheet.
+std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CStringArray& arrLines)
+{
+    auto sheet = std::make_unique<Worksheet>();
+    sheet->SetName(strName);
+    sheet->m_arrColumnWidths = {400, 100, 100, 75, 75, 75};
+    Row& header = AppendRow(*sheet);
+    for (const int id : {IDS_PROP_DESCRIPTION, IDS_PROP_PARTNUMBER, IDS_PROP_MANUFACTURER, IDS_COLUMN_QUANTITY})
+        header.AddCell(LoadResString(id), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
+    header.AddCell(LoadResString(IDS_COLUMN_UNIT_PRICE) + CurrencySuffix(), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
+    header.AddCell(LoadResString(IDS_PROP_PRICE) + CurrencySuffix(), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
+    for (std::size_t i = 0; i + 1 < arrLines.size(); ++i) {
+        CStringArray fields;
+        SplitString(fields, arrLines[i], '\t');
+        if (fields.size() != 7)
+            continue;
+        Row& row = AppendRow(*sheet);
+        row.AddCell(fields[0], EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        row.AddCell(fields[2], EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        row.AddCell(fields[3], EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        row.AddCell(fields[4], EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
+        row.AddCell(fields[5], EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER);
+        row.AddCell("SUM(RC[-2]*RC[-1])", EXCEL_STYLE_AMOUNT, EXCEL_CELL_FORMULA);
+    }
+    const std::size_t above = sheet->GetRows().size();
+    Row& total = AppendRow(*sheet);
+    for (int i = 0; i < 5; ++i)
+        total.AddCell(std::string(), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+    total.AddCell(SumOfRowsAbove(above), EXCEL_STYLE_TOTAL, EXCEL_CELL_FORMULA);
+    return sheet;
+}
+
+// The export moves through the panels and recounts; whatever happens, the user gets back the
+// active panel with its counts.
+class ActivePanelRestorer {
+public:
+    explicit ActivePanelRestorer(CVoProject& project) : m_project(project), m_nPanel(project.m_nActivePanel) {}
+    ~ActivePanelRestorer()
+    {
+        m_project.m_nActivePanel = m_nPanel;
+        try {
+            m_project.UpdateQuantities(false);
+        } catch (...) {
+            // A destructor must not throw; the panel at least is back.
+        }
+    }
+    ActivePanelRestorer(const ActivePanelRestorer&) = delete;
+    ActivePanelRestorer& operator=(const ActivePanelRestorer&) = delete;
+
+private:
+    CVoProject& m_project;
+    std::int32_t m_nPanel;
+};
+
+bool IsPowerLossKind(int nKind) { return nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES; }
+
+// The cell format of a list column's values.
+std::pair<std::int32_t, std::int32_t> ListCellFormat(const std::string& strKey, int nKind)
+{
+    static const char* const kAmounts[] = {
+        "OperatingCurrent", "OperatingRatedCurrent", "SizeOfCores", "NumberOfCores",  "Length",
+        "Resistance",       "ConcurrencyFactor",     "PowerLoss",   "PowerLossTotal", "PolePowerLoss"};
+    if (strKey == "LengthTotal")
+        return {EXCEL_STYLE_RIGHT, EXCEL_CELL_STRING};
+    if (IsPowerLossKind(nKind)) {
+        if (std::find(std::begin(kAmounts), std::end(kAmounts), strKey) != std::end(kAmounts))
+            return {EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER};
+        if (strKey == "RatedCurrent" || strKey == "NumberOfLoadedPoles")
+            return {EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER};
+    }
+    return {EXCEL_STYLE_NONE, EXCEL_CELL_STRING};
+}
+
+}  // namespace
+
+std::string CVoProject::GetListExportName(int nKind)
+{
+    switch (nKind) {
+    case LIST_PARTS:
+        return LoadResString(IDS_TAB_PART_LIST);
+    case LIST_CABLES:
+        return LoadResString(IDS_TAB_CABLE_LIST);
+    case LIST_LABELS:
+        return LoadResString(IDS_TAB_LABEL_LIST);
+    case LIST_POWER_LOSS:
+        return LoadResString(IDS_TAB_POWER_LOSS_COMPONENTS);
+    case LIST_POWER_LOSS_CABLES:
+        return LoadResString(IDS_TAB_POWER_LOSS_WIRES);
+    default:
+        return LoadResString(IDS_LIST_BILL_OF_MATERIALS);
+    }
+}
+
+bool CVoProject::ExportBillOfMaterialsSpreadsheet(int nScope, const std::string& strPath)
+{
+    const ActivePanelRestorer restorer(*this);
+    auto workbook = NewWorkbook(*this, strPath);
+    SheetNames names;
+    const auto addSheet = [&](const std::string& strName, TreeType nRows) {
+        CStringArray lines;
+        BuildBomRows(lines, nRows);
+        workbook->m_arrWorksheets.push_back(BomSheet(names.Add(strName), lines));
+    };
+    if (nScope == kAllScopes || nScope == TREE_PROJECT) {
+        UpdateQuantities(true);
+        addSheet(LoadResString(IDS_PROJECT), TREE_PROJECT);
+    }
+    if (nScope == kAllScopes || nScope == TREE_INSTALLATION) {
+        UpdateQuantities(false);
+        addSheet(LoadResString(IDS_INSTALLATION), TREE_INSTALLATION);
+    }
+    if (nScope == kAllScopes) {
+        for (int index = 0; index < static_cast<int>(m_arrPanels.size()); ++index) {
+            SetActivePanelIndex(index);
+            UpdateQuantities(false);
+            addSheet(GetPanelName(index), TREE_CIRCUIT);
+        }
+    } else if (IsPanelTree(static_cast<TreeType>(nScope))) {
+        // Without an active panel the sheet is the empty bill of materials of no panel.
+        UpdateQuantities(false);
+        const CVoPanel* panel = GetActivePanel();
+        addSheet(panel != nullptr ? GetPanelName(m_nActivePanel) : LoadResString(IDS_LIST_BILL_OF_MATERIALS),
+                 static_cast<TreeType>(nScope));
+    }
+    return workbook->Write();
+}
+
+bool CVoProject::ExportPartListSpreadsheet(TreeType nTreeType, int nKind, const std::string& strPath)
+{
+    CStringArray keys;
+    std::vector<int> widths;
+    std::string sortKeys;
+    int filter = 0;
+    GetListColumns(keys, widths, sortKeys, filter, nTreeType, nKind);
+
+    auto workbook = NewWorkbook(*this, strPath);
+    auto sheet = std::make_unique<Worksheet>();
+    if (nKind >= LIST_PARTS && nKind <= LIST_POWER_LOSS_CABLES)
+        sheet->SetName(SheetNames().Add(GetListExportName(nKind)));
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        sheet->m_arrColumnWidths.push_back(k < widths.size() && widths[k] > 0 ? widths[k] : 100);
+    Row& header = AppendRow(*sheet);
+    for (const std::string& key : keys)
+        header.AddCell(GetPropertyDisplayName(key), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
+    {
+        const ListPropertiesScope stamped(*this, nTreeType);
+        std::vector<int> ids;
+        CollectListIds(ids, sortKeys, filter, nTreeType, nKind);
+        for (const int id : ids) {
+            const CVoComponent* object = GetObject(id, nTreeType);
+            if (object == nullptr)
+                continue;
+            Row& row = AppendRow(*sheet);
+            for (const std::string& key : keys) {
+                const auto [style, type] = ListCellFormat(key, nKind);
+                row.AddCell(object->GetProperty(key), style, type);
+            }
+        }
+    }
+    if (IsPowerLossKind(nKind) && !keys.empty()) {
+        const std::size_t above = sheet->GetRows().size();
+        Row& total = AppendRow(*sheet);
+        for (std::size_t k = 0; k + 1 < keys.size(); ++k)
+            total.AddCell(std::string(), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        total.AddCell(SumOfRowsAbove(above), EXCEL_STYLE_TOTAL, EXCEL_CELL_FORMULA);
+    }
+    workbook->m_arrWorksheets.push_back(std::move(sheet));
+    return workbook->Write();
+}
+
+bool CVoProject::ExportPowerLossSpreadsheet(TreeType nTreeType, bool bWithData, const std::string& strPath)
+{
+    auto workbook = NewWorkbook(*this, strPath);
+    auto sheet = std::make_unique<Worksheet>();
+    sheet->m_arrColumnWidths = {200, 200};
+    CStringArray lines;
+    if (nTreeType == TREE_CABINET && bWithData && GetActivePanel() != nullptr) {
+        CollectPanelDataRows(lines, TREE_CABINET, true, std::string());
+        sheet->SetName(LoadResString(IDS_TAB_POWER_LOSS_PANEL));
+    } else {
+        sheet->SetName(SheetNames().Add(std::string()));
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        CStringArray cells;
+        SplitString(cells, lines[i], '\t');
+        Row& row = AppendRow(*sheet);
+        for (const std::string& cell : cells)
+            row.AddCell(cell, i == 0 ? EXCEL_STYLE_BOLD : EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+    }
+    workbook->m_arrWorksheets.push_back(std::move(sheet));
+    return workbook->Write();
+}

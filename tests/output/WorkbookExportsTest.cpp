@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog/WorkbookWalk.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Equipment.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "output/ExportFixture.h"
+#include "output/Workbook.h"
+#include "platform/Codepage.h"
+#include "platform/Xml.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "support/SpreadsheetCheck.h"
+#include "support/WholeFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two sockets and a luminaire in the flat, and two panels of one breaker each whose name holds
+// characters a sheet name may not and is longer than a sheet name may be.
+class WorkbookExportsTest : public ExportFixture {
+protected:
+    static constexpr const char* kPanelName = "Q1/Piano terra: servizi generali e luci";
+
+    WorkbookExportsTest()
+    {
+        AddObject(100, kSocket);
+        AddObject(101, kSocket);
+        AddObject(102, kLight);
+        for (int i = 0; i < 2; ++i) {
+            CVoPanel* panel = project.CreatePanelData();
+            panel->SetProperty("PanelName", kPanelName);
+            panel->SetSelectedId(ID_NONE);
+            panel->AddComponent(kBreaker, TREE_CIRCUIT);
+        }
+        project.SetActivePanelIndex(0);
+        project.UpdateQuantities(false);
+    }
+
+    // The sheet names of a written SpreadsheetML workbook, in order.
+    static std::vector<std::string> SheetNamesOf(const fs::path& file)
+    {
+        XmlDocument document;
+        const XmlNode root = LoadWorkbookRoot(file, document);
+        std::vector<std::string> names;
+        if (root.IsNull())
+            return names;
+        for (const XmlNode& sheet : root.Children()) {
+            if (sheet.GetNodeNameView() == "Worksheet")
+                names.push_back(sheet.GetAttribute("ss:Name"));
+        }
+        return names;
+    }
+};
+
+// Worked out by hand: header, one row a part, the formula of each row's price and the sheet's
+// total over all rows above it; windows-1252 and CR LF. The project counts both panels' breakers.
+TEST_F(WorkbookExportsTest, AllScopesAsSemicolonTextGiveEverySheetAsTheHandWorkedRows)
+{
+    const fs::path file = m_folder / "Distinta.csv";
+    ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(CVoProject::kAllScopes, file.string()));
+    const std::string header =
+        "Descrizione;Codice commerciale;Costruttore;Quantit\xe0;Prezzo unit\xe0 (\x80);Prezzo (\x80)\r\n";
+    const std::string light = "Plafoniera;LP-36;Corvel;1;12.00;SUM(RC[-2]*RC[-1])\r\n";
+    const std::string sockets = "Presa 16A;PS-16;Corvel;2;2.50;SUM(RC[-2]*RC[-1])\r\n";
+    const std::string panel =
+        header + "Interruttore C16;BR-C16;Corvel;1;8.75;SUM(RC[-2]*RC[-1])\r\n" + ";;;;;SUM(R[-2]C:R[-1]C)\r\n\r\n";
+    EXPECT_EQ(ReadWholeFile(file), header + light + sockets +
+                                       "Interruttore C16;BR-C16;Corvel;2;8.75;SUM(RC[-2]*RC[-1])\r\n"
+                                       ";;;;;SUM(R[-4]C:R[-1]C)\r\n\r\n" +
+                                       header + light + sockets + ";;;;;SUM(R[-3]C:R[-1]C)\r\n\r\n" + panel + panel);
+    EXPECT_TRUE(prompts.Empty());
+    EXPECT_EQ(launches.Launches(), (std::vector<std::vector<std::string>>{{"xdg-open", file.string()}}));
+}
+
+// The same workbook as SpreadsheetML, opened by a real spreadsheet program: every sheet name is
+// one it accepts, and the totals it computes are the hand-worked ones.
+TEST_F(WorkbookExportsTest, LibreOfficeComputesTheTotalsOfEverySheet)
+{
+    const fs::path file = m_folder / "Distinta.xml";
+    ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(CVoProject::kAllScopes, file.string()));
+    const std::string panel = "Q1|Piano terra| servizi gene...";
+    const std::vector<std::string> names = {"Progetto", "Installazione", panel, "Q1|Piano terra| servizi gen (2)"};
+    EXPECT_EQ(SheetNamesOf(file), names);
+    const std::map<std::string, Table> sheets = ComputedSheets(file);
+    ASSERT_EQ(sheets.size(), 4u);
+    const std::map<std::string, std::string> totals = {
+        {"Progetto", "34.50"}, {"Installazione", "17.00"}, {names[2], "8.75"}, {names[3], "8.75"}};
+    for (const auto& [name, total] : totals) {
+        ASSERT_EQ(sheets.count(name), 1u) << name;
+        const Table& table = sheets.at(name);
+        ASSERT_FALSE(table.empty());
+        EXPECT_EQ(table.back(), (std::vector<std::string>{"", "", "", "", "", total})) << name;
+    }
+    EXPECT_EQ(sheets.at("Installazione")[2],
+              (std::vector<std::string>{"Presa 16A", "PS-16", "Corvel", "2", "2.50", "5.00"}));
+}
+
+TEST_F(WorkbookExportsTest, TheActivePanelAndItsCountsAreAsBefore)
+{
+    project.SetActivePanelIndex(1);
+    project.UpdateQuantities(false);
+    ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(CVoProject::kAllScopes, (m_folder / "a.txt").string()));
+    EXPECT_EQ(project.m_nActivePanel, 1);
+    // The project sheet counted both panels' breakers; the active panel's count is back.
+    EXPECT_EQ(project.m_mapPartRecords.at("BR-C16")->GetQuantity(), 1);
+    // TAB text for the .txt name.
+    EXPECT_NE(ReadWholeFile(m_folder / "a.txt").find("Plafoniera\tLP-36\tCorvel\t1\t12.00\t"), std::string::npos);
+}
+
+TEST_F(WorkbookExportsTest, ANameThatIsNoWorkbookFormatWritesNothingAndSaysWhy)
+{
+    const fs::path file = m_folder / "Distinta.pdf";
+    EXPECT_FALSE(project.ExportBillOfMaterialsSpreadsheet(TREE_INSTALLATION, file.string()));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{LoadResString(IDS_WORKBOOK_UNKNOWN_FORMAT, {"pdf"})}));
+    EXPECT_TRUE(launches.Launches().empty());
+}
+
+TEST_F(WorkbookExportsTest, ACableListWritesItsLengthRightAlignedAndHasNoTotal)
+{
+    AddObject(103, kCable, 100, {{"LengthTotal", "12.40 m"}, {"DeviceName", "W1"}});
+    const fs::path file = m_folder / "Cavi.xml";
+    ASSERT_TRUE(project.ExportPartListSpreadsheet(TREE_INSTALLATION, LIST_CABLES, file.string()));
+    const std::string text = ReadWholeFile(file);
+    EXPECT_NE(text.find("<Worksheet ss:Name=\"Lista Cavi\">"), std::string::npos);
+    EXPECT_NE(text.find("<Cell><Data ss:Type=\"String\">W1</Data></Cell>"), std::string::npos);
+    EXPECT_NE(text.find("<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">12.40 m</Data></Cell>"), std::string::npos);
+    EXPECT_EQ(text.find("SUM("), std::string::npos);
+    // The list-only properties are gone again.
+    EXPECT_FALSE(ObjectAt(103).HasOwnProperty("Partnumbers"));
+}
+
+TEST_F(WorkbookExportsTest, AllScopesWithoutPanelsGiveTheProjectAndInstallationSheets)
+{
+    project.m_arrPanels.clear();
+    project.m_nActivePanel = -1;
+    const fs::path file = m_folder / "Distinta.xml";
+    ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(CVoProject::kAllScopes, file.string()));
+    EXPECT_EQ(SheetNamesOf(file), (std::vector<std::string>{"Progetto", "Installazione"}));
+}
+
+TEST_F(WorkbookExportsTest, PowerLossWithoutAnActivePanelWritesTheSheetWithoutData)
+{
+    project.m_nActivePanel = -1;
+    const fs::path file = m_folder / "PowerLoss.csv";
+    ASSERT_TRUE(project.ExportPowerLossSpreadsheet(TREE_CABINET, true, file.string()));
+    EXPECT_EQ(ReadWholeFile(file), "\r\n");
+    EXPECT_TRUE(prompts.Empty());
+}
+
+TEST_F(WorkbookExportsTest, PowerLossOfTheActivePanelGivesHeaderSectionsAndRatedCurrents)
+{
+    project.GetActivePanel()->SetProperty("RatedOutputCurrent", "Luci;10\tPrese;16\tsenza");
+    const fs::path file = m_folder / "PowerLoss.txt";
+    ASSERT_TRUE(project.ExportPowerLossSpreadsheet(TREE_CABINET, true, file.string()));
+    const std::string text = Cp1252ToUtf8(ReadWholeFile(file));
+    EXPECT_TRUE(text.starts_with("Propriet\xc3\xa0\tValore\r\n" + LoadResString(IDS_GROUP_GENERAL) + "\t\r\n")) << text;
+    EXPECT_TRUE(text.ends_with(LoadResString(IDS_GROUP_RATED_CURRENT) + "\t\r\nLuci\t10A\r\nPrese\t16A\r\n\r\n"))
+        << text;
+}
+
+struct SheetNameCase {
+    const char* label;
+    std::vector<std::string> given;
+    std::vector<std::string> named;
+};
+
+class SheetNamesTest : public ::testing::TestWithParam<SheetNameCase> {};
+
+TEST_P(SheetNamesTest, GivesNamesSpreadsheetProgramsAccept)
+{
+    SheetNames names;
+    std::vector<std::string> named;
+    for (const std::string& name : GetParam().given)
+        named.push_back(names.Add(name));
+    EXPECT_EQ(named, GetParam().named);
+}
+
+std::string Repeated(const std::string& text, int nTimes)
+{
+    std::string repeated;
+    for (int i = 0; i < nTimes; ++i)
+        repeated += text;
+    return repeated;
+}
+
+const std::string k31 = "Quadro generale piano terra 123";  // 31 characters
+const std::string k40 = "Impianto di illuminazione esterna e nord";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetNamesTest,
+    ::testing::Values(SheetNameCase{"Plain", {"Progetto"}, {"Progetto"}},
+                      SheetNameCase{"Forbidden", {"A/B\\C[1]:*?"}, {"A|B|C|1||||"}},
+                      SheetNameCase{"Long", {k40}, {k40.substr(0, 28) + "..."}},
+                      SheetNameCase{"Exactly31", {k31}, {k31}},
+                      SheetNameCase{
+                          "DuplicateInAnyCase", {"Total", "TOTAL", "total"}, {"Total", "TOTAL (2)", "total (3)"}},
+                      SheetNameCase{"DuplicateOf31", {k31, k31}, {k31, k31.substr(0, 27) + " (2)"}},
+                      SheetNameCase{"Empty", {"", ""}, {"Untitled", "Untitled (2)"}},
+                      SheetNameCase{"Apostrophes", {"'Ufficio'", "Dell'Orto"}, {"|Ufficio|", "Dell'Orto"}},
+                      // Characters, not bytes: 31 accented letters are 62 bytes and stay whole.
+                      SheetNameCase{"Accented", {Repeated("\xc3\xa8", 31)}, {Repeated("\xc3\xa8", 31)}},
+                      SheetNameCase{"AccentedLong", {Repeated("\xc3\xa8", 40)}, {Repeated("\xc3\xa8", 28) + "..."}}),
+    [](const ::testing::TestParamInfo<SheetNameCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
