@@ -58,12 +58,6 @@ const ViewEntry* FindView(int nViewId)
     return nullptr;
 }
 
-void PostToMainFrame(int nCommand)
-{
-    if (IDocumentWindow* window = GetDocumentWindow())
-        window->PostCommand(nCommand);
-}
-
 std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitialName)
 {
     IDocumentWindow* window = GetDocumentWindow();

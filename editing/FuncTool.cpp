@@ -205,6 +205,12 @@ void SetCursorToViewPoint(CPoint point)
         window->SetCursorToViewPoint(point);
 }
 
+void PostToMainFrame(int nCommand)
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->PostCommand(nCommand);
+}
+
 void SetCrossCursor()
 {
     if (IDocumentWindow* window = GetDocumentWindow())

@@ -140,6 +140,8 @@ void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart,
 // A white circle of the handle radius around the page point, outlined in the handle colour.
 void DrawHandleMark(CDeviceContext& dc, CPoint point);
 void SetCursorToViewPoint(CPoint point);
+// Posts the command to the main frame, when there is one.
+void PostToMainFrame(int nCommand);
 // The crosshair of the tools that pick points on a page.
 void SetCrossCursor();
 // The page point on the page's grid.

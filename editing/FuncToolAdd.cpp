@@ -23,12 +23,6 @@ namespace {
 constexpr int kSelectToolCommand = 32743;
 constexpr unsigned kTabKey = 9;
 
-void PostToFrame(int nCommand)
-{
-    if (IDocumentWindow* window = GetDocumentWindow())
-        window->PostCommand(nCommand);
-}
-
 bool TakesWallAngle(int nType) { return nType == DEVTYPE_BUILDING_WINDOW || nType == DEVTYPE_BUILDING_DOOR; }
 
 bool IsChannelPiece(int nType) { return nType >= DEVTYPE_CHANNEL_HORIZONTAL && nType <= DEVTYPE_CHANNEL_END_CAP; }
@@ -187,9 +181,9 @@ void CVoFuncToolAdd::AfterPlacement(CDeviceContext& dc, const CRect& rect, int n
     RedrawPage(dc, rect, nPage, nPageKind);
     const CVoComponent* placed = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
     if (placed != nullptr && placed->GetDeviceType() == DEVTYPE_PANEL)
-        PostToFrame(ID_REFRESH_PROJECT_TREE);
+        PostToMainFrame(ID_REFRESH_PROJECT_TREE);
     if (nPageKind == TREE_CABINET)
-        PostToFrame(ID_SYMBOLS_BAR_MODE);
+        PostToMainFrame(ID_SYMBOLS_BAR_MODE);
 }
 
 void CVoFuncToolAdd::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
@@ -277,7 +271,7 @@ void CVoFuncToolCut::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nP
             edit->Refuse();
     }
     RedrawPage(dc, rect, nPage, nPageKind);
-    PostToFrame(kSelectToolCommand);
+    PostToMainFrame(kSelectToolCommand);
 }
 
 std::unique_ptr<CVoFuncTool> MakeAddTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolAdd>(document); }

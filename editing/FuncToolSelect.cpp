@@ -36,12 +36,6 @@ void UpdateViews()
         window->UpdateAllViews();
 }
 
-void PostToFrame(int nCommand)
-{
-    if (IDocumentWindow* window = GetDocumentWindow())
-        window->PostCommand(nCommand);
-}
-
 void ToDeviceUnits(CDeviceContext& dc)
 {
     dc.SetMapMode(MM_TEXT);
@@ -193,7 +187,7 @@ void CVoFuncToolSelect::ClickAt(CDeviceContext& dc, const CRect& rect, int nPage
     }
     RedrawOverlay(dc, rect, nPage, nPageKind);
     if (nPageKind == TREE_CABINET)
-        PostToFrame(ID_SYMBOLS_BAR_MODE);
+        PostToMainFrame(ID_SYMBOLS_BAR_MODE);
 }
 
 void CVoFuncToolSelect::OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
@@ -306,7 +300,7 @@ void CVoFuncToolSelect::StartDrag(CDeviceContext& dc, const CRect& rect, int nPa
     if (effect == DROPEFFECT_MOVE)
         project.SetSelectedId(id, nPageKind);
     else if (nPageKind == TREE_CABINET)
-        PostToFrame(ID_SYMBOLS_BAR_MODE);
+        PostToMainFrame(ID_SYMBOLS_BAR_MODE);
     m_bButtonDown = false;
     DeleteImages();
     m_pDraggedAssembly = nullptr;
