@@ -301,8 +301,9 @@ PartsDatabaseFill FillPartList(const PartsDatabaseQuery& query)
     for (auto& [partnumber, record] : PartsCatalogMap) {
         if (record->GetListed() != 1)
             continue;
+        const auto& part = *record;
         const bool bPasses = std::all_of(filters.begin(), filters.end(),
-                                         [&](const PreparedFilter& filter) { return Passes(*record, filter); });
+                                         [&part](const PreparedFilter& filter) { return Passes(part, filter); });
         if (!bPasses) {
             record->SetListed(0);
             continue;
