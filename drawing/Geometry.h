@@ -19,6 +19,8 @@ inline constexpr COLORREF HighlightColor = RGB(239, 32, 32);
 inline constexpr COLORREF DimmedColor = RGB(196, 196, 196);
 inline constexpr COLORREF CablePenColor = RGB(96, 96, 128);
 inline constexpr COLORREF RoomPenColor = RGB(164, 128, 96);
+// Drawn lines, figures and dimensions of the installation drawing.
+inline constexpr COLORREF GraphicColor = RGB(64, 64, 64);
 inline constexpr COLORREF ChannelPenColor = RGB(96, 96, 128);
 inline constexpr COLORREF ChannelBrushColor = RGB(160, 160, 192);
 

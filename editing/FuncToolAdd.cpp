@@ -12,6 +12,7 @@
 #include "editing/EditTransaction.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
 #include "model/Project.h"
 #include "platform/DeviceContext.h"
 #include "platform/DocumentWindow.h"
@@ -24,8 +25,6 @@ constexpr int kSelectToolCommand = 32743;
 constexpr unsigned kTabKey = 9;
 
 bool TakesWallAngle(int nType) { return nType == DEVTYPE_BUILDING_WINDOW || nType == DEVTYPE_BUILDING_DOOR; }
-
-bool IsChannelPiece(int nType) { return nType >= DEVTYPE_CHANNEL_HORIZONTAL && nType <= DEVTYPE_CHANNEL_END_CAP; }
 
 // A channel piece's preview at the size its catalog row gives; an axis is scaled only where the
 // row and the drawing both give it an extent, so that a flat symbol is never divided by.
@@ -98,7 +97,7 @@ bool CVoFuncToolAdd::Start(CDeviceContext& dc, const CRect& rect, int nPage, Tre
     const float scale = m_pProject->GetSymbolScale();
     if (scale != 1.0f && m_nDeviceType == DEVTYPE_CONSUMER)
         preview->Scale(scale);
-    if (IsChannelPiece(m_nDeviceType))
+    if (IsChannelPieceType(static_cast<DeviceType>(m_nDeviceType)))
         FitPreviewToAssembly(*preview, assembly);
     m_arrImages.push_back(std::move(preview));
     m_ptPreview = GetPreviewPosition(dc, rect, nPage, nPageKind, point);

@@ -11,9 +11,6 @@
 class CVoData;
 class CVoPaper;
 
-// The pen of dimensions.
-inline constexpr COLORREF GraphicColor = RGB(64, 64, 64);
-
 // The edit of a figure or room on a page: undone as one step of the page kind, its pages rebuilt.
 inline EditScope PageEdit(TreeType nPageKind)
 {

@@ -15,6 +15,7 @@
 #include "editing/EditTransaction.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/DataObject.h"
@@ -55,8 +56,6 @@ bool IsResizable(const CVoComponent& object)
     return type == DEVTYPE_CHANNEL_HORIZONTAL || type == DEVTYPE_BUILDING_WALL ||
            (type == DEVTYPE_BUILDING_WALL_DUCT && object.IsScalable());
 }
-
-bool IsChannelPiece(DeviceType type) { return type >= DEVTYPE_CHANNEL_HORIZONTAL && type <= 47; }
 
 bool TakesWallAngle(DeviceType type) { return type == DEVTYPE_BUILDING_WINDOW || type == DEVTYPE_BUILDING_DOOR; }
 
@@ -568,7 +567,7 @@ void CVoFuncToolSelect::FinishResize(int nPage, TreeType nPageKind)
     symbol->Offset(reference.x, reference.y);
 
     const DeviceType type = object->GetDeviceType();
-    if (type == DEVTYPE_BUILDING_WALL || IsChannelPiece(type)) {
+    if (type == DEVTYPE_BUILDING_WALL || IsChannelPieceType(type)) {
         // Scaled about its reference point, a piece whose dragged edge holds that point grows
         // away from the pointer; shifted by the drag, its opposite edge stays where it was.
         const int dx = m_ptBandEnd.x - m_ptBandStart.x;

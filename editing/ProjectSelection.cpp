@@ -7,6 +7,7 @@
 #include "drawing/Geometry.h"
 #include "model/Component.h"
 #include "model/DeviceNames.h"
+#include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "model/PropertyLists.h"
@@ -53,11 +54,6 @@ bool CVoProject::GetShowTrackers(TreeType nTreeType) const
 }
 
 namespace {
-
-// What the colour reset gives a drawn line or text: the colour the drawing tool draws with.
-constexpr COLORREF kGraphicResetColor = RGB(64, 64, 64);
-
-bool IsChannelPiece(DeviceType type) { return type >= DEVTYPE_CHANNEL_HORIZONTAL && type <= DEVTYPE_CHANNEL_END_CAP; }
 
 // Whether the object is of the tree's kind of selectable objects.
 bool BelongsToTree(const CVoComponent& object, TreeType nTreeType)
@@ -194,7 +190,7 @@ void CVoProject::ResetColors(TreeType nTreeType)
         for (const auto& [id, object] : m_mapInstallationObjects) {
             const DeviceType type = object->GetDeviceType();
             // Channels, wall ducts and panels keep the colours their symbols were drawn in.
-            if (IsChannelPiece(type) || type == DEVTYPE_BUILDING_WALL_DUCT || type == DEVTYPE_PANEL)
+            if (IsChannelPieceType(type) || type == DEVTYPE_BUILDING_WALL_DUCT || type == DEVTYPE_PANEL)
                 continue;
             CVoDataCollection* symbol = FindObjectGraphics(0, TREE_INSTALLATION, id);
             if (symbol == nullptr)
@@ -207,7 +203,7 @@ void CVoProject::ResetColors(TreeType nTreeType)
                 symbol->SetColor(RoomPenColor);
                 break;
             case DEVTYPE_GRAPHIC:
-                symbol->SetColor(kGraphicResetColor);
+                symbol->SetColor(GraphicColor);
                 break;
             default:
                 symbol->SetColor(RGB(0, 0, 0));

@@ -10,6 +10,7 @@
 #include "drawing/Settings.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
@@ -75,8 +76,6 @@ private:
 
 bool IsSocketCheckBuild() { return GetLanguageIndex() == UILANG_FRE; }
 
-bool IsChannelType(DeviceType type) { return type >= DEVTYPE_CHANNEL_HORIZONTAL && type <= DEVTYPE_CHANNEL_END_CAP; }
-
 bool IsFeedingType(DeviceType type)
 {
     return type == DEVTYPE_PANEL || type == DEVTYPE_CONSUMER || type == DEVTYPE_REFERENCE ||
@@ -110,7 +109,7 @@ void CheckInstallation(CVoProject& project, Report& report)
     std::set<std::string> names;
     for (const auto& [id, object] : objects) {
         const DeviceType type = object->GetDeviceType();
-        if (type == DEVTYPE_CONSUMER || IsChannelType(type) || type == DEVTYPE_REFERENCE ||
+        if (type == DEVTYPE_CONSUMER || IsChannelPieceType(type) || type == DEVTYPE_REFERENCE ||
             type == DEVTYPE_CONNECTION_POINT || type == DEVTYPE_CABLE)
             CheckAnnotation(sections, names, *object, id);
     }
@@ -120,7 +119,7 @@ void CheckInstallation(CVoProject& project, Report& report)
         const DeviceType type = object->GetDeviceType();
         const CVoAssembly* assembly = object->GetAssembly();
         if (assembly != nullptr && assembly->HasGenericPart() && object->GetProperty("Transparent") != "On" &&
-            (type == DEVTYPE_CONSUMER || type == DEVTYPE_CABLE || IsChannelType(type)))
+            (type == DEVTYPE_CONSUMER || type == DEVTYPE_CABLE || IsChannelPieceType(type)))
             sections.Add(object->GetDeviceName(), IDS_FINDING_GENERIC_PARTS, id);
     }
 

@@ -11,6 +11,7 @@
 #include "model/Assembly.h"
 #include "model/CableRoutes.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
 #include "model/DeviceTypePass.h"
 #include "model/Equipment.h"
 #include "model/OptionLists.h"
@@ -48,11 +49,6 @@ void TakeCollections(CVoProject& from, CVoProject& to)
     to.m_mapDefaultSets = std::move(from.m_mapDefaultSets);
     to.m_arrViewpoints = std::move(from.m_arrViewpoints);
     MarkDeviceTypesChanged();
-}
-
-bool IsChannelPiece(DeviceType nType)
-{
-    return nType >= DEVTYPE_CHANNEL_HORIZONTAL && nType <= DEVTYPE_CHANNEL_END_CAP;
 }
 
 bool IsBuildingElement(DeviceType nType) { return nType >= DEVTYPE_BUILDING_WALL && nType <= DEVTYPE_BUILDING_DOOR; }
@@ -255,7 +251,7 @@ void CVoProject::MigrateInstallationKinds()
                 object->SetProperty("RoomName", strLocation);
                 object->RemoveProperty("Location");
             }
-        } else if (IsChannelPiece(nType)) {
+        } else if (IsChannelPieceType(nType)) {
             graphics->SetKind(KIND_CHANNEL);
         } else if (IsBuildingElement(nType)) {
             graphics->SetKind(KIND_BUILDING);
