@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include <wx/dcclient.h>
-#include <wx/image.h>
-#include <wx/imaglist.h>
-#include <wx/mstream.h>
 #include <wx/settings.h>
 
 #include "editing/Document.h"
 #include "resources/StringTable.h"
 #include "ui/ProgramData.h"
+#include "ui/SharedImages.h"
 #include "ui/Texts.h"
 
 namespace {
-
-constexpr int kImageSize = 16;
 
 // The images the items show, by their index in the strip.
 enum TreeImage : int {
@@ -82,19 +79,6 @@ private:
     int m_nValue;
 };
 
-wxImageList* MakeImages()
-{
-    auto* images = new wxImageList(kImageSize, kImageSize, true);
-    const std::span<const unsigned char> png = ProjectTreeImagePng();
-    wxMemoryInputStream stream(png.data(), png.size());
-    const wxImage strip(stream, wxBITMAP_TYPE_PNG);
-    if (!strip.IsOk())
-        return images;
-    for (int x = 0; x + kImageSize <= strip.GetWidth(); x += kImageSize)
-        images->Add(wxBitmap(strip.GetSubImage(wxRect(x, 0, kImageSize, kImageSize))));
-    return images;
-}
-
 }  // namespace
 
 CVoProjectTreeCtrl::CVoProjectTreeCtrl(wxWindow* parent, wxWindowID id, const CVoDoc& document, wxEvtHandler& target)
@@ -103,9 +87,7 @@ CVoProjectTreeCtrl::CVoProjectTreeCtrl(wxWindow* parent, wxWindowID id, const CV
       m_document(document),
       m_target(target)
 {
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    AssignImageList(MakeImages());
+    AssignImageList(MakeSharedImageList());
     Bind(wxEVT_TREE_SEL_CHANGED, &CVoProjectTreeCtrl::OnSelectionChanged, this);
     // A right click shows no menu and changes nothing; the toolkit's tree would select the item.
     Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <span>
-
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
@@ -58,6 +56,3 @@ private:
 
     CVoProjectTreeCtrl* m_pTree = nullptr;
 };
-
-// The PNG of the project tree's 16 x 16 images, side by side, that the build puts into the program.
-std::span<const unsigned char> ProjectTreeImagePng();

@@ -1068,6 +1068,17 @@ int PrintRecordedPages(wxWindow* parent, const CPageRecordingDC& pages)
     return RunPrintout(parent, data, printout, true) ? printout.GetPlayedCount() : 0;
 }
 
+int PrintRecordedList(wxWindow* parent, const CPageRecordingDC& pages, bool bPrompt)
+{
+    if (pages.GetPageCount() == 0)
+        return 0;
+    wxPrintDialogData data = PageDialogData(pages.GetPageCount());
+    data.EnablePageNumbers(false);
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    CRecordedPrintout printout(pages, data.GetPrintData());
+    return RunPrintout(parent, data, printout, bPrompt) ? printout.GetPlayedCount() : 0;
+}
+
 bool CVoBasePageView::HasPage() const { return GetProject().GetPaper(m_nPage, m_nPageKind) != nullptr; }
 
 int CVoBasePageView::GetCurrentToolId() const { return m_document.GetToolId(); }

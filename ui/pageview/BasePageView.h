@@ -221,6 +221,10 @@ CSize PrintSheetSizeMm();
 // The pages printed through the print dialog on those settings, landscape; the number of pages
 // the printer got, 0 when nothing printed.
 int PrintRecordedPages(wxWindow* parent, const CPageRecordingDC& pages);
+// The pages of a list (a grid's or a property view's), printed as one job in landscape: the print
+// dialog offers no page choice, as the list lays out its own pages. Without the prompt they go to
+// the printer found ready. The number of pages the printer got, 0 when nothing printed.
+int PrintRecordedList(wxWindow* parent, const CPageRecordingDC& pages, bool bPrompt = true);
 
 // The page view the central view shows, or null.
 CVoBasePageView* FindPageView(wxWindow* window);
