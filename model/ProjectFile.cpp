@@ -126,7 +126,7 @@ bool CVoProject::LoadFrom(Archive& ar, std::string& strError)
     } catch (const FileException& error) {
         strError = error.what();
     } catch (const std::bad_alloc&) {
-        strError = "Not enough memory to read the project...";
+        strError = LoadResString(IDS_ERR_PROJECT_OUT_OF_MEMORY);
     }
     return false;
 }
