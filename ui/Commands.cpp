@@ -74,6 +74,24 @@ constexpr CommandEntry ToolRow(int nId, int nTextId, int nHelpId, ViewCommandEna
 
 constexpr ViewCommandEnabler kOnInstallationPages = &CVoBasePageView::IsInstallationPage;
 
+// A command of one page kind: the view of that kind carries it out and answers for it.
+template <int nId>
+constexpr CommandEntry PageKindRow(int nTextId, int nHelpId, bool bChecked = false)
+{
+    return {nId,
+            nTextId,
+            nHelpId,
+            nullptr,
+            kNoKey,
+            Owner::View,
+            nullptr,
+            nullptr,
+            nullptr,
+            &CVoBasePageView::OnPageKindCommand<nId>,
+            &CVoBasePageView::IsPageKindCommandEnabled<nId>,
+            bChecked ? &CVoBasePageView::IsPageKindCommandChecked<nId> : nullptr};
+}
+
 // A command whose work is not built yet: it is shown, and stays disabled.
 constexpr CommandEntry NotBuilt(int nId, int nTextId, int nHelpId, const char* szArt = nullptr,
                                 std::array<const char*, 2> arrShortcuts = kNoKey)
@@ -140,17 +158,15 @@ const CommandEntry kCommands[] = {
      [](CMainFrame& frame) { frame.OnUndo(); }, [](const CMainFrame& frame) { return frame.CanUndo(); }, nullptr},
     {ID_EDIT_REDO, IDS_RIBBON_REDO, IDS_PROMPT_EDIT_REDO, "wxART_REDO", Key("Ctrl+Y"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnRedo(); }, [](const CMainFrame& frame) { return frame.CanRedo(); }, nullptr},
-    // Cut on panel pages waits for Delete, which it ends with.
     ViewRow(ID_EDIT_CUT, IDS_RIBBON_CUT, IDS_PROMPT_EDIT_CUT, "wxART_CUT", Key("Ctrl+X", "Shift+Delete"),
             &CVoBasePageView::OnEditCut, &CVoBasePageView::CanCut),
     ViewRow(ID_EDIT_COPY, IDS_RIBBON_COPY, IDS_PROMPT_EDIT_COPY, "wxART_COPY", Key("Ctrl+C", "Ctrl+Insert"),
             &CVoBasePageView::OnEditCopy, &CVoBasePageView::CanCopy),
     ViewRow(ID_EDIT_PASTE, IDS_RIBBON_PASTE, IDS_PROMPT_EDIT_PASTE, "wxART_PASTE", Key("Ctrl+V", "Shift+Insert"),
             &CVoBasePageView::OnEditPaste, &CVoBasePageView::CanPaste),
-    // Delete and find wait for the views' selection commands.
-    // The frame will decide whether Delete is offered; the views will carry it out.
-    {ID_DELETE, IDS_RIBBON_DELETE, IDS_PROMPT_DELETE, "wxART_DELETE", Key("Delete"), Owner::NotBuilt, nullptr,
-     [](const CMainFrame& frame) { return frame.IsDeleteEnabled(); }, nullptr},
+    // The frame decides whether Delete is offered; the view carries it out.
+    {ID_DELETE, IDS_RIBBON_DELETE, IDS_PROMPT_DELETE, "wxART_DELETE", Key("Delete"), Owner::View, nullptr,
+     [](const CMainFrame& frame) { return frame.IsDeleteEnabled(); }, nullptr, &CVoBasePageView::OnDelete},
     NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, IDS_PROMPT_EDIT_FIND, "wxART_FIND", Key("Ctrl+F")),
     NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, IDS_PROMPT_EDIT_REPLACE, "wxART_FIND_AND_REPLACE", Key("F3")),
     ToolRow<TOOL_SELECT>(ID_SELECT_TOOL, IDS_RIBBON_SELECT, IDS_PROMPT_SELECT_TOOL),
@@ -239,14 +255,17 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_CHANGE_CODE, IDS_CMD_CHANGE_CODE, IDS_PROMPT_CHANGE_CODE, nullptr, Key("F6")),
     NotBuilt(ID_CONFIGURE_CODES, IDS_CMD_CONFIGURE_CODES, IDS_PROMPT_CONFIGURE_CODES, nullptr, Key("F7")),
     NotBuilt(ID_INSERT_FAVORITE, IDS_CMD_INSERT_FAVORITE, IDS_PROMPT_INSERT_FAVORITE, nullptr, Key("F8")),
-    NotBuilt(ID_MOVE_FORWARD, IDS_CMD_MOVE_FORWARD, IDS_PROMPT_MOVE_FORWARD, nullptr, Key("Ctrl+Up")),
-    NotBuilt(ID_MOVE_BACKWARD, IDS_CMD_MOVE_BACKWARD, IDS_PROMPT_MOVE_BACKWARD, nullptr, Key("Ctrl+Down")),
+    ViewRow(ID_MOVE_FORWARD, IDS_CMD_MOVE_FORWARD, IDS_PROMPT_MOVE_FORWARD, nullptr, Key("Ctrl+Up"),
+            &CVoBasePageView::OnMoveNode, &CVoBasePageView::CanMoveNode),
+    ViewRow(ID_MOVE_BACKWARD, IDS_CMD_MOVE_BACKWARD, IDS_PROMPT_MOVE_BACKWARD, nullptr, Key("Ctrl+Down"),
+            &CVoBasePageView::OnMoveNode, &CVoBasePageView::CanMoveNode),
     NotBuilt(ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL, IDS_PROMPT_EXPAND_ALL, nullptr, Key("Ctrl+PageDown")),
     NotBuilt(ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL, IDS_PROMPT_COLLAPSE_ALL, nullptr, Key("Ctrl+PageUp")),
     NotBuilt(ID_ZOOM_WINDOW, IDS_RIBBON_ZOOM_WINDOW, IDS_PROMPT_ZOOM_WINDOW),
-    NotBuilt(ID_ZOOM_100, IDS_RIBBON_ZOOM_100, IDS_PROMPT_ZOOM_100),
-    NotBuilt(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, IDS_PROMPT_ZOOM_IN, "wxART_PLUS"),
-    NotBuilt(ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, IDS_PROMPT_ZOOM_OUT, "wxART_MINUS"),
+    ViewRow(ID_ZOOM_100, IDS_RIBBON_ZOOM_100, IDS_PROMPT_ZOOM_100, nullptr, kNoKey, &CVoBasePageView::OnZoomCommand),
+    ViewRow(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, IDS_PROMPT_ZOOM_IN, "wxART_PLUS", kNoKey, &CVoBasePageView::OnZoomCommand),
+    ViewRow(ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, IDS_PROMPT_ZOOM_OUT, "wxART_MINUS", kNoKey,
+            &CVoBasePageView::OnZoomCommand),
     ToolRow<TOOL_PAN>(ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, IDS_PROMPT_ZOOM_PAN),
 
     // Reached only by the page views' context menus; their work is not built yet.
@@ -254,9 +273,17 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_INSERT_MISSING_OUTPUTS, IDS_CMD_INSERT_MISSING_OUTPUTS, IDS_PROMPT_INSERT_MISSING_OUTPUTS),
     NotBuilt(ID_INSERT_LEGEND, IDS_CMD_INSERT_LEGEND, IDS_PROMPT_INSERT_LEGEND),
     NotBuilt(ID_ASSIGN_COLOR, IDS_CMD_ASSIGN_COLOR, IDS_PROMPT_ASSIGN_COLOR),
-    NotBuilt(ID_PAGE_BREAK, IDS_CMD_PAGE_BREAK, IDS_PROMPT_PAGE_BREAK),
-    NotBuilt(ID_RAIL_BREAK, IDS_CMD_RAIL_BREAK, IDS_PROMPT_RAIL_BREAK),
-    NotBuilt(ID_PROPERTIES, IDS_CMD_PROPERTIES, IDS_PROMPT_PROPERTIES),
+    PageKindRow<ID_PAGE_BREAK>(IDS_CMD_PAGE_BREAK, IDS_PROMPT_PAGE_BREAK, true),
+    PageKindRow<ID_RAIL_BREAK>(IDS_CMD_RAIL_BREAK, IDS_PROMPT_RAIL_BREAK, true),
+    ViewRow(ID_PROPERTIES, IDS_CMD_PROPERTIES, IDS_PROMPT_PROPERTIES, nullptr, kNoKey, &CVoBasePageView::OnProperties),
+
+    // The panel's placement and drawing, from its circuit and cabinet pages.
+    {ID_AUTOMATIC_CALCULATION, IDS_CMD_AUTOMATIC_CALCULATION, IDS_PROMPT_AUTOMATIC_CALCULATION, nullptr, kNoKey,
+     Owner::View, nullptr, nullptr, nullptr, &CVoBasePageView::OnAutomaticCalculation, &CVoBasePageView::IsPanelPage,
+     &CVoBasePageView::IsAutomaticPlacement},
+    PageKindRow<ID_RECALCULATE_PANEL>(IDS_CMD_RECALCULATE_PANEL, IDS_PROMPT_RECALCULATE_PANEL),
+    PageKindRow<ID_INSERT_ACCESSORIES>(IDS_CMD_INSERT_ACCESSORIES, IDS_PROMPT_INSERT_ACCESSORIES),
+    PageKindRow<ID_OFFLINE_MODE>(IDS_CMD_OFFLINE_MODE, IDS_PROMPT_OFFLINE_MODE, true),
 };
 
 constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
@@ -276,9 +303,9 @@ constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
 constexpr int kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO,    kMenuSeparator, ID_EDIT_CUT,
                              ID_EDIT_COPY, ID_EDIT_PASTE,   ID_DELETE,      kMenuSeparator,
                              ID_EDIT_FIND, ID_EDIT_REPLACE, kMenuSeparator, ID_SELECT_TOOL};
-constexpr int kViewMenu[] = {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR, kMenuSeparator,
-                             ID_LOOK_BLUE,   ID_LOOK_BLACK,  ID_LOOK_SILVER,           ID_LOOK_AQUA,
-                             kMenuSeparator, ID_CUSTOMIZE};
+constexpr int kViewMenu[] = {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR, kMenuSeparator, ID_ZOOM_100,
+                             ID_ZOOM_IN,     ID_ZOOM_OUT,    kMenuSeparator,           ID_LOOK_BLUE,   ID_LOOK_BLACK,
+                             ID_LOOK_SILVER, ID_LOOK_AQUA,   kMenuSeparator,           ID_CUSTOMIZE};
 constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,
                              ID_DRAW_ELLIPSE_TOOL,
                              ID_DRAW_POLYGON_TOOL,
@@ -302,9 +329,11 @@ constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,
                              ID_MEASURE_TOOL,
                              ID_DISTANCE_TOOL,
                              ID_ZOOM_PAN};
-constexpr int kToolsMenu[] = {ID_INSERT_POWER_TABLE, ID_PANEL_WIZARD,    kMenuSeparator,
-                              ID_NEW_XML_SYMBOL,     ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL,
-                              kMenuSeparator,        ID_BUILD_LIBRARIES, ID_CHECK_DESIGN_RULES};
+constexpr int kToolsMenu[] = {
+    ID_INSERT_POWER_TABLE, ID_PANEL_WIZARD,       kMenuSeparator,     ID_AUTOMATIC_CALCULATION,
+    ID_RECALCULATE_PANEL,  ID_INSERT_ACCESSORIES, ID_OFFLINE_MODE,    ID_PAGE_BREAK,
+    ID_RAIL_BREAK,         kMenuSeparator,        ID_NEW_XML_SYMBOL,  ID_OPEN_XML_SYMBOL,
+    ID_SAVE_XML_SYMBOL,    kMenuSeparator,        ID_BUILD_LIBRARIES, ID_CHECK_DESIGN_RULES};
 constexpr int kHelpMenu[] = {ID_HELP_MANUAL, ID_APP_ABOUT};
 
 const MenuEntry kMenus[] = {

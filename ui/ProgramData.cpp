@@ -9,3 +9,7 @@ StartupTracer TraceStartupStep = nullptr;
 std::unique_ptr<wxPrintData> PagePrintData;
 PrinterFinder FindPrinterWithoutDialog = SearchPrinters;
 std::vector<std::pair<std::string, int>> ContextMenus;
+int ShownInstallationPage = 0;
+int ShownCircuitPage = 0;
+int ShownCabinetPage = 0;
+int NewInstallationPageViewKind = -1;

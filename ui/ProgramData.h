@@ -39,3 +39,13 @@ extern PrinterFinder FindPrinterWithoutDialog;
 // The named context menus that the views show, with their menu ids, in the order registered at
 // start-up (CVoApp::RegisterContextMenus).
 extern std::vector<std::pair<std::string, int>> ContextMenus;
+
+// The index of the page of each kind drawn last: each page view writes its own kind's on every
+// render, the page commands and the cross-reference jump the page the views are to show after a
+// rebuild; the views that host page views read them to pick the page. 0 at start.
+extern int ShownInstallationPage;
+extern int ShownCircuitPage;
+extern int ShownCabinetPage;
+// The page kind an installation page view takes when it is made without one; -1 until the view
+// that hosts installation page views sets it before it makes them.
+extern int NewInstallationPageViewKind;

@@ -9,7 +9,9 @@
 #include "editing/Document.h"
 #include "editing/ViewClasses.h"
 #include "ui/Texts.h"
+#include "ui/pageview/InstallationDrawingPageView.h"
 #include "ui/pageview/PageHostView.h"
+#include "ui/pageview/PanelPageViews.h"
 
 namespace {
 
@@ -60,4 +62,18 @@ wxWindow* CreateDocumentView(wxWindow* parent, CVoDoc& document, const ViewReque
             if (view.viewClass == *viewClass)
                 return view.make(parent, document, request);
     return MakePlaceholder(parent, document, request);
+}
+
+CVoBasePageView* CreatePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage)
+{
+    switch (nPageKind) {
+    case TREE_INSTALLATION:
+        return new CVoInstallationDrawingPageView(parent, document, nPage, nPageKind);
+    case TREE_CIRCUIT:
+        return new CVoPanelCircuitPageView(parent, document, nPage);
+    case TREE_CABINET:
+        return new CVoPanelCabinetPageView(parent, document, nPage);
+    default:
+        return nullptr;
+    }
 }

@@ -19,14 +19,9 @@
 
 #include "ui/PumpEvents.h"
 
-// Takes a top-level window off the screen as the user sees it.
-inline wxImage Screenshot(wxTopLevelWindow& window)
+// The screen where the window stands, with what stands over it (a popup menu), as it is now.
+inline wxImage ScreenshotOver(const wxTopLevelWindow& window)
 {
-    window.Raise();
-    window.Refresh();
-    window.Update();
-    PumpEvents();
-    wxYield();
     const wxRect rect = window.GetScreenRect();
     wxBitmap bitmap(rect.width, rect.height);
     wxMemoryDC memory(bitmap);
@@ -39,6 +34,17 @@ inline wxImage Screenshot(wxTopLevelWindow& window)
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     memory.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();
+}
+
+// Takes a top-level window off the screen as the user sees it.
+inline wxImage Screenshot(wxTopLevelWindow& window)
+{
+    window.Raise();
+    window.Refresh();
+    window.Update();
+    PumpEvents();
+    wxYield();
+    return ScreenshotOver(window);
 }
 
 // The window as the user sees it once the toolkit has painted it: it paints on its frame clock,

@@ -518,11 +518,23 @@ CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nP
     Bind(wxEVT_DESTROY, &CVoBasePageView::OnDestroyWindow, this);
     // The view commands are those rows of the command table that name a member of the view.
     for (const CommandEntry& command : AllCommands()) {
+        // The view's context menu asks the view: what is not built shows disabled there too.
+        if (command.owner == CommandOwner::NotBuilt)
+            Bind(
+                wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, MenuItemId(command.nId));
         if (command.onView == nullptr)
             continue;
-        Bind(wxEVT_MENU, command.onView, this, MenuItemId(command.nId));
         const ViewCommandEnabler enabled = command.viewEnabled;
         const ViewCommandEnabler checked = command.viewChecked;
+        const ViewCommandHandler handler = command.onView;
+        // A command the view's update disables does not run from a key or a menu either.
+        Bind(
+            wxEVT_MENU,
+            [this, enabled, handler](wxCommandEvent& event) {
+                if (enabled == nullptr || (this->*enabled)())
+                    (this->*handler)(event);
+            },
+            MenuItemId(command.nId));
         Bind(
             wxEVT_UPDATE_UI,
             [this, enabled, checked](wxUpdateUIEvent& event) {
@@ -674,6 +686,7 @@ void CVoBasePageView::DrawFrame(CDeviceContext& dc)
         explicit PanRedrawFlag(bool bOn) { PanRedrawInProgress = bOn; }
         ~PanRedrawFlag() { PanRedrawInProgress = false; }
     } flag(m_bPanning);
+    OnDrawPage();
     RenderPageImage({rect.Width(), rect.Height()});
     ComposeFrame(dc, rect);
 }
@@ -930,7 +943,8 @@ std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const
         if (item.nCommand == kMenuSeparator)
             menu->AppendSeparator();
         else if (const CommandEntry* command = FindCommand(item.nCommand))
-            menu->Append(MenuItemId(item.nCommand), GetResString(item.nLabelId), GetResString(command->nHelpId));
+            menu->Append(MenuItemId(item.nCommand), GetResString(item.nLabelId), GetResString(command->nHelpId),
+                         command->viewChecked != nullptr ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     return menu;
 }

@@ -62,8 +62,8 @@ public:
     void SaveViewState();
     void RestoreViewState();
     // A drop on the page (ui/pageview/PageViewEditing.cpp): on installation pages an assembly
-    // makes a new object there, an object ID moves (or with copy copies) that object there;
-    // other page kinds take nothing yet.
+    // makes a new object there, the selected object's ID moves (or with copy copies) it there;
+    // the circuit and cabinet views take their own (ui/pageview/PanelPageViews.h).
     virtual bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point);
 
     // A change of the page as one edit transaction of the document (editing/EditTransaction.h):
@@ -150,6 +150,50 @@ public:
     // The view shows a page: the print commands need one.
     bool HasPage() const;
 
+    // The commands every page view shares (ui/pageview/PageViewCommands.cpp).
+    // Zoom to the page, in and out, by the event's id.
+    void OnZoomCommand(wxCommandEvent& event);
+    // The selected node one place forward or backward among its siblings, by the event's id.
+    void OnMoveNode(wxCommandEvent& event);
+    bool CanMoveNode() const;
+    // Deletes the selected node, or the multiple selection, after the questions the kind asks;
+    // false when nothing was deleted.
+    bool DeleteSelected();
+    void OnDelete(wxCommandEvent& event);
+    // Shows or hides the properties bar.
+    void OnProperties(wxCommandEvent& event);
+    // The panel's placement between automatic and manual; only panel pages offer it.
+    void OnAutomaticCalculation(wxCommandEvent& event);
+    bool IsPanelPage() const { return IsPanelTree(m_nPageKind); }
+    bool IsAutomaticPlacement() const;
+    // The commands of one page kind, carried out by the view of that kind: the row names the
+    // template, the derived view answers the virtuals. Another view keeps them disabled.
+    template <int nCommand>
+    void OnPageKindCommand(wxCommandEvent&)
+    {
+        if (PageKindCommandEnabled(nCommand))
+            RunPageKindCommand(nCommand);
+    }
+    template <int nCommand>
+    bool IsPageKindCommandEnabled() const
+    {
+        return PageKindCommandEnabled(nCommand);
+    }
+    template <int nCommand>
+    bool IsPageKindCommandChecked() const
+    {
+        return PageKindCommandChecked(nCommand);
+    }
+    virtual void RunPageKindCommand(int /*nCommand*/) {}
+    virtual bool PageKindCommandEnabled(int /*nCommand*/) const { return false; }
+    virtual bool PageKindCommandChecked(int /*nCommand*/) const { return false; }
+
+protected:
+    // Called before each render of the page for the screen: a view of a kind notes its page.
+    virtual void OnDrawPage() {}
+    CRect GetClientRectangle() const;
+
+public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -160,7 +204,6 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnDestroyWindow(wxWindowDestroyEvent& event);
 
-    CRect GetClientRectangle() const;
     // The event context of the tools: an image of client size holding the frame on screen, so
     // that what a tool draws on it becomes the frame.
     std::unique_ptr<CCairoDC> MakeEventDC();

@@ -42,7 +42,10 @@ bool CVoBasePageView::OnDropData(unsigned nEffect, const IDataObject& data, CPoi
     bool copy = nEffect == DROPEFFECT_COPY;
     const bool assemblies = ids.format == DroppedIds::Format::AssemblyIds;
     const CVoComponent* dragged = assemblies ? nullptr : project.GetObject(ids.ids.front(), TREE_INSTALLATION);
-    if (!assemblies && dragged == nullptr)
+    // An object drag is the select tool's of a page view of this program, which drags the
+    // selected object: IDs that name another object (a drag from another instance, whose IDs
+    // mean other objects here) move nothing.
+    if (!assemblies && (dragged == nullptr || ids.ids.front() != project.GetSelectedId(TREE_INSTALLATION)))
         return false;
     const bool panel =
         assemblies ? IsPanelAssembly(project, ids.ids.front()) : copy && dragged->GetDeviceType() == DEVTYPE_PANEL;
@@ -56,9 +59,6 @@ bool CVoBasePageView::OnDropData(unsigned nEffect, const IDataObject& data, CPoi
                     return false;
                 project.SetSelectedId(node->GetID(), m_nPageKind);
                 copy = false;
-            } else {
-                // The dragged object is the one placed, whatever the selection became meanwhile.
-                project.SetSelectedId(ids.ids.front(), m_nPageKind);
             }
             const CVoComponent* selected = project.GetObject(project.GetSelectedId(m_nPageKind), m_nPageKind);
             const float angle = selected != nullptr ? static_cast<float>(selected->GetAngle()) : 0.0f;
@@ -68,7 +68,10 @@ bool CVoBasePageView::OnDropData(unsigned nEffect, const IDataObject& data, CPoi
         panel ? EditNotifyProjectTree : EditNotifyNone);
 }
 
-bool CVoBasePageView::CanCut() const { return IsInstallationPage() && CuttableSelection(GetProject(), m_nPageKind); }
+bool CVoBasePageView::CanCut() const
+{
+    return IsInstallationPage() ? CuttableSelection(GetProject(), m_nPageKind) != nullptr : CanCopy();
+}
 
 bool CVoBasePageView::CanCopy() const
 {
@@ -88,10 +91,17 @@ bool CVoBasePageView::CanPaste() const
                       wxTheClipboard->IsSupported(wxDataFormat(ClipboardFormatAssemblyIds)));
 }
 
-void CVoBasePageView::OnEditCut(wxCommandEvent&)
+void CVoBasePageView::OnEditCut(wxCommandEvent& event)
 {
-    if (CanCut())
+    if (!CanCut())
+        return;
+    if (IsInstallationPage()) {
         SetTool(TOOL_CUT);
+        return;
+    }
+    // On panel pages a cut is a copy of the part's assembly, then the delete of the part.
+    OnEditCopy(event);
+    DeleteSelected();
 }
 
 void CVoBasePageView::OnEditCopy(wxCommandEvent&)
@@ -119,5 +129,7 @@ bool CVoBasePageView::PasteFrom(const IDataObject& data)
     DroppedIds ids;
     if (!ReadDroppedIds(data, ids) || ids.ids.empty())
         return false;
-    return RunRefusableEdit(m_nPageKind, [&] { return project.OnDropComponent(false, ids, target, m_nPageKind); });
+    // Pasted assemblies are new parts; pasted object IDs move their objects, as a drag does.
+    const bool copy = ids.format == DroppedIds::Format::AssemblyIds;
+    return RunRefusableEdit(m_nPageKind, [&] { return project.OnDropComponent(copy, ids, target, m_nPageKind); });
 }

@@ -1,0 +1,44 @@
+#include "ui/pageview/InstallationDrawingPageView.h"
+
+#include "editing/Document.h"
+#include "editing/FuncTool.h"
+#include "model/Project.h"
+#include "ui/ProgramData.h"
+
+namespace {
+
+TreeType KindOfView(int nPageKind)
+{
+    const int kind = nPageKind >= 0 ? nPageKind : NewInstallationPageViewKind;
+    return kind >= 0 ? static_cast<TreeType>(kind) : TREE_INSTALLATION;
+}
+
+}  // namespace
+
+bool RestartsOnAnotherPage(int nToolId)
+{
+    return nToolId == TOOL_MEASURE || (nToolId >= TOOL_CABLE_LINEAR && nToolId <= TOOL_CABLE_SPLINE) ||
+           nToolId == TOOL_DISTANCE;
+}
+
+CVoInstallationDrawingPageView::CVoInstallationDrawingPageView(wxWindow* parent, CVoDoc& document, int nPage,
+                                                               int nPageKind)
+    : CVoBasePageView(parent, document, KindOfView(nPageKind), nPage)
+{
+}
+
+void CVoInstallationDrawingPageView::OnDrawPage()
+{
+    const int previous = ShownInstallationPage;
+    const int page = GetPageIndex();
+    ShownInstallationPage = page;
+    GetProject().m_nCurrentInstallationPage = page;
+    const int tool = GetCurrentToolId();
+    if (page == previous || CurrentTool(GetDocument()) == nullptr || !RestartsOnAnotherPage(tool))
+        return;
+    // A tool switch draws on the view: not from inside the paint.
+    CallAfter([this, tool] {
+        if (GetCurrentToolId() == tool)
+            SetTool(tool);
+    });
+}
