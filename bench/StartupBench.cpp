@@ -45,7 +45,8 @@ const std::string kGlVariable = "GDK_GL";
 // the start of the process to the line that says the window is up, or nothing when it did not
 // come up (no display) or did not end cleanly. The real program runs on the bundled data beside
 // it. Without GL the toolkit is told not to probe OpenGL, as the program tells it itself.
-std::optional<double> StartUntilShown(const std::string& path, bool bWithoutGl = false)
+std::optional<double> StartUntilShown(const std::string& path, bool bWithoutGl = false,
+                                      std::string_view extraArgument = {})
 {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -62,7 +63,8 @@ std::optional<double> StartUntilShown(const std::string& path, bool bWithoutGl =
     environment.push_back(nullptr);
     std::string program = path;
     std::string argument(kExitWhenShownArgument);
-    char* arguments[] = {program.data(), argument.data(), nullptr};
+    std::string extra(extraArgument);
+    char* arguments[] = {program.data(), argument.data(), extra.empty() ? nullptr : extra.data(), nullptr};
 
     int output[2];
     if (pipe(output) != 0)
@@ -167,5 +169,34 @@ void BM_StartUntilMainWindowShown(benchmark::State& state)
     fs::remove_all(BenchHome());
 }
 BENCHMARK(BM_StartUntilMainWindowShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The ribbon's share of a start: each start of the program is followed by one without its ribbon
+// (the menu bar alone), so that the ratio compares starts under the same load.
+void BM_StartWithRibbonAgainstWithout(benchmark::State& state)
+{
+    if (!StartUntilShown(PLANTORA_PROGRAM) || !StartUntilShown(PLANTORA_PROGRAM, false, kWithoutRibbonArgument)) {
+        state.SkipWithError("the program did not show its main window (no display?)");
+        return;
+    }
+    std::vector<double> with, without;
+    for (auto _ : state) {
+        const std::optional<double> seconds = StartUntilShown(PLANTORA_PROGRAM);
+        const std::optional<double> baseline = StartUntilShown(PLANTORA_PROGRAM, false, kWithoutRibbonArgument);
+        if (!seconds || !baseline) {
+            state.SkipWithError("the program did not show its window");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+        with.push_back(*seconds);
+        without.push_back(*baseline);
+    }
+    if (!with.empty()) {
+        state.counters["median_ms"] = Median(with) * 1000.0;
+        state.counters["without_ribbon_ms"] = Median(without) * 1000.0;
+        state.counters["ratio"] = Median(with) / Median(without);
+    }
+    fs::remove_all(BenchHome());
+}
+BENCHMARK(BM_StartWithRibbonAgainstWithout)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -631,6 +631,19 @@ public:
     void MovePanelLinkedObjects();
     void MigrateCablesBelowReferences();
 
+    // The options sheet's pages (editing/OptionsPages.cpp). The appliers take a yes/no value as
+    // the list shows it ("Attivo", "Disattivo").
+    // The default sets of the kinds, applied to the set of the row's kind; a fixation height is
+    // kept as millimetres with two decimals. True.
+    void FillDefaultsPage(class CVoPropertyList& list);
+    bool ApplyDefaultsPage(const class CVoBaseProp& row);
+    // The print-all switches: on unless the setting is "Disattivo" (a missing one is on).
+    void FillPrintManagerPage(class CVoPropertyList& list);
+    void FillGeneralPage(class CVoPropertyList& list);
+    // Stores the setting and carries out what follows from it; the two annotation switches ask
+    // first and, refused, store nothing.
+    void ApplySettingsProperty(const std::string& strKey, const std::string& strValue);
+
     // Undo snapshots and the undo stacks (editing/ProjectUndo.cpp).
     std::unique_ptr<CVoProject> CreateSnapshot() const;
     // Replaces the installation data by copies of the snapshot's; the current installation page

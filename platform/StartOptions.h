@@ -17,6 +17,10 @@ inline constexpr std::chrono::milliseconds kSplashMinimum{4000};
 inline constexpr std::string_view kExitWhenShownArgument = "--exit-when-shown";
 inline constexpr std::string_view kShownLine = "shown";
 
+// With this argument the main window is made without its ribbon (the menu bar alone), so that the
+// ribbon's share of a start-up can be timed.
+inline constexpr std::string_view kWithoutRibbonArgument = "--without-ribbon";
+
 // Has the window, once the main loop runs it (the window being up by then), write kShownLine and
 // close; a toolkit window drops the call when something closes it first. Window is a toolkit
 // frame, which the platform does not know.

@@ -161,7 +161,10 @@ bool CVoApp::OnInit()
     Trace("document template");
     m_pDocument.reset();
     m_pDocument = std::make_unique<CVoDoc>();
-    m_pMainFrame = new CMainFrame(*m_pDocument);
+    bool bWithRibbon = true;
+    for (int i = 1; i < argc; ++i)
+        bWithRibbon = bWithRibbon && argv[i].utf8_string() != kWithoutRibbonArgument;
+    m_pMainFrame = new CMainFrame(*m_pDocument, bWithRibbon);
     SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
     SetCatalogDialogs(MakeCatalogDialogs());
 

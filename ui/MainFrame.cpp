@@ -14,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/printdlg.h>
+#include <wx/ribbon/bar.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -44,6 +45,7 @@
 #include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
 #include "ui/ProjectBar.h"
+#include "ui/Ribbon.h"
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
@@ -52,6 +54,11 @@
 const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 
 namespace {
+
+constexpr const char* kRibbonPane = "Ribbon";
+// The views of a panel, which show the panel's Home category.
+constexpr int kFirstPanelViewId = VIEW_PANEL_PROPERTIES;
+constexpr int kLastPanelViewId = VIEW_PANEL_DOCUMENTS;
 
 // The framework's filter ends in '|'; wxWidgets takes the same pairs without it.
 wxString FilterFor(const std::string& strFilter)
@@ -278,7 +285,7 @@ void SetMainFrameCaption(const std::string& strCaption)
         frame->SetCaptionText(strCaption);
 }
 
-CMainFrame::CMainFrame(CVoDoc& document)
+CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
     : wxFrame(nullptr, wxID_ANY, GetResString(IDS_APP_TITLE), wxDefaultPosition, wxSize(1280, 800)),
       m_document(document)
 {
@@ -306,9 +313,30 @@ CMainFrame::CMainFrame(CVoDoc& document)
     m_pCentre->SetSizer(sizer);
     m_bCaptionBarCreated = true;
     m_manager.AddPane(m_pCentre, wxAuiPaneInfo().Name("Centre").CentrePane().PaneBorder(false));
+    // The ribbon lies above the bars, across the whole width; the menu bar stays for the keyboard.
+    if (bWithRibbon) {
+        m_pRibbon = BuildRibbon(*this, this, {GetLanguageIndex(), MainFrameSwitches.bDrawRoomByVectors});
+        wxWindow* ribbon = GetRibbonBar(*m_pRibbon);
+        m_manager.AddPane(ribbon, wxAuiPaneInfo()
+                                      .Name(kRibbonPane)
+                                      .Top()
+                                      .Layer(3)
+                                      .CaptionVisible(false)
+                                      .PaneBorder(false)
+                                      .Gripper(false)
+                                      .CloseButton(false)
+                                      .Floatable(false)
+                                      .Movable(false)
+                                      .Resizable(false)
+                                      .MinSize(-1, ribbon->GetBestSize().y)
+                                      .BestSize(-1, ribbon->GetBestSize().y));
+    }
     CreateBars();
     OnApplicationLook(m_nApplicationLook);
     RestoreWorkspace();
+    // A saved layout does not hide the ribbon.
+    if (m_pRibbon != nullptr)
+        m_manager.GetPane(kRibbonPane).Show();
     m_manager.Update();
 
     // The single-document template starts on the property view of the project.
@@ -698,6 +726,8 @@ void CMainFrame::OnSwitchView(int nViewId)
     const int oldTree = GetActiveTreeType();
     const int oldPanel = project.m_nActivePanel;
     m_document.SwitchView(nViewId, panel);
+    if (m_pRibbon != nullptr)
+        ShowHomeCategory(*m_pRibbon, nViewId >= kFirstPanelViewId && nViewId <= kLastPanelViewId);
     const int newTree = GetActiveTreeType();
     if (newTree < 0 || project.GetSelectedId(static_cast<TreeType>(newTree)) != ID_MULTIPLE_SELECTION)
         return;
@@ -837,8 +867,15 @@ void CMainFrame::OnOptions(const std::function<bool(CMainFrame&)>& runSheet)
     CVoEditTransaction edit(m_document, {TREE_INSTALLATION, TREE_PROJECT});
     // The sheet's Defaults page edits the default property sets, which no undo snapshot holds.
     const DefaultSetMap defaultSets = project.m_mapDefaultSets;
+    // Its General page changes the panels too (end terminals, annotation, name prefixes), which
+    // the installation snapshot does not hold either; their own undo stacks stay as they are.
+    std::vector<std::unique_ptr<CVoPanel>> panels;
+    for (const auto& panel : project.m_arrPanels)
+        panels.push_back(panel->Clone());
     if (!runSheet(*this)) {
         project.m_mapDefaultSets = defaultSets;
+        for (std::size_t i = 0; i < panels.size() && i < project.m_arrPanels.size(); ++i)
+            project.m_arrPanels[i]->RestoreSnapshot(*panels[i]);
         edit.Refuse();
     }
 }

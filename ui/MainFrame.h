@@ -16,6 +16,7 @@ struct CommandEntry;
 class CVoDoc;
 class CVoProject;
 class CVoProjectsBar;
+class CVoRibbon;
 class ISettingsStore;
 class wxAuiManagerEvent;
 class wxCommandEvent;
@@ -41,7 +42,8 @@ extern const char* const kWorkspaceSection;
 // bars around it, and the status bar with the keyboard indicators.
 class CMainFrame : public wxFrame {
 public:
-    explicit CMainFrame(CVoDoc& document);
+    // Without the ribbon the frame shows its menu bar alone (the start-up benchmark's comparison).
+    explicit CMainFrame(CVoDoc& document, bool bWithRibbon = true);
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -103,6 +105,8 @@ public:
     void OnExportDrawingXml();
     void OnApplicationLook(int nLook);
     int GetApplicationLook() const noexcept { return m_nApplicationLook; }
+    // Null for a frame made without it.
+    CVoRibbon* GetRibbon() const noexcept { return m_pRibbon; }
     // The notifications, in the order they were handled since the frame was made.
     const std::vector<int>& GetHandledNotifications() const noexcept { return m_arrNotifications; }
 
@@ -135,6 +139,7 @@ private:
     bool m_bCaptionBarCreated = false;
     wxWindow* m_pView = nullptr;
     CVoProjectsBar* m_pProjectBar = nullptr;
+    CVoRibbon* m_pRibbon = nullptr;
     wxMenu* m_pFileMenu = nullptr;
     std::vector<wxMenuItem*> m_arrRecentItems;
     wxMenuItem* m_pRecentSeparator = nullptr;

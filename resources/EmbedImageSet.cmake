@@ -1,0 +1,17 @@
+# Writes every PNG of DIR/16 and DIR/32 into OUTPUT as the C++ function NAME, which returns
+# their names, sizes and bytes (ui/RibbonImages.h), so that the program carries them in itself.
+file(GLOB small RELATIVE ${DIR} ${DIR}/16/*.png)
+file(GLOB large RELATIVE ${DIR} ${DIR}/32/*.png)
+set(body "")
+set(rows "")
+set(index 0)
+foreach(file IN LISTS small large)
+  file(READ ${DIR}/${file} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  get_filename_component(size ${file} DIRECTORY)
+  get_filename_component(name ${file} NAME_WE)
+  string(APPEND body "const unsigned char image${index}[] = {${bytes}};\n")
+  string(APPEND rows "        {\"${name}\", ${size}, image${index}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE ${OUTPUT} "#include \"ui/RibbonImages.h\"\n\nnamespace {\n${body}}  // namespace\n\nstd::span<const EmbeddedImage> ${NAME}()\n{\n    static const EmbeddedImage images[] = {\n${rows}    };\n    return images;\n}\n")

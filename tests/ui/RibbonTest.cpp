@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/uiaction.h>
+
+#include "editing/Document.h"
+#include "model/Project.h"
+#include "resources/StringTable.h"
+#include "ui/Commands.h"
+#include "ui/FrameCommands.h"
+#include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
+#include "ui/Ribbon.h"
+#include "ui/Screenshot.h"
+#include "ui/StartedProgram.h"
+
+namespace {
+
+std::vector<int> CategoryCommands(RibbonCategory nCategory, const RibbonConditions& conditions)
+{
+    std::vector<int> commands;
+    for (const RibbonPanelEntry& panel : GetRibbonCategory(nCategory).arrPanels) {
+        const std::vector<int> some = RibbonCommands(panel.arrElements, conditions);
+        commands.insert(commands.end(), some.begin(), some.end());
+    }
+    return commands;
+}
+
+bool Holds(const std::vector<int>& commands, int nCommand)
+{
+    return std::find(commands.begin(), commands.end(), nCommand) != commands.end();
+}
+
+const RibbonConditions kBuilds[] = {
+    {UILANG_ITA, false}, {UILANG_ITA, true}, {UILANG_DAN, true}, {UILANG_NDL, false}, {UILANG_GER, false}};
+
+TEST(RibbonLayout, EveryElementSendsACommandOfTheCommandTable)
+{
+    for (const RibbonConditions& build : kBuilds)
+        for (const RibbonCategoryEntry& category : RibbonCategories())
+            for (const int command : CategoryCommands(category.nCategory, build))
+                EXPECT_NE(FindCommand(command), nullptr) << "command " << command << " of category "
+                                                         << category.nCategory << ", language " << build.nLanguage;
+}
+
+struct ExportMenuCase {
+    UiLanguage nLanguage;
+    std::vector<int> arrCommands;
+};
+
+class RibbonExportMenu : public ::testing::TestWithParam<ExportMenuCase> {};
+
+TEST_P(RibbonExportMenu, HoldsTheBuildsExportsInOrder)
+{
+    EXPECT_EQ(::RibbonExportMenu({GetParam().nLanguage, false}), GetParam().arrCommands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, RibbonExportMenu,
+    ::testing::Values(ExportMenuCase{UILANG_ITA, {ID_EXPORT_BOM, ID_EXPORT_LIST, ID_EXPORT_DWG, ID_EXPORT_CATEGORISED}},
+                      ExportMenuCase{UILANG_DAN,
+                                     {ID_EXPORT_BOM, ID_EXPORT_LIST, ID_EXPORT_REPORT, ID_EXPORT_DWG, ID_EXPORT_BOM_XML,
+                                      ID_EXPORT_CATEGORISED}}));
+
+TEST(RibbonLayout, OnlyTheDutchInstallationHomeRegistersThePowerTable)
+{
+    EXPECT_TRUE(Holds(CategoryCommands(CATEGORY_HOME_INSTALLATION, {UILANG_NDL, false}), ID_INSERT_POWER_TABLE));
+    EXPECT_FALSE(Holds(CategoryCommands(CATEGORY_HOME_PANEL, {UILANG_NDL, false}), ID_INSERT_POWER_TABLE));
+    EXPECT_FALSE(Holds(CategoryCommands(CATEGORY_HOME_INSTALLATION, {UILANG_ITA, false}), ID_INSERT_POWER_TABLE));
+}
+
+TEST(RibbonLayout, TheRoomSwitchChoosesTheRoomButton)
+{
+    const std::vector<int> plain = CategoryCommands(CATEGORY_HOME_INSTALLATION, {UILANG_ITA, false});
+    EXPECT_TRUE(Holds(plain, ID_DRAW_ROOM_TOOL));
+    EXPECT_FALSE(Holds(plain, ID_DRAW_ROOM_MENU));
+    EXPECT_FALSE(Holds(plain, ID_DRAW_ROOM_BY_VECTORS_TOOL));
+    const std::vector<int> vectors = CategoryCommands(CATEGORY_HOME_INSTALLATION, {UILANG_ITA, true});
+    EXPECT_TRUE(Holds(vectors, ID_DRAW_ROOM_MENU));
+    EXPECT_TRUE(Holds(vectors, ID_DRAW_ROOM_BY_VECTORS_TOOL));
+}
+
+TEST(RibbonLayout, EachHomeCategoryHasItsOwnPanels)
+{
+    const auto panelTexts = [](RibbonCategory nCategory) {
+        std::vector<int> texts;
+        for (const RibbonPanelEntry& panel : GetRibbonCategory(nCategory).arrPanels)
+            texts.push_back(panel.nTextId);
+        return texts;
+    };
+    const std::vector<int> installation = panelTexts(CATEGORY_HOME_INSTALLATION);
+    const std::vector<int> panel = panelTexts(CATEGORY_HOME_PANEL);
+    for (const int text : {IDS_RIBBON_PANEL_MODIFY, IDS_RIBBON_PANEL_WIRING, IDS_RIBBON_PANEL_DRAW}) {
+        EXPECT_TRUE(Holds(installation, text)) << text;
+        EXPECT_FALSE(Holds(panel, text)) << text;
+    }
+    EXPECT_FALSE(Holds(installation, IDS_RIBBON_PANEL_PLACEMENT));
+    EXPECT_TRUE(Holds(panel, IDS_RIBBON_PANEL_PLACEMENT));
+}
+
+// The bundled symbols the field's images are drawn from come with the shared data.
+TEST(RibbonImages, EveryImageAnElementNamesIsThereInItsSize)
+{
+    StartedProgram program;
+    const std::vector<std::pair<std::string, int>> names = RibbonImageNames();
+    ASSERT_FALSE(names.empty());
+    for (const auto& [name, size] : names) {
+        const wxBitmap image = LoadRibbonImage(name, size);
+        ASSERT_TRUE(image.IsOk()) << name << " at " << size;
+        EXPECT_EQ(image.GetWidth(), size) << name;
+        EXPECT_EQ(image.GetHeight(), size) << name;
+    }
+    EXPECT_FALSE(LoadRibbonImage("no-such-image", 16).IsOk());
+    EXPECT_FALSE(LoadRibbonImage("symbol:no-such-symbol", 32).IsOk());
+}
+
+// Every command of a built row that the ribbon offers is reachable from the menu bar or its key.
+TEST(RibbonLayout, TheMenuBarCarriesEveryBuiltCommandOfTheRibbon)
+{
+    std::vector<int> menus;
+    for (const MenuEntry& menu : FrameMenus())
+        menus.insert(menus.end(), menu.arrItems.begin(), menu.arrItems.end());
+    for (const RibbonCategoryEntry& category : RibbonCategories()) {
+        for (const int command : CategoryCommands(category.nCategory, {UILANG_ITA, true})) {
+            const CommandEntry* entry = FindCommand(command);
+            ASSERT_NE(entry, nullptr);
+            if (entry->owner == CommandOwner::NotBuilt)
+                continue;
+            EXPECT_TRUE(Holds(menus, command) || entry->arrShortcuts[0] != nullptr) << command;
+        }
+    }
+}
+
+CVoRibbon& RibbonOf(StartedProgram& program)
+{
+    CVoRibbon* ribbon = program.Frame().GetRibbon();
+    EXPECT_NE(ribbon, nullptr);
+    return *ribbon;
+}
+
+void ShowView(StartedProgram& program, int nViewId)
+{
+    program.Frame().OnSwitchView(nViewId);
+    PumpEvents();
+    UpdateRibbon(*program.Frame().GetRibbon());
+}
+
+// The buttons of the active category as the update handlers leave them.
+void ExpectButtonsFollowTheUpdateHandlers(StartedProgram& program, RibbonCategory nCategory)
+{
+    CVoRibbon& ribbon = RibbonOf(program);
+    std::size_t enabled = 0, disabled = 0;
+    for (const RibbonPanelEntry& panel : GetRibbonCategory(nCategory).arrPanels) {
+        for (const RibbonElement& element : panel.arrElements) {
+            if (element.kind != RibbonElementKind::Button && element.kind != RibbonElementKind::Toggle)
+                continue;
+            if (!HoldsCondition(element.condition, {UILANG_ITA, false}))
+                continue;
+            const bool frameSays = IsEnabled(program.Frame(), element.nCommand);
+            EXPECT_EQ(IsRibbonButtonEnabled(ribbon, element.nCommand), frameSays) << element.nCommand;
+            ++(frameSays ? enabled : disabled);
+        }
+    }
+    EXPECT_GT(enabled, 0u);
+    EXPECT_GT(disabled, 0u);
+}
+
+void Click(const wxRect& rect)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    PumpEvents();
+    sim.MouseClick();
+    PumpEvents();
+}
+
+bool IsInside(const wxWindow* window, const wxWindow* ancestor)
+{
+    for (; window != nullptr; window = window->GetParent())
+        if (window == ancestor)
+            return true;
+    return false;
+}
+
+TEST(RibbonWindow, AViewSwitchSwapsTheHomeCategories)
+{
+    StartedProgram program;
+    CVoRibbon& ribbon = RibbonOf(program);
+    EXPECT_TRUE(IsRibbonCategoryShown(ribbon, CATEGORY_HOME_INSTALLATION));
+    EXPECT_FALSE(IsRibbonCategoryShown(ribbon, CATEGORY_HOME_PANEL));
+    RunMenuCommand(program.Frame(), ID_NEW_PANEL);
+    PumpEvents();
+    ASSERT_FALSE(program.Document().m_project.m_arrPanels.empty());
+
+    ShowView(program, VIEW_CIRCUIT_DIAGRAMS);
+    EXPECT_FALSE(IsRibbonCategoryShown(ribbon, CATEGORY_HOME_INSTALLATION));
+    EXPECT_TRUE(IsRibbonCategoryShown(ribbon, CATEGORY_HOME_PANEL));
+    EXPECT_EQ(GetActiveRibbonCategory(ribbon), CATEGORY_HOME_PANEL);
+    EXPECT_TRUE(IsRibbonCategoryShown(ribbon, CATEGORY_MAIN));
+    EXPECT_TRUE(IsRibbonCategoryShown(ribbon, CATEGORY_VIEW));
+    ExpectButtonsFollowTheUpdateHandlers(program, CATEGORY_HOME_PANEL);
+    EXPECT_TRUE(SaveWindowScreenshot(program.Frame(), "ribbon-home-panel.png"));
+
+    ShowView(program, VIEW_INSTALLATION_DRAWINGS);
+    EXPECT_TRUE(IsRibbonCategoryShown(ribbon, CATEGORY_HOME_INSTALLATION));
+    EXPECT_FALSE(IsRibbonCategoryShown(ribbon, CATEGORY_HOME_PANEL));
+    EXPECT_EQ(GetActiveRibbonCategory(ribbon), CATEGORY_HOME_INSTALLATION);
+    ExpectButtonsFollowTheUpdateHandlers(program, CATEGORY_HOME_INSTALLATION);
+    const wxImage shot = PaintedScreenshot(program.Frame());
+    EXPECT_GT(DistinctColours(shot), 16u);
+    EXPECT_TRUE(SaveWindowScreenshot(program.Frame(), "ribbon-home-installation.png"));
+}
+
+// The undo button greys with the update handler: nothing to undo on the project's properties,
+// a step to undo once the installation drawings have one.
+TEST(RibbonWindow, GreyedButtonsFollowTheUpdateHandlers)
+{
+    StartedProgram program;
+    CVoRibbon& ribbon = RibbonOf(program);
+    ShowView(program, VIEW_INSTALLATION_DRAWINGS);
+    EXPECT_FALSE(IsRibbonButtonEnabled(ribbon, ID_EDIT_UNDO));
+    EXPECT_TRUE(IsRibbonButtonEnabled(ribbon, ID_SELECT_TOOL));
+    EXPECT_FALSE(IsRibbonButtonEnabled(ribbon, ID_CHECK_DESIGN_RULES)) << "never offered";
+    program.Document().m_project.PushUndo(TREE_INSTALLATION);
+    PumpEvents();
+    UpdateRibbon(ribbon);
+    EXPECT_TRUE(IsRibbonButtonEnabled(ribbon, ID_EDIT_UNDO));
+}
+
+TEST(RibbonWindow, AClickOnAButtonRunsItsCommandAndLeavesTheFocusAlone)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoRibbon& ribbon = RibbonOf(program);
+    GetRibbonBar(ribbon)->SetActivePage(static_cast<size_t>(CATEGORY_VIEW));
+    GetRibbonBar(ribbon)->Realize();
+    frame.Raise();
+    PumpEvents();
+    const bool shown = frame.IsBarVisible(ID_BAR_PROJECT);
+    const std::optional<wxRect> rect = GetRibbonButtonRect(ribbon, ID_BAR_PROJECT);
+    ASSERT_TRUE(rect.has_value());
+    Click(*rect);
+    EXPECT_NE(frame.IsBarVisible(ID_BAR_PROJECT), shown) << "the project bar toggled";
+    EXPECT_FALSE(IsInside(wxWindow::FindFocus(), GetRibbonBar(ribbon))) << "the ribbon took the focus";
+    Click(*rect);
+    EXPECT_EQ(frame.IsBarVisible(ID_BAR_PROJECT), shown);
+    EXPECT_TRUE(SaveWindowScreenshot(frame, "ribbon-view.png"));
+}
+
+// The menu bar stays with the ribbon: the File menu comes first, its items take the keys.
+TEST(RibbonWindow, KeyboardUseStillWorksThroughTheMenus)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    wxMenuBar* bar = frame.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetMenuLabelText(0), "File");
+    wxMenuItem* save = bar->FindItem(MenuItemId(ID_FILE_SAVE));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->GetItemLabel().Contains("\tCtrl+S"));
+    EXPECT_NE(bar->FindItem(MenuItemId(ID_OPTIONS)), nullptr);
+    EXPECT_NE(bar->FindItem(MenuItemId(ID_APP_EXIT)), nullptr);
+    EXPECT_FALSE(GetRibbonBar(RibbonOf(program))->AcceptsFocusFromKeyboard());
+    // The undo key reaches its command with the ribbon there.
+    ShowView(program, VIEW_INSTALLATION_DRAWINGS);
+    CVoProject& project = program.Document().m_project;
+    project.PushUndo(TREE_INSTALLATION);
+    ASSERT_TRUE(project.CanUndo(TREE_INSTALLATION));
+    frame.Raise();
+    frame.GetCentralView()->SetFocus();
+    PumpEvents();
+    wxUIActionSimulator sim;
+    sim.Char('z', wxMOD_CONTROL);
+    PumpEvents();
+    EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION));
+    EXPECT_TRUE(project.CanRedo(TREE_INSTALLATION));
+}
+
+}  // namespace
