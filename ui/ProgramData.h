@@ -39,3 +39,12 @@ extern PrinterFinder FindPrinterWithoutDialog;
 // The named context menus that the views show, with their menu ids, in the order registered at
 // start-up (CVoApp::RegisterContextMenus).
 extern std::vector<std::pair<std::string, int>> ContextMenus;
+
+// The find dialog's remembered search: empty text and both options off at start, replaced by
+// every "Trova" of the dialog (CVoFindComponentDlg, ui/FindComponentDlg.h) and kept for the run.
+struct FindComponentSearch {
+    std::string strText;
+    bool bMatchCase = false;
+    bool bWholeWords = false;
+};
+extern FindComponentSearch RememberedSearch;
