@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr std::size_t kListedRefusals = 20;
+
 std::optional<std::string> Find(const std::map<std::string, std::string>& map, const char* key)
 {
     const auto found = map.find(key);
@@ -258,17 +260,19 @@ int CVoAstrelCalculationParser::ImportProperties(XmlNode properties, int nParent
     CVoAssembly::Register(std::move(assembly), assemblyID);
     if (assemblyID < 0)
         return -1;
-    CVoNode* node = m_pProject->AddComponentNode(assemblyID, TREE_CABINET);
-    if (node == nullptr) {
+    CVoPanel* panel = m_pProject->GetActivePanel();
+    const int next = panel->GetFreeComponentId();
+    const CVoNode* node = m_pProject->AddComponentNode(assemblyID, TREE_CABINET);
+    // A kind without a cabinet node (an excluded end terminal) is still a component.
+    const int id = node != nullptr ? node->GetID() : (next >= 0 && panel->GetComponent(next) ? next : -1);
+    if (id < 0) {
         m_bPanelFull = true;
         return -1;
     }
     ++m_nImported;
-    const int id = node->GetID();
     if (const auto label = Find(attributes, "Device_FunctionalLabel"))
         if (CVoComponent* component = m_pProject->GetObject(id, TREE_CIRCUIT))
             component->SetDeviceName(*label);
-    CVoPanel* panel = m_pProject->GetActivePanel();
     CVoNode* own = panel->FindCircuitNode(id);
     CVoNode* parent = nParentID < 0 ? nullptr : panel->FindCircuitNode(nParentID);
     if (own != nullptr && parent != nullptr) {
@@ -277,7 +281,11 @@ int CVoAstrelCalculationParser::ImportProperties(XmlNode properties, int nParent
         if (moved != nullptr && !panel->CheckBranchRules(moved, TREE_CIRCUIT, message)) {
             // The calculation nests what the panel's rules keep apart: it stays at the top.
             panel->MoveNodeUnder(moved, panel->GetTreeRoot(TREE_CIRCUIT));
-            m_refusedMoves.push_back(code + ": " + message);
+            // The message names the first few; a file of thousands must not make it endless.
+            if (m_refusedMoves.size() < kListedRefusals)
+                m_refusedMoves.push_back(code + ": " + message);
+            else if (m_refusedMoves.size() == kListedRefusals)
+                m_refusedMoves.push_back("...");
         }
     }
     return id;

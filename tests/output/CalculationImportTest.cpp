@@ -193,6 +193,26 @@ TEST_F(CalculationImportTest, ACodeOfTheProjectIsRefusedAndReportedOnce)
     EXPECT_NE(prompts.Texts()[0].find("P1, P3"), std::string::npos) << prompts.Texts()[0];
 }
 
+// Nesting the panel's rules forbid (devices below an end terminal) leaves those devices at the
+// top of the circuit tree, told in one message for all of them.
+TEST_F(CalculationImportTest, MovesTheRulesRefuseAreReportedOnce)
+{
+    CVoAstrelCalculationParser parser;
+    ASSERT_TRUE(
+        parser.LoadText("<P><Equipment><Node><Properties PartSet_Code='X' BaseTagSymbol='EndTerminal' "
+                        "Device_FunctionalLabel='-X1'/>"
+                        "<Node><Properties PartSet_Code='S1' BaseTagSymbol='Switch' Device_FunctionalLabel='-S1'/>"
+                        "</Node><Node><Properties PartSet_Code='S2' BaseTagSymbol='Switch' "
+                        "Device_FunctionalLabel='-S2'/></Node></Node></Equipment></P>",
+                        "calc.xml"));
+    ASSERT_TRUE(parser.Import(project));
+    const CVoPanel& panel = *project.GetActivePanel();
+    EXPECT_EQ(TreeText(panel, *panel.GetTreeRoot(TREE_CIRCUIT)), "-X1 -S1 -S2");
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_NE(prompts.Texts()[0].find("S1: "), std::string::npos) << prompts.Texts()[0];
+    EXPECT_NE(prompts.Texts()[0].find("S2: "), std::string::npos) << prompts.Texts()[0];
+}
+
 // What is no calculation is refused before the project is touched, with where it breaks.
 TEST_F(CalculationImportTest, ABrokenOrTooDeepFileChangesNothing)
 {

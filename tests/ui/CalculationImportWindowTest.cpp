@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include <wx/filedlg.h>
-
 #include "editing/Document.h"
 #include "model/Project.h"
 #include "ui/Commands.h"
@@ -34,7 +32,7 @@ TEST(CalculationImportWindow, CancelAtTheFileDialogKeepsTheOpenProject)
     RunMenuCommand(frame, ID_IMPORT_CALCULATION);
     PumpEvents();
     ASSERT_EQ(user.opened.size(), 1u);
-    EXPECT_NE(dynamic_cast<wxFileDialog*>(user.opened[0]), nullptr);
+    EXPECT_TRUE(user.opened[0].Contains("FileDialog")) << user.opened[0];
     EXPECT_EQ(project.GetProperty("ProjectName"), "Villetta");
     EXPECT_EQ(project.m_arrPanels.size(), panels);
     EXPECT_EQ(project.m_mapInstallationObjects.size(), objects);

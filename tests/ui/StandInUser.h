@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/string.h>
 
 #include "ui/PumpEvents.h"
 
@@ -22,12 +23,13 @@ public:
     StandInUser& operator=(const StandInUser&) = delete;
 
     std::size_t Opened() const noexcept { return opened.size(); }
-    std::vector<wxDialog*> opened;
+    // The run-time class of each dialog, in the order they opened (the dialogs may be gone).
+    std::vector<wxString> opened;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
-        opened.push_back(dialog);
+        opened.push_back(dialog->GetClassInfo()->GetClassName());
         if (m_next >= m_scripts.size())
             return wxID_CANCEL;
         Script script = m_scripts[m_next++];
