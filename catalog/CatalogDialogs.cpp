@@ -620,3 +620,10 @@ int ChooseReplacement(CVoProject& project, const std::vector<std::int32_t>& asse
     const auto dialog = InstalledDialogs().replaceDevice;
     return dialog ? dialog(project, assemblies, setStandard) : -1;
 }
+
+bool EditPartProperties(CVoEquipment& record, bool partnumberFixed, bool checking,
+                        std::map<std::string, std::string>& values)
+{
+    const auto dialog = InstalledDialogs().editPart;
+    return dialog ? dialog(record, partnumberFixed, checking, values) : false;
+}

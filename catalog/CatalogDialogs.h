@@ -144,6 +144,11 @@ struct CatalogDialogs {
     std::function<bool(int scope, const std::string& device, CStringArray& parts)> additives;
     // The chosen one of the assemblies, or -1; setStandard gives the title of the default-material choice.
     std::function<int(CVoProject&, const std::vector<std::int32_t>& assemblies, bool setStandard)> replaceDevice;
+    // The properties dialog over the record's editable rows (FillEditPropertyList): true on OK,
+    // values then holding every row's text; checking refuses an empty or a catalog part number.
+    std::function<bool(CVoEquipment& record, bool partnumberFixed, bool checking,
+                       std::map<std::string, std::string>& values)>
+        editPart;
 };
 // Installs the dialogs and returns those installed before.
 CatalogDialogs SetCatalogDialogs(CatalogDialogs dialogs);
@@ -153,3 +158,5 @@ int OpenPartsDatabase(CVoProject& project, const PartsDatabaseRequest& request);
 int OpenFavorites(CVoProject& project, int scope);
 bool ChooseAdditives(int scope, const std::string& device, CStringArray& parts);
 int ChooseReplacement(CVoProject& project, const std::vector<std::int32_t>& assemblies, bool setStandard);
+bool EditPartProperties(CVoEquipment& record, bool partnumberFixed, bool checking,
+                        std::map<std::string, std::string>& values);

@@ -87,6 +87,13 @@ public:
     // question; false when it was not opened.
     bool OpenDocumentFile(const std::filesystem::path& path);
 
+    // The symbol editor's commands (editing/DocumentSymbols.cpp). New and Open ask the save
+    // question first; the symbol is an untitled document without undo history, so that no Save
+    // writes it over the project file that was open.
+    void OnNewXmlSymbol();
+    void OnOpenXmlSymbol();
+    void OnSaveXmlSymbol();
+
     // What the framework's document keeps.
     const std::string& GetTitle() const noexcept { return m_strTitle; }
     void SetTitle(const std::string& strTitle);
@@ -121,6 +128,8 @@ private:
     // The first step of DeleteContents: a panel's view gives way to the project's properties.
     void LeavePanelView();
     void ShowTitle() const;
+    // The document becomes the untitled symbol document the project now holds.
+    void BecomeSymbolDocument();
 
     std::int32_t m_nToolId = 0;
     std::unique_ptr<CVoFuncTool> m_pFuncTool;

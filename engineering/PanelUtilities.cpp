@@ -13,6 +13,7 @@
 #include "model/Component.h"
 #include "model/DeviceNames.h"
 #include "model/Panel.h"
+#include "model/Project.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
@@ -20,15 +21,6 @@ namespace {
 
 // Component IDs are 16 bits wide.
 constexpr int kComponentIdCount = 0x10000;
-
-bool NameMatches(const std::string& strName, const std::string& strText, bool bCaseSensitive, bool bWholeName)
-{
-    if (bWholeName)
-        return bCaseSensitive ? strName == strText : EqualsNoCase(strName, strText);
-    if (bCaseSensitive)
-        return strName.find(strText) != std::string::npos;
-    return MakeLower(strName).find(MakeLower(strText)) != std::string::npos;
-}
 
 // The reference symbol of a cross-reference at that angle.
 const char* CrossReferenceSymbolName(float fAngle)
@@ -178,7 +170,7 @@ int CVoPanel::FindNextComponentByName(const std::string& strText, bool bCaseSens
 {
     std::vector<int> matches;
     for (const auto& [id, component] : m_mapComponents) {
-        if (NameMatches(component->GetDeviceName(), strText, bCaseSensitive, bWholeName))
+        if (CVoProject::DeviceNameMatches(component->GetDeviceName(), strText, bCaseSensitive, bWholeName))
             matches.push_back(id);
     }
     int found = -1;

@@ -255,6 +255,7 @@ int main(int argc, char** argv)
     CopyFixtures(fixtures / "titleblocks", corpus / "title_block");
     CopyFixtures(fixtures / "catalog", corpus / "catalog_workbook");
     CopyFixtures(fixtures / "catalog", corpus / "price_workbook");
+    CopyFixtures(fixtures / "calculation", corpus / "calculation_import");
 
     CopyFixtures(fixtures / "library" / "Settings", corpus / "property_grid_xml");
 

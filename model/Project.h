@@ -510,6 +510,59 @@ class CVoProject : public CVoObject {
     // null for another tree, without an active panel, or when it cannot be made.
     CVoNode* AddComponentNode(int nAssemblyID, TreeType nTreeType);
 
+    // Symbol editing (editing/SymbolEditing.cpp): the project as the editor of one symbol file,
+    // held as its only installation page. The kind of a symbol file says how its page is laid out.
+    static constexpr int kCircuitSymbol = 0;
+    static constexpr int kInstallationSymbol = 2;
+    static constexpr int kOtherSymbol = 255;
+    // The kind of a symbol file by the folder it lies in.
+    static int SymbolKindOfPath(const std::string& strPath);
+    // An emptied project with its viewpoint and one empty symbol page.
+    void NewSymbol();
+    // An emptied project with its viewpoint and one page holding the file's drawing; false,
+    // leaving no page, when the file does not load.
+    bool OpenSymbol(const std::string& strPath, int nKind);
+    // Writes the first installation page as a symbol file whose origin is (0,0), from a moved
+    // copy, so the page never moves. False, reported, without a page or when writing fails.
+    bool SaveSymbol(const std::string& strPath) const;
+    // Clear, and what a cleared project still keeps of the one before: selection and indices.
+    void ClearForSymbol();
+
+    // Find component (editing/FindComponent.cpp).
+    // Selects the object after the selected one whose DeviceName matches (wrapping to the first);
+    // for the installation the index of the first page that shows it, else -1 and the selection
+    // as it was. The panel trees search the active panel, the category tree its top level.
+    int FindNextComponentByName(const std::string& strText, bool bMatchCase, bool bWholeWords, TreeType nTreeType);
+    // Whether a device name matches: whole words compare the whole name, otherwise the text is a
+    // part of it; without match case both are case-folded (UTF-8).
+    static bool DeviceNameMatches(const std::string& strName, const std::string& strText, bool bMatchCase,
+                                  bool bWholeWords);
+
+    // Another part or other additives for placed objects (editing/PartChange.cpp). Both ask
+    // through the catalog dialogs and, for a part several objects use, whether all take it; they
+    // run inside the caller's edit transaction of the tree, which refuses on 0. 1 when changed.
+    int ChangePartNumber(TreeType nTreeType);
+    int ConfigureAdditionalCodes(TreeType nTreeType);
+
+    // User-defined parts of the catalog (catalog/UserDatabase.cpp). Each goes through the
+    // properties dialog, changes the catalog at once and writes the user database; true when the
+    // catalog changed. Their object is the selected one of the tree.
+    // A new accessory part of the tree's kind.
+    bool AddUserPart(TreeType nTreeType);
+    // The selected object's part becomes a user-defined one with the edited values laid over its
+    // record; the project's copy follows.
+    bool ModifyUserPart(TreeType nTreeType);
+    // A new user-defined part from the selected object's, under the part number the user gives.
+    bool CopyUserPart(TreeType nTreeType);
+    // The selected object's part leaves the catalog when its catalog record is user-defined; the
+    // project's copy stays, no longer user-defined, for the objects that use it.
+    bool DeleteUserPart(TreeType nTreeType);
+    // Writes the catalog's user-defined parts as the workbook User.xml of the user's Databases
+    // folder (or of the path), replacing the file only once it is written whole, and tells the
+    // user it is updated; a write that fails is reported instead (output/UserDatabase.cpp).
+    static bool SaveUserDatabase();
+    static bool SaveUserDatabase(const std::string& strPath);
+
     // Building-element snapping (editing/BuildingSnap.cpp). The position a moving instance of
     // the DeviceType takes near walls and channel pieces of the installation page; the proposed
     // position for other kinds, pages and types. The object met and the caught point are

@@ -174,8 +174,10 @@ bool CVoProject::CVoExportExcelSpreadsheet::Write()
         MessageBox(LoadResString(IDS_WORKBOOK_UNKNOWN_FORMAT, {m_strFileFormat}), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
-    // The encoding line names windows-1252; a character it lacks is written as '?'.
-    const std::string bytes = WithCrLf(Utf8ToCp1252(text));
+    // The encoding line names windows-1252; a character it lacks is written as '?', or in XML as
+    // a character reference where the program reads the file back.
+    const bool bReferences = m_bCharacterReferences && EqualsNoCase(m_strFileFormat, "xml");
+    const std::string bytes = WithCrLf(bReferences ? Utf8ToCp1252Xml(text) : Utf8ToCp1252(text));
     if (!WriteExportFile(m_strFileName, bytes, IDS_WORKBOOK_NOT_WRITTEN))
         return false;
     if (m_bOpenAfterWrite)

@@ -97,6 +97,8 @@ public:
     bool Write();
 
     bool m_bOpenAfterWrite = true;
+    // In XML a character windows-1252 lacks is written as "&#N;" rather than '?'.
+    bool m_bCharacterReferences = false;
     std::vector<std::unique_ptr<CVoExportExcelWorksheet>> m_arrWorksheets;
 
 private:

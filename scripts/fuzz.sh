@@ -10,7 +10,7 @@ build=$1
 seconds=$2
 shift 2
 targets=(archive drawing_xml symbol_rules_xml title_block metafile property_grid_xml library_archive catalog_workbook price_workbook project document_open settings_file catalog_settings
-  template library_rebuild clipboard_payload)
+  template library_rebuild clipboard_payload calculation_import)
 work="$build/fuzz-work"
 rm -rf "$work"
 mkdir -p "$work"

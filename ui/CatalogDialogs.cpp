@@ -638,5 +638,16 @@ CatalogDialogs MakeCatalogDialogs()
         CVoReplaceDeviceDlg dialog(wxTheApp->GetTopWindow(), assemblies, bSetStandard);
         return dialog.ShowModal() == wxID_OK ? dialog.GetResult() : -1;
     };
+    dialogs.editPart = [](CVoEquipment& record, bool bPartnumberFixed, bool bChecking,
+                          std::map<std::string, std::string>& values) {
+        CVoPropertiesDlg dialog(wxTheApp->GetTopWindow());
+        record.FillEditPropertyList(dialog.GetList(), bPartnumberFixed);
+        dialog.ShowRows();
+        dialog.SetCheckNewPartnumber(bChecking);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        values = dialog.GetResult();
+        return true;
+    };
     return dialogs;
 }

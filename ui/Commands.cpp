@@ -4,6 +4,7 @@
 
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "output/CalculationImport.h"
 #include "output/ExportDialogs.h"
 #include "resources/StringTable.h"
 #include "ui/App.h"
@@ -149,7 +150,8 @@ const CommandEntry kCommands[] = {
      [](CMainFrame& frame) { RunBillOfMaterialsXmlExport(frame.GetDocument().m_project); }, nullptr, nullptr},
     {ID_EXPORT_CATEGORISED, IDS_RIBBON_EXPORT_SPREADSHEET_XML, IDS_PROMPT_EXPORT_CATEGORISED, nullptr, kNoKey,
      Owner::Frame, [](CMainFrame& frame) { RunCategorisedExport(frame.GetDocument().m_project); }, nullptr, nullptr},
-    NotBuilt(ID_IMPORT_CALCULATION, IDS_CMD_IMPORT_CALCULATION, IDS_PROMPT_IMPORT_CALCULATION),
+    {ID_IMPORT_CALCULATION, IDS_CMD_IMPORT_CALCULATION, IDS_PROMPT_IMPORT_CALCULATION, nullptr, kNoKey, Owner::Document,
+     [](CMainFrame& frame) { RunCalculationImport(frame.GetDocument()); }, nullptr, nullptr},
     {ID_OPTIONS, IDS_RIBBON_OPTIONS, IDS_PROMPT_OPTIONS, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnOptions(RunOptionsSheet); }, nullptr, nullptr},
     {ID_APP_EXIT, IDS_RIBBON_EXIT, IDS_PROMPT_APP_EXIT, "wxART_QUIT", kNoKey, Owner::Frame,
@@ -225,10 +227,13 @@ const CommandEntry kCommands[] = {
     // The toolkit has no toolbar customisation dialog to offer.
     NotBuilt(ID_CUSTOMIZE, IDS_CMD_CUSTOMIZE, IDS_PROMPT_CUSTOMIZE),
 
-    // The symbol editing of the project is not built yet.
-    NotBuilt(ID_NEW_XML_SYMBOL, IDS_CMD_NEW_XML_SYMBOL, IDS_PROMPT_NEW_XML_SYMBOL),
-    NotBuilt(ID_OPEN_XML_SYMBOL, IDS_CMD_OPEN_XML_SYMBOL, IDS_PROMPT_OPEN_XML_SYMBOL),
-    NotBuilt(ID_SAVE_XML_SYMBOL, IDS_CMD_SAVE_XML_SYMBOL, IDS_PROMPT_SAVE_XML_SYMBOL),
+    // The project as the editor of one symbol file.
+    {ID_NEW_XML_SYMBOL, IDS_CMD_NEW_XML_SYMBOL, IDS_PROMPT_NEW_XML_SYMBOL, nullptr, kNoKey, Owner::Document,
+     [](CMainFrame& frame) { frame.GetDocument().OnNewXmlSymbol(); }, nullptr, nullptr},
+    {ID_OPEN_XML_SYMBOL, IDS_CMD_OPEN_XML_SYMBOL, IDS_PROMPT_OPEN_XML_SYMBOL, nullptr, kNoKey, Owner::Document,
+     [](CMainFrame& frame) { frame.GetDocument().OnOpenXmlSymbol(); }, nullptr, nullptr},
+    {ID_SAVE_XML_SYMBOL, IDS_CMD_SAVE_XML_SYMBOL, IDS_PROMPT_SAVE_XML_SYMBOL, nullptr, kNoKey, Owner::Document,
+     [](CMainFrame& frame) { frame.GetDocument().OnSaveXmlSymbol(); }, nullptr, nullptr},
     {ID_BUILD_LIBRARIES, IDS_CMD_BUILD_LIBRARIES, IDS_PROMPT_BUILD_LIBRARIES, nullptr, Key("Ctrl+Shift+Alt+F12"),
      Owner::Frame, [](CMainFrame& frame) { frame.OnBuildLibraries(); }, nullptr, nullptr},
     // The installation drawings' power table and the page views' panel wizard; the ribbon has no

@@ -13,3 +13,4 @@ int ShownInstallationPage = 0;
 int ShownCircuitPage = 0;
 int ShownCabinetPage = 0;
 int NewInstallationPageViewKind = -1;
+FindComponentSearch RememberedSearch;

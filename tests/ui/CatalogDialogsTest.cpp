@@ -27,51 +27,12 @@
 #include "support/ScopedOverride.h"
 #include "ui/CatalogDialogs.h"
 #include "ui/Screenshot.h"
+#include "ui/StandInUser.h"
 #include "ui/Texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Stands in for the user: each dialog that opens runs the next script from inside its modal loop,
-// as a user acts on a shown dialog; the script ends the dialog. A dialog without a script is cancelled.
-class StandInUser final : public wxModalDialogHook {
-public:
-    using Script = std::function<void(wxDialog&)>;
-    explicit StandInUser(std::vector<Script> scripts) : m_scripts(std::move(scripts)) { Register(); }
-    ~StandInUser() override { Unregister(); }
-    StandInUser(const StandInUser&) = delete;
-    StandInUser& operator=(const StandInUser&) = delete;
-
-    std::size_t Opened() const noexcept { return m_opened; }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (m_opened >= m_scripts.size()) {
-            ++m_opened;
-            return wxID_CANCEL;
-        }
-        Script script = m_scripts[m_opened++];
-        dialog->CallAfter([dialog, script] {
-            PumpEvents();
-            script(*dialog);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::vector<Script> m_scripts;
-    std::size_t m_opened = 0;
-};
-
-void Press(wxDialog& dialog, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(dialog.FindWindow(id));
-    dialog.GetEventHandler()->ProcessEvent(event);
-}
 
 void Shoot(wxDialog& dialog, const std::string& name)
 {

@@ -281,11 +281,12 @@ TEST(CommandTable, EveryEnabledCommandHasAHandler)
     }
     // The placeholder views answer for nothing, and the commands of later work stay greyed.
     for (int id : {ID_FILE_PRINT, ID_EDIT_COPY, ID_DELETE, ID_EXPORT_LIST, ID_EXPORT_DWG, ID_EXPORT_NEUTRAL_XML,
-                   ID_IMPORT_CALCULATION, ID_CHECK_DESIGN_RULES, ID_OPEN_XML_SYMBOL})
+                   ID_CHECK_DESIGN_RULES, ID_EDIT_FIND, ID_CHANGE_CODE, ID_CONFIGURE_CODES})
         EXPECT_FALSE(IsEnabled(frame, id)) << id;
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_MANUAL,
                    ID_BAR_PROJECT, ID_LOOK_BLUE, ID_BUILD_LIBRARIES, ID_NEW_PANEL, ID_PRINT_ALL, ID_PRINT_INSTALLATION,
-                   ID_EXPORT_BOM, ID_EXPORT_BOM_XML, ID_EXPORT_CATEGORISED, ID_OPTIONS})
+                   ID_EXPORT_BOM, ID_EXPORT_BOM_XML, ID_EXPORT_CATEGORISED, ID_OPTIONS, ID_IMPORT_CALCULATION,
+                   ID_NEW_XML_SYMBOL, ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL})
         EXPECT_NE(std::find(enabled.begin(), enabled.end(), id), enabled.end()) << id;
 }
 

@@ -1,0 +1,343 @@
+#include "output/CalculationImport.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "editing/Document.h"
+#include "editing/FuncTool.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Equipment.h"
+#include "model/Node.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "platform/DocumentWindow.h"
+#include "platform/FileException.h"
+#include "platform/Prompt.h"
+#include "platform/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr std::size_t kListedRefusals = 20;
+
+std::optional<std::string> Find(const std::map<std::string, std::string>& map, const char* key)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return std::nullopt;
+    return found->second;
+}
+
+// "10kA", "4.5 kA" and "6000" as amperes; the number is read with a decimal point.
+long BreakingCapacityAmperes(const std::string& text)
+{
+    const std::string trimmed = Trim(text);
+    double value = AtoF(trimmed);
+    if (trimmed.size() >= 2 && EqualsNoCase(std::string_view(trimmed).substr(trimmed.size() - 2), "kA"))
+        value *= 1000.0;
+    if (!std::isfinite(value) || std::fabs(value) > 2e9)
+        return 0;
+    return std::lround(value);
+}
+
+// Amperes as kilo-amperes without trailing zeros: 10000 "10kA", 4500 "4.5kA".
+std::string KiloAmperes(long amperes)
+{
+    std::string text = Format("%.3f", static_cast<double>(amperes) / 1000.0);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text + "kA";
+}
+
+// The depth of the deepest Node nesting below the node, stopping once past the limit.
+bool NestingWithin(XmlNode root, int limit)
+{
+    std::vector<std::pair<XmlNode, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        for (XmlNode child : node.Children()) {
+            if (child.GetNodeType() != XmlNodeType::Element)
+                continue;
+            const int childDepth = depth + (child.GetNodeNameView() == "Node" ? 1 : 0);
+            if (childDepth > limit)
+                return false;
+            stack.emplace_back(child, childDepth);
+        }
+    }
+    return true;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+}  // namespace
+
+CalculationPart MakeCalculationPart(const std::map<std::string, std::string>& properties)
+{
+    CalculationPart part;
+    auto& values = part.values;
+    DeviceType type = DEVTYPE_UNDEFINED;
+    if (const auto symbol = Find(properties, "BaseTagSymbol")) {
+        const DeviceType named = DeviceTypeFromName(*symbol);
+        type = named >= 1 && named <= DEVTYPE_BLACK_BOX ? named : DEVTYPE_BLACK_BOX;
+        values["DeviceType"] = DeviceTypeToName(type);
+    }
+    std::string description = DeviceTypeToName(type);
+    if (const auto poles = Find(properties, "PoleNumber")) {
+        std::string number = *poles;
+        if (const auto protectedPoles = Find(properties, "ProtectedPoleNumber")) {
+            const std::int32_t n = AtoI(*protectedPoles);
+            if (n >= 2)
+                number = Format("%ldN", static_cast<long>(n - 1));
+        }
+        values["NumberOfPoles"] = number;
+        description += " " + number;
+    }
+    if (const auto current = Find(properties, "TripUnitRating")) {
+        values["RatedCurrent"] = *current;
+        description += " " + *current + "A";
+    }
+    if (const auto capacity = Find(properties, "UltimateBreakingCapacity")) {
+        const long amperes = BreakingCapacityAmperes(*capacity);
+        values["BreakingCapacity"] = Format("%ld", amperes);
+        description += " " + KiloAmperes(amperes);
+    }
+    if (const auto leakage = Find(properties, "EarthLeakageProtection"); leakage && !leakage->empty()) {
+        values["ResidualCurrentProtection"] = "RCCB";
+        description += " RCCB";
+    }
+    if (const auto leakageClass = Find(properties, "EarthLeakageProtectionClass");
+        leakageClass && !leakageClass->empty()) {
+        values["ResidualCurrentProtectionClass"] = *leakageClass;
+        description += " " + *leakageClass;
+    }
+    if (const auto sensitivity = Find(properties, "EarthLeakageProtectionSensitivity");
+        sensitivity && !sensitivity->empty()) {
+        values["ResidualCurrentProtectionSensitivity"] = *sensitivity;
+        const double milliamperes = AtoF(*sensitivity) * 1000.0;
+        if (std::isfinite(milliamperes) && std::fabs(milliamperes) < 1e15)
+            description += Format(" %.fmA", milliamperes);
+    }
+    part.strDescription = description;
+    return part;
+}
+
+bool CVoAstrelCalculationParser::Load(const std::string& strPath)
+{
+    return TakeDocument(m_document.LoadFile(strPath), QuotedPath(strPath));
+}
+
+bool CVoAstrelCalculationParser::LoadText(const std::string& strText, const std::string& strName)
+{
+    return TakeDocument(m_document.LoadString(strText), strName);
+}
+
+bool CVoAstrelCalculationParser::TakeDocument(const XmlLoadResult& result, const std::string& strName)
+{
+    m_root = result.ok ? m_document.GetDocumentElement() : XmlNode();
+    if (m_root.IsNull()) {
+        const std::string text = LoadResString(IDS_ERR_CALCULATION_UNREADABLE,
+                                               {strName, Format("%d", result.line), Format("%d", result.column)});
+        MessageBox(result.ok ? text : WithDetail(text, result.description), PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+    if (!NestingWithin(m_root, kMaxNesting)) {
+        MessageBox(LoadResString(IDS_ERR_CALCULATION_TOO_DEEP, {strName, Format("%d", kMaxNesting)}), PromptButtons::Ok,
+                   PromptIcon::Error);
+        m_root = XmlNode();
+        return false;
+    }
+    return true;
+}
+
+bool CVoAstrelCalculationParser::Import(const std::string& strPath, CVoProject& project)
+{
+    return Load(strPath) && Import(project);
+}
+
+bool CVoAstrelCalculationParser::Import(CVoProject& project)
+{
+    if (m_root.IsNull())
+        return false;
+    m_pProject = &project;
+    const std::size_t panels = project.m_arrPanels.size();
+    project.NewPanel();
+    CVoPanel* panel = project.GetActivePanel();
+    if (project.m_arrPanels.size() == panels || panel == nullptr) {
+        MessageBox(LoadResString(IDS_ERR_CALCULATION_NO_PANEL), PromptButtons::Ok, PromptIcon::Error);
+        return false;
+    }
+    panel->SetProperty("PanelPlacementFullAutomatic", LoadResString(IDS_PLACEMENT_MANUAL));
+    for (XmlNode child : m_root.Children())
+        if (child.GetNodeType() == XmlNodeType::Element && child.GetNodeNameView() == "Equipment")
+            ParseNodes(child);
+    ReportRefusals();
+    return true;
+}
+
+void CVoAstrelCalculationParser::ParseNodes(XmlNode equipment)
+{
+    for (XmlNode child : equipment.Children())
+        if (child.GetNodeType() == XmlNodeType::Element && child.GetNodeNameView() == "Node")
+            ParseEquipment(child, -1);
+}
+
+void CVoAstrelCalculationParser::ParseEquipment(XmlNode node, int nParentID)
+{
+    // Each level walks its children with the parent its later Node children take: its own
+    // component once its Properties element made one.
+    struct Level {
+        XmlNode next;
+        int nParentID;
+    };
+    std::vector<Level> stack{{node.GetFirstChild(), nParentID}};
+    while (!stack.empty() && !m_bPanelFull) {
+        Level& level = stack.back();
+        const XmlNode child = level.next;
+        if (child.IsNull()) {
+            stack.pop_back();
+            continue;
+        }
+        level.next = child.GetNextSibling();
+        if (child.GetNodeType() != XmlNodeType::Element)
+            continue;
+        const std::string_view name = child.GetNodeNameView();
+        if (name == "Node") {
+            const int parent = level.nParentID;
+            stack.push_back({child.GetFirstChild(), parent});
+        } else if (name == "Properties") {
+            const int id = ImportProperties(child, level.nParentID);
+            if (id >= 0)
+                level.nParentID = id;
+        }
+    }
+}
+
+int CVoAstrelCalculationParser::ImportProperties(XmlNode properties, int nParentID)
+{
+    std::map<std::string, std::string> attributes;
+    for (XmlAttribute& attribute : properties.GetAttributes())
+        attributes.insert_or_assign(std::move(attribute.name), std::move(attribute.value));
+    std::string code;
+    if (const auto given = Find(attributes, "PartSet_Code")) {
+        code = *given;
+        if (code.empty())
+            return -1;
+    } else {
+        code = Format("#%ld", static_cast<long>(++m_nGeneratedCode));
+    }
+    // A record the project held before the import (the generic parts) is not the import's to
+    // replace.
+    if (m_created.count(code) == 0 && m_pProject->m_mapPartRecords.count(code) != 0) {
+        m_takenCodes.insert(code);
+        return -1;
+    }
+    const CalculationPart part = MakeCalculationPart(attributes);
+    auto record = CVoAssembly::CreateCatalogEquipment(code);
+    CVoEquipment& stored = *record;
+    m_pProject->m_mapPartRecords[code] = std::move(record);
+    m_created.insert(code);
+    stored.SetPartnumber(code);
+    for (const auto& [key, value] : part.values)
+        stored.SetProperty(key, value);
+    stored.SetProperty("Description", part.strDescription);
+
+    auto assembly = std::make_unique<CVoAssembly>();
+    assembly->AddPartnumber(code);
+    int assemblyID = -1;
+    CVoAssembly::Register(std::move(assembly), assemblyID);
+    if (assemblyID < 0)
+        return -1;
+    CVoPanel* panel = m_pProject->GetActivePanel();
+    const int next = panel->GetFreeComponentId();
+    const CVoNode* node = m_pProject->AddComponentNode(assemblyID, TREE_CABINET);
+    // A kind without a cabinet node (an excluded end terminal) is still a component.
+    const int id = node != nullptr ? node->GetID() : (next >= 0 && panel->GetComponent(next) ? next : -1);
+    if (id < 0) {
+        m_bPanelFull = true;
+        return -1;
+    }
+    ++m_nImported;
+    if (const auto label = Find(attributes, "Device_FunctionalLabel"))
+        if (CVoComponent* component = m_pProject->GetObject(id, TREE_CIRCUIT))
+            component->SetDeviceName(*label);
+    CVoNode* own = panel->FindCircuitNode(id);
+    CVoNode* parent = nParentID < 0 ? nullptr : panel->FindCircuitNode(nParentID);
+    if (own != nullptr && parent != nullptr) {
+        CVoNode* moved = panel->MoveNodeUnder(own, parent);
+        std::string message;
+        if (moved != nullptr && !panel->CheckBranchRules(moved, TREE_CIRCUIT, message)) {
+            // The calculation nests what the panel's rules keep apart: it stays at the top.
+            panel->MoveNodeUnder(moved, panel->GetTreeRoot(TREE_CIRCUIT));
+            // The message names the first few; a file of thousands must not make it endless.
+            if (m_refusedMoves.size() < kListedRefusals)
+                m_refusedMoves.push_back(code + ": " + message);
+            else if (m_refusedMoves.size() == kListedRefusals)
+                m_refusedMoves.push_back("...");
+        }
+    }
+    return id;
+}
+
+void CVoAstrelCalculationParser::ReportRefusals() const
+{
+    std::vector<std::string> lines;
+    if (m_bPanelFull)
+        lines.push_back(LoadResString(IDS_ERR_CALCULATION_PANEL_FULL, {Format("%d", m_nImported)}));
+    if (!m_takenCodes.empty()) {
+        std::string codes;
+        for (const std::string& code : m_takenCodes)
+            codes += (codes.empty() ? "" : ", ") + code;
+        lines.push_back(LoadResString(IDS_ERR_CALCULATION_CODES_TAKEN, {codes}));
+    }
+    if (!m_refusedMoves.empty())
+        lines.push_back(LoadResString(IDS_ERR_CALCULATION_MOVES_REFUSED, {JoinLines(m_refusedMoves)}));
+    if (!lines.empty())
+        MessageBox(JoinLines(lines), PromptButtons::Ok, PromptIcon::Warning);
+}
+
+void RunCalculationImport(CVoDoc& document)
+{
+    IDocumentWindow* window = GetDocumentWindow();
+    if (window == nullptr)
+        return;
+    FileDialogOptions options;
+    options.bOpen = true;
+    options.strTitle = LoadResString(IDS_IMPORT_CALCULATION_TITLE);
+    options.strFilter = LoadResString(IDS_XML_FILE_FILTER);
+    options.strDefaultExtension = "xml";
+    options.initialFolder = ProjectsFolder();
+    const std::optional<std::filesystem::path> path = window->ShowFileDialog(options);
+    if (!path)
+        return;
+    CVoAstrelCalculationParser parser;
+    {
+        WaitCursor wait;
+        if (!parser.Load(path->string()))
+            return;
+    }
+    if (!document.SaveModified() || !document.OnNewDocument())
+        return;
+    WaitCursor wait;
+    CVoProject& project = document.m_project;
+    const bool imported = parser.Import(project);
+    document.SetViewId(-1);
+    PostToMainFrame(ID_REFRESH_PROJECT_TREE);
+    project.RebuildPages(TREE_PROJECT);
+    // A refused import leaves the new project as new: there is nothing to save.
+    if (imported)
+        document.SetModifiedFlag();
+    document.UpdateAllViews();
+}
