@@ -448,6 +448,40 @@ class CVoProject : public CVoObject {
     // FrontPlateType); anything else is ignored.
     void SetDefaultFrontplate(int nAssemblyID);
 
+    // Grouping installation objects (editing/Grouping.cpp). Callers push the undo snapshot
+    // before and revert or rebuild after.
+    // The members become part of the group object on the page: their symbols join its symbol,
+    // their consumer parts (each with its accessories) its assembly, their power its power, and
+    // their offsets, angles and mirror states its Grouped... properties; their objects go. A
+    // member that is not groupable, has no consumer part of its own or no assembly is left out and
+    // keeps its object; one with several consumer parts refuses the whole group.
+    bool GroupObjects(int nGroupID, std::vector<int> arrMemberIds, int nPage, TreeType nTreeType);
+    // The selected group on the current installation page becomes its members again, at their
+    // stored offsets, angles and mirror states. Whether it changed anything.
+    bool UngroupSelected();
+    // The multiple selection on the current installation page becomes the group of its first
+    // object, which is then selected; refused with a message when one of them lies elsewhere.
+    bool GroupSelection();
+
+    // What the views' catalog commands change (editing/CatalogCommands.cpp); the views open the
+    // dialogs first and run the change in their edit transaction.
+    // The favourites' device class for a view of the tree: its own, panel devices on cabinet
+    // pages while a front plate is selected, since devices go onto it.
+    int GetFavoriteScope(TreeType nTreeType) const;
+    // A new object of the assembly: in panel trees through the active panel, which also places it
+    // in the cabinet; on the current installation page for the installation. Whether one was made.
+    bool InsertComponent(int nAssemblyID, TreeType nTreeType);
+    // The selected node's object may give its main part number to the favourites: it exists and
+    // is no generic part, no cable and no cabinet part but a cabinet.
+    bool CanAddSelectedToFavorites(TreeType nTreeType) const;
+    bool AddSelectedToFavorites(TreeType nTreeType);
+    bool IsFrontPlateSelected(TreeType nTreeType) const;
+    // The IDs of the registered assemblies FillReplacementList offers, in its order.
+    std::vector<std::int32_t> CollectReplacementIds(TreeType nTreeType, bool bSetStandard);
+    // The active panel's free accessories become the parts: each one the catalog has is
+    // registered, joins the standard material and gets its cabinet node. False without a panel.
+    bool ReplaceFreePanelAccessories(const CStringArray& arrPartnumbers);
+
     // Hit-test, snapping, drops and moves of the installation tree (editing/ProjectPicking.cpp).
     // Panel trees go to the active panel throughout and find nothing without one. These are the
     // operations the tools and views call inside their edit transaction.

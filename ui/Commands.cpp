@@ -260,7 +260,8 @@ const CommandEntry kCommands[] = {
              Key("F5")),
     NotBuilt(ID_CHANGE_CODE, IDS_CMD_CHANGE_CODE, IDS_PROMPT_CHANGE_CODE, nullptr, Key("F6")),
     NotBuilt(ID_CONFIGURE_CODES, IDS_CMD_CONFIGURE_CODES, IDS_PROMPT_CONFIGURE_CODES, nullptr, Key("F7")),
-    NotBuilt(ID_INSERT_FAVORITE, IDS_CMD_INSERT_FAVORITE, IDS_PROMPT_INSERT_FAVORITE, nullptr, Key("F8")),
+    ViewRow(ID_INSERT_FAVORITE, IDS_CMD_INSERT_FAVORITE, IDS_PROMPT_INSERT_FAVORITE, nullptr, Key("F8"),
+            &CVoBasePageView::OnInsertFavorite),
     ViewRow(ID_MOVE_FORWARD, IDS_CMD_MOVE_FORWARD, IDS_PROMPT_MOVE_FORWARD, nullptr, Key("Ctrl+Up"),
             &CVoBasePageView::OnMoveNode, &CVoBasePageView::CanMoveNode),
     ViewRow(ID_MOVE_BACKWARD, IDS_CMD_MOVE_BACKWARD, IDS_PROMPT_MOVE_BACKWARD, nullptr, Key("Ctrl+Down"),
@@ -310,7 +311,13 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_DELETE_USER_PART, IDS_RIBBON_DELETE_USER_PART, IDS_RIBBON_DELETE_USER_PART),
 
     // Reached only by the page views' context menus; their work is not built yet.
-    NotBuilt(ID_ADD_FAVORITE, IDS_CMD_ADD_FAVORITE, IDS_PROMPT_ADD_FAVORITE),
+    ViewRow(ID_ADD_FAVORITE, IDS_CMD_ADD_FAVORITE, IDS_PROMPT_ADD_FAVORITE, nullptr, kNoKey,
+            &CVoBasePageView::OnAddFavorite, &CVoBasePageView::CanAddFavorite),
+    // The cabinet pages' standard front plate and free accessories.
+    ViewRow(ID_SET_STANDARD, IDS_CMD_SET_STANDARD, IDS_PROMPT_SET_STANDARD, nullptr, kNoKey,
+            &CVoBasePageView::OnSetStandardMaterial, &CVoBasePageView::CanSetStandardMaterial),
+    ViewRow(ID_INSERT_ACCESSORIES, IDS_CMD_INSERT_ACCESSORIES, IDS_PROMPT_INSERT_ACCESSORIES, nullptr, kNoKey,
+            &CVoBasePageView::OnInsertAccessories, &CVoBasePageView::CanInsertAccessories),
     NotBuilt(ID_INSERT_MISSING_OUTPUTS, IDS_CMD_INSERT_MISSING_OUTPUTS, IDS_PROMPT_INSERT_MISSING_OUTPUTS),
     NotBuilt(ID_INSERT_LEGEND, IDS_CMD_INSERT_LEGEND, IDS_PROMPT_INSERT_LEGEND),
     NotBuilt(ID_ASSIGN_COLOR, IDS_CMD_ASSIGN_COLOR, IDS_PROMPT_ASSIGN_COLOR),

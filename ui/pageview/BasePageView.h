@@ -145,6 +145,17 @@ public:
     bool CanPaste() const;
     // Pastes what the data object offers; false when it offers nothing to paste or is refused.
     bool PasteFrom(const IDataObject& data);
+    // The catalog dialogs' commands (ui/pageview/PageViewCatalogCommands.cpp): a favourite is
+    // placed by the Add tool on installation pages and inserted elsewhere; the selected part
+    // joins the favourites; a front plate of the standard material becomes the default of its
+    // kind; the panel's free accessories are chosen again. Each change is one undo step.
+    void OnInsertFavorite(wxCommandEvent& event);
+    void OnAddFavorite(wxCommandEvent& event);
+    bool CanAddFavorite() const;
+    void OnSetStandardMaterial(wxCommandEvent& event);
+    bool CanSetStandardMaterial() const;
+    void OnInsertAccessories(wxCommandEvent& event);
+    bool CanInsertAccessories() const;
     // Print, direct print and print preview, by the event's id.
     void OnPrintCommand(wxCommandEvent& event);
     // The view shows a page: the print commands need one.

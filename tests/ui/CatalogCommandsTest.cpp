@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalog/CatalogDialogs.h"
+#include "catalog/ProgramData.h"
+#include "editing/Document.h"
+#include "editing/FuncTool.h"
+#include "model/Assembly.h"
+#include "model/Component.h"
+#include "model/Panel.h"
+#include "model/ProgramData.h"
+#include "model/Project.h"
+#include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
+#include "ui/Commands.h"
+#include "ui/FrameCommands.h"
+#include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
+#include "ui/StartedProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The example open in the program, and a stand-in user who answers the catalog dialogs and
+// remembers what each was asked.
+class CatalogCommandsTest : public ::testing::Test {
+protected:
+    CatalogCommandsTest()
+    {
+        EXPECT_TRUE(document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+        PumpEvents();
+    }
+
+    void Show(int nViewId)
+    {
+        document.SetViewId(-1);
+        frame.OnSwitchView(nViewId);
+        PumpEvents();
+    }
+    CVoProject& Project() { return document.m_project; }
+    // The lowest ID of an object of the type in the tree's map, -1 when there is none.
+    int FirstOfType(DeviceType type, TreeType nTreeType)
+    {
+        const auto first = [type](const auto& map) {
+            const auto found = std::find_if(
+                map.begin(), map.end(), [type](const auto& entry) { return entry.second->GetDeviceType() == type; });
+            return found != map.end() ? static_cast<int>(found->first) : -1;
+        };
+        return nTreeType == TREE_INSTALLATION ? first(Project().m_mapInstallationObjects)
+                                              : first(Project().GetActivePanel()->GetComponents());
+    }
+
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoDoc& document = program.Document();
+    std::vector<int> askedScopes;
+    std::vector<std::vector<std::int32_t>> offered;
+    int favourite = -1;
+    int chosenIndex = 0;
+    ScopedOverride<CatalogDialogs> dialogs{
+        SetCatalogDialogs,
+        CatalogDialogs{
+            .favorites =
+                [this](CVoProject&, int scope) {
+                    askedScopes.push_back(scope);
+                    return favourite;
+                },
+            .replaceDevice =
+                [this](CVoProject&, const std::vector<std::int32_t>& assemblies, bool) {
+                    offered.push_back(assemblies);
+                    return chosenIndex < static_cast<int>(assemblies.size()) ? assemblies[chosenIndex] : -1;
+                },
+        }};
+};
+
+TEST_F(CatalogCommandsTest, F8OnAnInstallationPageStartsTheAddToolWithTheChosenFavourite)
+{
+    Show(VIEW_INSTALLATION_DRAWINGS);
+    favourite =
+        FirstOfType(DEVTYPE_CONSUMER, TREE_INSTALLATION) >= 0
+            ? Project().GetObject(FirstOfType(DEVTYPE_CONSUMER, TREE_INSTALLATION), TREE_INSTALLATION)->GetAssemblyID()
+            : -1;
+    ASSERT_GE(favourite, 0);
+    ScopedOverride<int> adding{AssemblyToAdd, -1};
+    const std::size_t objects = Project().m_mapInstallationObjects.size();
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_FAVORITE));
+    RunMenuCommand(frame, ID_INSERT_FAVORITE);
+    PumpEvents();
+    EXPECT_EQ(askedScopes, (std::vector<int>{DEVCLASS_INSTALLATION_DEVICE}));
+    EXPECT_EQ(AssemblyToAdd, favourite);
+    EXPECT_EQ(document.GetToolId(), TOOL_ADD);
+    EXPECT_EQ(Project().m_mapInstallationObjects.size(), objects) << "the user places it";
+
+    // Cancelled, nothing changes.
+    favourite = -1;
+    RunMenuCommand(frame, ID_SELECT_TOOL);
+    RunMenuCommand(frame, ID_INSERT_FAVORITE);
+    PumpEvents();
+    EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
+    EXPECT_TRUE(prompts.Empty());
+}
+
+TEST_F(CatalogCommandsTest, TheSelectedPartJoinsTheFavouritesOnceAndCablesNever)
+{
+    ScopedOverride<CStringArray> favourites{FavoritePartnumbers, CStringArray{}};
+    Show(VIEW_INSTALLATION_DRAWINGS);
+    const int consumer = FirstOfType(DEVTYPE_CONSUMER, TREE_INSTALLATION);
+    const int cable = FirstOfType(DEVTYPE_CABLE, TREE_INSTALLATION);
+    ASSERT_GE(consumer, 0);
+    ASSERT_GE(cable, 0);
+    Project().SetSelectedId(cable, TREE_INSTALLATION);
+    EXPECT_FALSE(IsEnabled(frame, ID_ADD_FAVORITE));
+    Project().SetSelectedId(consumer, TREE_INSTALLATION);
+    ASSERT_TRUE(IsEnabled(frame, ID_ADD_FAVORITE));
+    RunMenuCommand(frame, ID_ADD_FAVORITE);
+    RunMenuCommand(frame, ID_ADD_FAVORITE);
+    EXPECT_EQ(FavoritePartnumbers,
+              CStringArray{Project().GetObject(consumer, TREE_INSTALLATION)->GetAssembly()->GetMainPartnumber()});
+    EXPECT_FALSE(document.IsModified()) << "favourites are the user's, not the project's";
+}
+
+TEST_F(CatalogCommandsTest, SettingTheStandardFrontPlateIsOneUndoStep)
+{
+    Show(VIEW_CABINET_DRAWINGS);
+    const int plate = FirstOfType(DEVTYPE_FRONT_PLATE, TREE_CABINET);
+    ASSERT_GE(plate, 0);
+    Project().SetSelectedId(FirstOfType(DEVTYPE_CABINET, TREE_CABINET), TREE_CABINET);
+    EXPECT_FALSE(IsEnabled(frame, ID_SET_STANDARD)) << "only a front plate has a standard to set";
+    Project().SetSelectedId(plate, TREE_CABINET);
+    ASSERT_TRUE(IsEnabled(frame, ID_SET_STANDARD));
+    const bool couldUndo = Project().CanUndo(TREE_CABINET);
+
+    // Cancelled, nothing happens and no step is left.
+    chosenIndex = 1000;
+    RunMenuCommand(frame, ID_SET_STANDARD);
+    PumpEvents();
+    ASSERT_EQ(offered.size(), 1u);
+    ASSERT_FALSE(offered.front().empty()) << "the plate's kind has standard material";
+    EXPECT_EQ(Project().CanUndo(TREE_CABINET), couldUndo);
+    EXPECT_FALSE(document.IsModified());
+
+    chosenIndex = static_cast<int>(offered.front().size()) - 1;
+    const int chosen = offered.front().back();
+    const auto defaults = [&] {
+        std::vector<std::string> values;
+        for (const std::int32_t id : offered.front())
+            values.push_back(CVoAssembly::Find(id)->GetProperty("FrontplateDefault"));
+        return values;
+    };
+    RunMenuCommand(frame, ID_SET_STANDARD);
+    PumpEvents();
+    const std::vector<std::string> after = defaults();
+    EXPECT_EQ(CVoAssembly::Find(chosen)->GetProperty("FrontplateDefault"), "On");
+    EXPECT_EQ(std::count(after.begin(), after.end(), "On"), 2) << "one default for each of the two plate kinds";
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(Project().CanUndo(TREE_CABINET));
+    EXPECT_TRUE(prompts.Empty());
+}
+
+}  // namespace
