@@ -16,6 +16,7 @@ struct CommandEntry;
 class CVoDoc;
 class CVoProject;
 class CVoProjectsBar;
+class CVoPropertiesBar;
 class ISettingsStore;
 class wxAuiManagerEvent;
 class wxCommandEvent;
@@ -56,6 +57,7 @@ public:
     // The window of a docking bar (32784 project, 32777 symbols, 32782 properties), null for another id.
     wxWindow* GetBar(int nBarId) const;
     bool IsBarVisible(int nBarId) const;
+    CVoPropertiesBar& GetPropertiesBar() const noexcept { return *m_pPropertiesBar; }
     void ToggleBar(int nBarId);
 
     // The window title: the document title, a mark while it is modified, the program's name.
@@ -135,6 +137,7 @@ private:
     bool m_bCaptionBarCreated = false;
     wxWindow* m_pView = nullptr;
     CVoProjectsBar* m_pProjectBar = nullptr;
+    CVoPropertiesBar* m_pPropertiesBar = nullptr;
     wxMenu* m_pFileMenu = nullptr;
     std::vector<wxMenuItem*> m_arrRecentItems;
     wxMenuItem* m_pRecentSeparator = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/PropertyGridAdapter.h"
 
+#include <vector>
+
 #include <wx/colour.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
@@ -176,6 +178,32 @@ void CVoPropertyGridAdapter::AppendRow(wxPGProperty* pParent, CVoBaseProp& row)
         AppendRow(property, *row.GetSubItem(i));
     if (row.GetSubItemsCount() > 0 && !row.IsExpanded())
         m_pGrid->Collapse(property);
+}
+
+bool CVoPropertyGridAdapter::Rebind()
+{
+    if (!m_pGrid || m_bRebuildPending)
+        return false;
+    std::vector<CVoBaseProp*> rows;
+    const auto collect = [&rows](const auto& self, CVoBaseProp& row) -> void {
+        rows.push_back(&row);
+        for (std::size_t i = 0; i < row.GetSubItemsCount(); ++i)
+            self(self, *row.GetSubItem(i));
+    };
+    for (std::size_t i = 0; i < m_list.GetPropertyCount(); ++i)
+        collect(collect, *m_list.GetProperty(i));
+    std::vector<wxPGProperty*> cells;
+    for (wxPropertyGridIterator it = m_pGrid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        cells.push_back(*it);
+    if (cells.size() != rows.size())
+        return false;
+    m_mapGridProps.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        cells[i]->SetClientData(rows[i]);
+        m_mapGridProps[rows[i]] = cells[i];
+    }
+    m_nShownClearCount = m_list.GetClearCount();
+    return true;
 }
 
 bool CVoPropertyGridAdapter::IsStale() const noexcept

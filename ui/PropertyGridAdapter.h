@@ -49,6 +49,11 @@ public:
 
     // Replaces the grid's content with the list's rows.
     void Rebuild();
+    // Ties the grid's cells to the list's rows again after a refill that gave the same rows in
+    // the same order; false (nothing changed) when the grid has another number of cells.
+    bool Rebind();
+    // Whether the grid shows rows of an earlier fill of the list.
+    bool IsStale() const noexcept;
 
     // The grid cell that shows the row, or nullptr.
     wxPGProperty* FindGridProperty(const CVoBaseProp* pRow) const;
@@ -63,7 +68,6 @@ private:
     void Clear();
     wxPGProperty* CreateGridProperty(CVoBaseProp& row);
     void AppendRow(wxPGProperty* pParent, CVoBaseProp& row);
-    bool IsStale() const noexcept;
 
     void OnPropertyChanged(wxPropertyGridEvent& event);
     void OnItemCollapsed(wxPropertyGridEvent& event);

@@ -10,6 +10,7 @@
 #include "editing/ViewClasses.h"
 #include "ui/Texts.h"
 #include "ui/pageview/PageHostView.h"
+#include "ui/views/PropertyView.h"
 
 namespace {
 
@@ -39,6 +40,15 @@ wxWindow* MakePageHost(wxWindow* parent, CVoDoc& document, const ViewRequest&)
     return host;
 }
 
+wxWindow* MakePropertyView(wxWindow* parent, CVoDoc& document, const ViewRequest& request)
+{
+    auto* view = new CVoPropertyView(parent, document, IsPanelTree(static_cast<TreeType>(request.nScope))
+                                                           ? static_cast<TreeType>(request.nScope)
+                                                           : TREE_PROJECT);
+    view->Hide();
+    return view;
+}
+
 struct ViewWindow {
     ViewClass viewClass;
     ViewMaker make;
@@ -49,6 +59,7 @@ constexpr ViewWindow kViewWindows[] = {
     {ViewClass::InstallationDrawingView, MakePageHost<TREE_INSTALLATION>},
     {ViewClass::PanelCircuitView, MakePageHost<TREE_CIRCUIT>},
     {ViewClass::PanelCabinetView, MakePageHost<TREE_CABINET>},
+    {ViewClass::PropertyView, MakePropertyView},
 };
 
 }  // namespace
