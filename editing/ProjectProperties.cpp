@@ -315,7 +315,10 @@ namespace {
 class CPropertyApply {
 public:
     CPropertyApply(CVoDoc& document, const CVoBaseProp& row)
-        : m_document(document), m_project(document.m_project), m_row(row), m_key(row.GetKey()),
+        : m_document(document),
+          m_project(document.m_project),
+          m_row(row),
+          m_key(row.GetKey()),
           m_value(row.GetValueText())
     {
     }
@@ -527,10 +530,10 @@ PropertyApplyResult CPropertyApply::ApplyPage()
     if (page == nullptr && viewpoint == nullptr)
         return PROPAPPLY_DONE;
     static constexpr const char* kViewpointKeys[] = {
-        "ViewpointCategory", "ViewpointConsumers", "ViewpointTrunking", "ViewpointCables", "ViewpointRooms",
-        "ViewpointBuildings", "ViewpointTrackers", "ViewpointTags",     "ViewpointGuides", "ViewpointDimming"};
-    const bool viewpointKey = std::find(std::begin(kViewpointKeys), std::end(kViewpointKeys), m_key) !=
-                              std::end(kViewpointKeys);
+        "ViewpointCategory",  "ViewpointConsumers", "ViewpointTrunking", "ViewpointCables", "ViewpointRooms",
+        "ViewpointBuildings", "ViewpointTrackers",  "ViewpointTags",     "ViewpointGuides", "ViewpointDimming"};
+    const bool viewpointKey =
+        std::find(std::begin(kViewpointKeys), std::end(kViewpointKeys), m_key) != std::end(kViewpointKeys);
     Edit(TREE_INSTALLATION, TREE_INSTALLATION, [&] {
         // The snapshot copied the pages and viewpoints; the live ones stay where they were.
         if (m_key == "ViewpointName") {
@@ -667,8 +670,8 @@ PropertyApplyResult ApplyColorProperty(CVoDoc& document, const CVoColorProp& row
 PropertyApplyResult ApplyPropertyAndNotify(CVoDoc& document, const CVoBaseProp& row)
 {
     const bool colour = std::holds_alternative<COLORREF>(row.GetValue()) && dynamic_cast<const CVoColorProp*>(&row);
-    const PropertyApplyResult result = colour ? ApplyColorProperty(document, static_cast<const CVoColorProp&>(row))
-                                              : ApplyProperty(document, row);
+    const PropertyApplyResult result =
+        colour ? ApplyColorProperty(document, static_cast<const CVoColorProp&>(row)) : ApplyProperty(document, row);
     IDocumentWindow* window = GetDocumentWindow();
     if (result == PROPAPPLY_REBUILD_DRAWINGS) {
         document.SetViewId(-1);

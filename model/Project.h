@@ -10,8 +10,8 @@
 
 #include "drawing/Geometry.h"
 #include "model/Node.h"
-#include "model/PropertyObjectKind.h"
 #include "model/ProgramData.h"
+#include "model/PropertyObjectKind.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"

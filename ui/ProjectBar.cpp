@@ -4,7 +4,6 @@
 #include <array>
 #include <span>
 
-
 #include "editing/Document.h"
 #include "resources/StringTable.h"
 #include "ui/ProgramData.h"

@@ -10,9 +10,9 @@
 
 wxPropertyGridManager* CreatePropertyListControl(wxWindow* parent, wxWindowID id)
 {
-    auto* control = new wxPropertyGridManager(parent, id, wxDefaultPosition, wxDefaultSize,
-                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxTAB_TRAVERSAL |
-                                                  wxBORDER_THEME);
+    auto* control =
+        new wxPropertyGridManager(parent, id, wxDefaultPosition, wxDefaultSize,
+                                  wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxTAB_TRAVERSAL | wxBORDER_THEME);
     control->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
     control->AddPage();
     control->ShowHeader();

@@ -4,6 +4,7 @@
 
 #include <wx/colour.h>
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
@@ -73,9 +74,13 @@ CVoPropertyGridAdapter::CVoPropertyGridAdapter(wxPropertyGrid* pGrid)
 {
     if (!m_pGrid)
         return;
-    m_pGrid->Bind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
-    m_pGrid->Bind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
-    m_pGrid->Bind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
+    // A grid inside a manager reports its changes through the manager.
+    m_pEvents = wxDynamicCast(m_pGrid->GetParent(), wxPropertyGridManager);
+    if (m_pEvents == nullptr)
+        m_pEvents = m_pGrid;
+    m_pEvents->Bind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
+    m_pEvents->Bind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
+    m_pEvents->Bind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
     m_pGrid->Bind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
 }
 
@@ -83,12 +88,17 @@ CVoPropertyGridAdapter::~CVoPropertyGridAdapter()
 {
     if (!m_pGrid)
         return;
-    m_pGrid->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
-    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
+    UnbindGrid();
     // The grid's cells refer to rows of this adapter's list.
     Clear();
+}
+
+void CVoPropertyGridAdapter::UnbindGrid()
+{
+    m_pEvents->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
+    m_pEvents->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
+    m_pEvents->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
+    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
 }
 
 void CVoPropertyGridAdapter::Rebuild()
@@ -299,10 +309,7 @@ void CVoPropertyGridAdapter::OnGridDestroyed(wxWindowDestroyEvent& event)
     event.Skip();
     if (event.GetEventObject() != m_pGrid)
         return;
-    m_pGrid->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
-    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
+    UnbindGrid();
     m_pGrid = nullptr;
     m_mapGridProps.clear();
 }

@@ -12,6 +12,7 @@
 class CVoBaseProp;
 class CVoProject;
 class wxPGProperty;
+class wxEvtHandler;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
 class wxWindowDestroyEvent;
@@ -66,6 +67,7 @@ public:
 private:
     void DoRebuild();
     void Clear();
+    void UnbindGrid();
     wxPGProperty* CreateGridProperty(CVoBaseProp& row);
     void AppendRow(wxPGProperty* pParent, CVoBaseProp& row);
 
@@ -75,6 +77,8 @@ private:
     void OnGridDestroyed(wxWindowDestroyEvent& event);
 
     wxPropertyGrid* m_pGrid = nullptr;
+    // The grid, or the manager that holds it.
+    wxEvtHandler* m_pEvents = nullptr;
     CVoPropertyList m_list;
     EditHandler m_handler;
     std::unordered_map<const CVoBaseProp*, wxPGProperty*> m_mapGridProps;

@@ -42,9 +42,9 @@ wxWindow* MakePageHost(wxWindow* parent, CVoDoc& document, const ViewRequest&)
 
 wxWindow* MakePropertyView(wxWindow* parent, CVoDoc& document, const ViewRequest& request)
 {
-    auto* view = new CVoPropertyView(parent, document, IsPanelTree(static_cast<TreeType>(request.nScope))
-                                                           ? static_cast<TreeType>(request.nScope)
-                                                           : TREE_PROJECT);
+    auto* view = new CVoPropertyView(
+        parent, document,
+        IsPanelTree(static_cast<TreeType>(request.nScope)) ? static_cast<TreeType>(request.nScope) : TREE_PROJECT);
     view->Hide();
     return view;
 }

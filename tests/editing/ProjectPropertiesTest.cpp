@@ -9,51 +9,21 @@
 #include "drawing/DataLine.h"
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
-#include "drawing/PropertyListWindow.h"
 #include "drawing/StringProp.h"
 #include "editing/ProjectProperties.h"
 #include "model/Distance.h"
 #include "model/Panel.h"
 #include "model/PropertyRows.h"
 #include "model/Viewpoint.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 #include "support/InstallationFixture.h"
 #include "support/PropertyListDump.h"
 #include "support/RecordingDocumentWindow.h"
+#include "support/RecordingListWindow.h"
 #include "support/RecordingPrompt.h"
-#include "resources/StringIds.h"
-#include "resources/StringTable.h"
 
 namespace {
-
-// Stands in for the properties bar: holds the list and records how the core used it.
-class RecordingListWindow final : public IPropertyListWindow {
-public:
-    CVoPropertyList& GetList() override { return list; }
-    void Hide() override
-    {
-        ++nHides;
-        bHidden = true;
-    }
-    void Show() override
-    {
-        ++nShows;
-        bHidden = false;
-    }
-    std::string GetSelectedKey() const override { return strSelectedKey; }
-    int GetSelectedDataWord() const override { return nSelectedDataWord; }
-    void SelectRow(const std::string& strKey, int nDataWord) override
-    {
-        strSelectedKey = strKey;
-        nSelectedDataWord = nDataWord;
-    }
-
-    CVoPropertyList list;
-    std::string strSelectedKey;
-    int nSelectedDataWord = 0;
-    int nHides = 0;
-    int nShows = 0;
-    bool bHidden = false;
-};
 
 class ProjectPropertiesTest : public InstallationFixture {
 protected:
@@ -113,34 +83,107 @@ TEST_F(ProjectPropertiesTest, EveryOwnerTakesItsUndoStepRebuildAndNotification)
     };
     Panel().SetProperty("OperatingTemperature", "20");
     Case cases[] = {
-        {"installation device", component("Comment", "vicino alla porta"), true, false, PROPAPPLY_DONE, {},
+        {"installation device",
+         component("Comment", "vicino alla porta"),
+         true,
+         false,
+         PROPAPPLY_DONE,
+         {},
          [&] { return Socket().GetProperty("Comment") == "vicino alla porta"; }},
-        {"page name", pointing(OBJECT_PAPER, "Name", "Cucina", &page), true, false, PROPAPPLY_REBUILD_DRAWINGS,
-         {VIEW_INSTALLATION_DRAWINGS}, [&] { return project.GetPaper(0, TREE_INSTALLATION)->GetProperty("PageLabelID") == "Cucina"; }},
-        {"page viewpoint switch", pointing(OBJECT_PAPER, "ViewpointCables", "0", &viewpoint), true, false,
-         PROPAPPLY_DONE, {}, [&] { return !project.GetActiveViewpoint()->m_bCables; }},
-        {"panel name", panel("PanelName", "QG-2"), false, false, PROPAPPLY_REBUILD_PROJECT_TREE,
-         {ID_REFRESH_PROJECT_TREE}, [&] { return Panel().GetProperty("PanelName") == "QG-2"; }},
-        {"panel temperature", panel("AmbientTemperature", "30"), false, false, PROPAPPLY_DONE, {},
+        {"page name",
+         pointing(OBJECT_PAPER, "Name", "Cucina", &page),
+         true,
+         false,
+         PROPAPPLY_REBUILD_DRAWINGS,
+         {VIEW_INSTALLATION_DRAWINGS},
+         [&] { return project.GetPaper(0, TREE_INSTALLATION)->GetProperty("PageLabelID") == "Cucina"; }},
+        {"page viewpoint switch",
+         pointing(OBJECT_PAPER, "ViewpointCables", "0", &viewpoint),
+         true,
+         false,
+         PROPAPPLY_DONE,
+         {},
+         [&] { return !project.GetActiveViewpoint()->m_bCables; }},
+        {"panel name",
+         panel("PanelName", "QG-2"),
+         false,
+         false,
+         PROPAPPLY_REBUILD_PROJECT_TREE,
+         {ID_REFRESH_PROJECT_TREE},
+         [&] { return Panel().GetProperty("PanelName") == "QG-2"; }},
+        {"panel temperature",
+         panel("AmbientTemperature", "30"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
          [&] { return Panel().GetProperty("ApplicationTemperature") == FormatFloat2(50.0f); }},
-        {"panel flexible cores", panel("FlexibleCores", "-1"), false, false, PROPAPPLY_DONE, {},
+        {"panel flexible cores",
+         panel("FlexibleCores", "-1"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
          [&] { return Panel().GetProperty("FlexibleCores") == "On"; }},
-        {"panel placement algorithm", panel("PanelPlacementAlgorithm", "x"), false, true, PROPAPPLY_DONE, {},
+        {"panel placement algorithm",
+         panel("PanelPlacementAlgorithm", "x"),
+         false,
+         true,
+         PROPAPPLY_DONE,
+         {},
          [&] { return Panel().GetProperty("PanelPlacementAlgorithm") == "x"; }},
-        {"panel other key", panel("RatedSupplyFuse", "63A"), false, false, PROPAPPLY_DONE, {},
+        {"panel other key",
+         panel("RatedSupplyFuse", "63A"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
          [&] { return Panel().GetProperty("RatedSupplyFuse") == "63A"; }},
-        {"assembly", pointing(OBJECT_ASSEMBLY, "Comment", "di serie", &assembly), false, false, PROPAPPLY_DONE, {},
+        {"assembly",
+         pointing(OBJECT_ASSEMBLY, "Comment", "di serie", &assembly),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
          [&] { return project.m_mapAssemblies.at(kOutlet)->GetProperty("Comment") == "di serie"; }},
-        {"project", Row(OBJECT_PROJECT, "ProjectName", "Villa"), false, false, PROPAPPLY_DONE, {},
+        {"project",
+         Row(OBJECT_PROJECT, "ProjectName", "Villa"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
          [&] { return project.GetProperty("ProjectName") == "Villa"; }},
-        {"code above the selections", Row(18, "Customer", "Rossi"), false, false, PROPAPPLY_DONE, {},
+        {"code above the selections",
+         Row(18, "Customer", "Rossi"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
          [&] { return project.GetProperty("Customer") == "Rossi"; }},
-        {"component without owner", Row(OBJECT_COMPONENT, "Comment", "perso"), false, false, PROPAPPLY_DONE, {},
-         [&] { return Socket().GetProperty("Comment") != "perso"; }, false},
-        {"page without owner", Row(OBJECT_PAPER, "Name", "perso"), false, false, PROPAPPLY_DONE, {},
-         [&] { return project.GetPaper(0, TREE_INSTALLATION)->GetProperty("PageLabelID") != "perso"; }, false},
-        {"primitive not shown", Row(OBJECT_LINE, "PenWidth", "5"), false, false, PROPAPPLY_DONE, {},
-         [] { return true; }, false},
+        {"component without owner",
+         Row(OBJECT_COMPONENT, "Comment", "perso"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
+         [&] { return Socket().GetProperty("Comment") != "perso"; },
+         false},
+        {"page without owner",
+         Row(OBJECT_PAPER, "Name", "perso"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
+         [&] { return project.GetPaper(0, TREE_INSTALLATION)->GetProperty("PageLabelID") != "perso"; },
+         false},
+        {"primitive not shown",
+         Row(OBJECT_LINE, "PenWidth", "5"),
+         false,
+         false,
+         PROPAPPLY_DONE,
+         {},
+         [] { return true; },
+         false},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

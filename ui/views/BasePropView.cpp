@@ -8,8 +8,7 @@
 #include "ui/PropertiesBar.h"
 
 CVoBasePropView::CVoBasePropView(wxWindow* parent, CVoDoc& document)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxBORDER_NONE),
-      m_document(document)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxBORDER_NONE), m_document(document)
 {
     m_pControl = CreatePropertyListControl(this, 1);
     m_pWindow = std::make_unique<CVoPropertyListWindow>(m_pControl->GetGrid());
