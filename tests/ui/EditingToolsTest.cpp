@@ -96,6 +96,7 @@ public:
         return view->OnDrop(data, effect, dropPoint) ? effect : DROPEFFECT_NONE;
     }
     void ShowPageOfView(int n) override { m_frame.ShowPageOfView(n); }
+    IPropertyListWindow* GetPropertyListWindow() override { return m_frame.GetPropertyListWindow(); }
 
 private:
     IDocumentWindow& m_frame;
@@ -390,6 +391,7 @@ TEST_F(EditingToolsTest, AWallIsResizedByItsLeftHandleOnTheExample)
     auto* select = dynamic_cast<CVoFuncToolSelect*>(document.GetFuncTool());
     ASSERT_NE(select, nullptr);
     ASSERT_EQ(select->GetHandleRects().size(), 4u);
+    EXPECT_EQ(Project().GetShownPropertyObjectType(), OBJECT_COMPONENT) << "the bar shows the wall";
     SaveShot(frame, "editing-wall-handles");
 
     const auto bounds = [&] {
