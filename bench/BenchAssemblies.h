@@ -8,6 +8,7 @@
 
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
+#include "drawing/DataPolygon.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "model/Assembly.h"
@@ -33,6 +34,16 @@ inline void AddBenchAssembly(CVoProject& project, std::uint16_t nID, const char*
     assembly->SetID(nID);
     assembly->SetMainPartnumber(partnumber);
     project.m_mapAssemblies[nID] = std::move(assembly);
+}
+
+// The plan symbol "outlet" in SymbolMap: a 10 by 6 mm filled box around its reference point.
+inline void PutBenchOutletSymbol()
+{
+    constexpr int kMm = UnitsPerMm;
+    auto symbol = std::make_unique<CVoDataCollection>();
+    symbol->AddData(CVoDataPolygon::CreateRectangle(-5 * kMm, 3 * kMm, 5 * kMm, -3 * kMm, true, RGB(0, 0, 0),
+                                                    RGB(255, 255, 255), 300));
+    SymbolMap["outlet"] = std::move(symbol);
 }
 
 // The kinds of a generated panel: one wall cabinet, a DIN plate and a blank plate as standard

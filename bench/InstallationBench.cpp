@@ -37,10 +37,7 @@ struct InstallationProject {
             page->SetPageSize(12000 * kMm, 10000 * kMm);
             project.m_arrInstallationPages.push_back(std::move(page));
         }
-        auto symbol = std::make_unique<CVoDataCollection>();
-        symbol->AddData(CVoDataPolygon::CreateRectangle(-5 * kMm, 3 * kMm, 5 * kMm, -3 * kMm, true, RGB(0, 0, 0),
-                                                        RGB(255, 255, 255), 300));
-        SymbolMap["outlet"] = std::move(symbol);
+        PutBenchOutletSymbol();
     }
     ~InstallationProject() { SymbolMap.erase("outlet"); }
     InstallationProject(const InstallationProject&) = delete;

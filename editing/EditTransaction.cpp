@@ -18,7 +18,8 @@ CVoEditTransaction::~CVoEditTransaction()
         CVoProject& project = m_document.m_project;
         if (m_bRefused && m_scope.undoTree)
             project.RevertLastChange(*m_scope.undoTree);
-        project.RebuildPages(m_scope.nRebuild);
+        if (m_scope.bRebuild)
+            project.RebuildPages(m_scope.nRebuild);
         if (m_scope.afterRebuild)
             m_scope.afterRebuild();
         if (m_scope.bRemakeView)

@@ -6,6 +6,7 @@
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
+#include "model/Component.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "platform/CairoHandles.h"
@@ -63,7 +64,33 @@ bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { 
 
 void CVoFuncTool::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
 {
+    ShowSelectionProperties(nPage, nPageKind);
     m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+}
+
+void CVoFuncTool::ShowSelectionProperties(int nPage, TreeType nPageKind)
+{
+    IPropertyListWindow* list = GetPropertyListWindow();
+    if (list == nullptr)
+        return;
+    CVoProject& project = *m_pProject;
+    const int id = project.GetSelectedId(nPageKind);
+    if (CVoComponent* object = project.GetObject(id, nPageKind)) {
+        project.ShowObjectProperties(object, PROPKIND_MODEL_OBJECT, list, nPageKind);
+        return;
+    }
+    if (id == ID_MULTIPLE_SELECTION) {
+        project.ShowObjectProperties(&project, PROPKIND_MULTIPLE_SELECTION, list, nPageKind);
+        return;
+    }
+    // A clicked drawing element stays shown while nothing else is selected on its page.
+    if (project.GetShownDrawingElement() != nullptr)
+        return;
+    if (nPageKind == TREE_INSTALLATION || nPageKind == TREE_PROJECT)
+        project.ShowObjectProperties(project.GetPaper(nPage, TREE_INSTALLATION), PROPKIND_INSTALLATION_PAGE, list,
+                                     nPageKind);
+    else
+        project.ShowObjectProperties(nullptr, PROPKIND_NONE, list, nPageKind);
 }
 
 void CVoFuncTool::OnLButtonDown(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint) {}

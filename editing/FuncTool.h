@@ -112,6 +112,10 @@ public:
     CPoint GetWorkPoint() const noexcept { return m_ptWork; }
 
 protected:
+    // The selected object, the multiple selection, or else the installation page (nothing on a
+    // panel page), in the main frame's properties bar.
+    void ShowSelectionProperties(int nPage, TreeType nPageKind);
+
     CVoDoc* m_pDocument = nullptr;
     CVoProject* m_pProject;
     bool m_bCapture = false;

@@ -71,6 +71,7 @@ void CVoFuncToolMeasure::OnLButtonDown(CDeviceContext& dc, const CRect& rect, in
     m_measured.m_nStartY = m_ptStart.y;
     m_measured.m_nEndX = m_ptEnd.x;
     m_measured.m_nEndY = m_ptEnd.y;
+    m_pProject->ShowObjectProperties(&m_measured, PROPKIND_MEASURED_DISTANCE, GetPropertyListWindow(), nPageKind);
     RedrawOverlay(dc, rect, nPage, nPageKind);
 }
 

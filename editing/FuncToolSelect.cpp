@@ -176,6 +176,8 @@ void CVoFuncToolSelect::ClickAt(CDeviceContext& dc, const CRect& rect, int nPage
         const CVoPaper* page = project.GetPaper(nPage, TREE_INSTALLATION);
         if (const CVoData* primitive = page != nullptr ? page->HitTestPageData(dc, rect, point) : nullptr) {
             project.SetSelectedId(ID_NONE, nPageKind);
+            project.ShowObjectProperties(const_cast<CVoData*>(primitive), PROPKIND_DRAWING_ELEMENT,
+                                         GetPropertyListWindow(), nPageKind);
             RestoreScreenImage(dc, rect);
             project.PreparePageDC(dc, rect, nPage, nPageKind);
             std::unique_ptr<CVoData> marked = primitive->Clone();

@@ -58,6 +58,7 @@ void CVoProject::RestoreSnapshot(const CVoProject& snapshot)
     m_mapInstallationObjects.clear();
     // The cabling markers point into the pages about to go.
     m_mapConnectionMarkers.clear();
+    ForgetShownDrawingElement();
     m_arrInstallationPages.clear();
     m_arrViewpoints.clear();
     CopyInstallationData(snapshot, *this);

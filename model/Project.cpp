@@ -139,6 +139,7 @@ void CVoProject::Clear()
     m_mapAssemblies.clear();
     m_arrPanels.clear();
     m_mapProperties.clear();
+    ForgetShownDrawingElement();
     m_arrInstallationPages.clear();
     m_arrDocumentPages.clear();
     m_mapPrices.clear();

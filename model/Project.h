@@ -11,6 +11,7 @@
 #include "drawing/Geometry.h"
 #include "model/Node.h"
 #include "model/ProgramData.h"
+#include "model/PropertyObjectKind.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
@@ -25,6 +26,10 @@ class CVoGridRowList;
 class CVoPanel;
 class CVoPaper;
 class CVoViewpoint;
+class CVoBaseProp;
+class CVoData;
+class CVoPropertyList;
+class IPropertyListWindow;
 class ITreeControl;
 class XmlDocument;
 class XmlNode;
@@ -691,6 +696,44 @@ private:
                             const std::function<const CVoNode*(int)>& findNode);
 
 public:
+    // Showing properties (editing/ProjectProperties.cpp).
+    // Fills the window's list with the rows of the object as the kind says, keeping the user's
+    // selected row and the groups' expanded states across objects; with no object the list is
+    // emptied, and for the panel trees shows the active panel's settings. Kind 1 with an object,
+    // and kind -2 without a multiple selection in the tree, leave the list as it was.
+    void ShowObjectProperties(CVoObject* pObject, PropertyObjectKind nKind, IPropertyListWindow* pList,
+                              TreeType nTreeType);
+    // The project's settings in three groups.
+    void FillProjectPropertyList(CVoPropertyList& list);
+    // The active panel's settings with the project-level rows; empty without an active panel.
+    void FillPanelPropertyList(CVoPropertyList& list);
+    // Mode 1 the active panel's technical data, another mode its settings, for the panel trees;
+    // empty for any other tree or without an active panel.
+    void FillPanelDocumentPropertyList(IPropertyListWindow& list, TreeType nTreeType, int nMode);
+    // The ObjectType whose rows were shown last, 0 when the last call left the list empty.
+    int GetShownPropertyObjectType() const noexcept { return m_nShownPropertyObjectType; }
+    // The drawing element shown last, only while the current installation page still holds it.
+    CVoData* GetShownDrawingElement() const;
+    // Pages replaced (undo, redo, open, new) leave no element to edit or delete.
+    void ForgetShownDrawingElement() noexcept
+    {
+        m_pShownDrawingElement = nullptr;
+        m_pShownElementPage = nullptr;
+    }
+    // Deletes the shown element from the current installation page; false when the page does
+    // not hold it.
+    bool DeleteShownDrawingElement();
+    // The choices a shown installation object offers: its panel's outputs, the other References.
+    void PrepareInstallationOptions(CVoComponent& object);
+
+    // Saves and restores a shown list's selected row and its groups' expanded states ("On" or
+    // "Off" per group caption) in a map of the project.
+    class CPropListSettings {
+    public:
+        static void Save(const IPropertyListWindow& window, PropertyMap& map);
+        static void Restore(IPropertyListWindow& window, const PropertyMap& map);
+    };
+
     // Property edits (PropertyEdits.cpp).
     void ApplyComponentProperty(CVoComponent* pComponent, const std::string& strKey, const std::string& strValue,
                                 TreeType nTreeType);
@@ -783,4 +826,9 @@ public:
     CVoNode m_nodeInstallationTree{ID_NONE, CVoNode::IndexedRoot{}};
     std::int32_t m_nCurrentInstallationPage = 0;
     bool m_bFillingTree = false;
+    // What ShowObjectProperties showed last; the element is only compared, never reached, unless
+    // the page it was shown on is current and still holds it.
+    int m_nShownPropertyObjectType = 0;
+    CVoData* m_pShownDrawingElement = nullptr;
+    const CVoPaper* m_pShownElementPage = nullptr;
 };

@@ -162,6 +162,7 @@ void CVoProject::ResetRootsAndIndices(bool bLoading)
     m_nodeCategoryTree.SetID(ID_NONE);
     m_nSelectedInstallationId = ID_NONE;
     m_nCurrentInstallationPage = 0;
+    ForgetShownDrawingElement();
     if (bLoading)
         m_nActiveViewpoint = 0;
 }

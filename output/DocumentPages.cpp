@@ -20,6 +20,7 @@
 #include "model/Panel.h"
 #include "model/PrintPages.h"
 #include "model/Project.h"
+#include "model/ProjectFields.h"
 #include "model/SymbolInstances.h"
 #include "platform/DeviceContext.h"
 #include "resources/StringIds.h"
@@ -36,35 +37,6 @@ constexpr const char* kEmphasisMark = "#@#";
 constexpr COLORREF kHeaderGrey = RGB(200, 200, 200);
 constexpr COLORREF kShadeGrey = RGB(230, 230, 230);
 constexpr COLORREF kBandGrey = RGB(225, 225, 225);
-
-// The project's fields, label and key, as the title block and the property page show them.
-constexpr std::pair<int, const char*> kProjectFields[] = {{IDS_PROJECT_NAME, "ProjectName"},
-                                                          {IDS_TITLE_PROJECT_NUMBER, "ProjectNumber"},
-                                                          {IDS_TITLE_REVISION, "Revision"},
-                                                          {IDS_TITLE_DATE, "Date"}};
-// The designer's and the customer's fields on the property page.
-constexpr std::pair<int, const char*> kDesignerFields[] = {
-    {IDS_DESIGNER_CONTACT, "DesignerContact"},
-    {IDS_DESIGNER_NAME, "DesignerName"},
-    {IDS_DESIGNER_STREET, "DesignerStreet"},
-    {IDS_DESIGNER_CITY, "DesignerCity"},
-    {IDS_DESIGNER_POSTAL_CODE, "DesignerPostalCode"},
-    {IDS_DESIGNER_COUNTRY, "DesignerCountry"},
-    {IDS_DESIGNER_PHONE, "DesignerPhone"},
-    {IDS_DESIGNER_FAX, "DesignerFax"},
-    {IDS_DESIGNER_EMAIL, "DesignerEmail"},
-};
-constexpr std::pair<int, const char*> kCustomerFields[] = {
-    {IDS_CUSTOMER_CONTACT, "CustomerContact"},
-    {IDS_CUSTOMER_NAME, "CustomerName"},
-    {IDS_CUSTOMER_STREET, "CustomerStreet"},
-    {IDS_CUSTOMER_CITY, "CustomerCity"},
-    {IDS_CUSTOMER_POSTAL_CODE, "CustomerPostalCode"},
-    {IDS_CUSTOMER_COUNTRY, "CustomerCountry"},
-    {IDS_CUSTOMER_PHONE, "CustomerPhone"},
-    {IDS_CUSTOMER_FAX, "CustomerFax"},
-    {IDS_CUSTOMER_EMAIL, "CustomerEmail"},
-};
 
 CVoDataText* AddText(CVoDataCollection& collection, CPoint at, int nHeight, int nWidth,
                      TextHorizontalAlign nHorizontal = HALIGN_LEFT, TextVerticalAlign nVertical = VALIGN_BOTTOM)

@@ -46,6 +46,7 @@
 #include "ui/ProgramData.h"
 #include "ui/ProjectBar.h"
 #include "ui/Ribbon.h"
+#include "ui/PropertiesBar.h"
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
@@ -171,6 +172,10 @@ public:
     {
         CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr;
         return view != nullptr ? RunDrag(*view, strFormat, bytes, nAllowed) : DROPEFFECT_NONE;
+    }
+    IPropertyListWindow* GetPropertyListWindow() override
+    {
+        return m_frame ? &m_frame->GetPropertiesBar().GetListWindow() : nullptr;
     }
     void ShowPageOfView(int nPage) override
     {
@@ -433,6 +438,9 @@ void CMainFrame::CreateBars()
         if (bar.nId == ID_BAR_PROJECT) {
             m_pProjectBar = new CVoProjectsBar(this, wxSize(bar.nWidth, 200), m_document, *this);
             window = m_pProjectBar;
+        } else if (bar.nId == ID_BAR_PROPERTIES) {
+            m_pPropertiesBar = new CVoPropertiesBar(this, wxSize(bar.nWidth, 200), m_document);
+            window = m_pPropertiesBar;
         } else {
             window = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200),
                                  wxCLIP_CHILDREN | wxBORDER_NONE);

@@ -17,6 +17,7 @@ class CVoDoc;
 class CVoProject;
 class CVoProjectsBar;
 class CVoRibbon;
+class CVoPropertiesBar;
 class ISettingsStore;
 class wxAuiManagerEvent;
 class wxCommandEvent;
@@ -58,6 +59,7 @@ public:
     // The window of a docking bar (32784 project, 32777 symbols, 32782 properties), null for another id.
     wxWindow* GetBar(int nBarId) const;
     bool IsBarVisible(int nBarId) const;
+    CVoPropertiesBar& GetPropertiesBar() const noexcept { return *m_pPropertiesBar; }
     void ToggleBar(int nBarId);
 
     // The window title: the document title, a mark while it is modified, the program's name.
@@ -140,6 +142,7 @@ private:
     wxWindow* m_pView = nullptr;
     CVoProjectsBar* m_pProjectBar = nullptr;
     CVoRibbon* m_pRibbon = nullptr;
+    CVoPropertiesBar* m_pPropertiesBar = nullptr;
     wxMenu* m_pFileMenu = nullptr;
     std::vector<wxMenuItem*> m_arrRecentItems;
     wxMenuItem* m_pRecentSeparator = nullptr;

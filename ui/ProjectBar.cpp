@@ -4,9 +4,6 @@
 #include <array>
 #include <span>
 
-#include <wx/dcclient.h>
-#include <wx/settings.h>
-
 #include "editing/Document.h"
 #include "resources/StringTable.h"
 #include "ui/ProgramData.h"
@@ -137,6 +134,8 @@ wxTreeItemId CVoProjectTreeCtrl::AddItem(const wxTreeItemId& parent, int nTextId
 
 void CVoProjectTreeCtrl::FillTree()
 {
+    // The toolkit tells of every selection the refill passes through; only the final one counts.
+    m_bFilling = true;
     Hide();
     const wxTreeItemId selected = GetSelection();
     const int before = selected.IsOk() ? GetItemValue(selected) : -1;
@@ -170,9 +169,12 @@ void CVoProjectTreeCtrl::FillTree()
     Expand(m_installation);
     if (firstPanel.IsOk())
         Expand(firstPanel);
-    // The selection's notice asks the main window for the view.
     SelectItem(chosen);
+    m_bFilling = false;
     Show();
+    const int value = GetItemValue(chosen);
+    if (IsViewId(value))
+        wxQueueEvent(&m_target, new wxCommandEvent(wxEVT_MENU, value));
 }
 
 int CVoProjectTreeCtrl::GetSelectedPanelIndex() const
@@ -186,29 +188,13 @@ int CVoProjectTreeCtrl::GetSelectedPanelIndex() const
 void CVoProjectTreeCtrl::OnSelectionChanged(wxTreeEvent& event)
 {
     const int value = GetItemValue(event.GetItem());
-    if (IsViewId(value))
+    if (!m_bFilling && IsViewId(value))
         wxQueueEvent(&m_target, new wxCommandEvent(wxEVT_MENU, value));
 }
 
 CVoProjectsBar::CVoProjectsBar(wxWindow* parent, const wxSize& size, const CVoDoc& document, wxEvtHandler& target)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxCLIP_CHILDREN | wxBORDER_NONE)
+    : CVoFramedBar(parent, size)
 {
     m_pTree = new CVoProjectTreeCtrl(this, 1, document, target);
-    Bind(wxEVT_SIZE, &CVoProjectsBar::OnSize, this);
-    Bind(wxEVT_PAINT, &CVoProjectsBar::OnPaint, this);
-}
-
-void CVoProjectsBar::OnSize(wxSizeEvent& event)
-{
-    const wxSize client = GetClientSize();
-    m_pTree->SetSize(1, 1, std::max(client.x - 2, 0), std::max(client.y - 2, 0));
-    event.Skip();
-}
-
-void CVoProjectsBar::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(m_pTree->GetRect().Inflate(1));
+    SetFramedControl(m_pTree);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <wx/panel.h>
 #include <wx/treectrl.h>
 
+#include "ui/FramedBar.h"
+
 class CVoDoc;
-class wxPaintEvent;
-class wxSizeEvent;
 
 // The project's navigation tree: the project's views, the installation's and each panel's. An
 // item of a view carries its view id, a panel's item its panel index; choosing a view item asks
@@ -39,10 +38,11 @@ private:
     wxEvtHandler& m_target;
     // The installation's item; the panels' items follow it.
     wxTreeItemId m_installation;
+    bool m_bFilling = false;
 };
 
 // The docking bar that holds the project tree, framed by a one-pixel line.
-class CVoProjectsBar : public wxPanel {
+class CVoProjectsBar : public CVoFramedBar {
 public:
     CVoProjectsBar(wxWindow* parent, const wxSize& size, const CVoDoc& document, wxEvtHandler& target);
     CVoProjectsBar(const CVoProjectsBar&) = delete;
@@ -51,8 +51,5 @@ public:
     CVoProjectTreeCtrl& GetTree() const noexcept { return *m_pTree; }
 
 private:
-    void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
-
     CVoProjectTreeCtrl* m_pTree = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "ui/PropertyGridAdapter.h"
 
+#include <vector>
+
 #include <wx/colour.h>
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
@@ -71,9 +74,13 @@ CVoPropertyGridAdapter::CVoPropertyGridAdapter(wxPropertyGrid* pGrid)
 {
     if (!m_pGrid)
         return;
-    m_pGrid->Bind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
-    m_pGrid->Bind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
-    m_pGrid->Bind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
+    // A grid inside a manager reports its changes through the manager.
+    m_pEvents = wxDynamicCast(m_pGrid->GetParent(), wxPropertyGridManager);
+    if (m_pEvents == nullptr)
+        m_pEvents = m_pGrid;
+    m_pEvents->Bind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
+    m_pEvents->Bind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
+    m_pEvents->Bind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
     m_pGrid->Bind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
 }
 
@@ -81,12 +88,17 @@ CVoPropertyGridAdapter::~CVoPropertyGridAdapter()
 {
     if (!m_pGrid)
         return;
-    m_pGrid->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
-    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
+    UnbindGrid();
     // The grid's cells refer to rows of this adapter's list.
     Clear();
+}
+
+void CVoPropertyGridAdapter::UnbindGrid()
+{
+    m_pEvents->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
+    m_pEvents->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
+    m_pEvents->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
+    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
 }
 
 void CVoPropertyGridAdapter::Rebuild()
@@ -176,6 +188,32 @@ void CVoPropertyGridAdapter::AppendRow(wxPGProperty* pParent, CVoBaseProp& row)
         AppendRow(property, *row.GetSubItem(i));
     if (row.GetSubItemsCount() > 0 && !row.IsExpanded())
         m_pGrid->Collapse(property);
+}
+
+bool CVoPropertyGridAdapter::Rebind()
+{
+    if (!m_pGrid || m_bRebuildPending)
+        return false;
+    std::vector<CVoBaseProp*> rows;
+    const auto collect = [&rows](const auto& self, CVoBaseProp& row) -> void {
+        rows.push_back(&row);
+        for (std::size_t i = 0; i < row.GetSubItemsCount(); ++i)
+            self(self, *row.GetSubItem(i));
+    };
+    for (std::size_t i = 0; i < m_list.GetPropertyCount(); ++i)
+        collect(collect, *m_list.GetProperty(i));
+    std::vector<wxPGProperty*> cells;
+    for (wxPropertyGridIterator it = m_pGrid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        cells.push_back(*it);
+    if (cells.size() != rows.size())
+        return false;
+    m_mapGridProps.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        cells[i]->SetClientData(rows[i]);
+        m_mapGridProps[rows[i]] = cells[i];
+    }
+    m_nShownClearCount = m_list.GetClearCount();
+    return true;
 }
 
 bool CVoPropertyGridAdapter::IsStale() const noexcept
@@ -271,10 +309,7 @@ void CVoPropertyGridAdapter::OnGridDestroyed(wxWindowDestroyEvent& event)
     event.Skip();
     if (event.GetEventObject() != m_pGrid)
         return;
-    m_pGrid->Unbind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_COLLAPSED, &CVoPropertyGridAdapter::OnItemCollapsed, this);
-    m_pGrid->Unbind(wxEVT_PG_ITEM_EXPANDED, &CVoPropertyGridAdapter::OnItemExpanded, this);
-    m_pGrid->Unbind(wxEVT_DESTROY, &CVoPropertyGridAdapter::OnGridDestroyed, this);
+    UnbindGrid();
     m_pGrid = nullptr;
     m_mapGridProps.clear();
 }

@@ -12,6 +12,7 @@
 class CVoBaseProp;
 class CVoProject;
 class wxPGProperty;
+class wxEvtHandler;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
 class wxWindowDestroyEvent;
@@ -49,6 +50,11 @@ public:
 
     // Replaces the grid's content with the list's rows.
     void Rebuild();
+    // Ties the grid's cells to the list's rows again after a refill that gave the same rows in
+    // the same order; false (nothing changed) when the grid has another number of cells.
+    bool Rebind();
+    // Whether the grid shows rows of an earlier fill of the list.
+    bool IsStale() const noexcept;
 
     // The grid cell that shows the row, or nullptr.
     wxPGProperty* FindGridProperty(const CVoBaseProp* pRow) const;
@@ -61,9 +67,9 @@ public:
 private:
     void DoRebuild();
     void Clear();
+    void UnbindGrid();
     wxPGProperty* CreateGridProperty(CVoBaseProp& row);
     void AppendRow(wxPGProperty* pParent, CVoBaseProp& row);
-    bool IsStale() const noexcept;
 
     void OnPropertyChanged(wxPropertyGridEvent& event);
     void OnItemCollapsed(wxPropertyGridEvent& event);
@@ -71,6 +77,8 @@ private:
     void OnGridDestroyed(wxWindowDestroyEvent& event);
 
     wxPropertyGrid* m_pGrid = nullptr;
+    // The grid, or the manager that holds it.
+    wxEvtHandler* m_pEvents = nullptr;
     CVoPropertyList m_list;
     EditHandler m_handler;
     std::unordered_map<const CVoBaseProp*, wxPGProperty*> m_mapGridProps;

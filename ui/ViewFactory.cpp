@@ -12,6 +12,7 @@
 #include "ui/pageview/InstallationDrawingPageView.h"
 #include "ui/pageview/PageHostView.h"
 #include "ui/pageview/PanelPageViews.h"
+#include "ui/views/PropertyView.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ wxWindow* MakePageHost(wxWindow* parent, CVoDoc& document, const ViewRequest&)
     return host;
 }
 
+wxWindow* MakePropertyView(wxWindow* parent, CVoDoc& document, const ViewRequest& request)
+{
+    auto* view = new CVoPropertyView(
+        parent, document,
+        IsPanelTree(static_cast<TreeType>(request.nScope)) ? static_cast<TreeType>(request.nScope) : TREE_PROJECT);
+    view->Hide();
+    return view;
+}
+
 struct ViewWindow {
     ViewClass viewClass;
     ViewMaker make;
@@ -51,6 +61,7 @@ constexpr ViewWindow kViewWindows[] = {
     {ViewClass::InstallationDrawingView, MakePageHost<TREE_INSTALLATION>},
     {ViewClass::PanelCircuitView, MakePageHost<TREE_CIRCUIT>},
     {ViewClass::PanelCabinetView, MakePageHost<TREE_CABINET>},
+    {ViewClass::PropertyView, MakePropertyView},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/RenderSheet.h"
 #include "ui/Commands.h"
+#include "ui/ExampleDrawings.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
@@ -41,17 +42,7 @@ CPoint Mm(int xMm, int yMm) { return CPoint(xMm * UnitsPerMm, yMm * UnitsPerMm);
 // the tools are chosen from the Draw menu's commands and worked with the real pointer.
 class DrawingToolsTest : public ::testing::Test {
 protected:
-    DrawingToolsTest()
-    {
-        frame.SetSize(1280, 860);
-        frame.Raise();
-        EXPECT_TRUE(document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
-        PumpEvents();
-        document.SetViewId(-1);
-        frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
-        PumpEvents();
-        view = FindPageView(frame.GetCentralView());
-    }
+    DrawingToolsTest() { view = ShowExampleDrawings(frame, document); }
 
     CVoPaper& Page() const { return *project.GetPaper(0, TREE_INSTALLATION); }
 

@@ -8,13 +8,17 @@
 
 #include <wx/clipbrd.h>
 
+#include "catalog/CatalogAssemblies.h"
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
 #include "editing/FuncToolAdd.h"
+#include "editing/FuncToolSelect.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/Equipment.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "platform/DataObject.h"
@@ -25,6 +29,7 @@
 #include "support/ScopedOverride.h"
 #include "ui/Clipboard.h"
 #include "ui/Commands.h"
+#include "ui/ExampleDrawings.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
@@ -91,6 +96,7 @@ public:
         return view->OnDrop(data, effect, dropPoint) ? effect : DROPEFFECT_NONE;
     }
     void ShowPageOfView(int n) override { m_frame.ShowPageOfView(n); }
+    IPropertyListWindow* GetPropertyListWindow() override { return m_frame.GetPropertyListWindow(); }
 
 private:
     IDocumentWindow& m_frame;
@@ -98,25 +104,14 @@ private:
 
 void SaveShot(wxTopLevelWindow& window, const std::string& name)
 {
-    const wxImage image = PaintedScreenshot(window);
-    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
-    fs::create_directories(folder);
-    EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
-    EXPECT_GT(DistinctColours(image), 8u) << name;
+    EXPECT_GT(SavePaintedScreenshot(window, name), 8u) << name;
 }
 
 class EditingToolsTest : public ::testing::Test {
 protected:
     EditingToolsTest()
     {
-        frame.SetSize(1280, 860);
-        frame.Raise();
-        EXPECT_TRUE(document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
-        PumpEvents();
-        document.SetViewId(-1);
-        frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
-        PumpEvents();
-        view = FindPageView(frame.GetCentralView());
+        view = ShowExampleDrawings(frame, document);
         if (view == nullptr)
             return;
         drop = new DropAtPoint(*GetDocumentWindow());
@@ -357,6 +352,72 @@ TEST_F(EditingToolsTest, SelectMoveCopyAddCutAndTheClipboardOnTheExample)
     EXPECT_FALSE(view->PasteFrom(CClipboardData()));
     ASSERT_EQ(prompts.Count(), messages + 1);
     EXPECT_EQ(prompts.Texts().back(), LoadResString(IDS_ERR_CLIPBOARD_OTHER_PROGRAM));
+}
+
+// The example's walls are its floor plans' lines: a wall object of the catalog is added for the
+// resize, then dragged by its left handle with the mouse, as the user does.
+TEST_F(EditingToolsTest, AWallIsResizedByItsLeftHandleOnTheExample)
+{
+    ASSERT_NE(view, nullptr);
+    std::string wallPart;
+    for (const auto& [partnumber, record] : PartsCatalogMap)
+        if (wallPart.empty() && record && record->GetProperty("DeviceType") == "BuildingWall")
+            wallPart = partnumber;
+    ASSERT_FALSE(wallPart.empty());
+    const int assembly = CreateAssemblyFromCatalog(wallPart, {}, Project());
+    ASSERT_GE(assembly, 0);
+    Project().m_nCurrentInstallationPage = Page();
+    const CVoNode* node = Project().AddInstallationObject(static_cast<std::uint16_t>(assembly), -1);
+    ASSERT_NE(node, nullptr);
+    const int wall = node->GetID();
+    CVoPaper& page = *Project().GetPaper(Page(), TREE_INSTALLATION);
+    CVoDataCollection* symbol = page.FindSymbolInstance(wall);
+    ASSERT_NE(symbol, nullptr);
+    const CPoint reference = symbol->GetReferencePoint();
+    const CSize size = page.GetPageSize();
+    symbol->Offset(size.cx / 3 - reference.x, size.cy / 8 - reference.y);
+    view->Invalidate();
+    view->Refresh();
+    PumpEvents();
+
+    CPoint onWall;
+    ASSERT_TRUE(FindPickPoint(wall, onWall));
+    Click(onWall);
+    ASSERT_EQ(Selected(), wall);
+    view->Invalidate();
+    view->Refresh();
+    view->Update();
+    PumpEvents();
+    auto* select = dynamic_cast<CVoFuncToolSelect*>(document.GetFuncTool());
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->GetHandleRects().size(), 4u);
+    EXPECT_EQ(Project().GetShownPropertyObjectType(), OBJECT_COMPONENT) << "the bar shows the wall";
+    SaveShot(frame, "editing-wall-handles");
+
+    const auto bounds = [&] {
+        CRect rect = Project().GetPaper(Page(), TREE_INSTALLATION)->FindSymbolInstance(wall)->GetBoundingRect();
+        rect.NormalizeRect();
+        return rect;
+    };
+    const CRect before = bounds();
+    const std::string length = Project().GetObject(wall, TREE_INSTALLATION)->GetProperty("Length");
+    const CPoint handle = select->GetHandleRects()[2].CenterPoint();
+    Mouse(wxEVT_LEFT_DOWN, handle);
+    ASSERT_TRUE(select->IsResizing());
+    for (int dx = -10; dx >= -60; dx -= 10)
+        Mouse(wxEVT_MOTION, {handle.x + dx, handle.y});
+    Mouse(wxEVT_LEFT_UP, {handle.x - 60, handle.y});
+    PumpEvents();
+    const CRect after = bounds();
+    EXPECT_NEAR(after.right, before.right, before.Width() / 50) << "the right edge stays";
+    EXPECT_LT(after.left, before.left) << "the wall grows to the left";
+    EXPECT_NE(Project().GetObject(wall, TREE_INSTALLATION)->GetProperty("Length"), length);
+    EXPECT_TRUE(document.IsModified());
+
+    frame.OnUndo();
+    PumpEvents();
+    ASSERT_NE(Project().GetObject(wall, TREE_INSTALLATION), nullptr);
+    EXPECT_EQ(Project().GetObject(wall, TREE_INSTALLATION)->GetProperty("Length"), length);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,9 +257,15 @@ TEST(ProjectBar, ARebuildKeepsOnlyTheInstallationsOwnViews)
         ASSERT_EQ(document.GetViewId(), c.nViewId);
         EXPECT_EQ(document.m_project.m_nActivePanel, c.nPanel);
         const wxWindow* view = frame.GetCentralView();
+        const std::size_t handled = frame.GetHandledNotifications().size();
         wxQueueEvent(&frame, new wxCommandEvent(wxEVT_MENU, ID_REFRESH_PROJECT_TREE));
         PumpEvents();
         EXPECT_EQ(tree.GetItemValue(tree.GetSelection()), c.nAfter);
+        // The selections the refill passes through switch nothing; the final one switches once.
+        const std::vector<int>& notifications = frame.GetHandledNotifications();
+        EXPECT_EQ(std::count_if(notifications.begin() + static_cast<std::ptrdiff_t>(handled), notifications.end(),
+                                [](int id) { return id >= kFirstViewId && id <= kLastViewId; }),
+                  1);
         EXPECT_EQ(document.GetViewId(), c.nAfter);
         if (c.nAfter == c.nViewId) {
             EXPECT_EQ(frame.GetCentralView(), view) << "the same view stays";

@@ -84,3 +84,13 @@ inline bool SaveWindowScreenshot(wxTopLevelWindow& window, const std::string& st
     std::filesystem::create_directories(folder);
     return SavePng(Screenshot(window), (folder / strFileName).string());
 }
+
+// The painted window written as ui/<name>.png into the test output folder; the number of its
+// distinct colours, 0 when it could not be written.
+inline std::size_t SavePaintedScreenshot(wxTopLevelWindow& window, const std::string& strName)
+{
+    const wxImage image = PaintedScreenshot(window);
+    const std::filesystem::path folder = std::filesystem::path(PLANTORA_TEST_OUTPUT) / "ui";
+    std::filesystem::create_directories(folder);
+    return SavePng(image, (folder / (strName + ".png")).string()) ? DistinctColours(image) : 0;
+}

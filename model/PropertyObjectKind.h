@@ -1,0 +1,16 @@
+#pragma once
+
+// What a property list is asked to show (the object handed with it).
+enum PropertyObjectKind : int {
+    PROPKIND_MULTIPLE_SELECTION = -2,
+    PROPKIND_BOM_PART_RECORD = -3,
+    PROPKIND_NONE = 1,
+    PROPKIND_ASSEMBLY = 2,
+    PROPKIND_MAIN_PART_RECORD = 3,
+    PROPKIND_ADDITIVE_PART_RECORD = 4,
+    PROPKIND_MODEL_OBJECT = 5,
+    PROPKIND_DRAWING_ELEMENT = 6,
+    PROPKIND_INSTALLATION_PAGE = 7,
+    PROPKIND_MEASURED_DISTANCE = 8,
+    PROPKIND_VIEWPOINT = 10,
+};

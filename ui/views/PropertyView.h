@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/TreeType.h"
+#include "ui/views/BasePropView.h"
+
+// The project's settings (TREE_PROJECT) or the active panel's (a panel tree), filled once: an
+// edit goes to the model and the list already shows the value.
+class CVoPropertyView : public CVoBasePropView {
+public:
+    CVoPropertyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType = TREE_PROJECT);
+
+    TreeType GetTreeType() const noexcept { return m_nTreeType; }
+
+private:
+    TreeType m_nTreeType;
+};
+
+// A panel's data as a property list: technical data in mode 1, else its settings; a view of no
+// panel tree shows nothing. Filled again whenever it is shown anew.
+class CVoDocumentPropertyView : public CVoBasePropView {
+public:
+    CVoDocumentPropertyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType = TREE_PROJECT, int nMode = -1);
+
+    // Fills the list from the project as it is now.
+    void Refill();
+
+protected:
+    int m_nTreeType;
+    int m_nMode;
+};
+
+// The power-loss declaration of the active panel.
+class CVoPanelPowerLossView : public CVoDocumentPropertyView {
+public:
+    CVoPanelPowerLossView(wxWindow* parent, CVoDoc& document);
+};
