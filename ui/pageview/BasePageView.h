@@ -154,8 +154,6 @@ public:
     bool CanAddFavorite() const;
     void OnSetStandardMaterial(wxCommandEvent& event);
     bool CanSetStandardMaterial() const;
-    void OnInsertAccessories(wxCommandEvent& event);
-    bool CanInsertAccessories() const;
     // Print, direct print and print preview, by the event's id.
     void OnPrintCommand(wxCommandEvent& event);
     // The view shows a page: the print commands need one.

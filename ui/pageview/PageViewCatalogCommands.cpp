@@ -47,20 +47,3 @@ bool CVoBasePageView::CanSetStandardMaterial() const
     return m_nPageKind == TREE_CABINET && GetProject().IsFrontPlateSelected(m_nPageKind);
 }
 
-void CVoBasePageView::OnInsertAccessories(wxCommandEvent&)
-{
-    if (!CanInsertAccessories())
-        return;
-    CVoProject& project = GetProject();
-    CStringArray parts;
-    project.CollectOrphanAccessoryTypes(parts);
-    if (!ChooseAdditives(kFreePanelAccessories, std::string(), parts))
-        return;
-    RunRefusableEdit(
-        m_nPageKind, [&] { return project.ReplaceFreePanelAccessories(parts); }, EditNotifySymbolsBar);
-}
-
-bool CVoBasePageView::CanInsertAccessories() const
-{
-    return m_nPageKind == TREE_CABINET && GetProject().GetActivePanel() != nullptr && GetProject().IsPlacementManual();
-}

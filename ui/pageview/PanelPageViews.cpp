@@ -256,21 +256,9 @@ bool CVoPanelCabinetPageView::InsertAccessories()
         return false;
     CStringArray parts;
     project.CollectOrphanAccessoryTypes(parts);
-    if (!ChooseAdditives(DEVCLASS_CABINET_PART, std::string(), parts))
+    if (!ChooseAdditives(kFreePanelAccessories, std::string(), parts))
         return false;
-    RunEdit(
-        TREE_PROJECT,
-        [&] {
-            project.RemoveOrphanAccessories();
-            for (const std::string& partnumber : parts) {
-                const int id = CreateAssemblyFromCatalog(partnumber, {}, project);
-                if (id < 0)
-                    continue;
-                project.AddStandardMaterial(id);
-                project.AddComponentNode(id, TREE_CABINET);
-            }
-        },
-        EditNotifySymbolsBar);
+    RunEdit(TREE_PROJECT, [&] { project.ReplaceFreePanelAccessories(parts); }, EditNotifySymbolsBar);
     return true;
 }
 
