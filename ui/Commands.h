@@ -109,6 +109,8 @@ enum CommandId : int {
     ID_EXPORT_DWG = 32934,
     ID_CABLE_SPLINE_TOOL = 32939,
     ID_ASSIGN_COLOR = 32940,
+    // The viewpoint view's new viewpoint.
+    ID_NEW_VIEWPOINT = 32874,
     ID_LOOK_FIRST = 39500,
     ID_LOOK_BLUE = 39505,
     ID_LOOK_BLACK = 39506,

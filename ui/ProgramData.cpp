@@ -9,3 +9,4 @@ StartupTracer TraceStartupStep = nullptr;
 std::unique_ptr<wxPrintData> PagePrintData;
 PrinterFinder FindPrinterWithoutDialog = SearchPrinters;
 std::vector<std::pair<std::string, int>> ContextMenus;
+ShownPageIndexes ShownPages;

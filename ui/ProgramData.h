@@ -39,3 +39,13 @@ extern PrinterFinder FindPrinterWithoutDialog;
 // The named context menus that the views show, with their menu ids, in the order registered at
 // start-up (CVoApp::RegisterContextMenus).
 extern std::vector<std::pair<std::string, int>> ContextMenus;
+
+// The page each drawing tab view showed last, by page kind (installation, circuit, cabinet): set
+// as the user switches tabs and by the page commands, read when a tab view is made again, so that
+// switching away and back shows the same page. A tab view clamps it to its page count.
+struct ShownPageIndexes {
+    int nInstallation = 0;
+    int nCircuit = 0;
+    int nCabinet = 0;
+};
+extern ShownPageIndexes ShownPages;
