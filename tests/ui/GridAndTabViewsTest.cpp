@@ -231,15 +231,16 @@ TEST_F(ViewsInFrame, TheBillOfMaterialsAndAPartListOnTheirTabs)
     for (unsigned column : {4u, 5u, 6u})
         EXPECT_EQ(grid.GetColumn(column)->GetAlignment(), wxALIGN_RIGHT) << column;
     EXPECT_EQ(grid.GetColumn(0)->GetAlignment(), wxALIGN_LEFT);
+    EXPECT_TRUE(IsEnabled(Frame(), ID_EXPORT_LIST));
+    EXPECT_TRUE(IsEnabled(Frame(), ID_FILE_PRINT));
+    EXPECT_FALSE(IsEnabled(Frame(), ID_CHANGE_CODE));
+    SaveShot("grid-view-bill-of-materials");
+    // On screen the columns are fitted to the list's width, in their proportions.
     int shown = 0;
     for (unsigned column = 0; column < grid.GetColumnCount(); ++column)
         shown += grid.GetColumn(column)->IsHidden() ? 0 : grid.GetColumn(column)->GetWidth();
     EXPECT_NEAR(shown, grid.GetSize().x, 40) << "the columns share the window's width";
     EXPECT_GT(grid.GetColumn(0)->GetWidth(), grid.GetColumn(2)->GetWidth()) << "in their proportions";
-    EXPECT_TRUE(IsEnabled(Frame(), ID_EXPORT_LIST));
-    EXPECT_TRUE(IsEnabled(Frame(), ID_FILE_PRINT));
-    EXPECT_FALSE(IsEnabled(Frame(), ID_CHANGE_CODE));
-    SaveShot("grid-view-bill-of-materials");
 
     tabs->ActivateTab(1);
     PumpEvents();

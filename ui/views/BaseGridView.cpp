@@ -61,10 +61,12 @@ CVoBaseGridView::CVoBaseGridView(wxWindow* parent, CVoDoc& document, bool bWithI
     m_pDataView->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CVoBaseGridView::OnSelectionChanged, this);
     m_pDataView->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CVoBaseGridView::OnContextMenu, this);
     // The control takes its new size in the toolkit's own layout pass, after this event.
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    const auto fitLater = [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] { FitColumns(); });
-    });
+    };
+    Bind(wxEVT_SIZE, fitLater);
+    m_pDataView->Bind(wxEVT_SIZE, fitLater);
     for (const int id : {int(ID_FILE_PRINT), int(ID_FILE_PRINT_DIRECT), int(ID_FILE_PRINT_PREVIEW), int(ID_EXPORT_LIST),
                          int(ID_CHANGE_CODE), int(ID_CONFIGURE_CODES)}) {
         Bind(wxEVT_MENU, &CVoBaseGridView::OnCommand, this, id);
