@@ -19,6 +19,24 @@ const std::string& CVoGridRow::GetText(std::size_t nColumn) const noexcept
     return nColumn < m_arrTexts.size() ? m_arrTexts[nColumn] : empty;
 }
 
+void CVoGridRow::SetCellImage(std::size_t nColumn, int nImage)
+{
+    if (nColumn == 0) {
+        m_nImage = nImage;
+        return;
+    }
+    if (nColumn >= m_arrCellImages.size())
+        m_arrCellImages.resize(nColumn + 1, kNoImage);
+    m_arrCellImages[nColumn] = nImage;
+}
+
+int CVoGridRow::GetCellImage(std::size_t nColumn) const noexcept
+{
+    if (nColumn == 0)
+        return m_nImage;
+    return nColumn < m_arrCellImages.size() ? m_arrCellImages[nColumn] : kNoImage;
+}
+
 CVoGridRow* CVoGridRow::AddChild(std::unique_ptr<CVoGridRow> pChild)
 {
     return AppendOwned(m_arrChildren, std::move(pChild));

@@ -28,6 +28,9 @@ public:
 
     void SetImage(int nImage) noexcept { m_nImage = nImage; }
     int GetImage() const noexcept { return m_nImage; }
+    // An image on a later cell (a switch shown as a mark); column 0 is the row's image.
+    void SetCellImage(std::size_t nColumn, int nImage);
+    int GetCellImage(std::size_t nColumn) const noexcept;
 
     void SetObject(CVoObject* pObject) noexcept { m_pObject = pObject; }
     CVoObject* GetObject() const noexcept { return m_pObject; }
@@ -46,6 +49,7 @@ public:
 private:
     std::vector<std::string> m_arrTexts;
     int m_nImage = kNoImage;
+    std::vector<int> m_arrCellImages;
     CVoObject* m_pObject = nullptr;
     int m_nItemData = -1;
     std::vector<std::unique_ptr<CVoGridRow>> m_arrChildren;

@@ -389,6 +389,22 @@ class CVoProject : public CVoObject {
     // The initial file name of a page's export: its PageLabelID; empty without the page.
     std::string GetDrawingExportName(int nPage, TreeType nTreeType) const;
 
+    // Grid fills of the assembly, bill-of-materials, part-list and viewpoint views
+    // (output/GridFills.cpp). Each empties the grid's rows and columns and fills it anew.
+    // Every assembly in use in the scope with the rows of its parts, in sort-key order; the
+    // quantities are counted first (all panels for TREE_PROJECT).
+    void FillAssemblyGrid(CVoGridRowList& grid, TreeType nTreeType);
+    // The priced bill of materials of the scope with its total row; a row's object is the part
+    // record of its part number (none for generic rows and the total).
+    void FillBomGrid(CVoGridRowList& grid, TreeType nTreeType);
+    // The list of the scope and ListKind, its list-only properties stamped for the fill and
+    // removed again on every way out; a row's item data is the ID of the object it selects.
+    // A combination without a list definition gives neither columns nor rows.
+    void FillPartListGrid(CVoGridRowList& grid, TreeType nTreeType, int nKind);
+    // One row a viewpoint, in the project's order, with the marks of the active one, of its
+    // drawing and its print-all switch; the installation pages are rebuilt first.
+    void FillViewpointGrid(CVoGridRowList& grid);
+
     // The multiple selection (editing/ProjectSelection.cpp): m_arrSelection holds object IDs in
     // the order they were added; a tree's selected ID ID_MULTIPLE_SELECTION says it is the
     // selection.

@@ -29,6 +29,15 @@ std::int32_t OrderQuantity(std::int32_t nQuantity, int nUnitPerPack)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// A catalog text as one field: a TAB, CR or LF in it would split the row, and a row of the wrong
+// field count is dropped by every reader of the rows.
+std::string& AppendField(std::string& row, const std::string& strText)
+{
+    for (const char c : strText)
+        row.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+    return row;
+}
+
 // Description, category, part number, manufacturer, quantity, unit price and total price.
 std::string JoinRow(const std::string& strDescription, const std::string& strPartnumber,
                     const std::string& strManufacturer, std::int32_t nQuantity, const std::string& strUnitPrice,
@@ -37,7 +46,9 @@ std::string JoinRow(const std::string& strDescription, const std::string& strPar
     std::string row;
     row.reserve(strDescription.size() + strPartnumber.size() + strManufacturer.size() + strUnitPrice.size() +
                 strTotal.size() + 20);
-    row.append(strDescription).append("\t\t").append(strPartnumber).append("\t").append(strManufacturer);
+    AppendField(row, strDescription).append("\t\t");
+    AppendField(row, strPartnumber).append("\t");
+    AppendField(row, strManufacturer);
     row.append("\t").append(std::to_string(nQuantity)).append("\t").append(strUnitPrice).append("\t").append(strTotal);
     return row;
 }

@@ -11,6 +11,7 @@
 #include "ui/MainFrame.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/OptionsSheet.h"
+#include "ui/views/BaseGridView.h"
 
 namespace {
 
@@ -139,8 +140,17 @@ const CommandEntry kCommands[] = {
     {ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM, IDS_PROMPT_EXPORT_BOM, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { RunBillOfMaterialsExport(frame.GetDocument().m_project, CVoProject::kAllScopes); },
      nullptr, nullptr},
-    // The list views that export their list are not built yet.
-    NotBuilt(ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST, IDS_PROMPT_EXPORT_LIST),
+    // The list shown (a bill of materials or a part list, alone or on a tab) exports itself.
+    {ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST, IDS_PROMPT_EXPORT_LIST, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) {
+         if (CVoBaseGridView* view = FindGridView(frame.GetCentralView()); view != nullptr && view->CanExportList())
+             view->ExportList();
+     },
+     [](const CMainFrame& frame) {
+         const CVoBaseGridView* view = FindGridView(frame.GetCentralView());
+         return view != nullptr && view->CanExportList();
+     },
+     nullptr},
     {ID_EXPORT_NEUTRAL_XML, IDS_CMD_EXPORT_NEUTRAL_XML, IDS_PROMPT_EXPORT_NEUTRAL_XML, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnExportDrawingXml(); }, [](const CMainFrame& frame) { return frame.HasPageView(); },
      nullptr},
@@ -326,6 +336,8 @@ const CommandEntry kCommands[] = {
     PageKindRow<ID_RECALCULATE_PANEL>(IDS_CMD_RECALCULATE_PANEL, IDS_PROMPT_RECALCULATE_PANEL),
     PageKindRow<ID_INSERT_ACCESSORIES>(IDS_CMD_INSERT_ACCESSORIES, IDS_PROMPT_INSERT_ACCESSORIES),
     PageKindRow<ID_OFFLINE_MODE>(IDS_CMD_OFFLINE_MODE, IDS_PROMPT_OFFLINE_MODE, true),
+    // Reached by the viewpoint view's context menu, which the view carries out.
+    NotBuilt(ID_NEW_VIEWPOINT, IDS_CMD_NEW, IDS_PROMPT_NEW_VIEWPOINT),
 };
 
 constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,

@@ -147,6 +147,8 @@ enum CommandId : int {
     ID_COPY_USER_PART = 32962,
     ID_DELETE_USER_PART = 32963,
 
+    // The viewpoint view's new viewpoint.
+    ID_NEW_VIEWPOINT = 32874,
     ID_LOOK_FIRST = 39500,
     ID_LOOK_BLUE = 39505,
     ID_LOOK_BLACK = 39506,

@@ -50,7 +50,8 @@
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
-#include "ui/pageview/PageHostView.h"
+#include "ui/views/BaseTabView.h"
+#include "ui/views/UpdatableView.h"
 
 const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 
@@ -149,8 +150,10 @@ public:
     {
         if (!m_frame || !m_frame->GetCentralView())
             return;
+        // A page view renders on its next paint; a grid or tab view fills itself again.
         if (CVoBasePageView* view = FindPageView(m_frame->GetCentralView()))
             view->Invalidate();
+        UpdateView(m_frame->GetCentralView());
         m_frame->GetCentralView()->Refresh();
     }
     void SetCursor(CursorShape shape) override
@@ -179,7 +182,9 @@ public:
     }
     void ShowPageOfView(int nPage) override
     {
-        if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
+        if (auto* tabs = m_frame ? dynamic_cast<CVoPageTabView*>(m_frame->GetCentralView()) : nullptr)
+            tabs->ShowPage(nPage);
+        else if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
             view->SetPageIndex(nPage);
     }
 
@@ -947,16 +952,14 @@ bool CMainFrame::HasActivePanel() const { return m_document.m_project.GetActiveP
 
 bool CMainFrame::HasPageView() const
 {
-    const auto* host = dynamic_cast<const CVoPageHostView*>(m_pView);
-    return host != nullptr && host->GetPageView().HasPage();
+    const CVoBasePageView* view = FindPageView(m_pView);
+    return view != nullptr && view->HasPage();
 }
 
 void CMainFrame::OnExportDrawingXml()
 {
-    if (const auto* host = dynamic_cast<const CVoPageHostView*>(m_pView)) {
-        const CVoBasePageView& view = host->GetPageView();
-        RunDrawingXmlExport(m_document.m_project, view.GetPageIndex(), view.GetPageKind());
-    }
+    if (const CVoBasePageView* view = FindPageView(m_pView))
+        RunDrawingXmlExport(m_document.m_project, view->GetPageIndex(), view->GetPageKind());
 }
 
 void CMainFrame::OnApplicationLook(int nLook)

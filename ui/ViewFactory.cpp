@@ -10,8 +10,11 @@
 #include "editing/ViewClasses.h"
 #include "ui/Texts.h"
 #include "ui/pageview/InstallationDrawingPageView.h"
-#include "ui/pageview/PageHostView.h"
 #include "ui/pageview/PanelPageViews.h"
+#include "ui/views/AssemblyView.h"
+#include "ui/views/BaseTabView.h"
+#include "ui/views/DocumentView.h"
+#include "ui/views/ViewpointView.h"
 #include "ui/views/PropertyView.h"
 
 namespace {
@@ -35,11 +38,38 @@ wxWindow* MakePlaceholder(wxWindow* parent, CVoDoc&, const ViewRequest& request)
 }
 
 template <TreeType kind>
-wxWindow* MakePageHost(wxWindow* parent, CVoDoc& document, const ViewRequest&)
+wxWindow* MakePageTabs(wxWindow* parent, CVoDoc& document, const ViewRequest&)
 {
-    auto* host = new CVoPageHostView(parent, document, kind);
-    host->Hide();
-    return host;
+    auto* tabs = new CVoPageTabView(parent, document, kind);
+    tabs->Hide();
+    return tabs;
+}
+
+wxWindow* MakeDocumentView(wxWindow* parent, CVoDoc& document, const ViewRequest& request)
+{
+    auto* view = new CVoDocumentView(parent, document, static_cast<TreeType>(request.nScope));
+    view->Hide();
+    return view;
+}
+
+// A grid fills itself once it is made, as on every update after.
+template <typename View, typename... Scope>
+wxWindow* MakeFilledGrid(wxWindow* parent, CVoDoc& document, Scope... scope)
+{
+    auto* view = new View(parent, document, scope...);
+    view->Hide();
+    view->OnUpdate();
+    return view;
+}
+
+wxWindow* MakeAssemblyView(wxWindow* parent, CVoDoc& document, const ViewRequest& request)
+{
+    return MakeFilledGrid<CVoAssemblyView>(parent, document, static_cast<TreeType>(request.nScope));
+}
+
+wxWindow* MakeViewpointView(wxWindow* parent, CVoDoc& document, const ViewRequest&)
+{
+    return MakeFilledGrid<CVoViewpointView>(parent, document);
 }
 
 wxWindow* MakePropertyView(wxWindow* parent, CVoDoc& document, const ViewRequest& request)
@@ -58,9 +88,12 @@ struct ViewWindow {
 
 // The view classes whose windows are built; any other class shows as a placeholder.
 constexpr ViewWindow kViewWindows[] = {
-    {ViewClass::InstallationDrawingView, MakePageHost<TREE_INSTALLATION>},
-    {ViewClass::PanelCircuitView, MakePageHost<TREE_CIRCUIT>},
-    {ViewClass::PanelCabinetView, MakePageHost<TREE_CABINET>},
+    {ViewClass::InstallationDrawingView, MakePageTabs<TREE_INSTALLATION>},
+    {ViewClass::PanelCircuitView, MakePageTabs<TREE_CIRCUIT>},
+    {ViewClass::PanelCabinetView, MakePageTabs<TREE_CABINET>},
+    {ViewClass::DocumentView, MakeDocumentView},
+    {ViewClass::AssemblyView, MakeAssemblyView},
+    {ViewClass::ViewpointView, MakeViewpointView},
     {ViewClass::PropertyView, MakePropertyView},
 };
 

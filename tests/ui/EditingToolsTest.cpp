@@ -36,7 +36,7 @@
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
-#include "ui/pageview/PageHostView.h"
+#include "ui/views/BaseTabView.h"
 
 namespace fs = std::filesystem;
 
@@ -323,10 +323,14 @@ TEST_F(EditingToolsTest, SelectMoveCopyAddCutAndTheClipboardOnTheExample)
     Project().SetSelectedId(consumers[1], TREE_INSTALLATION);
     RunMenuCommand(frame, ID_EDIT_CUT);
     EXPECT_EQ(document.GetToolId(), TOOL_CUT);
-    auto* host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
-    ASSERT_NE(host, nullptr);
-    ASSERT_TRUE(host->ShowPage(1));
+    auto* tabs = dynamic_cast<CVoPageTabView*>(frame.GetCentralView());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->ShowPage(1));
     PumpEvents();
+    // Each page has a view of its own on its tab; the tool goes on on the second page's.
+    view = tabs->GetPageView();
+    ASSERT_NE(view, nullptr);
+    drop->view = view;
     Click(free);
     EXPECT_EQ(Project().GetPaper(0, TREE_INSTALLATION)->FindSymbolInstance(consumers[1]), nullptr);
     EXPECT_NE(Project().GetPaper(1, TREE_INSTALLATION)->FindSymbolInstance(consumers[1]), nullptr);

@@ -48,7 +48,7 @@
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
 #include "ui/pageview/BasePageView.h"
-#include "ui/pageview/PageHostView.h"
+#include "ui/views/BaseTabView.h"
 
 namespace fs = std::filesystem;
 
@@ -673,9 +673,9 @@ TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
     PumpEvents();
     CVoBasePageView& installation = CentralPageView(frame);
     EXPECT_EQ(installation.GetPageKind(), TREE_INSTALLATION);
-    auto* host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->GetPageChooser().GetCount(), static_cast<unsigned>(project.GetInstallationPageCount()));
+    auto* tabs = dynamic_cast<CVoPageTabView*>(frame.GetCentralView());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetTabCount(), project.GetInstallationPageCount());
     SaveScreenshot(frame, "page-view-installation");
 
     // A real middle-button drag and wheel turn over the view.
@@ -752,13 +752,13 @@ TEST(PageViewInFrame, InstallationCircuitAndCabinetPagesPanZoomMenuAndPreview)
 
     frame.OnSwitchView(VIEW_CABINET_DRAWINGS);
     PumpEvents();
+    EXPECT_EQ(CentralPageView(frame).GetPageKind(), TREE_CABINET);
+    tabs = dynamic_cast<CVoPageTabView*>(frame.GetCentralView());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->ShowPage(1));
     CVoBasePageView& cabinet = CentralPageView(frame);
-    EXPECT_EQ(cabinet.GetPageKind(), TREE_CABINET);
-    host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
-    ASSERT_NE(host, nullptr);
-    EXPECT_TRUE(host->ShowPage(1));
     EXPECT_EQ(cabinet.GetPageIndex(), 1);
-    EXPECT_FALSE(host->ShowPage(static_cast<int>(panel->GetCabinetPages().size())));
+    EXPECT_FALSE(tabs->ShowPage(tabs->GetTabCount()));
     PumpEvents();
     SaveScreenshot(frame, "page-view-cabinet");
 

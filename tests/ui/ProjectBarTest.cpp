@@ -21,7 +21,8 @@
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
-#include "ui/pageview/PageHostView.h"
+#include "ui/pageview/BasePageView.h"
+#include "ui/views/BaseTabView.h"
 
 namespace fs = std::filesystem;
 
@@ -164,10 +165,11 @@ TEST(ProjectBar, ClickingAnItemShowsItsView)
     ClickItem(tree, tree.FindViewItem(VIEW_INSTALLATION_DRAWINGS));
     EXPECT_EQ(document.GetViewId(), VIEW_INSTALLATION_DRAWINGS);
     EXPECT_EQ(frame.GetCaptionText(), "  Disegni installazione - Installazione");
-    auto* host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
-    ASSERT_NE(host, nullptr) << "the installation drawings, not a placeholder";
-    EXPECT_EQ(host->GetPageView().GetPageKind(), TREE_INSTALLATION);
-    EXPECT_EQ(host->GetPageChooser().GetCount(), 2u);
+    auto* tabs = dynamic_cast<CVoPageTabView*>(frame.GetCentralView());
+    ASSERT_NE(tabs, nullptr) << "the installation drawings, not a placeholder";
+    ASSERT_NE(tabs->GetPageView(), nullptr);
+    EXPECT_EQ(tabs->GetPageView()->GetPageKind(), TREE_INSTALLATION);
+    EXPECT_EQ(tabs->GetTabCount(), 2);
     EXPECT_EQ(tree.GetSelectedPanelIndex(), 0);
     const wxImage installation = PaintedScreenshot(frame);
     EXPECT_TRUE(SavePng(installation, (fs::path(PLANTORA_TEST_OUTPUT) / "project-bar-installation.png").string()));
@@ -190,20 +192,22 @@ TEST(ProjectBar, ClickingAnItemShowsItsView)
         EXPECT_EQ(project.m_nActivePanel, c.nPanel);
         EXPECT_EQ(tree.GetSelectedPanelIndex(), c.nPanel);
         EXPECT_EQ(frame.GetCaptionText(), c.caption);
-        host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
-        ASSERT_NE(host, nullptr);
-        EXPECT_EQ(host->GetPageView().GetPageKind(), TREE_CIRCUIT);
+        tabs = dynamic_cast<CVoPageTabView*>(frame.GetCentralView());
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_NE(tabs->GetPageView(), nullptr);
+        EXPECT_EQ(tabs->GetPageView()->GetPageKind(), TREE_CIRCUIT);
         ASSERT_GT(project.GetCircuitPageCount(), 0) << "the panel's pages are made for its view";
-        EXPECT_EQ(host->GetPageChooser().GetCount(), static_cast<unsigned>(project.GetCircuitPageCount()));
+        EXPECT_EQ(tabs->GetTabCount(), project.GetCircuitPageCount());
     }
     EXPECT_GT(project.GetCircuitPageCount(), 1) << "the example's panel has several diagrams";
 
     ClickItem(tree, tree.FindViewItem(VIEW_CABINET_DRAWINGS, 0));
     EXPECT_EQ(document.GetViewId(), VIEW_CABINET_DRAWINGS);
-    host = dynamic_cast<CVoPageHostView*>(frame.GetCentralView());
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->GetPageView().GetPageKind(), TREE_CABINET);
-    EXPECT_GT(host->GetPageChooser().GetCount(), 1u);
+    tabs = dynamic_cast<CVoPageTabView*>(frame.GetCentralView());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(tabs->GetPageView(), nullptr);
+    EXPECT_EQ(tabs->GetPageView()->GetPageKind(), TREE_CABINET);
+    EXPECT_EQ(tabs->GetTabCount(), 5);
 
     ClickItem(tree, tree.FindViewItem(VIEW_CIRCUIT_DIAGRAMS, 0));
     const wxImage circuit = PaintedScreenshot(frame);

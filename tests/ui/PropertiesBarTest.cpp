@@ -29,7 +29,6 @@
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
-#include "ui/pageview/PageHostView.h"
 #include "ui/views/PropertyView.h"
 
 namespace fs = std::filesystem;

@@ -933,9 +933,11 @@ RightClickAction CVoBasePageView::OnRightClick(CPoint screen)
     return action;
 }
 
-std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const
+std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const { return CreateContextMenuOfKind(m_nPageKind); }
+
+std::unique_ptr<wxMenu> CreateContextMenuOfKind(TreeType nPageKind)
 {
-    const std::vector<ContextMenuItem> items = ContextMenuItems(m_nPageKind);
+    const std::vector<ContextMenuItem> items = ContextMenuItems(nPageKind);
     if (items.empty())
         return nullptr;
     auto menu = std::make_unique<wxMenu>();

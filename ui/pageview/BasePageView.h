@@ -37,6 +37,9 @@ unsigned DecideDragOverEffect(const CVoProject& project, const IDataObject& data
 // The context menu of the page kind from the command table, 0 and no items for another kind.
 int ContextMenuIdOfKind(TreeType nPageKind);
 std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind);
+// That menu made, with the commands' help texts; null for a kind without one. The part lists of
+// a scope show the menu of its pages.
+std::unique_ptr<wxMenu> CreateContextMenuOfKind(TreeType nPageKind);
 // The number of pages of the kind: installation pages, or the active panel's circuit or cabinet
 // pages; 0 for any other kind.
 int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind);

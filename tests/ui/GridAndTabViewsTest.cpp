@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include "editing/Document.h"
+#include "editing/EditTransaction.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "model/Viewpoint.h"
+#include "resources/StringIds.h"
+#include "support/RecordingPrompt.h"
+#include "support/ScopedResString.h"
+#include "ui/Commands.h"
+#include "ui/FrameCommands.h"
+#include "ui/MainFrame.h"
+#include "ui/PrintToPdf.h"
+#include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
+#include "ui/StartedProgram.h"
+#include "ui/pageview/BasePageView.h"
+#include "ui/views/AssemblyView.h"
+#include "ui/views/BaseTabView.h"
+#include "ui/views/BomView.h"
+#include "ui/views/DocumentView.h"
+#include "ui/views/PartlistView.h"
+#include "ui/views/ViewpointView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExample = fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop";
+
+// The program on the example project with its first panel active, the frame on screen.
+class ViewsInFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Document().OnOpenDocument(kExample));
+        PumpEvents();
+        Project().SetActivePanelIndex(0);
+        Project().RebuildPages(TREE_PROJECT);
+        Frame().SetSize(1280, 860);
+        Frame().Raise();
+        PumpEvents();
+    }
+
+    CMainFrame& Frame() { return program.Frame(); }
+    CVoDoc& Document() { return program.Document(); }
+    CVoProject& Project() { return program.Document().m_project; }
+
+    // The view of the id made anew in the centre.
+    template <typename View>
+    View* SwitchTo(int nViewId)
+    {
+        Document().SetViewId(-1);
+        Frame().OnSwitchView(nViewId);
+        PumpEvents();
+        return dynamic_cast<View*>(Frame().GetCentralView());
+    }
+
+    void SaveShot(const std::string& name)
+    {
+        const wxImage image = PaintedScreenshot(Frame());
+        const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
+        fs::create_directories(folder);
+        EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
+        EXPECT_GT(DistinctColours(image), 8u) << name;
+    }
+
+    std::vector<std::string> Captions(const CVoBaseTabView& tabs)
+    {
+        std::vector<std::string> captions;
+        for (int tab = 0; tab < tabs.GetTabCount(); ++tab)
+            captions.push_back(tabs.GetNotebook().GetPageText(static_cast<std::size_t>(tab)).utf8_string());
+        return captions;
+    }
+
+    RecordingPrompt prompts;
+    StartedProgram program;
+};
+
+// Each drawing view holds one page view a page, captioned as the pages are named; the cabinet
+// drawings are always five tabs.
+TEST_F(ViewsInFrame, TheDrawingTabsAreThePages)
+{
+    struct Case {
+        int nViewId;
+        TreeType nKind;
+    };
+    for (const Case& c : {Case{VIEW_INSTALLATION_DRAWINGS, TREE_INSTALLATION},
+                          Case{VIEW_CIRCUIT_DIAGRAMS, TREE_CIRCUIT}, Case{VIEW_CABINET_DRAWINGS, TREE_CABINET}}) {
+        SCOPED_TRACE(c.nViewId);
+        auto* tabs = SwitchTo<CVoPageTabView>(c.nViewId);
+        ASSERT_NE(tabs, nullptr);
+        const int expected = c.nKind == TREE_CABINET ? 5 : GetPageCountOfKind(Document(), c.nKind);
+        ASSERT_GT(expected, 0);
+        EXPECT_EQ(tabs->GetTabCount(), expected);
+        for (int tab = 0; tab < tabs->GetTabCount(); ++tab) {
+            auto* view = dynamic_cast<CVoBasePageView*>(tabs->GetNotebook().GetPage(static_cast<std::size_t>(tab)));
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetPageIndex(), tab);
+            EXPECT_EQ(view->GetPageKind(), c.nKind);
+            EXPECT_EQ(view->IsShownOnScreen(), tab == tabs->GetActiveTab()) << "only the shown page is on screen";
+        }
+    }
+    auto* circuit = SwitchTo<CVoPageTabView>(VIEW_CIRCUIT_DIAGRAMS);
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_EQ(Captions(*circuit).front(), "Foglio1");
+    auto* cabinet = SwitchTo<CVoPageTabView>(VIEW_CABINET_DRAWINGS);
+    ASSERT_NE(cabinet, nullptr);
+    EXPECT_EQ(Captions(*cabinet), (std::vector<std::string>{"Struttura", "Assemblaggi", "Cablaggio del circuito",
+                                                            "Piastre frontali", "Porte"}));
+    cabinet->ShowPage(2);
+    SaveShot("tab-view-cabinet");
+    // Away and back: the same drawing again.
+    SwitchTo<CVoPageTabView>(VIEW_INSTALLATION_DRAWINGS);
+    cabinet = SwitchTo<CVoPageTabView>(VIEW_CABINET_DRAWINGS);
+    ASSERT_NE(cabinet, nullptr);
+    EXPECT_EQ(cabinet->GetActiveTab(), 2);
+}
+
+// Ctrl+PgDn and Ctrl+PgUp step through the tabs; a right click on an installation tab makes it
+// active and offers the page commands.
+TEST_F(ViewsInFrame, TheKeyboardAndTheTabMenuOfTheInstallationDrawings)
+{
+    auto* tabs = SwitchTo<CVoPageTabView>(VIEW_INSTALLATION_DRAWINGS);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), 2);
+    tabs->ShowPage(0);
+    tabs->GetPageView()->SetFocus();
+    PumpEvents();
+    {
+        wxUIActionSimulator sim;
+        sim.KeyDown(WXK_PAGEDOWN, wxMOD_CONTROL);
+        sim.KeyUp(WXK_PAGEDOWN, wxMOD_CONTROL);
+        PumpEvents();
+        EXPECT_EQ(tabs->GetActiveTab(), 1);
+        sim.KeyDown(WXK_PAGEUP, wxMOD_CONTROL);
+        sim.KeyUp(WXK_PAGEUP, wxMOD_CONTROL);
+        PumpEvents();
+        EXPECT_EQ(tabs->GetActiveTab(), 0);
+    }
+    std::vector<std::string> shown;
+    tabs->SetMenuShower([&](CVoBaseTabView&, wxMenu& menu) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            shown.push_back(item->GetItemLabelText().utf8_string());
+    });
+    tabs->OnTabRightClick(1);
+    EXPECT_EQ(tabs->GetActiveTab(), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Nuovo foglio", "Cancella foglio"}));
+    SaveShot("tab-view-installation");
+}
+
+// A page added and undone again: the tabs follow the page count, and the page shown last, now
+// past the last tab, is held to it; without pages nothing is active.
+TEST_F(ViewsInFrame, NewPageThenUndoClampsTheShownTab)
+{
+    auto* tabs = SwitchTo<CVoPageTabView>(VIEW_INSTALLATION_DRAWINGS);
+    ASSERT_NE(tabs, nullptr);
+    const int pages = tabs->GetTabCount();
+    {
+        const CVoEditTransaction edit(Document(), {TREE_INSTALLATION, TREE_INSTALLATION});
+        ASSERT_NE(Project().AddInstallationPage(), nullptr);
+    }
+    PumpEvents();
+    tabs = dynamic_cast<CVoPageTabView*>(Frame().GetCentralView());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), pages + 1);
+    ASSERT_TRUE(tabs->ShowPage(pages));
+    RunMenuCommand(Frame(), ID_EDIT_UNDO);
+    PumpEvents();
+    tabs = dynamic_cast<CVoPageTabView*>(Frame().GetCentralView());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetTabCount(), pages);
+    EXPECT_EQ(tabs->GetActiveTab(), pages - 1);
+    ASSERT_NE(tabs->GetPageView(), nullptr);
+    EXPECT_EQ(tabs->GetPageView()->GetPageIndex(), pages - 1);
+    tabs->ActivateTab(99);
+    EXPECT_EQ(tabs->GetActiveTab(), pages - 1);
+}
+
+// The documents views: the installation and the panel with their lists, the power-loss tabs only
+// in the English build.
+TEST_F(ViewsInFrame, TheDocumentTabsOfEachScope)
+{
+    struct Case {
+        int nViewId;
+        const char* language;
+        std::vector<std::string> captions;
+    };
+    const std::vector<Case> cases = {
+        {VIEW_DOCUMENTS, "ITA", {"Lista Materiale"}},
+        {VIEW_INSTALLATION_DOCUMENTS, "ITA", {"Lista Materiale", "Distinta", "Lista Cavi"}},
+        {VIEW_PANEL_DOCUMENTS, "ITA", {"Lista Materiale", "Distinta", "Lista etichette"}},
+        {VIEW_PANEL_DOCUMENTS,
+         "ENG",
+         {"Lista Materiale", "Distinta", "Lista etichette", "Power Loss In Panel", "Power Loss In Components",
+          "Power Loss In Wires"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nViewId) + c.language);
+        const ScopedResString language(IDS_LANGUAGE_CODE, c.language);
+        auto* tabs = SwitchTo<CVoDocumentView>(c.nViewId);
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(Captions(*tabs), c.captions);
+        EXPECT_EQ(tabs->GetActiveTab(), 0);
+        EXPECT_NE(dynamic_cast<CVoBomView*>(tabs->GetActiveTabWindow()), nullptr);
+    }
+}
+
+// The bill of materials on screen: prices right-aligned, the category hidden, the total last;
+// a part list selects the row's object in its scope; both print and export from the File menu.
+TEST_F(ViewsInFrame, TheBillOfMaterialsAndAPartListOnTheirTabs)
+{
+    auto* tabs = SwitchTo<CVoDocumentView>(VIEW_INSTALLATION_DOCUMENTS);
+    ASSERT_NE(tabs, nullptr);
+    auto* bom = dynamic_cast<CVoBomView*>(tabs->GetActiveTabWindow());
+    ASSERT_NE(bom, nullptr);
+    wxDataViewCtrl& grid = bom->GetDataView();
+    ASSERT_EQ(grid.GetColumnCount(), 7u);
+    EXPECT_TRUE(grid.GetColumn(1)->IsHidden()) << "the category";
+    for (unsigned column : {4u, 5u, 6u})
+        EXPECT_EQ(grid.GetColumn(column)->GetAlignment(), wxALIGN_RIGHT) << column;
+    EXPECT_EQ(grid.GetColumn(0)->GetAlignment(), wxALIGN_LEFT);
+    EXPECT_TRUE(IsEnabled(Frame(), ID_EXPORT_LIST));
+    EXPECT_TRUE(IsEnabled(Frame(), ID_FILE_PRINT));
+    EXPECT_FALSE(IsEnabled(Frame(), ID_CHANGE_CODE));
+    SaveShot("grid-view-bill-of-materials");
+    // On screen the columns are fitted to the list's width, in their proportions.
+    int shown = 0;
+    for (unsigned column = 0; column < grid.GetColumnCount(); ++column)
+        shown += grid.GetColumn(column)->IsHidden() ? 0 : grid.GetColumn(column)->GetWidth();
+    EXPECT_NEAR(shown, grid.GetSize().x, 40) << "the columns share the window's width";
+    EXPECT_GT(grid.GetColumn(0)->GetWidth(), grid.GetColumn(2)->GetWidth()) << "in their proportions";
+
+    tabs->ActivateTab(1);
+    PumpEvents();
+    auto* parts = dynamic_cast<CVoPartlistView*>(tabs->GetActiveTabWindow());
+    ASSERT_NE(parts, nullptr);
+    ASSERT_GT(parts->GetRows().GetRowCount(), 1u);
+    const int selected = parts->GetRows().GetRow(1)->GetItemData();
+    parts->SelectRow(parts->GetRows().GetRow(1));
+    EXPECT_EQ(Project().GetSelectedId(TREE_INSTALLATION), selected);
+    // An update refills the list and keeps the scope's selected object as the selected row.
+    Document().UpdateAllViews();
+    ASSERT_NE(parts->GetSelectedRow(), nullptr);
+    EXPECT_EQ(parts->GetSelectedRow()->GetItemData(), selected);
+    EXPECT_TRUE(IsEnabled(Frame(), ID_EXPORT_LIST));
+    SaveShot("grid-view-part-list");
+}
+
+// The bill of materials tab prints its pages in landscape as one job, also when the printer's
+// own orientation is portrait.
+TEST_F(ViewsInFrame, PrintingTheBillOfMaterialsTabGivesALandscapePdf)
+{
+    auto* tabs = SwitchTo<CVoDocumentView>(VIEW_PANEL_DOCUMENTS);
+    ASSERT_NE(tabs, nullptr);
+    auto* bom = dynamic_cast<CVoBomView*>(tabs->GetActiveTabWindow());
+    ASSERT_NE(bom, nullptr);
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
+    fs::create_directories(folder);
+    const fs::path pdf = folder / "bill-of-materials-print.pdf";
+    fs::remove(pdf);
+    {
+        const PrintToPdf printer(pdf);
+        PagePrintSettings().SetOrientation(wxPORTRAIT);
+        const guint answer = g_timeout_add(100, AnswerPrintDialog, nullptr);
+        EXPECT_GT(bom->PrintList(true), 0);
+        g_source_remove(answer);
+        PumpEvents();
+    }
+    EXPECT_TRUE(prompts.Texts().empty());
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string command = "pdfinfo '" + pdf.string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    char buffer[512];
+    double width = 0;
+    double height = 0;
+    while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
+        if (std::sscanf(buffer, "Page size: %lf x %lf", &width, &height) == 2)
+            break;
+    EXPECT_GT(width, height) << "landscape";
+    EXPECT_GT(height, 0);
+}
+
+// The assembly view: every assembly a collapsed group, its quantity right-aligned.
+TEST_F(ViewsInFrame, TheAssemblyViewCollapsesItsGroups)
+{
+    auto* view = SwitchTo<CVoAssemblyView>(VIEW_PANEL_ASSEMBLIES);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->GetRows().GetRowCount(), 0u);
+    wxDataViewCtrl& grid = view->GetDataView();
+    EXPECT_EQ(grid.GetColumn(3)->GetAlignment(), wxALIGN_RIGHT);
+    const CVoGridRow* first = view->GetRows().GetRow(0);
+    EXPECT_FALSE(grid.IsExpanded(CGridRowModel::ItemOf(first)));
+    grid.Expand(CGridRowModel::ItemOf(first));
+    EXPECT_TRUE(grid.IsExpanded(CGridRowModel::ItemOf(first)));
+    SaveShot("grid-view-assemblies");
+}
+
+// Selecting a viewpoint does not make it active; a new one is active and listed; the first
+// viewpoint's delete is refused without an undo step or a modified mark.
+TEST_F(ViewsInFrame, TheViewpointView)
+{
+    auto* view = SwitchTo<CVoViewpointView>(VIEW_VIEWPOINTS);
+    ASSERT_NE(view, nullptr);
+    const std::size_t count = Project().m_arrViewpoints.size();
+    ASSERT_EQ(view->GetRows().GetRowCount(), count);
+    view->NewViewpoint();
+    PumpEvents();
+    ASSERT_EQ(view->GetRows().GetRowCount(), count + 1);
+    EXPECT_EQ(view->GetRows().GetRow(count)->GetText(3), "Senza titolo");
+    EXPECT_EQ(Project().m_nActiveViewpoint, static_cast<std::int32_t>(count));
+    EXPECT_EQ(view->GetRows().GetRow(count)->GetCellImage(0), 22);
+
+    view->SelectRow(view->GetRows().GetRow(0));
+    EXPECT_EQ(view->GetSelectedIndex(), 0);
+    EXPECT_EQ(Project().m_nActiveViewpoint, static_cast<std::int32_t>(count)) << "selecting does not activate";
+
+    Document().SetModifiedFlag(false);
+    const bool couldUndo = IsEnabled(Frame(), ID_EDIT_UNDO);
+    const std::uint64_t snapshots = Project().GetTopUndoSerial();
+    EXPECT_FALSE(view->DeleteSelectedViewpoint());
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_EQ(Project().GetTopUndoSerial(), snapshots);
+    EXPECT_EQ(IsEnabled(Frame(), ID_EDIT_UNDO), couldUndo);
+    EXPECT_EQ(Project().m_arrViewpoints.size(), count + 1);
+
+    view->SelectRow(view->GetRows().GetRow(count));
+    EXPECT_TRUE(view->DeleteSelectedViewpoint());
+    PumpEvents();
+    EXPECT_EQ(Project().m_arrViewpoints.size(), count);
+    EXPECT_TRUE(Document().IsModified());
+    ASSERT_NE(view->GetSelectedRow(), nullptr);
+    EXPECT_EQ(view->GetSelectedIndex(), 0) << "the first row is selected after a delete";
+
+    std::vector<std::string> shown;
+    view->SetMenuShower([&](CVoBaseGridView&, wxMenu& menu) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            shown.push_back(item->GetItemLabelText().utf8_string());
+    });
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &view->GetDataView(), wxDataViewItem());
+    view->GetDataView().GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Nuovo", "Elimina", "Proprietà"}));
+    SaveShot("grid-view-viewpoints");
+}
+
+}  // namespace

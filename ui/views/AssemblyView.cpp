@@ -1,0 +1,21 @@
+#include "ui/views/AssemblyView.h"
+
+#include "editing/Document.h"
+#include "model/Project.h"
+
+CVoAssemblyView::CVoAssemblyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType)
+    : CVoBaseGridView(parent, document, true), m_nTreeType(nTreeType)
+{
+}
+
+void CVoAssemblyView::Fill(CVoGridRowList& rows) { GetProject().FillAssemblyGrid(rows, m_nTreeType); }
+
+void CVoAssemblyView::AfterFill()
+{
+    const CVoGridRowList& rows = GetRows();
+    for (std::size_t index = 0; index < rows.GetRowCount(); ++index)
+        GetDataView().Collapse(CGridRowModel::ItemOf(rows.GetRow(index)));
+}
+
+// The row's image tells what it shows (assembly, main part, additive) to the properties bar.
+void CVoAssemblyView::OnRowSelected(CVoGridRow*) { ShowSelectionProperties(); }

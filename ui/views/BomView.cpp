@@ -1,0 +1,22 @@
+#include "ui/views/BomView.h"
+
+#include "editing/Document.h"
+#include "model/Project.h"
+#include "output/ExportDialogs.h"
+
+CVoBomView::CVoBomView(wxWindow* parent, CVoDoc& document, TreeType nTreeType)
+    : CVoBaseGridView(parent, document, false), m_nTreeType(nTreeType)
+{
+}
+
+void CVoBomView::Fill(CVoGridRowList& rows) { GetProject().FillBomGrid(rows, m_nTreeType); }
+
+// A part row shows its part record; the total and generic rows show nothing.
+void CVoBomView::OnRowSelected(CVoGridRow*) { ShowSelectionProperties(); }
+
+void CVoBomView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
+{
+    GetProject().PrintBillOfMaterials(dc, rect, m_nTreeType);
+}
+
+void CVoBomView::ExportList() { RunBillOfMaterialsExport(GetProject(), m_nTreeType); }

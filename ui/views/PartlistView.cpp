@@ -1,0 +1,44 @@
+#include "ui/views/PartlistView.h"
+
+#include <wx/menu.h>
+
+#include "editing/Document.h"
+#include "model/Project.h"
+#include "output/ExportDialogs.h"
+#include "ui/pageview/BasePageView.h"
+
+CVoPartlistView::CVoPartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind)
+    : CVoBaseGridView(parent, document, true), m_nTreeType(nTreeType), m_nListKind(nListKind)
+{
+}
+
+void CVoPartlistView::Fill(CVoGridRowList& rows) { GetProject().FillPartListGrid(rows, m_nTreeType, m_nListKind); }
+
+// The list shows the scope's selected object as the selected row, without selecting it anew.
+void CVoPartlistView::AfterFill()
+{
+    const int selected = GetProject().GetSelectedId(m_nTreeType);
+    const CVoGridRowList& rows = GetRows();
+    for (std::size_t index = 0; index < rows.GetRowCount(); ++index) {
+        if (selected >= 0 && rows.GetRow(index)->GetItemData() == selected) {
+            GetDataView().Select(CGridRowModel::ItemOf(rows.GetRow(index)));
+            break;
+        }
+    }
+    ShowSelectionProperties();
+}
+
+void CVoPartlistView::OnRowSelected(CVoGridRow* row)
+{
+    GetProject().SetSelectedId(row != nullptr ? row->GetItemData() : -1, m_nTreeType);
+    ShowSelectionProperties();
+}
+
+void CVoPartlistView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
+{
+    GetProject().PrintListDocument(dc, rect, m_nTreeType, m_nListKind);
+}
+
+void CVoPartlistView::ExportList() { RunPartListExport(GetProject(), m_nTreeType, m_nListKind); }
+
+std::unique_ptr<wxMenu> CVoPartlistView::CreateContextMenu() { return CreateContextMenuOfKind(m_nTreeType); }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/TreeType.h"
+#include "ui/views/BaseGridView.h"
+
+// A part list of a scope (ListKind: parts, cables, labels, the two power-loss lists) on a tab
+// of a documents view. Selecting a row makes its object the scope's selected object; it prints
+// its list pages and exports its workbook.
+class CVoPartlistView : public CVoBaseGridView {
+public:
+    CVoPartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind);
+
+    TreeType GetTreeType() const noexcept { return m_nTreeType; }
+    int GetListKind() const noexcept { return m_nListKind; }
+    bool CanPrint() const override { return true; }
+    bool CanExportList() const override { return true; }
+    void ExportList() override;
+
+protected:
+    void Fill(CVoGridRowList& rows) override;
+    void AfterFill() override;
+    void OnRowSelected(CVoGridRow* row) override;
+    void DrawPrintPages(CDeviceContext& dc, const CRect& rect) override;
+    std::unique_ptr<wxMenu> CreateContextMenu() override;
+
+private:
+    TreeType m_nTreeType;
+    int m_nListKind;
+};
