@@ -18,4 +18,10 @@ void CVoAssemblyView::AfterFill()
 }
 
 // The row's image tells what it shows (assembly, main part, additive) to the properties bar.
-void CVoAssemblyView::OnRowSelected(CVoGridRow*) { ShowSelectionProperties(); }
+void CVoAssemblyView::OnRowSelected(CVoGridRow* row)
+{
+    if (row == nullptr)
+        ShowInPropertiesBar(nullptr, PROPKIND_NONE, TREE_PROJECT);
+    else
+        ShowInPropertiesBar(row->GetObject(), static_cast<PropertyObjectKind>(row->GetImage()), TREE_PROJECT);
+}

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "editing/Document.h"
+#include "editing/FuncTool.h"
 #include "model/Project.h"
 #include "platform/PageRecordingDC.h"
 #include "platform/Prompt.h"
@@ -222,4 +223,9 @@ void CVoBaseGridView::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Enable(false);
         break;
     }
+}
+
+void CVoBaseGridView::ShowInPropertiesBar(CVoObject* pObject, PropertyObjectKind nKind, TreeType nTreeType)
+{
+    GetProject().ShowObjectProperties(pObject, nKind, GetPropertyListWindow(), nTreeType);
 }

@@ -8,6 +8,8 @@
 #include <wx/panel.h>
 
 #include "drawing/GridRowList.h"
+#include "model/PropertyObjectKind.h"
+#include "model/TreeType.h"
 #include "platform/Types.h"
 #include "ui/views/GridRowModel.h"
 #include "ui/views/UpdatableView.h"
@@ -66,8 +68,9 @@ protected:
     // Null for a view without a context menu.
     virtual std::unique_ptr<wxMenu> CreateContextMenu() { return nullptr; }
 
-    // The selected object reaches the properties bar here once its list window can show it.
-    void ShowSelectionProperties() {}
+    // The object in the properties bar as the kind says; no object with kind 1 empties it (for a
+    // panel tree it shows the active panel's settings).
+    void ShowInPropertiesBar(CVoObject* pObject, PropertyObjectKind nKind, TreeType nTreeType);
 
 private:
     void RebuildColumns();

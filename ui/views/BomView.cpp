@@ -12,7 +12,13 @@ CVoBomView::CVoBomView(wxWindow* parent, CVoDoc& document, TreeType nTreeType)
 void CVoBomView::Fill(CVoGridRowList& rows) { GetProject().FillBomGrid(rows, m_nTreeType); }
 
 // A part row shows its part record; the total and generic rows show nothing.
-void CVoBomView::OnRowSelected(CVoGridRow*) { ShowSelectionProperties(); }
+void CVoBomView::OnRowSelected(CVoGridRow* row)
+{
+    if (row != nullptr && row->GetObject() != nullptr)
+        ShowInPropertiesBar(row->GetObject(), PROPKIND_BOM_PART_RECORD, m_nTreeType);
+    else
+        ShowInPropertiesBar(nullptr, PROPKIND_NONE, m_nTreeType);
+}
 
 void CVoBomView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
 {

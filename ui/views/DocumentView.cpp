@@ -6,6 +6,7 @@
 
 #include "drawing/Settings.h"
 #include "editing/Document.h"
+#include "editing/FuncTool.h"
 #include "model/Project.h"
 #include "resources/StringTable.h"
 #include "ui/Texts.h"
@@ -85,4 +86,9 @@ void CVoDocumentView::AfterFill()
     ActivateTab(0);
     GetProject().SetSelectedId(-1, m_nTreeType);
     ShowSelectionProperties();
+}
+
+void CVoDocumentView::ShowSelectionProperties()
+{
+    GetProject().ShowObjectProperties(nullptr, PROPKIND_NONE, GetPropertyListWindow(), m_nTreeType);
 }

@@ -17,8 +17,8 @@ protected:
     void AfterFill() override;
 
 private:
-    // The selected object reaches the properties bar here once its list window can show it.
-    void ShowSelectionProperties() {}
+    // Nothing is selected after a fill: the bar is emptied, or for a panel shows its settings.
+    void ShowSelectionProperties();
 
     TreeType m_nTreeType;
 };

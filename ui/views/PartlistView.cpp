@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "editing/Document.h"
+#include "model/Component.h"
 #include "model/Project.h"
 #include "output/ExportDialogs.h"
 #include "ui/pageview/BasePageView.h"
@@ -25,13 +26,20 @@ void CVoPartlistView::AfterFill()
             break;
         }
     }
-    ShowSelectionProperties();
+    ShowSelected();
 }
 
 void CVoPartlistView::OnRowSelected(CVoGridRow* row)
 {
     GetProject().SetSelectedId(row != nullptr ? row->GetItemData() : -1, m_nTreeType);
-    ShowSelectionProperties();
+    ShowSelected();
+}
+
+void CVoPartlistView::ShowSelected()
+{
+    CVoProject& project = GetProject();
+    CVoComponent* selected = project.GetObject(project.GetSelectedId(m_nTreeType), m_nTreeType);
+    ShowInPropertiesBar(selected, selected != nullptr ? PROPKIND_MODEL_OBJECT : PROPKIND_NONE, m_nTreeType);
 }
 
 void CVoPartlistView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)

@@ -20,6 +20,8 @@ protected:
     void Fill(CVoGridRowList& rows) override;
     void AfterFill() override;
     void OnRowSelected(CVoGridRow* row) override;
+    // The scope's selected object in the properties bar, or nothing.
+    void ShowSelected();
     void DrawPrintPages(CDeviceContext& dc, const CRect& rect) override;
     std::unique_ptr<wxMenu> CreateContextMenu() override;
 

@@ -47,7 +47,7 @@ void CVoViewpointView::OnRowSelected(CVoGridRow* row)
     if (row == nullptr)
         return;
     m_nSelectedRow = row->GetItemData();
-    ShowSelectionProperties();
+    ShowInPropertiesBar(row->GetObject(), PROPKIND_VIEWPOINT, TREE_INSTALLATION);
 }
 
 void CVoViewpointView::NewViewpoint()
