@@ -16,6 +16,7 @@ struct CommandEntry;
 class CVoDoc;
 class CVoProject;
 class CVoProjectsBar;
+class CVoSymbolsBar;
 class ISettingsStore;
 class wxAuiManagerEvent;
 class wxCommandEvent;
@@ -135,6 +136,13 @@ private:
     bool m_bCaptionBarCreated = false;
     wxWindow* m_pView = nullptr;
     CVoProjectsBar* m_pProjectBar = nullptr;
+    CVoSymbolsBar* m_pSymbolsBar = nullptr;
+
+public:
+    // The bar of device symbols; it follows the central view.
+    CVoSymbolsBar* GetSymbolsBar() const noexcept { return m_pSymbolsBar; }
+
+private:
     wxMenu* m_pFileMenu = nullptr;
     std::vector<wxMenuItem*> m_arrRecentItems;
     wxMenuItem* m_pRecentSeparator = nullptr;

@@ -10,6 +10,7 @@
 #include "editing/ViewClasses.h"
 #include "ui/Texts.h"
 #include "ui/pageview/PageHostView.h"
+#include "ui/views/TreeViews.h"
 
 namespace {
 
@@ -39,6 +40,15 @@ wxWindow* MakePageHost(wxWindow* parent, CVoDoc& document, const ViewRequest&)
     return host;
 }
 
+template <class TreeView>
+wxWindow* MakeTreeView(wxWindow* parent, CVoDoc& document, const ViewRequest&)
+{
+    auto* view = new TreeView(parent, document);
+    view->Hide();
+    view->OnUpdate();
+    return view;
+}
+
 struct ViewWindow {
     ViewClass viewClass;
     ViewMaker make;
@@ -49,6 +59,10 @@ constexpr ViewWindow kViewWindows[] = {
     {ViewClass::InstallationDrawingView, MakePageHost<TREE_INSTALLATION>},
     {ViewClass::PanelCircuitView, MakePageHost<TREE_CIRCUIT>},
     {ViewClass::PanelCabinetView, MakePageHost<TREE_CABINET>},
+    {ViewClass::InstallationTreeView, MakeTreeView<CVoInstallationTreeView>},
+    {ViewClass::CategoryTreeView, MakeTreeView<CVoCategoryTreeView>},
+    {ViewClass::PanelCircuitTreeView, MakeTreeView<CVoPanelCircuitTreeView>},
+    {ViewClass::PanelCabinetTreeView, MakeTreeView<CVoPanelCabinetTreeView>},
 };
 
 }  // namespace
