@@ -12,3 +12,24 @@ CVoNode* CVoProject::AddComponentNode(int nAssemblyID, TreeType nTreeType)
         return AddInstallationObject(nAssemblyID, -1);
     return nullptr;
 }
+
+bool CVoProject::InsertComponent(int nAssemblyID, TreeType nTreeType)
+{
+    if (IsPanelTree(nTreeType)) {
+        CVoPanel* panel = GetActivePanel();
+        if (panel == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF ||
+            !m_mapAssemblies.contains(static_cast<std::uint16_t>(nAssemblyID)))
+            return false;
+        panel->InsertComponent(nAssemblyID);
+        return true;
+    }
+    if (nTreeType == TREE_INSTALLATION)
+        return AddInstallationObject(nAssemblyID, -1) != nullptr;
+    return false;
+}
+
+bool CVoProject::DeleteSelectedInstallationNode()
+{
+    CVoNode* node = m_nodeInstallationTree.FindNode(m_nSelectedInstallationId);
+    return node != nullptr && node->GetParent() != nullptr && DeleteNode(node, TREE_INSTALLATION);
+}

@@ -191,13 +191,23 @@ bool CVoProject::DeleteNode(CVoNode* pNode, TreeType nTreeType)
         }
         return true;
     }
+    const auto namesNoCategory = [this](const std::string& value) {
+        const CVoComponent* object = GetObject(AtoI(value), TREE_CATEGORY);
+        return object == nullptr || object->GetDeviceType() != DEVTYPE_CATEGORY;
+    };
     for (auto& [kind, defaults] : m_mapDefaultSets) {
         const auto category = defaults.find("Category");
-        if (category == defaults.end())
-            continue;
-        const CVoComponent* object = GetObject(AtoI(category->second), TREE_CATEGORY);
-        if (object == nullptr || object->GetDeviceType() != DEVTYPE_CATEGORY)
+        if (category != defaults.end() && namesNoCategory(category->second))
             category->second = "-1";
+    }
+    // The deleted IDs are handed out again: an object still naming one would silently join the
+    // next new category.
+    for (const auto& [objectId, object] : m_mapInstallationObjects) {
+        if (!object->HasOwnProperty("Category"))
+            continue;
+        const std::string value = Trim(object->GetProperty("Category"));
+        if (!value.empty() && value != "-1" && namesNoCategory(value))
+            object->SetProperty("Category", "-1");
     }
     return true;
 }

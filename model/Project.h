@@ -35,6 +35,13 @@ class XmlDocument;
 class XmlNode;
 struct DroppedIds;
 
+// One device the symbols bar offers: its assembly, its text and the name of the symbol it shows.
+struct SymbolEntry {
+    int nAssemblyID = -1;
+    std::string strText;
+    std::string strImage;
+};
+
 // The whole model of one project: part records, assemblies, panels, installation objects with
 // their installation and category trees, installation and document pages, viewpoints,
 // properties, prices and the undo snapshots of the installation data. One live project exists
@@ -564,6 +571,18 @@ class CVoProject : public CVoObject {
     // an installation object (with its symbol on the current page) for the installation tree;
     // null for another tree, without an active panel, or when it cannot be made.
     CVoNode* AddComponentNode(int nAssemblyID, TreeType nTreeType);
+    // A new object of the assembly as the views' insert makes it: a panel device is also placed
+    // in the cabinet selected in a manual panel; false when nothing was made.
+    bool InsertComponent(int nAssemblyID, TreeType nTreeType);
+    // Deletes the installation tree's node of the selected installation ID (a panel object after
+    // the question); false when the user kept it or nothing is selected.
+    bool DeleteSelectedInstallationNode();
+
+    // The symbols bar's devices (editing/SymbolEntries.cpp). A page of the circuit or the
+    // installation lists: the visible generic assemblies of the page's device group, ordered by
+    // their sort key; the plans' full list adds channels and building elements. The cabinet
+    // list is the active panel's standard material.
+    std::vector<SymbolEntry> ListSymbolEntries(TreeType nTreeType, int nPage, bool bFullList) const;
 
     // Symbol editing (editing/SymbolEditing.cpp): the project as the editor of one symbol file,
     // held as its only installation page. The kind of a symbol file says how its page is laid out.

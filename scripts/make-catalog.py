@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the bundled parts workbooks (data/Databases/*.xml) and the price list
-(data/Settings/Prices.xml). Part numbers and makers are invented; run again after a change and
+"""Writes the bundled parts workbooks (data/Databases/*.xml), the generic parts
+(data/Assemblies/Generics.xml) and the price list (data/Settings/Prices.xml). Part numbers and makers are invented; run again after a change and
 check in what it writes:  python3 scripts/make-catalog.py [data folder]"""
 
 import os
@@ -24,6 +24,15 @@ def price(value):
     return "%.2f" % value
 
 
+# The first lines of every SpreadsheetML workbook written here.
+WORKBOOK_HEAD = ['<?xml version="1.0" encoding="UTF-8"?>',
+                 '<?mso-application progid="Excel.Sheet"?>',
+                 '<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"'
+                 ' xmlns:o="urn:schemas-microsoft-com:office:office"'
+                 ' xmlns:x="urn:schemas-microsoft-com:office:excel"'
+                 ' xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">']
+
+
 class Workbook:
     def __init__(self, name):
         self.name = name
@@ -39,12 +48,7 @@ class Workbook:
             yield from rows
 
     def xml(self):
-        out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               '<?mso-application progid="Excel.Sheet"?>',
-               '<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"'
-               ' xmlns:o="urn:schemas-microsoft-com:office:office"'
-               ' xmlns:x="urn:schemas-microsoft-com:office:excel"'
-               ' xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">',
+        out = WORKBOOK_HEAD + [
                ' <DocumentProperties xmlns="urn:schemas-microsoft-com:office:office">',
                '  <Title>%s</Title>' % escape(self.name),
                ' </DocumentProperties>']
@@ -655,6 +659,98 @@ FAMILIES = [
 ]
 
 
+# The generic parts every project holds (data/Assemblies/Generics.xml), one sheet in the library
+# builder's own layout: every column of every row, an empty cell where a row has no value.
+GENERIC_COLUMNS = ["Partnumber", "Description", "DeviceType", "DeviceGroup", "GenericPart", "Transparent", "Prefix",
+                   "Image", "NumberOfPoles", "RatedCurrent", "Width", "Height", "FrontPlateType", "CableType",
+                   "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "ChannelType", "ResidualCurrentProtection"]
+
+
+def generic_panel_device(number, description, kind, group, prefix, poles, current, width, **extra):
+    row = {"Partnumber": "#%08d" % number, "Description": description, "DeviceType": kind, "DeviceGroup": group,
+           "GenericPart": "On", "Prefix": prefix, "Image": extra.pop("image", "ca-modulo"), "NumberOfPoles": poles,
+           "RatedCurrent": current, "Width": mm(width), "Height": mm(90), "FrontPlateType": "DIN"}
+    row.update(extra)
+    return row
+
+
+def generic_row(number, description, kind, group="", prefix="", image="", **extra):
+    row = {"Partnumber": "#%08d" % number, "Description": description, "DeviceType": kind, "DeviceGroup": group,
+           "GenericPart": "On", "Prefix": prefix, "Image": image}
+    row.update(extra)
+    return row
+
+
+# The symbols bar offers the generics by their DeviceGroup: the panel devices by the circuit
+# pages' groups, the installation devices by the plan's.
+GENERICS = [
+    generic_panel_device(10000001, "Interruttore automatico generico", "CircuitBreaker", "Protectives", "Q", "1P+N",
+                         "16", 36),
+    generic_panel_device(10000002, "Interruttore generale generico", "SwitchDisconnector", "Switches", "Q", "4P",
+                         "63", 36),
+    generic_panel_device(10000003, "Interruttore differenziale generico", "CircuitBreaker", "Protectives", "Q", "2P",
+                         "40", 36, ResidualCurrentProtection="RCCB"),
+    generic_panel_device(10000004, "Interruttore magnetotermico differenziale generico", "CircuitBreaker",
+                         "Protectives", "Q", "1P+N", "16", 36, ResidualCurrentProtection="RCBO"),
+    generic_panel_device(10000005, "Sezionatore con fusibili generico", "FuseDisconnector", "Fuses", "F", "1P+N",
+                         "32", 36),
+    generic_panel_device(10000006, "Contattore generico", "Contactor", "Contactors", "K", "2P", "25", 36),
+    generic_panel_device(10000007, "Relè generico", "AuxiliaryContact", "Contactors", "K", "", "", 18),
+    generic_panel_device(10000008, "Scaricatore di sovratensione generico", "SurgeProtection", "Protectives", "F", "4P",
+                         "", 36),
+    generic_panel_device(10000009, "Lampada di segnalazione generica", "IndicatorLamp", "Others", "H", "", "", 18),
+    generic_panel_device(10000010, "Contatore di energia generico", "WattHourMeter", "Measuring", "P", "4P", "", 36),
+    generic_panel_device(10000011, "Morsetto generico", "Terminal", "Others", "X", "", "", 18, image="ca-morsetto"),
+    generic_panel_device(10000030, "Morsetto terminale generico", "EndTerminal", "Others", "X", "", "", 18,
+                         image="ca-morsetto"),
+    generic_row(10000038, "Quadro generico", "Panel", "Other", "Q", "in-quadro"),
+    generic_row(10000039, "Uscita generica", "Output", "", "W", "in-uscita"),
+    generic_row(10000055, "Cavo generico", "Cable", "", "W", CableType="FG16OR16", NumberOfCores="3", SizeOfCores="2.5",
+                IncludeEarthCore="On"),
+    generic_row(10000056, "Cavo trasparente", "Cable", "", "W", Transparent="On"),
+    generic_row(10000041, "Canale generico", "ChannelHorizontal", "Trunking", ChannelType="Canale"),
+    generic_row(10000070, "Locale", "Room", "Building"),
+    generic_row(10000057, "Categoria", "Category"),
+    generic_row(10000060, "Grafica", "Graphic"),
+    generic_row(10000071, "Utilizzatore generico", "Consumer", "", "E"),
+    generic_row(10000072, "Presa generica 2P+T 16 A", "Consumer", "SocketOutlet", "X", "SocketOutlet",
+                NumberOfPoles="2+PE", RatedCurrent="16", Width=mm(45), Height=mm(45)),
+    generic_row(10000073, "Interruttore generico 1P 16 A", "Consumer", "Switch", "S", "Switch", NumberOfPoles="1",
+                RatedCurrent="16", Width=mm(45), Height=mm(45)),
+    generic_row(10000074, "Deviatore generico 1P 16 A", "Consumer", "Switch", "S", "SwitchTwoWay", NumberOfPoles="1",
+                RatedCurrent="16", Width=mm(45), Height=mm(45)),
+    generic_row(10000075, "Apparecchio illuminante generico", "Consumer", "Luminaire", "E", "Luminaire",
+                NumberOfPoles="1", Width=mm(300), Height=mm(300)),
+    generic_row(10000076, "Punto luce generico a soffitto", "Consumer", "LightingOutlet", "E", "LightingOutlet",
+                NumberOfPoles="1", Width=mm(45), Height=mm(45)),
+    generic_row(10000077, "Punto luce generico a parete", "Consumer", "LightingOutlet", "E", "LightingOutletWall",
+                NumberOfPoles="1", Width=mm(45), Height=mm(45)),
+    generic_row(10000078, "Suoneria generica", "Consumer", "Signalling", "H", "Bell", NumberOfPoles="1",
+                Width=mm(45), Height=mm(45)),
+    generic_row(10000079, "Presa TV generica", "Consumer", "AudioVisual", "X", "SocketTv", Width=mm(45),
+                Height=mm(45)),
+    generic_row(10000080, "Presa dati generica", "Consumer", "Communication", "X", "SocketData", Width=mm(45),
+                Height=mm(45)),
+    generic_row(10000081, "Rivelatore generico", "Consumer", "Security", "B", "PresenceDetector", NumberOfPoles="1",
+                Width=mm(45), Height=mm(45)),
+    generic_row(10000082, "Cassetta di derivazione generica", "ConnectionPoint", "Other", "X", "JunctionBox",
+                Width=mm(100), Height=mm(100)),
+]
+
+
+def generics_xml(rows):
+    def cells(values):
+        return "".join('<Cell><Data ss:Type="String">%s</Data></Cell>' % escape(v) if v else "<Cell/>" for v in values)
+    out = WORKBOOK_HEAD + [
+           ' <Worksheet ss:Name="Generici">',
+           ' <Table>',
+           '  <Row>' + cells(GENERIC_COLUMNS) + '</Row>']
+    for row in rows:
+        out.append('  <Row>' + cells([row.get(key, "") for key in GENERIC_COLUMNS]) + '</Row>')
+    out += [' </Table>', ' </Worksheet>', '</Workbook>']
+    return "\n".join(out) + "\n"
+
+
 def price_list(books):
     out = Workbook("Prices")
     rows = out.sheet("Prezzi", [])
@@ -722,6 +818,7 @@ def main():
     for book in books:
         write(os.path.join(data, "Databases", book.name + ".xml"), book.xml())
     write(os.path.join(data, "Settings", "Prices.xml"), price_list(books).xml())
+    write(os.path.join(data, "Assemblies", "Generics.xml"), generics_xml(GENERICS))
     print("%d parts in %d workbooks" % (sum(len(list(b.records())) for b in books), len(books)))
 
 

@@ -2,7 +2,7 @@
 """Assembles resources/icons/ProjectTree.png, the project tree's 16 x 16 images side by side.
 
 The images come from Debian's tango-icon-theme (public domain, see resources/icons/README.md);
-the two tree images are drawn here. Run it again only to change an image:
+the tree images and the images of the trees' items are drawn here. Run it again only to change an image:
     apt-get install tango-icon-theme && scripts/make-project-tree-icons.py
 """
 import os
@@ -12,7 +12,7 @@ import zlib
 
 TANGO = "/usr/share/icons/Tango/16x16/"
 SIZE = 16
-COUNT = 29
+COUNT = 30
 # Index in the strip: the image the project tree gives its items at that index.
 SOURCES = {
     0: "categories/applications-office.png",   # the project
@@ -92,6 +92,66 @@ def draw_tree(outline, fill):
     return rows
 
 
+# The images of the installation, circuit and cabinet trees' items, drawn here as pixel maps:
+# a character per pixel, "." transparent.
+PALETTE = {
+    "k": (0x2E, 0x34, 0x36), "g": (0x88, 0x8A, 0x85), "l": (0xD3, 0xD7, 0xCF), "w": (0xFF, 0xFF, 0xFF),
+    "b": (0x34, 0x65, 0xA4), "c": (0x72, 0x9F, 0xCF), "y": (0xFC, 0xE9, 0x4F), "o": (0xC4, 0xA0, 0x00),
+    "r": (0xCC, 0x00, 0x00), "G": (0x4E, 0x9A, 0x06), "e": (0x8A, 0xE2, 0x34),
+}
+DRAWN = {
+    3: [  # a cable or a channel piece: a sheathed run with its cores at the end
+        "................", "................", "..............rr", ".............rbb", "............kbb.",
+        "...........kbb..", "..........kbb...", ".........kbb....", "........kbb.....", ".......kbb......",
+        "......kbb.......", ".....kbb........", "....kbb.........", "...kbb..........", "..kbb...........",
+        "................"],
+    4: [  # a modular device: its body with the lever
+        "................", "....kkkkkkkk....", "....klllllll....", "....klkkkkkl....", "....klkwwwkl....",
+        "....klkkkkkl....", "....klllllll....", "....klggggll....", "....klgrrgll....", "....klgrrgll....",
+        "....klggggll....", "....klllllll....", "....klkkkkkl....", "....klllllll....", "....kkkkkkkk....",
+        "................"],
+    16: [  # a front plate with its four screws
+        "................", ".kkkkkkkkkkkkkk.", ".kllllllllllllk.", ".klgllllllllglk.", ".kllllllllllllk.",
+        ".kllllllllllllk.", ".kllllllllllllk.", ".kllllllllllllk.", ".kllllllllllllk.", ".kllllllllllllk.",
+        ".kllllllllllllk.", ".kllllllllllllk.", ".klgllllllllglk.", ".kllllllllllllk.", ".kkkkkkkkkkkkkk.",
+        "................"],
+    17: [  # the opening of a front plate where the devices show
+        "................", ".kkkkkkkkkkkkkk.", ".kllllllllllllk.", ".kllllllllllllk.", ".kllkkkkkkkkllk.",
+        ".kllkggggggkllk.", ".kllkgwwwwgkllk.", ".kllkgwwwwgkllk.", ".kllkgwwwwgkllk.", ".kllkgwwwwgkllk.",
+        ".kllkggggggkllk.", ".kllkkkkkkkkllk.", ".kllllllllllllk.", ".kllllllllllllk.", ".kkkkkkkkkkkkkk.",
+        "................"],
+    18: [  # a distribution board: its door, hinge side and lock
+        "................", "..kkkkkkkkkkkk..", "..kggggggggggk..", "..kgllllllllgk..", "..kgllllllllgk..",
+        "..kgllllllllgk..", "..kgllllllllgk..", "..kgllllllrlgk..", "..kgllllllrlgk..", "..kgllllllllgk..",
+        "..kgllllllllgk..", "..kgllllllllgk..", "..kgllllllllgk..", "..kggggggggggk..", "..kkkkkkkkkkkk..",
+        "................"],
+    19: [  # an output of the panel: the circuit leaving it
+        "................", "................", "................", ".........G......", ".........GG.....",
+        ".........GeG....", "..GGGGGGGGeeG...", "..GeeeeeeeeeeG..", "..GeeeeeeeeeeG..", "..GGGGGGGGeeG...",
+        ".........GeG....", ".........GG.....", ".........G......", "................", "................",
+        "................"],
+    20: [  # a consumer: the lamp symbol of the plans
+        "................", ".....kkkkkk.....", "...kkyyyyyykk...", "..kkkyyyyyykkk..", "..kykkyyyykkyk..",
+        ".kyyykkyykkyyyk.", ".kyyyykkkkyyyyk.", ".kyyyyykkyyyyyk.", ".kyyyyykkyyyyyk.", ".kyyyykkkkyyyyk.",
+        ".kyyykkyykkyyyk.", "..kykkyyyykkyk..", "..kkkyyyyyykkk..", "...kkyyyyyykk...", ".....kkkkkk.....",
+        "................"],
+    29: [  # the default category: a folder with its mark
+        "................", "................", ".oooo...........", ".oyyyo..........", ".oyyyyoooooooo..",
+        ".oyyyyyyyyyyyo..", ".oyyyyyyyyyyyo..", ".oyyyyyyrryyyo..", ".oyyyyyrrrryyo..", ".oyyyyyrrrryyo..",
+        ".oyyyyyyrryyyo..", ".oyyyyyyyyyyyo..", ".oyyyyyyyyyyyo..", ".ooooooooooooo..", "................",
+        "................"],
+}
+
+
+def draw_map(pixels):
+    rows = [bytearray(SIZE * 4) for _ in range(SIZE)]
+    for y, line in enumerate(pixels):
+        for x, key in enumerate(line):
+            if key != ".":
+                rows[y][4 * x:4 * x + 4] = bytes(PALETTE[key]) + b"\xff"
+    return rows
+
+
 def write_png(path, width, height, rows):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
@@ -106,6 +166,7 @@ def main():
     strip = [bytearray(COUNT * SIZE * 4) for _ in range(SIZE)]
     images = {index: read_png(os.path.realpath(TANGO + name)) for index, name in SOURCES.items()}
     images.update({index: draw_tree(*colours) for index, colours in TREES.items()})
+    images.update({index: draw_map(pixels) for index, pixels in DRAWN.items()})
     for index, rows in images.items():
         for y in range(SIZE):
             strip[y][index * SIZE * 4:(index + 1) * SIZE * 4] = rows[y]

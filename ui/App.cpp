@@ -29,6 +29,7 @@
 #include "ui/ProgramData.h"
 #include "ui/SplashWnd.h"
 #include "ui/ToolkitLauncher.h"
+#include "ui/views/CategoryTreeDlg.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ bool CVoApp::OnInit()
     m_pMainFrame = new CMainFrame(*m_pDocument, bWithRibbon);
     SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
     SetCatalogDialogs(MakeCatalogDialogs());
+    SetCategoryPicker(MakeCategoryTreePicker(*m_pDocument));
 
     // A project named on the command line opens over the new one, which stays, with the cause
     // reported, when the file cannot be read.
@@ -218,6 +220,7 @@ int CVoApp::OnExit()
     m_pMainFrame = nullptr;
     SetDocumentWindow(nullptr);
     SetCatalogDialogs({});
+    SetCategoryPicker({});
     if (m_bOwnsLauncher)
         SetProgramLauncher(nullptr);
     m_pDocument.reset();

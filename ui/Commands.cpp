@@ -276,8 +276,9 @@ const CommandEntry kCommands[] = {
             &CVoBasePageView::OnMoveNode, &CVoBasePageView::CanMoveNode),
     ViewRow(ID_MOVE_BACKWARD, IDS_CMD_MOVE_BACKWARD, IDS_PROMPT_MOVE_BACKWARD, nullptr, Key("Ctrl+Down"),
             &CVoBasePageView::OnMoveNode, &CVoBasePageView::CanMoveNode),
-    NotBuilt(ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL, IDS_PROMPT_EXPAND_ALL, nullptr, Key("Ctrl+PageDown")),
-    NotBuilt(ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL, IDS_PROMPT_COLLAPSE_ALL, nullptr, Key("Ctrl+PageUp")),
+    // The tree views bind these themselves; the page views do not answer them.
+    ViewRow(ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL, IDS_PROMPT_EXPAND_ALL, nullptr, Key("Ctrl+PageDown"), nullptr),
+    ViewRow(ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL, IDS_PROMPT_COLLAPSE_ALL, nullptr, Key("Ctrl+PageUp"), nullptr),
     NotBuilt(ID_ZOOM_WINDOW, IDS_RIBBON_ZOOM_WINDOW, IDS_PROMPT_ZOOM_WINDOW),
     ViewRow(ID_ZOOM_100, IDS_RIBBON_ZOOM_100, IDS_PROMPT_ZOOM_100, nullptr, kNoKey, &CVoBasePageView::OnZoomCommand),
     ViewRow(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, IDS_PROMPT_ZOOM_IN, "wxART_PLUS", kNoKey, &CVoBasePageView::OnZoomCommand),
@@ -338,6 +339,11 @@ const CommandEntry kCommands[] = {
     PageKindRow<ID_OFFLINE_MODE>(IDS_CMD_OFFLINE_MODE, IDS_PROMPT_OFFLINE_MODE, true),
     // Reached by the viewpoint view's context menu, which the view carries out.
     NotBuilt(ID_NEW_VIEWPOINT, IDS_CMD_NEW, IDS_PROMPT_NEW_VIEWPOINT),
+
+    // Reached by the tree views' context menus, which carry them out.
+    ViewRow(ID_NEW_CATEGORY, IDS_CMD_NEW_CATEGORY, IDS_PROMPT_NEW_CATEGORY, nullptr, kNoKey, nullptr),
+    ViewRow(ID_SET_DEFAULT_CATEGORY, IDS_CMD_SET_DEFAULT_CATEGORY, IDS_PROMPT_SET_DEFAULT_CATEGORY, nullptr, kNoKey,
+            nullptr),
 };
 
 constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
@@ -467,3 +473,85 @@ std::span<const MenuEntry> FrameMenus() { return kMenus; }
 std::span<const ContextMenuItem> ContextMenuHead() { return kContextHead; }
 
 std::span<const ContextMenuEntry> PageContextMenus() { return kContextMenus; }
+
+namespace {
+
+// The tree views' menus: the clipboard, then the tree's own commands.
+constexpr ContextMenuItem kInstallationTreeMenu[] = {
+    {ID_EDIT_CUT, IDS_MENU_CUT},
+    {ID_EDIT_COPY, IDS_MENU_COPY},
+    {ID_EDIT_PASTE, IDS_MENU_PASTE},
+    kSeparator,
+    {ID_DELETE, IDS_MENU_DELETE},
+    kSeparator,
+    {ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL},
+    {ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL},
+    {ID_MOVE_FORWARD, IDS_MENU_MOVE_FORWARD},
+    {ID_MOVE_BACKWARD, IDS_MENU_MOVE_BACKWARD},
+    kSeparator,
+    {ID_PROPERTIES, IDS_MENU_PROPERTIES},
+};
+constexpr ContextMenuItem kCategoryTreeMenu[] = {
+    {ID_NEW_CATEGORY, IDS_CMD_NEW_CATEGORY},
+    {ID_SET_DEFAULT_CATEGORY, IDS_CMD_SET_DEFAULT_CATEGORY},
+    kSeparator,
+    {ID_DELETE, IDS_MENU_DELETE},
+    kSeparator,
+    {ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL},
+    {ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL},
+    kSeparator,
+    {ID_PROPERTIES, IDS_MENU_PROPERTIES},
+};
+constexpr ContextMenuItem kCircuitTreeMenu[] = {
+    {ID_EDIT_CUT, IDS_MENU_CUT},
+    {ID_EDIT_COPY, IDS_MENU_COPY},
+    {ID_EDIT_PASTE, IDS_MENU_PASTE},
+    kSeparator,
+    {ID_DELETE, IDS_MENU_DELETE},
+    kSeparator,
+    {ID_PAGE_BREAK, IDS_MENU_PAGE_BREAK},
+    {ID_AUTOMATIC_CALCULATION, IDS_CMD_AUTOMATIC_CALCULATION},
+    kSeparator,
+    {ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL},
+    {ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL},
+    {ID_MOVE_FORWARD, IDS_MENU_MOVE_FORWARD},
+    {ID_MOVE_BACKWARD, IDS_MENU_MOVE_BACKWARD},
+    kSeparator,
+    {ID_PROPERTIES, IDS_MENU_PROPERTIES},
+};
+constexpr ContextMenuItem kCabinetTreeMenu[] = {
+    {ID_EDIT_CUT, IDS_MENU_CUT},
+    {ID_EDIT_COPY, IDS_MENU_COPY},
+    {ID_EDIT_PASTE, IDS_MENU_PASTE},
+    kSeparator,
+    {ID_DELETE, IDS_MENU_DELETE},
+    kSeparator,
+    {ID_RAIL_BREAK, IDS_MENU_RAIL_BREAK},
+    {ID_AUTOMATIC_CALCULATION, IDS_CMD_AUTOMATIC_CALCULATION},
+    {ID_RECALCULATE_PANEL, IDS_CMD_RECALCULATE_PANEL},
+    kSeparator,
+    {ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL},
+    {ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL},
+    {ID_MOVE_FORWARD, IDS_MENU_MOVE_FORWARD},
+    {ID_MOVE_BACKWARD, IDS_MENU_MOVE_BACKWARD},
+    kSeparator,
+    {ID_PROPERTIES, IDS_MENU_PROPERTIES},
+};
+
+}  // namespace
+
+std::span<const ContextMenuItem> TreeContextMenu(TreeType nTreeType)
+{
+    switch (nTreeType) {
+    case TREE_INSTALLATION:
+        return kInstallationTreeMenu;
+    case TREE_CATEGORY:
+        return kCategoryTreeMenu;
+    case TREE_CIRCUIT:
+        return kCircuitTreeMenu;
+    case TREE_CABINET:
+        return kCabinetTreeMenu;
+    default:
+        return {};
+    }
+}

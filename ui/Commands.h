@@ -149,6 +149,9 @@ enum CommandId : int {
 
     // The viewpoint view's new viewpoint.
     ID_NEW_VIEWPOINT = 32874,
+    // The tree views' own commands.
+    ID_NEW_CATEGORY = 32741,
+    ID_SET_DEFAULT_CATEGORY = 32761,
     ID_LOOK_FIRST = 39500,
     ID_LOOK_BLUE = 39505,
     ID_LOOK_BLACK = 39506,
@@ -246,6 +249,8 @@ struct ContextMenuEntry {
 // The head every page view's context menu starts with, and the menus of the three page kinds.
 std::span<const ContextMenuItem> ContextMenuHead();
 std::span<const ContextMenuEntry> PageContextMenus();
+// The whole context menu of the tree view of the tree; empty for a tree without a view.
+std::span<const ContextMenuItem> TreeContextMenu(TreeType nTreeType);
 
 // The toolkit's menu item id of a command, and back: the ids from 0x7FFF on move down below it.
 inline constexpr int kMenuItemShift = 10000;

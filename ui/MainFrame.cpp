@@ -52,6 +52,8 @@
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseTabView.h"
 #include "ui/views/UpdatableView.h"
+#include "ui/views/BaseTreeView.h"
+#include "ui/views/SymbolsBar.h"
 
 const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 
@@ -446,6 +448,9 @@ void CMainFrame::CreateBars()
         } else if (bar.nId == ID_BAR_PROPERTIES) {
             m_pPropertiesBar = new CVoPropertiesBar(this, wxSize(bar.nWidth, 200), m_document);
             window = m_pPropertiesBar;
+        } else if (bar.nId == ID_BAR_SYMBOLS) {
+            m_pSymbolsBar = new CVoSymbolsBar(this, wxSize(bar.nWidth, 200));
+            window = m_pSymbolsBar;
         } else {
             window = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200),
                                  wxCLIP_CHILDREN | wxBORDER_NONE);
@@ -574,7 +579,12 @@ void CMainFrame::OnNotification(wxCommandEvent& event)
     }
     switch (id) {
     case ID_SYMBOLS_BAR_MODE:
-        // The symbols bar takes its mode from the view once it has its list; then the focus.
+        // The symbols bar takes its mode from the view, while it is shown; then the focus.
+        if (m_pSymbolsBar != nullptr && IsBarVisible(ID_BAR_SYMBOLS)) {
+            bool full = false;
+            const SymbolMode mode = SymbolModeOfView(m_document.GetViewId(), full);
+            m_pSymbolsBar->SetSymbolMode(m_document, full, mode);
+        }
         SetFocus();
         break;
     case ID_FOCUS_MAIN_FRAME:
@@ -585,7 +595,8 @@ void CMainFrame::OnNotification(wxCommandEvent& event)
         m_pProjectBar->GetTree().FillTree();
         break;
     case ID_REFRESH_SYMBOLS_BAR:
-        // Resets the symbols bar's images once the bar has its list.
+        if (m_pSymbolsBar != nullptr)
+            m_pSymbolsBar->ResetImages();
         break;
     default:
         // Zoom and the tools belong to the page views.

@@ -18,6 +18,7 @@ class CVoProject;
 class CVoProjectsBar;
 class CVoRibbon;
 class CVoPropertiesBar;
+class CVoSymbolsBar;
 class ISettingsStore;
 class wxAuiManagerEvent;
 class wxCommandEvent;
@@ -143,6 +144,13 @@ private:
     CVoProjectsBar* m_pProjectBar = nullptr;
     CVoRibbon* m_pRibbon = nullptr;
     CVoPropertiesBar* m_pPropertiesBar = nullptr;
+    CVoSymbolsBar* m_pSymbolsBar = nullptr;
+
+public:
+    // The bar of device symbols; it follows the central view.
+    CVoSymbolsBar* GetSymbolsBar() const noexcept { return m_pSymbolsBar; }
+
+private:
     wxMenu* m_pFileMenu = nullptr;
     std::vector<wxMenuItem*> m_arrRecentItems;
     wxMenuItem* m_pRecentSeparator = nullptr;

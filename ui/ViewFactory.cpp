@@ -16,6 +16,7 @@
 #include "ui/views/DocumentView.h"
 #include "ui/views/ViewpointView.h"
 #include "ui/views/PropertyView.h"
+#include "ui/views/TreeViews.h"
 
 namespace {
 
@@ -81,6 +82,15 @@ wxWindow* MakePropertyView(wxWindow* parent, CVoDoc& document, const ViewRequest
     return view;
 }
 
+template <class TreeView>
+wxWindow* MakeTreeView(wxWindow* parent, CVoDoc& document, const ViewRequest&)
+{
+    auto* view = new TreeView(parent, document);
+    view->Hide();
+    view->OnUpdate();
+    return view;
+}
+
 struct ViewWindow {
     ViewClass viewClass;
     ViewMaker make;
@@ -95,6 +105,10 @@ constexpr ViewWindow kViewWindows[] = {
     {ViewClass::AssemblyView, MakeAssemblyView},
     {ViewClass::ViewpointView, MakeViewpointView},
     {ViewClass::PropertyView, MakePropertyView},
+    {ViewClass::InstallationTreeView, MakeTreeView<CVoInstallationTreeView>},
+    {ViewClass::CategoryTreeView, MakeTreeView<CVoCategoryTreeView>},
+    {ViewClass::PanelCircuitTreeView, MakeTreeView<CVoPanelCircuitTreeView>},
+    {ViewClass::PanelCabinetTreeView, MakeTreeView<CVoPanelCabinetTreeView>},
 };
 
 }  // namespace

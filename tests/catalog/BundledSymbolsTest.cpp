@@ -349,6 +349,46 @@ TEST_F(BundledSymbolsTest, TheGenericOutputComposesToItsOutgoingTerminal)
     EXPECT_NE(std::find(formulas.begin(), formulas.end(), "[DeviceName]"), formulas.end());
 }
 
+// The symbols bar offers the generic parts page by page: every circuit page and every plan page
+// of devices must hold at least one, and an installation generic must have its plan symbol.
+TEST_F(BundledSymbolsTest, EveryPageOfTheSymbolsBarHoldsAGenericWithItsSymbol)
+{
+    LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Assemblies");
+    const auto plan = LoadFolder("InstallationDrawings");
+    std::map<std::string, std::vector<std::string>> circuitPages;
+    std::map<DeviceGroup, std::vector<std::string>> planPages;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        if (record->GetProperty("GenericPart") != "On")
+            continue;
+        const std::string group = record->GetProperty("DeviceGroup");
+        if (record->IsPanelDevice()) {
+            circuitPages[group].push_back(partnumber);
+            continue;
+        }
+        if (!record->IsInstallationDevice() || record->GetDeviceType() == DEVTYPE_CABLE)
+            continue;
+        const std::string image = MakeLower(record->GetProperty("Image"));
+        if (image.empty())
+            continue;
+        planPages[record->GetDeviceGroup()].push_back(partnumber);
+        EXPECT_TRUE(
+            std::any_of(plan.begin(), plan.end(), [&](const auto& entry) { return MakeLower(entry.first) == image; }))
+            << partnumber << " draws " << image << ", which is no bundled plan symbol";
+    }
+    for (const char* group : {"Protectives", "Fuses", "Switches", "Contactors", "Measuring", "Others"})
+        EXPECT_FALSE(circuitPages[group].empty()) << "no generic on the circuit page " << group;
+    EXPECT_TRUE(circuitPages[""].empty()) << "a generic panel device on no page: " << circuitPages[""].front();
+    for (const DeviceGroup group :
+         {DEVGROUP_SOCKET_OUTLET, DEVGROUP_SWITCH, DEVGROUP_LUMINAIRE, DEVGROUP_LIGHTING_OUTLET, DEVGROUP_SIGNALLING,
+          DEVGROUP_AUDIO_VISUAL, DEVGROUP_COMMUNICATION, DEVGROUP_SECURITY, DEVGROUP_OTHER})
+        EXPECT_FALSE(planPages[group].empty()) << "no generic with a plan symbol in group " << group;
+    const auto panel = std::find_if(PartsCatalogMap.begin(), PartsCatalogMap.end(), [](const auto& entry) {
+        return entry.second->GetDeviceType() == DEVTYPE_PANEL && entry.second->GetProperty("GenericPart") == "On";
+    });
+    ASSERT_NE(panel, PartsCatalogMap.end());
+    EXPECT_EQ(panel->second->GetDeviceGroup(), DEVGROUP_OTHER) << "the generic panel is offered with the others";
+}
+
 // Front views are built from the lower-left corner of the part (the cabinet drawings move them
 // there): every front symbol lies in the quadrant above and right of its insertion point, and
 // is as large as one of the catalog parts that name it.

@@ -158,6 +158,60 @@ TEST_F(PanelCommandsTest, DeletingACategoryDropsItFromTheDefaultSets)
     EXPECT_EQ(project.m_mapDefaultSets["Consumer"]["Category"], "-1");
 }
 
+TEST_F(PanelCommandsTest, DeletingACategoryFreesTheObjectsThatNamedIt)
+{
+    AddCategoryObject(100, "Luce");
+    AddCategoryObject(101, "Emergenza", 100);
+    AddCategoryObject(102, "Prese");
+    const int lamp = AddAt(kOutlet, 1000, 1000);
+    const int emergency = AddAt(kOutlet, 2000, 1000);
+    const int socket = AddAt(kOutlet, 3000, 1000);
+    project.SetObjectProperty(lamp, TREE_INSTALLATION, "Category", "100");
+    project.SetObjectProperty(emergency, TREE_INSTALLATION, "Category", "101");
+    project.SetObjectProperty(socket, TREE_INSTALLATION, "Category", "102");
+
+    EXPECT_TRUE(project.DeleteNode(project.m_nodeCategoryTree.FindNode(100), TREE_CATEGORY));
+    EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(lamp)).GetProperty("Category"), "-1");
+    EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(emergency)).GetProperty("Category"), "-1")
+        << "a subcategory goes with its parent";
+    EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(socket)).GetProperty("Category"), "102");
+
+    // The freed ID comes back for the next category; the objects must not join it.
+    ASSERT_TRUE(project.AddCategory("Nuova"));
+    EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(lamp)).GetProperty("Category"), "-1");
+}
+
+TEST_F(PanelCommandsTest, DeletingTheSelectedInstallationNodeTakesItsObjectAndSymbol)
+{
+    const int outlet = AddAt(kOutlet, 2000, 1000);
+    project.SetSelectedId(outlet, TREE_INSTALLATION);
+    EXPECT_TRUE(project.DeleteSelectedInstallationNode());
+    EXPECT_EQ(project.GetObject(outlet, TREE_INSTALLATION), nullptr);
+    EXPECT_EQ(SymbolOf(outlet), nullptr);
+    EXPECT_EQ(NodeOf(outlet), nullptr);
+
+    project.SetSelectedId(-1, TREE_INSTALLATION);
+    EXPECT_FALSE(project.DeleteSelectedInstallationNode()) << "the root is never deleted";
+    EXPECT_EQ(project.m_nodeInstallationTree.GetParent(), nullptr);
+}
+
+TEST_F(PanelCommandsTest, InsertingMakesAnObjectOfTheTreeOrNothing)
+{
+    const std::size_t installation = project.m_mapInstallationObjects.size();
+    EXPECT_TRUE(project.InsertComponent(kOutlet, TREE_INSTALLATION));
+    EXPECT_EQ(project.m_mapInstallationObjects.size(), installation + 1);
+
+    project.NewPanel();
+    ASSERT_NE(project.GetActivePanel(), nullptr);
+    const CVoPanel& panel = *project.GetActivePanel();
+    const std::size_t installationWithPanel = project.m_mapInstallationObjects.size();
+    const std::size_t components = panel.GetComponents().size();
+    EXPECT_FALSE(project.InsertComponent(0xFFFF, TREE_CIRCUIT)) << "no such assembly";
+    EXPECT_FALSE(project.InsertComponent(kOutlet, TREE_CATEGORY));
+    EXPECT_EQ(panel.GetComponents().size(), components);
+    EXPECT_EQ(project.m_mapInstallationObjects.size(), installationWithPanel);
+}
+
 TEST_F(PanelCommandsTest, AutomaticPlacementAsksOnlyWhenItChangesSomething)
 {
     EXPECT_FALSE(project.SetPlacementAutomatic()) << "no panel";

@@ -594,7 +594,10 @@ TEST(MainFrame, ThePanelCommandsAddCopyAndDeletePanels)
 
     ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CABINET_TREE, 1));
     prompts.QueueAnswer(PromptAnswer::Ok);
-    EXPECT_EQ(run(ID_DELETE_PANEL), expected);
+    // The cabinet tree in the centre is refilled by the edit, which tells the symbols bar first.
+    std::vector<int> fromCabinetTree = {ID_SYMBOLS_BAR_MODE};
+    fromCabinetTree.insert(fromCabinetTree.end(), expected.begin(), expected.end());
+    EXPECT_EQ(run(ID_DELETE_PANEL), fromCabinetTree);
     EXPECT_EQ(panelNames(), (std::vector<std::string>{"Quadro1", "Quadro2-1"}));
     EXPECT_EQ(project.m_nActivePanel, 0) << "the first panel becomes the active one";
     EXPECT_EQ(project.FindPanelObjectId(2), -1);

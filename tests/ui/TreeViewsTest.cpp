@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "editing/ClipboardFormats.h"
+#include "editing/Document.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Node.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "platform/DataObject.h"
+#include "platform/Types.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "support/RecordingPrompt.h"
+#include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
+#include "ui/StartedProgram.h"
+#include "ui/views/TreeViews.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of one format, as a drop hands them over.
+class PayloadData final : public IDataObject {
+public:
+    PayloadData(std::string format, const std::vector<int>& ids)
+        : m_format(std::move(format)), m_bytes(MakeClipboardPayload(ids))
+    {
+    }
+    bool IsDataAvailable(std::string_view format) const override { return format == m_format; }
+    std::vector<std::uint8_t> GetData(std::string_view format) const override
+    {
+        return format == m_format ? m_bytes : std::vector<std::uint8_t>{};
+    }
+
+private:
+    std::string m_format;
+    std::vector<std::uint8_t> m_bytes;
+};
+
+// The program on the example project, one of its trees in the centre.
+class TreeViewsTest : public ::testing::Test {
+protected:
+    TreeViewsTest()
+    {
+        EXPECT_TRUE(Document().OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+        PumpEvents();
+        Frame().SetSize(1280, 860);
+        Frame().Raise();
+    }
+
+    CVoBaseTreeView& ShowTree(int nViewId)
+    {
+        Document().SetViewId(-1);
+        Frame().OnSwitchView(nViewId);
+        PumpEvents();
+        auto* tree = dynamic_cast<CVoBaseTreeView*>(Frame().GetCentralView());
+        EXPECT_NE(tree, nullptr) << nViewId;
+        return *tree;
+    }
+
+    // The items below the item, depth first.
+    static std::vector<wxTreeItemId> Items(const wxTreeCtrl& tree, const wxTreeItemId& under)
+    {
+        std::vector<wxTreeItemId> items;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(under, cookie); child.IsOk();
+             child = tree.GetNextChild(under, cookie)) {
+            items.push_back(child);
+            for (const wxTreeItemId& below : Items(tree, child))
+                items.push_back(below);
+        }
+        return items;
+    }
+
+    // The first item of the image below the root.
+    static wxTreeItemId FindItem(const CVoBaseTreeView& tree, int nImage)
+    {
+        for (const wxTreeItemId& item : Items(tree, tree.GetRootItem()))
+            if (tree.ImageOfItem(item) == nImage)
+                return item;
+        return {};
+    }
+
+    // The centre of the item's label on the screen.
+    static wxPoint ScreenPointOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
+    {
+        wxRect rect;
+        EXPECT_TRUE(tree.GetBoundingRect(item, rect, true));
+        return tree.ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    }
+
+    CMainFrame& Frame() { return program.Frame(); }
+    CVoDoc& Document() { return program.Document(); }
+    CVoProject& Project() { return Document().m_project; }
+
+    StartedProgram program;
+    RecordingPrompt prompts;
+};
+
+struct TreeShot {
+    int nViewId;
+    const char* szFile;
+};
+
+class TreeScreenshotTest : public TreeViewsTest, public ::testing::WithParamInterface<TreeShot> {};
+
+TEST_P(TreeScreenshotTest, ShowsTheProjectsNodesWithTheirImages)
+{
+    // The example has no categories of its own; two show the category tree's images.
+    if (GetParam().nViewId == VIEW_CATEGORY_TREE) {
+        ASSERT_TRUE(Project().AddCategory("Illuminazione"));
+        Project().SetDefaultCategory();
+        Project().SetSelectedId(ID_NONE, TREE_CATEGORY);
+        ASSERT_TRUE(Project().AddCategory("Prese"));
+    }
+    CVoBaseTreeView& tree = ShowTree(GetParam().nViewId);
+    tree.ExpandAll();
+    PumpEvents();
+    ASSERT_TRUE(tree.GetRootItem().IsOk());
+    EXPECT_GT(tree.GetCount(), 1u);
+    const wxImage shot = Screenshot(Frame());
+    EXPECT_GT(DistinctColours(shot), 20u);
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "tree-views";
+    fs::create_directories(folder);
+    EXPECT_TRUE(SavePng(shot, (folder / GetParam().szFile).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, TreeScreenshotTest,
+                         ::testing::Values(TreeShot{VIEW_INSTALLATION_TREE, "installation.png"},
+                                           TreeShot{VIEW_CATEGORY_TREE, "categories.png"},
+                                           TreeShot{VIEW_CIRCUIT_TREE, "circuit.png"},
+                                           TreeShot{VIEW_CABINET_TREE, "cabinet.png"}));
+
+TEST_F(TreeViewsTest, SelectingANodeRecordsItInTheProject)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_CIRCUIT_TREE);
+    const std::vector<wxTreeItemId> items = Items(tree, tree.GetRootItem());
+    ASSERT_GE(items.size(), 2u);
+    wxUIActionSimulator sim;
+    sim.MouseMove(ScreenPointOf(tree, items[1]));
+    PumpEvents();
+    sim.MouseClick();
+    PumpEvents();
+    ASSERT_NE(tree.NodeOfItem(items[1]), nullptr);
+    EXPECT_EQ(Project().GetSelectedId(TREE_CIRCUIT), tree.NodeOfItem(items[1])->GetID());
+
+    // A refill selects the same node again, and its selection events are not the user's.
+    Project().SetSelectedId(ID_NONE, TREE_INSTALLATION);
+    const int selected = Project().GetSelectedId(TREE_CIRCUIT);
+    tree.RefreshTree();
+    PumpEvents();
+    EXPECT_EQ(Project().GetSelectedId(TREE_CIRCUIT), selected);
+}
+
+// A drag of a circuit node: onto a node outside its branch it moves there; onto a node of
+// its own branch the project refuses with its message and no undo step is left behind.
+TEST_F(TreeViewsTest, DraggingACircuitNodeMovesItOrIsRefused)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_CIRCUIT_TREE);
+    CVoNode* root = Project().GetTreeRoot(TREE_CIRCUIT);
+    ASSERT_NE(root, nullptr);
+    ASSERT_GE(root->GetChildren().size(), 1u);
+    // The first device with a branch below it, and a leaf of another branch.
+    CVoNode* branch = nullptr;
+    for (const auto& child : root->GetChildren())
+        if (!child->GetChildren().empty() && branch == nullptr)
+            branch = child.get();
+    ASSERT_NE(branch, nullptr);
+    CVoNode* inside = branch->GetChildren().front().get();
+    const int branchId = branch->GetID();
+    const int insideId = inside->GetID();
+
+    // What the toolkit's drag loop hands the tree: the pointer over the target item, then the
+    // drop of the dragged node's ID.
+    const auto drag = [&](int nFrom, int nTo) {
+        tree.RefreshTree();
+        tree.ExpandAll();
+        PumpEvents();
+        const wxTreeItemId target = tree.FindItemOfNode(nTo);
+        wxRect rect;
+        ASSERT_TRUE(tree.GetBoundingRect(target, rect, true));
+        const wxPoint over(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        EXPECT_EQ(tree.DragOverPoint(over, true, 0), DROPEFFECT_MOVE);
+        EXPECT_EQ(tree.DragOverPoint(over, true, MK_CONTROL), DROPEFFECT_COPY);
+        EXPECT_EQ(tree.DragOverPoint(over, false, 0), DROPEFFECT_NONE) << "data of another kind";
+        EXPECT_EQ(tree.DragOverPoint(over, true, 0), DROPEFFECT_MOVE);
+        tree.DropData(PayloadData(ClipboardFormatComponentIds, {nFrom}), DROPEFFECT_MOVE);
+        PumpEvents();
+    };
+
+    // Onto its own child: refused, with the project's message.
+    const bool couldUndo = Project().CanUndo(TREE_CIRCUIT);
+    drag(branchId, insideId);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts().front(), LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH));
+    root = Project().GetTreeRoot(TREE_CIRCUIT);
+    EXPECT_EQ(root->FindNode(branchId)->GetParent(), root);
+    EXPECT_EQ(Project().CanUndo(TREE_CIRCUIT), couldUndo) << "a refused drop keeps no snapshot";
+
+    // The kind of the child dropped as a copy onto the branch: a new device below it.
+    const CVoComponent* child = Project().GetObject(insideId, TREE_CIRCUIT);
+    ASSERT_NE(child, nullptr);
+    const std::size_t children = root->FindNode(branchId)->GetChildren().size();
+    tree.RefreshTree();
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(tree.FindItemOfNode(branchId), rect, true));
+    EXPECT_EQ(tree.DragOverPoint({rect.x + 2, rect.y + rect.height / 2}, true, MK_CONTROL), DROPEFFECT_COPY);
+    EXPECT_TRUE(tree.DropData(PayloadData(ClipboardFormatAssemblyIds, {child->GetAssemblyID()}), DROPEFFECT_COPY));
+    PumpEvents();
+    root = Project().GetTreeRoot(TREE_CIRCUIT);
+    EXPECT_EQ(root->FindNode(branchId)->GetChildren().size(), children + 1);
+    EXPECT_TRUE(Project().CanUndo(TREE_CIRCUIT));
+    EXPECT_EQ(prompts.Count(), 1u);
+}
+
+// Ctrl+X takes the node and puts its kind on the clipboard; Ctrl+V on another node makes a new
+// object of the same assembly below it.
+TEST_F(TreeViewsTest, CutAndPasteByKeys)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_INSTALLATION_TREE);
+    wxTreeItemId item;
+    for (const wxTreeItemId& candidate : Items(tree, tree.GetRootItem())) {
+        const CVoNode* node = tree.NodeOfItem(candidate);
+        const CVoComponent* object = node != nullptr ? Project().GetObject(node->GetID(), TREE_INSTALLATION) : nullptr;
+        if (object != nullptr && object->GetDeviceType() == DEVTYPE_CONSUMER) {
+            item = candidate;
+            break;
+        }
+    }
+    ASSERT_TRUE(item.IsOk());
+    const int id = tree.NodeOfItem(item)->GetID();
+    const int assembly = Project().GetObject(id, TREE_INSTALLATION)->GetAssemblyID();
+    const std::size_t objects = Project().m_mapInstallationObjects.size();
+    tree.SetFocus();
+    tree.SelectItem(item);
+    PumpEvents();
+    wxUIActionSimulator sim;
+    sim.Char('x', wxMOD_CONTROL);
+    PumpEvents();
+    EXPECT_EQ(Project().GetObject(id, TREE_INSTALLATION), nullptr);
+    // The object goes with the cables it hung from.
+    const std::size_t afterCut = Project().m_mapInstallationObjects.size();
+    EXPECT_LT(afterCut, objects);
+
+    tree.SetFocus();
+    tree.SelectItem(tree.GetRootItem());
+    PumpEvents();
+    sim.Char('v', wxMOD_CONTROL);
+    PumpEvents();
+    ASSERT_EQ(Project().m_mapInstallationObjects.size(), afterCut + 1);
+    int count = 0;
+    for (const auto& [objectId, object] : Project().m_mapInstallationObjects)
+        count += object->GetAssemblyID() == assembly ? 1 : 0;
+    EXPECT_GE(count, 1) << "the paste made an object of the cut one's assembly";
+    EXPECT_TRUE(Document().IsModified());
+}
+
+// Delete on a panel asks once: Cancel keeps it, OK takes it with its panel data.
+TEST_F(TreeViewsTest, DeletingAPanelAsksOnce)
+{
+    Project().NewPanel();
+    const std::size_t panels = Project().m_arrPanels.size();
+    CVoBaseTreeView& tree = ShowTree(VIEW_INSTALLATION_TREE);
+    const wxTreeItemId panel = FindItem(tree, kTreeImagePanel);
+    ASSERT_TRUE(panel.IsOk());
+    tree.SetFocus();
+    tree.SelectItem(panel);
+    PumpEvents();
+    wxUIActionSimulator sim;
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    sim.Char(WXK_DELETE);
+    PumpEvents();
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(Project().m_arrPanels.size(), panels);
+
+    // The project tree is refilled after the question and chooses the view again.
+    CVoBaseTreeView& shown = ShowTree(VIEW_INSTALLATION_TREE);
+    const wxTreeItemId again = FindItem(shown, kTreeImagePanel);
+    ASSERT_TRUE(again.IsOk());
+    shown.SetFocus();
+    shown.SelectItem(again);
+    PumpEvents();
+    prompts.QueueAnswer(PromptAnswer::Ok);
+    sim.Char(WXK_DELETE);
+    PumpEvents();
+    EXPECT_EQ(prompts.Count(), 2u) << "one question per deletion";
+    EXPECT_EQ(Project().m_arrPanels.size(), panels - 1);
+}
+
+// New category and the default category are changes of the project: closing must ask.
+TEST_F(TreeViewsTest, CategoryCommandsMarkTheProjectModified)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_CATEGORY_TREE);
+    Document().SetModifiedFlag(false);
+    const unsigned before = tree.GetCount();
+    wxCommandEvent command(wxEVT_MENU, MenuItemId(ID_NEW_CATEGORY));
+    tree.GetEventHandler()->ProcessEvent(command);
+    PumpEvents();
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(tree.GetCount(), before + 1);
+
+    Document().SetModifiedFlag(false);
+    tree.SelectItem(tree.FindItemOfNode(Project().GetSelectedId(TREE_CATEGORY)));
+    wxCommandEvent standard(wxEVT_MENU, MenuItemId(ID_SET_DEFAULT_CATEGORY));
+    tree.GetEventHandler()->ProcessEvent(standard);
+    PumpEvents();
+    EXPECT_TRUE(Document().IsModified());
+}
+
+// The context menu opens on the toolkit's item-menu event, with the tree's own commands.
+TEST_F(TreeViewsTest, RightClickOpensTheTreesMenu)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_CIRCUIT_TREE);
+    std::vector<std::string> shown;
+    tree.SetMenuShower([&](CVoBaseTreeView&, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* entry : menu.GetMenuItems())
+            if (!entry->IsSeparator())
+                shown.push_back(entry->GetItemLabel().utf8_string());
+    });
+    const std::vector<wxTreeItemId> items = Items(tree, tree.GetRootItem());
+    ASSERT_FALSE(items.empty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(ScreenPointOf(tree, items.front()));
+    PumpEvents();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    PumpEvents();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "&Taglia\tCtrl+X");
+    EXPECT_EQ(shown.back(), "Pr&oprietà...");
+}
+
+}  // namespace

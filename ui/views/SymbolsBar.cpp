@@ -1,0 +1,345 @@
+#include "ui/views/SymbolsBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include "drawing/DataCollection.h"
+#include "drawing/ProgramData.h"
+#include "editing/ClipboardFormats.h"
+#include "editing/Document.h"
+#include "editing/EditTransaction.h"
+#include "model/Assembly.h"
+#include "model/DeviceTables.h"
+#include "model/ProgramData.h"
+#include "model/Project.h"
+#include "platform/DataObject.h"
+#include "platform/DocumentWindow.h"
+#include "platform/GdiObjects.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "ui/Clipboard.h"
+#include "ui/Commands.h"
+#include "ui/ProgramData.h"
+#include "ui/Texts.h"
+
+namespace {
+
+constexpr int kIconSize = 40;
+// A press has to move further than this before it becomes a drag.
+constexpr int kDragThreshold = 5;
+constexpr int kMaxPages = 20;
+
+constexpr int kCircuitTabs[] = {IDS_SYMBOLS_PROTECTION, IDS_SYMBOLS_FUSES,       IDS_DEVICE_GROUP_SWITCH,
+                                IDS_SYMBOLS_CONTACTORS, IDS_SYMBOLS_MEASUREMENT, IDS_DEVICE_GROUP_OTHER};
+constexpr int kCabinetTabs[] = {IDS_VIEW_PANEL_ASSEMBLIES};
+constexpr int kInstallationTabs[] = {
+    IDS_DEVICE_GROUP_BUILDING,   IDS_DEVICE_GROUP_TRUNKING,     IDS_DEVICE_GROUP_SOCKET_OUTLET,
+    IDS_DEVICE_GROUP_SWITCH,     IDS_DEVICE_GROUP_LUMINAIRE,    IDS_DEVICE_GROUP_LIGHTING_OUTLET,
+    IDS_DEVICE_GROUP_SIGNALLING, IDS_DEVICE_GROUP_AUDIO_VISUAL, IDS_DEVICE_GROUP_COMMUNICATION,
+    IDS_DEVICE_GROUP_SECURITY,   IDS_DEVICE_GROUP_OTHER};
+
+std::span<const int> TabsOfMode(SymbolMode nMode)
+{
+    switch (nMode) {
+    case SYMBOLS_CIRCUIT:
+        return kCircuitTabs;
+    case SYMBOLS_CABINET:
+        return kCabinetTabs;
+    default:
+        return kInstallationTabs;
+    }
+}
+
+constexpr int kReportColumns[] = {IDS_PROP_DESCRIPTION, IDS_PROP_PARTNUMBER, IDS_PROP_MANUFACTURER,
+                                  IDS_PROP_DEVICE_TYPE};
+constexpr int kReportWidths[] = {500, 100, 100, 150};
+
+const CVoAssembly* AssemblyOf(long nID)
+{
+    if (ProjectAssemblies == nullptr || nID < 0 || nID > 0xFFFF)
+        return nullptr;
+    const auto found = ProjectAssemblies->find(static_cast<std::uint16_t>(nID));
+    return found == ProjectAssemblies->end() ? nullptr : found->second.get();
+}
+
+std::string ColumnText(const CVoAssembly& assembly, int nColumn)
+{
+    switch (nColumn) {
+    case 0:
+        return assembly.GetDescription();
+    case 1:
+        return assembly.GetMainPartnumber();
+    case 2:
+        return assembly.GetManufacturer();
+    default:
+        return assembly.GetProperty("DeviceType");
+    }
+}
+
+int wxCALLBACK CompareAssemblies(wxIntPtr first, wxIntPtr second, wxIntPtr column)
+{
+    const CVoAssembly* a = AssemblyOf(static_cast<long>(first));
+    const CVoAssembly* b = AssemblyOf(static_cast<long>(second));
+    if (a == nullptr || b == nullptr)
+        return (a != nullptr) - (b != nullptr);
+    return ColumnText(*a, static_cast<int>(column)).compare(ColumnText(*b, static_cast<int>(column)));
+}
+
+// The image index of the symbol, drawn into the list on first use; -1 when it cannot be drawn.
+int ImageOfSymbol(const std::string& name, TreeType nTreeType, SymbolImages& images)
+{
+    if (const auto cached = images.cache.find(name); cached != images.cache.end())
+        return cached->second;
+    const auto symbol = SymbolMap.find(name);
+    if (symbol == SymbolMap.end() || !symbol->second)
+        return -1;
+    CRgbaImage picture;
+    if (!symbol->second->RenderPreviewBitmap(picture, kIconSize, kIconSize, nTreeType != TREE_CIRCUIT) ||
+        picture.width != kIconSize || picture.height != kIconSize)
+        return -1;
+    wxImage image(picture.width, picture.height);
+    image.InitAlpha();
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* pixel = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+            image.SetRGB(x, y, pixel[0], pixel[1], pixel[2]);
+            image.SetAlpha(x, y, pixel[3]);
+        }
+    }
+    const int index = images.large.Add(wxBitmap(image));
+    images.cache[name] = index;
+    return index;
+}
+
+void PostToFrame(int nCommand)
+{
+    if (IDocumentWindow* window = GetDocumentWindow())
+        window->PostCommand(nCommand);
+}
+
+}  // namespace
+
+SymbolMode SymbolModeOfView(int nViewId, bool& bFullList)
+{
+    bFullList = true;
+    if ((nViewId >= VIEW_PANEL_PROPERTIES && nViewId <= VIEW_CIRCUIT_DIAGRAMS) || nViewId == VIEW_PANEL_DOCUMENTS)
+        return SYMBOLS_CIRCUIT;
+    if (nViewId == VIEW_CABINET_TREE || nViewId == VIEW_CABINET_DRAWINGS || nViewId == VIEW_PROPERTIES ||
+        nViewId == VIEW_DOCUMENTS)
+        return SYMBOLS_CABINET;
+    bFullList = nViewId == VIEW_INSTALLATION_DRAWINGS;
+    return SYMBOLS_INSTALLATION;
+}
+
+CVoSymbolListCtrl::CVoSymbolListCtrl(wxWindow* parent, wxWindowID id, bool bReport)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 (bReport ? wxLC_REPORT : wxLC_ICON | wxLC_AUTOARRANGE) | wxLC_SINGLE_SEL | wxBORDER_NONE),
+      m_bReport(bReport),
+      m_runDrag(RunDrag)
+{
+    if (bReport) {
+        for (std::size_t i = 0; i < std::size(kReportColumns); ++i)
+            AppendColumn(Utf8(LoadResString(kReportColumns[i])), wxLIST_FORMAT_LEFT, kReportWidths[i]);
+        Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) { SortByColumn(event.GetColumn()); });
+    }
+    Bind(wxEVT_LEFT_DOWN, &CVoSymbolListCtrl::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &CVoSymbolListCtrl::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CVoSymbolListCtrl::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CVoSymbolListCtrl::OnDoubleClick, this);
+    Bind(wxEVT_SET_FOCUS, &CVoSymbolListCtrl::OnFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &CVoSymbolListCtrl::OnFocus, this);
+}
+
+void CVoSymbolListCtrl::Fill(CVoDoc& document, int nPage, bool bFullList, SymbolImages& images)
+{
+    m_pDocument = &document;
+    m_bArmed = false;
+    const int view = document.GetViewId();
+    if (view == VIEW_PROPERTIES || view == VIEW_DOCUMENTS) {
+        ClearAll();
+        return;
+    }
+    if ((view >= VIEW_PANEL_PROPERTIES && view <= VIEW_CIRCUIT_DIAGRAMS) || view == VIEW_PANEL_DOCUMENTS)
+        m_nTreeType = TREE_CIRCUIT;
+    else if (view == VIEW_CABINET_TREE || view == VIEW_CABINET_DRAWINGS)
+        m_nTreeType = TREE_CABINET;
+    else
+        m_nTreeType = TREE_INSTALLATION;
+    DeleteAllItems();
+    if (!m_bReport)
+        SetImageList(&images.large, wxIMAGE_LIST_NORMAL);
+    for (const SymbolEntry& entry : document.m_project.ListSymbolEntries(m_nTreeType, nPage, bFullList)) {
+        int image = -1;
+        if (m_nTreeType != TREE_CABINET) {
+            image = ImageOfSymbol(entry.strImage, m_nTreeType, images);
+            // A device without a picture is not offered.
+            if (image < 0)
+                continue;
+        }
+        const long item = InsertItem(GetItemCount(), Utf8(entry.strText), m_bReport ? -1 : image);
+        SetItemData(item, entry.nAssemblyID);
+        if (const CVoAssembly* assembly = AssemblyOf(entry.nAssemblyID); assembly != nullptr && m_bReport)
+            for (int column = 1; column < static_cast<int>(std::size(kReportColumns)); ++column)
+                SetItem(item, column, Utf8(ColumnText(*assembly, column)));
+    }
+    if (m_nTreeType == TREE_CABINET)
+        SortByColumn(1);
+    else
+        ShadeRows();
+}
+
+void CVoSymbolListCtrl::SortByColumn(int nColumn)
+{
+    SortItems(CompareAssemblies, nColumn);
+    ShadeRows();
+}
+
+void CVoSymbolListCtrl::ShadeRows()
+{
+    if (!m_bReport)
+        return;
+    for (long item = 0; item < GetItemCount(); ++item)
+        SetItemBackgroundColour(item, item % 2 == 1 ? wxColour(235, 235, 235) : *wxWHITE);
+}
+
+int CVoSymbolListCtrl::SelectedAssembly() const
+{
+    if (GetSelectedItemCount() != 1)
+        return -1;
+    const long item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return item < 0 ? -1 : static_cast<int>(GetItemData(item));
+}
+
+void CVoSymbolListCtrl::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    // The selection follows the press before the click is looked at.
+    int flags = 0;
+    const long item = HitTest(event.GetPosition(), flags);
+    if (item >= 0)
+        SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_press = event.GetPosition();
+    m_bArmed = true;
+    if (m_pDocument == nullptr || m_pDocument->GetViewId() != VIEW_INSTALLATION_DRAWINGS)
+        return;
+    if (!event.ControlDown() && !MainFrameSwitches.bAddSymbolsByClickMode)
+        return;
+    m_bArmed = false;
+    if (const int assembly = SelectedAssembly(); assembly >= 0) {
+        AssemblyToAdd = assembly;
+        PostToFrame(ID_ADD_TOOL);
+    }
+}
+
+void CVoSymbolListCtrl::OnMotion(wxMouseEvent& event)
+{
+    const wxPoint moved = event.GetPosition() - m_press;
+    if (m_bArmed && event.LeftIsDown() && (std::abs(moved.x) > kDragThreshold || std::abs(moved.y) > kDragThreshold)) {
+        m_bArmed = false;
+        if (const int assembly = SelectedAssembly(); assembly >= 0)
+            m_runDrag(*this, ClipboardFormatAssemblyIds, MakeClipboardPayload({assembly}), DROPEFFECT_COPY);
+    }
+    event.Skip();
+}
+
+void CVoSymbolListCtrl::OnLeftUp(wxMouseEvent& event)
+{
+    m_bArmed = false;
+    event.Skip();
+}
+
+void CVoSymbolListCtrl::OnFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    m_bArmed = false;
+}
+
+void CVoSymbolListCtrl::OnDoubleClick(wxMouseEvent& event)
+{
+    const int assembly = SelectedAssembly();
+    if (m_pDocument != nullptr && assembly >= 0) {
+        if (m_pDocument->GetViewId() == VIEW_INSTALLATION_DRAWINGS) {
+            m_bArmed = false;
+            AssemblyToAdd = assembly;
+            PostToFrame(ID_ADD_TOOL);
+            return;
+        }
+        InsertSelected(assembly);
+    }
+    event.Skip();
+}
+
+void CVoSymbolListCtrl::InsertSelected(int nAssemblyID)
+{
+    CVoDoc& document = *m_pDocument;
+    CVoProject& project = document.m_project;
+    const int pages = project.GetCircuitPageCount();
+    const CVoAssembly* assembly = AssemblyOf(nAssemblyID);
+    const bool panel = assembly != nullptr && assembly->GetDeviceType() == DEVTYPE_PANEL;
+    const bool circuit = m_nTreeType == TREE_CIRCUIT;
+    const int view = document.GetViewId();
+    EditScope scope{m_nTreeType, TREE_PROJECT, false, panel ? EditNotifyProjectTree : EditNotifyNone, {}};
+    // A new circuit page needs the circuit diagrams' tabs made anew.
+    scope.afterRebuild = [&document, &project, pages, circuit, view] {
+        if (circuit && view == VIEW_CIRCUIT_DIAGRAMS && project.GetCircuitPageCount() != pages) {
+            document.SetViewId(-1);
+            PostToFrame(VIEW_CIRCUIT_DIAGRAMS);
+        }
+    };
+    CVoEditTransaction edit(document, std::move(scope));
+    if (!project.InsertComponent(nAssemblyID, m_nTreeType))
+        edit.Refuse();
+}
+
+CVoSymbolsBar::CVoSymbolsBar(wxWindow* parent, const wxSize& size)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxCLIP_CHILDREN | wxBORDER_NONE)
+{
+    m_pTabs = new wxNotebook(this, 1077, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pTabs, 1, wxEXPAND);
+    SetSizer(sizer);
+    CreatePages();
+}
+
+void CVoSymbolsBar::CreatePages()
+{
+    const std::span<const int> tabs = TabsOfMode(m_nMode);
+    const int count = std::min(static_cast<int>(tabs.size()), kMaxPages);
+    for (int i = 0; i < count; ++i) {
+        const bool report = i == count - 1;
+        auto* page = new CVoSymbolListCtrl(m_pTabs, report ? 1056 : 1078 + i, report);
+        m_arrPages.push_back(page);
+        m_pTabs->AddPage(page, Utf8(LoadResString(tabs[static_cast<std::size_t>(i)])));
+    }
+}
+
+void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode nMode)
+{
+    if (m_pTabs->GetSelection() >= 0)
+        m_arrTab[m_nMode] = m_pTabs->GetSelection();
+    m_nMode = nMode;
+    Freeze();
+    m_pTabs->DeleteAllPages();
+    m_arrPages.clear();
+    CreatePages();
+    for (std::size_t i = 0; i < m_arrPages.size(); ++i)
+        m_arrPages[i]->Fill(document, static_cast<int>(i), bFullList, m_images);
+    if (m_arrTab[m_nMode] < static_cast<int>(m_pTabs->GetPageCount()))
+        m_pTabs->ChangeSelection(static_cast<std::size_t>(m_arrTab[m_nMode]));
+    Thaw();
+}
+
+void CVoSymbolsBar::ResetImages()
+{
+    // Emptied together: an index of the cache names an image of the list. The pages' items
+    // name them too; they come again with the next mode.
+    for (CVoSymbolListCtrl* page : m_arrPages)
+        page->DeleteAllItems();
+    m_images.cache.clear();
+    m_images.large.RemoveAll();
+}
