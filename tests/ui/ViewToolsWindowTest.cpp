@@ -18,6 +18,7 @@
 #include "model/DeviceNames.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
+#include "platform/Prompt.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
@@ -168,6 +169,21 @@ TEST_F(ViewToolsWindowTest, ACancelledBackgroundImportLeavesThePageAndTheSelectT
     EXPECT_EQ(user.opened, 1);
     EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
     EXPECT_EQ(Page().GetObjectCount(), objects);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(ViewToolsWindowTest, ACancelledPageDeletionKeepsThePageShownAndLeavesNoUndoStep)
+{
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(document.m_project.GetInstallationPageCount(), 2);
+    view->SetPageIndex(1);
+    document.m_project.ClearUndoRedo();
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    RunMenuCommand(frame, ID_DELETE_PAGE);
+    PumpEvents();
+    ASSERT_EQ(prompts.Entries().size(), 1u);
+    EXPECT_EQ(document.m_project.GetInstallationPageCount(), 2);
+    EXPECT_FALSE(document.m_project.CanUndo(TREE_INSTALLATION));
     EXPECT_FALSE(document.IsModified());
 }
 
