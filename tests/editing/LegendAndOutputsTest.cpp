@@ -12,6 +12,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/PageMarks.h"
 #include "model/Component.h"
+#include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"
@@ -178,6 +179,25 @@ TEST_F(MissingOutputsTest, FedObjectsWithoutOutputGetOneAndUndoTakesBothSidesBac
     ASSERT_TRUE(panel.CanUndo());
     panel.Undo();
     EXPECT_EQ(OutputCount(panel), before);
+}
+
+TEST_F(MissingOutputsTest, ABranchExpandsAndCollapsesWithTheOutputsOfItsPanels)
+{
+    const int panelObject = AddAt(kPanelAssembly, 500, 500);
+    const int fed = AddAt(kOutlet, 2000, 2000);
+    Feed(panelObject, fed);
+    project.InsertMissingOutputs(TREE_INSTALLATION);
+    CVoPanel& panel = *project.GetPanel(ObjectAt(static_cast<std::uint16_t>(panelObject)).GetPanelID());
+    CVoNode* output = panel.FindCircuitNode(ObjectAt(static_cast<std::uint16_t>(fed)).GetOutputLinkID());
+    ASSERT_NE(output, nullptr);
+    for (const bool expand : {false, true, false}) {
+        project.ExpandInstallationBranch(TREE_INSTALLATION, &project.m_nodeInstallationTree, expand);
+        EXPECT_EQ(NodeOf(panelObject)->IsExpanded(), expand);
+        EXPECT_EQ(output->IsExpanded(), expand);
+    }
+    // Another tree is not the installation's to expand.
+    project.ExpandInstallationBranch(TREE_CIRCUIT, &project.m_nodeInstallationTree, true);
+    EXPECT_FALSE(output->IsExpanded());
 }
 
 TEST_F(MissingOutputsTest, WithoutAGenericOutputNothingIsAdded)

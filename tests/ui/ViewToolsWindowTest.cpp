@@ -66,6 +66,18 @@ protected:
         view = FindPageView(frame.GetCentralView());
     }
 
+    // The first tag text of a selectable symbol on the page, and its object.
+    int FindTagText(CPoint& tag)
+    {
+        for (const auto& object : Page().GetObjects()) {
+            const CVoData* text = object->FindDataByID(DATAID_TAG_TEXT);
+            if (text != nullptr && object->GetComponentID() >= 0 && object->IsSelectable()) {
+                tag = static_cast<const CVoDataText*>(text)->GetReference();
+                return object->GetComponentID();
+            }
+        }
+        return -1;
+    }
     CVoPaper& Page() { return *document.m_project.GetPaper(view->GetPageIndex(), TREE_INSTALLATION); }
     CPoint Client(CPoint page)
     {
@@ -130,17 +142,8 @@ TEST_F(ViewToolsWindowTest, ADraggedRectangleZoomsTheViewAndTheSelectToolComesBa
 TEST_F(ViewToolsWindowTest, TwoClicksMoveTheTagTextsOfASymbol)
 {
     ASSERT_NE(view, nullptr);
-    // The first tag text of a symbol on the page.
-    int id = -1;
     CPoint tag;
-    for (const auto& object : Page().GetObjects()) {
-        const CVoData* text = object->FindDataByID(DATAID_TAG_TEXT);
-        if (text != nullptr && object->GetComponentID() >= 0 && object->IsSelectable()) {
-            id = object->GetComponentID();
-            tag = static_cast<const CVoDataText*>(text)->GetReference();
-            break;
-        }
-    }
+    const int id = FindTagText(tag);
     ASSERT_NE(id, -1);
     CVoComponent& component = *document.m_project.GetObject(id, TREE_INSTALLATION);
     const CPoint before = GetOffsetOfTags(component);
@@ -157,6 +160,31 @@ TEST_F(ViewToolsWindowTest, TwoClicksMoveTheTagTextsOfASymbol)
     EXPECT_NEAR(moved.y, 300 * UnitsPerMm, 30 * UnitsPerMm);
     EXPECT_TRUE(document.IsModified());
     EXPECT_TRUE(document.m_project.CanUndo(TREE_INSTALLATION));
+}
+
+TEST_F(ViewToolsWindowTest, AnUndoBetweenTheTwoClicksStillMovesTheTagTextsOfTheObject)
+{
+    ASSERT_NE(view, nullptr);
+    CPoint tag;
+    const int id = FindTagText(tag);
+    ASSERT_NE(id, -1);
+    // An earlier step to undo: the object turned and back.
+    document.m_project.SetSelectedId(id, TREE_INSTALLATION);
+    RunMenuCommand(frame, ID_ROTATE_RIGHT);
+    RunMenuCommand(frame, ID_ROTATE_LEFT);
+    PumpEvents();
+    const CPoint before = GetOffsetOfTags(*document.m_project.GetObject(id, TREE_INSTALLATION));
+    RunMenuCommand(frame, ID_OFFSET_TAG_TEXT);
+    Click(Client(tag));
+    // The undo puts copies of every object and symbol in place of those the first click found.
+    RunMenuCommand(frame, ID_EDIT_UNDO);
+    PumpEvents();
+    const CPoint away = Client(tag + CPoint(0, 500 * UnitsPerMm));
+    Mouse(wxEVT_MOTION, away);
+    Click(away);
+    const CPoint moved = GetOffsetOfTags(*document.m_project.GetObject(id, TREE_INSTALLATION)) - before;
+    EXPECT_NEAR(moved.x, 0, 30 * UnitsPerMm);
+    EXPECT_NEAR(moved.y, 500 * UnitsPerMm, 30 * UnitsPerMm);
 }
 
 TEST_F(ViewToolsWindowTest, ACancelledBackgroundImportLeavesThePageAndTheSelectTool)
