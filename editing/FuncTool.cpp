@@ -19,13 +19,6 @@ namespace {
 // Keeps the surface an image context was rendered on as the page image, without copying it.
 void StorePageImage(std::unique_ptr<CCairoDC> image) { PageScreenImage = image->ShareImage(); }
 
-void SetDeviceUnits(CDeviceContext& dc)
-{
-    dc.SetMapMode(MM_TEXT);
-    dc.SetWindowOrg(0, 0);
-    dc.SetViewportOrg(0, 0);
-}
-
 // Puts an image context's pixels on the context at (0, 0) in device units; a cairo context copies
 // the surface as it is, any other context takes the image.
 void PutImage(CDeviceContext& dc, CCairoDC& image)
@@ -212,6 +205,13 @@ void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart,
         DrawHandleMark(dc, start);
     if (bMarkEnd)
         DrawHandleMark(dc, end);
+}
+
+void SetDeviceUnits(CDeviceContext& dc)
+{
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
 }
 
 void DrawHandleMark(CDeviceContext& dc, CPoint point)

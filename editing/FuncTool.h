@@ -53,6 +53,10 @@ enum ToolId {
     TOOL_UNGROUP = 33,
 };
 
+// The main frame's command that makes the select tool current; the tools that end themselves
+// post it.
+inline constexpr int kSelectToolCommand = 32743;
+
 // Feedback drawing of the tools.
 inline constexpr int kHandleRadius = 4;
 inline constexpr COLORREF kHandleColor = RGB(100, 100, 100);
@@ -141,6 +145,8 @@ void RestoreScreenImage(CDeviceContext& dc, const CRect& rect);
 // A dotted one-pixel line in the handle colour between two page points, with a handle mark at
 // each flagged end; leaves the context in device units.
 void DrawRubberLine(CDeviceContext& dc, CPoint from, CPoint to, bool bMarkStart, bool bMarkEnd);
+// Pixels with origin (0, 0): MM_TEXT and zero origins.
+void SetDeviceUnits(CDeviceContext& dc);
 // A white circle of the handle radius around the page point, outlined in the handle colour.
 void DrawHandleMark(CDeviceContext& dc, CPoint point);
 void SetCursorToViewPoint(CPoint point);

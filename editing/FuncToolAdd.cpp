@@ -20,8 +20,6 @@
 
 namespace {
 
-// The command that makes the select tool current (the main frame's 32743).
-constexpr int kSelectToolCommand = 32743;
 constexpr unsigned kTabKey = 9;
 
 bool TakesWallAngle(int nType) { return nType == DEVTYPE_BUILDING_WINDOW || nType == DEVTYPE_BUILDING_DOOR; }

@@ -27,29 +27,6 @@ constexpr COLORREF kInstallationTextColor = RGB(150, 150, 150);
 // Texts on installation pages are drawn at the plan's scale.
 int TextHeight(TreeType nPageKind) noexcept { return (nPageKind == TREE_INSTALLATION ? 300 : 3) * UnitsPerMm; }
 
-// The upright wall lines under the pointer take over the point's x or y where they lie nearer to
-// the pointer than the point does; true when one did.
-bool AlignWithWalls(const CVoPaper& page, CPoint pointer, CPoint& point)
-{
-    std::vector<CVoDataLine*> lines;
-    page.CollectBackgroundLinesAt(pointer.x, pointer.y, lines);
-    bool aligned = false;
-    int boundX = std::abs(point.x - pointer.x);
-    int boundY = std::abs(point.y - pointer.y);
-    for (const CVoDataLine* line : lines) {
-        if (line->m_ptStart.x == line->m_ptEnd.x && std::abs(line->m_ptStart.x - pointer.x) < boundX) {
-            point.x = line->m_ptStart.x;
-            boundX = std::abs(point.x - pointer.x);
-            aligned = true;
-        } else if (line->m_ptStart.y == line->m_ptEnd.y && std::abs(line->m_ptStart.y - pointer.y) < boundY) {
-            point.y = line->m_ptStart.y;
-            boundY = std::abs(point.y - pointer.y);
-            aligned = true;
-        }
-    }
-    return aligned;
-}
-
 void DrawChain(CDeviceContext& dc, const std::vector<CPoint>& points, CPoint last)
 {
     std::vector<CPoint> chain = points;
@@ -72,6 +49,27 @@ std::unique_ptr<CVoDataLine> MakeLine(CPoint from, CPoint to)
 }
 
 }  // namespace
+
+bool AlignWithWalls(const CVoPaper& page, CPoint pointer, CPoint& point)
+{
+    std::vector<CVoDataLine*> lines;
+    page.CollectBackgroundLinesAt(pointer.x, pointer.y, lines);
+    bool aligned = false;
+    int boundX = std::abs(point.x - pointer.x);
+    int boundY = std::abs(point.y - pointer.y);
+    for (const CVoDataLine* line : lines) {
+        if (line->m_ptStart.x == line->m_ptEnd.x && std::abs(line->m_ptStart.x - pointer.x) < boundX) {
+            point.x = line->m_ptStart.x;
+            boundX = std::abs(point.x - pointer.x);
+            aligned = true;
+        } else if (line->m_ptStart.y == line->m_ptEnd.y && std::abs(line->m_ptStart.y - pointer.y) < boundY) {
+            point.y = line->m_ptStart.y;
+            boundY = std::abs(point.y - pointer.y);
+            aligned = true;
+        }
+    }
+    return aligned;
+}
 
 bool TakesFigures(TreeType nPageKind) noexcept { return nPageKind == TREE_INSTALLATION; }
 

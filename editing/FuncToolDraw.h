@@ -20,6 +20,10 @@ inline EditScope PageEdit(TreeType nPageKind)
     return scope;
 }
 
+// The upright wall lines of the background drawings under the pointer take over the point's x
+// or y where they lie nearer to the pointer than the point does; true when one did.
+bool AlignWithWalls(const CVoPaper& page, CPoint pointer, CPoint& point);
+
 // Free figures and rooms stay only on installation pages; circuit and cabinet pages are drawn
 // anew by every rebuild.
 bool TakesFigures(TreeType nPageKind) noexcept;

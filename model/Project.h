@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -565,6 +566,61 @@ class CVoProject : public CVoObject {
     bool GetShowConnections() const;
     // The object whose cabling marker contains the page point, -1 when none.
     int FindConnectionMarkerAt(CPoint point) const;
+
+    // Installation page management and alignment (editing/InstallationPages.cpp). The views
+    // push the undo snapshot before and rebuild the pages after each of these.
+    // After the user's OK, deletes every object shown on the current page and then the page;
+    // the last page is only emptied. An object the user keeps (a panel) stops the deletion
+    // there, with a message. False, and nothing changed, when the user cancelled or there is
+    // no current page.
+    bool DeleteInstallationPage();
+    // The installation page of the index swaps with the next or the previous one; false, and
+    // no order changed, when that page does not exist or the kind is not TREE_INSTALLATION.
+    bool MovePageForward(int nPage, TreeType nTreeType);
+    bool MovePageBackward(int nPage, TreeType nTreeType);
+    // The current page's content moved to the page origin, which becomes (0,0): the page sized
+    // to it, or keeping its size; every object on it stores its new "Position".
+    void FitPageToContents();
+    void AlignContentsToPage();
+    // The multiple installation selection lined up with the first selected object that has a
+    // symbol on the current page: mode 0 left, 1 centre, 2 right, 3 top, 4 middle, 5 bottom
+    // (pages have y up, so the top is the larger y).
+    void AlignSelection(int nMode, TreeType nTreeType);
+    // A multiple installation selection without rooms, cables and graphics.
+    bool CanAlignSelection(TreeType nTreeType) const;
+    // Expands or collapses the installation node's branch, and with it the circuit-tree nodes
+    // of the outputs of every panel in it.
+    void ExpandInstallationBranch(TreeType nTreeType, CVoNode* pNode, bool bExpand);
+
+    // Turning and mirroring the selected symbol, background drawings and tag texts
+    // (editing/SelectionTransforms.cpp).
+    // The single selected installation object's symbol on the current page turned by 90
+    // degrees about its reference point, mode 0 to the right, 1 to the left, with its Angle.
+    void RotateSelection(TreeType nTreeType, int nMode);
+    // The same mirrored, mode 0 across the vertical axis, 1 across the horizontal one, with its
+    // "Mirror" switched.
+    void MirrorSelection(TreeType nTreeType, int nMode);
+    // A drawing file as the page's background drawing, the current installation page then
+    // fitted to its content; false, with the loader's message, when the file does not load.
+    bool InsertBackground(const std::filesystem::path& path, int nPage, TreeType nTreeType);
+    // The page point of the tag text nearest to the client point within the snap size, with its
+    // object written and the flag set; the point as it came without a page.
+    CPoint SnapToTagText(CDeviceContext& dc, const CRect& client, int& nObjectID, int nPage, TreeType nTreeType,
+                         CPoint point, bool& bFound) const;
+
+    // The legend, the missing outputs and the defaults of inserted parts
+    // (editing/LegendAndOutputs.cpp).
+    // Every installation page gets a new legend of the consumer symbols it shows, 5 m left of
+    // its content, in place of its old one, and is fitted to its content; only for
+    // TREE_INSTALLATION. The kind is given back.
+    TreeType InsertLegend(TreeType nTreeType);
+    // Panel trees: the active panel's missing outputs. The installation: every Panel, Consumer,
+    // Reference and ConnectionPoint fed by a panel object without an output gets a new output in
+    // that panel's circuit tree; each panel changed pushes its own undo snapshot first.
+    void InsertMissingOutputs(TreeType nTreeType);
+    // "GeneralPanelManufacturer" for the panel trees, "GeneralInstallationManufacturer" for the
+    // installation, trimmed; empty for other trees.
+    std::string GetDefaultManufacturer(TreeType nTreeType) const;
 
     // Nodes the tools and views add (editing/ProjectNodes.cpp).
     // A new object of the assembly in the tree: the active panel's component for the panel trees,

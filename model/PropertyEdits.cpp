@@ -11,6 +11,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/SymbolInstances.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
@@ -75,16 +76,6 @@ void ScaleSymbolAlongAxis(CVoDataCollection& symbol, double dAngle, int nOld, in
         symbol.ScaleX(factor);
     symbol.Offset(reference.x, reference.y);
     symbol.Rotate(reference.x, reference.y, static_cast<float>(dAngle));
-}
-
-void MirrorSymbol(CVoDataCollection& symbol, double dAngle)
-{
-    const CPoint reference = symbol.GetReferencePoint();
-    symbol.Offset(-reference.x, -reference.y);
-    symbol.Rotate(0, 0, static_cast<float>(-dAngle));
-    symbol.MirrorX();
-    symbol.Rotate(0, 0, static_cast<float>(dAngle));
-    symbol.Offset(reference.x, reference.y);
 }
 
 std::string IncludeEarthCoreValue(const std::string& strValue)
@@ -447,6 +438,19 @@ void ApplyPanelProperty(CVoProject& project, CVoComponent& component, const std:
 }
 
 }  // namespace
+
+void MirrorSymbol(CVoDataCollection& symbol, double dAngle, bool bAcrossHorizontal)
+{
+    const CPoint reference = symbol.GetReferencePoint();
+    symbol.Offset(-reference.x, -reference.y);
+    symbol.Rotate(0, 0, static_cast<float>(-dAngle));
+    if (bAcrossHorizontal)
+        symbol.MirrorY();
+    else
+        symbol.MirrorX();
+    symbol.Rotate(0, 0, static_cast<float>(dAngle));
+    symbol.Offset(reference.x, reference.y);
+}
 
 void CVoProject::ApplyComponentProperty(CVoComponent* pComponent, const std::string& strKey,
                                         const std::string& strValue, TreeType nTreeType)

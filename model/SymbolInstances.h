@@ -7,6 +7,7 @@
 
 class ResolvedTextCache;
 
+class CVoDataCollection;
 class CVoPaper;
 class CVoViewpoint;
 
@@ -29,3 +30,8 @@ void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& 
 // and shared by the pages.
 void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation,
                   ResolvedTextCache& cache);
+
+// Mirrors the symbol in its own unturned frame, about its reference point: across the vertical
+// axis (x -> -x), or across the horizontal one; turned by the object's angle (degrees) before and
+// after, so that a turned symbol mirrors as the user sees it.
+void MirrorSymbol(CVoDataCollection& symbol, double dAngle, bool bAcrossHorizontal = false);

@@ -170,7 +170,7 @@ constexpr RibbonElement kWiring[] = {
     {Kind::Hybrid, ID_CABLING, IDS_RIBBON_CABLING, "symbol:cable", "symbol:cable", kCablingMenu},
 };
 constexpr RibbonElement kDraw[] = {
-    Button(ID_IMPORT_IMAGE, IDS_RIBBON_IMPORT_FLOOR_PLAN, "image-x-generic", "image-x-generic"),
+    Button(ID_IMPORT_BACKGROUND, IDS_RIBBON_IMPORT_FLOOR_PLAN, "image-x-generic", "image-x-generic"),
     Button(ID_SET_ORIGIN, IDS_RIBBON_ORIGIN, "go-home", "go-home"),
     {Kind::Hybrid, ID_DRAW_ROOM_MENU, IDS_RIBBON_ROOM, "symbol:buildingwall", "symbol:buildingwall", kRoomMenu,
      When::RoomByVectors},

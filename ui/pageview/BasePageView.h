@@ -206,6 +206,32 @@ protected:
     CRect GetClientRectangle() const;
 
 public:
+    // The installation page commands, alignments, legend and missing outputs
+    // (ui/pageview/PageViewPages.cpp); each works on the page the view shows, as one edit.
+    void OnNewInstallationPage(wxCommandEvent& event);
+    // After the user's OK; a cancelled question leaves no undo step and the page shown.
+    void OnDeleteInstallationPage(wxCommandEvent& event);
+    void OnMovePageForward(wxCommandEvent& event);
+    void OnMovePageBackward(wxCommandEvent& event);
+    bool CanMovePageForward() const;
+    bool CanMovePageBackward() const;
+    void OnFitPageToContents(wxCommandEvent& event);
+    void OnAlignContentsToPage(wxCommandEvent& event);
+    template <int nMode>
+    void OnAlignSelection(wxCommandEvent&)
+    {
+        AlignSelection(nMode);
+    }
+    void AlignSelection(int nMode);
+    bool CanAlignSelection() const;
+    bool CanGroupSelection() const;
+    bool CanUngroupSelection() const;
+    // After the user's Yes.
+    void OnInsertMissingOutputs(wxCommandEvent& event);
+    void OnInsertLegend(wxCommandEvent& event);
+    // The legend's command: the operation works when carried out, but the window never offers it.
+    bool IsNeverOffered() const { return false; }
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -1,0 +1,20 @@
+#include "editing/FuncToolGroup.h"
+
+#include "editing/Document.h"
+#include "editing/EditTransaction.h"
+#include "model/Project.h"
+
+CVoFuncToolGroup::CVoFuncToolGroup(CVoDoc& document) : CVoFuncTool(document)
+{
+    {
+        CVoEditTransaction edit(document, {TREE_INSTALLATION, TREE_INSTALLATION});
+        if (!m_pProject->GroupSelection())
+            edit.Refuse();
+    }
+    PostToMainFrame(kSelectToolCommand);
+}
+
+std::unique_ptr<CVoFuncTool> MakeGroupTool(CVoDoc& document, int)
+{
+    return std::make_unique<CVoFuncToolGroup>(document);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "editing/FuncTool.h"
+
+// Groups the multiple installation selection at once: a one-shot tool, whose constructor does
+// the whole work as one undo step and then has the main frame make the select tool current.
+class CVoFuncToolGroup : public CVoFuncTool {
+public:
+    explicit CVoFuncToolGroup(CVoDoc& document);
+};
+
+std::unique_ptr<CVoFuncTool> MakeGroupTool(CVoDoc& document, int nMode);

@@ -1,0 +1,16 @@
+#include "editing/FuncToolRotate.h"
+
+#include "editing/Document.h"
+#include "editing/EditTransaction.h"
+#include "model/Project.h"
+
+CVoFuncToolDrawRotate::CVoFuncToolDrawRotate(CVoDoc& document, int nMode) : CVoFuncTool(document)
+{
+    CVoEditTransaction edit(document, {TREE_INSTALLATION, TREE_INSTALLATION});
+    m_pProject->RotateSelection(TREE_INSTALLATION, nMode);
+}
+
+std::unique_ptr<CVoFuncTool> MakeRotateTool(CVoDoc& document, int nMode)
+{
+    return std::make_unique<CVoFuncToolDrawRotate>(document, nMode);
+}

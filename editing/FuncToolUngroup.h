@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "editing/FuncTool.h"
+
+// Explodes the selected installation group at once: a one-shot tool, whose constructor does the
+// whole work as one undo step and then has the main frame make the select tool current.
+class CVoFuncToolUngroup : public CVoFuncTool {
+public:
+    explicit CVoFuncToolUngroup(CVoDoc& document);
+};
+
+std::unique_ptr<CVoFuncTool> MakeUngroupTool(CVoDoc& document, int nMode);
