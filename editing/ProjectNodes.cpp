@@ -13,21 +13,6 @@ CVoNode* CVoProject::AddComponentNode(int nAssemblyID, TreeType nTreeType)
     return nullptr;
 }
 
-bool CVoProject::InsertComponent(int nAssemblyID, TreeType nTreeType)
-{
-    if (IsPanelTree(nTreeType)) {
-        CVoPanel* panel = GetActivePanel();
-        if (panel == nullptr || nAssemblyID < 0 || nAssemblyID > 0xFFFF ||
-            !m_mapAssemblies.contains(static_cast<std::uint16_t>(nAssemblyID)))
-            return false;
-        panel->InsertComponent(nAssemblyID);
-        return true;
-    }
-    if (nTreeType == TREE_INSTALLATION)
-        return AddInstallationObject(nAssemblyID, -1) != nullptr;
-    return false;
-}
-
 bool CVoProject::DeleteSelectedInstallationNode()
 {
     CVoNode* node = m_nodeInstallationTree.FindNode(m_nSelectedInstallationId);

@@ -627,9 +627,6 @@ class CVoProject : public CVoObject {
     // an installation object (with its symbol on the current page) for the installation tree;
     // null for another tree, without an active panel, or when it cannot be made.
     CVoNode* AddComponentNode(int nAssemblyID, TreeType nTreeType);
-    // A new object of the assembly as the views' insert makes it: a panel device is also placed
-    // in the cabinet selected in a manual panel; false when nothing was made.
-    bool InsertComponent(int nAssemblyID, TreeType nTreeType);
     // Deletes the installation tree's node of the selected installation ID (a panel object after
     // the question); false when the user kept it or nothing is selected.
     bool DeleteSelectedInstallationNode();

@@ -45,15 +45,15 @@
 #include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
 #include "ui/ProjectBar.h"
-#include "ui/Ribbon.h"
 #include "ui/PropertiesBar.h"
+#include "ui/Ribbon.h"
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseTabView.h"
-#include "ui/views/UpdatableView.h"
 #include "ui/views/BaseTreeView.h"
 #include "ui/views/SymbolsBar.h"
+#include "ui/views/UpdatableView.h"
 
 const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 

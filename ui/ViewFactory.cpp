@@ -14,9 +14,9 @@
 #include "ui/views/AssemblyView.h"
 #include "ui/views/BaseTabView.h"
 #include "ui/views/DocumentView.h"
-#include "ui/views/ViewpointView.h"
 #include "ui/views/PropertyView.h"
 #include "ui/views/TreeViews.h"
+#include "ui/views/ViewpointView.h"
 
 namespace {
 

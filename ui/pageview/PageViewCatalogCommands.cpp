@@ -46,4 +46,3 @@ bool CVoBasePageView::CanSetStandardMaterial() const
 {
     return m_nPageKind == TREE_CABINET && GetProject().IsFrontPlateSelected(m_nPageKind);
 }
-

@@ -258,7 +258,8 @@ bool CVoPanelCabinetPageView::InsertAccessories()
     project.CollectOrphanAccessoryTypes(parts);
     if (!ChooseAdditives(kFreePanelAccessories, std::string(), parts))
         return false;
-    RunEdit(TREE_PROJECT, [&] { project.ReplaceFreePanelAccessories(parts); }, EditNotifySymbolsBar);
+    RunEdit(
+        TREE_PROJECT, [&] { project.ReplaceFreePanelAccessories(parts); }, EditNotifySymbolsBar);
     return true;
 }
 

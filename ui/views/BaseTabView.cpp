@@ -11,8 +11,8 @@
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
 #include "ui/ProgramData.h"
-#include "ui/ViewFactory.h"
 #include "ui/Texts.h"
+#include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseGridView.h"
 

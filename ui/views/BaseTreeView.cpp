@@ -11,8 +11,8 @@
 
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
-#include "editing/FuncTool.h"
 #include "editing/EditTransaction.h"
+#include "editing/FuncTool.h"
 #include "model/Component.h"
 #include "model/DroppedIds.h"
 #include "model/Node.h"

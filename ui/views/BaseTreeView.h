@@ -4,9 +4,9 @@
 
 #include <wx/treectrl.h>
 
-#include "ui/views/UpdatableView.h"
 #include "model/TreeType.h"
 #include "platform/DataObject.h"
+#include "ui/views/UpdatableView.h"
 
 class CVoComponent;
 class CVoDoc;
