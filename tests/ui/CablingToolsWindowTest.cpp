@@ -47,7 +47,7 @@ protected:
     {
         EXPECT_TRUE(Document().OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
         PumpEvents();
-        Frame().SetSize(1280, 860);
+        Frame().SetSize(1280, 1000);
         Frame().Raise();
         Document().SetViewId(-1);
         Frame().OnSwitchView(VIEW_INSTALLATION_DRAWINGS);

@@ -207,7 +207,9 @@ TEST(CommandTable, EveryContextMenuItemHasARowAndEveryRowWhatItsOwnerRuns)
             EXPECT_TRUE(runs && !viewRuns);
             break;
         case CommandOwner::View:
-            EXPECT_TRUE(viewRuns && !runs);
+            // A tree view's own command (expand, collapse, the categories) is bound by the tree
+            // itself; a page view command names the page view's handler.
+            EXPECT_TRUE(!runs && (viewRuns || command.viewEnabled == nullptr));
             break;
         case CommandOwner::NotBuilt:
             EXPECT_TRUE(!runs && !viewRuns && command.viewEnabled == nullptr);
@@ -619,8 +621,8 @@ TEST(MainFrame, DeleteIsOfferedOnlyWhereTheFrameAllowsIt)
     EXPECT_FALSE(frame.IsDeleteEnabled());
     program.Document().m_project.SetSelectedId(ID_MULTIPLE_SELECTION, TREE_INSTALLATION);
     EXPECT_TRUE(frame.IsDeleteEnabled());
-    // The views carry Delete out; until one answers for it, the window does not offer it.
-    EXPECT_FALSE(IsEnabled(frame, ID_DELETE));
+    // The installation tree carries Delete out, so the window offers it there.
+    EXPECT_TRUE(IsEnabled(frame, ID_DELETE));
 }
 
 std::vector<CVoManualFrame*> ManualWindows(CMainFrame& frame)

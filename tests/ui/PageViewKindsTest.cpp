@@ -178,6 +178,11 @@ TEST_F(PanelPageViewsTest, TheCircuitPageCutsCopiesPastesAndDeletesByKeys)
     // The branch's own ID pasted into a node of that branch: refused, with the tree's message.
     PutIdsOnClipboard(ClipboardFormatComponentIds, {branchId});
     project.SetSelectedId(inBranchId, TREE_CIRCUIT);
+    // Showing the selected device in the properties bar offers its sources, which writes its
+    // source options: let the view show it before the bytes are taken.
+    view->Refresh();
+    view->Update();
+    PumpEvents();
     const std::vector<std::uint8_t> before = PanelBytes();
     const std::size_t refusedUndo = UndoDepth();
     prompts.Clear();
