@@ -12,5 +12,4 @@ std::vector<std::pair<std::string, int>> ContextMenus;
 int ShownInstallationPage = 0;
 int ShownCircuitPage = 0;
 int ShownCabinetPage = 0;
-int NewInstallationPageViewKind = -1;
 FindComponentSearch RememberedSearch;

@@ -46,9 +46,6 @@ extern std::vector<std::pair<std::string, int>> ContextMenus;
 extern int ShownInstallationPage;
 extern int ShownCircuitPage;
 extern int ShownCabinetPage;
-// The page kind an installation page view takes when it is made without one; -1 until the view
-// that hosts installation page views sets it before it makes them.
-extern int NewInstallationPageViewKind;
 // The find dialog's remembered search: empty text and both options off at start, replaced by
 // every "Trova" of the dialog (CVoFindComponentDlg, ui/FindComponentDlg.h) and kept for the run.
 struct FindComponentSearch {

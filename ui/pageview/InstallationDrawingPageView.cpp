@@ -7,11 +7,7 @@
 
 namespace {
 
-TreeType KindOfView(int nPageKind)
-{
-    const int kind = nPageKind >= 0 ? nPageKind : NewInstallationPageViewKind;
-    return kind >= 0 ? static_cast<TreeType>(kind) : TREE_INSTALLATION;
-}
+TreeType KindOfView(int nPageKind) { return nPageKind >= 0 ? static_cast<TreeType>(nPageKind) : TREE_INSTALLATION; }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 // half-done work belongs to the page it was started on.
 class CVoInstallationDrawingPageView : public CVoBasePageView {
 public:
-    // Without a kind the view takes NewInstallationPageViewKind, which the hosting view sets.
+    // Without a kind the view shows an installation page.
     CVoInstallationDrawingPageView(wxWindow* parent, CVoDoc& document, int nPage, int nPageKind = -1);
 
 protected:

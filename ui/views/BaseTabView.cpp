@@ -21,11 +21,6 @@ namespace {
 constexpr int kCabinetTabTexts[] = {IDS_TAB_STRUCTURE, IDS_VIEW_PANEL_ASSEMBLIES, IDS_TAB_CIRCUIT_CABLING,
                                     IDS_TAB_FRONT_PLATES, IDS_TAB_DOORS};
 
-// The installation page commands of the tab menu (new page, delete page), carried out where the
-// command table routes them.
-constexpr int kNewPageCommand = 32716;
-constexpr int kDeletePageCommand = 32706;
-
 }  // namespace
 
 CVoBaseTabView::CVoBaseTabView(wxWindow* parent, CVoDoc& document) : wxPanel(parent), m_document(document)
@@ -238,8 +233,8 @@ std::unique_ptr<wxMenu> CVoPageTabView::CreateTabMenu()
         return nullptr;
     // The page commands go the command route, as the ribbon's do.
     auto menu = std::make_unique<wxMenu>();
-    menu->Append(kNewPageCommand, Utf8(LoadResString(IDS_CMD_NEW_PAGE)));
-    menu->Append(kDeletePageCommand, Utf8(LoadResString(IDS_CMD_DELETE_PAGE)));
+    menu->Append(ID_NEW_PAGE, Utf8(LoadResString(IDS_CMD_NEW_PAGE)));
+    menu->Append(ID_DELETE_PAGE, Utf8(LoadResString(IDS_CMD_DELETE_PAGE)));
     return menu;
 }
 
