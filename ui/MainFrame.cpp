@@ -491,6 +491,9 @@ void CMainFrame::RestoreWorkspace()
     // Captions follow the build's texts, not the saved ones.
     for (const BarSpec& bar : kBars)
         m_manager.GetPane(bar.szName).Caption(GetResString(bar.nCaptionId));
+    // Loading a layout drops the manager's docks but not its drawn parts, which still point into
+    // them: lay out again before a resize walks those parts.
+    m_manager.Update();
     if (std::optional<std::string> text = store.ReadString(kWorkspaceSection, kWindowPlacementValue)) {
         if (const std::optional<WindowPlacement> placement = ParseWindowPlacement(*text)) {
             SetSize(placement->x, placement->y, placement->width, placement->height);
