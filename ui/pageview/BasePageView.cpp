@@ -654,6 +654,7 @@ bool CVoBasePageView::RunRefusableEdit(TreeType nRebuildKind, const std::functio
 
 void CVoBasePageView::Invalidate()
 {
+    m_bInvalidatedInCall = true;
     m_pOverlay.reset();
     Refresh(false);
 }
@@ -732,6 +733,7 @@ std::unique_ptr<CCairoDC> CVoBasePageView::MakeEventDC()
 {
     const CRect rect = GetClientRectangle();
     auto dc = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
+    m_bInvalidatedInCall = false;
     if (m_pOverlay != nullptr)
         m_eventSeed = m_pOverlay->ShareImage();
     else if (PageScreenImage.Width() == rect.Width() && PageScreenImage.Height() == rect.Height())
@@ -747,7 +749,11 @@ void CVoBasePageView::AfterToolCall(std::unique_ptr<CCairoDC> dc)
 {
     // What the tool drew on the context is the new frame; an untouched context shows nothing new.
     const CSurfaceImage seed = std::exchange(m_eventSeed, CSurfaceImage());
-    if (IsDrawnOn(cairo_get_target(dc->GetCairo()), seed.Surface(), kPageSurroundColor)) {
+    // A tool that edited the project during the call (an import from its start) drew over the
+    // page as it was; the next paint renders the page anew instead.
+    if (m_bInvalidatedInCall) {
+        Refresh(false);
+    } else if (IsDrawnOn(cairo_get_target(dc->GetCairo()), seed.Surface(), kPageSurroundColor)) {
         m_pOverlay = std::move(dc);
         Refresh(false);
     }
@@ -862,7 +868,10 @@ void CVoBasePageView::OnMouse(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+    // A device taken from the symbols bar turns by Tab while the pointer is over the page, so the
+    // page takes the keys from the bar the pointer came from.
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK ||
+        (type == wxEVT_MOTION && m_document.GetToolId() == TOOL_ADD && FindFocus() != this))
         SetFocus();
     const unsigned flags = KeyFlags(event);
     CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {

@@ -285,6 +285,8 @@ private:
     // The picture an event context started as, to tell whether the tool drew on it; empty when
     // it started as the bare surround.
     CSurfaceImage m_eventSeed;
+    // An edit during a tool call made the event context's page picture stale.
+    bool m_bInvalidatedInCall = false;
     // The select tool is made current once, when the window goes.
     bool m_bSelectToolOnDestroy = true;
     MenuShower m_showMenu;

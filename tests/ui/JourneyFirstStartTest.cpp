@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "catalog/ProgramData.h"
+#include "drawing/ProgramData.h"
+#include "editing/Document.h"
+#include "model/Project.h"
+#include "platform/StartOptions.h"
+#include "resources/StringTable.h"
+#include "support/RecordingPrompt.h"
+#include "ui/App.h"
+#include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/PumpEvents.h"
+#include "ui/Ribbon.h"
+#include "ui/Screenshot.h"
+#include "ui/SplashWnd.h"
+#include "ui/StartedProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The screenshot saved as journey-1/<name>.png; the number of its distinct colours.
+std::size_t SaveShot(const wxImage& image, const std::string& name)
+{
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "journey-1";
+    fs::create_directories(folder);
+    EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string())) << name;
+    return DistinctColours(image);
+}
+
+// The menu bar's items of every menu, submenus included.
+void CollectItems(const wxMenu& menu, std::vector<const wxMenuItem*>& items)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        items.push_back(item);
+        if (item->GetSubMenu() != nullptr)
+            CollectItems(*item->GetSubMenu(), items);
+    }
+}
+
+// The user starts the program for the first time: the splash comes up over the start, then the
+// main window on the bundled installation folder with an empty new project and the ribbon.
+TEST(JourneyFirstStart, TheSplashThenTheMainWindowOnTheBundledDataWithAnEmptyProject)
+{
+    RecordingPrompt prompts;
+    StartedProgram program(false);
+    // Long enough to be looked at while the main window is already up.
+    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 1500);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.Start());
+    CVoSplashWnd* splash = wxGetApp().GetSplash();
+    ASSERT_NE(splash, nullptr);
+    splash->Raise();
+    splash->Update();
+    PumpEvents();
+    EXPECT_GT(SaveShot(ScreenshotOver(*splash), "01-splash"), 8u);
+    while (wxGetApp().GetSplash() != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PumpEvents();
+    }
+    EXPECT_EQ(wxGetApp().GetSplash(), nullptr) << "the splash leaves by itself";
+
+    CMainFrame& frame = program.Frame();
+    CVoDoc& document = program.Document();
+    CVoProject& project = document.m_project;
+    EXPECT_TRUE(frame.IsShown());
+    EXPECT_EQ(fs::weakly_canonical(ApplicationFolder), fs::weakly_canonical(fs::path(PLANTORA_DATA)))
+        << "the bundled installation folder beside the program";
+    EXPECT_FALSE(PartsCatalogMap.empty()) << "the bundled catalog is loaded";
+    EXPECT_FALSE(project.m_mapAssemblies.empty()) << "the generics of every project";
+    EXPECT_EQ(document.GetTitle(), LoadResString(IDS_UNTITLED));
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(project.m_mapInstallationObjects.empty());
+    EXPECT_TRUE(project.m_arrPanels.empty());
+    EXPECT_GE(project.GetInstallationPageCount(), 1);
+    frame.SetSize(1280, 860);
+    frame.Raise();
+    PumpEvents();
+    EXPECT_GT(SaveShot(PaintedScreenshot(frame), "02-main-window"), 16u);
+
+    // File > New by its key gives the same empty project, without a question.
+    wxUIActionSimulator sim;
+    frame.GetCentralView()->SetFocus();
+    sim.Char('n', wxMOD_CONTROL);
+    for (int i = 0; i < 4; ++i) {
+        wxMilliSleep(15);
+        PumpEvents();
+    }
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(project.m_mapInstallationObjects.empty());
+    EXPECT_GE(project.GetInstallationPageCount(), 1);
+    EXPECT_GT(SaveShot(PaintedScreenshot(frame), "03-new-project"), 16u);
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+// Every category of the ribbon is looked at, and every menu item that names an icon has it.
+TEST(JourneyFirstStart, EachRibbonCategoryIsShownAndNoIconIsMissing)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    frame.SetSize(1280, 860);
+    frame.Raise();
+    PumpEvents();
+    CVoRibbon* ribbon = frame.GetRibbon();
+    ASSERT_NE(ribbon, nullptr);
+    wxRibbonBar* bar = GetRibbonBar(*ribbon);
+    for (const RibbonCategoryEntry& category : RibbonCategories()) {
+        if (!IsRibbonCategoryShown(*ribbon, category.nCategory))
+            continue;
+        SCOPED_TRACE(category.nCategory);
+        bar->SetActivePage(static_cast<size_t>(category.nCategory));
+        bar->Realize();
+        UpdateRibbon(*ribbon);
+        EXPECT_EQ(GetActiveRibbonCategory(*ribbon), category.nCategory);
+        const wxImage shot = PaintedScreenshot(frame);
+        EXPECT_GT(SaveShot(shot, "04-ribbon-" + std::to_string(category.nCategory)), 16u);
+        // Each button stands where the ribbon puts it, with its picture in it.
+        for (const RibbonPanelEntry& panel : category.arrPanels)
+            for (const int command : RibbonCommands(panel.arrElements, {UILANG_ITA, false})) {
+                const std::optional<wxRect> rect = GetRibbonButtonRect(*ribbon, command);
+                if (!rect)
+                    continue;
+                const wxPoint origin = frame.GetScreenRect().GetPosition();
+                wxRect inside(rect->GetPosition() - origin, rect->GetSize());
+                inside.Intersect(wxRect(shot.GetSize()));
+                ASSERT_FALSE(inside.IsEmpty()) << command;
+                EXPECT_GT(DistinctColours(shot.GetSubImage(inside)), 4u) << "button of command " << command;
+            }
+    }
+    std::vector<const wxMenuItem*> items;
+    for (std::size_t menu = 0; menu < frame.GetMenuBar()->GetMenuCount(); ++menu)
+        CollectItems(*frame.GetMenuBar()->GetMenu(menu), items);
+    std::size_t withArt = 0;
+    for (const CommandEntry& command : AllCommands()) {
+        if (command.szArt == nullptr)
+            continue;
+        for (const wxMenuItem* item : items)
+            if (item->GetId() == MenuItemId(command.nId) && item->GetKind() == wxITEM_NORMAL) {
+                ++withArt;
+                EXPECT_TRUE(item->GetBitmap().IsOk()) << command.szArt;
+            }
+    }
+    EXPECT_GT(withArt, 10u);
+}
+
+}  // namespace
