@@ -27,6 +27,7 @@
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
+#include "ui/PagePointer.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
@@ -74,32 +75,8 @@ protected:
     std::vector<CPoint> RouteOf(int nCableID) { return RoutePointsOf(Page(), nCableID); }
     CPoint ReferenceOf(int nID) { return Page().FindSymbolInstance(nID)->GetReferencePoint(); }
 
-    // The screen point over the page point.
-    wxPoint ScreenOf(CPoint page)
-    {
-        const wxSize size = view->GetClientSize();
-        auto dc = CCairoDC::CreateImage(1, 1);
-        Project().PreparePageDC(*dc, CRect(0, 0, size.x, size.y), 0, TREE_INSTALLATION);
-        const CPoint client = dc->LPtoDP(page);
-        return view->ClientToScreen(wxPoint(client.x, client.y));
-    }
-    // The X server delivers the simulated input a little later than it is sent.
-    static void Settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            wxMilliSleep(15);
-            PumpEvents();
-        }
-    }
-    void MoveTo(CPoint page)
-    {
-        // Two steps, so that the view sees a motion onto the point whatever came before.
-        const wxPoint screen = ScreenOf(page);
-        sim.MouseMove(screen + wxPoint(3, 3));
-        Settle();
-        sim.MouseMove(screen);
-        Settle();
-    }
+    static void Settle() { SettleInput(); }
+    void MoveTo(CPoint page) { MovePointerTo(sim, ScreenPointOf(*view, Project(), page)); }
     void ClickAt(CPoint page)
     {
         MoveTo(page);

@@ -28,6 +28,7 @@
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
+#include "ui/PagePointer.h"
 #include "ui/ProjectTree.h"
 #include "ui/PropertiesBar.h"
 #include "ui/PropertyListWindow.h"
@@ -64,14 +65,7 @@ protected:
     CPoint ReferenceOf(int nID) { return Page().FindSymbolInstance(nID)->GetReferencePoint(); }
     CVoPropertyList& Properties() { return frame.GetPropertiesBar().GetListWindow().GetList(); }
 
-    // The X server delivers the simulated input a little later than it is sent.
-    static void Settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            wxMilliSleep(15);
-            PumpEvents();
-        }
-    }
+    static void Settle() { SettleInput(); }
     // The bars settle the view's size a little after a switch; page points are turned into
     // screen points only once it stays.
     void SettleView()
@@ -84,24 +78,7 @@ protected:
                 break;
         }
     }
-    wxPoint ScreenOf(CPoint page)
-    {
-        CVoBasePageView& view = *View();
-        const wxSize size = view.GetClientSize();
-        auto dc = CCairoDC::CreateImage(1, 1);
-        project.PreparePageDC(*dc, CRect(0, 0, size.x, size.y), view.GetPageIndex(), TREE_INSTALLATION);
-        const CPoint client = dc->LPtoDP(page);
-        return view.ClientToScreen(wxPoint(client.x, client.y));
-    }
-    void MoveTo(CPoint page)
-    {
-        // Two steps, so that the view sees a motion onto the point whatever came before.
-        const wxPoint screen = ScreenOf(page);
-        sim.MouseMove(screen + wxPoint(3, 3));
-        Settle();
-        sim.MouseMove(screen);
-        Settle();
-    }
+    void MoveTo(CPoint page) { MovePointerTo(sim, ScreenPointOf(*View(), project, page)); }
     void ClickAt(CPoint page, int button = wxMOUSE_BTN_LEFT)
     {
         MoveTo(page);
