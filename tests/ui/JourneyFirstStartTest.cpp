@@ -56,8 +56,8 @@ TEST(JourneyFirstStart, TheSplashThenTheMainWindowOnTheBundledDataWithAnEmptyPro
 {
     RecordingPrompt prompts;
     StartedProgram program(false);
-    // Long enough to be looked at while the main window is already up.
-    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 1500);
+    // Long enough that a start on a loaded machine still finds the splash up.
+    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 3000);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(program.Start());
     CVoSplashWnd* splash = wxGetApp().GetSplash();

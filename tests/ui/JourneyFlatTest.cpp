@@ -91,14 +91,7 @@ protected:
         RunMenuCommand(frame, nCommand);
         Settle();
     }
-    void Shot(const std::string& name)
-    {
-        const wxImage image = PaintedScreenshot(frame);
-        const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "journey-2";
-        fs::create_directories(folder);
-        EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
-        EXPECT_GT(DistinctColours(image), 16u) << name;
-    }
+    void Shot(const std::string& name) { EXPECT_GT(SavePaintedScreenshot(frame, "journey-2-" + name), 16u) << name; }
     // The first device of the symbols bar's page, double-clicked: the Add tool takes it.
     const CVoAssembly* PickSymbol(std::size_t nTab)
     {

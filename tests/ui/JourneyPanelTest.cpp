@@ -26,11 +26,7 @@ namespace {
 
 void Shot(wxTopLevelWindow& frame, const std::string& name)
 {
-    const wxImage image = PaintedScreenshot(frame);
-    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "journey-3";
-    fs::create_directories(folder);
-    EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
-    EXPECT_GT(DistinctColours(image), 16u) << name;
+    EXPECT_GT(SavePaintedScreenshot(frame, "journey-3-" + name), 16u) << name;
 }
 
 // The flat's panel: the bundled example flat, whose devices are wired to their panel, gets a
