@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
+#include "ui/RealDrag.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/views/TreeViews.h"
@@ -225,6 +227,37 @@ TEST_F(TreeViewsTest, DraggingACircuitNodeMovesItOrIsRefused)
     EXPECT_EQ(root->FindNode(branchId)->GetChildren().size(), children + 1);
     EXPECT_TRUE(Project().CanUndo(TREE_CIRCUIT));
     EXPECT_EQ(prompts.Count(), 1u);
+}
+
+// A branch dragged by the server's pointer, through the toolkit's drag loop, onto its own child:
+// the drop reaches the child (the toolkit tells the target it was left before it drops), and the
+// project refuses it with its message and leaves no undo step.
+TEST_F(TreeViewsTest, ARealDragOfABranchOntoItsOwnChildIsRefused)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_CIRCUIT_TREE);
+    tree.ExpandAll();
+    tree.SetFocus();
+    PumpEvents();
+    const std::vector<wxTreeItemId> items = Items(tree, tree.GetRootItem());
+    const auto branch = std::find_if(items.begin(), items.end(), [&](const wxTreeItemId& item) {
+        return tree.NodeOfItem(item) != nullptr && !tree.NodeOfItem(item)->GetChildren().empty();
+    });
+    ASSERT_NE(branch, items.end());
+    const auto inside = std::find_if(items.begin(), items.end(), [&](const wxTreeItemId& item) {
+        return tree.NodeOfItem(item) != nullptr && tree.GetItemParent(item) == *branch;
+    });
+    ASSERT_NE(inside, items.end());
+    const int branchId = tree.NodeOfItem(*branch)->GetID();
+    const int insideId = tree.NodeOfItem(*inside)->GetID();
+    const bool couldUndo = Project().CanUndo(TREE_CIRCUIT);
+    EXPECT_TRUE(RunRealDrag(ScreenPointOf(tree, *branch), ScreenPointOf(tree, *inside)));
+    PumpEvents();
+    ASSERT_EQ(prompts.Count(), 1u) << "the drop reached the child";
+    EXPECT_EQ(prompts.Texts().front(), LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH));
+    CVoNode* root = Project().GetTreeRoot(TREE_CIRCUIT);
+    EXPECT_EQ(root->FindNode(branchId)->GetParent(), root);
+    EXPECT_EQ(root->FindNode(insideId)->GetParent(), root->FindNode(branchId));
+    EXPECT_EQ(Project().CanUndo(TREE_CIRCUIT), couldUndo) << "a refused drop keeps no snapshot";
 }
 
 // Ctrl+X takes the node and puts its kind on the clipboard; Ctrl+V on another node makes a new

@@ -66,7 +66,7 @@ public:
         return ResultOf(m_view.DragOverPoint({x, y}, offers, keys));
     }
     void OnLeave() override { m_view.EndDragOver(); }
-    wxDragResult OnData(wxCoord, wxCoord, wxDragResult result) override
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult result) override
     {
         if (!GetData())
             return wxDragNone;
@@ -77,7 +77,7 @@ public:
         const auto* bytes = static_cast<const std::uint8_t*>(custom->GetData());
         const CReceivedData data(format.GetId().utf8_string(), {bytes, bytes + custom->GetSize()});
         const unsigned effect = result == wxDragCopy ? DROPEFFECT_COPY : result == wxDragMove ? DROPEFFECT_MOVE : 0;
-        return m_view.DropData(data, effect) ? result : wxDragNone;
+        return m_view.DropDataAt({x, y}, data, effect) ? result : wxDragNone;
     }
 
 private:
@@ -400,6 +400,17 @@ bool CVoBaseTreeView::DropData(const IDataObject& data, unsigned nEffect)
     if (!ReadDroppedIds(data, ids))
         return false;
     return DropOnItem(target, ids, nEffect);
+}
+
+bool CVoBaseTreeView::DropDataAt(const wxPoint& point, const IDataObject& data, unsigned nEffect)
+{
+    int flags = 0;
+    const wxTreeItemId item = HitTest(point, flags);
+    if (item.IsOk()) {
+        EndDragOver();
+        m_dropItem = item;
+    }
+    return DropData(data, nEffect);
 }
 
 bool CVoBaseTreeView::DropOnItem(const wxTreeItemId& target, const DroppedIds& ids, unsigned nEffect)

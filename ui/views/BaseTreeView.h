@@ -59,6 +59,9 @@ public:
     unsigned DragOverPoint(const wxPoint& point, bool bOffersIds, unsigned nKeyState);
     void EndDragOver();
     bool DropData(const IDataObject& data, unsigned nEffect);
+    // The drop at a point: the toolkit tells the target it was left before the drop comes, which
+    // forgets the highlighted item, so the drop finds its item again under the point.
+    bool DropDataAt(const wxPoint& point, const IDataObject& data, unsigned nEffect);
 
     // The node the item stands for; null for the output items and items without one.
     CVoNode* NodeOfItem(const wxTreeItemId& item) const;
