@@ -286,8 +286,9 @@ class CVoComponent : public CVoObject {
     int CountSwitches() const;
     bool HasGenericPart() const;
     // "Partnumbers" := the physical part numbers of the assembly joined with ","; none for a
-    // generic object or when no part counts.
-    void UpdatePartnumbers();
+    // generic object or when no part counts. A walk over many objects passes one map of the texts
+    // joined so far, as they depend on the assembly alone.
+    void UpdatePartnumbers(std::map<const CVoAssembly*, std::string>* pJoined = nullptr);
     // Folds the object into the entries: its catalog parts, its assembly entry and one row per
     // object or cable segment. False when the object takes no part. Lengths in millimetres.
     bool AddToBomEntries(PartRecordMap& mapEquipments, BomAssemblyMap& mapEntries, BomRowArray& arrRows,

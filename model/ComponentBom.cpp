@@ -224,20 +224,25 @@ bool CVoComponent::HasGenericPart() const
     return assembly != nullptr && assembly->HasGenericPart();
 }
 
-void CVoComponent::UpdatePartnumbers()
+void CVoComponent::UpdatePartnumbers(std::map<const CVoAssembly*, std::string>* pJoined)
 {
     RemoveProperty("Partnumbers");
     const CVoAssembly* assembly = GetAssembly();
     if (IsGenericPart() || assembly == nullptr)
         return;
-    std::string joined;
-    for (const std::string& partnumber : assembly->GetPartnumbers()) {
-        const CVoEquipment* record = FindPartRecord(partnumber);
-        if (record == nullptr || !record->IsPhysicalPart())
-            continue;
-        if (!joined.empty())
-            joined += ",";
-        joined += partnumber;
+    std::map<const CVoAssembly*, std::string> own;
+    std::map<const CVoAssembly*, std::string>& texts = pJoined != nullptr ? *pJoined : own;
+    const auto [it, added] = texts.try_emplace(assembly);
+    std::string& joined = it->second;
+    if (added) {
+        for (const std::string& partnumber : assembly->GetPartnumbers()) {
+            const CVoEquipment* record = FindPartRecord(partnumber);
+            if (record == nullptr || !record->IsPhysicalPart())
+                continue;
+            if (!joined.empty())
+                joined += ",";
+            joined += partnumber;
+        }
     }
     if (!joined.empty())
         SetProperty("Partnumbers", joined);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editing/Document.h"
+#include "model/ProgramData.h"
 #include "platform/DocumentWindow.h"
 #include "resources/StringTable.h"
 
@@ -75,6 +76,8 @@ bool RunBillOfMaterialsXmlExport(CVoProject& project)
                                     "xml", "Neutral");
     return path && project.ExportBillOfMaterialsXml(*path);
 }
+
+bool IsReportEditorKnown() { return !CompanionProgramFolder2.empty(); }
 
 bool RunBillOfMaterialsReportExport(CVoProject& project, int nScope)
 {

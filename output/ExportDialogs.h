@@ -11,6 +11,8 @@ bool RunPartListExport(CVoProject& project, TreeType nTreeType, int nKind);
 bool RunPowerLossExport(CVoProject& project, TreeType nTreeType, bool bWithData);
 bool RunCategorisedExport(CVoProject& project);
 bool RunBillOfMaterialsXmlExport(CVoProject& project);
+// The report editor's folder is known, so that its exports are offered.
+bool IsReportEditorKnown();
 bool RunBillOfMaterialsReportExport(CVoProject& project, int nScope);
 bool RunPartListReportExport(CVoProject& project, TreeType nTreeType, int nKind);
 bool RunDrawingXmlExport(CVoProject& project, int nPage, TreeType nTreeType);

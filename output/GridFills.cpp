@@ -10,6 +10,7 @@
 #include "drawing/GridRowList.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTypePass.h"
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/Project.h"
@@ -121,6 +122,8 @@ void CVoProject::FillPartListGrid(CVoGridRowList& grid, TreeType nTreeType, int 
     std::string sortKeys;
     int filter = 0;
     GetListColumns(keys, widths, sortKeys, filter, nTreeType, nKind);
+    // The kinds the quantities work out hold for the list's walk too.
+    const DeviceTypePass pass;
     UpdateQuantities(false);
     ResetGrid(grid);
     for (std::size_t k = 0; k < keys.size(); ++k)

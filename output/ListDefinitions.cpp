@@ -1,5 +1,6 @@
 // CVoProject: the definitions of the part lists and the list-only properties they show.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -141,6 +142,7 @@ void StampInstallationListProperties(CVoProject& project, bool bStamp)
             }
         }
     }
+    std::map<const CVoAssembly*, std::string> joined;
     for (const auto& [id, object] : project.m_mapInstallationObjects) {
         const DeviceType type = object->GetDeviceType();
         if (!object->IsConsumer() && !object->IsChannel() && type != DEVTYPE_CABLE && type != DEVTYPE_PANEL)
@@ -149,7 +151,7 @@ void StampInstallationListProperties(CVoProject& project, bool bStamp)
             object->RemoveProperty(key);
         if (!bStamp)
             continue;
-        object->UpdatePartnumbers();
+        object->UpdatePartnumbers(&joined);
         for (std::size_t index = 0; index < project.m_arrInstallationPages.size(); ++index) {
             const CVoPaper& page = *project.m_arrInstallationPages[index];
             const auto found = instances[index].find(id);

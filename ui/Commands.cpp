@@ -62,6 +62,28 @@ constexpr CommandEntry ViewRow(int nId, int nTextId, int nHelpId, const char* sz
     return {nId, nTextId, nHelpId, szArt, arrShortcuts, Owner::View, nullptr, nullptr, nullptr, onView, viewEnabled};
 }
 
+// A command the list shown (a bill of materials or a part list, alone or on a tab) carries out
+// with its member, offered while the view can.
+template <bool (CVoBaseGridView::*can)() const, void (CVoBaseGridView::*carryOut)()>
+constexpr CommandEntry ShownListRow(int nId, int nTextId, int nHelpId)
+{
+    return {nId,
+            nTextId,
+            nHelpId,
+            nullptr,
+            kNoKey,
+            Owner::Frame,
+            [](CMainFrame& frame) {
+                if (CVoBaseGridView* view = FindGridView(frame.GetCentralView()); view != nullptr && (view->*can)())
+                    (view->*carryOut)();
+            },
+            [](const CMainFrame& frame) {
+                const CVoBaseGridView* view = FindGridView(frame.GetCentralView());
+                return view != nullptr && (view->*can)();
+            },
+            nullptr};
+}
+
 // A tool switch of the page views, check-marked while its tool (or one of its range) is current.
 template <int nToolId, int nFirstChecked = nToolId, int nLastChecked = nFirstChecked>
 constexpr CommandEntry ToolRow(int nId, int nTextId, int nHelpId, ViewCommandEnabler viewEnabled = nullptr,
@@ -140,17 +162,9 @@ const CommandEntry kCommands[] = {
     {ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM, IDS_PROMPT_EXPORT_BOM, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { RunBillOfMaterialsExport(frame.GetDocument().m_project, CVoProject::kAllScopes); },
      nullptr, nullptr},
-    // The list shown (a bill of materials or a part list, alone or on a tab) exports itself.
-    {ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST, IDS_PROMPT_EXPORT_LIST, nullptr, kNoKey, Owner::Frame,
-     [](CMainFrame& frame) {
-         if (CVoBaseGridView* view = FindGridView(frame.GetCentralView()); view != nullptr && view->CanExportList())
-             view->ExportList();
-     },
-     [](const CMainFrame& frame) {
-         const CVoBaseGridView* view = FindGridView(frame.GetCentralView());
-         return view != nullptr && view->CanExportList();
-     },
-     nullptr},
+    // The list shown exports itself.
+    ShownListRow<&CVoBaseGridView::CanExportList, &CVoBaseGridView::ExportList>(ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST,
+                                                                                IDS_PROMPT_EXPORT_LIST),
     {ID_EXPORT_NEUTRAL_XML, IDS_CMD_EXPORT_NEUTRAL_XML, IDS_PROMPT_EXPORT_NEUTRAL_XML, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnExportDrawingXml(); }, [](const CMainFrame& frame) { return frame.HasPageView(); },
      nullptr},
@@ -292,7 +306,9 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_CONNECTION, IDS_CMD_CONNECTION, IDS_PROMPT_CONNECTION),
     NotBuilt(ID_CABLING, IDS_CMD_CABLING, IDS_PROMPT_CABLING),
     NotBuilt(ID_INSERT_BUSBAR, IDS_CMD_INSERT_BUSBAR, IDS_PROMPT_INSERT_BUSBAR),
-    NotBuilt(ID_EXPORT_REPORT, IDS_RIBBON_EXPORT_REPORT, IDS_PROMPT_EXPORT_REPORT),
+    // The list shown hands its rows to the report editor.
+    ShownListRow<&CVoBaseGridView::CanExportReport, &CVoBaseGridView::ExportReport>(
+        ID_EXPORT_REPORT, IDS_RIBBON_EXPORT_REPORT, IDS_PROMPT_EXPORT_REPORT),
     NotBuilt(ID_ADD_USER_PART, IDS_RIBBON_ADD_USER_PART, IDS_PROMPT_ADD_USER_PART),
     NotBuilt(ID_EDIT_USER_PART, IDS_RIBBON_EDIT_USER_PART, IDS_PROMPT_EDIT_USER_PART),
     NotBuilt(ID_COPY_USER_PART, IDS_RIBBON_COPY_USER_PART, IDS_PROMPT_COPY_USER_PART),

@@ -49,6 +49,7 @@ std::set<std::string> With(std::set<std::string> allowed, const std::string& ext
 }
 
 const std::string kMinimalFrameSource = "bench/MinimalFrame.cpp";
+const std::string kTabSwitchTimerSource = "bench/TabSwitchTimer.cpp";
 
 std::vector<FolderRule> Rules()
 {
@@ -73,6 +74,9 @@ std::vector<FolderRule> Rules()
     // one frame, so it cannot do without the toolkit's headers; of the program it shares only the
     // start options by which both are timed.
     rules.push_back({kMinimalFrameSource, {"platform"}, true});
+    // The second: the tab switch is timed on the program's own windows, inside a program that
+    // the benchmark starts, so that the benchmark itself needs no toolkit header.
+    rules.push_back({kTabSwitchTimerSource, UpTo("ui"), true});
     return rules;
 }
 
@@ -163,6 +167,10 @@ TEST(LayersTest, RulesTellUpwardIncludesFromAllowedOnes)
         {"bench/MinimalFrame.cpp", '"', "platform/StartOptions.h", true},
         {"bench/MinimalFrame.cpp", '"', "ui/App.h", false},
         {"bench/MinimalFrame.cpp", '"', "model/Project.h", false},
+        {"bench/TabSwitchTimer.cpp", '<', "wx/app.h", true},
+        {"bench/TabSwitchTimer.cpp", '"', "ui/MainFrame.h", true},
+        {"bench/TabSwitchTimer.cpp", '"', "app/Anything.h", false},
+        {"bench/TabSwitchTimer.cpp", '"', "support/ContactorSymbol.h", false},
         {"bench", '"', "bench/BenchAssemblies.h", true},
         {"bench", '"', "support/ContactorSymbol.h", true},
         {"bench", '"', "ui/MainFrame.h", false},

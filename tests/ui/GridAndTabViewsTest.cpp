@@ -8,16 +8,26 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>
+#include <wx/propgrid/manager.h>
 #include <wx/uiaction.h>
 
 #include "editing/Document.h"
 #include "editing/EditTransaction.h"
+#include "model/Component.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "model/Viewpoint.h"
 #include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "support/PropertyListDump.h"
+#include "support/RecordingDocumentWindow.h"
+#include "support/RecordingLauncher.h"
 #include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
 #include "support/ScopedResString.h"
+#include "support/SpreadsheetCheck.h"
+#include "support/WholeFile.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
@@ -31,6 +41,7 @@
 #include "ui/views/BomView.h"
 #include "ui/views/DocumentView.h"
 #include "ui/views/PartlistView.h"
+#include "ui/views/PropertyView.h"
 #include "ui/views/ViewpointView.h"
 
 namespace fs = std::filesystem;
@@ -217,6 +228,43 @@ TEST_F(ViewsInFrame, TheDocumentTabsOfEachScope)
     }
 }
 
+// The panel's power loss on its tab of the English build: the calculated values shown while none
+// stays on the panel, and an edit of the panel shown at once, without the tab shown anew.
+TEST_F(ViewsInFrame, ThePowerLossTabShowsThePanelsCalculation)
+{
+    const ScopedResString language(IDS_LANGUAGE_CODE, "ENG");
+    auto* tabs = SwitchTo<CVoDocumentView>(VIEW_PANEL_DOCUMENTS);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), 6);
+    tabs->ActivateTab(3);
+    PumpEvents();
+    auto* view = dynamic_cast<CVoPanelPowerLossView*>(tabs->GetActiveTabWindow());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsShownOnScreen());
+    const CVoPropertyList& list = view->GetListWindow().GetList();
+    ASSERT_NE(FindGroup(list, LoadResString(IDS_GROUP_POWER_LOSS)), nullptr);
+    const CVoBaseProp* total = FindRow(list, "PowerLossTotal");
+    ASSERT_NE(total, nullptr);
+    EXPECT_FALSE(total->GetValueText().empty()) << "the calculation's total";
+    EXPECT_FALSE(total->IsEnabled()) << "a calculated value is not edited";
+    CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetProperty("PowerLossTotal").empty()) << "the list's values stay off the panel";
+    EXPECT_GT(view->GetControl().GetGrid()->GetRoot()->GetChildCount(), 3u) << "the rows are on screen";
+
+    {
+        const CVoEditTransaction edit(Document(), {TREE_CABINET, TREE_CABINET});
+        panel->SetProperty("RatedSupplyFuse", "63");
+    }
+    PumpEvents();
+    view = dynamic_cast<CVoPanelPowerLossView*>(tabs->GetActiveTabWindow());
+    ASSERT_NE(view, nullptr);
+    const CVoBaseProp* fuse = FindRow(view->GetListWindow().GetList(), "RatedSupplyFuse");
+    ASSERT_NE(fuse, nullptr);
+    EXPECT_EQ(fuse->GetValueText(), "63");
+    SaveShot("tab-view-power-loss");
+}
+
 // The bill of materials on screen: prices right-aligned, the category hidden, the total last;
 // a part list selects the row's object in its scope; both print and export from the File menu.
 TEST_F(ViewsInFrame, TheBillOfMaterialsAndAPartListOnTheirTabs)
@@ -256,6 +304,58 @@ TEST_F(ViewsInFrame, TheBillOfMaterialsAndAPartListOnTheirTabs)
     EXPECT_EQ(parts->GetSelectedRow()->GetItemData(), selected);
     EXPECT_TRUE(IsEnabled(Frame(), ID_EXPORT_LIST));
     SaveShot("grid-view-part-list");
+}
+
+// The report editor's data set of the list shown: offered only once the editor's folder is known
+// and only by the lists, written where the user chose as well-formed XML with the list's own
+// columns, then handed to the editor.
+TEST_F(ViewsInFrame, TheListShownGoesToTheReportEditor)
+{
+    struct Case {
+        int nTab;
+        const char* column;
+        const char* name;
+    };
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui" / "report-export";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto* tabs = SwitchTo<CVoDocumentView>(VIEW_INSTALLATION_DOCUMENTS);
+    ASSERT_NE(tabs, nullptr);
+    {
+        const ScopedOverride<std::string> unknown(CompanionProgramFolder2, std::string());
+        EXPECT_FALSE(IsEnabled(Frame(), ID_EXPORT_REPORT)) << "no editor to hand the file to";
+    }
+    const ScopedOverride<std::string> editor(CompanionProgramFolder2, (folder / "editor").string());
+    for (const Case& c :
+         {Case{0, "PriceTotal", "bom.xml"}, Case{1, "RoomName", "parts.xml"}, Case{2, "LengthTotal", "cables.xml"}}) {
+        SCOPED_TRACE(c.name);
+        tabs->ActivateTab(c.nTab);
+        PumpEvents();
+        ASSERT_TRUE(IsEnabled(Frame(), ID_EXPORT_REPORT));
+        const fs::path file = folder / c.name;
+        RecordingLauncher launches;
+        {
+            RecordingDocumentWindow window;
+            window.QueueDialogAnswer(file);
+            RunMenuCommand(Frame(), ID_EXPORT_REPORT);
+            ASSERT_EQ(window.dialogs.size(), 1u);
+            EXPECT_EQ(window.dialogs[0].strTitle, LoadResString(IDS_EXPORT_REPORT_TITLE));
+        }
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(RunToEnd({"xmllint", "--noout", file.string()}, folder / "xmllint.log", {}), 0)
+            << ReadWholeFile(folder / "xmllint.log");
+        const std::string text = ReadWholeFile(file);
+        EXPECT_NE(text.find(std::string("<xs:element name=\"") + c.column + "\""), std::string::npos);
+        EXPECT_NE(text.find(std::string("<") + c.column + ">"), std::string::npos) << "the rows carry the column";
+        ASSERT_EQ(launches.Runs().size(), 1u);
+        EXPECT_EQ(launches.Runs()[0].arguments.back(), fs::absolute(file).string());
+    }
+    for (const auto& [id, object] : Project().m_mapInstallationObjects) {
+        EXPECT_TRUE(object->GetProperty("PageName").empty()) << id << ": no list-only property stays behind";
+        EXPECT_TRUE(object->GetProperty("PageNameID").empty()) << id;
+    }
+    SwitchTo<CVoAssemblyView>(VIEW_PANEL_ASSEMBLIES);
+    EXPECT_FALSE(IsEnabled(Frame(), ID_EXPORT_REPORT)) << "the assemblies are no list of the editor";
 }
 
 // The bill of materials tab prints its pages in landscape as one job, also when the printer's

@@ -53,6 +53,10 @@ public:
     // The list export (the File menu's list document); nothing for a view without one.
     virtual bool CanExportList() const { return false; }
     virtual void ExportList() {}
+    // The list's data set for the report editor, offered once the editor's folder is known;
+    // nothing for a view without one.
+    virtual bool CanExportReport() const { return false; }
+    virtual void ExportReport() {}
 
     // The context menu goes to the shower; tests record it instead of opening it.
     using MenuShower = std::function<void(CVoBaseGridView&, wxMenu&)>;

@@ -26,3 +26,5 @@ void CVoBomView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
 }
 
 void CVoBomView::ExportList() { RunBillOfMaterialsExport(GetProject(), m_nTreeType); }
+
+void CVoBomView::ExportReport() { RunBillOfMaterialsReportExport(GetProject(), m_nTreeType); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TreeType.h"
+#include "output/ExportDialogs.h"
 #include "ui/views/BaseGridView.h"
 
 // The priced bill of materials of a scope (the project, the installation or the active panel),
@@ -13,6 +14,8 @@ public:
     bool CanPrint() const override { return true; }
     bool CanExportList() const override { return true; }
     void ExportList() override;
+    bool CanExportReport() const override { return IsReportEditorKnown(); }
+    void ExportReport() override;
 
 protected:
     void Fill(CVoGridRowList& rows) override;

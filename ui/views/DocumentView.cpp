@@ -1,17 +1,15 @@
 #include "ui/views/DocumentView.h"
 
 #include <wx/aui/auibook.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "drawing/Settings.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
 #include "model/Project.h"
 #include "resources/StringTable.h"
-#include "ui/Texts.h"
 #include "ui/views/BomView.h"
 #include "ui/views/PartlistView.h"
+#include "ui/views/PropertyView.h"
 
 namespace {
 
@@ -34,17 +32,6 @@ constexpr ListTab kPanelTabs[] = {
     {TREE_CIRCUIT, LIST_POWER_LOSS, IDS_TAB_POWER_LOSS_COMPONENTS, true},
     {TREE_CABINET, LIST_POWER_LOSS_CABLES, IDS_TAB_POWER_LOSS_WIRES, true},
 };
-
-// The panel's power loss is a property view; until it is built its tab names it.
-wxWindow* MakePowerLossPanelTab(wxWindow* parent)
-{
-    auto* panel = new wxPanel(parent);
-    panel->SetBackgroundColour(*wxWHITE);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(panel, wxID_ANY, Utf8(LoadResString(IDS_TAB_POWER_LOSS_PANEL))), 0, wxALL, 24);
-    panel->SetSizer(sizer);
-    return panel;
-}
 
 }  // namespace
 
@@ -71,7 +58,7 @@ void CVoDocumentView::AddTabs()
             if (tab.bPowerLoss && !powerLoss)
                 continue;
             if (tab.nKind == LIST_POWER_LOSS)
-                AddTab(MakePowerLossPanelTab(parent), LoadResString(IDS_TAB_POWER_LOSS_PANEL));
+                AddTab(new CVoPanelPowerLossView(parent, document), LoadResString(IDS_TAB_POWER_LOSS_PANEL));
             AddTab(new CVoPartlistView(parent, document, tab.nTreeType, tab.nKind), LoadResString(tab.nCaption));
         }
     };

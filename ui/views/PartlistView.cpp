@@ -49,4 +49,6 @@ void CVoPartlistView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
 
 void CVoPartlistView::ExportList() { RunPartListExport(GetProject(), m_nTreeType, m_nListKind); }
 
+void CVoPartlistView::ExportReport() { RunPartListReportExport(GetProject(), m_nTreeType, m_nListKind); }
+
 std::unique_ptr<wxMenu> CVoPartlistView::CreateContextMenu() { return CreateContextMenuOfKind(m_nTreeType); }

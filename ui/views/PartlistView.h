@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TreeType.h"
+#include "output/ExportDialogs.h"
 #include "ui/views/BaseGridView.h"
 
 // A part list of a scope (ListKind: parts, cables, labels, the two power-loss lists) on a tab
@@ -15,6 +16,8 @@ public:
     bool CanPrint() const override { return true; }
     bool CanExportList() const override { return true; }
     void ExportList() override;
+    bool CanExportReport() const override { return IsReportEditorKnown(); }
+    void ExportReport() override;
 
 protected:
     void Fill(CVoGridRowList& rows) override;

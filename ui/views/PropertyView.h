@@ -2,6 +2,7 @@
 
 #include "model/TreeType.h"
 #include "ui/views/BasePropView.h"
+#include "ui/views/UpdatableView.h"
 
 // The project's settings (TREE_PROJECT) or the active panel's (a panel tree), filled once: an
 // edit goes to the model and the list already shows the value.
@@ -16,13 +17,14 @@ private:
 };
 
 // A panel's data as a property list: technical data in mode 1, else its settings; a view of no
-// panel tree shows nothing. Filled again whenever it is shown anew.
-class CVoDocumentPropertyView : public CVoBasePropView {
+// panel tree shows nothing. Filled again whenever it is shown anew and on every update.
+class CVoDocumentPropertyView : public CVoBasePropView, public IUpdatableView {
 public:
     CVoDocumentPropertyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType = TREE_PROJECT, int nMode = -1);
 
     // Fills the list from the project as it is now.
     void Refill();
+    void OnUpdate() override { Refill(); }
 
 protected:
     int m_nTreeType;
