@@ -382,6 +382,9 @@ bool CVoAssembly::HasGenericPart() const
 
 void CVoAssembly::AddQuantityToParts() const
 {
+    // The quantities run over every assembly of the project, most of them unused in one scope.
+    if (m_nQuantity == 0)
+        return;
     for (const std::string& partnumber : m_arrPartnumbers) {
         if (CVoEquipment* record = FindPartRecord(partnumber))
             record->AddQuantity(m_nQuantity);

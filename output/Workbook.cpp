@@ -53,22 +53,33 @@ std::string EscapeXml(std::string_view text)
 
 std::string StyleId(std::int32_t nStyle) { return "s" + std::to_string(nStyle); }
 
-std::string CellPiece(const Cell& cell, std::size_t styleCount)
+// Appended in place: a sheet of thousands of rows would otherwise build several temporary texts
+// per cell.
+void AppendCell(std::string& text, const Cell& cell, std::size_t styleCount)
 {
     const std::int32_t nStyle = cell.GetStyle();
-    const bool styled = nStyle >= 0 && static_cast<std::size_t>(nStyle) < styleCount;
-    const std::string style = styled ? " ss:StyleID=\"" + StyleId(nStyle) + "\"" : "";
-    const std::string value = cell.GetValue();
-    switch (cell.GetType()) {
-    case EXCEL_CELL_STRING:
-        return "<Cell" + style + "><Data ss:Type=\"String\">" + value + "</Data></Cell>\n";
-    case EXCEL_CELL_NUMBER:
-        return "<Cell" + style + "><Data ss:Type=\"Number\">" + value + "</Data></Cell>\n";
-    case EXCEL_CELL_FORMULA:
-        return "<Cell" + style + " ss:Formula=\"=" + value + "\"></Cell>\n";
-    default:
-        return "<Cell><Data ss:Type=\"String\">" + value + "</Data></Cell>\n";
+    const std::int32_t nType = cell.GetType();
+    text += "<Cell";
+    if (nType != EXCEL_CELL_STRING && nType != EXCEL_CELL_NUMBER && nType != EXCEL_CELL_FORMULA) {
+        text += "><Data ss:Type=\"String\">";
+        text += cell.GetValue();
+        text += "</Data></Cell>\n";
+        return;
     }
+    if (nStyle >= 0 && static_cast<std::size_t>(nStyle) < styleCount) {
+        text += " ss:StyleID=\"";
+        text += StyleId(nStyle);
+        text += '"';
+    }
+    if (nType == EXCEL_CELL_FORMULA) {
+        text += " ss:Formula=\"=";
+        text += cell.GetValue();
+        text += "\"></Cell>\n";
+        return;
+    }
+    text += nType == EXCEL_CELL_STRING ? "><Data ss:Type=\"String\">" : "><Data ss:Type=\"Number\">";
+    text += cell.GetValue();
+    text += "</Data></Cell>\n";
 }
 
 // Every line ends in CR LF, as a file written in text mode on the original platform.
@@ -76,11 +87,13 @@ std::string WithCrLf(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', from)) {
+        out.append(text.substr(from, at - from));
+        out += "\r\n";
+        from = at + 1;
     }
+    out.append(text.substr(from));
     return out;
 }
 
@@ -132,7 +145,7 @@ std::string CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl() const
         for (const auto& row : sheet->GetRows()) {
             text += "<Row>\n";
             for (const auto& cell : row->m_arrCells)
-                text += CellPiece(*cell, m_arrStyles.size());
+                AppendCell(text, *cell, m_arrStyles.size());
             text += "</Row>\n";
         }
         text += "</Table>\n</Worksheet>\n";

@@ -177,6 +177,19 @@ std::string ToCp1252(std::string_view utf8, Unencodable unencodable)
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // ASCII is the same in both and makes up nearly all of a written list: copied by runs.
+        std::size_t end = pos;
+        for (std::uint64_t word = 0; end + sizeof word <= utf8.size(); end += sizeof word) {
+            std::memcpy(&word, utf8.data() + end, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+        }
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        out.append(utf8.substr(pos, end - pos));
+        pos = end;
+        if (pos == utf8.size())
+            break;
         char32_t cp = DecodeUtf8(utf8, pos);
         if (cp == kInvalid)
             cp = kReplacement;

@@ -14,6 +14,8 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
+#include "model/DeviceTypePass.h"
+#include "model/Equipment.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
@@ -93,6 +95,86 @@ TEST_F(ComponentTest, PropertiesResolveFromOwnMapThenAssemblyThenPartRecord)
     EXPECT_EQ(component.GetProperty("Family"), "");
     EXPECT_EQ(component.GetAssembly(), nullptr);
 }
+
+// Within a pass a component keeps the assembly it found and an assembly its main record; every
+// change of what they were found from is seen at the next look-up, also an entry put into a
+// table where none was, made before the pass opened.
+struct PassLookUpEdit {
+    const char* what;
+    std::uint16_t nStartAssembly;
+    const char* pszBefore;
+    void (*edit)(PublishedProjectMaps& maps, CVoComponent& component, std::unique_ptr<CVoEquipment>& spareRecord,
+                 std::unique_ptr<CVoAssembly>& spareAssembly);
+    const char* pszAfter;
+};
+
+class ComponentPassLookUpTest : public ComponentTest, public testing::WithParamInterface<PassLookUpEdit> {
+protected:
+    ComponentPassLookUpTest()
+    {
+        maps.AddPart("A-1", {{"Description", "Presa"}});
+        maps.AddPart("A-2", {{"Description", "Altra"}});
+        maps.AddAssembly(4, "A-1");
+        maps.AddAssembly(5, "A-9");
+        maps.AddAssembly(7, "A-2");
+        spareRecord->SetPartnumber("A-9");
+        spareRecord->SetProperty("Description", "Nuova");
+        spareAssembly->SetID(6);
+        spareAssembly->SetMainPartnumber("A-2");
+    }
+
+    std::unique_ptr<CVoEquipment> spareRecord = std::make_unique<CVoEquipment>();
+    std::unique_ptr<CVoAssembly> spareAssembly = std::make_unique<CVoAssembly>();
+};
+
+TEST_P(ComponentPassLookUpTest, AChangeInsideThePassIsSeenAtTheNextLookUp)
+{
+    CVoComponent component;
+    component.SetAssemblyID(GetParam().nStartAssembly);
+    const DeviceTypePass pass;
+    ASSERT_EQ(component.GetDescription(), GetParam().pszBefore) << GetParam().what;
+    ASSERT_EQ(component.GetDescription(), GetParam().pszBefore) << GetParam().what << ", asked again";
+    GetParam().edit(maps, component, spareRecord, spareAssembly);
+    EXPECT_EQ(component.GetDescription(), GetParam().pszAfter) << GetParam().what;
+    EXPECT_EQ(component.GetAssembly(),
+              ProjectAssemblies->at(static_cast<std::uint16_t>(component.GetAssemblyID())).get())
+        << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ComponentPassLookUpTest,
+    testing::Values(
+        PassLookUpEdit{"the record's own value", 4, "Presa",
+                       [](PublishedProjectMaps& maps, CVoComponent&, auto&, auto&) {
+                           maps.parts.at("A-1")->SetProperty("Description", "Nuova");
+                       },
+                       "Nuova"},
+        PassLookUpEdit{"another record in its place", 4, "Presa",
+                       [](PublishedProjectMaps& maps, CVoComponent&, auto&, auto&) {
+                           maps.AddPart("A-1", {{"Description", "Nuova"}});
+                       },
+                       "Nuova"},
+        PassLookUpEdit{"a record entered for the missing main part", 5, "",
+                       [](PublishedProjectMaps& maps, CVoComponent&, std::unique_ptr<CVoEquipment>& record, auto&) {
+                           maps.parts["A-9"] = std::move(record);
+                       },
+                       "Nuova"},
+        PassLookUpEdit{"the assembly's main part", 4, "Presa",
+                       [](PublishedProjectMaps& maps, CVoComponent&, auto&, auto&) {
+                           maps.assemblies.at(4)->SetMainPartnumber("A-2");
+                       },
+                       "Altra"},
+        PassLookUpEdit{"another assembly under its ID", 4, "Presa",
+                       [](PublishedProjectMaps& maps, CVoComponent&, auto&, auto&) { maps.AddAssembly(4, "A-2"); },
+                       "Altra"},
+        PassLookUpEdit{"an assembly entered under its missing ID", 6, "",
+                       [](PublishedProjectMaps& maps, CVoComponent&, auto&, std::unique_ptr<CVoAssembly>& assembly) {
+                           maps.assemblies[6] = std::move(assembly);
+                       },
+                       "Altra"},
+        PassLookUpEdit{"the component's assembly", 4, "Presa",
+                       [](PublishedProjectMaps&, CVoComponent& component, auto&, auto&) { component.SetAssemblyID(7); },
+                       "Altra"}));
 
 TEST_F(ComponentTest, LengthsReadTheLeadingMillimetresTruncatedToInternalUnits)
 {

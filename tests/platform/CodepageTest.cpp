@@ -68,6 +68,23 @@ TEST(Codepage, ConvertsTypicalItalianText)
     EXPECT_EQ(Cp1252ToUtf8(cp1252), utf8);
 }
 
+// Long ASCII runs are copied in blocks: a letter outside ASCII, a broken sequence or an
+// unencodable character is still found wherever it stands in the run, at the block edges too.
+TEST(Codepage, FindsEveryCharacterOutsideAsciiWhereverItStandsInALongText)
+{
+    const std::string ascii = "Interruttore differenziale 4P";
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+        SCOPED_TRACE(testing::Message() << "at " << at);
+        const std::string before = ascii.substr(0, at);
+        const std::string after = ascii.substr(at);
+        EXPECT_EQ(Utf8ToCp1252(before + "\xC3\xA8" + after), before + "\xE8" + after);
+        EXPECT_EQ(Utf8ToCp1252(before + "\xCE\xA9" + after), before + "?" + after);
+        EXPECT_EQ(Utf8ToCp1252Xml(before + "\xCE\xA9" + after), before + "&#937;" + after);
+        EXPECT_EQ(Utf8ToCp1252(before + "\x80" + after), before + "?" + after);
+        EXPECT_EQ(Utf8ToCp1252(ascii + before + "\xC3"), ascii + before + "?");
+    }
+}
+
 TEST(Codepage, TellsWhetherTextFitsTheCodePage)
 {
     struct Case {
