@@ -263,11 +263,11 @@ const CommandEntry kCommands[] = {
     {ID_APP_ABOUT, IDS_CMD_ABOUT, IDS_PROMPT_APP_ABOUT, "wxART_INFORMATION", kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnAppAbout(); }, nullptr, nullptr},
 
-    // Reached by the keyboard and the views; the views' catalog, code, order, tree and zoom
-    // commands are not built yet.
+    // Reached by the keyboard and the views; changing and configuring a part number are not
+    // built yet.
     ViewRow(ID_ESCAPE, IDS_CMD_ESCAPE, IDS_PROMPT_ESCAPE, nullptr, Key("Escape"), &CVoBasePageView::OnEscape),
-    NotBuilt(ID_INSERT_FROM_DATABASE, IDS_CMD_INSERT_FROM_DATABASE, IDS_PROMPT_INSERT_FROM_DATABASE, nullptr,
-             Key("F5")),
+    ViewRow(ID_INSERT_FROM_DATABASE, IDS_CMD_INSERT_FROM_DATABASE, IDS_PROMPT_INSERT_FROM_DATABASE, nullptr, Key("F5"),
+            &CVoBasePageView::OnInsertFromDatabase),
     NotBuilt(ID_CHANGE_CODE, IDS_CMD_CHANGE_CODE, IDS_PROMPT_CHANGE_CODE, nullptr, Key("F6")),
     NotBuilt(ID_CONFIGURE_CODES, IDS_CMD_CONFIGURE_CODES, IDS_PROMPT_CONFIGURE_CODES, nullptr, Key("F7")),
     ViewRow(ID_INSERT_FAVORITE, IDS_CMD_INSERT_FAVORITE, IDS_PROMPT_INSERT_FAVORITE, nullptr, Key("F8"),
@@ -445,30 +445,20 @@ constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,
                              ID_DELETE_PAGE,
                              ID_PAGE_FORWARD,
                              ID_PAGE_BACKWARD,
-                             ID_IMPORT_BACKGROUND};
-constexpr int kToolsMenu[] = {ID_INSERT_POWER_TABLE,
-                              ID_PANEL_WIZARD,
-                              ID_INSERT_MISSING_OUTPUTS,
-                              ID_ADD_TOOL,
-                              ID_INSERT_FAVORITE,
-                              ID_NEW_CATEGORY,
-                              ID_SET_DEFAULT_CATEGORY,
-                              kMenuSeparator,
-                              ID_AUTOMATIC_CALCULATION,
-                              ID_RECALCULATE_PANEL,
-                              ID_INSERT_ACCESSORIES,
-                              ID_OFFLINE_MODE,
-                              ID_PAGE_BREAK,
-                              ID_RAIL_BREAK,
-                              ID_SET_STANDARD,
-                              ID_ADD_FAVORITE,
-                              kMenuSeparator,
-                              ID_NEW_XML_SYMBOL,
-                              ID_OPEN_XML_SYMBOL,
-                              ID_SAVE_XML_SYMBOL,
-                              kMenuSeparator,
-                              ID_BUILD_LIBRARIES,
-                              ID_CHECK_DESIGN_RULES};
+                             ID_IMPORT_BACKGROUND,
+                             kMenuSeparator,
+                             ID_ADD_TOOL,
+                             ID_INSERT_FROM_DATABASE,
+                             ID_INSERT_FAVORITE,
+                             ID_INSERT_MISSING_OUTPUTS,
+                             ID_NEW_CATEGORY,
+                             ID_SET_DEFAULT_CATEGORY};
+constexpr int kToolsMenu[] = {ID_INSERT_POWER_TABLE,    ID_PANEL_WIZARD,      kMenuSeparator,
+                              ID_AUTOMATIC_CALCULATION, ID_RECALCULATE_PANEL, ID_INSERT_ACCESSORIES,
+                              ID_OFFLINE_MODE,          ID_PAGE_BREAK,        ID_RAIL_BREAK,
+                              ID_SET_STANDARD,          ID_ADD_FAVORITE,      kMenuSeparator,
+                              ID_NEW_XML_SYMBOL,        ID_OPEN_XML_SYMBOL,   ID_SAVE_XML_SYMBOL,
+                              kMenuSeparator,           ID_BUILD_LIBRARIES,   ID_CHECK_DESIGN_RULES};
 constexpr int kHelpMenu[] = {ID_HELP_MANUAL, ID_APP_ABOUT};
 
 const MenuEntry kMenus[] = {
