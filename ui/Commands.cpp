@@ -277,11 +277,11 @@ const CommandEntry kCommands[] = {
     {ID_APP_ABOUT, IDS_CMD_ABOUT, IDS_PROMPT_APP_ABOUT, "wxART_INFORMATION", kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnAppAbout(); }, nullptr, nullptr},
 
-    // Reached by the keyboard and the views; the views' catalog, code, order, tree and zoom
-    // commands are not built yet.
+    // Reached by the keyboard and the views; changing and configuring a part number are not
+    // built yet.
     ViewRow(ID_ESCAPE, IDS_CMD_ESCAPE, IDS_PROMPT_ESCAPE, nullptr, Key("Escape"), &CVoBasePageView::OnEscape),
-    NotBuilt(ID_INSERT_FROM_DATABASE, IDS_CMD_INSERT_FROM_DATABASE, IDS_PROMPT_INSERT_FROM_DATABASE, nullptr,
-             Key("F5")),
+    ViewRow(ID_INSERT_FROM_DATABASE, IDS_CMD_INSERT_FROM_DATABASE, IDS_PROMPT_INSERT_FROM_DATABASE, nullptr, Key("F5"),
+            &CVoBasePageView::OnInsertFromDatabase),
     NotBuilt(ID_CHANGE_CODE, IDS_CMD_CHANGE_CODE, IDS_PROMPT_CHANGE_CODE, nullptr, Key("F6")),
     NotBuilt(ID_CONFIGURE_CODES, IDS_CMD_CONFIGURE_CODES, IDS_PROMPT_CONFIGURE_CODES, nullptr, Key("F7")),
     ViewRow(ID_INSERT_FAVORITE, IDS_CMD_INSERT_FAVORITE, IDS_PROMPT_INSERT_FAVORITE, nullptr, Key("F8"),
@@ -404,14 +404,16 @@ constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
                              ID_EXPORT_CATEGORISED, ID_IMPORT_CALCULATION,
                              kMenuSeparator,        ID_OPTIONS,
                              kMenuRecentFiles,      ID_APP_EXIT};
-constexpr int kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO,    kMenuSeparator, ID_EDIT_CUT,
-                             ID_EDIT_COPY, ID_EDIT_PASTE,   ID_DELETE,      kMenuSeparator,
-                             ID_EDIT_FIND, ID_EDIT_REPLACE, kMenuSeparator, ID_SELECT_TOOL};
+constexpr int kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO,    kMenuSeparator,  ID_EDIT_CUT,
+                             ID_EDIT_COPY, ID_EDIT_PASTE,   ID_DELETE,       kMenuSeparator,
+                             ID_EDIT_FIND, ID_EDIT_REPLACE, kMenuSeparator,  ID_SELECT_TOOL,
+                             ID_ESCAPE,    kMenuSeparator,  ID_MOVE_FORWARD, ID_MOVE_BACKWARD};
 constexpr int kViewMenu[] = {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR,
-                             ID_PROPERTIES,  kMenuSeparator, ID_ZOOM_100,
-                             ID_ZOOM_IN,     ID_ZOOM_OUT,    kMenuSeparator,
-                             ID_LOOK_BLUE,   ID_LOOK_BLACK,  ID_LOOK_SILVER,
-                             ID_LOOK_AQUA,   kMenuSeparator, ID_CUSTOMIZE};
+                             ID_PROPERTIES,  ID_EXPAND_ALL,  ID_COLLAPSE_ALL,
+                             kMenuSeparator, ID_ZOOM_100,    ID_ZOOM_IN,
+                             ID_ZOOM_OUT,    kMenuSeparator, ID_LOOK_BLUE,
+                             ID_LOOK_BLACK,  ID_LOOK_SILVER, ID_LOOK_AQUA,
+                             kMenuSeparator, ID_CUSTOMIZE};
 constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,
                              ID_DRAW_ELLIPSE_TOOL,
                              ID_DRAW_POLYGON_TOOL,
@@ -459,7 +461,14 @@ constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,
                              ID_DELETE_PAGE,
                              ID_PAGE_FORWARD,
                              ID_PAGE_BACKWARD,
-                             ID_IMPORT_BACKGROUND};
+                             ID_IMPORT_BACKGROUND,
+                             kMenuSeparator,
+                             ID_ADD_TOOL,
+                             ID_INSERT_FROM_DATABASE,
+                             ID_INSERT_FAVORITE,
+                             ID_INSERT_MISSING_OUTPUTS,
+                             ID_NEW_CATEGORY,
+                             ID_SET_DEFAULT_CATEGORY};
 constexpr int kToolsMenu[] = {ID_INSERT_POWER_TABLE,    ID_PANEL_WIZARD,      kMenuSeparator,
                               ID_AUTOMATIC_CALCULATION, ID_RECALCULATE_PANEL, ID_INSERT_ACCESSORIES,
                               ID_OFFLINE_MODE,          ID_PAGE_BREAK,        ID_RAIL_BREAK,

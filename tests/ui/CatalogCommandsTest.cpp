@@ -66,6 +66,11 @@ protected:
     ScopedOverride<CatalogDialogs> dialogs{
         SetCatalogDialogs,
         CatalogDialogs{
+            .partsDatabase =
+                [this](CVoProject&, const PartsDatabaseRequest& request) {
+                    askedScopes.push_back(request.query.scope);
+                    return favourite;
+                },
             .favorites =
                 [this](CVoProject&, int scope) {
                     askedScopes.push_back(scope);
@@ -104,6 +109,45 @@ TEST_F(CatalogCommandsTest, F8OnAnInstallationPageStartsTheAddToolWithTheChosenF
     PumpEvents();
     EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
     EXPECT_TRUE(prompts.Empty());
+}
+
+// F5 opens the parts database for the page's kind of parts: on an installation page the chosen
+// part follows the pointer, on a circuit diagram it is inserted as one undo step; Cancel changes
+// nothing.
+TEST_F(CatalogCommandsTest, F5OpensThePartsDatabaseAndPlacesOrInsertsTheChosenPart)
+{
+    Show(VIEW_INSTALLATION_DRAWINGS);
+    const int consumer = FirstOfType(DEVTYPE_CONSUMER, TREE_INSTALLATION);
+    ASSERT_GE(consumer, 0);
+    favourite = Project().GetObject(consumer, TREE_INSTALLATION)->GetAssemblyID();
+    ScopedOverride<int> adding{AssemblyToAdd, -1};
+    const std::size_t objects = Project().m_mapInstallationObjects.size();
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_FROM_DATABASE));
+    RunMenuCommand(frame, ID_INSERT_FROM_DATABASE);
+    PumpEvents();
+    EXPECT_EQ(askedScopes, (std::vector<int>{DEVCLASS_INSTALLATION_DEVICE}));
+    EXPECT_EQ(AssemblyToAdd, favourite);
+    EXPECT_EQ(document.GetToolId(), TOOL_ADD);
+    EXPECT_EQ(Project().m_mapInstallationObjects.size(), objects) << "the user places it";
+
+    Show(VIEW_CIRCUIT_DIAGRAMS);
+    const int breaker = FirstOfType(DEVTYPE_CIRCUIT_BREAKER, TREE_CIRCUIT);
+    ASSERT_GE(breaker, 0);
+    Project().SetSelectedId(breaker, TREE_CIRCUIT);
+    const std::size_t components = Project().GetActivePanel()->GetComponents().size();
+    favourite = -1;
+    RunMenuCommand(frame, ID_INSERT_FROM_DATABASE);
+    PumpEvents();
+    EXPECT_EQ(Project().GetActivePanel()->GetComponents().size(), components) << "cancelled";
+    EXPECT_FALSE(Project().CanUndo(TREE_CIRCUIT));
+    favourite = Project().GetObject(breaker, TREE_CIRCUIT)->GetAssemblyID();
+    RunMenuCommand(frame, ID_INSERT_FROM_DATABASE);
+    PumpEvents();
+    ASSERT_EQ(askedScopes.size(), 3u);
+    EXPECT_EQ(askedScopes.back(), DEVCLASS_PANEL_DEVICE);
+    EXPECT_GT(Project().GetActivePanel()->GetComponents().size(), components) << "inserted";
+    EXPECT_TRUE(Project().CanUndo(TREE_CIRCUIT));
+    EXPECT_TRUE(document.IsModified());
 }
 
 TEST_F(CatalogCommandsTest, TheSelectedPartJoinsTheFavouritesOnceAndCablesNever)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -29,9 +30,18 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        // The toolkit's file dialog enters the hook twice for one showing, once for itself and
+        // once as a dialog; the user meets it once.
+        if (std::find(m_shown.begin(), m_shown.end(), dialog) != m_shown.end()) {
+            m_shown.push_back(dialog);
+            return wxID_NONE;
+        }
+        m_shown.push_back(dialog);
         opened.push_back(dialog->GetClassInfo()->GetClassName());
-        if (m_next >= m_scripts.size())
+        if (m_next >= m_scripts.size()) {
+            m_shown.pop_back();
             return wxID_CANCEL;
+        }
         Script script = m_scripts[m_next++];
         dialog->CallAfter([dialog, script] {
             PumpEvents();
@@ -39,11 +49,17 @@ protected:
         });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        if (const auto found = std::find(m_shown.begin(), m_shown.end(), dialog); found != m_shown.end())
+            m_shown.erase(found);
+    }
 
 private:
     std::vector<Script> m_scripts;
     std::size_t m_next = 0;
+    // The dialogs in their modal loop, once for each time they entered the hook.
+    std::vector<wxDialog*> m_shown;
 };
 
 // A button of the dialog pressed, as a click on it sends it.

@@ -148,11 +148,13 @@ public:
     bool CanPaste() const;
     // Pastes what the data object offers; false when it offers nothing to paste or is refused.
     bool PasteFrom(const IDataObject& data);
-    // The catalog dialogs' commands (ui/pageview/PageViewCatalogCommands.cpp): a favourite is
-    // placed by the Add tool on installation pages and inserted elsewhere; the selected part
+    // The catalog dialogs' commands (ui/pageview/PageViewCatalogCommands.cpp): a favourite or a
+    // part chosen in the parts database is placed by the Add tool on installation pages and
+    // inserted elsewhere; the selected part
     // joins the favourites; a front plate of the standard material becomes the default of its
     // kind; the panel's free accessories are chosen again. Each change is one undo step.
     void OnInsertFavorite(wxCommandEvent& event);
+    void OnInsertFromDatabase(wxCommandEvent& event);
     void OnAddFavorite(wxCommandEvent& event);
     bool CanAddFavorite() const;
     void OnSetStandardMaterial(wxCommandEvent& event);
@@ -233,6 +235,7 @@ public:
     bool IsNeverOffered() const { return false; }
 
 private:
+    void PlaceChosenAssembly(int nAssemblyId);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMouse(wxMouseEvent& event);

@@ -12,17 +12,30 @@
 void CVoBasePageView::OnInsertFavorite(wxCommandEvent&)
 {
     CVoProject& project = GetProject();
-    const int id = OpenFavorites(project, project.GetFavoriteScope(m_nPageKind));
-    if (id < 0)
+    PlaceChosenAssembly(OpenFavorites(project, project.GetFavoriteScope(m_nPageKind)));
+}
+
+void CVoBasePageView::OnInsertFromDatabase(wxCommandEvent&)
+{
+    CVoProject& project = GetProject();
+    PartsDatabaseRequest request;
+    request.query.scope = project.GetFavoriteScope(m_nPageKind);
+    PlaceChosenAssembly(OpenPartsDatabase(project, request));
+}
+
+void CVoBasePageView::PlaceChosenAssembly(int nAssemblyId)
+{
+    if (nAssemblyId < 0)
         return;
+    CVoProject& project = GetProject();
     if (IsInstallationPage()) {
-        // The favourite follows the pointer until the user places it.
-        AssemblyToAdd = id;
+        // The chosen part follows the pointer until the user places it.
+        AssemblyToAdd = nAssemblyId;
         PostToMainFrame(ID_ADD_TOOL);
         return;
     }
     RunRefusableEdit(
-        m_nPageKind, [&] { return project.InsertComponent(id, m_nPageKind); },
+        m_nPageKind, [&] { return project.InsertComponent(nAssemblyId, m_nPageKind); },
         m_nPageKind == TREE_CABINET ? EditNotifySymbolsBar : EditNotifyNone);
 }
 

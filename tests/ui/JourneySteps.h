@@ -1,0 +1,198 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include "drawing/Paper.h"
+#include "platform/CairoDC.h"
+#include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/ProjectTree.h"
+#include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
+#include "ui/StandInUser.h"
+#include "ui/pageview/BasePageView.h"
+
+// What a user's journey through the program needs: menu items chosen with the pointer, the file
+// dialogs answered as the user types a path, and a screenshot of each step kept to look at.
+
+// The middle of a toolkit widget on the screen; false while it is not on screen.
+inline bool WidgetCentre(GtkWidget* widget, wxPoint& point)
+{
+    if (widget == nullptr || !gtk_widget_get_mapped(widget))
+        return false;
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window == nullptr)
+        return false;
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    if (!gtk_widget_get_has_window(widget)) {
+        x += allocation.x;
+        y += allocation.y;
+    }
+    point = wxPoint(x + allocation.width / 2, y + allocation.height / 2);
+    return true;
+}
+
+inline void ClickAt(const wxPoint& point)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(point);
+    PumpEvents();
+    sim.MouseClick();
+}
+
+// The command chosen as the user does: a click on its menu's title in the menu bar, then on the
+// item in the menu that opens. False when the menu bar holds no enabled item of the command or the
+// menu did not open; what the item runs (dialogs included) has run when it returns true.
+inline bool ChooseFromMenu(CMainFrame& frame, int nCommand)
+{
+    wxMenuBar* bar = frame.GetMenuBar();
+    wxMenu* owner = nullptr;
+    wxMenuItem* item = bar != nullptr ? bar->FindItem(MenuItemId(nCommand), &owner) : nullptr;
+    if (item == nullptr || owner == nullptr)
+        return false;
+    while (owner->GetParent() != nullptr)
+        owner = owner->GetParent();
+    frame.Raise();
+    PumpEvents();
+    bar->UpdateMenus();
+    if (!item->IsEnabled())
+        return false;
+    wxPoint title;
+    if (!WidgetCentre(owner->m_owner, title))
+        return false;
+    ClickAt(title);
+    wxPoint point;
+    for (int wait = 0; wait < 100 && !WidgetCentre(item->GetMenuItem(), point); ++wait) {
+        PumpEvents();
+        wxMilliSleep(10);
+    }
+    if (!WidgetCentre(item->GetMenuItem(), point))
+        return false;
+    // The menu takes the click once the pointer has entered the item.
+    wxUIActionSimulator sim;
+    sim.MouseMove(point + wxPoint(-2, 0));
+    PumpEvents();
+    ClickAt(point);
+    for (int i = 0; i < 5; ++i)
+        PumpEvents();
+    return true;
+}
+
+// A click on the project tree's item of the view, as the user picks it; false without the item.
+inline bool ClickProjectTreeItem(CMainFrame& frame, int nViewId, int nPanelIndex = 0)
+{
+    CVoProjectTreeCtrl& tree = ProjectTree(frame);
+    const wxTreeItemId item = tree.FindViewItem(nViewId, nPanelIndex);
+    if (!item.IsOk())
+        return false;
+    tree.EnsureVisible(item);
+    PumpEvents();
+    wxRect rect;
+    if (!tree.GetBoundingRect(item, rect, true))
+        return false;
+    ClickAt(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    for (int i = 0; i < 5; ++i)
+        PumpEvents();
+    return true;
+}
+
+// A key pressed with the central view focused, as the user types it.
+inline void PressInView(CMainFrame& frame, int nKey, int nModifiers = wxMOD_NONE)
+{
+    frame.GetCentralView()->SetFocus();
+    PumpEvents();
+    wxUIActionSimulator sim;
+    sim.KeyDown(nKey, nModifiers);
+    sim.KeyUp(nKey, nModifiers);
+    for (int i = 0; i < 3; ++i)
+        PumpEvents();
+}
+
+// The screen point of a point of the page the view shows, as it shows it now.
+inline wxPoint ScreenOfPagePoint(CVoBasePageView& view, const CVoPaper& page, CPoint point)
+{
+    const wxSize size = view.GetClientSize();
+    auto dc = CCairoDC::CreateImage(size.x, size.y, 96, RGB(255, 255, 255));
+    page.PrepareDC(*dc, CRect(0, 0, size.x, size.y));
+    const CPoint client = dc->LPtoDP(point);
+    return view.ClientToScreen(wxPoint(client.x, client.y));
+}
+
+// The pointer moves onto the page point in steps, as a hand moves it, and clicks there.
+inline void ClickOnPage(CVoBasePageView& view, const CVoPaper& page, CPoint point, int button = wxMOUSE_BTN_LEFT)
+{
+    const wxPoint target = ScreenOfPagePoint(view, page, point);
+    const wxPoint from = wxGetMousePosition();
+    wxUIActionSimulator sim;
+    for (int step = 1; step <= 3; ++step) {
+        sim.MouseMove(wxPoint(from.x + (target.x - from.x) * step / 3, from.y + (target.y - from.y) * step / 3));
+        PumpEvents();
+    }
+    sim.MouseClick(button);
+    PumpEvents();
+}
+
+// The user at a file dialog, typing the path and pressing OK.
+inline StandInUser::Script AnswerFileDialog(std::filesystem::path path)
+{
+    return [path = std::move(path)](wxDialog& dialog) {
+        auto* files = dynamic_cast<wxFileDialog*>(&dialog);
+        if (files == nullptr) {
+            dialog.EndModal(wxID_CANCEL);
+            return;
+        }
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.m_widget);
+        if (files->HasFlag(wxFD_SAVE)) {
+            gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+            gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+        } else {
+            // The chooser reads another folder before it can select a file there.
+            const auto chosen = [chooser, &path] {
+                gchar* name = gtk_file_chooser_get_filename(chooser);
+                const bool same = name != nullptr && std::filesystem::path(name) == path;
+                g_free(name);
+                return same;
+            };
+            for (int wait = 0; wait < 200 && !chosen(); ++wait) {
+                gtk_file_chooser_select_filename(chooser, path.c_str());
+                PumpEvents();
+                wxMilliSleep(10);
+            }
+        }
+        gtk_dialog_response(GTK_DIALOG(dialog.m_widget), GTK_RESPONSE_ACCEPT);
+    };
+}
+
+// A step's screenshot, painted, written as journeys/<name>.png; its distinct colours.
+inline std::size_t SaveStep(CMainFrame& frame, const std::string& strName)
+{
+    const wxImage image = PaintedScreenshot(frame);
+    const std::filesystem::path folder = std::filesystem::path(PLANTORA_TEST_OUTPUT) / "journeys";
+    std::filesystem::create_directories(folder);
+    return SavePng(image, (folder / (strName + ".png")).string()) ? DistinctColours(image) : 0;
+}
+
+// The lines a program writes to its standard output.
+inline std::string OutputOf(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string text;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
+        text += buffer;
+    return text;
+}
