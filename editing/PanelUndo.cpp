@@ -1,15 +1,56 @@
 // CVoPanel members: the panel's undo and redo snapshots.
+#include <optional>
+#include <utility>
+
+#include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/UndoStacks.h"
+
+std::unique_ptr<CVoPanel> CVoPanel::TakeSnapshot() const
+{
+    std::unique_ptr<CVoPanel> snapshot = Clone();
+    if (ProjectAssemblies == nullptr)
+        return snapshot;
+    for (const auto& [id, assembly] : *ProjectAssemblies) {
+        if (assembly->GetDeviceType() != DEVTYPE_FRONT_PLATE)
+            continue;
+        const PropertyMap& properties = std::as_const(*assembly).GetPropertyMap();
+        const auto found = properties.find("FrontplateDefault");
+        snapshot->m_arrFrontplateDefaults.emplace_back(
+            id, found == properties.end() ? std::nullopt : std::optional<std::string>(found->second));
+    }
+    return snapshot;
+}
+
+// Only a plate whose default differs is written, as a write counts as a change of the assembly.
+void CVoPanel::RestoreFrontplateDefaults(const CVoPanel& snapshot)
+{
+    if (ProjectAssemblies == nullptr)
+        return;
+    for (const auto& [id, value] : snapshot.m_arrFrontplateDefaults) {
+        const auto found = ProjectAssemblies->find(id);
+        if (found == ProjectAssemblies->end())
+            continue;
+        CVoAssembly& assembly = *found->second;
+        const PropertyMap& properties = std::as_const(assembly).GetPropertyMap();
+        const auto own = properties.find("FrontplateDefault");
+        if (!value && own != properties.end())
+            assembly.GetPropertyMap().erase("FrontplateDefault");
+        else if (value && (own == properties.end() || own->second != *value))
+            assembly.SetProperty("FrontplateDefault", *value);
+    }
+}
 
 void CVoPanel::PushUndo()
 {
-    PushSnapshot(m_arrUndo, Clone(), kUndoDepth);
+    PushSnapshot(m_arrUndo, TakeSnapshot(), kUndoDepth);
     m_arrRedo.clear();
 }
 
-void CVoPanel::PushRedo() { PushSnapshot(m_arrRedo, Clone(), kUndoDepth); }
+void CVoPanel::PushRedo() { PushSnapshot(m_arrRedo, TakeSnapshot(), kUndoDepth); }
 
 void CVoPanel::Undo()
 {
@@ -24,7 +65,7 @@ void CVoPanel::Redo()
 {
     if (m_arrRedo.empty())
         return;
-    PushSnapshot(m_arrUndo, Clone(), kUndoDepth);
+    PushSnapshot(m_arrUndo, TakeSnapshot(), kUndoDepth);
     RestoreSnapshot(*m_arrRedo.front());
     m_arrRedo.erase(m_arrRedo.begin());
 }
@@ -50,4 +91,5 @@ void CVoPanel::RestoreSnapshot(const CVoPanel& snapshot)
     MoveChildren(copy->m_nodeCabinetRoot, m_nodeCabinetRoot);
     MoveChildren(copy->m_nodeCircuitRoot, m_nodeCircuitRoot);
     m_mapStandardMaterial = std::move(copy->m_mapStandardMaterial);
+    RestoreFrontplateDefaults(snapshot);
 }

@@ -49,14 +49,23 @@ void CVoPanel::CollectNodesById(const std::vector<int>& arrIds, std::vector<CVoN
     const CVoNode* root = GetTreeRoot(nTreeType);
     if (root == nullptr)
         return;
-    auto wanted = [&](const CVoNode* node) {
-        return std::find(arrIds.begin(), arrIds.end(), node->GetID()) != arrIds.end();
+    // A drop of many nodes onto a large tree asks once per node: the IDs are looked up sorted.
+    std::vector<int> sorted(arrIds);
+    std::sort(sorted.begin(), sorted.end());
+    const auto wanted = [&sorted](const CVoNode& node) {
+        return std::binary_search(sorted.begin(), sorted.end(), node.GetID());
     };
-    if (wanted(root))
+    if (wanted(*root))
         arrNodes.push_back(const_cast<CVoNode*>(root));
-    std::vector<CVoNode*> descendants;
-    root->CollectChildren(descendants, true);
-    std::copy_if(descendants.begin(), descendants.end(), std::back_inserter(arrNodes), wanted);
+    // Depth first, each node before its children, as CollectChildren lists them.
+    const auto walk = [&](const CVoNode& node, const auto& self) -> void {
+        for (const auto& child : node.GetChildren()) {
+            if (wanted(*child))
+                arrNodes.push_back(child.get());
+            self(*child, self);
+        }
+    };
+    walk(*root, walk);
 }
 
 bool CVoPanel::HasOutputChild(const CVoNode* pNode) const

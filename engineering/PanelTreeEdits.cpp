@@ -12,6 +12,7 @@
 #include "drawing/Settings.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTypePass.h"
 #include "model/DroppedIds.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
@@ -146,6 +147,8 @@ TreePlaces PlacesOf(const Part& part)
 
 bool CVoPanel::DropFromClipboard(bool bCopy, const DroppedIds& data, CVoNode* pTarget, TreeType nTreeType)
 {
+    // The structure rules ask each dropped node and its new neighbours their kind many times.
+    const DeviceTypePass pass;
     if (data.format == DroppedIds::Format::ComponentIds) {
         if (!bCopy && pTarget != nullptr) {
             if (data.ids.size() == 1 && data.ids.front() == pTarget->GetID())

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -142,7 +143,8 @@ class CVoPanel : public CVoObject {
     bool CanUndo() const noexcept { return !m_arrUndo.empty(); }
     bool CanRedo() const noexcept { return !m_arrRedo.empty(); }
     // Replaces the trees, components, properties and standard material by copies of the
-    // snapshot's; the pages stay for the caller to rebuild.
+    // snapshot's, and gives the front plates back the defaults an undo or redo entry saw; the
+    // pages stay for the caller to rebuild.
     void RestoreSnapshot(const CVoPanel& snapshot);
     const SnapshotStack& GetUndoStack() const noexcept { return m_arrUndo; }
     const SnapshotStack& GetRedoStack() const noexcept { return m_arrRedo; }
@@ -516,6 +518,11 @@ class CVoPanel : public CVoObject {
     void PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches);
 
 private:
+    // An undo or redo entry: Clone with the front plates' defaults of the moment, which
+    // RestoreSnapshot gives back (editing/PanelUndo.cpp).
+    std::unique_ptr<CVoPanel> TakeSnapshot() const;
+    static void RestoreFrontplateDefaults(const CVoPanel& snapshot);
+
     // CheckCircuitTreeDrop with the parent's outputs known when the pointer is given, so that a
     // drop of many nodes looks at the parent's children once (engineering/PanelTrees.cpp).
     bool CheckCircuitTreeDrop(const CVoNode* pParent, const CVoNode* pChild, std::string& strMessage,
@@ -668,4 +675,8 @@ private:
     std::int32_t m_nDimensionOverhang = 7500;
     StandardMaterialSet m_mapStandardMaterial;
     PageArray m_arrDocumentPages;
+    // Of an undo or redo entry only: each front-plate assembly's own FrontplateDefault when the
+    // entry was taken (none: the plate read its record's). The default plates are the project's
+    // assemblies, not the panel's, yet setting the standard plate is an edit of the panel.
+    std::vector<std::pair<std::uint16_t, std::optional<std::string>>> m_arrFrontplateDefaults;
 };

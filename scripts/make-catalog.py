@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the bundled parts workbooks (data/Databases/*.xml), the generic parts
-(data/Assemblies/Generics.xml) and the price list (data/Settings/Prices.xml). Part numbers and makers are invented; run again after a change and
+(data/Assemblies/Generics.xml), the price list (data/Settings/Prices.xml) and the parts database's
+pictures (resources/icons/catalog/*.svg). Part numbers and makers are invented; run again after a change and
 check in what it writes:  python3 scripts/make-catalog.py [data folder]"""
 
 import os
@@ -130,7 +131,7 @@ def losses(fixed, per_pole):
 
 def circuit_breakers(book):
     rows = book.sheet("MCB", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "AutomaticTripping",
-                              "BreakingCapacity", "ConnectionNumbers"] + LOSS_KEYS)
+                              "BreakingCapacity", "ConnectionNumbers"] + LOSS_KEYS + ["AdditiveGroupIDs"])
     for maker, code, family, capacity, factor in MCB_MAKERS:
         for poles, modules in POLES:
             for curve in ("B", "C"):
@@ -148,6 +149,7 @@ def circuit_breakers(book):
                            "RatedVoltage": "230" if pole_count == 1 else "400",
                            "AutomaticTripping": curve, "BreakingCapacity": str(capacity),
                            "ConnectionNumbers": numbers,
+                           "AdditiveGroupIDs": MODULAR_GROUPS.get((maker, "MCB"), ""),
                            "Price": price((9.5 + current * 0.22) * modules * factor), "DiscountGroup": "MCB",
                            "UnitPerPack": "1"}
                     # The thermal release is calibrated at 30 degrees.
@@ -160,7 +162,7 @@ def circuit_breakers(book):
 def residual_current_devices(book):
     rows = book.sheet("RCCB", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "ResidualCurrentProtection",
                                "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass",
-                               "ConnectionNumbers"] + LOSS_KEYS)
+                               "ConnectionNumbers"] + LOSS_KEYS + ["AdditiveGroupIDs"])
     for maker, code, family, _, factor in MCB_MAKERS:
         for poles, modules in (("2", 2), ("4", 4)):
             for current in (25, 40, 63):
@@ -177,6 +179,7 @@ def residual_current_devices(book):
                                "ResidualCurrentProtectionSensitivity": str(sensitivity),
                                "ResidualCurrentProtectionClass": kind,
                                "ConnectionNumbers": ";".join(str(n) for n in range(1, 2 * int(poles) + 1)),
+                               "AdditiveGroupIDs": MODULAR_GROUPS.get((maker, "RCCB"), ""),
                                "Price": price((38 if kind == "AC" else 52) * (1.6 if poles == "4" else 1.0)
                                               * (1.25 if sensitivity == 30 else 1.0) * factor + current * 0.3),
                                "DiscountGroup": "RCD", "UnitPerPack": "1"}
@@ -186,7 +189,8 @@ def residual_current_devices(book):
                         rows.append(row)
     rows = book.sheet("RCBO", ["NumberOfPoles", "RatedCurrent", "RatedVoltage", "AutomaticTripping",
                                "BreakingCapacity", "ResidualCurrentProtection",
-                               "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass"] + LOSS_KEYS)
+                               "ResidualCurrentProtectionSensitivity", "ResidualCurrentProtectionClass"] + LOSS_KEYS
+                      + ["AdditiveGroupIDs"])
     for maker, code, family, capacity, factor in MCB_MAKERS:
         for curve in ("B", "C"):
             for current in (6, 10, 13, 16, 20, 25, 32, 40):
@@ -199,12 +203,41 @@ def residual_current_devices(book):
                            "RatedCurrent": str(current), "RatedVoltage": "230", "AutomaticTripping": curve,
                            "BreakingCapacity": str(capacity), "ResidualCurrentProtection": "RCBO",
                            "ResidualCurrentProtectionSensitivity": "30", "ResidualCurrentProtectionClass": kind,
+                           "AdditiveGroupIDs": MODULAR_GROUPS.get((maker, "RCBO"), ""),
                            "Price": price((44 if kind == "AC" else 58) * factor + current * 0.4),
                            "DiscountGroup": "RCD", "UnitPerPack": "1"}
                     row.update(losses(0.0, (2.0 + current * 0.09) / 2))
                     row.update(derating(current, 30, 0.006, above_rating=True))
                     row.update(modular(2))
                     rows.append(row)
+
+
+# The accessories Corvel makes for its modular devices: contacts that report the state, releases
+# that trip the device from afar, and the lever's padlock. The groups say which device takes
+# which: a residual current device has no shunt trip of its own.
+MODULAR_GROUPS = {("Corvel", "MCB"): "CV-AUX;CV-SGA;CV-LCK", ("Corvel", "RCCB"): "CV-AUX;CV-LCK",
+                  ("Corvel", "RCBO"): "CV-AUX;CV-SGA;CV-LCK"}
+MODULAR_ACCESSORIES = [  # part number, description, group, filter, width in modules, price
+    ("CV-AX11", "Contatto ausiliario 1NA+1NC per apparecchi modulari", "CV-AUX", "Contatti ausiliari", 0.5, 14.8),
+    ("CV-AX20", "Contatto ausiliario 2NA per apparecchi modulari", "CV-AUX", "Contatti ausiliari", 0.5, 14.8),
+    ("CV-SD11", "Contatto di segnalazione scatto 1NA+1NC", "CV-AUX", "Contatti ausiliari", 0.5, 17.2),
+    ("CV-SG415", "Sganciatore a lancio di corrente 110-415 V AC", "CV-SGA", "Sganciatori", 1.0, 32.5),
+    ("CV-SG048", "Sganciatore a lancio di corrente 12-48 V AC/DC", "CV-SGA", "Sganciatori", 1.0, 34.0),
+    ("CV-SM230", "Sganciatore di minima tensione 230 V AC", "CV-SGA", "Sganciatori", 1.0, 38.9),
+    ("CV-BL01", "Dispositivo di blocco leva con lucchetto", "CV-LCK", "Blocchi di manovra", 0.0, 6.4),
+]
+
+
+def modular_accessories(book):
+    rows = book.sheet("Accessori", ["AdditiveGroupIDs", "AdditiveGroupFilter"])
+    for partnumber, description, group, group_filter, modules, cost in MODULAR_ACCESSORIES:
+        row = {"Partnumber": partnumber, "Description": description, "DeviceType": "PanelAccessory",
+               "Manufacturer": "Corvel", "Family": "Corvel M6", "AdditiveGroupIDs": group,
+               "AdditiveGroupFilter": group_filter, "Price": price(cost), "DiscountGroup": "MCB", "UnitPerPack": "1"}
+        # Contacts and releases clip to the device's side and take room on the rail.
+        if modules:
+            row.update(modular(modules))
+        rows.append(row)
 
 
 def switch_disconnectors(book):
@@ -348,6 +381,26 @@ CABINET_REQUIRED = ["MR-KF", "MR-KT"]
 PLATE_SCREWS = "MR-VP"
 
 
+# What a wall cabinet may take besides the parts it requires, and the free accessories of a panel
+# that no part brings along (the cabinet view offers them apart).
+CABINET_GROUP = "MR-QP"
+CABINET_ACCESSORIES = [  # part number, description, kind, group filter, price, pack
+    ("MR-SK", "Serratura a chiave per porta QP", "PanelAccessory", "Chiusure", 11.5, "1"),
+    ("MR-SM", "Maniglia con serratura a cilindro per quadri QP", "PanelAccessory", "Chiusure", 18.9, "1"),
+    ("MR-FP", "Flangia passacavi con membrana per quadri QP", "PanelAccessory", "Ingresso cavi", 9.8, "1"),
+    ("MR-TS", "Tasca portaschemi A4 per porta QP", "PanelAccessory", "Documentazione", 4.6, "1"),
+    ("MR-CF1", "Copriforo 1 modulo per pannelli finestrati (10 pezzi)", "OrphanPanelAccessory", "Finitura",
+     3.2, "10"),
+    ("MR-CF5", "Copriforo frazionabile 5 moduli (10 pezzi)", "OrphanPanelAccessory", "Finitura", 5.9, "10"),
+    ("KV-FC200", "Fascette di cablaggio 200×3,6 mm (100 pezzi)", "OrphanPanelAccessory", "Cablaggio", 2.9, "100"),
+    ("KV-PC20", "Pressacavo M20 IP68 in poliammide", "OrphanPanelAccessory", "Cablaggio", 0.85, "10"),
+    ("KV-CG10", "Capicorda a tubetto preisolati 1,5 mm² (100 pezzi)", "OrphanPanelAccessory", "Cablaggio",
+     2.4, "100"),
+    ("KV-ES01", "Etichette di siglatura per morsetti e conduttori (foglio)", "OrphanPanelAccessory",
+     "Siglatura", 3.6, "1"),
+]
+
+
 # The temperature rises inside a cabinet the panel settings offer, in K.
 CABINET_RISES = range(10, 45, 5)
 # Heat given off by painted sheet steel in still air, W per m² and K.
@@ -365,7 +418,7 @@ def dissipation(width, height, depth):
 def cabinet_parts(book):
     rows = book.sheet("Quadri", ["CabinetType", "NumberOfRows", "InnerOffsetX", "InnerOffsetY", "Material", "Color",
                                  "DegreeOfProtection"] + ["OperatingRatedCurrent%d" % rise for rise in CABINET_RISES]
-                      + ["RequiredPartnumbers"])
+                      + ["RequiredPartnumbers", "AdditiveGroupIDs"])
     for code, modules, rowcount, width, height, depth, inner_width, inner_height in CABINETS:
         row = {"Partnumber": "MR-Q%s" % code,
                      "Description": "Quadro da parete %d moduli (%d×%d) %g×%g×%g mm"
@@ -381,6 +434,7 @@ def cabinet_parts(book):
                      "Color": "RAL 9016", "DegreeOfProtection": "IP43",
                      # No wall cabinet is ordered without its fixing kit and the earth braid of its door.
                      "RequiredPartnumbers": ";".join(CABINET_REQUIRED),
+                     "AdditiveGroupIDs": CABINET_GROUP,
                      "Price": price(120 + width * height / 2200 + depth * 0.3), "DiscountGroup": "CAB",
                      "UnitPerPack": "1"}
         row.update(dissipation(width, height, depth))
@@ -468,6 +522,14 @@ def cabinet_parts(book):
         rows.append({"Partnumber": partnumber, "Description": description, "DeviceType": "PanelAccessory",
                      "Manufacturer": "Mirelli", "Family": "Mirelli QP",
                      "Price": price(cost), "DiscountGroup": "CAB", "UnitPerPack": pack})
+    rows = book.sheet("Accessori quadro", ["AdditiveGroupIDs", "AdditiveGroupFilter"])
+    for partnumber, description, kind, group_filter, cost, pack in CABINET_ACCESSORIES:
+        rows.append({"Partnumber": partnumber, "Description": description, "DeviceType": kind,
+                     "Manufacturer": "Mirelli" if partnumber.startswith("MR") else "KV",
+                     "Family": "Mirelli QP" if partnumber.startswith("MR") else "KV Accessori quadro",
+                     "AdditiveGroupIDs": CABINET_GROUP if kind == "PanelAccessory" else "",
+                     "AdditiveGroupFilter": group_filter, "Price": price(cost), "DiscountGroup": "CAB",
+                     "UnitPerPack": pack})
 
 
 # A socket outlet's power is the load it is planned for: a general-purpose socket 200 W, a double
@@ -501,11 +563,33 @@ INSTALLATION = [  # code, description, group, image, prefix, power W, poles
 # box along, and a group keeps the box of its first device.
 GROUPABLE = ("SocketOutlet", "Switch", "AudioVisual", "Communication")
 FLUSH_BOX = "KV-B503"
+# Each series' cover plates and supports fit its own flush devices only.
+SERIES_GROUPS = {"CV": "CV-VITA", "SD": "SD-LINEA"}
+SERIES_ACCESSORIES = [  # suffix, description (of the family), group filter, colour, price
+    ("PL3B", "Placca 3 moduli in tecnopolimero bianco %s", "Placche", "Bianco", 2.9),
+    ("PL3A", "Placca 3 moduli in tecnopolimero antracite %s", "Placche", "Antracite", 3.4),
+    ("PL3V", "Placca 3 moduli in vetro bianco %s", "Placche", "Bianco", 14.5),
+    ("SP3", "Supporto 3 moduli con viti per scatola 503 %s", "Supporti", "", 0.95),
+    ("CM1", "Copriforo 1 modulo %s", "Coprifori", "Bianco", 0.6),
+]
+# What a cable is joined and finished with on site, whoever made the cable.
+CABLE_GROUP = "KV-GIUNZ"
+INSTALLATION_ACCESSORIES = [  # part number, description, kind, group filter, price, pack
+    ("KV-ML3", "Morsetto a leva 3 conduttori 0,2-4 mm² (50 pezzi)", "InstallationAccessory", "Giunzioni", 9.5,
+     "50"),
+    ("KV-ML5", "Morsetto a leva 5 conduttori 0,2-4 mm² (25 pezzi)", "InstallationAccessory", "Giunzioni", 8.9,
+     "25"),
+    ("KV-NI19", "Nastro isolante in PVC 19 mm × 25 m", "InstallationAccessory", "Isolamento", 1.7, "1"),
+    ("KV-TS6", "Tassello in nylon 6 mm con vite (100 pezzi)", "OrphanInstallationAccessory", "Fissaggio", 4.2, "100"),
+    ("KV-CL20", "Collare di fissaggio per tubo Ø20 mm (50 pezzi)", "OrphanInstallationAccessory", "Fissaggio", 5.5,
+     "50"),
+    ("KV-CT20", "Curva per tubo rigido Ø20 mm", "OrphanInstallationAccessory", "Tubazioni", 0.45, "10"),
+]
 
 
 def installation_devices(book):
     rows = book.sheet("Apparecchi", ["NumberOfPoles", "RatedVoltage", "RatedCurrent", "Power", "Color", "Groupable",
-                                     "RequiredPartnumbers"])
+                                     "RequiredPartnumbers", "AdditiveGroupIDs"])
     for maker, code, family, factor in (("Corvel", "CV", "Corvel Vita", 1.0), ("Sandor", "SD", "Sandor Linea", 1.12)):
         for device, description, group, image, prefix, power, poles in INSTALLATION:
             if maker == "Sandor" and group in ("Luminaire", "LightingOutlet"):
@@ -517,6 +601,7 @@ def installation_devices(book):
                          "Power": str(power) if power else "", "Color": "Bianco",
                          "Groupable": "On" if group in GROUPABLE else "",
                          "RequiredPartnumbers": FLUSH_BOX if group in GROUPABLE else "",
+                         "AdditiveGroupIDs": SERIES_GROUPS[code] if group in GROUPABLE else "",
                          "Width": "45.00" if group not in ("Luminaire",) else "300.00",
                          "Height": "45.00" if group not in ("Luminaire",) else "300.00",
                          # A lamp's wattage prices it; a socket's planned load does not.
@@ -536,6 +621,20 @@ def installation_devices(book):
                  "Family": "KV Scatole", "Prefix": "X", "Color": "Arancio",
                  "Width": "108.00", "Height": "70.00", "Depth": "50.00", "Price": price(0.65), "DiscountGroup": "INS",
                  "UnitPerPack": "25"})
+    rows = book.sheet("Accessori", ["AdditiveGroupIDs", "AdditiveGroupFilter", "Color"])
+    for maker, code, family, factor in (("Corvel", "CV", "Corvel Vita", 1.0), ("Sandor", "SD", "Sandor Linea", 1.12)):
+        for suffix, description, group_filter, colour, cost in SERIES_ACCESSORIES:
+            rows.append({"Partnumber": "%s-%s" % (code, suffix), "Description": description % family,
+                         "DeviceType": "InstallationAccessory", "DeviceGroup": "Other", "Manufacturer": maker,
+                         "Family": family, "Prefix": "X", "AdditiveGroupIDs": SERIES_GROUPS[code],
+                         "AdditiveGroupFilter": group_filter, "Color": colour, "Width": "120.00", "Height": "80.00",
+                         "Price": price(cost * factor), "DiscountGroup": "INS", "UnitPerPack": "1"})
+    for partnumber, description, kind, group_filter, cost, pack in INSTALLATION_ACCESSORIES:
+        rows.append({"Partnumber": partnumber, "Description": description, "DeviceType": kind,
+                     "DeviceGroup": "Other", "Manufacturer": "KV", "Family": "KV Accessori installazione",
+                     "Prefix": "X", "AdditiveGroupIDs": CABLE_GROUP if kind == "InstallationAccessory" else "",
+                     "AdditiveGroupFilter": group_filter, "Width": "20.00", "Height": "20.00",
+                     "Price": price(cost), "DiscountGroup": "INS", "UnitPerPack": pack})
 
 
 # The building elements of a plan, and the trunking that runs along its walls. Sizes are those
@@ -621,7 +720,7 @@ CABLES = [  # type, description, cores, sections, earth
 
 def cables(book):
     rows = book.sheet("Cavi", ["CableType", "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "Material",
-                               "RatedVoltage", "FlexibleCores", "Length", "AdditiveAsCores"])
+                               "RatedVoltage", "FlexibleCores", "Length", "AdditiveAsCores", "AdditiveGroupIDs"])
     for cable_type, description, core_counts, sections, earth in CABLES:
         for cores in core_counts:
             for section in sections:
@@ -635,7 +734,8 @@ def cables(book):
                              "Material": "Rame",
                              "RatedVoltage": "1000" if cable_type.startswith("FG") else "750",
                              "FlexibleCores": "On" if cable_type in ("FS17", "H07RN-F", "FROR") else "Off",
-                             "Length": "1", "Price": price(0.12 + cores * section * 0.11), "DiscountGroup": "CAV",
+                             "Length": "1", "AdditiveGroupIDs": CABLE_GROUP,
+                             "Price": price(0.12 + cores * section * 0.11), "DiscountGroup": "CAV",
                              "UnitPerPack": "100"})
     # A conduit is ordered with the single-core wires drawn into it: they are its additives and its
     # cores, so it has no core count or section of its own.
@@ -646,7 +746,7 @@ def cables(book):
 
 
 FAMILIES = [
-    ("CircuitBreakers", circuit_breakers),
+    ("CircuitBreakers", lambda book: (circuit_breakers(book), modular_accessories(book))),
     ("ResidualCurrentDevices", residual_current_devices),
     ("SwitchDisconnectors", switch_disconnectors),
     ("Fuses", fuses),
@@ -801,6 +901,121 @@ def name_front_drawings(books, sizes):
                 record["Image"] += ".dwg"
 
 
+# The pictures the parts database shows beside its filters, one for each kind of part it lists:
+# modular devices on their rail, a wall cabinet, a flush cover plate. Plain shapes, since the
+# program's SVG reader draws no text; 200 x 200 units, lit from the top left.
+def svg(shapes):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">\n'
+            '<defs>\n'
+            '<linearGradient id="body" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#ffffff"/>'
+            '<stop offset="1" stop-color="#dfe2e6"/></linearGradient>\n'
+            '<linearGradient id="metal" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#e4e7ea"/>'
+            '<stop offset="0.5" stop-color="#a9b0b8"/><stop offset="1" stop-color="#7d858e"/></linearGradient>\n'
+            '<linearGradient id="glass" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#cfe3ef"/>'
+            '<stop offset="1" stop-color="#7fa6bf"/></linearGradient>\n'
+            '</defs>\n'
+            '<rect x="4" y="4" width="192" height="192" rx="10" fill="#f3f5f7" stroke="#c9ced4"/>\n'
+            + "".join(shape + "\n" for shape in shapes) + '</svg>\n')
+
+
+def rect(x, y, w, h, fill, stroke="none", rx=0, width=1, opacity=None):
+    extra = ' opacity="%g"' % opacity if opacity is not None else ""
+    return ('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s" stroke="%s" stroke-width="%g"%s/>'
+            % (x, y, w, h, rx, fill, stroke, width, extra))
+
+
+def circle(x, y, r, fill, stroke="none", width=1):
+    return '<circle cx="%g" cy="%g" r="%g" fill="%s" stroke="%s" stroke-width="%g"/>' % (x, y, r, fill, stroke, width)
+
+
+def line(x1, y1, x2, y2, stroke, width=1):
+    return '<line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="%g"/>' % (x1, y1, x2, y2, stroke, width)
+
+
+def screw(x, y):
+    return [circle(x, y, 4.2, "#c3c8ce", "#6f7780", 0.8), line(x - 3, y + 2, x + 3, y - 2, "#4a5058", 1.2)]
+
+
+def modular_device(x, top, modules, lever, face):
+    """One modular device on the rail, 28 units a module: terminals top and bottom, the raised
+    front with its lever, and what its face carries (a curve window, a test button, a coil lamp)."""
+    width = 28 * modules
+    shapes = [rect(x + 2, top + 3, width, 136, "#b9bec4", rx=4),
+              rect(x, top, width, 136, "url(#body)", "#8d949c", rx=4),
+              rect(x + 4, top + 38, width - 8, 60, "#ffffff", "#a7adb4", rx=3)]
+    for k in range(modules):
+        shapes += screw(x + 14 + 28 * k, top + 16) + screw(x + 14 + 28 * k, top + 120)
+    centre = x + width / 2
+    # The lever stands up: the device is on, its green mark shows.
+    shapes += [rect(centre - 9, top + 44, 18, 26, lever, "#202326", rx=3),
+               rect(centre - 6, top + 47, 12, 5, "#2e9d4f", rx=1)]
+    if face == "curve":
+        shapes += [rect(centre - 12, top + 78, 24, 12, "#eef1f4", "#8d949c", rx=2),
+                   line(centre - 8, top + 84, centre + 8, top + 84, "#1f5fa8", 2.2)]
+    elif face == "test":
+        shapes += [circle(centre + 12, top + 84, 5, "#f2c230", "#8a6d10", 0.8),
+                   rect(centre - 18, top + 80, 18, 8, "#1f5fa8", rx=1.5)]
+    elif face == "coil":
+        shapes += [rect(centre - 8, top + 78, 16, 14, "#dbe6f2", "#6f7f92", rx=2),
+                   circle(centre, top + 85, 3.2, "#7fc97f", "#3b7a3b", 0.6)]
+    return shapes
+
+
+def picture_modular_devices():
+    top = 32
+    shapes = [rect(12, 94, 176, 14, "url(#metal)", "#6f7780", rx=1),
+              line(12, 98, 188, 98, "#eef0f2", 1), line(12, 104, 188, 104, "#6f7780", 1)]
+    for slot in range(16, 188, 12):
+        shapes.append(rect(slot, 99, 6, 3.5, "#6f7780", rx=1.5))
+    shapes += modular_device(26, top, 2, "#3c4043", "curve")
+    shapes += modular_device(86, top, 2, "#3c4043", "test")
+    shapes += modular_device(146, top, 1, "#55606b", "coil")
+    return svg(shapes)
+
+
+def picture_cabinets():
+    shapes = [rect(43, 17, 124, 176, "#c2c6cb", rx=6),
+              rect(38, 12, 124, 176, "url(#body)", "#8d949c", rx=6, width=1.2),
+              rect(46, 20, 108, 160, "#e9ebee", "#a7adb4", rx=3)]
+    # Three rows of modular devices behind their front plates' windows.
+    for row in range(3):
+        y = 32 + row * 50
+        shapes += [rect(52, y, 96, 40, "#f7f8f9", "#9aa1a8", rx=2),
+                   rect(56, y + 10, 88, 20, "#4b5259", rx=1)]
+        for k in range(8):
+            x = 57 + k * 11
+            shapes += [rect(x, y + 11, 10, 18, "#fbfbfb", "#9aa1a8", rx=1),
+                       rect(x + 3, y + 15, 4, 7, "#3c4043" if (k + row) % 3 else "#1f5fa8", rx=1)]
+    # The smoked door over it all, its handle on the right, its hinges on the left.
+    shapes += [rect(46, 20, 108, 160, "url(#glass)", "#5f7f94", rx=3, opacity=0.38),
+               '<polygon points="52,24 88,24 60,176 52,176" fill="#ffffff" fill-opacity="0.28"/>',
+               rect(146, 88, 6, 26, "#3c4043", "#202326", rx=2),
+               rect(36, 40, 4, 16, "#7d858e", rx=1), rect(36, 144, 4, 16, "#7d858e", rx=1)]
+    return svg(shapes)
+
+
+def picture_installation_devices():
+    shapes = [rect(20, 53, 168, 104, "#c2c6cb", rx=16),
+              rect(16, 48, 168, 104, "url(#body)", "#8d949c", rx=16, width=1.2),
+              rect(30, 62, 140, 76, "#e6e8eb", "#a7adb4", rx=4)]
+    # Three modules: a rocker switch, an Italian 10/16 A socket, a data socket.
+    shapes += [rect(34, 66, 42, 68, "#fbfbfb", "#9aa1a8", rx=3),
+               rect(40, 72, 30, 56, "url(#body)", "#8d949c", rx=3),
+               line(44, 100, 66, 100, "#b9bec4", 1), rect(52, 78, 6, 3, "#f2a33a", rx=1)]
+    shapes += [rect(80, 66, 42, 68, "#fbfbfb", "#9aa1a8", rx=3),
+               circle(101, 100, 17, "#f1f2f4", "#8d949c", 1),
+               rect(99.5, 84, 3, 9, "#2f3338", rx=1.5), rect(99.5, 96, 3, 8, "#2f3338", rx=1.5),
+               rect(99.5, 107, 3, 9, "#2f3338", rx=1.5)]
+    shapes += [rect(126, 66, 40, 68, "#fbfbfb", "#9aa1a8", rx=3),
+               rect(134, 86, 24, 24, "#eef1f4", "#8d949c", rx=2),
+               '<polygon points="138,92 154,92 154,104 150,104 150,107 142,107 142,104 138,104" fill="#2f3338"/>']
+    return svg(shapes)
+
+
+PICTURES = [("ModularDevices", picture_modular_devices), ("Cabinets", picture_cabinets),
+            ("InstallationDevices", picture_installation_devices)]
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="") as file:
@@ -819,6 +1034,9 @@ def main():
         write(os.path.join(data, "Databases", book.name + ".xml"), book.xml())
     write(os.path.join(data, "Settings", "Prices.xml"), price_list(books).xml())
     write(os.path.join(data, "Assemblies", "Generics.xml"), generics_xml(GENERICS))
+    # The pictures are built into the program: they go beside the data folder's sources.
+    for name, draw in PICTURES:
+        write(os.path.join(data, "..", "resources", "icons", "catalog", name + ".svg"), draw())
     print("%d parts in %d workbooks" % (sum(len(list(b.records())) for b in books), len(books)))
 
 

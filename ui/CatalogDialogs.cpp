@@ -13,6 +13,7 @@
 #include <wx/editlbox.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -28,6 +29,7 @@
 #include "platform/SettingsStore.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "ui/CatalogPictures.h"
 #include "ui/PropertyGridAdapter.h"
 #include "ui/Texts.h"
 
@@ -285,13 +287,16 @@ CVoDatabaseDlg::CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatab
       m_project(project),
       m_query(std::move(query))
 {
-    auto* filters = new wxStaticBoxSizer(wxVERTICAL, this, GetResString(IDS_DATABASE_FILTERS_GROUP));
+    auto* filters = new wxStaticBoxSizer(wxHORIZONTAL, this, GetResString(IDS_DATABASE_FILTERS_GROUP));
     m_pGrid = new wxPropertyGrid(filters->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  long(wxPG_SPLITTER_AUTO_CENTER) | long(wxBORDER_SUNKEN));
     m_pAdapter = std::make_unique<CVoPropertyGridAdapter>(m_pGrid);
     m_pAdapter->SetEditHandler(
         [this](const CVoPropertyGridAdapter::Edit& edit) { ChangeFilter(edit.strKey, edit.strValue); });
     filters->Add(m_pGrid, 1, wxEXPAND | wxALL, 6);
+    // The picture of the kind of part the dialog lists, right of the filters.
+    m_pPicture = new wxStaticBitmap(filters->GetStaticBox(), wxID_ANY, CatalogPicture(m_query.scope));
+    filters->Add(m_pPicture, 0, wxALIGN_TOP | wxTOP | wxRIGHT | wxBOTTOM, 6);
 
     auto* codes = new wxStaticBoxSizer(wxVERTICAL, this, GetResString(IDS_DATABASE_CODES_GROUP));
     m_pList = new CVoCatalogListCtrl(codes->GetStaticBox(), kListId,

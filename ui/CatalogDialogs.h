@@ -9,6 +9,8 @@
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 
+class wxStaticBitmap;
+
 #include "catalog/CatalogDialogs.h"
 #include "drawing/PropertyList.h"
 
@@ -91,6 +93,7 @@ public:
     const CStringArray& GetChosenAdditives() const noexcept { return m_chosenAdditives; }
     CVoCatalogListCtrl* GetList() const noexcept { return m_pList; }
     wxPropertyGrid* GetFilterGrid() const noexcept { return m_pGrid; }
+    wxStaticBitmap* GetPicture() const noexcept { return m_pPicture; }
     wxString GetCountText() const;
 
     // The handlers of the buttons and the filter grid, also for tests.
@@ -119,6 +122,7 @@ private:
     int m_nResult = -1;
     wxPropertyGrid* m_pGrid = nullptr;
     std::unique_ptr<CVoPropertyGridAdapter> m_pAdapter;
+    wxStaticBitmap* m_pPicture = nullptr;
     CVoCatalogListCtrl* m_pList = nullptr;
     wxStaticText* m_pCount = nullptr;
     std::size_t m_nMatched = 0;

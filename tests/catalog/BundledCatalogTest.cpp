@@ -25,8 +25,9 @@ std::vector<std::string> KeysOfKind(const CVoEquipment& record)
     const DeviceType type = record.GetDeviceType();
     std::vector<std::string> keys = {"Partnumber", "Description", "DeviceType",   "Manufacturer",
                                      "Family",     "Price",       "DiscountGroup"};
-    // A panel or installation accessory is drawn with the part that requires it.
-    if (type != DEVTYPE_PANEL_ACCESSORY && type != DEVTYPE_INSTALLATION_ACCESSORY)
+    // A panel or installation accessory is drawn with the part that requires it, a free one nowhere.
+    if (type != DEVTYPE_PANEL_ACCESSORY && type != DEVTYPE_INSTALLATION_ACCESSORY &&
+        type != DEVTYPE_ORPHAN_PANEL_ACCESSORY && type != DEVTYPE_ORPHAN_INSTALLATION_ACCESSORY)
         keys.push_back("Image");
     const auto add = [&keys](std::initializer_list<const char*> more) {
         keys.insert(keys.end(), more.begin(), more.end());

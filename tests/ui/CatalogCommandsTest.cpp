@@ -197,6 +197,8 @@ TEST_F(CatalogCommandsTest, SettingTheStandardFrontPlateIsOneUndoStep)
             values.push_back(CVoAssembly::Find(id)->GetProperty("FrontplateDefault"));
         return values;
     };
+    const std::vector<std::string> before = defaults();
+    ASSERT_NE(before.back(), "On") << "the last plate offered is not the default yet";
     RunMenuCommand(frame, ID_SET_STANDARD);
     PumpEvents();
     const std::vector<std::string> after = defaults();
@@ -204,6 +206,14 @@ TEST_F(CatalogCommandsTest, SettingTheStandardFrontPlateIsOneUndoStep)
     EXPECT_EQ(std::count(after.begin(), after.end(), "On"), 2) << "one default for each of the two plate kinds";
     EXPECT_TRUE(document.IsModified());
     EXPECT_TRUE(Project().CanUndo(TREE_CABINET));
+
+    // One Undo gives the old default plate back, one Redo the chosen one.
+    RunMenuCommand(frame, ID_EDIT_UNDO);
+    PumpEvents();
+    EXPECT_EQ(defaults(), before);
+    RunMenuCommand(frame, ID_EDIT_REDO);
+    PumpEvents();
+    EXPECT_EQ(defaults(), after);
     EXPECT_TRUE(prompts.Empty());
 }
 

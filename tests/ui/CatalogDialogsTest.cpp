@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/statbmp.h>
 
 #include "catalog/CatalogAssemblies.h"
 #include "catalog/CatalogDialogs.h"
@@ -317,6 +320,95 @@ TEST_F(CatalogDialogsWindowTest, ReplaceDeviceListsTheGivenAssembliesInTheirOrde
     EXPECT_EQ(ChooseReplacement(project, {first, second}, true), second);
     EXPECT_EQ(ChooseReplacement(project, {first, second}, false), -1);
     EXPECT_EQ(ChooseReplacement(project, {first, second}, false), -1);
+}
+
+// Each kind of part the dialog lists has its own picture beside the filters, drawn at its full size.
+TEST_F(CatalogDialogsWindowTest, TheDatabaseDialogShowsThePictureOfTheKindOfPartItLists)
+{
+    LoadBundled();
+    const std::pair<int, const char*> scopes[] = {{DEVCLASS_PANEL_DEVICE, "catalog-database-modular-devices.png"},
+                                                  {DEVCLASS_CABINET_PART, "catalog-database-cabinets.png"},
+                                                  {DEVCLASS_INSTALLATION_DEVICE, "catalog-database-installation.png"}};
+    std::vector<wxImage> pictures;
+    for (const auto& [scope, name] : scopes) {
+        SCOPED_TRACE(name);
+        PartsDatabaseQuery query;
+        query.scope = scope;
+        StandInUser user({[&](wxDialog& shown) {
+            auto& dialog = dynamic_cast<CVoDatabaseDlg&>(shown);
+            ASSERT_NE(dialog.GetPicture(), nullptr);
+            EXPECT_TRUE(dialog.GetPicture()->IsShown());
+            const wxBitmap bitmap = dialog.GetPicture()->GetBitmap();
+            ASSERT_TRUE(bitmap.IsOk());
+            EXPECT_EQ(bitmap.GetSize(), wxSize(200, 200));
+            // The picture stands right of the filter grid, inside the dialog.
+            EXPECT_GE(dialog.GetPicture()->GetScreenRect().GetLeft(),
+                      dialog.GetFilterGrid()->GetScreenRect().GetRight());
+            EXPECT_TRUE(dialog.GetScreenRect().Contains(dialog.GetPicture()->GetScreenRect()));
+            pictures.push_back(bitmap.ConvertToImage());
+            EXPECT_GT(DistinctColours(pictures.back()), 16u) << "a drawing, not a blank";
+            Shoot(dialog, name);
+            Press(dialog, wxID_CANCEL);
+        }});
+        EXPECT_EQ(OpenPartsDatabase(project, {query}), -1);
+        EXPECT_EQ(user.Opened(), 1u);
+    }
+    ASSERT_EQ(pictures.size(), 3u);
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(std::memcmp(pictures[a].GetData(), pictures[b].GetData(), 200 * 200 * 3), 0) << a << " " << b;
+}
+
+// The additives of a bundled breaker: the user narrows the list to the releases, picks one, and
+// the breaker's assembly comes back with it.
+TEST_F(CatalogDialogsWindowTest, ABundledBreakerGetsAReleaseChosenByItsGroup)
+{
+    LoadBundled();
+    PartsDatabaseQuery query;
+    query.scope = DEVCLASS_PANEL_DEVICE;
+    query.bChangeMode = true;
+    query.strPresetPartnumber = "CV-M1PC16";
+    SetFilter(query, "Manufacturer", "Corvel");
+    StandInUser user(
+        {[&](wxDialog& shown) {
+             auto& dialog = dynamic_cast<CVoDatabaseDlg&>(shown);
+             const CatalogListRow* row = dialog.GetList()->GetSelectedRow();
+             ASSERT_NE(row, nullptr);
+             ASSERT_EQ(row->strPartnumber, "CV-M1PC16");
+             dialog.OnAdditives();
+             EXPECT_EQ(dialog.GetChosenAdditives(), CStringArray{"CV-SG415"});
+             Press(dialog, wxID_OK);
+         },
+         [&](wxDialog& shown) {
+             auto& dialog = dynamic_cast<CVoAdditivesDlg&>(shown);
+             wxChoice* groups = dialog.GetGroupChoice();
+             ASSERT_TRUE(groups->IsShown());
+             std::set<std::string> offered;
+             for (unsigned i = 0; i < groups->GetCount(); ++i)
+                 offered.insert(groups->GetString(i).utf8_string());
+             EXPECT_EQ(offered, (std::set<std::string>{"", "Blocchi di manovra", "Contatti ausiliari", "Sganciatori"}));
+             EXPECT_EQ(dialog.GetList()->GetItemCount(), 7);
+             ASSERT_TRUE(groups->SetStringSelection(Utf8(std::string("Sganciatori"))));
+             wxCommandEvent chosen(wxEVT_CHOICE, groups->GetId());
+             chosen.SetEventObject(groups);
+             chosen.SetInt(groups->GetSelection());
+             groups->ProcessWindowEvent(chosen);
+             ASSERT_EQ(dialog.GetList()->GetItemCount(), 3);
+             int release = -1;
+             for (int i = 0; i < dialog.GetList()->GetItemCount(); ++i)
+                 if (dialog.GetList()->GetRows()[i].strPartnumber == "CV-SG415")
+                     release = i;
+             ASSERT_GE(release, 0);
+             dialog.GetList()->SetItemState(release, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+             dialog.AddSelected();
+             Shoot(dialog, "catalog-additives-bundled-breaker.png");
+             Press(dialog, wxID_OK);
+         }});
+    const int id = OpenPartsDatabase(project, {query});
+    ASSERT_EQ(user.Opened(), 2u);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(project.m_mapAssemblies.at(static_cast<std::uint16_t>(id))->GetPartnumbers(),
+              (CStringArray{"CV-M1PC16", "CV-SG415"}));
 }
 
 }  // namespace
