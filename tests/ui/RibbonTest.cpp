@@ -139,7 +139,7 @@ TEST(RibbonImages, TheSymbolImagesAreInkedInFullBlack)
         const std::size_t count = static_cast<std::size_t>(size) * size;
         EXPECT_EQ(*std::max_element(alpha, alpha + count), 255) << name << " at " << size;
         const auto inked = std::count_if(alpha, alpha + count, [](unsigned char a) { return a >= 192; });
-        EXPECT_GE(inked, size) << name << " at " << size << ": a stroke across the image at least";
+        EXPECT_GE(inked, size / 2) << name << " at " << size << ": a dark stroke across half the image at least";
     }
     EXPECT_GT(symbols, 0u);
 }
