@@ -6,6 +6,7 @@
 #include "drawing/GroupProp.h"
 #include "drawing/Paper.h"
 #include "drawing/PropertyList.h"
+#include "drawing/PropertyListWindow.h"
 #include "drawing/Settings.h"
 #include "drawing/StringProp.h"
 #include "drawing/TitleBlock.h"
@@ -86,16 +87,29 @@ private:
     int m_nGroupId = 0;
 };
 
+// A page is filled anew after every change: the user's selected row and collapsed groups are
+// kept across the fill.
+template <class Fill>
+void FillKeepingPlace(IPropertyListWindow& window, PropertyMap& state, bool bStrict, const Fill& fill)
+{
+    CVoProject::CPropListSettings::Save(window, state);
+    window.Hide();
+    window.GetList().RemoveAll();
+    fill(window.GetList());
+    CVoProject::CPropListSettings::Restore(window, state, bStrict);
+    window.Show();
+}
+
 bool IsShownOff(const std::string& strValue) { return strValue == LoadResString(IDS_INACTIVE); }
 
 const char* OnOff(bool bOn) { return bOn ? "On" : "Off"; }
 
 }  // namespace
 
-void CVoProject::FillDefaultsPage(CVoPropertyList& list)
+void CVoProject::FillDefaultsPage(IPropertyListWindow& window)
 {
-    // CPropListSettings: save the list's state here (strict restore after the fill).
-    FillKindDefaultsPropertyList(list);
+    FillKeepingPlace(window, m_mapPropListState, true,
+                     [this](CVoPropertyList& list) { FillKindDefaultsPropertyList(list); });
 }
 
 bool CVoProject::ApplyDefaultsPage(const CVoBaseProp& row)
@@ -110,61 +124,62 @@ bool CVoProject::ApplyDefaultsPage(const CVoBaseProp& row)
     return true;
 }
 
-void CVoProject::FillPrintManagerPage(CVoPropertyList& list)
+void CVoProject::FillPrintManagerPage(IPropertyListWindow& window)
 {
-    // CPropListSettings: save the list's state here (restore by key after the fill).
-    list.RemoveAll();
-    CGroupedFill fill(list);
-    const auto isOn = [this](const char* szKey) {
-        return !EqualsNoCase(GetProperty(szKey), LoadResString(IDS_INACTIVE));
-    };
-    for (const SettingRow& row : kPrintRows)
-        fill.YesNo(row.nGroupId, row.szKey, row.nCaptionId, isOn(row.szKey));
-    if (IsPowerLossAvailable())
-        fill.YesNo(IDS_PANELS, kPowerLossPrintKey, IDS_PRINT_PANEL_POWER_LOSS_DOCUMENTS, isOn(kPowerLossPrintKey));
+    FillKeepingPlace(window, m_mapPropListState, false, [this](CVoPropertyList& list) {
+        CGroupedFill fill(list);
+        const auto isOn = [this](const char* szKey) {
+            return !EqualsNoCase(GetProperty(szKey), LoadResString(IDS_INACTIVE));
+        };
+        for (const SettingRow& row : kPrintRows)
+            fill.YesNo(row.nGroupId, row.szKey, row.nCaptionId, isOn(row.szKey));
+        if (IsPowerLossAvailable())
+            fill.YesNo(IDS_PANELS, kPowerLossPrintKey, IDS_PRINT_PANEL_POWER_LOSS_DOCUMENTS, isOn(kPowerLossPrintKey));
+    });
 }
 
-void CVoProject::FillGeneralPage(CVoPropertyList& list)
+void CVoProject::FillGeneralPage(IPropertyListWindow& window)
 {
-    // CPropListSettings: save the list's state here (restore by key after the fill).
-    list.RemoveAll();
-    const UiLanguage language = GetLanguageIndex();
-    CGroupedFill fill(list);
-    fill.Text(IDS_GROUP_PROJECT, "GeneralLogoFileName", IDS_GENERAL_LOGO_FILE_NAME, GetGeneralLogoFileName(), false);
-    fill.YesNo(IDS_GROUP_PROJECT, "GeneralAutomaticAnnotation", IDS_GENERAL_AUTOMATIC_ANNOTATION,
-               IsGeneralAutomaticAnnotation());
-    fill.YesNo(IDS_GROUP_PROJECT, "GeneralIncrementalAnnotation", IDS_GENERAL_INCREMENTAL_ANNOTATION,
-               IsGeneralIncrementalAnnotation());
-    fill.YesNo(IDS_GROUP_PROJECT, "GeneralFunctionLocationMode", IDS_GENERAL_FUNCTION_LOCATION_MODE,
-               IsGeneralFunctionLocationMode());
-    double scale = GetGeneralTitleBlockScalingFactor();
-    if (GetProperty("GeneralTitleBlockScalingFactor").empty())
-        scale = 1.0;
-    fill.Text(IDS_GROUP_PROJECT, "GeneralTitleBlockScalingFactor", IDS_GENERAL_TITLE_BLOCK_SCALING_FACTOR,
-              Format("%.2f", scale));
-    fill.Text(IDS_INSTALLATION, "GeneralInstallationManufacturer", IDS_GENERAL_INSTALLATION_MANUFACTURER,
-              GetProperty("GeneralInstallationManufacturer"));
-    fill.Text(IDS_INSTALLATION, "GeneralSymbolScale", IDS_GENERAL_SYMBOL_SCALE,
-              Format("%.3f", static_cast<double>(GetSymbolScale())));
-    fill.Text(IDS_INSTALLATION, "GeneralAdditionalCableLength", IDS_GENERAL_ADDITIONAL_CABLE_LENGTH,
-              Format("%.2fmm", GetGeneralAdditionalCableLength()));
-    fill.Text(IDS_INSTALLATION, "GeneralAdditionalCableLengthPercent", IDS_GENERAL_ADDITIONAL_CABLE_LENGTH_PERCENT,
-              Format("%.2f%%", GetGeneralAdditionalCableLengthPercent()));
-    fill.YesNo(IDS_INSTALLATION, "GeneralPrintScalingFactor", IDS_GENERAL_PRINT_SCALING_FACTOR,
-               IsGeneralPrintScalingFactor());
-    if (language == UILANG_DAN)
-        fill.YesNo(IDS_INSTALLATION, "GeneralTarvoMode", IDS_GENERAL_TARVO_MODE, IsGeneralTarvoMode());
-    fill.YesNo(IDS_INSTALLATION, "GeneralIncludePageRoomCategory", IDS_GENERAL_INCLUDE_PAGE_ROOM_CATEGORY,
-               IsGeneralIncludePageRoomCategory());
-    fill.Text(IDS_PANELS, "GeneralPanelManufacturer", IDS_GENERAL_PANEL_MANUFACTURER,
-              GetProperty("GeneralPanelManufacturer"));
-    if (language == UILANG_GER)
-        fill.YesNo(IDS_PANELS, "GeneralExcludeEndTerminals", IDS_GENERAL_EXCLUDE_END_TERMINALS,
-                   IsGeneralExcludeEndTerminals());
-    fill.YesNo(IDS_PANELS, "GeneralIncludeSymbolLabels", IDS_GENERAL_INCLUDE_SYMBOL_LABELS,
-               IsGeneralIncludeSymbolLabels());
-    // Shown empty, as the place of further settings.
-    fill.Group(IDS_GROUP_MISCELLANEOUS);
+    FillKeepingPlace(window, m_mapPropListState, false, [this](CVoPropertyList& list) {
+        const UiLanguage language = GetLanguageIndex();
+        CGroupedFill fill(list);
+        fill.Text(IDS_GROUP_PROJECT, "GeneralLogoFileName", IDS_GENERAL_LOGO_FILE_NAME, GetGeneralLogoFileName(),
+                  false);
+        fill.YesNo(IDS_GROUP_PROJECT, "GeneralAutomaticAnnotation", IDS_GENERAL_AUTOMATIC_ANNOTATION,
+                   IsGeneralAutomaticAnnotation());
+        fill.YesNo(IDS_GROUP_PROJECT, "GeneralIncrementalAnnotation", IDS_GENERAL_INCREMENTAL_ANNOTATION,
+                   IsGeneralIncrementalAnnotation());
+        fill.YesNo(IDS_GROUP_PROJECT, "GeneralFunctionLocationMode", IDS_GENERAL_FUNCTION_LOCATION_MODE,
+                   IsGeneralFunctionLocationMode());
+        double scale = GetGeneralTitleBlockScalingFactor();
+        if (GetProperty("GeneralTitleBlockScalingFactor").empty())
+            scale = 1.0;
+        fill.Text(IDS_GROUP_PROJECT, "GeneralTitleBlockScalingFactor", IDS_GENERAL_TITLE_BLOCK_SCALING_FACTOR,
+                  Format("%.2f", scale));
+        fill.Text(IDS_INSTALLATION, "GeneralInstallationManufacturer", IDS_GENERAL_INSTALLATION_MANUFACTURER,
+                  GetProperty("GeneralInstallationManufacturer"));
+        fill.Text(IDS_INSTALLATION, "GeneralSymbolScale", IDS_GENERAL_SYMBOL_SCALE,
+                  Format("%.3f", static_cast<double>(GetSymbolScale())));
+        fill.Text(IDS_INSTALLATION, "GeneralAdditionalCableLength", IDS_GENERAL_ADDITIONAL_CABLE_LENGTH,
+                  Format("%.2fmm", GetGeneralAdditionalCableLength()));
+        fill.Text(IDS_INSTALLATION, "GeneralAdditionalCableLengthPercent", IDS_GENERAL_ADDITIONAL_CABLE_LENGTH_PERCENT,
+                  Format("%.2f%%", GetGeneralAdditionalCableLengthPercent()));
+        fill.YesNo(IDS_INSTALLATION, "GeneralPrintScalingFactor", IDS_GENERAL_PRINT_SCALING_FACTOR,
+                   IsGeneralPrintScalingFactor());
+        if (language == UILANG_DAN)
+            fill.YesNo(IDS_INSTALLATION, "GeneralTarvoMode", IDS_GENERAL_TARVO_MODE, IsGeneralTarvoMode());
+        fill.YesNo(IDS_INSTALLATION, "GeneralIncludePageRoomCategory", IDS_GENERAL_INCLUDE_PAGE_ROOM_CATEGORY,
+                   IsGeneralIncludePageRoomCategory());
+        fill.Text(IDS_PANELS, "GeneralPanelManufacturer", IDS_GENERAL_PANEL_MANUFACTURER,
+                  GetProperty("GeneralPanelManufacturer"));
+        if (language == UILANG_GER)
+            fill.YesNo(IDS_PANELS, "GeneralExcludeEndTerminals", IDS_GENERAL_EXCLUDE_END_TERMINALS,
+                       IsGeneralExcludeEndTerminals());
+        fill.YesNo(IDS_PANELS, "GeneralIncludeSymbolLabels", IDS_GENERAL_INCLUDE_SYMBOL_LABELS,
+                   IsGeneralIncludeSymbolLabels());
+        // Shown empty, as the place of further settings.
+        fill.Group(IDS_GROUP_MISCELLANEOUS);
+    });
 }
 
 void CVoProject::ApplySettingsProperty(const std::string& strKey, const std::string& strValue)

@@ -102,17 +102,31 @@ void CVoProject::CPropListSettings::Save(const IPropertyListWindow& window, Prop
     map[kSelectedDataWord] = FormatLong(window.GetSelectedDataWord());
 }
 
-void CVoProject::CPropListSettings::Restore(IPropertyListWindow& window, const PropertyMap& map)
+void CVoProject::CPropListSettings::Restore(IPropertyListWindow& window, const PropertyMap& map, bool bStrict)
 {
     ForEachGroup(window.GetList(), [&map](CVoBaseProp& group) {
         const auto it = map.find(kGroupStatePrefix + group.GetName());
         if (it != map.end())
-            group.Expand(it->second != "Off");
+            group.Expand(!EqualsNoCase(it->second, "Off"));
     });
     const auto key = map.find(kSelectedKey);
+    if (key == map.end())
+        return;
     const auto word = map.find(kSelectedDataWord);
-    if (key != map.end())
-        window.SelectRow(key->second, word != map.end() ? AtoI(word->second) : 0);
+    int nDataWord = word != map.end() ? AtoI(word->second) : 0;
+    if (!bStrict) {
+        // The key alone chooses: the first row of that key, whatever its owner.
+        const CVoBaseProp* first = nullptr;
+        ForEachGroup(window.GetList(), [&](const CVoBaseProp& group) {
+            for (std::size_t i = 0; first == nullptr && i < group.GetSubItemsCount(); ++i)
+                if (group.GetSubItem(i)->GetKey() == key->second)
+                    first = group.GetSubItem(i);
+        });
+        if (first == nullptr)
+            return;
+        nDataWord = first->GetDataWord();
+    }
+    window.SelectRow(key->second, nDataWord);
 }
 
 CVoData* CVoProject::GetShownDrawingElement() const

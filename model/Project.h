@@ -815,11 +815,12 @@ public:
     void PrepareInstallationOptions(CVoComponent& object);
 
     // Saves and restores a shown list's selected row and its groups' expanded states ("On" or
-    // "Off" per group caption) in a map of the project.
+    // "Off" per group caption) in a map of the project. A strict restore selects the row of the
+    // saved key and data word, any other the first row of the saved key.
     class CPropListSettings {
     public:
         static void Save(const IPropertyListWindow& window, PropertyMap& map);
-        static void Restore(IPropertyListWindow& window, const PropertyMap& map);
+        static void Restore(IPropertyListWindow& window, const PropertyMap& map, bool bStrict = true);
     };
 
     // Property edits (PropertyEdits.cpp).
@@ -853,11 +854,14 @@ public:
     // the list shows it ("Attivo", "Disattivo").
     // The default sets of the kinds, applied to the set of the row's kind; a fixation height is
     // kept as millimetres with two decimals. True.
-    void FillDefaultsPage(class CVoPropertyList& list);
+    // Each filler keeps the user's place in the window's list (CPropListSettings): the selected
+    // row and the collapsed groups stay as they were; the Defaults page, whose keys repeat in
+    // every kind, finds its row by key and kind.
+    void FillDefaultsPage(IPropertyListWindow& window);
     bool ApplyDefaultsPage(const class CVoBaseProp& row);
     // The print-all switches: on unless the setting is "Disattivo" (a missing one is on).
-    void FillPrintManagerPage(class CVoPropertyList& list);
-    void FillGeneralPage(class CVoPropertyList& list);
+    void FillPrintManagerPage(IPropertyListWindow& window);
+    void FillGeneralPage(IPropertyListWindow& window);
     // Stores the setting and carries out what follows from it; the two annotation switches ask
     // first and, refused, store nothing.
     void ApplySettingsProperty(const std::string& strKey, const std::string& strValue);

@@ -1,11 +1,14 @@
 #include "ui/Ribbon.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
@@ -288,6 +291,30 @@ void EnsurePngHandler()
         wxImage::AddHandler(new wxPNGHandler);
 }
 
+// Each pixel of the square cover takes the largest cover within the radius along both axes,
+// so that every stroke grows by twice the radius.
+void ThickenInk(unsigned char* cover, int side, int radius)
+{
+    if (radius <= 0)
+        return;
+    std::vector<unsigned char> line(static_cast<std::size_t>(side));
+    const auto spread = [&](std::size_t first, std::size_t step) {
+        for (int i = 0; i < side; ++i)
+            line[static_cast<std::size_t>(i)] = cover[first + static_cast<std::size_t>(i) * step];
+        for (int i = 0; i < side; ++i) {
+            unsigned char most = 0;
+            for (int k = std::max(0, i - radius); k <= std::min(side - 1, i + radius); ++k)
+                most = std::max(most, line[static_cast<std::size_t>(k)]);
+            cover[first + static_cast<std::size_t>(i) * step] = most;
+        }
+    };
+    const auto count = static_cast<std::size_t>(side);
+    for (std::size_t row = 0; row < count; ++row)
+        spread(row * count, 1);
+    for (std::size_t column = 0; column < count; ++column)
+        spread(column, count);
+}
+
 // A bundled plan symbol drawn by the program's own drawing code, black on transparent, centred
 // with a margin of one pixel in eight.
 wxBitmap DrawSymbolImage(const std::string& strSymbol, int nSize)
@@ -318,17 +345,26 @@ wxBitmap DrawSymbolImage(const std::string& strSymbol, int nSize)
         return {};
     wxImage image(pixels, pixels);
     image.InitAlpha();
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * pixels + x) * 4;
-            const unsigned char r = drawn.pixels[at], g = drawn.pixels[at + 1], b = drawn.pixels[at + 2];
-            // What is not white is ink; its darkness becomes its cover.
-            const int ink = 255 - std::min({r, g, b});
-            image.SetRGB(x, y, 0, 0, 0);
-            image.SetAlpha(x, y, static_cast<unsigned char>(ink));
-        }
+    std::fill_n(image.GetData(), static_cast<std::size_t>(pixels) * pixels * 3, 0);
+    unsigned char* cover = image.GetAlpha();
+    for (std::size_t at = 0; at < static_cast<std::size_t>(pixels) * pixels; ++at) {
+        const unsigned char* rgb = &drawn.pixels[at * 4];
+        // What is not white is ink; its darkness becomes its cover.
+        cover[at] = static_cast<unsigned char>(255 - std::min({rgb[0], rgb[1], rgb[2]}));
     }
-    return wxBitmap(image.Scale(nSize, nSize, wxIMAGE_QUALITY_HIGH));
+    // The plan's pens are drawn for paper: on a button they grow by a pixel at 16, half a pixel
+    // at 32, to read as clearly as the other images.
+    ThickenInk(cover, pixels, std::max(1, 32 / nSize));
+    wxImage small = image.Scale(nSize, nSize, wxIMAGE_QUALITY_HIGH);
+    // A symbol of strokes thinner than a pixel at this size would show as a faint grey: its
+    // darkest ink becomes full black and the rest follows in proportion.
+    unsigned char* alpha = small.GetAlpha();
+    const std::size_t count = static_cast<std::size_t>(nSize) * nSize;
+    const unsigned darkest = alpha != nullptr ? *std::max_element(alpha, alpha + count) : 255u;
+    if (darkest > 0 && darkest < 255)
+        for (std::size_t at = 0; at < count; ++at)
+            alpha[at] = static_cast<unsigned char>((alpha[at] * 255u + darkest / 2) / darkest);
+    return wxBitmap(small);
 }
 
 }  // namespace
@@ -399,6 +435,42 @@ wxBitmap LoadRibbonImage(const std::string& strName, int nSize)
     return {};
 }
 
+// A panel at least as wide as its caption: the toolkit sizes a panel by its buttons alone and
+// cuts the caption of a panel with one narrow button.
+class CVoRibbonPanel final : public wxRibbonPanel {
+public:
+    using wxRibbonPanel::wxRibbonPanel;
+
+    wxSize GetBestSizeForParentSize(const wxSize& parentSize) const override
+    {
+        return WithCaption(wxRibbonPanel::GetBestSizeForParentSize(parentSize));
+    }
+
+protected:
+    wxSize DoGetBestSize() const override { return WithCaption(wxRibbonPanel::DoGetBestSize()); }
+    wxSize DoGetNextSmallerSize(wxOrientation direction, wxSize relative_to) const override
+    {
+        return WithCaption(wxRibbonPanel::DoGetNextSmallerSize(direction, relative_to));
+    }
+    wxSize DoGetNextLargerSize(wxOrientation direction, wxSize relative_to) const override
+    {
+        return WithCaption(wxRibbonPanel::DoGetNextLargerSize(direction, relative_to));
+    }
+
+private:
+    wxSize WithCaption(wxSize size) const
+    {
+        if (m_art == nullptr || size.x <= 0)
+            return size;
+        // The caption's own width and the art's margins on both sides of it.
+        constexpr int kCaptionMargin = 16;
+        wxClientDC dc(const_cast<CVoRibbonPanel*>(this));
+        dc.SetFont(m_art->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+        size.x = std::max(size.x, dc.GetTextExtent(GetLabel()).x + kCaptionMargin);
+        return size;
+    }
+};
+
 // The ribbon bar, with what it needs to route its clicks and menus to the frame.
 class CVoRibbon : public wxRibbonBar {
 public:
@@ -408,10 +480,26 @@ public:
           m_frame(frame),
           m_conditions(conditions)
     {
+        // A category's panels are made when it is first shown, so that a start builds only the
+        // one it shows; the others have their tab from the start.
         for (const RibbonCategoryEntry& category : kCategories)
-            AddCategory(category);
+            new wxRibbonPage(this, wxID_ANY, WithoutMnemonics(GetResString(category.nTextId)));
         Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { SendCommand(ID_APP_ABOUT); });
-        Realize();
+        Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& event) {
+            for (const RibbonCategoryEntry& category : kCategories)
+                if (GetPage(category.nCategory) == event.GetPage() && AddPanels(category))
+                    Realize();
+            event.Skip();
+        });
+    }
+
+    // The active category gets its panels before the ribbon lays it out.
+    bool Realize() override
+    {
+        const int active = GetActivePage();
+        if (active >= 0 && static_cast<std::size_t>(active) < std::size(kCategories))
+            AddPanels(kCategories[active]);
+        return wxRibbonBar::Realize();
     }
 
     // The ribbon leaves the keyboard to the view and the menus.
@@ -459,13 +547,17 @@ public:
     }
 
 private:
-    void AddCategory(const RibbonCategoryEntry& category)
+    // The category's panels, made once; false when it had them.
+    bool AddPanels(const RibbonCategoryEntry& category)
     {
-        auto* page = new wxRibbonPage(this, wxID_ANY, WithoutMnemonics(GetResString(category.nTextId)));
+        if (m_bHasPanels[category.nCategory])
+            return false;
+        m_bHasPanels[category.nCategory] = true;
+        wxRibbonPage* page = GetPage(category.nCategory);
         for (const RibbonPanelEntry& panelEntry : category.arrPanels) {
-            auto* panel = new wxRibbonPanel(page, wxID_ANY, WithoutMnemonics(GetResString(panelEntry.nTextId)),
-                                            LoadRibbonImage(kPanelImage, 16), wxDefaultPosition, wxDefaultSize,
-                                            wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+            auto* panel = new CVoRibbonPanel(page, wxID_ANY, WithoutMnemonics(GetResString(panelEntry.nTextId)),
+                                             Image(kPanelImage, 16), wxDefaultPosition, wxDefaultSize,
+                                             wxRIBBON_PANEL_NO_AUTO_MINIMISE);
             auto* bar = new wxRibbonButtonBar(panel);
             for (const RibbonElement& element : panelEntry.arrElements)
                 AddElement(category.nCategory, *bar, element);
@@ -475,6 +567,16 @@ private:
             m_arrBars.push_back(bar);
             bar->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CVoRibbon::OnDropdown, this);
         }
+        return true;
+    }
+
+    // Each image is decoded or drawn once, however many elements and categories show it.
+    const wxBitmap& Image(const char* szName, int nSize)
+    {
+        auto [at, added] = m_images.try_emplace({szName, nSize});
+        if (added)
+            at->second = LoadRibbonImage(szName, nSize);
+        return at->second;
     }
 
     void AddElement(RibbonCategory nCategory, wxRibbonButtonBar& bar, const RibbonElement& element)
@@ -486,8 +588,8 @@ private:
             // The toolkit's button bar has no separator; the next buttons start a new column.
             return;
         }
-        const wxBitmap large = element.szLargeImage ? LoadRibbonImage(element.szLargeImage, 32) : wxBitmap();
-        const wxBitmap small = element.szSmallImage ? LoadRibbonImage(element.szSmallImage, 16) : wxBitmap();
+        const wxBitmap large = element.szLargeImage ? Image(element.szLargeImage, 32) : wxBitmap();
+        const wxBitmap small = element.szSmallImage ? Image(element.szSmallImage, 16) : wxBitmap();
         const wxString text = ButtonText(element);
         const CommandEntry* command = element.kind == Kind::MenuButton ? nullptr : FindCommand(element.nCommand);
         const bool menuOnly =
@@ -605,7 +707,7 @@ private:
                                                    command != nullptr ? GetResString(command->nHelpId) : wxString(),
                                                    checkable ? wxITEM_CHECK : wxITEM_NORMAL);
                 if (!checkable && item.szSmallImage != nullptr)
-                    menuItem->SetBitmap(LoadRibbonImage(item.szSmallImage, 16));
+                    menuItem->SetBitmap(Image(item.szSmallImage, 16));
             }
         }
         // The items' enabling and marks come from the frame's update handlers; their commands
@@ -617,6 +719,8 @@ private:
     RibbonConditions m_conditions;
     std::vector<Shown> m_arrShown;
     std::vector<wxRibbonButtonBar*> m_arrBars;
+    std::array<bool, std::size(kCategories)> m_bHasPanels{};
+    std::map<std::pair<std::string, int>, wxBitmap> m_images;
 };
 
 CVoRibbon* BuildRibbon(CMainFrame& frame, wxWindow* pParent, const RibbonConditions& conditions)

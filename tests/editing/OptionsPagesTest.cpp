@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "model/PropertyRows.h"
 #include "resources/StringTable.h"
 #include "support/ProjectFixture.h"
+#include "support/RecordingListWindow.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
@@ -44,8 +46,9 @@ protected:
 
 TEST_F(OptionsPagesTest, AProjectWithoutPrintSettingsPrintsEverything)
 {
-    CVoPropertyList list;
-    project.FillPrintManagerPage(list);
+    RecordingListWindow window;
+    const CVoPropertyList& list = window.list;
+    project.FillPrintManagerPage(window);
     const std::vector<std::string> rows = Rows(list);
     ASSERT_EQ(list.GetPropertyCount(), 3u);
     EXPECT_EQ(rows.front(), "Progetto");
@@ -61,15 +64,16 @@ TEST_F(OptionsPagesTest, AProjectWithoutPrintSettingsPrintsEverything)
     project.ApplySettingsProperty("PrintPanelCabinetDrawingsDoors", Off());
     EXPECT_EQ(project.GetProperty("PrintPanelCabinetDrawingsDoors"), "Disattivo");
     project.SetProperty("PrintProjectFrontPage", "disattivo");
-    project.FillPrintManagerPage(list);
+    project.FillPrintManagerPage(window);
     EXPECT_EQ(FindRow(list, "PrintPanelCabinetDrawingsDoors")->GetValueText(), "0");
     EXPECT_EQ(FindRow(list, "PrintProjectFrontPage")->GetValueText(), "0") << "compared ignoring case";
 }
 
 TEST_F(OptionsPagesTest, TheGeneralPageShowsItsGroupsInOrderAndEndsEmpty)
 {
-    CVoPropertyList list;
-    project.FillGeneralPage(list);
+    RecordingListWindow window;
+    const CVoPropertyList& list = window.list;
+    project.FillGeneralPage(window);
     ASSERT_EQ(list.GetPropertyCount(), 4u);
     EXPECT_EQ(list.GetProperty(0)->GetName(), "Progetto");
     EXPECT_EQ(list.GetProperty(1)->GetName(), "Installazione");
@@ -86,7 +90,7 @@ TEST_F(OptionsPagesTest, TheGeneralPageShowsItsGroupsInOrderAndEndsEmpty)
 
     project.SetProperty("GeneralAdditionalCableLength", "250");
     project.SetProperty("GeneralAdditionalCableLengthPercent", "7.5");
-    project.FillGeneralPage(list);
+    project.FillGeneralPage(window);
     EXPECT_EQ(FindRow(list, "GeneralAdditionalCableLength")->GetValueText(), "250.00mm");
     EXPECT_EQ(FindRow(list, "GeneralAdditionalCableLengthPercent")->GetValueText(), "7.50%");
 }
@@ -106,8 +110,9 @@ TEST_P(OptionsSettingsTest, StoresTheStateAndShowsItAgain)
     RecordingPrompt prompts;
     project.ApplySettingsProperty(setting.szKey, setting.bShownOn ? On() : Off());
     EXPECT_EQ(project.GetProperty(setting.szKey), setting.szStored);
-    CVoPropertyList list;
-    project.FillGeneralPage(list);
+    RecordingListWindow window;
+    const CVoPropertyList& list = window.list;
+    project.FillGeneralPage(window);
     const CVoBaseProp* row = FindRow(list, setting.szKey);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetValueText(), setting.bShownOn ? "-1" : "0");
@@ -167,8 +172,9 @@ TEST_F(OptionsPagesTest, TurningAnnotationOffAsksNothing)
 
 TEST_F(OptionsPagesTest, ADefaultFixationHeightIsKeptInMillimetres)
 {
-    CVoPropertyList list;
-    project.FillDefaultsPage(list);
+    RecordingListWindow window;
+    CVoPropertyList& list = window.list;
+    project.FillDefaultsPage(window);
     CVoBaseProp* height = nullptr;
     for (std::size_t i = 0; i < list.GetPropertyCount() && height == nullptr; ++i)
         for (std::size_t j = 0; j < list.GetProperty(i)->GetSubItemsCount() && height == nullptr; ++j)
@@ -181,5 +187,88 @@ TEST_F(OptionsPagesTest, ADefaultFixationHeightIsKeptInMillimetres)
     EXPECT_TRUE(project.ApplyDefaultsPage(*height));
     EXPECT_EQ(project.m_mapDefaultSets[kind]["FixationHeight"], "1200.00mm");
 }
+
+struct KeptPlaceCase {
+    const char* szName;
+    void (CVoProject::*fill)(IPropertyListWindow&);
+    // The user's change to the row, through the page's applier.
+    void (*change)(CVoProject&, CVoBaseProp&);
+    bool bStrict;
+};
+
+class OptionsKeptPlaceTest : public OptionsPagesTest, public ::testing::WithParamInterface<KeptPlaceCase> {};
+
+// A change refills its page: the group the user collapsed stays collapsed and the row the user
+// chose stays selected. The Defaults page finds the row by key and kind, as its keys repeat in
+// every kind; the other pages by key alone, whatever data word was saved with it.
+TEST_P(OptionsKeptPlaceTest, ARefillAfterAChangeKeepsTheCollapsedGroupAndTheSelectedRow)
+{
+    const KeptPlaceCase& c = GetParam();
+    RecordingPrompt prompts;
+    RecordingListWindow window;
+    (project.*c.fill)(window);
+    ASSERT_GE(window.list.GetPropertyCount(), 2u);
+    const std::string collapsed = window.list.GetProperty(0)->GetName();
+    window.list.GetProperty(0)->Expand(false);
+    // The last row after the first group whose key an earlier group has too (on the Defaults
+    // page, a key of a later kind), else the last row after the first group.
+    std::vector<CVoBaseProp*> rows;
+    for (std::size_t i = 0; i < window.list.GetPropertyCount(); ++i)
+        for (std::size_t j = 0; j < window.list.GetProperty(i)->GetSubItemsCount(); ++j)
+            rows.push_back(window.list.GetProperty(i)->GetSubItem(j));
+    const std::size_t firstGroupRows = window.list.GetProperty(0)->GetSubItemsCount();
+    ASSERT_GT(rows.size(), firstGroupRows);
+    const auto repeatsEarlier = [&rows](std::size_t i) {
+        return std::any_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(i), [&](const CVoBaseProp* row) {
+            return row->GetKey() == rows[i]->GetKey() && row->GetDataWord() != rows[i]->GetDataWord();
+        });
+    };
+    std::size_t at = rows.size() - 1;
+    while (at > firstGroupRows && !repeatsEarlier(at))
+        --at;
+    CVoBaseProp* chosen = repeatsEarlier(at) ? rows[at] : rows.back();
+    if (c.bStrict)
+        ASSERT_NE(std::count_if(rows.begin(), rows.end(),
+                                [&](const CVoBaseProp* row) { return row->GetKey() == chosen->GetKey(); }),
+                  1)
+            << "the key of the chosen row repeats";
+    const std::string key = chosen->GetKey();
+    const int word = chosen->GetDataWord();
+    window.strSelectedKey = key;
+    window.nSelectedDataWord = c.bStrict ? word : -1;
+    const int hides = window.nHides;
+
+    c.change(project, *chosen);
+    (project.*c.fill)(window);
+
+    EXPECT_EQ(window.nHides, hides + 1);
+    EXPECT_FALSE(window.bHidden);
+    ASSERT_GE(window.list.GetPropertyCount(), 2u);
+    EXPECT_EQ(window.list.GetProperty(0)->GetName(), collapsed);
+    EXPECT_FALSE(window.list.GetProperty(0)->IsExpanded()) << "the collapsed group";
+    EXPECT_TRUE(window.list.GetProperty(1)->IsExpanded());
+    EXPECT_EQ(window.strSelectedKey, key);
+    EXPECT_EQ(window.nSelectedDataWord, word) << "the chosen row, not only one of its key";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, OptionsKeptPlaceTest,
+    ::testing::Values(KeptPlaceCase{"Defaults", &CVoProject::FillDefaultsPage,
+                                    [](CVoProject& project, CVoBaseProp& row) {
+                                        row.SetValue(std::string("12"));
+                                        project.ApplyDefaultsPage(row);
+                                    },
+                                    true},
+                      KeptPlaceCase{"PrintManager", &CVoProject::FillPrintManagerPage,
+                                    [](CVoProject& project, CVoBaseProp& row) {
+                                        project.ApplySettingsProperty(row.GetKey(), LoadResString(IDS_INACTIVE));
+                                    },
+                                    false},
+                      KeptPlaceCase{"General", &CVoProject::FillGeneralPage,
+                                    [](CVoProject& project, CVoBaseProp& row) {
+                                        project.ApplySettingsProperty(row.GetKey(), LoadResString(IDS_INACTIVE));
+                                    },
+                                    false}),
+    [](const ::testing::TestParamInfo<KeptPlaceCase>& info) { return std::string(info.param.szName); });
 
 }  // namespace

@@ -279,10 +279,21 @@ TEST(CommandTable, EveryEnabledCommandHasAHandler)
         if (!IsEnabled(frame, command.nId))
             continue;
         enabled.push_back(command.nId);
-        EXPECT_TRUE(command.run != nullptr) << command.nId << " is offered without a handler";
+        // A view's command is handled by the central view that enables it.
+        bool viewAnswers = false;
+        if (command.owner == CommandOwner::View && frame.GetCentralView() != nullptr) {
+            wxUpdateUIEvent asked(MenuItemId(command.nId));
+            asked.SetEventObject(frame.GetCentralView());
+            frame.GetCentralView()->ProcessWindowEvent(asked);
+            viewAnswers = asked.GetSetEnabled() && asked.GetEnabled();
+        }
+        EXPECT_TRUE(command.run != nullptr || viewAnswers) << command.nId << " is offered without a handler";
     }
+    // The start view, the project's settings, prints them.
+    EXPECT_TRUE(IsEnabled(frame, ID_FILE_PRINT));
+    EXPECT_TRUE(IsEnabled(frame, ID_FILE_PRINT_DIRECT));
     // The placeholder views answer for nothing, and the commands of later work stay greyed.
-    for (int id : {ID_FILE_PRINT, ID_EDIT_COPY, ID_DELETE, ID_EXPORT_LIST, ID_EXPORT_DWG, ID_EXPORT_NEUTRAL_XML,
+    for (int id : {ID_FILE_PRINT_PREVIEW, ID_EDIT_COPY, ID_DELETE, ID_EXPORT_LIST, ID_EXPORT_DWG, ID_EXPORT_NEUTRAL_XML,
                    ID_CHECK_DESIGN_RULES, ID_EDIT_FIND, ID_CHANGE_CODE, ID_CONFIGURE_CODES})
         EXPECT_FALSE(IsEnabled(frame, id)) << id;
     for (int id : {ID_FILE_NEW,           ID_FILE_OPEN,   ID_FILE_SAVE,          ID_FILE_SAVE_AS,   ID_APP_EXIT,

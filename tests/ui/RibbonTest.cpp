@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/uiaction.h>
 
 #include "editing/Document.h"
@@ -117,6 +121,27 @@ TEST(RibbonImages, EveryImageAnElementNamesIsThereInItsSize)
     }
     EXPECT_FALSE(LoadRibbonImage("no-such-image", 16).IsOk());
     EXPECT_FALSE(LoadRibbonImage("symbol:no-such-symbol", 32).IsOk());
+}
+
+// A field image drawn from a plan symbol reads as clearly as the set's own: its strokes are full
+// black, however thin the symbol's pens are at that size, and they fill a real part of it.
+TEST(RibbonImages, TheSymbolImagesAreInkedInFullBlack)
+{
+    StartedProgram program;
+    std::size_t symbols = 0;
+    for (const auto& [name, size] : RibbonImageNames()) {
+        if (!name.starts_with("symbol:"))
+            continue;
+        ++symbols;
+        const wxImage image = LoadRibbonImage(name, size).ConvertToImage();
+        ASSERT_TRUE(image.IsOk() && image.HasAlpha()) << name;
+        const unsigned char* alpha = image.GetAlpha();
+        const std::size_t count = static_cast<std::size_t>(size) * size;
+        EXPECT_EQ(*std::max_element(alpha, alpha + count), 255) << name << " at " << size;
+        const auto inked = std::count_if(alpha, alpha + count, [](unsigned char a) { return a >= 192; });
+        EXPECT_GE(inked, size / 2) << name << " at " << size << ": a dark stroke across half the image at least";
+    }
+    EXPECT_GT(symbols, 0u);
 }
 
 // Every command of a built row that the ribbon offers is reachable from the menu bar or its key.
@@ -250,6 +275,49 @@ TEST(RibbonWindow, AClickOnAButtonRunsItsCommandAndLeavesTheFocusAlone)
     Click(*rect);
     EXPECT_EQ(frame.IsBarVisible(ID_BAR_PROJECT), shown);
     EXPECT_TRUE(SaveWindowScreenshot(frame, "ribbon-view.png"));
+}
+
+std::vector<wxRibbonPanel*> PanelsOf(wxRibbonPage& page)
+{
+    std::vector<wxRibbonPanel*> panels;
+    for (wxWindow* child : page.GetChildren())
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child))
+            panels.push_back(panel);
+    return panels;
+}
+
+// A category gets its panels when it is first shown, by the view or by the user's choice of its
+// tab; each panel is then wide enough for its whole caption.
+TEST(RibbonWindow, EachCategoryShowsItsPanelsWithTheirWholeCaptions)
+{
+    StartedProgram program;
+    CVoRibbon& ribbon = RibbonOf(program);
+    wxRibbonBar& bar = *GetRibbonBar(ribbon);
+    EXPECT_TRUE(PanelsOf(*bar.GetPage(CATEGORY_VIEW)).empty()) << "not shown yet";
+    RunMenuCommand(program.Frame(), ID_NEW_PANEL);
+    PumpEvents();
+    for (const RibbonCategoryEntry& category : RibbonCategories()) {
+        SCOPED_TRACE(category.nCategory);
+        wxRibbonPage* page = bar.GetPage(category.nCategory);
+        if (category.nCategory == CATEGORY_HOME_PANEL) {
+            ShowView(program, VIEW_CIRCUIT_DIAGRAMS);
+        } else if (category.nCategory == CATEGORY_HOME_INSTALLATION) {
+            ShowView(program, VIEW_INSTALLATION_DRAWINGS);
+        } else {
+            // The user's click on the tab asks the bar before it changes the page.
+            wxRibbonBarEvent changing(wxEVT_RIBBONBAR_PAGE_CHANGING, bar.GetId(), page);
+            changing.SetEventObject(&bar);
+            bar.ProcessWindowEvent(changing);
+            bar.SetActivePage(page);
+        }
+        PumpEvents();
+        ASSERT_EQ(PanelsOf(*page).size(), category.arrPanels.size());
+        for (wxRibbonPanel* panel : PanelsOf(*page)) {
+            wxClientDC dc(panel);
+            dc.SetFont(panel->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+            EXPECT_GE(panel->GetSize().x, dc.GetTextExtent(panel->GetLabel()).x + 8) << panel->GetLabel() << " is cut";
+        }
+    }
 }
 
 // The menu bar stays with the ribbon: the File menu comes first, its items take the keys.

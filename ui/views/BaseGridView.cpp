@@ -2,29 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/utils.h>
 
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
 #include "model/Project.h"
-#include "platform/PageRecordingDC.h"
-#include "platform/Prompt.h"
-#include "resources/StringTable.h"
 #include "ui/Commands.h"
 #include "ui/SharedImages.h"
 #include "ui/Texts.h"
-#include "ui/pageview/BasePageView.h"
+#include "ui/views/ListPrint.h"
 
 namespace {
 
-// The list pages are laid out at this resolution and printed as vectors at the printer's own.
-constexpr int kListPixelsPerInch = 300;
 // A column fitted to a narrow window still shows a few letters.
 constexpr int kMinimumColumnWidth = 24;
 
@@ -164,30 +157,18 @@ void CVoBaseGridView::OnContextMenu(wxDataViewEvent&)
         PopupMenu(menu.get());
 }
 
-bool CVoBaseGridView::RecordPrintPages(CPageRecordingDC& pages, const CRect& rect)
+bool CVoBaseGridView::RecordPrintPages(CDeviceContext& pages, const CRect& rect)
 {
     if (!CanPrint())
         return false;
-    const wxBusyCursor wait;
     DrawPrintPages(pages, rect);
     return true;
 }
 
 int CVoBaseGridView::PrintList(bool bPrompt)
 {
-    const CSize sheet = PrintSheetSizeMm();
-    const CSize size(static_cast<std::int32_t>(std::lround(sheet.cx / 25.4 * kListPixelsPerInch)),
-                     static_cast<std::int32_t>(std::lround(sheet.cy / 25.4 * kListPixelsPerInch)));
-    CPageRecordingDC pages(size, kListPixelsPerInch);
-    try {
-        if (!RecordPrintPages(pages, CRect(0, 0, size.cx, size.cy)))
-            return 0;
-    } catch (const std::exception& error) {
-        MessageBox(WithDetail(LoadResString(IDS_PRINT_PAGES_FAILED), error.what()), PromptButtons::Ok,
-                   PromptIcon::Error);
-        return 0;
-    }
-    return PrintRecordedList(this, pages, bPrompt);
+    return PrintListPages(
+        this, [this](CDeviceContext& dc, const CRect& rect) { return RecordPrintPages(dc, rect); }, bPrompt);
 }
 
 void CVoBaseGridView::OnCommand(wxCommandEvent& event)

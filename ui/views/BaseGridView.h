@@ -15,7 +15,6 @@
 #include "ui/views/UpdatableView.h"
 
 class CDeviceContext;
-class CPageRecordingDC;
 class CVoDoc;
 class CVoProject;
 class wxImageList;
@@ -44,9 +43,9 @@ public:
     // Selects the row as the user would, the view told of it; null clears the selection.
     void SelectRow(const CVoGridRow* row);
 
-    // The list's pages drawn on the recording context into the rectangle (device units); false
+    // The list's pages drawn on the printer's context into the rectangle (device units); false
     // when the view prints nothing.
-    bool RecordPrintPages(CPageRecordingDC& pages, const CRect& rect);
+    bool RecordPrintPages(CDeviceContext& pages, const CRect& rect);
     // Print and direct print of the list; the pages the printer got.
     int PrintList(bool bPrompt);
     virtual bool CanPrint() const { return false; }

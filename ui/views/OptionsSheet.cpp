@@ -9,8 +9,10 @@
 #include "drawing/BaseProp.h"
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "model/Viewpoint.h"
 #include "resources/StringTable.h"
 #include "ui/MainFrame.h"
+#include "ui/PropertyListWindow.h"
 #include "ui/Texts.h"
 
 namespace {
@@ -32,8 +34,8 @@ std::string ShownValue(const CVoPropertyGridAdapter::Edit& edit)
 struct COptionsPropSheet::PageList {
     wxPanel* pPage = nullptr;
     wxPropertyGrid* pGrid = nullptr;
-    std::unique_ptr<CVoPropertyGridAdapter> adapter;
-    std::function<void(CVoPropertyList&)> fill;
+    std::unique_ptr<CVoPropertyListWindow> window;
+    std::function<void(IPropertyListWindow&)> fill;
 };
 
 COptionsPropSheet::COptionsPropSheet(wxWindow* pParent, CVoProject& project) : m_project(project)
@@ -46,9 +48,11 @@ COptionsPropSheet::COptionsPropSheet(wxWindow* pParent, CVoProject& project) : m
     // The selected viewpoint's rows as the properties show them.
     PageList& viewpoint = AddPage(
         IDS_SHEET_VIEWPOINT,
-        [&project](CVoPropertyList& list) {
-            // ShowObjectProperties: show the active viewpoint (kind 10, TREE_INSTALLATION) here once it is built.
-            project.FillViewpointPropertyList(list, project.m_nActiveViewpoint);
+        [&project](IPropertyListWindow& window) {
+            const auto index = static_cast<std::size_t>(project.m_nActiveViewpoint);
+            CVoObject* viewpoint =
+                index < project.m_arrViewpoints.size() ? project.m_arrViewpoints[index].get() : nullptr;
+            project.ShowObjectProperties(viewpoint, PROPKIND_VIEWPOINT, &window, TREE_INSTALLATION);
         },
         [&project](const CVoPropertyGridAdapter::Edit& edit) {
             // ApplyColorProperty and ApplyProperty: apply the viewpoint's rows here once they are built.
@@ -68,7 +72,7 @@ COptionsPropSheet::COptionsPropSheet(wxWindow* pParent, CVoProject& project) : m
     viewpoint.pPage->GetSizer()->Add(buttons, 0, wxEXPAND | wxALL, 6);
 
     AddPage(
-        IDS_OPTIONS_PAGE_DEFAULTS, [&project](CVoPropertyList& list) { project.FillDefaultsPage(list); },
+        IDS_OPTIONS_PAGE_DEFAULTS, [&project](IPropertyListWindow& window) { project.FillDefaultsPage(window); },
         [&project](const CVoPropertyGridAdapter::Edit& edit) {
             if (edit.pRow != nullptr)
                 project.ApplyDefaultsPage(*edit.pRow);
@@ -77,10 +81,11 @@ COptionsPropSheet::COptionsPropSheet(wxWindow* pParent, CVoProject& project) : m
         project.ApplySettingsProperty(edit.strKey, ShownValue(edit));
     };
     AddPage(
-        IDS_OPTIONS_PAGE_PRINT, [&project](CVoPropertyList& list) { project.FillPrintManagerPage(list); },
+        IDS_OPTIONS_PAGE_PRINT, [&project](IPropertyListWindow& window) { project.FillPrintManagerPage(window); },
         applySetting);
     AddPage(
-        IDS_OPTIONS_PAGE_GENERAL, [&project](CVoPropertyList& list) { project.FillGeneralPage(list); }, applySetting);
+        IDS_OPTIONS_PAGE_GENERAL, [&project](IPropertyListWindow& window) { project.FillGeneralPage(window); },
+        applySetting);
 
     LayoutDialog();
     GetBookCtrl()->SetSelection(PAGE_VIEWPOINT);
@@ -88,7 +93,7 @@ COptionsPropSheet::COptionsPropSheet(wxWindow* pParent, CVoProject& project) : m
 
 COptionsPropSheet::~COptionsPropSheet() = default;
 
-COptionsPropSheet::PageList& COptionsPropSheet::AddPage(int nTitleId, std::function<void(CVoPropertyList&)> fill,
+COptionsPropSheet::PageList& COptionsPropSheet::AddPage(int nTitleId, std::function<void(IPropertyListWindow&)> fill,
                                                         std::function<void(const CVoPropertyGridAdapter::Edit&)> apply)
 {
     auto page = std::make_unique<PageList>();
@@ -98,17 +103,17 @@ COptionsPropSheet::PageList& COptionsPropSheet::AddPage(int nTitleId, std::funct
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(page->pGrid, 1, wxEXPAND | wxALL, 8);
     page->pPage->SetSizer(sizer);
-    page->adapter = std::make_unique<CVoPropertyGridAdapter>(page->pGrid);
+    page->window = std::make_unique<CVoPropertyListWindow>(page->pGrid);
     page->fill = std::move(fill);
     PageList* shown = page.get();
-    // Each change is applied at once and the page filled again from the project.
-    page->adapter->SetEditHandler([shown, apply = std::move(apply)](const CVoPropertyGridAdapter::Edit& edit) {
-        apply(edit);
-        shown->fill(shown->adapter->GetList());
-        shown->adapter->Rebuild();
-    });
-    page->fill(page->adapter->GetList());
-    page->adapter->Rebuild();
+    // Each change is applied at once and the page filled again from the project; the fill keeps
+    // the edited row selected and the collapsed groups collapsed.
+    page->window->GetAdapter().SetEditHandler(
+        [shown, apply = std::move(apply)](const CVoPropertyGridAdapter::Edit& edit) {
+            apply(edit);
+            shown->fill(*shown->window);
+        });
+    page->fill(*page->window);
     GetBookCtrl()->AddPage(page->pPage, GetResString(nTitleId));
     m_arrPages.push_back(std::move(page));
     return *m_arrPages.back();

@@ -9,6 +9,7 @@
 #include "ui/PropertyGridAdapter.h"
 
 class CMainFrame;
+class IPropertyListWindow;
 class CVoProject;
 class wxButton;
 class wxPropertyGrid;
@@ -31,7 +32,7 @@ public:
 private:
     struct PageList;
     // The page's list is filled by fill, and filled again after apply has taken each change.
-    PageList& AddPage(int nTitleId, std::function<void(CVoPropertyList&)> fill,
+    PageList& AddPage(int nTitleId, std::function<void(IPropertyListWindow&)> fill,
                       std::function<void(const CVoPropertyGridAdapter::Edit&)> apply);
 
     CVoProject& m_project;

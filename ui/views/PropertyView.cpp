@@ -2,6 +2,7 @@
 
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "platform/DeviceContext.h"
 
 CVoPropertyView::CVoPropertyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType)
     : CVoBasePropView(parent, document), m_nTreeType(nTreeType)
@@ -14,6 +15,17 @@ CVoPropertyView::CVoPropertyView(wxWindow* parent, CVoDoc& document, TreeType nT
     else
         project.FillPanelPropertyList(window.GetList());
     window.Show();
+}
+
+void CVoPropertyView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
+{
+    CVoProject& project = m_document.m_project;
+    project.BuildProjectDocumentPages();
+    // The project's documents are the front page, the property page and the bill of materials.
+    constexpr int kPropertyPage = 1;
+    dc.StartPage();
+    project.DrawDocumentPage(dc, rect, kPropertyPage);
+    dc.EndPage();
 }
 
 CVoDocumentPropertyView::CVoDocumentPropertyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nMode)
@@ -30,6 +42,14 @@ CVoDocumentPropertyView::CVoDocumentPropertyView(wxWindow* parent, CVoDoc& docum
 void CVoDocumentPropertyView::Refill()
 {
     m_document.m_project.FillPanelDocumentPropertyList(GetListWindow(), static_cast<TreeType>(m_nTreeType), m_nMode);
+}
+
+bool CVoDocumentPropertyView::CanPrint() const { return IsPanelTree(static_cast<TreeType>(m_nTreeType)); }
+
+void CVoDocumentPropertyView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
+{
+    // Mode 0 is the panel's settings, without its technical data.
+    m_document.m_project.DrawPanelDataPage(dc, rect, static_cast<TreeType>(m_nTreeType), m_nMode != 0);
 }
 
 CVoPanelPowerLossView::CVoPanelPowerLossView(wxWindow* parent, CVoDoc& document)

@@ -11,6 +11,12 @@ public:
     CVoPropertyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType = TREE_PROJECT);
 
     TreeType GetTreeType() const noexcept { return m_nTreeType; }
+    // The project's settings print as the property page of the project's documents; a panel's
+    // settings do not print.
+    bool CanPrint() const override { return m_nTreeType == TREE_PROJECT; }
+
+protected:
+    void DrawPrintPages(CDeviceContext& dc, const CRect& rect) override;
 
 private:
     TreeType m_nTreeType;
@@ -25,8 +31,12 @@ public:
     // Fills the list from the project as it is now.
     void Refill();
     void OnUpdate() override { Refill(); }
+    // A panel's data print as its panel data page.
+    bool CanPrint() const override;
 
 protected:
+    void DrawPrintPages(CDeviceContext& dc, const CRect& rect) override;
+
     int m_nTreeType;
     int m_nMode;
 };
