@@ -121,18 +121,16 @@ protected:
     {
         const fs::path plan = fs::path(PLANTORA_DATA) / "Drawings" / "Appartamento-ZonaGiorno.xml";
         StandInUser user({[plan](wxDialog& dialog) {
-                              auto& files = dynamic_cast<wxFileDialog&>(dialog);
-                              files.SetPath(plan.string());
-                              for (int i = 0; i < 50 && files.GetPath() != plan.string(); ++i) {
-                                  wxMilliSleep(10);
-                                  PumpEvents();
-                              }
-                              dialog.EndModal(wxID_OK);
-                          },
-                          // The toolkit's file dialog passes the hook twice, as a file dialog and as a dialog.
-                          [](wxDialog&) {}});
+            auto& files = dynamic_cast<wxFileDialog&>(dialog);
+            files.SetPath(plan.string());
+            for (int i = 0; i < 50 && files.GetPath() != plan.string(); ++i) {
+                wxMilliSleep(10);
+                PumpEvents();
+            }
+            dialog.EndModal(wxID_OK);
+        }});
         Choose(ID_IMPORT_BACKGROUND);
-        EXPECT_EQ(user.Opened(), 2u);
+        EXPECT_EQ(user.Opened(), 1u);
         const CVoDataCollection* background = nullptr;
         for (const auto& object : Page().GetObjects())
             if (object->GetKind() == KIND_BACKGROUND)
