@@ -51,7 +51,7 @@ protected:
     PartChangeTest()
     {
         Kind(kOtherSocket, DEVTYPE_CONSUMER, {{"DeviceGroup", "SocketOutlet"}, {"Description", "Schuko"}});
-        project.SetProperty("GeneralInstallationManufacturer", "  Vimar ");
+        project.SetProperty("GeneralInstallationManufacturer", "  Sandor ");
         project.AddInstallationPage();
         for (std::uint16_t id : {40, 41, 42})
             AddObject(id, kSocketAssembly);
@@ -120,7 +120,7 @@ TEST_F(PartChangeTest, TheDatabaseOpensOnPartsLikeTheSelectedOne)
     EXPECT_EQ(query.scope, DEVCLASS_INSTALLATION_DEVICE);
     EXPECT_EQ(query.strPresetPartnumber, "P1");
     const std::map<std::string, std::string> expected = {
-        {"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"Partnumber", "P1"}, {"Manufacturer", "Vimar"}};
+        {"DeviceType", "Consumer"}, {"DeviceGroup", "SocketOutlet"}, {"Partnumber", "P1"}, {"Manufacturer", "Sandor"}};
     EXPECT_EQ(query.filters, expected);
     EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION));
     EXPECT_EQ(prompts.Count(), 0u);
@@ -137,7 +137,7 @@ TEST_F(PartChangeTest, AMultipleSelectionTakesThePartWithoutAQuestion)
     EXPECT_EQ(prompts.Count(), 0u);
     ASSERT_EQ(script.databaseRequests.size(), 1u);
     EXPECT_EQ(script.databaseRequests[0].query.filters.count("DeviceGroup"), 0u) << "the objects differ in it";
-    EXPECT_EQ(script.databaseRequests[0].query.filters.at("Manufacturer"), "Vimar");
+    EXPECT_EQ(script.databaseRequests[0].query.filters.at("Manufacturer"), "Sandor");
 }
 
 // The additives make a new assembly of the main part and the catalog parts chosen, nothing else
