@@ -21,6 +21,7 @@
 #include "platform/CairoHandles.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringIds.h"
+#include "support/CommandOutput.h"
 #include "support/OpenedExampleTest.h"
 #include "support/ScopedResString.h"
 
@@ -37,11 +38,7 @@ constexpr int kPixelsPerInch = 100;
 std::vector<std::string> PdfPageTexts(const fs::path& pdf)
 {
     const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string text;
-    char buffer[4096];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
-        text += buffer;
+    const std::string text = CommandOutput(command);
     // Every page ends with a form feed.
     std::vector<std::string> pages;
     std::size_t start = 0;

@@ -13,6 +13,8 @@
 #include "platform/CairoHandles.h"
 #include "platform/PageRecordingDC.h"
 
+#include "support/CommandOutput.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -117,12 +119,7 @@ std::string PdfPageText(const fs::path& pdf, int nPage)
 {
     const std::string command =
         "pdftotext -f " + std::to_string(nPage) + " -l " + std::to_string(nPage) + " '" + pdf.string() + "' -";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string text;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
-        text += buffer;
-    return text;
+    return CommandOutput(command);
 }
 
 TEST(PageRecordingDC, PagesPlayedOntoAPrintersPdfKeepTheirTextAsText)

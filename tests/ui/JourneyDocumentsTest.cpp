@@ -231,7 +231,7 @@ TEST_F(JourneyDocuments, TheListsPrintAndExportsOfTheExampleFlatAgreeWithThePric
         EXPECT_EQ(user.Opened(), 1u) << "the print dialog";
     }
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string info = OutputOf("pdfinfo '" + pdf.string() + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "'");
     int pages = 0;
     std::sscanf(info.c_str() + info.find("Pages:"), "Pages: %d", &pages);
     EXPECT_GT(pages, 10) << info;

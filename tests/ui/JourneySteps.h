@@ -14,6 +14,7 @@
 
 #include "drawing/Paper.h"
 #include "platform/CairoDC.h"
+#include "support/CommandOutput.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
 #include "ui/ProjectTree.h"
@@ -184,15 +185,4 @@ inline std::size_t SaveStep(CMainFrame& frame, const std::string& strName)
     const std::filesystem::path folder = std::filesystem::path(PLANTORA_TEST_OUTPUT) / "journeys";
     std::filesystem::create_directories(folder);
     return SavePng(image, (folder / (strName + ".png")).string()) ? DistinctColours(image) : 0;
-}
-
-// The lines a program writes to its standard output.
-inline std::string OutputOf(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string text;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
-        text += buffer;
-    return text;
 }

@@ -14,6 +14,7 @@
 #include "model/Project.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "support/CommandOutput.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
@@ -29,18 +30,6 @@ namespace {
 
 const fs::path kExample = fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop";
 
-std::string Output(const std::string& command)
-{
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        text.append(buffer, read);
-    return text;
-}
-
 struct PdfPages {
     int nPages = 0;
     double width = 0;
@@ -50,7 +39,7 @@ struct PdfPages {
 PdfPages ReadPdfInfo(const fs::path& pdf)
 {
     PdfPages info;
-    const std::string text = Output("pdfinfo '" + pdf.string() + "'");
+    const std::string text = CommandOutput("pdfinfo '" + pdf.string() + "'");
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
         const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -131,7 +120,7 @@ TEST_F(PropertyViewPrint, TheProjectSettingsPrintAsTheirPropertyPageFromTheMenu)
     const PdfPages info = ReadPdfInfo(pdf);
     EXPECT_EQ(info.nPages, 1);
     EXPECT_GT(info.width, info.height) << "landscape, whatever the printer's own orientation";
-    const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find("Appartamento Verdi"), std::string::npos) << text;
     Render(pdf);
     EXPECT_EQ(view->GetListWindow().GetList().GetPropertyCount(), rows);
@@ -172,7 +161,7 @@ TEST_F(PropertyViewPrint, ThePowerLossViewPrintsThePanelDataPage)
     const PdfPages info = ReadPdfInfo(pdf);
     EXPECT_EQ(info.nPages, 1);
     EXPECT_GT(info.width, info.height);
-    const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find(LoadResString(IDS_COLUMN_PROPERTY)), std::string::npos) << text;
     EXPECT_NE(text.find(LoadResString(IDS_GROUP_RATED_CURRENT)), std::string::npos) << text;
     EXPECT_NE(text.find("QG-7"), std::string::npos) << "the panel's values, as they are now";
