@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchAssemblies.h"
@@ -60,6 +61,24 @@ struct BomProject {
     CVoProject project;
 };
 
+// The live project of the size asked for, kept from one benchmark to the next, so that the bill
+// of materials and its export below, registered one after the other for each size, are timed on
+// the very same records in the same run. Only one project is live at a time, as in the program:
+// the records are found through the live one. The export leaves the counts as it found them: the
+// project has one panel, and it is the active one.
+BomProject& SharedProject(const benchmark::State& state)
+{
+    static std::pair<int, int> size;
+    static std::unique_ptr<BomProject> project;
+    const std::pair<int, int> wanted{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    if (!project || size != wanted) {
+        project.reset();
+        project = std::make_unique<BomProject>(wanted.first, wanted.second);
+        size = wanted;
+    }
+    return *project;
+}
+
 // Baseline: every device of the project visited once, through its assembly to the description of
 // its part, the least a list of the devices' parts reads.
 void WalkDevices(const CVoProject& project, const ComponentMap& components, std::size_t& total)
@@ -75,7 +94,7 @@ void WalkDevices(const CVoProject& project, const ComponentMap& components, std:
 
 void BM_WalkDevicesBaseline(benchmark::State& state)
 {
-    BomProject fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    BomProject& fixture = SharedProject(state);
     for (auto _ : state) {
         std::size_t total = 0;
         WalkDevices(fixture.project, fixture.project.m_mapInstallationObjects, total);
@@ -83,18 +102,17 @@ void BM_WalkDevicesBaseline(benchmark::State& state)
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_WalkDevicesBaseline)->Args({5000, 5000})->Args({5000, 100})->Unit(benchmark::kMicrosecond);
 
+// The baseline of the export: the rows of the one scope it writes.
 void BM_BuildBomRows(benchmark::State& state)
 {
-    BomProject fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    BomProject& fixture = SharedProject(state);
     for (auto _ : state) {
         CStringArray rows;
         fixture.project.BuildBomRows(rows, TREE_PROJECT);
         benchmark::DoNotOptimize(rows.size());
     }
 }
-BENCHMARK(BM_BuildBomRows)->Args({5000, 5000})->Args({5000, 100})->Unit(benchmark::kMicrosecond);
 
 // Starts nothing, so that the export's opening of the written file costs no process.
 class NoLauncher final : public IProgramLauncher {
@@ -102,12 +120,14 @@ public:
     ProgramOutcome Run(const ProgramRun&) override { return {true, true, 0}; }
 };
 
-// The whole export of the project's bill of materials as a workbook file: the counts, the rows,
-// the sheet with its formulas, the SpreadsheetML text, its code page and the file written in
-// place; against BuildBomRows alone above. The goal is at most twice that.
+// The whole export of the project's bill of materials as a workbook file: the count of all panels,
+// the rows, the sheet with its formulas, the SpreadsheetML text, its code page and the file
+// written in place (synced and renamed over the old one); against BuildBomRows of the same scope
+// on the same project above. The goal is at most twice that. With its one panel active, the
+// count the user gets back is the one the sheet was made of and is not made again.
 void BM_ExportBillOfMaterials(benchmark::State& state)
 {
-    BomProject fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    BomProject& fixture = SharedProject(state);
     std::unique_ptr<IProgramLauncher> previous = SetProgramLauncher(std::make_unique<NoLauncher>());
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("plantora-bom-export-" + std::to_string(::getpid()) + ".xml");
@@ -117,6 +137,12 @@ void BM_ExportBillOfMaterials(benchmark::State& state)
     std::error_code error;
     std::filesystem::remove(path, error);
 }
-BENCHMARK(BM_ExportBillOfMaterials)->Args({5000, 5000})->Args({5000, 100})->Unit(benchmark::kMicrosecond);
+// Grouped by size, so that one project serves the three.
+BENCHMARK(BM_WalkDevicesBaseline)->Args({5000, 5000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildBomRows)->Args({5000, 5000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExportBillOfMaterials)->Args({5000, 5000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkDevicesBaseline)->Args({5000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildBomRows)->Args({5000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExportBillOfMaterials)->Args({5000, 100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

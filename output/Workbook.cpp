@@ -53,55 +53,66 @@ std::string EscapeXml(std::string_view text)
 
 std::string StyleId(std::int32_t nStyle) { return "s" + std::to_string(nStyle); }
 
-// Appended in place: a sheet of thousands of rows would otherwise build several temporary texts
-// per cell.
-void AppendCell(std::string& text, const Cell& cell, std::size_t styleCount)
+// Every line ends in CR LF, as a file written in text mode on the original platform: the texts
+// are put in with their line feeds made CR LF as they go, so the file is not copied once more.
+void AppendCrLf(std::string& text, std::string_view part)
 {
-    const std::int32_t nStyle = cell.GetStyle();
-    const std::int32_t nType = cell.GetType();
-    text += "<Cell";
-    if (nType != EXCEL_CELL_STRING && nType != EXCEL_CELL_NUMBER && nType != EXCEL_CELL_FORMULA) {
-        text += "><Data ss:Type=\"String\">";
-        text += cell.GetValue();
-        text += "</Data></Cell>\n";
-        return;
+    for (std::size_t at = part.find('\n'); at != std::string_view::npos; at = part.find('\n')) {
+        text.append(part.substr(0, at)).append("\r\n");
+        part.remove_prefix(at + 1);
     }
-    if (nStyle >= 0 && static_cast<std::size_t>(nStyle) < styleCount) {
-        text += " ss:StyleID=\"";
-        text += StyleId(nStyle);
-        text += '"';
-    }
-    if (nType == EXCEL_CELL_FORMULA) {
-        text += " ss:Formula=\"=";
-        text += cell.GetValue();
-        text += "\"></Cell>\n";
-        return;
-    }
-    text += nType == EXCEL_CELL_STRING ? "><Data ss:Type=\"String\">" : "><Data ss:Type=\"Number\">";
-    text += cell.GetValue();
-    text += "</Data></Cell>\n";
+    text.append(part);
 }
 
-// Every line ends in CR LF, as a file written in text mode on the original platform.
-std::string WithCrLf(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    std::size_t from = 0;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', from)) {
-        out.append(text.substr(from, at - from));
-        out += "\r\n";
-        from = at + 1;
+// The opening of a cell of each type and style and what closes it, made once a workbook, so that
+// a sheet of thousands of rows appends three pieces a cell.
+class CellTags {
+public:
+    explicit CellTags(std::size_t styleCount)
+    {
+        for (const std::int32_t nType : {EXCEL_CELL_STRING, EXCEL_CELL_NUMBER, EXCEL_CELL_FORMULA}) {
+            const std::string data = nType == EXCEL_CELL_FORMULA  ? " ss:Formula=\"="
+                                     : nType == EXCEL_CELL_STRING ? "><Data ss:Type=\"String\">"
+                                                                  : "><Data ss:Type=\"Number\">";
+            auto& opens = m_opens[static_cast<std::size_t>(nType)];
+            opens.push_back("<Cell" + data);
+            for (std::size_t style = 0; style < styleCount; ++style)
+                opens.push_back("<Cell ss:StyleID=\"" + StyleId(static_cast<std::int32_t>(style)) + "\"" + data);
+        }
     }
-    out.append(text.substr(from));
-    return out;
-}
+
+    // A cell of another type is a string cell without style.
+    void Append(std::string& text, const Cell& cell) const
+    {
+        const std::int32_t nType = cell.GetType();
+        if (nType != EXCEL_CELL_STRING && nType != EXCEL_CELL_NUMBER && nType != EXCEL_CELL_FORMULA) {
+            text += "<Cell><Data ss:Type=\"String\">";
+            AppendCrLf(text, cell.Text());
+            text += "</Data></Cell>\r\n";
+            return;
+        }
+        const auto& opens = m_opens[static_cast<std::size_t>(nType)];
+        const std::int32_t nStyle = cell.GetStyle();
+        text += nStyle >= 0 && static_cast<std::size_t>(nStyle) + 1 < opens.size()
+                    ? opens[static_cast<std::size_t>(nStyle) + 1]
+                    : opens.front();
+        AppendCrLf(text, cell.Text());
+        text += nType == EXCEL_CELL_FORMULA ? "\"></Cell>\r\n" : "</Data></Cell>\r\n";
+    }
+
+private:
+    std::vector<std::string> m_opens[3];
+};
 
 }  // namespace
 
 void CVoProject::CVoExportExcelRow::AddCell(std::string strValue, std::int32_t nStyle, std::int32_t nType)
 {
-    m_arrCells.push_back(std::make_unique<CVoExportExcelCell>(EscapeXml(strValue), nStyle, nType));
+    // Most texts hold nothing to escape and are kept as they came.
+    if (std::any_of(strValue.begin(), strValue.end(),
+                    [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; }))
+        strValue = EscapeXml(strValue);
+    m_arrCells.push_back(std::make_unique<CVoExportExcelCell>(std::move(strValue), nStyle, nType));
 }
 
 CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
@@ -117,81 +128,104 @@ CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
     };
 }
 
-std::string CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl() const
+void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(std::string& text,
+                                                               const std::function<void()>& rowDone) const
 {
+    text +=
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+        "<?mso-application progid=\"Excel.Sheet\"?>\r\n"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\r\n"
+        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
+        "xmlns:html=\"http://www.w3.org/TR/REC-html40\">\r\n"
+        "<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\r\n";
     // Names and properties are escaped as cell texts are, so that any name gives a well-formed file.
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
-        "<?mso-application progid=\"Excel.Sheet\"?>\n"
-        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-        "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
-        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
-        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-        "xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n"
-        "<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\n";
-    text += "<Author>" + EscapeXml(m_strAuthor) + "</Author>\n";
-    text += "<Title>" + EscapeXml(m_strTitle) + "</Title>\n";
-    text += "<Subject>" + EscapeXml(m_strSubject) + "</Subject>\n";
-    text += "<Company>" + EscapeXml(m_strCompany) + "</Company>\n";
-    text += "<HyperlinkBase>" + EscapeXml(m_strHyperlinkBase) + "</HyperlinkBase>\n";
-    text += "</DocumentProperties>\n<Styles>\n";
+    const auto element = [&text](std::string_view tag, const std::string& strValue) {
+        text.append("<").append(tag).append(">");
+        AppendCrLf(text, EscapeXml(strValue));
+        text.append("</").append(tag).append(">\r\n");
+    };
+    element("Author", m_strAuthor);
+    element("Title", m_strTitle);
+    element("Subject", m_strSubject);
+    element("Company", m_strCompany);
+    element("HyperlinkBase", m_strHyperlinkBase);
+    text += "</DocumentProperties>\r\n<Styles>\r\n";
     for (std::size_t i = 0; i < m_arrStyles.size(); ++i)
-        text += "<Style ss:ID=\"" + StyleId(static_cast<std::int32_t>(i)) + "\">" + m_arrStyles[i] + "</Style>\n";
-    text += "</Styles>\n";
+        text += "<Style ss:ID=\"" + StyleId(static_cast<std::int32_t>(i)) + "\">" + m_arrStyles[i] + "</Style>\r\n";
+    text += "</Styles>\r\n";
+    const CellTags tags(m_arrStyles.size());
     for (const auto& sheet : m_arrWorksheets) {
-        text += "<Worksheet ss:Name=\"" + EscapeXml(sheet->GetName()) + "\">\n<Table>\n";
+        text += "<Worksheet ss:Name=\"";
+        AppendCrLf(text, EscapeXml(sheet->GetName()));
+        text += "\">\r\n<Table>\r\n";
         for (const std::int32_t width : sheet->m_arrColumnWidths)
-            text += "<Column ss:Width=\"" + std::to_string(width) + "\" />\n";
+            text += "<Column ss:Width=\"" + std::to_string(width) + "\" />\r\n";
         for (const auto& row : sheet->GetRows()) {
-            text += "<Row>\n";
+            text += "<Row>\r\n";
             for (const auto& cell : row->m_arrCells)
-                AppendCell(text, *cell, m_arrStyles.size());
-            text += "</Row>\n";
+                tags.Append(text, *cell);
+            text += "</Row>\r\n";
+            rowDone();
         }
-        text += "</Table>\n</Worksheet>\n";
+        text += "</Table>\r\n</Worksheet>\r\n";
     }
-    text += "</Workbook>\n";
-    return text;
+    text += "</Workbook>\r\n";
 }
 
-std::string CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(char separator) const
+void CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(std::string& text, char separator,
+                                                               const std::function<void()>& rowDone) const
 {
     // No field is quoted and the entities of the cell texts stay, as the program has always
     // written its lists.
-    std::string text;
     for (const auto& sheet : m_arrWorksheets) {
         for (const auto& row : sheet->GetRows()) {
             for (std::size_t i = 0; i < row->m_arrCells.size(); ++i) {
                 if (i > 0)
                     text += separator;
-                text += row->m_arrCells[i]->GetValue();
+                AppendCrLf(text, row->m_arrCells[i]->Text());
             }
-            text += '\n';
+            text += "\r\n";
+            rowDone();
         }
-        text += '\n';
+        text += "\r\n";
     }
-    return text;
 }
 
 bool CVoProject::CVoExportExcelSpreadsheet::Write()
 {
     WaitCursor wait;
-    std::string text;
-    if (EqualsNoCase(m_strFileFormat, "xml")) {
-        text = BuildSpreadsheetMl();
-    } else if (EqualsNoCase(m_strFileFormat, "csv")) {
-        text = BuildSeparatedText(';');
-    } else if (EqualsNoCase(m_strFileFormat, "txt")) {
-        text = BuildSeparatedText('\t');
-    } else {
+    const bool xml = EqualsNoCase(m_strFileFormat, "xml");
+    const bool csv = EqualsNoCase(m_strFileFormat, "csv");
+    if (!xml && !csv && !EqualsNoCase(m_strFileFormat, "txt")) {
         MessageBox(LoadResString(IDS_WORKBOOK_UNKNOWN_FORMAT, {m_strFileFormat}), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
     // The encoding line names windows-1252; a character it lacks is written as '?', or in XML as
     // a character reference where the program reads the file back.
-    const bool bReferences = m_bCharacterReferences && EqualsNoCase(m_strFileFormat, "xml");
-    const std::string bytes = WithCrLf(bReferences ? Utf8ToCp1252Xml(text) : Utf8ToCp1252(text));
-    if (!WriteExportFile(m_strFileName, bytes, IDS_WORKBOOK_NOT_WRITTEN))
+    const bool bReferences = m_bCharacterReferences && xml;
+    const auto produce = [&](const ByteSink& sink) {
+        // The text goes to the file in pieces of whole rows, each a complete UTF-8 text, so that
+        // a sheet of thousands of rows is never held whole, neither as text nor as bytes.
+        constexpr std::size_t kPiece = 1 << 16;
+        std::string text;
+        text.reserve(kPiece + kPiece / 2);
+        const auto flush = [&](std::size_t nAtLeast) {
+            if (text.size() < nAtLeast)
+                return;
+            const std::string bytes = bReferences ? Utf8ToCp1252Xml(text) : Utf8ToCp1252(text);
+            sink(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+            text.clear();
+        };
+        const std::function<void()> rowDone = [&flush] { flush(kPiece); };
+        if (xml)
+            BuildSpreadsheetMl(text, rowDone);
+        else
+            BuildSeparatedText(text, csv ? ';' : '\t', rowDone);
+        flush(1);
+    };
+    if (!WriteExportFile(m_strFileName, produce, IDS_WORKBOOK_NOT_WRITTEN))
         return false;
     if (m_bOpenAfterWrite)
         OpenInDesktopProgram(m_strFileName);
@@ -210,8 +244,19 @@ std::string CurrencySuffix() { return " (" + LoadResString(IDS_CURRENCY_SYMBOL) 
 
 bool WriteExportFile(const std::string& strPath, const std::string& bytes, int nFailureTextId)
 {
+    return WriteExportFile(
+        strPath,
+        [&bytes](const ByteSink& sink) {
+            sink(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        },
+        nFailureTextId);
+}
+
+bool WriteExportFile(const std::string& strPath, const std::function<void(const ByteSink&)>& produce,
+                     int nFailureTextId)
+{
     try {
-        WriteFileAtomically(strPath, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        WriteFileAtomically(strPath, produce);
     } catch (const FileException& e) {
         MessageBox(ErrorText(nFailureTextId, strPath, e.what()), PromptButtons::Ok, PromptIcon::Error);
         return false;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "model/Project.h"
+#include "platform/AtomicFile.h"
 #include "platform/Types.h"
 
 // A workbook built in memory by an export (bills of materials, part lists, the user database)
@@ -43,6 +45,8 @@ public:
     // The stored text as it is, without escaping.
     void SetValue(const std::string& strValue) { m_strValue = strValue; }
     std::string GetValue() const { return m_strValue; }
+    // The same, for the writer, which reads every cell once.
+    const std::string& Text() const noexcept { return m_strValue; }
     std::int32_t GetStyle() const noexcept { return m_nStyle; }
     std::int32_t GetType() const noexcept { return m_nType; }
 
@@ -102,8 +106,9 @@ public:
     std::vector<std::unique_ptr<CVoExportExcelWorksheet>> m_arrWorksheets;
 
 private:
-    std::string BuildSpreadsheetMl() const;
-    std::string BuildSeparatedText(char separator) const;
+    // Append the file's text to text, calling rowDone after each row, where the text may be taken.
+    void BuildSpreadsheetMl(std::string& text, const std::function<void()>& rowDone) const;
+    void BuildSeparatedText(std::string& text, char separator, const std::function<void()>& rowDone) const;
 
     std::string m_strFileName;
     std::string m_strFileFormat = "xml";
@@ -126,6 +131,9 @@ std::string CurrencySuffix();
 // Writes an export's bytes, replacing a file only once all is written; a failure is told to the
 // user with the text of the id, which names the path as %1, and the system's cause. False then.
 bool WriteExportFile(const std::string& strPath, const std::string& bytes, int nFailureTextId);
+// The same for bytes made piece by piece (WriteFileAtomically).
+bool WriteExportFile(const std::string& strPath, const std::function<void(const ByteSink&)>& produce,
+                     int nFailureTextId);
 
 // Title "Plantora", the subject, and the author, company and address every export of the
 // program names.

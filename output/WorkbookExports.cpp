@@ -1,9 +1,11 @@
 // CVoProject members: the bill-of-materials, part-list and power-loss workbooks.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/DisplayNames.h"
@@ -35,6 +37,21 @@ std::unique_ptr<Workbook> NewWorkbook(const CVoProject& project, const std::stri
     return workbook;
 }
 
+// The seven TAB-separated fields of a bill-of-materials line; false for a line of another count.
+bool SplitBomLine(std::string_view line, std::array<std::string_view, 7>& fields)
+{
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        if (count == fields.size())
+            return false;
+        fields[count++] = line.substr(0, tab);
+        if (tab == std::string_view::npos)
+            return count == fields.size();
+        line.remove_prefix(tab + 1);
+    }
+}
+
 // The bill-of-materials sheet of the rows BuildBomRows gave; the grand-total line is replaced
 // by a formula over the sheet.
 std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CStringArray& arrLines)
@@ -47,17 +64,18 @@ std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CStringArr
         header.AddCell(LoadResString(id), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
     header.AddCell(LoadResString(IDS_COLUMN_UNIT_PRICE) + CurrencySuffix(), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
     header.AddCell(LoadResString(IDS_PROP_PRICE) + CurrencySuffix(), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
+    sheet->GetRows().reserve(arrLines.size() + 1);
+    std::array<std::string_view, 7> fields;
     for (std::size_t i = 0; i + 1 < arrLines.size(); ++i) {
-        CStringArray fields;
-        SplitString(fields, arrLines[i], '\t');
-        if (fields.size() != 7)
+        if (!SplitBomLine(arrLines[i], fields))
             continue;
         Row& row = AppendRow(*sheet);
-        row.AddCell(fields[0], EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
-        row.AddCell(fields[2], EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
-        row.AddCell(fields[3], EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
-        row.AddCell(fields[4], EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
-        row.AddCell(fields[5], EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER);
+        row.m_arrCells.reserve(6);
+        row.AddCell(std::string(fields[0]), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        row.AddCell(std::string(fields[2]), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        row.AddCell(std::string(fields[3]), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        row.AddCell(std::string(fields[4]), EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
+        row.AddCell(std::string(fields[5]), EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER);
         row.AddCell("SUM(RC[-2]*RC[-1])", EXCEL_STYLE_AMOUNT, EXCEL_CELL_FORMULA);
     }
     const std::size_t above = sheet->GetRows().size();
@@ -69,7 +87,9 @@ std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CStringArr
 }
 
 // The export moves through the panels and recounts; whatever happens, the user gets back the
-// active panel with its counts.
+// active panel with its counts. The sheets count through Count, which leaves out a count that
+// would take in the same panels as the one before: nothing between them changes a quantity, so it
+// would give the same (the first count is always made, the quantities found may be of any scope).
 class ActivePanelRestorer {
 public:
     explicit ActivePanelRestorer(CVoProject& project) : m_project(project), m_nPanel(project.m_nActivePanel) {}
@@ -77,7 +97,7 @@ public:
     {
         m_project.m_nActivePanel = m_nPanel;
         try {
-            m_project.UpdateQuantities(false);
+            Count(false);
         } catch (...) {
             // A destructor must not throw; the panel at least is back.
         }
@@ -85,9 +105,38 @@ public:
     ActivePanelRestorer(const ActivePanelRestorer&) = delete;
     ActivePanelRestorer& operator=(const ActivePanelRestorer&) = delete;
 
+    void Count(bool bAllPanels)
+    {
+        std::vector<const CVoPanel*> panels = CountedPanels(bAllPanels);
+        if (m_bCounted && panels == m_counted)
+            return;
+        m_bCounted = false;
+        m_project.UpdateQuantities(bAllPanels);
+        m_counted = std::move(panels);
+        m_bCounted = true;
+    }
+
 private:
+    // The panels a count takes in, in its order.
+    std::vector<const CVoPanel*> CountedPanels(bool bAllPanels) const
+    {
+        std::vector<const CVoPanel*> panels;
+        if (!bAllPanels) {
+            if (const CVoPanel* panel = m_project.GetActivePanel())
+                panels.push_back(panel);
+            return panels;
+        }
+        for (const auto& panel : m_project.m_arrPanels) {
+            if (panel)
+                panels.push_back(panel.get());
+        }
+        return panels;
+    }
+
     CVoProject& m_project;
     std::int32_t m_nPanel;
+    bool m_bCounted = false;
+    std::vector<const CVoPanel*> m_counted;
 };
 
 bool IsPowerLossKind(int nKind) { return nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES; }
@@ -131,7 +180,7 @@ std::string CVoProject::GetListExportName(int nKind)
 
 bool CVoProject::ExportBillOfMaterialsSpreadsheet(int nScope, const std::string& strPath)
 {
-    const ActivePanelRestorer restorer(*this);
+    ActivePanelRestorer restorer(*this);
     auto workbook = NewWorkbook(*this, strPath);
     SheetNames names;
     const auto addSheet = [&](const std::string& strName, TreeType nRows) {
@@ -140,22 +189,22 @@ bool CVoProject::ExportBillOfMaterialsSpreadsheet(int nScope, const std::string&
         workbook->m_arrWorksheets.push_back(BomSheet(names.Add(strName), lines));
     };
     if (nScope == kAllScopes || nScope == TREE_PROJECT) {
-        UpdateQuantities(true);
+        restorer.Count(true);
         addSheet(LoadResString(IDS_PROJECT), TREE_PROJECT);
     }
     if (nScope == kAllScopes || nScope == TREE_INSTALLATION) {
-        UpdateQuantities(false);
+        restorer.Count(false);
         addSheet(LoadResString(IDS_INSTALLATION), TREE_INSTALLATION);
     }
     if (nScope == kAllScopes) {
         for (int index = 0; index < static_cast<int>(m_arrPanels.size()); ++index) {
             SetActivePanelIndex(index);
-            UpdateQuantities(false);
+            restorer.Count(false);
             addSheet(GetPanelName(index), TREE_CIRCUIT);
         }
     } else if (IsPanelTree(static_cast<TreeType>(nScope))) {
         // Without an active panel the sheet is the empty bill of materials of no panel.
-        UpdateQuantities(false);
+        restorer.Count(false);
         const CVoPanel* panel = GetActivePanel();
         addSheet(panel != nullptr ? GetPanelName(m_nActivePanel) : LoadResString(IDS_LIST_BILL_OF_MATERIALS),
                  static_cast<TreeType>(nScope));

@@ -98,6 +98,11 @@ bool IsWriteProtected(const fs::path& target, const struct stat& status)
 
 void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
+    WriteFileAtomically(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+void WriteFileAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& produce)
+{
     // Replacing a link replaces the file it points to, not the link.
     fs::path target = path;
     std::error_code ec;
@@ -133,7 +138,17 @@ void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     if (replacing)
         ::fchmod(fd, existing.st_mode & 07777);
 
-    int error = WriteAll(fd, bytes);
+    int error = 0;
+    try {
+        produce([fd, &error](std::span<const std::uint8_t> bytes) {
+            if (error == 0)
+                error = WriteAll(fd, bytes);
+        });
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

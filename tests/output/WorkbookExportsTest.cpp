@@ -84,6 +84,46 @@ TEST_F(WorkbookExportsTest, AllScopesAsSemicolonTextGiveEverySheetAsTheHandWorke
     EXPECT_EQ(launches.Launches(), (std::vector<std::vector<std::string>>{{"xdg-open", file.string()}}));
 }
 
+// The installation's sheet as SpreadsheetML, worked out by hand from the document properties on:
+// the header in bold, text, count and amount cells in their styles, each row's price formula and
+// the total's, windows-1252 and CR LF.
+TEST_F(WorkbookExportsTest, TheInstallationAsSpreadsheetMlGivesTheHandWorkedBytes)
+{
+    const fs::path file = m_folder / "Distinta.xml";
+    ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(TREE_INSTALLATION, file.string()));
+    const auto text = [](const char* value) {
+        return "<Cell><Data ss:Type=\"String\">" + std::string(value) + "</Data></Cell>\r\n";
+    };
+    const auto bold = [](const char* value) {
+        return "<Cell ss:StyleID=\"s0\"><Data ss:Type=\"String\">" + std::string(value) + "</Data></Cell>\r\n";
+    };
+    const auto part = [&](const char* description, const char* partnumber, const char* quantity, const char* price) {
+        return "<Row>\r\n" + text(description) + text(partnumber) + text("Corvel") +
+               "<Cell ss:StyleID=\"s2\"><Data ss:Type=\"Number\">" + quantity + "</Data></Cell>\r\n" +
+               "<Cell ss:StyleID=\"s3\"><Data ss:Type=\"Number\">" + price + "</Data></Cell>\r\n" +
+               "<Cell ss:StyleID=\"s3\" ss:Formula=\"=SUM(RC[-2]*RC[-1])\"></Cell>\r\n</Row>\r\n";
+    };
+    const std::string sheet =
+        "<Worksheet ss:Name=\"Installazione\">\r\n<Table>\r\n"
+        "<Column ss:Width=\"400\" />\r\n<Column ss:Width=\"100\" />\r\n<Column ss:Width=\"100\" />\r\n"
+        "<Column ss:Width=\"75\" />\r\n<Column ss:Width=\"75\" />\r\n<Column ss:Width=\"75\" />\r\n"
+        "<Row>\r\n" +
+        bold("Descrizione") + bold("Codice commerciale") + bold("Costruttore") + bold("Quantit\xe0") +
+        bold("Prezzo unit\xe0 (\x80)") + bold("Prezzo (\x80)") + "</Row>\r\n" +
+        part("Plafoniera", "LP-36", "1", "12.00") + part("Presa 16A", "PS-16", "2", "2.50") + "<Row>\r\n" + text("") +
+        text("") + text("") + text("") + text("") +
+        "<Cell ss:StyleID=\"s4\" ss:Formula=\"=SUM(R[-3]C:R[-1]C)\"></Cell>\r\n</Row>\r\n"
+        "</Table>\r\n</Worksheet>\r\n</Workbook>\r\n";
+    const std::string written = ReadWholeFile(file);
+    const std::size_t at = written.find("<Worksheet ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(written.substr(at), sheet);
+    EXPECT_NE(written.find("<Author>Plantora</Author>\r\n<Title>Plantora</Title>\r\n<Subject>Casa Rossi</Subject>\r\n"
+                           "<Company>Plantora</Company>\r\n<HyperlinkBase>https://plantora.invalid/</HyperlinkBase>\r\n"
+                           "</DocumentProperties>\r\n"),
+              std::string::npos);
+}
+
 // The same workbook as SpreadsheetML, opened by a real spreadsheet program: every sheet name is
 // one it accepts, and the totals it computes are the hand-worked ones.
 TEST_F(WorkbookExportsTest, LibreOfficeComputesTheTotalsOfEverySheet)
@@ -118,6 +158,48 @@ TEST_F(WorkbookExportsTest, TheActivePanelAndItsCountsAreAsBefore)
     // TAB text for the .txt name.
     EXPECT_NE(ReadWholeFile(m_folder / "a.txt").find("Plafoniera\tLP-36\tCorvel\t1\t12.00\t"), std::string::npos);
 }
+
+// Every scope, with either panel active, with one panel only, and with counts found stale: the
+// sheet holds the count of its scope and the user gets back the active panel's own count, whether
+// the export counted again at its end or saw that its last count already was that one.
+struct CountCase {
+    const char* label;
+    int nScope;
+    int nActivePanel;
+    bool bOnePanel;
+    const char* sheetLine;
+};
+
+class WorkbookExportCountsTest : public WorkbookExportsTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(WorkbookExportCountsTest, TheSheetCountsItsScopeAndTheActivePanelsCountsComeBack)
+{
+    const CountCase& param = GetParam();
+    if (param.bOnePanel)
+        project.m_arrPanels.pop_back();
+    project.SetActivePanelIndex(param.nActivePanel);
+    project.UpdateQuantities(false);
+    CVoEquipment& breaker = *project.m_mapPartRecords.at("BR-C16");
+    // Counts left behind by something else: the export counts before its first sheet.
+    breaker.SetQuantity(7);
+    const fs::path file = m_folder / "Distinta.csv";
+    ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(param.nScope, file.string()));
+    EXPECT_NE(ReadWholeFile(file).find(param.sheetLine), std::string::npos) << ReadWholeFile(file);
+    EXPECT_EQ(project.m_nActivePanel, param.nActivePanel);
+    EXPECT_EQ(breaker.GetQuantity(), 1);
+    EXPECT_EQ(project.m_mapPartRecords.at("PS-16")->GetQuantity(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scopes, WorkbookExportCountsTest,
+    ::testing::Values(CountCase{"ProjectOfTwoPanels", TREE_PROJECT, 1, false, "BR-C16;Corvel;2;"},
+                      CountCase{"ProjectOfOnePanel", TREE_PROJECT, 0, true, "BR-C16;Corvel;1;"},
+                      CountCase{"Installation", TREE_INSTALLATION, 1, false, "PS-16;Corvel;2;"},
+                      CountCase{"Panel", TREE_CIRCUIT, 1, false, "BR-C16;Corvel;1;"},
+                      CountCase{"AllOfTwoPanelsFirstActive", CVoProject::kAllScopes, 0, false, "BR-C16;Corvel;2;"},
+                      CountCase{"AllOfTwoPanelsLastActive", CVoProject::kAllScopes, 1, false, "BR-C16;Corvel;2;"},
+                      CountCase{"AllOfOnePanel", CVoProject::kAllScopes, 0, true, "BR-C16;Corvel;1;"}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.label); });
 
 TEST_F(WorkbookExportsTest, ANameThatIsNoWorkbookFormatWritesNothingAndSaysWhy)
 {

@@ -292,6 +292,48 @@ TEST(WorkbookTest, AddCellStoresTheEntitiesAndSetValueStoresTheTextAsItIs)
     EXPECT_EQ(sheet.GetName(), "A & B");
 }
 
+// A workbook far larger than the pieces the file is written in: every row is whole, and the
+// accented letters, euro signs, line feeds and entities of each are as in a small one, wherever
+// a piece ends.
+TEST(WorkbookTest, ALargeWorkbookIsWrittenWholeAcrossItsPieces)
+{
+    const fs::path folder = TestFolder();
+    const RecordingLauncher launches;
+    std::string csv;
+    std::string xmlRows;
+    Spreadsheet workbook;
+    workbook.m_bOpenAfterWrite = false;
+    auto sheet = std::make_unique<Worksheet>();
+    for (int i = 0; i < 6000; ++i) {
+        const std::string number = std::to_string(i);
+        auto row = std::make_unique<Row>();
+        row->AddCell("Quantità " + number, EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+        row->AddCell("riga\n" + number + " & €", EXCEL_STYLE_RIGHT, EXCEL_CELL_STRING);
+        row->AddCell(number, EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
+        sheet->GetRows().push_back(std::move(row));
+        csv += "Quantit\xE0 " + number + ";riga\r\n" + number + " &amp; \x80;" + number + "\r\n";
+        xmlRows += "<Row>\r\n<Cell><Data ss:Type=\"String\">Quantit\xE0 " + number +
+                   "</Data></Cell>\r\n<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">riga\r\n" + number +
+                   " &amp; \x80</Data></Cell>\r\n<Cell ss:StyleID=\"s2\"><Data ss:Type=\"Number\">" + number +
+                   "</Data></Cell>\r\n</Row>\r\n";
+    }
+    workbook.m_arrWorksheets.push_back(std::move(sheet));
+    workbook.SetFileName((folder / "Grande.csv").string());
+    workbook.SetFileFormat("csv");
+    ASSERT_TRUE(workbook.Write());
+    workbook.SetFileName((folder / "Grande.xml").string());
+    workbook.SetFileFormat("xml");
+    ASSERT_TRUE(workbook.Write());
+    ASSERT_GT(csv.size(), 3u << 16);
+    EXPECT_TRUE(ReadWholeFile(folder / "Grande.csv") == csv + "\r\n");
+    const std::string xml = ReadWholeFile(folder / "Grande.xml");
+    const std::string head = "<Worksheet ss:Name=\"Untitled\">\r\n<Table>\r\n";
+    const std::size_t table = xml.find(head);
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_TRUE(xml.substr(table) == head + xmlRows + "</Table>\r\n</Worksheet>\r\n</Workbook>\r\n");
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"Grande.csv", "Grande.xml"}));
+}
+
 TEST(WorkbookTest, AWorkbookNotOpenedAfterWritingStartsNothing)
 {
     const fs::path file = TestFolder() / "User.xml";

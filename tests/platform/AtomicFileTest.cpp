@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,27 @@ TEST_F(AtomicFileTest, AWriteThatFailsHalfWayLeavesTheOldFile)
     EXPECT_NE(error.find(target.string()), std::string::npos) << error;
     EXPECT_EQ(ReadWholeFile(target), "the old project");
     EXPECT_EQ(Entries(), std::vector<std::string>{"project.vop"});
+}
+
+// A file made in pieces is the pieces in order; one whose making throws, after pieces were
+// written, leaves the old file and no temporary one.
+TEST_F(AtomicFileTest, AFileMadeInPiecesIsWholeOrNotWritten)
+{
+    const fs::path target = m_folder / "Distinta.xml";
+    const auto pieces = [](const ByteSink& sink) {
+        for (const std::string piece : {"the ", "new ", "list"})
+            sink(Bytes(piece));
+    };
+    WriteFileAtomically(target, pieces);
+    EXPECT_EQ(ReadWholeFile(target), "the new list");
+    EXPECT_THROW(WriteFileAtomically(target,
+                                     [](const ByteSink& sink) {
+                                         sink(Bytes("half a list"));
+                                         throw std::runtime_error("the rows ran out of memory");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadWholeFile(target), "the new list");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Distinta.xml"});
 }
 
 TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileIsAFileError)
