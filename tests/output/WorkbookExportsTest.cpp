@@ -147,6 +147,28 @@ TEST_F(WorkbookExportsTest, LibreOfficeComputesTheTotalsOfEverySheet)
               (std::vector<std::string>{"Presa 16A", "PS-16", "Corvel", "2", "2.50", "5.00"}));
 }
 
+// The power loss of the panel's devices as a real spreadsheet program computes it: the total row
+// sums every device's total above it.
+TEST_F(WorkbookExportsTest, LibreOfficeComputesThePowerLossTotalOfThePanelsDevices)
+{
+    CVoPanel& panel = *project.GetActivePanel();
+    panel.SetSelectedId(ID_NONE);
+    panel.AddComponent(kBreaker, TREE_CIRCUIT);
+    std::vector<std::string> totals = {"1.25", "2.50"};
+    for (auto& [id, component] : panel.GetComponents())
+        component->SetProperty("PowerLossTotal", totals[static_cast<std::size_t>(id) % 2]);
+    const fs::path file = m_folder / "PowerLoss.xml";
+    ASSERT_TRUE(project.ExportPartListSpreadsheet(TREE_CIRCUIT, LIST_POWER_LOSS, file.string()));
+    const std::map<std::string, Table> sheets = ComputedSheets(file);
+    const std::string name = LoadResString(IDS_TAB_POWER_LOSS_COMPONENTS);
+    ASSERT_EQ(sheets.count(name), 1u);
+    const Table& table = sheets.at(name);
+    // The header, the two breakers, the total.
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_EQ(table[3].back(), "3.75");
+    EXPECT_EQ(table[1].back() == "1.25" ? table[2].back() : table[1].back(), "2.50");
+}
+
 TEST_F(WorkbookExportsTest, TheActivePanelAndItsCountsAreAsBefore)
 {
     project.SetActivePanelIndex(1);
