@@ -232,6 +232,24 @@ TEST_F(WorkbookExportsTest, ANameThatIsNoWorkbookFormatWritesNothingAndSaysWhy)
     EXPECT_TRUE(launches.Launches().empty());
 }
 
+// The installation's part list as semicolon text, worked out by hand: the columns' display names,
+// then one line an object in the order of their names, with the part number of its assembly.
+TEST_F(WorkbookExportsTest, AnInstallationPartListAsSemicolonTextGivesTheHandWorkedLines)
+{
+    ObjectAt(100).SetProperty("DeviceName", "X1");
+    ObjectAt(101).SetProperty("DeviceName", "X2");
+    ObjectAt(102).SetProperty("DeviceName", "E1 & luce");
+    const fs::path file = m_folder / "Parti.csv";
+    ASSERT_TRUE(project.ExportPartListSpreadsheet(TREE_INSTALLATION, LIST_PARTS, file.string()));
+    EXPECT_EQ(ReadWholeFile(file),
+              "Nome;Descrizione;Codice commerciale;Costruttore;Nome foglio;Nome stanza\r\n"
+              "E1 &amp; luce;Plafoniera;LP-36;Corvel;;\r\n"
+              "X1;Presa 16A;PS-16;Corvel;;\r\n"
+              "X2;Presa 16A;PS-16;Corvel;;\r\n"
+              "\r\n");
+    EXPECT_FALSE(ObjectAt(100).HasOwnProperty("Partnumbers"));
+}
+
 TEST_F(WorkbookExportsTest, ACableListWritesItsLengthRightAlignedAndHasNoTotal)
 {
     AddObject(103, kCable, 100, {{"LengthTotal", "12.40 m"}, {"DeviceName", "W1"}});
