@@ -121,18 +121,39 @@ void BM_PanelPowerLossPair(benchmark::State& state)
 }
 BENCHMARK(BM_PanelPowerLossPair)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
+// The two operations the drop is held against, each out of line so that an instruction count can
+// be limited to them (valgrind --tool=callgrind --toggle-collect='*PanelTreesCopied*'
+// --toggle-collect='*DevicesPasted*'); every benchmark that times them puts its clean-up outside.
+[[gnu::noinline]] std::pair<std::unique_ptr<CVoNode>, std::unique_ptr<CVoNode>> PanelTreesCopied(const CVoPanel& panel)
+{
+    return {panel.GetTreeRoot(TREE_CIRCUIT)->Clone(), panel.GetTreeRoot(TREE_CABINET)->Clone()};
+}
+
+[[gnu::noinline]] bool DevicesPasted(CVoPanel& panel, const DroppedIds& data, CVoNode* pTarget)
+{
+    return panel.DropFromClipboard(true, data, pTarget, TREE_CIRCUIT);
+}
+
 // The panel's trees copied whole: the baseline of the drops below, which the goal allows twice.
+// Each copy is of a fresh copy of the panel made outside the timing, as each paste below is into
+// one, so that both find the panel's memory alike; the copies are freed outside the timing too.
 void BM_PanelCopyTrees(benchmark::State& state)
 {
     PanelOfDevices fixture(static_cast<int>(state.range(0)));
+    std::unique_ptr<CVoPanel> panel;
     for (auto _ : state) {
-        std::unique_ptr<CVoNode> circuit = fixture.panel.GetTreeRoot(TREE_CIRCUIT)->Clone();
-        std::unique_ptr<CVoNode> cabinet = fixture.panel.GetTreeRoot(TREE_CABINET)->Clone();
-        benchmark::DoNotOptimize(circuit.get());
-        benchmark::DoNotOptimize(cabinet.get());
+        state.PauseTiming();
+        panel = fixture.panel.Clone();
+        state.ResumeTiming();
+        auto copies = PanelTreesCopied(*panel);
+        benchmark::DoNotOptimize(copies.first.get());
+        state.PauseTiming();
+        copies = {};
+        panel.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PanelCopyTrees)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelCopyTrees)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // The first 100 devices below the feeders, as a drag from the circuit tree hands them over.
 DroppedIds FirstDevices(const CVoPanel& panel)
@@ -168,24 +189,30 @@ void BM_PanelDropMove100(benchmark::State& state)
 }
 BENCHMARK(BM_PanelDropMove100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// 100 devices pasted below the last feeder with their outputs; the copies are deleted outside
-// the timing.
+// 100 devices pasted below the last feeder with their outputs, each time into a fresh copy of the
+// panel made outside the timing: deleting the copies again would cost more than the paste.
 void BM_PanelDropCopy100(benchmark::State& state)
 {
     PanelOfDevices fixture(static_cast<int>(state.range(0)));
-    CVoPanel& panel = fixture.panel;
-    const DroppedIds data = FirstDevices(panel);
-    CVoNode* target = panel.GetTreeRoot(TREE_CIRCUIT)->GetChildren().back().get();
-    const std::size_t children = target->GetChildCount();
+    const DroppedIds data = FirstDevices(fixture.panel);
+    const int target = fixture.panel.GetTreeRoot(TREE_CIRCUIT)->GetChildren().back()->GetID();
+    const std::size_t components = fixture.panel.GetComponents().size();
+    std::unique_ptr<CVoPanel> panel;
     for (auto _ : state) {
-        if (!panel.DropFromClipboard(true, data, target, TREE_CIRCUIT))
+        state.PauseTiming();
+        panel = fixture.panel.Clone();
+        panel->SetSelectedId(target);
+        CVoNode* node = panel->FindCircuitNode(target);
+        state.ResumeTiming();
+        if (!DevicesPasted(*panel, data, node))
             state.SkipWithError("the paste was refused");
         state.PauseTiming();
-        while (target->GetChildCount() > children)
-            panel.DeleteComponentNode(target->GetChild(children));
+        if (panel->GetComponents().size() != components + 2 * data.ids.size())
+            state.SkipWithError("the paste made another number of components");
+        panel.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PanelDropCopy100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelDropCopy100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace

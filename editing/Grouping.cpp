@@ -8,6 +8,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/Formatting.h"
 #include "drawing/Paper.h"
+#include "editing/SymbolScale.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceNames.h"
@@ -198,13 +199,8 @@ bool CVoProject::UngroupSelected()
             if (!symbol->ReplaceBySymbol(ReplaceAll(MakeLower(registered->GetImage()), ".xml", ""),
                                          static_cast<float>(group->GetAngle()), group->IsMirror()))
                 return false;
-            // A consumer's symbol stands at the project's symbol scale, as a placed one does.
             const float scale = GetSymbolScale();
-            if (scale != 1.0f) {
-                symbol->Offset(-reference.x, -reference.y);
-                symbol->Scale(scale);
-                symbol->Offset(reference.x, reference.y);
-            }
+            ScaleAboutReference(*symbol, scale);
             // Its own part's values again, not those of the group it was.
             CVoComponent fresh;
             fresh.SetAssemblyID(partID);

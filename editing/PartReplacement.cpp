@@ -1,9 +1,11 @@
 // CVoProject members: part replacement of panel and installation objects and the default front plate.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "drawing/DataCollection.h"
 #include "drawing/Formatting.h"
+#include "editing/SymbolScale.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
@@ -68,6 +70,8 @@ bool CVoProject::ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType, bool b
             if (!symbol->ReplaceBySymbol(ReplaceAll(MakeLower(assembly->GetImage()), ".xml", ""),
                                          static_cast<float>(object->GetAngle()), object->IsMirror()))
                 return Refuse(IDS_ERR_REPLACE_GRAPHICS);
+            if (assembly->GetDeviceType() == DEVTYPE_CONSUMER)
+                ScaleAboutReference(*symbol, GetSymbolScale());
         }
     }
     object->SetAssemblyID(nAssemblyID);
@@ -79,7 +83,14 @@ bool CVoProject::ReplaceAssemblyInComponents(int nOldAssemblyID, int nNewAssembl
 {
     if (IsPanelTree(nTreeType)) {
         CVoPanel* panel = GetActivePanel();
-        return panel != nullptr && panel->ReplaceAssemblyInComponents(nOldAssemblyID, nNewAssemblyID);
+        if (panel == nullptr || nOldAssemblyID == nNewAssemblyID)
+            return false;
+        // The panel answers whether the old part was standard material; the callers need to know
+        // whether the components took the new one, since they put a refused change back.
+        panel->ReplaceAssemblyInComponents(nOldAssemblyID, nNewAssemblyID);
+        const auto& components = panel->GetComponents();
+        return std::none_of(components.begin(), components.end(),
+                            [&](const auto& entry) { return entry.second->GetAssemblyID() == nOldAssemblyID; });
     }
     if (nTreeType != TREE_INSTALLATION || nOldAssemblyID == nNewAssemblyID ||
         CVoAssembly::Find(nNewAssemblyID) == nullptr)

@@ -87,8 +87,8 @@ std::unique_ptr<CVoComponent> CVoComponent::Clone() const
 {
     auto copy = std::make_unique<CVoComponent>();
     copy->m_nAssemblyID = m_nAssemblyID;
-    for (const auto& [strKey, strValue] : m_mapProperties)
-        copy->SetProperty(strKey, strValue);
+    // The map copied whole, not key by key: a paste of many devices clones every one of them.
+    copy->m_mapProperties = m_mapProperties;
     return copy;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/SelectionFilterCases.h"
 #include "model/Component.h"
 #include "model/Project.h"
 #include "model/Viewpoint.h"
@@ -111,26 +112,13 @@ protected:
 
 TEST_F(SelectionSetTest, FilteringKeepsTheTreesObjectsAndOneLeftBecomesTheSelection)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::int32_t> ids;
-        TreeType tree;
-        std::vector<std::int32_t> kept;
-        int selected;
-    };
-    const std::vector<Case> cases = {
-        {"OneLeft", {4711, output, first}, TREE_INSTALLATION, {}, first},
-        {"TwoLeft", {first, output, second}, TREE_INSTALLATION, {first, second}, ID_MULTIPLE_SELECTION},
-        {"NoneLeft", {output, 4711}, TREE_INSTALLATION, {}, ID_NONE},
-        {"OtherTree", {first, second}, TREE_CATEGORY, {}, ID_NONE},
-    };
-    for (const Case& c : cases) {
-        SelectAll(c.ids);
-        project.FilterSelection(c.tree);
-        EXPECT_EQ(project.m_arrSelection, c.kept) << c.name;
-        if (c.tree == TREE_INSTALLATION)
-            EXPECT_EQ(project.m_nSelectedInstallationId, c.selected) << c.name;
-    }
+    ExpectFilteredSelections(
+        project, {
+                     {"OneLeft", {4711, output, first}, TREE_INSTALLATION, {}, first},
+                     {"TwoLeft", {first, output, second}, TREE_INSTALLATION, {first, second}, ID_MULTIPLE_SELECTION},
+                     {"NoneLeft", {output, 4711}, TREE_INSTALLATION, {}, ID_NONE},
+                     {"OtherTree", {first, second}, TREE_CATEGORY, {}, ID_NONE},
+                 });
 }
 
 TEST_F(SelectionSetTest, GroupingNeedsSeveralGroupableObjectsNoneAGroup)
