@@ -60,23 +60,26 @@ TEST(JourneyPanel, ANewPanelItsDrawingsItsMissingOutputsAndThePowerTable)
     CVoProject& project = document.m_project;
     frame.SetSize(1280, 1000);
     frame.Raise();
-    ASSERT_TRUE(document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
-    PumpEvents();
+    {
+        StandInUser user({AnswerFileDialog(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop")});
+        ASSERT_TRUE(ChooseFromMenu(frame, ID_FILE_OPEN));
+        ASSERT_EQ(user.Opened(), 1u);
+    }
     const std::size_t panels = project.m_arrPanels.size();
     ASSERT_GE(panels, 1u);
 
-    RunMenuCommand(frame, ID_NEW_PANEL);
+    ASSERT_TRUE(ChooseFromMenu(frame, ID_NEW_PANEL));
     SettleInput();
     ASSERT_EQ(project.m_arrPanels.size(), panels + 1);
     const int added = static_cast<int>(panels);
-    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CIRCUIT_DIAGRAMS, added));
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CIRCUIT_DIAGRAMS, added));
     SettleInput();
     CVoBasePageView* circuit = FindPageView(frame.GetCentralView());
     ASSERT_NE(circuit, nullptr);
     EXPECT_EQ(circuit->GetPageKind(), TREE_CIRCUIT);
     EXPECT_EQ(project.m_nActivePanel, added);
     Shot(frame, "01-new-panel-circuit-diagrams");
-    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CABINET_DRAWINGS, added));
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CABINET_DRAWINGS, added));
     SettleInput();
     CVoBasePageView* cabinet = FindPageView(frame.GetCentralView());
     ASSERT_NE(cabinet, nullptr);
@@ -84,11 +87,13 @@ TEST(JourneyPanel, ANewPanelItsDrawingsItsMissingOutputsAndThePowerTable)
     Shot(frame, "02-new-panel-cabinet-drawings");
 
     // The example's own panel: its outputs asked for again, with a yes to the question.
-    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_CIRCUIT_DIAGRAMS, 0));
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CIRCUIT_DIAGRAMS, 0));
     SettleInput();
     ASSERT_NE(FindPageView(frame.GetCentralView()), nullptr);
     const std::size_t components = project.GetPanel(0)->GetComponents().size();
     prompts.QueueAnswer(PromptAnswer::Yes);
+    // The Draw menu runs past the bottom of the screen, where its last items are reached only by
+    // scrolling it; the command is sent as its item sends it.
     ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
     RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
     SettleInput();
@@ -97,13 +102,12 @@ TEST(JourneyPanel, ANewPanelItsDrawingsItsMissingOutputsAndThePowerTable)
     Shot(frame, "03-missing-outputs");
 
     // The power table of the active panel on the installation page.
-    ASSERT_TRUE(SelectInProjectTree(frame, VIEW_INSTALLATION_DRAWINGS));
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_INSTALLATION_DRAWINGS));
     SettleInput();
     CVoBasePageView* plan = FindPageView(frame.GetCentralView());
     ASSERT_NE(plan, nullptr);
     const std::size_t objects = project.GetPaper(plan->GetPageIndex(), TREE_INSTALLATION)->GetObjectCount();
-    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_POWER_TABLE));
-    RunMenuCommand(frame, ID_INSERT_POWER_TABLE);
+    ASSERT_TRUE(ChooseFromMenu(frame, ID_INSERT_POWER_TABLE));
     SettleInput();
     EXPECT_GT(project.GetPaper(plan->GetPageIndex(), TREE_INSTALLATION)->GetObjectCount(), objects);
     EXPECT_TRUE(document.IsModified());
