@@ -16,7 +16,9 @@ void CVoFuncToolDrawChannel::OnLButtonDown(CDeviceContext& dc, const CRect& rect
     if (!snapped)
         return;
     if (!m_bInProgress) {
-        m_nObjectId = PickStartObject(dc, rect, nPage, nPageKind, point, caught);
+        // A run of trunking starts at a room's corner or a wall of the imported plan as often as
+        // at a piece already laid; only a wall or channel it starts at shifts it to its face.
+        m_nObjectId = PickStartObject(dc, rect, nPage, nPageKind, point, caught, true);
         return;
     }
     // A second click on the first point would make a piece of no length that the bill of

@@ -37,18 +37,20 @@ void CVoFuncToolMeasure::ResetPoints() noexcept
 }
 
 int CVoFuncToolMeasure::PickStartObject(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                        CPoint point, CPoint caught)
+                                        CPoint point, CPoint caught, bool bStartsWithoutObject)
 {
     m_ptStart = m_ptEnd = caught;
     CPoint vertex = point;
     const CVoComponent* picked = m_pProject->SnapToObjectsExceptCables(dc, rect, nPage, nPageKind, vertex);
-    if (picked == nullptr)
+    if (picked != nullptr && bStartsWithoutObject && vertex != caught)
+        picked = nullptr;
+    if (picked == nullptr && !bStartsWithoutObject)
         return -1;
     m_bInProgress = true;
     m_bStartSnapped = true;
     m_bEndSnapped = false;
     RedrawOverlay(dc, rect, nPage, nPageKind);
-    return m_pProject->GetObjectId(picked, nPageKind);
+    return picked != nullptr ? m_pProject->GetObjectId(picked, nPageKind) : -1;
 }
 
 void CVoFuncToolMeasure::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,

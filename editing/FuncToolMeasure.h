@@ -30,9 +30,11 @@ protected:
     // Back to idle with every point and flag cleared.
     void ResetPoints() noexcept;
     // The first click of the distance and channel tools at the caught point: the object whose
-    // vertex the client point snaps to is picked and the tool is in progress; -1, idle, when none.
+    // vertex the client point snaps to is picked and the tool is in progress; -1 when none, and
+    // then idle unless the tool starts anywhere a vertex was caught (a room's corner, a line of the
+    // imported plan), which picks an object only where its own vertex is the one caught.
     int PickStartObject(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point,
-                        CPoint caught);
+                        CPoint caught, bool bStartsWithoutObject = false);
 
     CPoint m_ptStart{0, 0};
     CPoint m_ptEnd{0, 0};

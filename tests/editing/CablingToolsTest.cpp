@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataSpline.h"
+#include "drawing/Formatting.h"
 #include "drawing/Paper.h"
 #include "editing/FuncToolCable.h"
 #include "editing/FuncToolConnect.h"
@@ -260,6 +262,52 @@ TEST_F(CablingToolsTest, AChannelTakesTheLongerRunAsItsLengthAndTheVectorsAngle)
     EXPECT_EQ(channel.GetDeviceType(), DEVTYPE_CHANNEL_HORIZONTAL);
     EXPECT_EQ(channel.GetProperty("Length"), "3000.00mm");
     EXPECT_EQ(channel.GetProperty("Angle"), "18.43");
+}
+
+// A channel runs from a room's corner or a wall line's end of the imported plan as from any other
+// vertex the tool catches: neither belongs to an object the piece could start at.
+TEST_F(CablingToolsTest, AChannelStartsAtARoomsCornerAndAtAVertexOfTheImportedPlan)
+{
+    ASSERT_TRUE(opened);
+    GiveGenericChannelASymbol(Project());
+    auto plan = std::make_unique<CVoDataCollection>();
+    auto wall = std::make_unique<CVoDataLine>();
+    wall->SetStart(500 * kMm, 9000 * kMm);
+    wall->SetEnd(2500 * kMm, 9000 * kMm);
+    plan->AddData(std::move(wall));
+    plan->SetKind(KIND_BACKGROUND);
+    ASSERT_TRUE(Project().AddGraphic(plan.get(), Page()));
+    plan.release();
+    std::vector<CPoint> corners;
+    for (const auto& object : Page().GetObjects())
+        if (object->GetKind() == KIND_ROOM && corners.empty())
+            object->GetPolygonPoints(corners);
+    ASSERT_GE(corners.size(), 3u) << "the example's first room";
+
+    struct Case {
+        const char* what;
+        CPoint from;
+        CPoint to;
+    };
+    const Case cases[] = {{"room corners", corners[0], corners[1]},
+                          {"plan vertices", {500 * kMm, 9000 * kMm}, {2500 * kMm, 9000 * kMm}}};
+    Use(TOOL_DRAW_CHANNEL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPoint vertex = ClientOf(c.from);
+        ASSERT_EQ(Project().SnapToObjectsExceptCables(*dc, kClient, 0, TREE_INSTALLATION, vertex), nullptr)
+            << "no symbol's vertex lies there";
+        const std::size_t objects = Project().m_mapInstallationObjects.size();
+        Click(ClientOf(c.from));
+        ASSERT_TRUE(Tool().IsInProgress());
+        Click(ClientOf(c.to));
+        EXPECT_FALSE(Tool().IsInProgress());
+        ASSERT_EQ(Project().m_mapInstallationObjects.size(), objects + 1);
+        const CVoComponent& channel = *Object(Project().GetSelectedId(TREE_INSTALLATION));
+        EXPECT_EQ(channel.GetDeviceType(), DEVTYPE_CHANNEL_HORIZONTAL);
+        const int length = std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y));
+        EXPECT_EQ(channel.GetProperty("Length"), FormatLengthMm(length));
+    }
 }
 
 TEST_F(CablingToolsTest, ConnectRefusesTheObjectsOwnBranchDisconnectsOnEmptySpaceAndMovesTheObject)

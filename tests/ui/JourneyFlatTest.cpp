@@ -253,6 +253,28 @@ TEST_F(JourneyFlatTest, AFlatFromNothing)
     ASSERT_EQ(Object(panel)->GetDeviceType(), DEVTYPE_PANEL);
     Shot("04-devices");
 
+    // Each device connected to the panel, then its cable routed to it in orthogonal mode.
+    const std::vector<int> devicesOfPanel(placed.begin(), placed.end() - 1);
+    Choose(ID_CONNECT_TOOL);
+    for (const int device : devicesOfPanel) {
+        ClickAt(ReferenceOf(device));
+        ClickAt(ReferenceOf(panel));
+        EXPECT_EQ(project.GetSourceObjectId(device), panel) << device;
+    }
+    Choose(ID_CABLE_ORTHOGONAL_TOOL);
+    for (const int device : devicesOfPanel) {
+        ClickAt(ReferenceOf(device));
+        EXPECT_TRUE(document.GetFuncTool()->IsInProgress()) << "the first click starts the route of " << device;
+        ClickAt(ReferenceOf(panel));
+        EXPECT_FALSE(document.GetFuncTool()->IsInProgress()) << device;
+    }
+    std::size_t cables = 0;
+    for (const auto& [id, object] : project.m_mapInstallationObjects)
+        cables += object->GetDeviceType() == DEVTYPE_CABLE ? 1 : 0;
+    EXPECT_EQ(cables, devicesOfPanel.size());
+    Choose(ID_SELECT_TOOL);
+    Shot("05-cables");
+
     // The hall's width measured between its side walls.
     Choose(ID_MEASURE_TOOL);
     ClickAt(Mm(7050, 4800));
@@ -270,6 +292,18 @@ TEST_F(JourneyFlatTest, AFlatFromNothing)
     Shot("06-measure");
     Choose(ID_SELECT_TOOL);
 
+    // A channel along the hall's upper wall, from the room's corner to its other corner.
+    Choose(ID_DRAW_CHANNEL_TOOL);
+    ClickAt(Mm(7050, 3000));
+    EXPECT_TRUE(document.GetFuncTool()->IsInProgress()) << "the room's corner starts the channel";
+    ClickAt(Mm(11000, 3000));
+    const CVoComponent* channel = Object(Placed());
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->GetDeviceType(), DEVTYPE_CHANNEL_HORIZONTAL);
+    EXPECT_EQ(channel->GetProperty("Length"), "3950.00mm");
+    Choose(ID_SELECT_TOOL);
+    Shot("06-channel");
+
     // A text and a dimension below the plan.
     const std::size_t data = Page().GetCount();
     const std::size_t drawn = Page().GetObjectCount();
@@ -285,6 +319,53 @@ TEST_F(JourneyFlatTest, AFlatFromNothing)
     EXPECT_EQ(Page().GetObjectCount(), drawn + 1) << "the dimension, an object of its own";
     Shot("07-text-and-dimension");
     EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+// A socket turned with Tab onto the hall's wall, where the room's outline runs, and connected to
+// the panel: the first click of the cable tool on it starts its route, also where the room lies
+// over it.
+TEST_F(JourneyFlatTest, ACableRouteStartsOnTheFirstClickOnASocketTurnedWithTabOntoTheRoomsWall)
+{
+    NewInstallationPage();
+    ASSERT_TRUE(ImportPlan());
+    SettleView();
+    Choose(ID_DRAW_ROOM_BY_VECTORS_TOOL);
+    for (const CPoint wall : {Mm(7050, 3400), Mm(7800, 3000), Mm(11000, 4200), Mm(8500, 5450)})
+        ClickAt(wall);
+    ClickAt(Mm(9000, 4300), wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ(Object(Placed())->GetDeviceType(), DEVTYPE_ROOM);
+    Choose(ID_SELECT_TOOL);
+    if (!frame.IsBarVisible(ID_BAR_SYMBOLS))
+        Choose(ID_BAR_SYMBOLS);
+    ASSERT_NE(PickSymbol(10), nullptr);
+    ClickAt(Mm(7400, 5000));
+    const int panel = Placed();
+    Choose(ID_SELECT_TOOL);
+    ASSERT_NE(PickSymbol(2), nullptr);
+    MoveTo(Mm(8000, 3000));
+    sim.Char(WXK_TAB);
+    Settle();
+    ClickAt(Mm(8000, 3000));
+    const int socket = Placed();
+    ASSERT_NE(socket, panel);
+    ASSERT_EQ(Object(socket)->GetAngle(), 90);
+    Choose(ID_SELECT_TOOL);
+    Choose(ID_CONNECT_TOOL);
+    ClickAt(ReferenceOf(socket));
+    ClickAt(ReferenceOf(panel));
+    ASSERT_EQ(project.GetSourceObjectId(socket), panel);
+    Shot("mend-turned-socket-connected");
+
+    Choose(ID_CABLE_ORTHOGONAL_TOOL);
+    ClickAt(ReferenceOf(socket));
+    EXPECT_TRUE(document.GetFuncTool()->IsInProgress()) << "the first click starts the route";
+    ClickAt(ReferenceOf(panel));
+    EXPECT_FALSE(document.GetFuncTool()->IsInProgress());
+    int cables = 0;
+    for (const auto& [id, object] : project.m_mapInstallationObjects)
+        cables += object->GetDeviceType() == DEVTYPE_CABLE ? 1 : 0;
+    EXPECT_EQ(cables, 1);
+    Shot("mend-turned-socket-cable");
 }
 
 // The dark pixels of the page view as the user sees it now.

@@ -93,11 +93,9 @@ inline bool ChooseFromMenu(CMainFrame& frame, int nCommand)
     return true;
 }
 
-// A click on the project tree's item of the view, as the user picks it; false without the item.
-inline bool ClickProjectTreeItem(CMainFrame& frame, int nViewId, int nPanelIndex = 0)
+// The middle of a tree's item label on the screen, the tree scrolled to show it; false without it.
+inline bool ScreenOfTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, wxPoint& point)
 {
-    CVoProjectTreeCtrl& tree = ProjectTree(frame);
-    const wxTreeItemId item = tree.FindViewItem(nViewId, nPanelIndex);
     if (!item.IsOk())
         return false;
     tree.EnsureVisible(item);
@@ -105,7 +103,18 @@ inline bool ClickProjectTreeItem(CMainFrame& frame, int nViewId, int nPanelIndex
     wxRect rect;
     if (!tree.GetBoundingRect(item, rect, true))
         return false;
-    ClickAt(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    point = tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    return true;
+}
+
+// A click on the project tree's item of the view, as the user picks it; false without the item.
+inline bool ClickProjectTreeItem(CMainFrame& frame, int nViewId, int nPanelIndex = 0)
+{
+    CVoProjectTreeCtrl& tree = ProjectTree(frame);
+    wxPoint point;
+    if (!ScreenOfTreeItem(tree, tree.FindViewItem(nViewId, nPanelIndex), point))
+        return false;
+    ClickAt(point);
     for (int i = 0; i < 5; ++i)
         PumpEvents();
     return true;
