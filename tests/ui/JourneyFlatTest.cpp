@@ -235,8 +235,9 @@ TEST_F(JourneyFlatTest, AFlatFromNothing)
         SCOPED_TRACE(device.nTab);
         const CVoAssembly* assembly = PickSymbol(device.nTab);
         ASSERT_NE(assembly, nullptr);
-        if (device.nGroup >= 0)
+        if (device.nGroup >= 0) {
             EXPECT_EQ(assembly->GetDeviceGroup(), device.nGroup);
+        }
         MoveTo(device.at);
         if (device.bTurned) {
             sim.Char(WXK_TAB);
