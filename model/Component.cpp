@@ -193,7 +193,14 @@ bool CVoComponent::IsTransparent() const { return GetFlag("Transparent"); }
 std::string CVoComponent::GetImage() const { return GetProperty("Image"); }
 DeviceType CVoComponent::GetDeviceType() const
 {
-    return m_passDeviceType.Get([this] { return DeviceTypeFromName(GetProperty(kDeviceTypeKey)); });
+    return m_passDeviceType.Get([this] {
+        if (const auto it = m_mapProperties.find(kDeviceTypeKey); it != m_mapProperties.end())
+            return DeviceTypeFromName(it->second);
+        // The type of its assembly otherwise, which a pass works out once for all its devices.
+        if (const CVoAssembly* assembly = GetAssembly())
+            return assembly->GetDeviceType();
+        return DeviceTypeFromName(std::string_view());
+    });
 }
 DeviceGroup CVoComponent::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
 std::string CVoComponent::GetDeviceName() const { return GetProperty("DeviceName"); }

@@ -86,6 +86,12 @@ void NumberDeviceName(CVoComponent& component, bool bAutomatic, bool bIncrementa
     if (component.GetDeviceType() == DEVTYPE_CATEGORY)
         return;
     std::string prefix = GetPrefix(component);
+    // Without incremental annotation every name starts over, whatever it was; a count numbers
+    // every device this way, so the name is not even read.
+    if (bAutomatic && !bIncremental) {
+        component.SetDeviceName(prefix + "?");
+        return;
+    }
     const std::string name = TrimLeft(component.GetDeviceName());
 
     if (!bAutomatic) {
@@ -93,7 +99,7 @@ void NumberDeviceName(CVoComponent& component, bool bAutomatic, bool bIncrementa
             component.SetDeviceName(prefix + "?");
         return;
     }
-    if (!bIncremental || name.empty()) {
+    if (name.empty()) {
         component.SetDeviceName(prefix + "?");
         return;
     }

@@ -431,11 +431,11 @@ void CVoNode::NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctio
         std::string prefix = assembly->GetPrefix();
         if (prefix.empty())
             prefix = "N";
-        const auto it = NextDeviceNumbers.find(prefix);
-        const std::int32_t number = it == NextDeviceNumbers.end() ? 1 : it->second;
-        NextDeviceNumbers[prefix] = NextDeviceNumberAfter(number);
+        std::int32_t& next = NextDeviceNumbers.try_emplace(prefix, 1).first->second;
+        const std::int32_t number = next;
+        next = NextDeviceNumberAfter(number);
         const bool dash = bFunctionLocation && component->IsNameableDevice();
-        component->SetDeviceName(Format(dash ? "-%s%ld" : "%s%ld", prefix.c_str(), number));
+        component->SetDeviceName((dash ? "-" : "") + prefix + std::to_string(number));
     }
 
     for (auto& child : m_listChildren) {

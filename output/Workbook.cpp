@@ -112,7 +112,7 @@ void CVoProject::CVoExportExcelRow::AddCell(std::string strValue, std::int32_t n
     if (std::any_of(strValue.begin(), strValue.end(),
                     [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; }))
         strValue = EscapeXml(strValue);
-    m_arrCells.push_back(std::make_unique<CVoExportExcelCell>(std::move(strValue), nStyle, nType));
+    m_arrCells.emplace_back(std::move(strValue), nStyle, nType);
 }
 
 CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
@@ -165,7 +165,7 @@ void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(std::string& text
         for (const auto& row : sheet->GetRows()) {
             text += "<Row>\r\n";
             for (const auto& cell : row->m_arrCells)
-                tags.Append(text, *cell);
+                tags.Append(text, cell);
             text += "</Row>\r\n";
             rowDone();
         }
@@ -184,7 +184,7 @@ void CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(std::string& text
             for (std::size_t i = 0; i < row->m_arrCells.size(); ++i) {
                 if (i > 0)
                     text += separator;
-                AppendCrLf(text, row->m_arrCells[i]->Text());
+                AppendCrLf(text, row->m_arrCells[i].Text());
             }
             text += "\r\n";
             rowDone();

@@ -62,8 +62,9 @@ public:
     // Stores the text with "&", "<", ">" and '"' as XML entities and appends the cell.
     void AddCell(std::string strValue, std::int32_t nStyle, std::int32_t nType);
 
-    // In column order; a row may have fewer or more cells than the row above it.
-    std::vector<std::unique_ptr<CVoExportExcelCell>> m_arrCells;
+    // In column order; a row may have fewer or more cells than the row above it. The cells are
+    // held in place, not each on its own: an export makes and frees tens of thousands of them.
+    std::vector<CVoExportExcelCell> m_arrCells;
 };
 
 class CVoProject::CVoExportExcelWorksheet {

@@ -283,9 +283,9 @@ TEST(WorkbookTest, AddCellStoresTheEntitiesAndSetValueStoresTheTextAsItIs)
     Row row;
     row.AddCell("&amp; <a> \"b\"", EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
     ASSERT_EQ(row.m_arrCells.size(), 1u);
-    EXPECT_EQ(row.m_arrCells[0]->GetValue(), "&amp;amp; &lt;a&gt; &quot;b&quot;");
-    row.m_arrCells[0]->SetValue("a & b");
-    EXPECT_EQ(row.m_arrCells[0]->GetValue(), "a & b");
+    EXPECT_EQ(row.m_arrCells[0].GetValue(), "&amp;amp; &lt;a&gt; &quot;b&quot;");
+    row.m_arrCells[0].SetValue("a & b");
+    EXPECT_EQ(row.m_arrCells[0].GetValue(), "a & b");
     Worksheet sheet;
     EXPECT_EQ(sheet.GetName(), "Untitled");
     sheet.SetName("A & B");
