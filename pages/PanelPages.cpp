@@ -145,7 +145,7 @@ CVoPaper* CVoPanel::AddCircuitPage()
 
     const CPoint size = GetCircuitPageSize();
     page->SetPageSize(size.x, size.y);
-    RebuildTitleBlock(*page, TITLEBLOCK_CIRCUIT, rows.nCount);
+    RebuildSharedTitleBlock(*page, TITLEBLOCK_CIRCUIT, rows.nCount);
     page->SetProperty("PageDescriptionID", LoadResString(IDS_PAGE_CIRCUIT_DIAGRAM));
     page->SetProperty("PageLabelID", GetProperty("PanelName"));
     return page;
