@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,8 +55,9 @@ using PropertyMapStack = std::span<const PropertyMap* const>;
     void ReadXml(XmlNode element) override;                   \
     void WriteXml(XmlDocument& document, XmlNode parent) const override;
 
-// The common base of the drawing primitives. It declares no fields; every operation has a
-// default so that collections and sheets can treat every kind alike.
+// The common base of the drawing primitives. Its one field counts the collections that share the
+// primitive; every operation has a default so that collections and sheets can treat every kind
+// alike.
 class CVoData : public CVoObject {
     DECLARE_SERIAL_CLASS(CVoData)
 
@@ -110,6 +112,14 @@ class CVoData : public CVoObject {
     virtual void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation);
     virtual bool HitTest(int x, int y, int tolerance) const;
 
+    // A primitive may be held by several collections at once (CVoDataCollection::ShareClone);
+    // each holder but the last drops its share instead of deleting it, and one that would change
+    // a shared primitive changes a clone of its own instead.
+    bool IsShared() const noexcept { return m_shares.count != 0; }
+    void AddShare() const noexcept { ++m_shares.count; }
+    // FALSE when no other holder is left, and the caller deletes the primitive.
+    bool DropShare() const noexcept { return m_shares.count != 0 && m_shares.count-- != 0; }
+
     // Row builders shared by the kinds' property lists. Every row carries the primitive's
     // ObjectType as data word and the primitive itself as item data; rows that are not
     // editable are disabled.
@@ -129,6 +139,16 @@ protected:
 
     // The SetProperty of the kinds: the common keys, else the "not implemented" message.
     bool SetPropertyOrReport(const CVoBaseProp& prop);
+
+private:
+    // A copy or an assigned primitive is held by no one yet: the count stays with the object.
+    struct ShareCount {
+        std::uint32_t count = 0;
+        ShareCount() noexcept = default;
+        ShareCount(const ShareCount&) noexcept {}
+        ShareCount& operator=(const ShareCount&) noexcept { return *this; }
+    };
+    mutable ShareCount m_shares;
 };
 
 // TRUE when a segment of the chain crosses the border of the square of the given half size

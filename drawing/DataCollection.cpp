@@ -116,21 +116,21 @@ ObjectType CVoDataCollection::GetObjectType() const { return OBJECT_DATA_COLLECT
 
 void CVoDataCollection::Offset(int dx, int dy)
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->Offset(dx, dy);
     m_ptReference.Offset(dx, dy);
 }
 
 void CVoDataCollection::Scale(float factor)
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->Scale(factor);
     m_ptReference = CPoint(ScaleCoordinate(m_ptReference.x, factor), ScaleCoordinate(m_ptReference.y, factor));
 }
 
 void CVoDataCollection::ScaleX(float factor)
 {
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         if (!IsGenerated(data->GetDataID()))
             data->ScaleX(factor);
     }
@@ -138,7 +138,7 @@ void CVoDataCollection::ScaleX(float factor)
 
 void CVoDataCollection::ScaleY(float factor)
 {
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         if (!IsGenerated(data->GetDataID()))
             data->ScaleY(factor);
     }
@@ -146,19 +146,19 @@ void CVoDataCollection::ScaleY(float factor)
 
 void CVoDataCollection::MirrorX()
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->MirrorX();
 }
 
 void CVoDataCollection::MirrorY()
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->MirrorY();
 }
 
 void CVoDataCollection::Rotate(int cx, int cy, float angle)
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->Rotate(cx, cy, angle);
     m_ptReference = RotatePoint(CPoint(cx, cy), m_ptReference, angle);
 }
@@ -231,9 +231,37 @@ std::unique_ptr<CVoDataCollection> CVoDataCollection::Clone() const
     return clone;
 }
 
+std::unique_ptr<CVoDataCollection> CVoDataCollection::ShareClone() const
+{
+    auto clone = std::make_unique<CVoDataCollection>();
+    clone->m_listData.reserve(m_listData.size());
+    for (const auto& data : m_listData) {
+        data->AddShare();
+        clone->m_listData.emplace_back(data.get());
+    }
+    CopyFieldsInto(*clone);
+    return clone;
+}
+
+CVoDataCollection::DataList& CVoDataCollection::OwnData()
+{
+    for (auto& data : m_listData) {
+        if (!data->IsShared())
+            continue;
+        if (std::unique_ptr<CVoData> own = data->Clone())
+            data.reset(own.release());
+    }
+    return m_listData;
+}
+
 void CVoDataCollection::CopyInto(CVoDataCollection& target) const
 {
     AppendAll(target.m_listData, CloneAll(m_listData));
+    CopyFieldsInto(target);
+}
+
+void CVoDataCollection::CopyFieldsInto(CVoDataCollection& target) const
+{
     target.m_nDataID = m_nDataID;
     target.m_nAuxValue = m_nAuxValue;
     target.m_ptReference = m_ptReference;
@@ -304,13 +332,13 @@ CRect CVoDataCollection::GetInkRect() const
 
 void CVoDataCollection::SetPenWidth(int nWidth)
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->SetPenWidth(nWidth);
 }
 
 void CVoDataCollection::SetPenWidthWhereSolid(int nWidth)
 {
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         if (data->GetPenStyle() == 0)
             data->SetPenWidth(nWidth);
     }
@@ -318,7 +346,7 @@ void CVoDataCollection::SetPenWidthWhereSolid(int nWidth)
 
 void CVoDataCollection::SetLayer(int nLayer)
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->SetLayer(nLayer);
 }
 
@@ -326,7 +354,7 @@ void CVoDataCollection::SetColor(COLORREF color)
 {
     if (m_nKind == KIND_BACKGROUND)
         return;
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         if (IsSkippedForDrawing(data->GetDataID()))
             continue;
         if (data->GetPenColor() != kWhite)
@@ -338,7 +366,7 @@ void CVoDataCollection::SetColor(COLORREF color)
 
 void CVoDataCollection::ApplyHighlightColor(int nMode)
 {
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         const COLORREF pen = data->GetPenColor();
         const COLORREF brush = data->GetBrushColor();
         const bool solid = brush == pen && data->IsFilled();
@@ -439,23 +467,38 @@ double CVoDataCollection::GetRoomArea() const
 
 void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation)
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->ResolveFormula(maps, bFunctionLocation);
 }
 
 void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache)
 {
     for (auto& data : m_listData) {
-        if (auto* text = dynamic_cast<CVoDataText*>(data.get()))
-            text->ResolveFormula(maps, bFunctionLocation, cache);
-        else
-            data->ResolveFormula(maps, bFunctionLocation);
+        auto* text = dynamic_cast<CVoDataText*>(data.get());
+        if (text == nullptr) {
+            // Only texts have formulas; a shared member stays shared.
+            if (!data->IsShared())
+                data->ResolveFormula(maps, bFunctionLocation);
+            continue;
+        }
+        if (text->GetFormula().empty())
+            continue;
+        std::shared_ptr<const std::string> value = cache.Resolve(text->GetFormula(), maps, bFunctionLocation);
+        // A shared text that keeps its value stays shared: only the page numbers of a title
+        // block differ from page to page.
+        if (data->IsShared()) {
+            if ((value ? *value : std::string()) == text->GetValue())
+                continue;
+            data.reset(data->Clone().release());
+            text = static_cast<CVoDataText*>(data.get());
+        }
+        text->SetResolvedValue(std::move(value));
     }
 }
 
 void CVoDataCollection::ReplaceInFormulas(const std::string& strOld, const std::string& strNew)
 {
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         if (auto* text = dynamic_cast<CVoDataText*>(data.get()))
             text->SetFormula(ReplaceAll(text->GetFormula(), strOld, strNew));
     }
@@ -463,13 +506,13 @@ void CVoDataCollection::ReplaceInFormulas(const std::string& strOld, const std::
 
 void CVoDataCollection::SetFormulas(const std::string& strFormula)
 {
-    for (auto& data : m_listData)
+    for (auto& data : OwnData())
         data->SetFormula(strFormula);
 }
 
 void CVoDataCollection::SetTextsFromFormulas()
 {
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         if (auto* text = dynamic_cast<CVoDataText*>(data.get()))
             text->SetValueFromFormula();
     }
@@ -477,7 +520,7 @@ void CVoDataCollection::SetTextsFromFormulas()
 
 void CVoDataCollection::HideAllButTagTexts()
 {
-    for (auto& data : m_listData) {
+    for (auto& data : OwnData()) {
         if (data->GetDataID() != DATAID_TAG_TEXT)
             data->SetDataID(DATAID_HIDDEN);
     }

@@ -41,7 +41,20 @@ enum ObjectKind : int {
 class CVoDataCollection : public CVoObject {
     DECLARE_SERIAL_CLASS(CVoDataCollection)
 
-    using DataList = std::vector<std::unique_ptr<CVoData>>;
+    // Deletes a member no other collection shares; a shared one only loses this holder.
+    struct MemberDeleter {
+        MemberDeleter() noexcept = default;
+        template <class T>
+        MemberDeleter(std::default_delete<T>) noexcept
+        {
+        }
+        void operator()(CVoData* pData) const noexcept
+        {
+            if (!pData->DropShare())
+                delete pData;
+        }
+    };
+    using DataList = std::vector<std::unique_ptr<CVoData, MemberDeleter>>;
 
     CVoDataCollection() = default;
     ~CVoDataCollection() override;
@@ -100,6 +113,10 @@ class CVoDataCollection : public CVoObject {
     // Appends clones of the other's members and takes its DataID, Kind and AuxValue.
     void CopyFrom(const CVoDataCollection& other);
     std::unique_ptr<CVoDataCollection> Clone() const;
+    // As Clone, the copy holding the same members until one of the two changes them: the pages
+    // that show one title block hold its primitives once. The members reached through GetData
+    // and the finders must then be left as they are.
+    std::unique_ptr<CVoDataCollection> ShareClone() const;
     // Appends clones of the members to the target (a sheet's own primitive list) and copies
     // every field of this collection into the target.
     void CopyInto(CVoDataCollection& target) const;
@@ -205,6 +222,10 @@ class CVoDataCollection : public CVoObject {
     // (end of routes, walls and symbol previews)
 
 private:
+    // The members, each shared one replaced by a clone of its own, for a change.
+    DataList& OwnData();
+    void CopyFieldsInto(CVoDataCollection& target) const;
+
     int m_nDataID = DATAID_DRAWING;
     int m_nAuxValue = 0;
     CPoint m_ptReference;

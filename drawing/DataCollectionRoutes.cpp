@@ -186,6 +186,7 @@ int CVoDataCollection::HitTestSegmentIndex(int x, int y, int tolerance) const
 
 void CVoDataCollection::MoveRouteStart(CPoint point)
 {
+    OwnData();
     for (std::size_t i = 0; i < m_listData.size(); ++i) {
         CVoData* data = m_listData[i].get();
         if (CVoDataSpline* spline = AsSpline(data)) {
@@ -213,6 +214,7 @@ void CVoDataCollection::MoveRouteStart(CPoint point)
 
 void CVoDataCollection::MoveRouteEnd(CPoint point)
 {
+    OwnData();
     for (std::size_t i = m_listData.size(); i-- > 0;) {
         CVoData* data = m_listData[i].get();
         if (CVoDataSpline* spline = AsSpline(data)) {

@@ -57,6 +57,8 @@ class CVoDataText : public CVoCodedData {
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation) override;
     // As ResolveFormula, taking the value from the cache where another text had it already.
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
+    // The value a cache gave, held as the cache holds it.
+    void SetResolvedValue(std::shared_ptr<const std::string> pValue) noexcept { m_pValue = std::move(pValue); }
 
     // The rectangle the value covers when drawn on the device, in page units, normalised; for a
     // turned text the rectangle around the turned one. The bounding rectangle for an empty value.

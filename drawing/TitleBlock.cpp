@@ -223,15 +223,29 @@ CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strF
 
 void ClearTitleBlockTemplates()
 {
-    SymbolMap.erase(kPlainTitleBlockName);
-    SymbolMap.erase(kCircuitTitleBlockName);
-    const std::string prefix = std::string(kCircuitTitleBlockName) + "-";
-    auto it = SymbolMap.lower_bound(prefix);
-    while (it != SymbolMap.end() && it->first.starts_with(prefix))
-        it = SymbolMap.erase(it);
+    // Both blocks, every row count of the circuit block, and the copies scaled to page sizes.
+    const std::string plain = kPlainTitleBlockName;
+    const std::string circuit = kCircuitTitleBlockName;
+    const auto isTitleBlock = [&](const std::string& key) {
+        return key == plain || key == circuit || key.starts_with(plain + "@") || key.starts_with(circuit + "-") ||
+               key.starts_with(circuit + "@");
+    };
+    for (const std::string* prefix : {&plain, &circuit}) {
+        for (auto it = SymbolMap.lower_bound(*prefix); it != SymbolMap.end() && it->first.starts_with(*prefix);)
+            it = isTitleBlock(it->first) ? SymbolMap.erase(it) : std::next(it);
+    }
 }
 
 namespace {
+
+// Scaling truncates, so a page that already has the scaled block's size would come out a unit
+// smaller on every rebuild, and each open of a project would shrink its pages.
+CSize KeptPageSize(const CVoDataCollection& scaled, CSize page)
+{
+    const CRect rect = scaled.GetBoundingRect();
+    const auto keep = [](int nScaled, int nPage) { return std::abs(nScaled - nPage) <= 1 ? nPage : nScaled; };
+    return CSize(keep(rect.right, page.cx), keep(rect.bottom, page.cy));
+}
 
 const CVoDataCollection* FindTitleBlock(const CVoPaper& paper)
 {
@@ -250,32 +264,46 @@ bool RemoveTitleBlock(CVoPaper& paper)
     return block != nullptr && paper.RemoveObject(block);
 }
 
-void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
+namespace {
+
+void PutTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows, bool bShared)
 {
-    std::unique_ptr<CVoDataCollection> block =
-        BuildTitleBlock(nKind, GetGeneralTitleBlockFile(), static_cast<float>(GetGeneralTitleBlockScalingFactor()),
-                        nRows)
-            ->Clone();
-
-    // The larger factor, so that the whole page lies inside the frame.
     const CSize page = paper.GetPageSize();
-    const CRect rect = block->GetBoundingRect();
-    const float height = static_cast<float>(page.cy) / static_cast<float>(rect.bottom);
-    const float width = static_cast<float>(page.cx) / static_cast<float>(rect.right);
-    block->Scale(height > width ? height : width);
-
-    // Scaling truncates, so a page that already has the scaled block's size would come out a
-    // unit smaller on every rebuild, and each open of a project would shrink its pages.
-    const CRect scaled = block->GetBoundingRect();
-    const auto keep = [](int nScaled, int nPage) { return std::abs(nScaled - nPage) <= 1 ? nPage : nScaled; };
-    paper.SetPageSize(keep(scaled.right, page.cx), keep(scaled.bottom, page.cy));
-    block->SetPenWidthWhereSolid(paper.GetPageSize().cx / 2000);
+    // The block scaled to a page size is kept beside the block itself: the pages of one size
+    // scale it once, and generated pages share its primitives.
+    const std::string key = Format("%s@%ldx%ld", GetTitleBlockKey(nKind, nRows).c_str(), page.cx, page.cy);
+    auto cached = SymbolMap.find(key);
+    if (cached == SymbolMap.end() || !cached->second) {
+        std::unique_ptr<CVoDataCollection> block =
+            BuildTitleBlock(nKind, GetGeneralTitleBlockFile(), static_cast<float>(GetGeneralTitleBlockScalingFactor()),
+                            nRows)
+                ->Clone();
+        // The larger factor, so that the whole page lies inside the frame.
+        const CRect rect = block->GetBoundingRect();
+        const float height = static_cast<float>(page.cy) / static_cast<float>(rect.bottom);
+        const float width = static_cast<float>(page.cx) / static_cast<float>(rect.right);
+        block->Scale(height > width ? height : width);
+        block->SetPenWidthWhereSolid(KeptPageSize(*block, page).cx / 2000);
+        cached = SymbolMap.insert_or_assign(key, std::move(block)).first;
+    }
+    const CSize kept = KeptPageSize(*cached->second, page);
+    paper.SetPageSize(kept.cx, kept.cy);
+    std::unique_ptr<CVoDataCollection> block = bShared ? cached->second->ShareClone() : cached->second->Clone();
     // A block that is replaced keeps its place in the drawing order, over the rooms, walls and
     // cables that were put below it, so that opening a project and saving it changes nothing.
     if (const CVoDataCollection* old = FindTitleBlock(paper))
         paper.ReplaceObject(old, std::move(block));
     else
         paper.InsertObjectAboveBackground(std::move(block));
+}
+
+}  // namespace
+
+void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows) { PutTitleBlock(paper, nKind, nRows, false); }
+
+void RebuildSharedTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows)
+{
+    PutTitleBlock(paper, nKind, nRows, true);
 }
 
 namespace {

@@ -90,6 +90,9 @@ bool RemoveTitleBlock(CVoPaper& paper);
 // Replaces the page's title block by a copy of the cached one, scaled so that the page fits
 // inside the frame, and gives the page the scaled frame's size.
 void RebuildTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows);
+// As RebuildTitleBlock, for a page the program generates and never stores: the page shares the
+// block's primitives with the other pages of its size (an archive would store a shared one once).
+void RebuildSharedTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows);
 // Moves the content to the origin, sizes the page to 1.25 times the content and centres the
 // content, in whole grid steps, in the new plain title block. A page without content only gets
 // its title block rebuilt.

@@ -33,6 +33,35 @@ void ShareView(const CVoPanel::PageArray& pages, const CVoPaper& page)
             other->SetView(page.GetZoom(), page.GetViewOrigin());
 }
 
+CVoDataCollection* FindTitleBlockOf(const CVoPaper& page)
+{
+    for (const auto& object : page.GetObjects()) {
+        if (object->GetDataID() == DATAID_TITLE_BLOCK)
+            return object.get();
+    }
+    return nullptr;
+}
+
+// Whether the two blocks are copies of one frame: the same members, or texts of the same formula
+// at the same place where one of them has resolved its own.
+bool AreCopiesOfOneFrame(const CVoDataCollection& one, const CVoDataCollection& other)
+{
+    if (one.GetCount() != other.GetCount())
+        return false;
+    for (std::size_t i = 0; i < one.GetCount(); ++i) {
+        const CVoData* a = one.GetData()[i].get();
+        const CVoData* b = other.GetData()[i].get();
+        if (a == b)
+            continue;
+        const auto* textA = dynamic_cast<const CVoDataText*>(a);
+        const auto* textB = dynamic_cast<const CVoDataText*>(b);
+        if (textA == nullptr || textB == nullptr || textA->GetFormula().empty() ||
+            textA->GetFormula() != textB->GetFormula() || textA->GetReference() != textB->GetReference())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void CVoPanel::CollectTreeOutputs(int nPanelIndex, std::vector<CVoComponent*>& arrOutputs)
@@ -145,7 +174,7 @@ CVoPaper* CVoPanel::AddCircuitPage()
 
     const CPoint size = GetCircuitPageSize();
     page->SetPageSize(size.x, size.y);
-    RebuildTitleBlock(*page, TITLEBLOCK_CIRCUIT, rows.nCount);
+    RebuildSharedTitleBlock(*page, TITLEBLOCK_CIRCUIT, rows.nCount);
     page->SetProperty("PageDescriptionID", LoadResString(IDS_PAGE_CIRCUIT_DIAGRAM));
     page->SetProperty("PageLabelID", GetProperty("PanelName"));
     return page;
@@ -167,7 +196,17 @@ void CVoPanel::RenumberPages(PropertyMapArray& stack)
     stack.push_back(&m_mapProperties);
     const bool functionLocation = IsGeneralFunctionLocationMode();
     ResolvedTextCache cache;
-    for (auto* pages : {&m_arrCircuitPages, &m_arrCabinetPages, &m_arrDocumentPages})
+    // A circuit page's frame starts as a copy of the one before, already resolved: the texts that
+    // show what that page showed stay shared, and only the page numbers are a page's own.
+    const CVoDataCollection* previous = nullptr;
+    for (auto& page : m_arrCircuitPages) {
+        const CVoDataCollection* block = FindTitleBlockOf(*page);
+        if (block != nullptr && previous != nullptr && AreCopiesOfOneFrame(*block, *previous))
+            block = page->ReplaceObject(block, previous->ShareClone());
+        ResolveTexts(*page, stack, m_mapComponents, functionLocation, cache);
+        previous = block;
+    }
+    for (auto* pages : {&m_arrCabinetPages, &m_arrDocumentPages})
         for (auto& page : *pages)
             ResolveTexts(*page, stack, m_mapComponents, functionLocation, cache);
     stack.resize(size);

@@ -269,14 +269,16 @@ public:
             object = ReadObject<T>();
     }
 
-    // A list or array of owned objects (std::vector or std::list of std::unique_ptr): count,
-    // then each object reference in order. No element may be empty. Loading appends.
+    // A list or array of owned objects (std::vector or std::list of std::unique_ptr, with a
+    // deleter of its own or not): count, then each object reference in order. No element may be
+    // empty. Loading appends.
     template <class Sequence>
     void SerializeObjects(Sequence& objects)
     {
         using Pointer = typename Sequence::value_type;
         using T = typename Pointer::element_type;
-        static_assert(std::is_same_v<Pointer, std::unique_ptr<T>>, "a sequence of std::unique_ptr");
+        static_assert(std::is_same_v<Pointer, std::unique_ptr<T, typename Pointer::deleter_type>>,
+                      "a sequence of std::unique_ptr");
         if (IsStoring()) {
             WriteCount(objects.size());
             for (auto& object : objects)

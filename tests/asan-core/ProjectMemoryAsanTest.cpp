@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
 #include "model/Component.h"
 #include "model/Node.h"
 #include "model/Panel.h"
@@ -20,6 +22,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kBreakerAssembly = 11;
+// What opening a panel of page breaks may take for each byte of its file.
+constexpr std::int64_t kPageBreakBytesPerByte = 45;
 
 // Memory an open takes, measured against the bytes of the file.
 class ProjectMemoryAsanTest : public ProjectFixture {
@@ -87,6 +91,25 @@ TEST_F(ProjectMemoryAsanTest, FewPagesWithVeryLongPropertiesStayInProportionToTh
     ASSERT_GE(project.m_arrPanels.at(0)->GetCircuitPages().size(), 50u);
     const auto size = static_cast<std::int64_t>(bytes.size());
     EXPECT_LE(peak, 20 * size) << peak / size << " bytes per byte";
+}
+
+// The circuit pages of a panel of page breaks share one title block: what the open takes stays
+// a bounded multiple of the file, not the frame's primitives once for every page. The pages'
+// own objects, numbers and labels still cost more than the goal of 20 bytes per byte.
+TEST_F(ProjectMemoryAsanTest, PageBreaksShareTheirPagesTitleBlock)
+{
+    AddPageBreakingPanel(2000);
+    const Bytes bytes = StoreWithProperties(10);
+    const std::int64_t peak = OpenPeak(bytes);
+    const auto& pages = project.m_arrPanels.at(0)->GetCircuitPages();
+    ASSERT_GE(pages.size(), 2000u);
+    const CVoDataCollection* first = pages.front()->GetObjects().front().get();
+    const CVoDataCollection* last = pages.back()->GetObjects().front().get();
+    ASSERT_EQ(first->GetDataID(), DATAID_TITLE_BLOCK);
+    ASSERT_EQ(last->GetDataID(), DATAID_TITLE_BLOCK);
+    EXPECT_EQ(first->GetData().front().get(), last->GetData().front().get());
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    EXPECT_LE(peak, kPageBreakBytesPerByte * size) << peak / size << " bytes per byte";
 }
 
 }  // namespace

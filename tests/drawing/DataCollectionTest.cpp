@@ -662,6 +662,65 @@ TEST(DataCollectionTest, RoomAreaAndPolygonPoints)
     EXPECT_EQ(lineRoom.GetRoomArea(), 0.0);
 }
 
+// A shared clone holds the same primitives until one side changes them: a change reaches only
+// the side that made it, a text whose resolved value stays the same stays shared, and the
+// primitives outlive whichever holder goes first.
+TEST(DataCollectionTest, AShareCloneChangesApartFromItsSource)
+{
+    auto source = std::make_unique<CVoDataCollection>();
+    source->SetDataID(DATAID_TITLE_BLOCK);
+    auto* page = static_cast<CVoDataText*>(source->AddData(MakeText("", 0, 0)));
+    auto* name = static_cast<CVoDataText*>(source->AddData(MakeText("", 0, 0)));
+    source->AddData(MakeLine(0, 0, 10, 10));
+    page->SetFormula("[PageID]");
+    name->SetFormula("[ProjectName]");
+
+    std::unique_ptr<CVoDataCollection> first = source->ShareClone();
+    std::unique_ptr<CVoDataCollection> second = source->ShareClone();
+    EXPECT_EQ(first->GetDataID(), DATAID_TITLE_BLOCK);
+    ASSERT_EQ(first->GetCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(first->GetData()[i].get(), source->GetData()[i].get()) << i;
+
+    const PropertyMap project{{"ProjectName", "Villa"}};
+    const PropertyMap one{{"PageID", "1"}};
+    const PropertyMap two{{"PageID", "2"}};
+    ResolvedTextCache cache;
+    first->ResolveFormulas(std::vector<const PropertyMap*>{&project, &one}, false, cache);
+    second->ResolveFormulas(std::vector<const PropertyMap*>{&project, &two}, false, cache);
+    const auto valueOf = [](const CVoDataCollection& c, std::size_t i) {
+        return static_cast<const CVoDataText&>(*c.GetData()[i]).GetValue();
+    };
+    EXPECT_EQ(valueOf(*first, 0), "1");
+    EXPECT_EQ(valueOf(*second, 0), "2");
+    EXPECT_EQ(page->GetValue(), "");
+    EXPECT_EQ(valueOf(*first, 1), "Villa");
+    EXPECT_EQ(name->GetValue(), "");
+    // Both sides resolved the name alike, yet it differs from the source's: each has its own.
+    EXPECT_NE(first->GetData()[1].get(), name);
+
+    // A shared text that is resolved to the value it shows stays shared.
+    std::unique_ptr<CVoDataCollection> third = first->ShareClone();
+    third->ResolveFormulas(std::vector<const PropertyMap*>{&project, &one}, false, cache);
+    EXPECT_EQ(third->GetData()[0].get(), first->GetData()[0].get());
+    EXPECT_EQ(third->GetData()[1].get(), first->GetData()[1].get());
+
+    first->Offset(5, 5);
+    const auto* moved = static_cast<const CVoDataLine*>(first->GetData()[2].get());
+    const auto* kept = static_cast<const CVoDataLine*>(source->GetData()[2].get());
+    EXPECT_EQ(moved->m_ptStart, CPoint(5, 5));
+    EXPECT_EQ(kept->m_ptStart, CPoint(0, 0));
+    EXPECT_EQ(static_cast<const CVoDataLine*>(third->GetData()[2].get())->m_ptStart, CPoint(0, 0));
+
+    source.reset();
+    EXPECT_EQ(static_cast<const CVoDataLine*>(second->GetData()[2].get())->m_ptEnd, CPoint(10, 10));
+    second.reset();
+    EXPECT_EQ(valueOf(*third, 0), "1");
+    // A clone is a copy of its own, not one more holder.
+    std::unique_ptr<CVoDataCollection> copy = third->Clone();
+    EXPECT_NE(copy->GetData()[2].get(), third->GetData()[2].get());
+}
+
 TEST(DataCollectionTest, FormulasOfTheTexts)
 {
     CVoDataCollection collection;

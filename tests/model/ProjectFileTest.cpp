@@ -10,6 +10,7 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "model/DeviceTypePass.h"
+#include "model/FailingAllocation.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Viewpoint.h"
@@ -218,6 +219,44 @@ TEST_F(ProjectFileTest, AFileCutShortIsRefusedAndTheOpenProjectStays)
     EXPECT_EQ(ProjectAssemblies, &project.m_mapAssemblies);
     EXPECT_EQ(ProjectPartRecords, &project.m_mapPartRecords);
     EXPECT_EQ(Store(), whole);
+}
+
+// Memory that runs out while the file is read, or while its pages are drawn after it, is told in
+// the user's words; out of memory early in the read, the open project stays as it was.
+TEST_F(ProjectFileTest, MemoryRunningOutIsToldInTheUsersWords)
+{
+    FillProject();
+    LoadOrFail(Store());
+    const Bytes whole = Store();
+    // The allocations of an open of the file, the caches it fills already filled.
+    const auto countAllocations = [&] {
+        std::string error;
+        Archive ar{std::span<const std::uint8_t>(whole)};
+        FailingAllocation counting(0);
+        EXPECT_TRUE(project.LoadFrom(ar, error)) << error;
+        return counting.Count();
+    };
+    countAllocations();
+    for (const int step : {0, 1, 2}) {
+        const std::int64_t count = countAllocations();
+        ASSERT_GT(count, 100);
+        // The first allocation of the read, one half-way, and one of the pages drawn at the end.
+        const std::int64_t failing = step == 0 ? 1 : step == 1 ? count / 2 : count - 1;
+        std::string error;
+        bool loaded = true;
+        {
+            Archive ar{std::span<const std::uint8_t>(whole)};
+            FailingAllocation fail(failing);
+            loaded = project.LoadFrom(ar, error);
+            EXPECT_TRUE(fail.Failed()) << failing;
+        }
+        EXPECT_FALSE(loaded) << failing;
+        EXPECT_EQ(error, LoadResString(IDS_ERR_PROJECT_OUT_OF_MEMORY)) << failing;
+        if (failing == 1) {
+            EXPECT_EQ(Store(), whole);
+        }
+    }
+    EXPECT_NE(LoadResString(IDS_ERR_PROJECT_OUT_OF_MEMORY).find("memoria"), std::string::npos);
 }
 
 TEST_F(ProjectFileTest, LoadingTakesTheCatalogsCurrentRecords)
