@@ -23,12 +23,14 @@ double Median(std::vector<double> values)
     return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// The timer's output, a line a run, or nothing when it did not start or end cleanly.
-bool RunTimer(int nRuns, std::string& output)
+// The timer's output for what it times, a line a run, or nothing when it did not start or end
+// cleanly.
+bool RunTimer(int nRuns, const char* pszWhat, std::string& output)
 {
     std::string program = PLANTORA_TAB_SWITCH_TIMER;
     std::string runs = std::to_string(nRuns);
-    char* arguments[] = {program.data(), runs.data(), nullptr};
+    std::string what = pszWhat;
+    char* arguments[] = {program.data(), runs.data(), what.data(), nullptr};
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return false;
@@ -49,38 +51,71 @@ bool RunTimer(int nRuns, std::string& output)
     return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Switching to the installation drawings of a 50-page project (one page view a tab, the shown
-// one painted) against making 50 bare page views, each pair timed one after the other inside
-// the program (bench/TabSwitchTimer.cpp), so that the ratio compares them under the same load.
-// Needs a display: make bench runs under xvfb-run.
-void BM_SwitchTo50PageTabsAgainstBarePageViews(benchmark::State& state)
+// The runs of the timer for what it times, as the iterations' times (the windows' wall time),
+// with the medians of both and their ratios, of wall and of CPU time, as counters. Needs a display: make bench
+// runs under xvfb-run.
+void ReportTimedRuns(benchmark::State& state, const char* pszWhat, const char* pszWindows, const char* pszBaseline)
 {
     std::string output;
-    if (!RunTimer(kRuns + 1, output)) {
-        state.SkipWithError("the tab switch timer did not run (no display?)");
+    if (!RunTimer(kRuns + 1, pszWhat, output)) {
+        state.SkipWithError("the window timer did not run (no display?)");
         return;
     }
     std::istringstream lines(output);
-    std::vector<double> switched, bare;
-    double first = 0.0, second = 0.0;
+    std::vector<double> windows, baseline, windowsCpu, baselineCpu;
+    double wall = 0.0, wallBaseline = 0.0, cpu = 0.0, cpuBaseline = 0.0;
     // The first run brings the symbols and the code into the caches.
-    lines >> first >> second;
-    while (lines >> first >> second) {
-        switched.push_back(first);
-        bare.push_back(second);
+    lines >> wall >> wallBaseline >> cpu >> cpuBaseline;
+    while (lines >> wall >> wallBaseline >> cpu >> cpuBaseline) {
+        windows.push_back(wall);
+        baseline.push_back(wallBaseline);
+        windowsCpu.push_back(cpu);
+        baselineCpu.push_back(cpuBaseline);
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        if (next >= switched.size()) {
+        if (next >= windows.size()) {
             state.SkipWithError("the timer wrote fewer runs than asked");
             break;
         }
-        state.SetIterationTime(switched[next++] / 1000.0);
+        state.SetIterationTime(windows[next++] / 1000.0);
     }
-    state.counters["switch_ms"] = Median(switched);
-    state.counters["bare_views_ms"] = Median(bare);
-    state.counters["ratio"] = Median(bare) > 0.0 ? Median(switched) / Median(bare) : 0.0;
+    state.counters[pszWindows] = Median(windows);
+    state.counters[pszBaseline] = Median(baseline);
+    state.counters["ratio"] = Median(baseline) > 0.0 ? Median(windows) / Median(baseline) : 0.0;
+    // The process's own CPU time, which the other processes of a shared machine do not swell.
+    state.counters["cpu_ratio"] = Median(baselineCpu) > 0.0 ? Median(windowsCpu) / Median(baselineCpu) : 0.0;
+}
+
+// Switching to the installation drawings of a 50-page project (one page view a tab, the shown
+// one painted) against making 50 bare page views, each pair timed one after the other inside
+// the program (bench/TabSwitchTimer.cpp), so that the ratio compares them under the same load.
+void BM_SwitchTo50PageTabsAgainstBarePageViews(benchmark::State& state)
+{
+    ReportTimedRuns(state, "tabs", "switch_ms", "bare_views_ms");
 }
 BENCHMARK(BM_SwitchTo50PageTabsAgainstBarePageViews)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+
+// The installation tree view of 5,000 objects filled and laid out in the toolkit's tree control,
+// against the same fill into a recording tree. Goal: at most 100 ms and 3 times the recording.
+void BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill(benchmark::State& state)
+{
+    ReportTimedRuns(state, "tree", "tree_view_ms", "recording_ms");
+}
+BENCHMARK(BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill)
+    ->UseManualTime()
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+
+// The symbols bar's installation pages made and filled with every icon drawn anew, against
+// drawing the same symbols alone at icon size. Goal: at most 1.5 times the drawing.
+void BM_SymbolModeInstallationAgainstDrawingItsSymbols(benchmark::State& state)
+{
+    ReportTimedRuns(state, "symbols", "symbol_mode_ms", "symbols_drawn_ms");
+}
+BENCHMARK(BM_SymbolModeInstallationAgainstDrawingItsSymbols)
+    ->UseManualTime()
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,24 @@
-// The program's windows timed from inside, for bench/TabSwitchBench.cpp, which starts this as a
-// process of its own so that no benchmark needs the toolkit: the example project grown to 50
-// installation pages, then, once a run, the switch to its installation drawings (one tab a page)
-// and, as the baseline, 50 bare page views made on one parent. Each run writes one line, the
-// two times in milliseconds, so that switch and baseline are measured under the same load.
+// The program's windows timed from inside, for the benchmarks of bench/TabSwitchBench.cpp, which
+// start this as a process of their own so that no benchmark needs the toolkit. What is timed is
+// the second argument (the first is the number of runs); each run writes one line, the time of
+// the windows and that of its baseline in milliseconds, wall then CPU, measured one after the
+// other so that both run under the same load:
+// - "tabs" (the default): the example project grown to 50 installation pages, the switch to its
+//   installation drawings (one tab a page) against 50 bare page views made on one parent;
+// - "tree": the example grown to 5,000 installation objects, the installation tree view filled
+//   and laid out against the same fill into a recording tree;
+// - "symbols": the symbols bar's installation pages made, coming from the circuit pages, and
+//   filled with their icons drawn anew, against drawing the same symbols alone.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <wx/app.h>
@@ -15,16 +26,24 @@
 #include <wx/init.h>
 #include <wx/panel.h>
 
+#include "drawing/DataCollection.h"
+#include "drawing/ProgramData.h"
 #include "editing/Document.h"
+#include "model/Assembly.h"
+#include "model/DeviceTables.h"
 #include "model/Project.h"
+#include "platform/GdiObjects.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartOptions.h"
+#include "support/RecordingTree.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
 #include "ui/ViewFactory.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseTabView.h"
+#include "ui/views/BaseTreeView.h"
+#include "ui/views/SymbolsBar.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CVoApp);
 
@@ -43,12 +62,35 @@ void HandleQueuedEvents()
     wxTheApp->ProcessIdle();
 }
 
-double MillisecondsOf(void (*step)(CMainFrame&), CMainFrame& frame)
+// The process's CPU time: the machine may be shared, and the wall time then counts the others.
+double CpuMilliseconds()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// The wall and the CPU time of the step and of what it leaves queued, in milliseconds.
+struct Timed {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+Timed TimeOf(const std::function<void(CMainFrame&)>& step, CMainFrame& frame)
+{
+    const double cpu = CpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     step(frame);
     HandleQueuedEvents();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            CpuMilliseconds() - cpu};
+}
+
+// One run's line: the windows' time and the baseline's, wall then CPU.
+void WriteRun(const Timed& windows, const Timed& baseline)
+{
+    std::printf("%.3f %.3f %.3f %.3f\n", windows.wall, baseline.wall, windows.cpu, baseline.cpu);
+    std::fflush(stdout);
 }
 
 void SwitchToInstallationDrawings(CMainFrame& frame) { frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS); }
@@ -77,11 +119,122 @@ void SwitchAway(CMainFrame& frame)
     HandleQueuedEvents();
 }
 
+int TimeTabSwitch(CMainFrame& frame, CVoDoc& document, int runs)
+{
+    while (document.m_project.GetInstallationPageCount() < kPages)
+        document.m_project.AddInstallationPage();
+    document.m_project.RebuildPages(TREE_INSTALLATION);
+    HandleQueuedEvents();
+    for (int run = 0; run < runs; ++run) {
+        SwitchAway(frame);
+        const Timed switched = TimeOf(SwitchToInstallationDrawings, frame);
+        const auto* tabs = dynamic_cast<const CVoPageTabView*>(frame.GetCentralView());
+        if (tabs == nullptr || tabs->GetTabCount() != kPages) {
+            std::fprintf(stderr, "the installation drawings did not show one tab a page\n");
+            return 1;
+        }
+        SwitchAway(frame);
+        const Timed bare = TimeOf(MakeBarePageViews, frame);
+        DestroyBarePageViews(frame);
+        WriteRun(switched, bare);
+    }
+    return 0;
+}
+
+constexpr std::size_t kTreeObjects = 5000;
+
+// The example's sockets, switches and luminaires, over and over, until the installation holds
+// that many objects, each with its symbol on the plan.
+bool GrowInstallation(CVoProject& project)
+{
+    std::vector<int> kinds;
+    for (const auto& [id, assembly] : project.m_mapAssemblies)
+        if (assembly && assembly->IsGenericPart() && assembly->GetDeviceType() == DEVTYPE_CONSUMER)
+            kinds.push_back(id);
+    for (std::size_t i = 0; !kinds.empty() && project.m_mapInstallationObjects.size() < kTreeObjects; ++i)
+        if (project.AddInstallationObject(kinds[i % kinds.size()], -1) == nullptr)
+            return false;
+    return project.m_mapInstallationObjects.size() >= kTreeObjects;
+}
+
+int TimeTreeFill(CMainFrame& frame, CVoDoc& document, int runs)
+{
+    if (!GrowInstallation(document.m_project)) {
+        std::fprintf(stderr, "the installation did not grow to %zu objects\n", kTreeObjects);
+        return 1;
+    }
+    document.SetViewId(-1);
+    frame.OnSwitchView(VIEW_INSTALLATION_TREE);
+    HandleQueuedEvents();
+    auto* tree = dynamic_cast<CVoBaseTreeView*>(frame.GetCentralView());
+    if (tree == nullptr) {
+        std::fprintf(stderr, "the installation tree is not shown\n");
+        return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        // The view lays its items out at idle time: that is part of what the user waits for.
+        const Timed filled = TimeOf([&](CMainFrame&) { tree->RefreshTree(); }, frame);
+        std::size_t recorded = 0;
+        const Timed recording = TimeOf(
+            [&](CMainFrame&) {
+                RecordingTree into;
+                document.FillTree(into, TREE_INSTALLATION);
+                recorded = into.InsertedCount();
+            },
+            frame);
+        if (tree->GetCount() != recorded || recorded < kTreeObjects / 2) {
+            std::fprintf(stderr, "the tree shows %u items, the recording %zu\n", tree->GetCount(), recorded);
+            return 1;
+        }
+        WriteRun(filled, recording);
+    }
+    return 0;
+}
+
+int TimeSymbolMode(CMainFrame& frame, CVoDoc& document, int runs)
+{
+    document.SetViewId(-1);
+    frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
+    HandleQueuedEvents();
+    CVoSymbolsBar& bar = *frame.GetSymbolsBar();
+    bar.SetSymbolMode(document, true, SYMBOLS_INSTALLATION);
+    // The symbols the bar's pages draw, each once, as its image cache draws them.
+    std::set<std::string> names;
+    for (std::size_t page = 0; page < bar.GetPages().size(); ++page)
+        for (const SymbolEntry& entry :
+             document.m_project.ListSymbolEntries(TREE_INSTALLATION, static_cast<int>(page), true))
+            names.insert(entry.strImage);
+    for (int run = 0; run < runs; ++run) {
+        // From the circuit pages, as after a switch from the panel's views.
+        bar.SetSymbolMode(document, true, SYMBOLS_CIRCUIT);
+        bar.ResetImages();
+        HandleQueuedEvents();
+        const Timed made = TimeOf([&](CMainFrame&) { bar.SetSymbolMode(document, true, SYMBOLS_INSTALLATION); }, frame);
+        if (bar.GetImages().cache.empty()) {
+            std::fprintf(stderr, "the symbols bar drew no symbol\n");
+            return 1;
+        }
+        const Timed drawn = TimeOf(
+            [&](CMainFrame&) {
+                for (const std::string& name : names) {
+                    const auto symbol = SymbolMap.find(name);
+                    CRgbaImage picture;
+                    if (symbol != SymbolMap.end() && symbol->second)
+                        symbol->second->RenderPreviewBitmap(picture, 40, 40, true);
+                }
+            },
+            frame);
+        WriteRun(made, drawn);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const char* what = argc > 2 ? argv[2] : "tabs";
     auto* store = new MemorySettingsStore();
     store->WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 0);
     SetSettingsStore(std::unique_ptr<ISettingsStore>(store));
@@ -100,29 +253,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the example project did not open\n");
         return 1;
     }
-    while (document.m_project.GetInstallationPageCount() < kPages)
-        document.m_project.AddInstallationPage();
-    document.m_project.RebuildPages(TREE_INSTALLATION);
     frame.SetSize(1280, 860);
     frame.Show();
     HandleQueuedEvents();
 
-    for (int run = 0; run < runs; ++run) {
-        SwitchAway(frame);
-        const double switched = MillisecondsOf(SwitchToInstallationDrawings, frame);
-        const auto* tabs = dynamic_cast<const CVoPageTabView*>(frame.GetCentralView());
-        if (tabs == nullptr || tabs->GetTabCount() != kPages) {
-            std::fprintf(stderr, "the installation drawings did not show one tab a page\n");
-            return 1;
-        }
-        SwitchAway(frame);
-        const double bare = MillisecondsOf(MakeBarePageViews, frame);
-        DestroyBarePageViews(frame);
-        std::printf("%.3f %.3f\n", switched, bare);
-        std::fflush(stdout);
-    }
+    int status = 1;
+    if (std::strcmp(what, "tabs") == 0)
+        status = TimeTabSwitch(frame, document, runs);
+    else if (std::strcmp(what, "tree") == 0)
+        status = TimeTreeFill(frame, document, runs);
+    else if (std::strcmp(what, "symbols") == 0)
+        status = TimeSymbolMode(frame, document, runs);
+    else
+        std::fprintf(stderr, "nothing to time by the name %s\n", what);
     frame.Close(true);
     HandleQueuedEvents();
     wxEntryCleanup();
-    return 0;
+    return status;
 }

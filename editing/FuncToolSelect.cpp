@@ -316,6 +316,10 @@ void CVoFuncToolSelect::OnDragEnter(CDeviceContext&, const CRect&, int, TreeType
         return;
     DeleteImages();
     m_fPreviewAngle = m_fStartAngle = 0.0f;
+    // The toolkit hands a drag's bytes over only with its drop: while the drag hovers they may
+    // be unknown, which is no fault to tell the user of, and the drop reads them again.
+    if (data.GetData(ClipboardFormatAssemblyIds).empty())
+        return;
     DroppedIds ids;
     if (!ReadClipboardIdArray(ClipboardFormatAssemblyIds, data, ids) || ids.ids.empty())
         return;

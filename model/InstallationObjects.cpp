@@ -108,8 +108,18 @@ bool IsCountedByLength(DeviceType nDeviceType)
            nDeviceType == DEVTYPE_CHANNEL_VERTICAL;
 }
 
+// A room's outline is drawn in the room pen and shows its area, whether the user drew it or
+// placed the room's symbol.
+void MakeRoom(CVoDataCollection& drawing, CVoComponent& object)
+{
+    drawing.SetColor(RoomPenColor);
+    drawing.SetPenWidth(RoomPenWidth);
+    drawing.SetKind(KIND_ROOM);
+    object.SetProperty("RoomSize", Format("%.2fm\u00B2", drawing.GetRoomArea()));
+}
+
 // A drawing the user made becomes an object of the generic assembly of its kind, placed where
-// the drawing lies; a room also shows its area.
+// the drawing lies.
 bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& page, DeviceType nDeviceType)
 {
     const int assemblyID = CVoAssembly::FindGenericAssembly(nDeviceType, false);
@@ -132,12 +142,8 @@ bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& 
     project.m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
 
     MarkSymbolInstance(*pDrawing, id);
-    if (nDeviceType == DEVTYPE_ROOM) {
-        pDrawing->SetColor(RoomPenColor);
-        pDrawing->SetPenWidth(RoomPenWidth);
-        pDrawing->SetKind(KIND_ROOM);
-        object.SetProperty("RoomSize", Format("%.2fm\u00B2", pDrawing->GetRoomArea()));
-    }
+    if (nDeviceType == DEVTYPE_ROOM)
+        MakeRoom(*pDrawing, object);
     page.InsertObjectAboveBackground(std::unique_ptr<CVoDataCollection>(pDrawing));
     project.m_nSelectedInstallationId = id;
     return true;
@@ -212,6 +218,8 @@ void CVoProject::AddObjectSymbol(CVoPaper& page, int nObjectID)
             symbol->SetKind(KIND_CHANNEL);
         else if (IsBuildingElementType(type))
             symbol->SetKind(KIND_BUILDING);
+        else if (type == DEVTYPE_ROOM)
+            MakeRoom(*symbol, *object);
 
         const float scale = GetSymbolScale();
         if (scale != 1.0f && type == DEVTYPE_CONSUMER) {
@@ -236,7 +244,8 @@ void CVoProject::AddObjectSymbol(CVoPaper& page, int nObjectID)
         if (IsBuildingElementType(type))
             symbol->SetKind(KIND_BUILDING);
     }
-    PutOnPage(page, std::move(symbol), type == DEVTYPE_BUILDING_WALL);
+    // A room lies under the devices in it, as a drawn one does.
+    PutOnPage(page, std::move(symbol), type == DEVTYPE_BUILDING_WALL || type == DEVTYPE_ROOM);
 }
 
 bool CVoProject::AddGraphic(CVoDataCollection* pGraphic, CVoPaper& page)

@@ -810,7 +810,7 @@ GENERICS = [
     generic_row(10000056, "Cavo trasparente", "Cable", "", "W", Transparent="On"),
     generic_row(10000041, "Canale generico", "ChannelHorizontal", "Trunking", image="ChannelHorizontal",
                 ChannelType="Canale", Width=mm(60), Height=mm(40)),
-    generic_row(10000070, "Locale", "Room", "Building"),
+    generic_row(10000070, "Locale", "Room", "Building", image="Room"),
     generic_row(10000057, "Categoria", "Category"),
     generic_row(10000060, "Grafica", "Graphic"),
     generic_row(10000071, "Utilizzatore generico", "Consumer", "", "E"),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the bundled plan symbols of the building elements and channel pieces
-(data/Symbols/InstallationDrawings: Building*, WallDuct*, Channel*, Reference) and the floor plans
-of the example flat (data/Drawings) as drawing XML files. Run again after a change and check in
+"""Writes the bundled plan symbols of the building elements, channel pieces and rooms
+(data/Symbols/InstallationDrawings: Building*, WallDuct*, Channel*, Reference, Room) and the floor
+plans of the example flat (data/Drawings) as drawing XML files. Run again after a change and check in
 what it writes:  python3 scripts/make-plans.py [data folder]
 
 Conventions, so that the catalog rows of data/Databases/BuildingElements.xml fit them:
@@ -32,6 +32,8 @@ THIN = 0.18
 WALL_FILL = "128,128,128"
 OPENING_FILL = "255,255,255"
 CHANNEL_FILL = "160,160,192"
+ROOM_PEN = 15  # the room tool's pen, drawing/Geometry.h
+ROOM_COLOUR = "164,128,96"
 
 
 def wall(length, thickness):
@@ -122,6 +124,13 @@ def channel_end_cap(width):
     return make
 
 
+def room(length, width):
+    """A room as the room tool draws one: its outline alone, in the room pen, from the lower-left
+    corner, so that a placed room and a drawn one look and measure alike; its tags (name, area)
+    sit at its centre."""
+    return lambda: Drawing().rect(0, 0, length, width, ROOM_PEN, color=ROOM_COLOUR)
+
+
 def reference():
     """A run that continues on another page: an arrow onto a bar, at the paper size of the
     device symbols."""
@@ -156,6 +165,7 @@ SYMBOLS = {
                                    (-C / 2, ARM), (-C / 2, C / 2), (-ARM, C / 2)]),
     "ChannelEndCap": channel_end_cap(C),
     "Reference": reference(),
+    "Room": room(4000, 3000),
 }
 
 # The flat, as the example project draws its rooms (mm): the inside of the outer walls.

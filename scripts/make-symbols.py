@@ -50,17 +50,19 @@ class Drawing:
             self.line(x1, y1, x2, y2, width)
         return self
 
-    def polygon(self, points, width=CONDUCTOR, filled=False, brush="0,0,0"):
+    def polygon(self, points, width=CONDUCTOR, filled=False, brush="0,0,0", color=None):
         body = ["\t\t<Point>%s</Point>" % point(x, y) for x, y in points]
         body.append("\t\t<Width>%.6f</Width>" % width)
+        if color:
+            body.append("\t\t<Color>%s</Color>" % color)
         body.append("\t\t<Filled>%s</Filled>" % ("On" if filled else "Off"))
         if filled:
             body.append("\t\t<BrushColor>%s</BrushColor>" % brush)
         self.items.append("\t<Polygon>\n%s\n\t</Polygon>" % "\n".join(body))
         return self
 
-    def rect(self, left, top, right, bottom, width=CONDUCTOR, filled=False, brush="0,0,0"):
-        return self.polygon([(left, top), (right, top), (right, bottom), (left, bottom)], width, filled, brush)
+    def rect(self, left, top, right, bottom, width=CONDUCTOR, filled=False, brush="0,0,0", color=None):
+        return self.polygon([(left, top), (right, top), (right, bottom), (left, bottom)], width, filled, brush, color)
 
     def ellipse(self, x, y, rx, ry=None, start=0.0, end=360.0, width=CONDUCTOR, filled=False, brush="0,0,0"):
         body = ["\t\t<Reference>%s</Reference>" % point(x, y), "\t\t<RadiusX>%.6f</RadiusX>" % rx,

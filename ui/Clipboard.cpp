@@ -1,5 +1,7 @@
 #include "ui/Clipboard.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
@@ -55,6 +57,14 @@ unsigned RunDrag(wxWindow& source, std::string_view strFormat, const std::vector
     default:
         return DROPEFFECT_NONE;
     }
+}
+
+unsigned HeldToDragSource(const wxDropTarget& target, unsigned nEffect)
+{
+    if (nEffect != DROPEFFECT_MOVE || target.m_dragContext == nullptr)
+        return nEffect;
+    const GdkDragAction allowed = gdk_drag_context_get_actions(target.m_dragContext);
+    return (allowed & GDK_ACTION_MOVE) == 0 && (allowed & GDK_ACTION_COPY) != 0 ? DROPEFFECT_COPY : nEffect;
 }
 
 CClipboardData::CClipboardData()

@@ -8,6 +8,7 @@
 #include "platform/DataObject.h"
 
 class wxDataObject;
+class wxDropTarget;
 class wxWindow;
 
 // The toolkit's side of the clipboard and drag formats (editing/ClipboardFormats.h): one custom
@@ -21,6 +22,12 @@ bool PutIdsOnClipboard(std::string_view strFormat, const std::vector<int>& arrId
 // Drags the bytes from the window with the effects allowed; the effect the drop took.
 unsigned RunDrag(wxWindow& source, std::string_view strFormat, const std::vector<std::uint8_t>& bytes,
                  unsigned nAllowed);
+
+// The effect a drop target asks for while a drag is over it, held to what the drag's source
+// allows: a move the source does not allow becomes the copy it does, so that a device dragged
+// from the symbols bar (which offers copy alone) is placed rather than refused; a copy is never
+// made a move.
+unsigned HeldToDragSource(const wxDropTarget& target, unsigned nEffect);
 
 // What the system clipboard holds, read once when made.
 class CClipboardData final : public IDataObject {

@@ -351,7 +351,8 @@ TEST_F(BundledSymbolsTest, TheGenericOutputComposesToItsOutgoingTerminal)
 
 // The symbols bar offers the generic parts page by page: every circuit page and every plan page
 // of devices must hold at least one, and an installation generic must have its plan symbol: the
-// channel tool draws the generic channel with it, at the generic's width.
+// channel tool draws the generic channel with it, at the generic's width, and a room placed from
+// the building page is drawn as the room tool draws one.
 TEST_F(BundledSymbolsTest, EveryPageOfTheSymbolsBarHoldsAGenericWithItsSymbol)
 {
     LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Assemblies");
@@ -379,9 +380,9 @@ TEST_F(BundledSymbolsTest, EveryPageOfTheSymbolsBarHoldsAGenericWithItsSymbol)
     for (const char* group : {"Protectives", "Fuses", "Switches", "Contactors", "Measuring", "Others"})
         EXPECT_FALSE(circuitPages[group].empty()) << "no generic on the circuit page " << group;
     EXPECT_TRUE(circuitPages[""].empty()) << "a generic panel device on no page: " << circuitPages[""].front();
-    for (const DeviceGroup group :
-         {DEVGROUP_TRUNKING, DEVGROUP_SOCKET_OUTLET, DEVGROUP_SWITCH, DEVGROUP_LUMINAIRE, DEVGROUP_LIGHTING_OUTLET,
-          DEVGROUP_SIGNALLING, DEVGROUP_AUDIO_VISUAL, DEVGROUP_COMMUNICATION, DEVGROUP_SECURITY, DEVGROUP_OTHER})
+    for (const DeviceGroup group : {DEVGROUP_BUILDING, DEVGROUP_TRUNKING, DEVGROUP_SOCKET_OUTLET, DEVGROUP_SWITCH,
+                                    DEVGROUP_LUMINAIRE, DEVGROUP_LIGHTING_OUTLET, DEVGROUP_SIGNALLING,
+                                    DEVGROUP_AUDIO_VISUAL, DEVGROUP_COMMUNICATION, DEVGROUP_SECURITY, DEVGROUP_OTHER})
         EXPECT_FALSE(planPages[group].empty()) << "no generic with a plan symbol in group " << group;
     const auto panel = std::find_if(PartsCatalogMap.begin(), PartsCatalogMap.end(), [](const auto& entry) {
         return entry.second->GetDeviceType() == DEVTYPE_PANEL && entry.second->GetProperty("GenericPart") == "On";

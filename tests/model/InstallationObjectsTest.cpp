@@ -297,6 +297,20 @@ TEST_F(InstallationObjectsTest, RoomShowsItsAreaInSquareMetres)
         EXPECT_EQ(room->GetMainPenColor(), RoomPenColor);
         EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(id)).GetProperty("RoomSize"), c.pszRoomSize);
     }
+
+    // A room placed from its symbol is a room as a drawn one is: under the devices, in the room
+    // pen, with its area.
+    project.m_mapPartRecords.at("P" + std::to_string(kGenericRoom))->SetProperty("Image", "Room.xml");
+    SymbolMap["room"] = Box(4000 * kMm, 3000 * kMm);
+    Page().AddObject(Box(kMm, kMm));
+    const CVoNode* node = project.AddInstallationObject(kGenericRoom, -1);
+    ASSERT_NE(node, nullptr);
+    const CVoDataCollection* placed = SymbolOf(node->GetID());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetKind(), KIND_ROOM);
+    EXPECT_EQ(placed->GetMainPenColor(), RoomPenColor);
+    EXPECT_LT(IndexOnPage(placed), Page().GetObjectCount() - 1);
+    EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(node->GetID())).GetProperty("RoomSize"), "12.00m\u00B2");
 }
 
 TEST_F(InstallationObjectsTest, DrawnObjectsAreRefusedWithoutTheirGenericAssembly)

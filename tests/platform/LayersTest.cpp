@@ -74,9 +74,11 @@ std::vector<FolderRule> Rules()
     // one frame, so it cannot do without the toolkit's headers; of the program it shares only the
     // start options by which both are timed.
     rules.push_back({kMinimalFrameSource, {"platform"}, true});
-    // The second: the tab switch is timed on the program's own windows, inside a program that
-    // the benchmark starts, so that the benchmark itself needs no toolkit header.
-    rules.push_back({kTabSwitchTimerSource, UpTo("ui"), true});
+    // The second: the tab switch, the tree fill and the symbols bar are timed on the program's
+    // own windows, inside a program that their benchmarks start, so that the benchmarks
+    // themselves need no toolkit header; as the benchmarks do, it takes its baselines from the
+    // tests' helpers (the recording tree).
+    rules.push_back({kTabSwitchTimerSource, With(UpTo("ui"), "support"), true});
     return rules;
 }
 
@@ -170,7 +172,7 @@ TEST(LayersTest, RulesTellUpwardIncludesFromAllowedOnes)
         {"bench/TabSwitchTimer.cpp", '<', "wx/app.h", true},
         {"bench/TabSwitchTimer.cpp", '"', "ui/MainFrame.h", true},
         {"bench/TabSwitchTimer.cpp", '"', "app/Anything.h", false},
-        {"bench/TabSwitchTimer.cpp", '"', "support/ContactorSymbol.h", false},
+        {"bench/TabSwitchTimer.cpp", '"', "support/RecordingTree.h", true},
         {"bench", '"', "bench/BenchAssemblies.h", true},
         {"bench", '"', "support/ContactorSymbol.h", true},
         {"bench", '"', "ui/MainFrame.h", false},

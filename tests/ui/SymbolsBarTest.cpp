@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,16 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
+#include "editing/FuncTool.h"
+#include "model/Component.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "platform/CairoDC.h"
 #include "platform/DataObject.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -20,10 +26,12 @@
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
+#include "ui/RealDrag.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
 #include "ui/pageview/BasePageView.h"
+#include "ui/views/BaseTabView.h"
 #include "ui/views/SymbolsBar.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +61,15 @@ protected:
         Bar().SetSymbolMode(Document(), full, mode);
         PumpEvents();
         return Bar();
+    }
+
+    // The page of the installation drawings' bar, its tab chosen.
+    CVoSymbolListCtrl& ShowPlanPage(std::size_t nPage)
+    {
+        CVoSymbolsBar& bar = Show(VIEW_INSTALLATION_DRAWINGS);
+        bar.GetTabs().SetSelection(nPage);
+        PumpEvents();
+        return *bar.GetPages()[nPage];
     }
 
     std::vector<std::string> Tabs() const
@@ -125,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 IDS_DEVICE_GROUP_SWITCH, IDS_DEVICE_GROUP_LUMINAIRE, IDS_DEVICE_GROUP_LIGHTING_OUTLET,
                                 IDS_DEVICE_GROUP_SIGNALLING, IDS_DEVICE_GROUP_AUDIO_VISUAL,
                                 IDS_DEVICE_GROUP_COMMUNICATION, IDS_DEVICE_GROUP_SECURITY, IDS_DEVICE_GROUP_OTHER},
-                               {2, 3, 4, 5, 6, 7, 8, 9, 10},
+                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                                "installation"},
                       ModeCase{VIEW_CIRCUIT_DIAGRAMS,
                                {IDS_SYMBOLS_PROTECTION, IDS_SYMBOLS_FUSES, IDS_DEVICE_GROUP_SWITCH,
@@ -182,10 +199,7 @@ wxPoint ItemPoint(const CVoSymbolListCtrl& list)
 // installation page, places the device there.
 TEST_F(SymbolsBarTest, ASixPixelMoveDragsTheDeviceOntoThePage)
 {
-    CVoSymbolsBar& bar = Show(VIEW_INSTALLATION_DRAWINGS);
-    bar.GetTabs().SetSelection(2);
-    PumpEvents();
-    CVoSymbolListCtrl& list = *bar.GetPages()[2];
+    CVoSymbolListCtrl& list = ShowPlanPage(2);
     ASSERT_GT(list.GetItemCount(), 0);
     CVoBasePageView* view = FindPageView(Frame().GetCentralView());
     ASSERT_NE(view, nullptr);
@@ -235,6 +249,44 @@ TEST_F(SymbolsBarTest, ASixPixelMoveDragsTheDeviceOntoThePage)
     EXPECT_EQ(Project().m_mapInstallationObjects.size(), objects + 1) << "the drop made the device on the page";
 }
 
+// The device dragged by the server's pointer from the bar, through the toolkit's drag loop, onto
+// the installation page: it is placed where it was dropped, as one undo step.
+TEST_F(SymbolsBarTest, ARealDragFromTheBarPlacesTheDeviceWhereItIsDropped)
+{
+    CVoSymbolListCtrl& list = ShowPlanPage(2);
+    ASSERT_GT(list.GetItemCount(), 0);
+    CVoBasePageView* view = FindPageView(Frame().GetCentralView());
+    ASSERT_NE(view, nullptr);
+    std::set<int> before;
+    for (const auto& [objectId, object] : Project().m_mapInstallationObjects)
+        before.insert(objectId);
+    const std::size_t objects = before.size();
+    const std::size_t steps = Project().m_arrUndo.size();
+    const wxSize size = view->GetClientSize();
+    const wxPoint drop(size.x / 2, size.y / 2);
+    EXPECT_TRUE(RunRealDrag(ItemPoint(list), view->ClientToScreen(drop)));
+    PumpEvents();
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    ASSERT_EQ(Project().m_mapInstallationObjects.size(), objects + 1) << "the drop made the device";
+    int id = ID_NONE;
+    for (const auto& [objectId, object] : Project().m_mapInstallationObjects)
+        if (!before.contains(objectId))
+            id = objectId;
+    const CVoDataCollection* symbol = Project().FindObjectGraphics(view->GetPageIndex(), TREE_INSTALLATION, id);
+    ASSERT_NE(symbol, nullptr);
+    // Where the drop point lies on the page, as the view shows it.
+    auto dc = CCairoDC::CreateImage(1, 1);
+    Project().PreparePageDC(*dc, CRect(0, 0, size.x, size.y), view->GetPageIndex(), TREE_INSTALLATION);
+    const CPoint dropped = dc->DPtoLP(CPoint(drop.x, drop.y));
+    // It stands where it was dropped, pulled onto the page grid.
+    const CVoPaper* page = Project().GetPaper(view->GetPageIndex(), TREE_INSTALLATION);
+    ASSERT_NE(page, nullptr);
+    const CPoint expected = SnapToPageGrid(*page, dropped);
+    EXPECT_EQ(symbol->GetReferencePoint().x, expected.x) << "dropped at " << dropped.x;
+    EXPECT_EQ(symbol->GetReferencePoint().y, expected.y) << "dropped at " << dropped.y;
+    EXPECT_EQ(Project().m_arrUndo.size(), steps + 1) << "one undo step";
+}
+
 // In the circuit diagrams a double click inserts the device into the panel; when that adds a
 // page, the view comes anew with its tabs.
 TEST_F(SymbolsBarTest, DoubleClickInsertsIntoThePanel)
@@ -254,6 +306,23 @@ TEST_F(SymbolsBarTest, DoubleClickInsertsIntoThePanel)
     EXPECT_GT(Project().GetActivePanel()->GetComponents().size(), components);
     EXPECT_TRUE(Document().IsModified());
     EXPECT_TRUE(Project().CanUndo(TREE_CIRCUIT));
+
+    // More of them, until the diagrams need another page: the tabs follow.
+    const int pages = Project().GetCircuitPageCount();
+    for (int i = 0; i < 40 && Project().GetCircuitPageCount() == pages; ++i) {
+        // Apart by more than the double-click time, so that each pair is a double click of its own.
+        wxMilliSleep(500);
+        // The view made anew makes the bar's pages anew too.
+        sim.MouseMove(ItemPoint(*Bar().GetPages()[0]));
+        PumpEvents();
+        sim.MouseDblClick();
+        PumpEvents();
+    }
+    ASSERT_GT(Project().GetCircuitPageCount(), pages);
+    PumpEvents();
+    const auto* tabs = dynamic_cast<const CVoPageTabView*>(Frame().GetCentralView());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetTabCount(), Project().GetCircuitPageCount());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "resources/StringTable.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
+#include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
 #include "ui/RealDrag.h"
@@ -258,6 +259,65 @@ TEST_F(TreeViewsTest, ARealDragOfABranchOntoItsOwnChildIsRefused)
     EXPECT_EQ(root->FindNode(branchId)->GetParent(), root);
     EXPECT_EQ(root->FindNode(insideId)->GetParent(), root->FindNode(branchId));
     EXPECT_EQ(Project().CanUndo(TREE_CIRCUIT), couldUndo) << "a refused drop keeps no snapshot";
+}
+
+// A breaker dragged by the server's pointer from below the residual current device onto the main
+// switch above it: the drop moves it there with its branch, in the panel and in the tree, as one
+// undo step, and the undo puts it back below its old parent.
+TEST_F(TreeViewsTest, ARealDragOfABreakerOntoTheMainSwitchMovesItAsOneUndoStep)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_CIRCUIT_TREE);
+    tree.ExpandAll();
+    tree.SetFocus();
+    PumpEvents();
+    CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const auto typeOf = [&](const CVoNode* node) {
+        const CVoComponent* object = node != nullptr ? Project().GetObject(node->GetID(), TREE_CIRCUIT) : nullptr;
+        return object != nullptr ? object->GetDeviceType() : DEVTYPE_UNDEFINED;
+    };
+    // The first breaker two devices down, and the device above its parent.
+    const CVoNode* leaf = nullptr;
+    const CVoNode* target = nullptr;
+    for (const wxTreeItemId& item : Items(tree, tree.GetRootItem())) {
+        const CVoNode* node = tree.NodeOfItem(item);
+        const CVoNode* parent = node != nullptr ? node->GetParent() : nullptr;
+        const CVoNode* above = parent != nullptr ? parent->GetParent() : nullptr;
+        if (leaf == nullptr && typeOf(node) == DEVTYPE_CIRCUIT_BREAKER && typeOf(above) != DEVTYPE_UNDEFINED) {
+            leaf = node;
+            target = above;
+        }
+    }
+    ASSERT_NE(leaf, nullptr) << "the example's panel has a breaker below a device below another";
+    const int leafId = leaf->GetID();
+    const int parentId = leaf->GetParent()->GetID();
+    const int targetId = target->GetID();
+    const std::size_t targetChildren = target->GetChildren().size();
+    const std::size_t steps = panel->GetUndoStack().size();
+
+    EXPECT_TRUE(RunRealDrag(ScreenPointOf(tree, tree.FindItemOfNode(leafId)),
+                            ScreenPointOf(tree, tree.FindItemOfNode(targetId))));
+    PumpEvents();
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    CVoNode* root = Project().GetTreeRoot(TREE_CIRCUIT);
+    ASSERT_NE(root->FindNode(leafId), nullptr);
+    EXPECT_EQ(root->FindNode(leafId)->GetParent()->GetID(), targetId) << "the panel holds it below the target";
+    EXPECT_EQ(root->FindNode(targetId)->GetChildren().size(), targetChildren + 1);
+    const wxTreeItemId moved = tree.FindItemOfNode(leafId);
+    ASSERT_TRUE(moved.IsOk());
+    EXPECT_EQ(tree.GetItemParent(moved), tree.FindItemOfNode(targetId)) << "the tree shows it there";
+    EXPECT_EQ(panel->GetUndoStack().size(), steps + 1) << "one undo step";
+    EXPECT_TRUE(Document().IsModified());
+
+    RunMenuCommand(Frame(), ID_EDIT_UNDO);
+    PumpEvents();
+    root = Project().GetTreeRoot(TREE_CIRCUIT);
+    ASSERT_NE(root->FindNode(leafId), nullptr);
+    EXPECT_EQ(root->FindNode(leafId)->GetParent()->GetID(), parentId);
+    EXPECT_EQ(root->FindNode(targetId)->GetChildren().size(), targetChildren);
+    EXPECT_EQ(Project().GetActivePanel()->GetUndoStack().size(), steps);
+    CVoBaseTreeView& shown = ShowTree(VIEW_CIRCUIT_TREE);
+    EXPECT_EQ(shown.GetItemParent(shown.FindItemOfNode(leafId)), shown.FindItemOfNode(parentId));
 }
 
 // Ctrl+X takes the node and puts its kind on the clipboard; Ctrl+V on another node makes a new

@@ -38,6 +38,7 @@
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "ui/Clipboard.h"
 #include "ui/Commands.h"
 #include "ui/ProgramData.h"
 #include "ui/Texts.h"
@@ -139,12 +140,12 @@ public:
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override
     {
         CToolkitDataObject data(*this, *m_pComposite, false);
-        return ResultOf(m_view.OnDragEnter(data, KeyStateNow(), {x, y}));
+        return ResultOf(HeldToDragSource(*this, m_view.OnDragEnter(data, KeyStateNow(), {x, y})));
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override
     {
         CToolkitDataObject data(*this, *m_pComposite, false);
-        return ResultOf(m_view.OnDragOver(data, KeyStateNow(), {x, y}));
+        return ResultOf(HeldToDragSource(*this, m_view.OnDragOver(data, KeyStateNow(), {x, y})));
     }
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult result) override
     {

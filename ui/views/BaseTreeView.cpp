@@ -63,7 +63,7 @@ public:
     {
         const bool offers = GetMatchingPair() != wxDF_INVALID;
         const unsigned keys = wxGetKeyState(WXK_CONTROL) ? MK_CONTROL : 0;
-        return ResultOf(m_view.DragOverPoint({x, y}, offers, keys));
+        return ResultOf(HeldToDragSource(*this, m_view.DragOverPoint({x, y}, offers, keys)));
     }
     void OnLeave() override { m_view.EndDragOver(); }
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult result) override
