@@ -97,7 +97,9 @@ void BM_PugixmlParseCatalogWorkbook(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(path)));
 }
-BENCHMARK(BM_PugixmlParseCatalogWorkbook)->Unit(benchmark::kMillisecond);
+// Both are timed warm: a run's first rounds touch fresh pages, which on a virtual machine can cost
+// more than the parse itself and would leave the baseline with one cold round to show.
+BENCHMARK(BM_PugixmlParseCatalogWorkbook)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_LoadCatalogWorkbook(benchmark::State& state)
 {
@@ -112,7 +114,7 @@ void BM_LoadCatalogWorkbook(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(path)));
 }
-BENCHMARK(BM_LoadCatalogWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCatalogWorkbook)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 }  // namespace
 

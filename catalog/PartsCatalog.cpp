@@ -1,9 +1,12 @@
 #include "catalog/PartsCatalog.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <tuple>
 
 #include "catalog/WorkbookWalk.h"
 #include "drawing/ProgramData.h"
@@ -226,6 +229,16 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
         cells.clear();
         text.clear();
     };
+    // The key of the first column when the header names it "Partnumber", as the bundled sheets
+    // do: the part number is then one of the table's values, not an entry of the record's map.
+    std::optional<std::uint32_t> partnumberKey;
+    const auto MakeTable = [&] {
+        if (table != nullptr)
+            return;
+        table = std::make_shared<const PropertyKeyTable>(header);
+        if (!header.empty() && header.front() == "Partnumber")
+            partnumberKey = table->ColumnKey(0);
+    };
 
     WalkWorkbookNode(
         node, header, column, headerRow,
@@ -237,21 +250,33 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
                 if (value.empty())
                     return;
                 flush();
-                std::string partnumber(value);
-                auto found = PartsCatalogMap.find(partnumber);
-                if (found != PartsCatalogMap.end()) {
-                    if (report.duplicateExamples.size() < kDuplicateExamples)
-                        report.duplicateExamples.push_back(partnumber);
-                    ++report.duplicateRows;
-                    PartsCatalogMap.erase(found);
-                }
                 auto fresh = std::make_unique<CVoEquipment>();
-                fresh->SetPartnumber(partnumber);
                 if (userDatabase)
                     fresh->SetProperty("UserDefinedPart", "On");
                 record = fresh.get();
-                CatalogCurrentPartnumber = partnumber;
-                PartsCatalogMap.emplace(std::move(partnumber), std::move(fresh));
+                // One search of the map a row; a sheet sorted by part number appends at its end.
+                auto found = PartsCatalogMap.end();
+                if (!PartsCatalogMap.empty() && std::prev(found)->first < value) {
+                    found = PartsCatalogMap.emplace_hint(found, value, std::move(fresh));
+                } else {
+                    bool added = false;
+                    std::tie(found, added) = PartsCatalogMap.try_emplace(std::string(value), std::move(fresh));
+                    if (!added) {
+                        if (report.duplicateExamples.size() < kDuplicateExamples)
+                            report.duplicateExamples.push_back(found->first);
+                        ++report.duplicateRows;
+                        found->second = std::move(fresh);
+                    }
+                }
+                CatalogCurrentPartnumber = found->first;
+                MakeTable();
+                if (partnumberKey) {
+                    // The part number is the record's first value, under the header's key for it.
+                    cells.push_back({*partnumberKey, 0, static_cast<std::uint32_t>(value.size())});
+                    text.append(value);
+                } else {
+                    record->SetPartnumber(found->first);
+                }
                 return;
             }
             const std::string& key = header[static_cast<std::size_t>(index)];
@@ -265,8 +290,7 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
             }
             if (text.size() + value.size() > std::numeric_limits<std::uint32_t>::max())
                 flush();
-            if (table == nullptr)
-                table = std::make_shared<const PropertyKeyTable>(header);
+            MakeTable();
             cells.push_back({table->ColumnKey(static_cast<std::size_t>(index)), static_cast<std::uint32_t>(text.size()),
                              static_cast<std::uint32_t>(value.size())});
             text.append(value);
@@ -274,6 +298,7 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
         [&] {
             flush();
             table.reset();
+            partnumberKey.reset();
         });
     flush();
 }

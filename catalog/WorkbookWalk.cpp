@@ -42,22 +42,22 @@ void AdvanceColumn(int& column) noexcept
         ++column;
 }
 
-Step Enter(const XmlNode& node, CStringArray& header, int& column, bool& headerRow, bool& isData)
+Step Enter(const XmlElementWalk& walk, CStringArray& header, int& column, bool& headerRow, bool& isData)
 {
-    const std::string_view name = node.GetNodeNameView();
+    const std::string_view name = walk.Name();
     if (name == "Worksheet") {
         header.clear();
     } else if (name == "Row") {
         column = 0;
         headerRow = header.empty();
     } else if (name == "Cell") {
-        if (node.HasAttribute("ss:Index")) {
-            const int index = WorkbookCellColumn(node.GetAttribute("ss:Index"));
+        if (const std::optional<std::string_view> value = walk.FindAttribute("ss:Index")) {
+            const int index = WorkbookCellColumn(*value);
             if (index < 0)
                 return Step::Skip;
             column = index;
         }
-        if (!node.HasChildNodes())
+        if (!walk.HasChildNodes())
             AdvanceColumn(column);
     } else if (name == "Data") {
         isData = true;

@@ -46,7 +46,7 @@ namespace workbook_walk_detail {
 enum class Step { Descend, Skip };
 
 // What an element does to the walk's state; Skip when its children are not walked.
-Step Enter(const XmlNode& node, CStringArray& header, int& column, bool& headerRow, bool& isData);
+Step Enter(const XmlElementWalk& walk, CStringArray& header, int& column, bool& headerRow, bool& isData);
 void AdvanceColumn(int& column) noexcept;
 
 }  // namespace workbook_walk_detail
@@ -57,34 +57,23 @@ void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, b
 {
     using namespace workbook_walk_detail;
     std::string storage;
-    XmlNode node = start;
-    while (!node.IsNull()) {
-        bool descend = true;
-        if (node.GetNodeType() == XmlNodeType::Element) {
-            bool isData = false;
-            const std::size_t headerSize = header.size();
-            descend = Enter(node, header, column, headerRow, isData) == Step::Descend;
-            if (header.size() != headerSize)
+    XmlElementWalk walk(start);
+    bool descend = true;
+    for (bool more = !walk.AtEnd(); more; more = walk.Next(descend)) {
+        bool isData = false;
+        const std::size_t headerSize = header.size();
+        descend = Enter(walk, header, column, headerRow, isData) == Step::Descend;
+        if (header.size() != headerSize)
+            headerChanged();
+        if (isData) {
+            const std::string_view text = walk.TextView(storage);
+            if (headerRow) {
+                header.emplace_back(text);
                 headerChanged();
-            if (isData) {
-                const std::string_view text = node.GetTextView(storage);
-                if (headerRow) {
-                    header.emplace_back(text);
-                    headerChanged();
-                } else {
-                    readValue(column, text);
-                }
-                AdvanceColumn(column);
+            } else {
+                readValue(column, text);
             }
+            AdvanceColumn(column);
         }
-        XmlNode next = descend ? node.GetFirstChild() : XmlNode();
-        while (next.IsNull() && node != start) {
-            next = node.GetNextSibling();
-            if (next.IsNull())
-                node = node.GetParent();
-        }
-        if (next.IsNull())
-            break;
-        node = next;
     }
 }

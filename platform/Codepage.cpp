@@ -99,7 +99,14 @@ std::ptrdiff_t FindInvalidUtf8(std::string_view text) noexcept
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        // Files are mostly ASCII: eight bytes at a time pass without decoding.
+        // Files are mostly ASCII: 32 bytes at a time, then eight, pass without decoding.
+        while (pos + 32 <= text.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, text.data() + pos, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) != 0)
+                break;
+            pos += 32;
+        }
         while (pos + 8 <= text.size()) {
             std::uint64_t word;
             std::memcpy(&word, text.data() + pos, sizeof word);

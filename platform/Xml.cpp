@@ -422,6 +422,212 @@ pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name)
 
 }  // namespace
 
+namespace {
+
+// The parser library offers its node records only through out-of-line accessors, a call per
+// field, which the element walk would pay several times on every step. Its records are a header
+// word with the node type in the low four bits, then the pointers, in the order below. The walk
+// reads them itself once the layout has been checked against the accessors on a probe document
+// (RecordLayoutMatches), and goes through the accessors when it does not match.
+namespace record {
+
+constexpr std::size_t kHeader = 0;
+constexpr std::size_t kName = 1;
+constexpr std::size_t kValue = 2;
+constexpr std::size_t kParent = 3;
+constexpr std::size_t kFirstChild = 4;
+constexpr std::size_t kNextSibling = 6;
+constexpr std::size_t kFirstAttribute = 7;
+constexpr std::size_t kNextAttribute = 4;
+constexpr std::uintptr_t kTypeMask = 15;
+
+template <class T>
+T Word(const void* object, std::size_t index) noexcept
+{
+    T value;
+    std::memcpy(&value, static_cast<const char*>(object) + index * sizeof(void*), sizeof value);
+    return value;
+}
+
+const char* Text(const void* object, std::size_t index) noexcept
+{
+    const char* text = Word<const char*>(object, index);
+    return text != nullptr ? text : "";
+}
+
+}  // namespace record
+
+// Whether the record's text field is what the accessor gives, which stands in "" for none.
+bool SameText(const void* object, std::size_t index, const char* given) noexcept
+{
+    const char* held = record::Word<const char*>(object, index);
+    return held == given || (held == nullptr && *given == '\0');
+}
+
+bool RecordsMatch(pugi::xml_node node)
+{
+    const void* object = Unwrap(node);
+    if (static_cast<pugi::xml_node_type>(record::Word<std::uintptr_t>(object, record::kHeader) & record::kTypeMask) !=
+            node.type() ||
+        !SameText(object, record::kName, node.name()) || !SameText(object, record::kValue, node.value()) ||
+        record::Word<void*>(object, record::kParent) != Unwrap(node.parent()) ||
+        record::Word<void*>(object, record::kFirstChild) != Unwrap(node.first_child()) ||
+        record::Word<void*>(object, record::kNextSibling) != Unwrap(node.next_sibling()) ||
+        record::Word<void*>(object, record::kFirstAttribute) != std::bit_cast<void*>(node.first_attribute()))
+        return false;
+    for (pugi::xml_attribute attribute = node.first_attribute(); Present(attribute);
+         attribute = attribute.next_attribute()) {
+        const void* held = std::bit_cast<void*>(attribute);
+        if (!SameText(held, record::kName, attribute.name()) || !SameText(held, record::kValue, attribute.value()) ||
+            record::Word<void*>(held, record::kNextAttribute) != std::bit_cast<void*>(attribute.next_attribute()))
+            return false;
+    }
+    for (pugi::xml_node child = node.first_child(); Unwrap(child) != nullptr; child = child.next_sibling())
+        if (!RecordsMatch(child))
+            return false;
+    return true;
+}
+
+// Checked once a run, on a document with every kind of node the parser keeps.
+bool RecordLayoutMatches()
+{
+    static const bool matches = [] {
+        static const char probe[] =
+            "<?xml version=\"1.0\"?><!--c--><r a=\"1\" b=\"2\"><e x=\"y\">t</e>"
+            "<![CDATA[d]]><?p q?>u<f/></r>";
+        pugi::xml_document document;
+        return document.load_buffer(probe, sizeof probe - 1, kParseFlags, pugi::encoding_utf8) &&
+               RecordsMatch(document);
+    }();
+    return matches;
+}
+
+// The fields the element walk reads, straight from the records when their layout matched.
+struct RecordReader {
+    bool direct = RecordLayoutMatches();
+
+    pugi::xml_node_type Type(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? static_cast<pugi::xml_node_type>(record::Word<std::uintptr_t>(node, record::kHeader) &
+                                                         record::kTypeMask)
+                      : Wrap(node).type();
+    }
+    const char* Name(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? record::Text(node, record::kName) : Wrap(node).name();
+    }
+    const char* Value(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? record::Text(node, record::kValue) : Wrap(node).value();
+    }
+    pugi::xml_node_struct* Parent(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? record::Word<pugi::xml_node_struct*>(node, record::kParent) : Unwrap(Wrap(node).parent());
+    }
+    pugi::xml_node_struct* FirstChild(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? record::Word<pugi::xml_node_struct*>(node, record::kFirstChild)
+                      : Unwrap(Wrap(node).first_child());
+    }
+    pugi::xml_node_struct* NextSibling(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? record::Word<pugi::xml_node_struct*>(node, record::kNextSibling)
+                      : Unwrap(Wrap(node).next_sibling());
+    }
+    // The value of the element's attribute of that name, null when it has none.
+    const char* AttributeValue(pugi::xml_node_struct* node, std::string_view name) const
+    {
+        if (!direct) {
+            const pugi::xml_attribute attribute = ::FindAttribute(Wrap(node), name);
+            return Present(attribute) ? attribute.value() : nullptr;
+        }
+        for (const void* attribute = record::Word<const void*>(node, record::kFirstAttribute); attribute != nullptr;
+             attribute = record::Word<const void*>(attribute, record::kNextAttribute))
+            if (name == record::Text(attribute, record::kName))
+                return record::Text(attribute, record::kValue);
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+XmlElementWalk::XmlElementWalk(XmlNode start) : m_start(start.Handle()), m_direct(RecordReader().direct)
+{
+    if (m_start == nullptr)
+        return;
+    if (Wrap(m_start).type() == pugi::node_element) {
+        Arrive(m_start);
+        return;
+    }
+    // Only the document node has children without being an element: the walk starts below it.
+    m_node = m_start;
+    m_firstChild = Unwrap(Wrap(m_start).first_child());
+    Next(true);
+}
+
+void XmlElementWalk::Arrive(pugi::xml_node_struct* element)
+{
+    const RecordReader read{m_direct};
+    m_node = element;
+    m_firstChild = read.FirstChild(element);
+    m_name = read.Name(element);
+}
+
+bool XmlElementWalk::Next(bool descend)
+{
+    if (m_node == nullptr)
+        return false;
+    const RecordReader read{m_direct};
+    pugi::xml_node_struct* node = m_node;
+    pugi::xml_node_struct* next = descend ? m_firstChild : nullptr;
+    for (;;) {
+        while (next == nullptr) {
+            if (node == m_start) {
+                m_node = nullptr;
+                m_firstChild = nullptr;
+                m_name = {};
+                return false;
+            }
+            next = read.NextSibling(node);
+            if (next == nullptr)
+                node = read.Parent(node);
+        }
+        if (read.Type(next) == pugi::node_element) {
+            Arrive(next);
+            return true;
+        }
+        // Texts, comments and processing instructions have no children: the walk steps past them.
+        node = next;
+        next = nullptr;
+    }
+}
+
+std::string_view XmlElementWalk::TextView(std::string& storage) const
+{
+    if (m_node == nullptr)
+        throw XmlException(XmlErrorCode::Pointer, "The XML node does not exist");
+    const RecordReader read{m_direct};
+    if (m_firstChild != nullptr && read.NextSibling(m_firstChild) == nullptr) {
+        const pugi::xml_node_type type = read.Type(m_firstChild);
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            return TrimXmlSpaceView(read.Value(m_firstChild));
+    }
+    storage = XmlNode(m_node).GetText();
+    return storage;
+}
+
+std::optional<std::string_view> XmlElementWalk::FindAttribute(std::string_view name) const
+{
+    if (m_node == nullptr)
+        return std::nullopt;
+    const char* value = RecordReader{m_direct}.AttributeValue(m_node, name);
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string_view(value);
+}
+
+bool XmlElementWalk::DirectRecordReads() noexcept { return RecordLayoutMatches(); }
+
 bool XmlNode::HasAttribute(std::string_view name) const { return Present(FindAttribute(Wrap(Checked()), name)); }
 
 std::string XmlNode::GetAttribute(std::string_view name) const

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -166,6 +167,43 @@ private:
     pugi::xml_node_struct* Checked() const;
 
     pugi::xml_node_struct* m_node = nullptr;
+};
+
+// Steps through the elements of a subtree in document order, the start first when it is an
+// element, without recursion, so that a deeply nested file cannot exhaust the stack. For readers
+// that look at every element: a step is one call, the name is read in place and the first child
+// is found once, for the step into the children and for the text alike.
+class XmlElementWalk {
+public:
+    explicit XmlElementWalk(XmlNode start);
+
+    // The element the walk stands on; an empty handle once it has ended.
+    XmlNode Node() const noexcept { return XmlNode(m_node); }
+    bool AtEnd() const noexcept { return m_node == nullptr; }
+    // Its name, valid while the document keeps the element's name.
+    std::string_view Name() const noexcept { return m_name; }
+    bool HasChildNodes() const noexcept { return m_firstChild != nullptr; }
+    // Its text, as XmlNode::GetTextView gives it.
+    std::string_view TextView(std::string& storage) const;
+    // The value of its attribute, as a view into the document; none when it has no such attribute.
+    std::optional<std::string_view> FindAttribute(std::string_view name) const;
+
+    // Moves to the next element of the subtree: the first among the children when descend is
+    // true, else the next one past them. False, with the walk at its end, when there is none.
+    bool Next(bool descend);
+
+    // Whether walks read the parser's node records directly, their layout being the one checked
+    // (else every read is a call of the parser library).
+    static bool DirectRecordReads() noexcept;
+
+private:
+    void Arrive(pugi::xml_node_struct* element);
+
+    pugi::xml_node_struct* m_start = nullptr;
+    bool m_direct = false;
+    pugi::xml_node_struct* m_node = nullptr;
+    pugi::xml_node_struct* m_firstChild = nullptr;
+    std::string_view m_name;
 };
 
 struct XmlLoadResult {

@@ -547,3 +547,60 @@ TEST(XmlTest, CodePointsBeyondUnicodeInUtf32AreRefused)
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.description.find("UTF-8"), std::string::npos) << result.description;
 }
+
+namespace {
+
+// What the element walk sees from the start, each element as "name[attribute]=text", taken
+// through the node handles one by one as a reference.
+void DescribeElements(const XmlNode& node, std::vector<std::string>& out)
+{
+    if (node.GetNodeType() == XmlNodeType::Element)
+        out.push_back(node.GetNodeName() + "[" + node.GetAttribute("k") + "]=" + node.GetText());
+    for (const XmlNode& child : node.Children())
+        DescribeElements(child, out);
+}
+
+std::vector<std::string> WalkElements(const XmlNode& start)
+{
+    std::vector<std::string> out;
+    std::string storage;
+    for (XmlElementWalk walk(start); !walk.AtEnd(); walk.Next(true)) {
+        EXPECT_EQ(walk.HasChildNodes(), walk.Node().HasChildNodes()) << walk.Name();
+        out.push_back(std::string(walk.Name()) + "[" + std::string(walk.FindAttribute("k").value_or("")) +
+                      "]=" + std::string(walk.TextView(storage)));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(XmlTest, TheElementWalkVisitsTheSubtreeInDocumentOrder)
+{
+    // The walk reads the parser's records itself where their layout is the checked one; without
+    // that it is correct but pays a library call for every field.
+    EXPECT_TRUE(XmlElementWalk::DirectRecordReads());
+
+    XmlDocument doc;
+    ASSERT_TRUE(
+        doc.LoadString("<?xml version='1.0'?><!--top--><?pi data?>"
+                       "<Root k='r' other='o'><A k='a'>  one  </A><!--c--><?p q?><B><C k=''>two<D/>three</C>"
+                       "<![CDATA[ cdata ]]></B>tail<E other='e' k='last'/><F><G>  </G></F></Root>"));
+    const XmlNode root = doc.GetDocumentElement();
+    std::vector<std::string> expected;
+    DescribeElements(root, expected);
+    ASSERT_EQ(expected.size(), 8u);
+    // From the document node and from its element alike; a subtree's walk stays inside it.
+    EXPECT_EQ(WalkElements(doc.GetRoot()), expected);
+    EXPECT_EQ(WalkElements(root), expected);
+    const XmlNode b = root.FindChildElement("B");
+    EXPECT_EQ(WalkElements(b), (std::vector<std::string>{"B[]=twothree cdata", "C[]=twothree", "D[]="}));
+    EXPECT_EQ(WalkElements(root.FindChildElement("E")), (std::vector<std::string>{"E[last]="}));
+    EXPECT_TRUE(WalkElements(b.GetFirstChild().GetFirstChild()).empty());  // a text node
+    EXPECT_TRUE(WalkElements(XmlNode()).empty());
+
+    // Skipping the children of one element goes on with its next sibling, then climbs out.
+    std::vector<std::string> names;
+    for (XmlElementWalk walk(root); !walk.AtEnd(); walk.Next(walk.Name() != "B"))
+        names.emplace_back(walk.Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Root", "A", "B", "E", "F", "G"}));
+}
