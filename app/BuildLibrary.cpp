@@ -52,8 +52,8 @@ void WriteProjectFile(CVoProject& project, const fs::path& target)
 }
 
 // The new-project template of the installation folder, Templates/Default.vot: a reset project,
-// with the generics of the archives just written. Then the example project Projects/
-// Appartamento.vop, built by the program from the same archives and the bundled catalog.
+// with the generics of the archives just written, at the symbol scale of the bundled plans. Then the example project
+// Projects/ Appartamento.vop, built by the program from the same archives and the bundled catalog.
 bool WriteTemplateAndExample(const fs::path& folder)
 {
     // Archives a user rebuilt must not reach the bundled files.
@@ -64,6 +64,7 @@ bool WriteTemplateAndExample(const fs::path& folder)
     {
         CVoProject project;
         project.Reset();
+        project.SetProperty("GeneralSymbolScale", kBundledPlansSymbolScale);
         WriteProjectFile(project, folder / "Templates" / "Default.vot");
     }
     bool built = false;

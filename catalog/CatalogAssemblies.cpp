@@ -115,6 +115,7 @@ CStringArray AddPartListToAssembly(const std::string& list, CVoAssembly& assembl
 int CreateAssemblyFromCatalog(const std::string& partnumber, const CStringArray& additives, CVoProject& project,
                               std::vector<MissingRequiredPart>* missingRequired)
 {
+    const CVoProject::CatalogCopies before = project.GetRegisteredKeys();
     if (CopyCatalogPartToProject(partnumber) == nullptr)
         return -1;
     // The catalog's record, not the project's copy: an additive or a required part naming the
@@ -153,6 +154,7 @@ int CreateAssemblyFromCatalog(const std::string& partnumber, const CStringArray&
     }
     if (missingRequired != nullptr)
         missingRequired->insert(missingRequired->end(), missing.entries.begin(), missing.entries.end());
+    project.NoteCatalogCopies(before);
     return id;
 }
 

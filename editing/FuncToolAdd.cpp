@@ -93,7 +93,7 @@ bool CVoFuncToolAdd::Start(CDeviceContext& dc, const CRect& rect, int nPage, Tre
         return false;
     std::unique_ptr<CVoDataCollection> preview = cached->second->Clone();
     const float scale = m_pProject->GetSymbolScale();
-    if (scale != 1.0f && m_nDeviceType == DEVTYPE_CONSUMER)
+    if (scale != 1.0f && TakesSymbolScale(static_cast<DeviceType>(m_nDeviceType)))
         preview->Scale(scale);
     if (IsChannelPieceType(static_cast<DeviceType>(m_nDeviceType)))
         FitPreviewToAssembly(*preview, assembly);

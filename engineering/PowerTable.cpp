@@ -23,6 +23,7 @@
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/Prompt.h"
+#include "platform/Saturating.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -368,6 +369,27 @@ std::unique_ptr<CVoDataCollection> CVoPanel::BuildPowerTable()
     return table;
 }
 
+namespace {
+
+// Between the drawing and the table beside it.
+constexpr int kPowerTableGap = 1000 * kMm;
+
+// The table is built about the origin, where a plan usually lies: it goes to the right of what
+// the page shows, its upper edge level with the drawing's, so that it covers none of it.
+void PlaceBesideContent(CVoDataCollection& table, const CVoPaper& page)
+{
+    CRect content = page.GetContentExtents();
+    if (content.IsRectNull())
+        return;
+    content.NormalizeRect();
+    CRect own = table.GetBoundingRect();
+    own.NormalizeRect();
+    table.Offset(SaturatingSubtract(SaturatingAdd(content.right, kPowerTableGap), own.left),
+                 SaturatingSubtract(content.bottom, own.bottom));
+}
+
+}  // namespace
+
 bool CVoProject::InsertPowerTable()
 {
     CVoPaper* page = GetCurrentInstallationPage();
@@ -375,6 +397,8 @@ bool CVoProject::InsertPowerTable()
     if (page == nullptr || panel == nullptr)
         return false;
     std::unique_ptr<CVoDataCollection> table = panel->BuildPowerTable();
+    if (table)
+        PlaceBesideContent(*table, *page);
     if (!table || !AddGraphic(table.get(), *page))
         return false;
     table.release();

@@ -325,6 +325,8 @@ bool IsBuildingElementType(DeviceType nDeviceType) noexcept
     return nDeviceType >= DEVTYPE_BUILDING_WALL && nDeviceType <= DEVTYPE_BUILDING_DOOR;
 }
 
+bool TakesSymbolScale(DeviceType nDeviceType) noexcept { return nDeviceType == DEVTYPE_CONSUMER; }
+
 bool IsPhysicalPartType(DeviceType nDeviceType) noexcept
 {
     switch (nDeviceType) {

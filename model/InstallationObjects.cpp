@@ -18,6 +18,7 @@
 #include "model/CableRoutes.h"
 #include "model/Component.h"
 #include "model/DeviceNames.h"
+#include "model/DeviceTables.h"
 #include "model/DeviceTypePass.h"
 #include "model/Equipment.h"
 #include "model/LinkedCables.h"
@@ -222,7 +223,7 @@ void CVoProject::AddObjectSymbol(CVoPaper& page, int nObjectID)
             MakeRoom(*symbol, *object);
 
         const float scale = GetSymbolScale();
-        if (scale != 1.0f && type == DEVTYPE_CONSUMER) {
+        if (scale != 1.0f && TakesSymbolScale(type)) {
             symbol->Scale(scale);
             object->SetWidth(static_cast<std::int32_t>(static_cast<float>(object->GetWidth()) * scale));
             object->SetLength(static_cast<std::int32_t>(scale * static_cast<float>(object->GetLength())));

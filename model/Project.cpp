@@ -150,6 +150,7 @@ void CVoProject::Clear()
     m_mapDefaultSets.clear();
     m_arrViewpoints.clear();
     m_mapConnectionMarkers.clear();
+    m_catalogCopies = {};
     // The device numbers and the title-block templates belong to the live project; an undo
     // snapshot or the project a file is read into must not take them with it when it goes.
     if (ProjectPropertyMap == &m_mapProperties) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -836,6 +837,21 @@ public:
     // Serialize for loading, reporting instead of throwing: false with the reason in strError.
     bool LoadFrom(Archive& ar, std::string& strError);
     void PurgeUnusedGroups();
+    // The assemblies and part records that the catalog copied into the project since it was
+    // opened, saved or emptied, and that were not there before. A copy is made when the user picks
+    // a part, before the edit that places it, so no undo snapshot holds it: a store leaves out those
+    // that nothing uses any more (an insertion undone), and the file is as it was.
+    struct CatalogCopies {
+        std::set<std::uint16_t> assemblies;
+        std::set<std::string> records;
+    };
+    // The keys the maps hold now, for NoteCatalogCopies after the copy.
+    CatalogCopies GetRegisteredKeys() const;
+    // Notes what the maps hold now and did not hold before as the catalog's copies.
+    void NoteCatalogCopies(const CatalogCopies& before);
+    // Deletes the noted copies that no object, panel component or standard material uses, with
+    // the noted part records that no assembly left names; forgets every note.
+    void DropUnusedCatalogCopies();
     // A version text's leading number, 0 when it has none.
     static int ParseFileVersion(const std::string& strVersion);
     // Items 2 to 12 of the body as they are, without the steps around them.
@@ -912,6 +928,7 @@ public:
     SnapshotStack m_arrRedo;
     // The live project counts its installation snapshots; a snapshot keeps its number.
     std::uint64_t m_nUndoSerial = 0;
+    CatalogCopies m_catalogCopies;
     std::int32_t m_nActiveViewpoint = 0;
     std::int32_t m_nSelectedInstallationId = ID_NONE;
     ComponentMap m_mapInstallationObjects;

@@ -103,6 +103,7 @@ void CVoProject::Serialize(Archive& ar)
     m_strVersion = kFileVersion;
     ar << m_strVersion;
     PurgeUnusedGroups();
+    DropUnusedCatalogCopies();
     SerializeCollections(ar);
     ResetRootsAndIndices(false);
     ClearUndoRedo();
@@ -150,6 +151,7 @@ void CVoProject::LoadBody(Archive& ar)
     ClearUndoRedo();
     Clear();
     m_arrSelection.clear();
+    m_catalogCopies = {};
     TakeCollections(read, *this);
     m_nActivePanel = 0;
     ResetRootsAndIndices(true);
@@ -316,18 +318,67 @@ void CVoProject::MigrateCablesBelowReferences()
     }
 }
 
+namespace {
+
+// The assemblies the installation objects and the panels' components are made of.
+std::set<std::int32_t> AssembliesOfObjects(const CVoProject& project)
+{
+    std::set<std::int32_t> used;
+    for (const auto& [id, object] : project.m_mapInstallationObjects)
+        used.insert(object->GetAssemblyID());
+    for (const auto& panel : project.m_arrPanels)
+        for (const auto& [id, component] : panel->GetComponents())
+            used.insert(component->GetAssemblyID());
+    return used;
+}
+
+}  // namespace
+
 void CVoProject::PurgeUnusedGroups()
 {
     UpdateQuantities(true);
     // A cable or channel piece of length 0 counts nothing and still names its grouped assembly:
     // dropping that would leave the object without one in the stored file.
-    std::set<std::int32_t> used;
-    for (const auto& [id, object] : m_mapInstallationObjects)
-        used.insert(object->GetAssemblyID());
-    for (const auto& panel : m_arrPanels)
-        for (const auto& [id, component] : panel->GetComponents())
-            used.insert(component->GetAssemblyID());
+    const std::set<std::int32_t> used = AssembliesOfObjects(*this);
     std::erase_if(m_mapAssemblies, [&used](const auto& entry) {
         return entry.second->IsGrouped() && entry.second->GetQuantity() == 0 && !used.contains(entry.first);
     });
+}
+
+CVoProject::CatalogCopies CVoProject::GetRegisteredKeys() const
+{
+    CatalogCopies keys;
+    for (const auto& [id, assembly] : m_mapAssemblies)
+        keys.assemblies.insert(id);
+    for (const auto& [partnumber, record] : m_mapPartRecords)
+        keys.records.insert(partnumber);
+    return keys;
+}
+
+void CVoProject::NoteCatalogCopies(const CatalogCopies& before)
+{
+    for (const auto& [id, assembly] : m_mapAssemblies)
+        if (!before.assemblies.contains(id))
+            m_catalogCopies.assemblies.insert(id);
+    for (const auto& [partnumber, record] : m_mapPartRecords)
+        if (!before.records.contains(partnumber))
+            m_catalogCopies.records.insert(partnumber);
+}
+
+void CVoProject::DropUnusedCatalogCopies()
+{
+    std::set<std::int32_t> used = AssembliesOfObjects(*this);
+    for (const auto& panel : m_arrPanels)
+        used.insert(panel->GetStandardMaterial().begin(), panel->GetStandardMaterial().end());
+    std::erase_if(m_mapAssemblies, [&](const auto& entry) {
+        return m_catalogCopies.assemblies.contains(entry.first) && !used.contains(entry.first);
+    });
+    std::set<std::string> named;
+    for (const auto& [id, assembly] : m_mapAssemblies)
+        if (assembly)
+            named.insert(assembly->GetPartnumbers().begin(), assembly->GetPartnumbers().end());
+    std::erase_if(m_mapPartRecords, [&](const auto& entry) {
+        return m_catalogCopies.records.contains(entry.first) && !named.contains(entry.first);
+    });
+    m_catalogCopies = {};
 }

@@ -380,8 +380,7 @@ bool BuildExampleProject(CVoProject& project)
     };
     for (const auto& [key, value] : parties)
         project.SetProperty(key, value);
-    // The plan symbols are drawn to paper size; at the flat's scale they are shown 25 times larger.
-    project.SetProperty("GeneralSymbolScale", "25");
+    project.SetProperty("GeneralSymbolScale", kBundledPlansSymbolScale);
     project.GetInstallationPage(kDayArea)->SetProperty("PageLabelID", "Zona giorno");
     project.AddInstallationPage()->SetProperty("PageLabelID", "Zona notte");
     if (!AddRooms(project))

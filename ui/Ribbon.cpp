@@ -221,8 +221,8 @@ constexpr RibbonElement kToolbars[] = {
 // The look menu stands here: the toolkit's tab row holds no buttons of the program's.
 constexpr RibbonElement kHelp[] = {
     Button(ID_HELP_MANUAL, IDS_RIBBON_USER_MANUAL, "help-browser", "help-browser"),
-    {Kind::MenuButton, kLookMenuId, 0, "preferences-desktop-theme", "preferences-desktop-theme", kLookMenu,
-     When::Always, "Style"},
+    {Kind::MenuButton, kLookMenuId, IDS_RIBBON_LOOK, "preferences-desktop-theme", "preferences-desktop-theme",
+     kLookMenu},
 };
 
 constexpr RibbonPanelEntry kFilePanels[] = {{IDS_RIBBON_FILE, kFileElements}};
@@ -269,8 +269,6 @@ void CollectImageNames(std::span<const RibbonElement> elements, std::vector<std:
 
 wxString TextOf(const RibbonElement& element)
 {
-    if (element.szFixedText != nullptr)
-        return element.szFixedText;
     return element.nTextId != 0 ? GetResString(element.nTextId) : wxString();
 }
 

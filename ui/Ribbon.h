@@ -48,8 +48,6 @@ struct RibbonElement {
     const char* szLargeImage;
     std::span<const RibbonElement> arrMenu = {};
     RibbonCondition condition = RibbonCondition::Always;
-    // A fixed text in place of the string table's, where the ribbon shows one.
-    const char* szFixedText = nullptr;
 };
 
 enum RibbonCategory { CATEGORY_MAIN = 0, CATEGORY_HOME_INSTALLATION = 1, CATEGORY_HOME_PANEL = 2, CATEGORY_VIEW = 3 };

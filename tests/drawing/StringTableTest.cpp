@@ -93,13 +93,15 @@ constexpr Entry kKnownEntries[] = {
     {IDS_APP_TITLE, "Plantora"},
     {IDS_DESIGNER_NAME, "Nome "},
     {IDS_VIEW_CATEGORY_TREE, "Albero delle categorie"},
+    {IDS_RIBBON_LOOK, "Stile"},
     // documents
     {IDS_CURRENCY_SYMBOL, "€"},
     {IDS_DECIMAL_MARK, "."},
     {IDS_EXPORT_BOM_FILTER,
      "File Excel XML (*.xml)|*.xml| File delimitati con virgola  (*.csv)|*.csv|"
      "File delimitati con tabella (*.txt)|*.txt|Tutti i file(*.*)|*.*|"},
-    {IDS_EXPORT_XML_FILTER, "File Excel XML(*.xml)|*.xml|Tutti i file(*.*)|*.*|"},
+    // The page's drawing XML is the neutral XML the background import reads, no workbook.
+    {IDS_EXPORT_XML_FILTER, "File XML neutro(*.xml)|*.xml|Tutti i file(*.*)|*.*|"},
     {IDS_EXPORT_DWG_TITLE, "Esporta Disegno AutoCAD DWG"},
     {IDS_COLUMN_UNIT_PRICE, "Prezzo unità"},
     {IDS_COLUMN_QUANTITY, "Quantità"},

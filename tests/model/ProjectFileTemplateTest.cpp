@@ -30,6 +30,8 @@ TEST_F(ProjectFileTemplateTest, TheBuiltTemplateOpensAsANewProject)
     EXPECT_EQ(project.m_arrViewpoints.size(), 1u);
     EXPECT_FALSE(project.m_mapDefaultSets.empty());
     EXPECT_TRUE(project.m_mapInstallationObjects.empty());
+    // Its devices are drawn at the size the bundled plans need, not as dots beside the walls.
+    EXPECT_EQ(project.GetSymbolScale(), 25.0f);
     // The generics of the bundled archives came with it.
     EXPECT_FALSE(project.m_mapAssemblies.empty());
 }

@@ -101,6 +101,43 @@ TEST_F(ExamplePanelEngineeringTest, ThePowerTableOfThePanelOnAnInstallationPage)
     ExpectMatchesGolden(render_sheet::RenderImage(page, 1600, 1200), "example-project-power-table", "output");
 }
 
+// On the day area's plan the table goes beside the drawing, to its right and level with its top,
+// and covers none of it.
+TEST_F(ExamplePanelEngineeringTest, ThePowerTableOnAPlanStandsBesideTheDrawing)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    project.SetProperty("Date", "01-Jan-2027");
+    project.m_nCurrentInstallationPage = 0;
+    CVoPaper& page = *project.GetCurrentInstallationPage();
+    ASSERT_FALSE(page.GetContentExtents().IsRectNull());
+    const std::size_t before = page.GetObjectCount();
+    ASSERT_TRUE(project.InsertPowerTable());
+    ASSERT_EQ(page.GetObjectCount(), before + 1);
+    // The page fitted itself to the table and the drawing, which moved together.
+    CRect table;
+    CRect drawing;
+    for (const auto& object : page.GetObjects()) {
+        if (object->GetDataID() == DATAID_TITLE_BLOCK || object->GetKind() == KIND_LEGEND)
+            continue;
+        CRect rect = object->GetBoundingRect();
+        rect.NormalizeRect();
+        if (object->GetComponentID() == project.GetSelectedId(TREE_INSTALLATION))
+            table = rect;
+        else
+            drawing = drawing.IsRectNull()
+                          ? rect
+                          : CRect(std::min(drawing.left, rect.left), std::min(drawing.top, rect.top),
+                                  std::max(drawing.right, rect.right), std::max(drawing.bottom, rect.bottom));
+    }
+    ASSERT_FALSE(table.IsRectNull());
+    EXPECT_GT(table.left, drawing.right) << "the table covers none of the drawing";
+    EXPECT_EQ(table.bottom, drawing.bottom) << "its upper edge is level with the drawing's";
+    EXPECT_GE(page.GetPageSize().cx, table.right) << "the page holds it";
+    project.RebuildPages(TREE_INSTALLATION);
+    ExpectMatchesGolden(render_sheet::RenderImage(page, 1600, 1200), "example-power-table-beside-plan", "output");
+}
+
 // What the wizard leaves of the panel besides the circuit tree: cabinet tree, placement and the
 // cabinet parts among the standard material.
 struct PanelState {

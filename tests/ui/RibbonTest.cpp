@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
@@ -50,6 +52,26 @@ TEST(RibbonLayout, EveryElementSendsACommandOfTheCommandTable)
             for (const int command : CategoryCommands(category.nCategory, build))
                 EXPECT_NE(FindCommand(command), nullptr) << "command " << command << " of category "
                                                          << category.nCategory << ", language " << build.nLanguage;
+}
+
+// The ribbon speaks the build's language: no text of its own, every one from the string table.
+void ExpectTextsOfTheTable(std::span<const RibbonElement> elements)
+{
+    for (const RibbonElement& element : elements) {
+        if (element.kind != RibbonElementKind::Separator)
+            EXPECT_FALSE(LoadResString(element.nTextId).empty()) << "element of command " << element.nCommand;
+        ExpectTextsOfTheTable(element.arrMenu);
+    }
+}
+
+TEST(RibbonLayout, EveryTextItShowsComesFromTheStringTable)
+{
+    for (const RibbonCategoryEntry& category : RibbonCategories())
+        for (const RibbonPanelEntry& panel : category.arrPanels) {
+            EXPECT_FALSE(LoadResString(panel.nTextId).empty()) << "panel of category " << category.nCategory;
+            ExpectTextsOfTheTable(panel.arrElements);
+        }
+    EXPECT_EQ(LoadResString(IDS_RIBBON_LOOK), "Stile");
 }
 
 struct ExportMenuCase {
