@@ -51,7 +51,8 @@ bool RunTimer(int nRuns, std::string& output)
 
 // Switching to the installation drawings of a 50-page project (one page view a tab, the shown
 // one painted) against making 50 bare page views, each pair timed one after the other inside
-// the program (bench/TabSwitchTimer.cpp), so that the ratio compares them under the same load.
+// the program (bench/TabSwitchTimer.cpp), so that the ratio compares them under the same load;
+// wall time and the program's processor time.
 // Needs a display: make bench runs under xvfb-run.
 void BM_SwitchTo50PageTabsAgainstBarePageViews(benchmark::State& state)
 {
@@ -61,13 +62,15 @@ void BM_SwitchTo50PageTabsAgainstBarePageViews(benchmark::State& state)
         return;
     }
     std::istringstream lines(output);
-    std::vector<double> switched, bare;
-    double first = 0.0, second = 0.0;
+    std::vector<double> switched, bare, switchedCpu, bareCpu;
+    double wall = 0.0, bareWall = 0.0, cpu = 0.0, bareCpuTime = 0.0;
     // The first run brings the symbols and the code into the caches.
-    lines >> first >> second;
-    while (lines >> first >> second) {
-        switched.push_back(first);
-        bare.push_back(second);
+    lines >> wall >> bareWall >> cpu >> bareCpuTime;
+    while (lines >> wall >> bareWall >> cpu >> bareCpuTime) {
+        switched.push_back(wall);
+        bare.push_back(bareWall);
+        switchedCpu.push_back(cpu);
+        bareCpu.push_back(bareCpuTime);
     }
     std::size_t next = 0;
     for (auto _ : state) {
@@ -80,6 +83,10 @@ void BM_SwitchTo50PageTabsAgainstBarePageViews(benchmark::State& state)
     state.counters["switch_ms"] = Median(switched);
     state.counters["bare_views_ms"] = Median(bare);
     state.counters["ratio"] = Median(bare) > 0.0 ? Median(switched) / Median(bare) : 0.0;
+    // The processor time of the program alone, which the other processes on the machine disturb less.
+    state.counters["switch_cpu_ms"] = Median(switchedCpu);
+    state.counters["bare_views_cpu_ms"] = Median(bareCpu);
+    state.counters["cpu_ratio"] = Median(bareCpu) > 0.0 ? Median(switchedCpu) / Median(bareCpu) : 0.0;
 }
 BENCHMARK(BM_SwitchTo50PageTabsAgainstBarePageViews)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 

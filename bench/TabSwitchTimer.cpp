@@ -2,10 +2,12 @@
 // process of its own so that no benchmark needs the toolkit: the example project grown to 50
 // installation pages, then, once a run, the switch to its installation drawings (one tab a page)
 // and, as the baseline, 50 bare page views made on one parent. Each run writes one line, the
-// two times in milliseconds, so that switch and baseline are measured under the same load.
+// two wall times and then the two processor times of this process in milliseconds, so that
+// switch and baseline are measured under the same load.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -43,12 +45,26 @@ void HandleQueuedEvents()
     wxTheApp->ProcessIdle();
 }
 
-double MillisecondsOf(void (*step)(CMainFrame&), CMainFrame& frame)
+double ProcessorMilliseconds()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct StepTimes {
+    double wall = 0.0;
+    double processor = 0.0;
+};
+
+StepTimes TimesOf(void (*step)(CMainFrame&), CMainFrame& frame)
+{
+    const double processor = ProcessorMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     step(frame);
     HandleQueuedEvents();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            ProcessorMilliseconds() - processor};
 }
 
 void SwitchToInstallationDrawings(CMainFrame& frame) { frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS); }
@@ -109,16 +125,16 @@ int main(int argc, char** argv)
 
     for (int run = 0; run < runs; ++run) {
         SwitchAway(frame);
-        const double switched = MillisecondsOf(SwitchToInstallationDrawings, frame);
+        const StepTimes switched = TimesOf(SwitchToInstallationDrawings, frame);
         const auto* tabs = dynamic_cast<const CVoPageTabView*>(frame.GetCentralView());
         if (tabs == nullptr || tabs->GetTabCount() != kPages) {
             std::fprintf(stderr, "the installation drawings did not show one tab a page\n");
             return 1;
         }
         SwitchAway(frame);
-        const double bare = MillisecondsOf(MakeBarePageViews, frame);
+        const StepTimes bare = TimesOf(MakeBarePageViews, frame);
         DestroyBarePageViews(frame);
-        std::printf("%.3f %.3f\n", switched, bare);
+        std::printf("%.3f %.3f %.3f %.3f\n", switched.wall, bare.wall, switched.processor, bare.processor);
         std::fflush(stdout);
     }
     frame.Close(true);
