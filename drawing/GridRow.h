@@ -22,6 +22,8 @@ public:
 
     // Sets the text of the column; the row grows to hold it.
     void SetText(std::size_t nColumn, std::string strText);
+    // The texts of the columns from the first on; the row's other texts go.
+    void SetTexts(std::vector<std::string> arrTexts) noexcept { m_arrTexts = std::move(arrTexts); }
     // Empty for a column the row has no text in.
     const std::string& GetText(std::size_t nColumn) const noexcept;
     std::size_t GetColumnCount() const noexcept { return m_arrTexts.size(); }

@@ -12,6 +12,7 @@
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "model/Assembly.h"
+#include "model/ComponentProperties.h"
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
@@ -121,6 +122,25 @@ std::string CVoComponent::GetProperty(const std::string& strKey) const
     if (const CVoAssembly* assembly = GetAssembly())
         return assembly->GetProperty(strKey);
     return std::string();
+}
+
+std::vector<std::string> GetProperties(const CVoComponent& object, const CStringArray& arrKeys,
+                                       AssemblyValueCache& cache)
+{
+    const CVoAssembly* assembly = object.GetAssembly();
+    const auto [inherited, added] = cache.try_emplace(assembly);
+    if (added) {
+        inherited->second.reserve(arrKeys.size());
+        for (const std::string& key : arrKeys)
+            inherited->second.push_back(assembly != nullptr ? assembly->GetProperty(key) : std::string());
+    }
+    std::vector<std::string> values;
+    values.reserve(arrKeys.size());
+    for (std::size_t k = 0; k < arrKeys.size(); ++k) {
+        const auto own = object.GetPropertyMap().find(arrKeys[k]);
+        values.push_back(own != object.GetPropertyMap().end() ? own->second : inherited->second[k]);
+    }
+    return values;
 }
 
 void CVoComponent::RemoveProperty(const std::string& strKey)

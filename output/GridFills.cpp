@@ -10,6 +10,7 @@
 #include "drawing/GridRowList.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/ComponentProperties.h"
 #include "model/DeviceTypePass.h"
 #include "model/Equipment.h"
 #include "model/Panel.h"
@@ -139,13 +140,14 @@ void CVoProject::FillPartListGrid(CVoGridRowList& grid, TreeType nTreeType, int 
     CollectListIds(ids, sortKeys, filter, nTreeType, nKind);
     CVoPanel* panel = GetActivePanel();
     const bool wires = nTreeType == TREE_CABINET && nKind == LIST_POWER_LOSS_CABLES;
+    // Most rows share their assembly with many others.
+    AssemblyValueCache inherited;
     for (const int id : ids) {
         CVoComponent* object = GetObject(id, nTreeType);
         if (object == nullptr)
             continue;
         auto row = std::make_unique<CVoGridRow>();
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            row->SetText(k, object->GetProperty(keys[k]));
+        row->SetTexts(GetProperties(*object, keys, inherited));
         // A wire exists only during the fill: its row selects the device it serves.
         CVoComponent* selected = object;
         int selectedId = id;

@@ -506,6 +506,11 @@ public:
 
     void ShowHome(bool bPanelView)
     {
+        const auto home = static_cast<int>(bPanelView ? CATEGORY_HOME_PANEL : CATEGORY_HOME_INSTALLATION);
+        // Between two views of the same home the ribbon stays as it is, without a new layout.
+        if (IsPageShown(CATEGORY_HOME_INSTALLATION) == !bPanelView && IsPageShown(CATEGORY_HOME_PANEL) == bPanelView &&
+            GetActivePage() == home)
+            return;
         ShowPage(CATEGORY_HOME_INSTALLATION, !bPanelView);
         ShowPage(CATEGORY_HOME_PANEL, bPanelView);
         SetActivePage(static_cast<size_t>(bPanelView ? CATEGORY_HOME_PANEL : CATEGORY_HOME_INSTALLATION));

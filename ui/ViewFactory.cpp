@@ -122,16 +122,21 @@ wxWindow* CreateDocumentView(wxWindow* parent, CVoDoc& document, const ViewReque
     return MakePlaceholder(parent, document, request);
 }
 
-CVoBasePageView* CreatePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage)
+CVoBasePageView* CreatePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage, PageViewStart nStart)
 {
     switch (nPageKind) {
     case TREE_INSTALLATION:
-        return new CVoInstallationDrawingPageView(parent, document, nPage, nPageKind);
+        return new CVoInstallationDrawingPageView(parent, document, nPage, nPageKind, nStart);
     case TREE_CIRCUIT:
-        return new CVoPanelCircuitPageView(parent, document, nPage);
+        return new CVoPanelCircuitPageView(parent, document, nPage, nStart);
     case TREE_CABINET:
-        return new CVoPanelCabinetPageView(parent, document, nPage);
+        return new CVoPanelCabinetPageView(parent, document, nPage, nStart);
     default:
         return nullptr;
     }
+}
+
+CVoBasePageView* CreatePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage)
+{
+    return CreatePageView(parent, document, nPageKind, nPage, PageViewStart::SelectTool);
 }

@@ -11,7 +11,10 @@ class wxWindow;
 wxWindow* CreateDocumentView(wxWindow* parent, CVoDoc& document, const ViewRequest& request);
 
 class CVoBasePageView;
+enum class PageViewStart;
 
 // The page view of the page kind that shows the page: the installation drawing, circuit diagram
 // or cabinet drawing view; null for another kind. The views that hold page views make them here.
+CVoBasePageView* CreatePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage,
+                                PageViewStart nStart);
 CVoBasePageView* CreatePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage);

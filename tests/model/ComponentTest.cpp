@@ -13,6 +13,7 @@
 #include "drawing/ProgramData.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/ComponentProperties.h"
 #include "model/DeviceTables.h"
 #include "model/DeviceTypePass.h"
 #include "model/Equipment.h"
@@ -94,6 +95,37 @@ TEST_F(ComponentTest, PropertiesResolveFromOwnMapThenAssemblyThenPartRecord)
     component.SetAssemblyID(5);
     EXPECT_EQ(component.GetProperty("Family"), "");
     EXPECT_EQ(component.GetAssembly(), nullptr);
+}
+
+// The values of a list's keys for many objects, the assemblies asked once through the cache: each
+// value what GetProperty gives, own values (an empty one too) before the assembly's, and objects
+// without an assembly given nothing but their own.
+TEST_F(ComponentTest, PropertiesOfManyObjectsAreWhatGetPropertyGives)
+{
+    maps.AddPart("A-1", {{"Description", "Presa 16A"}, {"Manufacturer", "Orvan"}});
+    maps.AddAssembly(4, "A-1", {{"Manufacturer", "Brenta"}});
+    maps.AddPart("B-2", {{"Description", "Plafoniera"}});
+    maps.AddAssembly(5, "B-2");
+    std::vector<CVoComponent> objects(5);
+    objects[0].SetAssemblyID(4);
+    objects[1].SetAssemblyID(4);
+    objects[1].SetProperty("Description", "");
+    objects[1].SetProperty("DeviceName", "E2");
+    objects[2].SetAssemblyID(5);
+    objects[2].SetProperty("Manufacturer", "Corvel");
+    objects[3].SetAssemblyID(77);
+    objects[3].SetProperty("DeviceName", "E4");
+    objects[4].SetAssemblyID(4);
+    const CStringArray keys = {"DeviceName", "Description", "Manufacturer", "Missing"};
+    AssemblyValueCache cache;
+    for (const CVoComponent& object : objects) {
+        std::vector<std::string> expected;
+        for (const std::string& key : keys)
+            expected.push_back(object.GetProperty(key));
+        EXPECT_EQ(GetProperties(object, keys, cache), expected) << object.GetAssemblyID();
+    }
+    EXPECT_EQ(cache.size(), 3u) << "two assemblies and none";
+    EXPECT_EQ(GetProperties(objects[1], keys, cache), (std::vector<std::string>{"E2", "", "Brenta", ""}));
 }
 
 // Within a pass a component keeps the assembly it found and an assembly its main record; every

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "model/Viewpoint.h"
+#include "output/ListPropertiesScope.h"
 #include "resources/StringIds.h"
 #include "support/Golden.h"
 #include "support/OpenedExampleTest.h"
@@ -173,6 +175,25 @@ TEST_P(GridFillsListsTest, TheListsOfTheExampleProject)
 
 INSTANTIATE_TEST_SUITE_P(Builds, GridFillsListsTest,
                          ::testing::Combine(::testing::Values("ITA", "ENG"), ::testing::Bool()));
+
+// The list-only properties and the power loss's temporary cables go again also when the list's
+// walk ends by an exception; the English build works out the power loss.
+TEST_F(GridFillsTest, AnExceptionInsideTheListScopeLeavesNothingBehind)
+{
+    const ScopedResString build(IDS_LANGUAGE_CODE, "ENG");
+    const std::string state = ModelState();
+    for (const TreeType scope : {TREE_INSTALLATION, TREE_CABINET}) {
+        SCOPED_TRACE(scope);
+        EXPECT_THROW(
+            {
+                const ListPropertiesScope stamped(Project(), scope);
+                EXPECT_NE(ModelState(), state) << "the scope stamps what its lists show";
+                throw std::runtime_error("the walk failed");
+            },
+            std::runtime_error);
+        EXPECT_EQ(ModelState(), state);
+    }
+}
 
 // A scope and kind without a list definition give an empty grid, also after a filled one.
 TEST_F(GridFillsTest, AListWithoutDefinitionIsEmpty)

@@ -491,7 +491,8 @@ int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind)
     }
 }
 
-CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage)
+CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage,
+                                 PageViewStart nStart)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_document(document),
       m_nPageKind(nPageKind),
@@ -546,7 +547,8 @@ CVoBasePageView::CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nP
             MenuItemId(command.nId));
     }
     // The initial update of the view.
-    SetTool(TOOL_SELECT);
+    if (nStart == PageViewStart::SelectTool)
+        SetTool(TOOL_SELECT);
 }
 
 CVoBasePageView::~CVoBasePageView()

@@ -44,12 +44,17 @@ std::unique_ptr<wxMenu> CreateContextMenuOfKind(TreeType nPageKind);
 // pages; 0 for any other kind.
 int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind);
 
+// Whether a new page view makes the select tool current on itself, as a view on screen does; the
+// hidden tabs of a tab view leave the tool to the tab shown, whose tool works on every page.
+enum class PageViewStart { SelectTool, LeaveTool };
+
 // The common base of the graphical page views: one page of one kind, drawn double-buffered,
 // printed in landscape, panned with the middle button and zoomed with the wheel, with every
 // pointer, key and drag event handed to the document's current tool.
 class CVoBasePageView : public wxWindow {
 public:
-    CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage);
+    CVoBasePageView(wxWindow* parent, CVoDoc& document, TreeType nPageKind, int nPage,
+                    PageViewStart nStart = PageViewStart::SelectTool);
     ~CVoBasePageView() override;
 
     CVoDoc& GetDocument() const noexcept { return m_document; }

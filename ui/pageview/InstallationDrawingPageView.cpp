@@ -18,8 +18,8 @@ bool RestartsOnAnotherPage(int nToolId)
 }
 
 CVoInstallationDrawingPageView::CVoInstallationDrawingPageView(wxWindow* parent, CVoDoc& document, int nPage,
-                                                               int nPageKind)
-    : CVoBasePageView(parent, document, KindOfView(nPageKind), nPage)
+                                                               int nPageKind, PageViewStart nStart)
+    : CVoBasePageView(parent, document, KindOfView(nPageKind), nPage, nStart)
 {
 }
 

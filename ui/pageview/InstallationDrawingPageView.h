@@ -8,7 +8,8 @@
 class CVoInstallationDrawingPageView : public CVoBasePageView {
 public:
     // Without a kind the view shows an installation page.
-    CVoInstallationDrawingPageView(wxWindow* parent, CVoDoc& document, int nPage, int nPageKind = -1);
+    CVoInstallationDrawingPageView(wxWindow* parent, CVoDoc& document, int nPage, int nPageKind = -1,
+                                   PageViewStart nStart = PageViewStart::SelectTool);
 
 protected:
     void OnDrawPage() override;

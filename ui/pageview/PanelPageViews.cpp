@@ -85,8 +85,8 @@ bool ReadDraggedPart(const CVoProject& project, const IDataObject& data, Dropped
 
 }  // namespace
 
-CVoPanelCabinetPageView::CVoPanelCabinetPageView(wxWindow* parent, CVoDoc& document, int nPage)
-    : CVoBasePageView(parent, document, TREE_CABINET, nPage)
+CVoPanelCabinetPageView::CVoPanelCabinetPageView(wxWindow* parent, CVoDoc& document, int nPage, PageViewStart nStart)
+    : CVoBasePageView(parent, document, TREE_CABINET, nPage, nStart)
 {
 }
 
@@ -328,8 +328,8 @@ bool CVoPanelCabinetPageView::PageKindCommandChecked(int nCommand) const
     }
 }
 
-CVoPanelCircuitPageView::CVoPanelCircuitPageView(wxWindow* parent, CVoDoc& document, int nPage)
-    : CVoBasePageView(parent, document, TREE_CIRCUIT, nPage)
+CVoPanelCircuitPageView::CVoPanelCircuitPageView(wxWindow* parent, CVoDoc& document, int nPage, PageViewStart nStart)
+    : CVoBasePageView(parent, document, TREE_CIRCUIT, nPage, nStart)
 {
 }
 

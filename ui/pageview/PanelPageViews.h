@@ -11,7 +11,8 @@ class CVoComponent;
 // drawing, rail breaks).
 class CVoPanelCabinetPageView : public CVoBasePageView {
 public:
-    CVoPanelCabinetPageView(wxWindow* parent, CVoDoc& document, int nPage);
+    CVoPanelCabinetPageView(wxWindow* parent, CVoDoc& document, int nPage,
+                            PageViewStart nStart = PageViewStart::SelectTool);
 
     bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point) override;
     // The drop once the part under the point (null for none) is found and selected: the dragged
@@ -45,7 +46,8 @@ private:
 // and the view toggles page breaks.
 class CVoPanelCircuitPageView : public CVoBasePageView {
 public:
-    CVoPanelCircuitPageView(wxWindow* parent, CVoDoc& document, int nPage);
+    CVoPanelCircuitPageView(wxWindow* parent, CVoDoc& document, int nPage,
+                            PageViewStart nStart = PageViewStart::SelectTool);
 
     bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point) override;
     void RunPageKindCommand(int nCommand) override;

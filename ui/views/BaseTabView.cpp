@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/tabart.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -21,6 +22,22 @@ namespace {
 constexpr int kCabinetTabTexts[] = {IDS_TAB_STRUCTURE, IDS_VIEW_PANEL_ASSEMBLIES, IDS_TAB_CIRCUIT_CABLING,
                                     IDS_TAB_FRONT_PLATES, IDS_TAB_DOORS};
 
+// The toolkit's tabs, measured by their first tab: every caption has the same font and no tab an
+// image, so one tab is as high as all. The toolkit measures every caption again for each tab
+// added, which made filling a notebook of many pages quadratic.
+class CTabArt : public wxAuiGenericTabArt {
+public:
+    wxAuiTabArt* Clone() override { return new CTabArt(*this); }
+    int GetBestTabCtrlSize(wxWindow* window, const wxAuiNotebookPageArray& pages, const wxSize& imageSize) override
+    {
+        if (pages.GetCount() <= 1)
+            return wxAuiGenericTabArt::GetBestTabCtrlSize(window, pages, imageSize);
+        wxAuiNotebookPageArray first;
+        first.Add(pages.Item(0));
+        return wxAuiGenericTabArt::GetBestTabCtrlSize(window, first, imageSize);
+    }
+};
+
 }  // namespace
 
 CVoBaseTabView::CVoBaseTabView(wxWindow* parent, CVoDoc& document) : wxPanel(parent), m_document(document)
@@ -28,6 +45,7 @@ CVoBaseTabView::CVoBaseTabView(wxWindow* parent, CVoDoc& document) : wxPanel(par
     m_pNotebook =
         new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                           wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON);
+    m_pNotebook->SetArtProvider(new CTabArt());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pNotebook, 1, wxEXPAND);
     SetSizer(sizer);
@@ -167,6 +185,9 @@ void CVoPageTabView::AddTabs()
             ShownPage() = page;
     }
     const int count = WantedTabCount();
+    // Only the tab to be shown starts the select tool; the others are off screen, and the tool
+    // works on whichever page is shown.
+    const int shown = std::clamp(ShownPage(), 0, std::max(count - 1, 0));
     for (int page = 0; page < count; ++page) {
         std::string caption;
         if (m_nPageKind == TREE_INSTALLATION) {
@@ -178,7 +199,9 @@ void CVoPageTabView::AddTabs()
         } else {
             caption = LoadResString(kCabinetTabTexts[page]);
         }
-        AddTab(CreatePageView(&GetNotebook(), GetDocument(), m_nPageKind, page), caption);
+        AddTab(CreatePageView(&GetNotebook(), GetDocument(), m_nPageKind, page,
+                              page == shown ? PageViewStart::SelectTool : PageViewStart::LeaveTool),
+               caption);
     }
 }
 
