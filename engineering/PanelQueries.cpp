@@ -52,24 +52,14 @@ void CVoPanel::CollectNodesById(const std::vector<int>& arrIds, std::vector<CVoN
     // A drop of many nodes onto a large tree asks once per node: the IDs are looked up sorted.
     std::vector<int> sorted(arrIds);
     std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    // A component has one node in a tree, so the walk ends once every ID has its node; the
-    // special IDs of roots, openings and lifted nodes may stand on many nodes and never end it.
-    const bool special = !sorted.empty() && sorted.front() < 0;
-    std::size_t missing = sorted.size();
-    const auto wanted = [&](const CVoNode& node) {
-        if (!std::binary_search(sorted.begin(), sorted.end(), node.GetID()))
-            return false;
-        --missing;
-        return true;
+    const auto wanted = [&sorted](const CVoNode& node) {
+        return std::binary_search(sorted.begin(), sorted.end(), node.GetID());
     };
     if (wanted(*root))
         arrNodes.push_back(const_cast<CVoNode*>(root));
     // Depth first, each node before its children, as CollectChildren lists them.
     const auto walk = [&](const CVoNode& node, const auto& self) -> void {
         for (const auto& child : node.GetChildren()) {
-            if (missing == 0 && !special)
-                return;
             if (wanted(*child))
                 arrNodes.push_back(child.get());
             self(*child, self);
