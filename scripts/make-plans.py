@@ -32,7 +32,6 @@ THIN = 0.18
 WALL_FILL = "128,128,128"
 OPENING_FILL = "255,255,255"
 CHANNEL_FILL = "160,160,192"
-ROOM_PEN = 15  # the room tool's pen, drawing/Geometry.h
 ROOM_COLOUR = "164,128,96"
 
 
@@ -125,10 +124,11 @@ def channel_end_cap(width):
 
 
 def room(length, width):
-    """A room as the room tool draws one: its outline alone, in the room pen, from the lower-left
-    corner, so that a placed room and a drawn one look and measure alike; its tags (name, area)
-    sit at its centre."""
-    return lambda: Drawing().rect(0, 0, length, width, ROOM_PEN, color=ROOM_COLOUR)
+    """A room as the room tool draws one: its outline alone, in the room colour, from the lower-left
+    corner, so that a placed room and a drawn one measure alike; its tags (name, area) sit at its
+    centre. A placed room takes the room tool's pen; the symbol keeps the outline pen, so that it
+    reads at whatever scale a list or sheet fits it to."""
+    return lambda: Drawing().rect(0, 0, length, width, OUTLINE, color=ROOM_COLOUR)
 
 
 def reference():
