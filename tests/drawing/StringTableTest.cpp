@@ -148,9 +148,10 @@ bool IsValidUtf8(const std::string& text)
 
 // Words of English a text of the Italian build must not hold (whole words, as written).
 constexpr const char* kEnglishWords[] = {
-    "the",    "The",     "Print",   "Panel",   "Output",  "Outputs", "Error",   "error", "Failed", "failed",
-    "Cannot", "cannot",  "not",     "found",   "Break",   "Insert",  "Wizard",  "files", "Open",   "Save",
-    "Please", "Unknown", "Invalid", "invalid", "missing", "Warning", "Loading", "with",  "from",   "and",
+    "the",    "The",    "Print",  "Panel",   "Output",   "Outputs",   "Error",   "error",   "Failed",
+    "failed", "Cannot", "cannot", "not",     "found",    "Break",     "Insert",  "Wizard",  "files",
+    "Open",   "Save",   "Please", "Unknown", "Invalid",  "invalid",   "missing", "Warning", "Loading",
+    "with",   "from",   "and",    "Move",    "Forwards", "Backwards",
 };
 
 // Texts only the ENG and DAN builds show (the power-loss documents and their properties), and
