@@ -23,7 +23,7 @@ struct EditScope {
     unsigned nNotify = EditNotifyNone;
     // Runs after the rebuild, before the document is marked and the views updated: a page view
     // puts its zoom back, the frame chooses a view for a changed page count.
-    std::function<void()> afterRebuild;
+    std::function<void()> afterRebuild{};
     // Off for a change no page shows (a part record's, an assembly's, a project setting's).
     bool bRebuild = true;
 };
