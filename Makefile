@@ -1,5 +1,6 @@
 # make run   builds the program and its data (installing missing Debian packages) and starts it
 # make test  builds everything, tests and benchmarks too, and runs the whole test suite, GUI tests in a virtual X server
+# make bench  runs the benchmarks in a virtual X server; with BENCHMARK_OUT=bench.json BENCHMARK_OUT_FORMAT=json it keeps the run, which scripts/bench-table.py reads
 # make install PREFIX=~/.local  installs the program, its data, desktop entry, file types and icon (default /usr/local; DESTDIR stages)
 # make fuzz  builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS
 # make format-check  fails when clang-format 14 would change a tracked source file
