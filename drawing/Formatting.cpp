@@ -1,10 +1,12 @@
 #include "drawing/Formatting.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,18 @@
 namespace {
 
 double ToMm(int length) noexcept { return static_cast<double>(length) / UnitsPerMm; }
+
+// "%.2f" of the value, written without the printf machinery: lists and exports format thousands of
+// amounts. to_chars rounds the exact binary value as printf does; a value too long for the buffer
+// goes the printf way.
+std::string Fixed2(double value)
+{
+    char buffer[48];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (error != std::errc())
+        return Format("%.2f", value);
+    return std::string(buffer, end);
+}
 
 }  // namespace
 
@@ -85,11 +99,22 @@ bool ParsePointMm(std::string_view text, CPoint& point)
 
 std::string FormatLong(int value) { return Format("%ld", value); }
 
-std::string FormatFloat2(float value) { return Format("%.2f", static_cast<double>(value)); }
+std::string FormatFloat2(float value) { return Fixed2(static_cast<double>(value)); }
+
+double RoundToHundredths(double value) { return AtoF(Fixed2(value)); }
 
 std::string FormatAmount(double value)
 {
-    return ReplaceAll(Format("%.2f", value), ".", LoadResString(IDS_DECIMAL_MARK));
+    std::string text = Fixed2(value);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        return text;
+    const std::string mark = LoadResString(IDS_DECIMAL_MARK);
+    if (mark.size() == 1)
+        text[point] = mark[0];
+    else
+        text.replace(point, 1, mark);
+    return text;
 }
 
 std::string FormatColor(COLORREF color)

@@ -33,6 +33,8 @@ bool ParsePointMm(std::string_view text, CPoint& point);
 std::string FormatLong(int value);
 // "%.2f" of the single-precision value.
 std::string FormatFloat2(float value);
+// The value as "%.2f" writes it, read back: rounded to two decimals the way a shown amount is.
+double RoundToHundredths(double value);
 // "%.2f" of the amount with the build's decimal mark (IDS_DECIMAL_MARK) for the point: the form of
 // prices and amounts in lists and exports, which carry no currency.
 std::string FormatAmount(double value);

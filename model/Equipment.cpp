@@ -61,6 +61,18 @@ PropertyKeyTable::PropertyKeyTable(std::span<const std::string> columns)
             m_keys.push_back(name);
         m_columnKeys.push_back(found->second);
     }
+    // Views into the table's own names, which stay where they are once the table is made.
+    m_index.reserve(m_keys.size());
+    for (std::uint32_t key = 0; key < m_keys.size(); ++key)
+        m_index.emplace(m_keys[key], key);
+}
+
+std::optional<std::uint32_t> PropertyKeyTable::FindKey(std::string_view name) const
+{
+    const auto it = m_index.find(name);
+    if (it == m_index.end())
+        return std::nullopt;
+    return it->second;
 }
 
 bool PropertyKeyTable::Matches(std::span<const std::string> columns) const noexcept
@@ -170,9 +182,15 @@ void CVoEquipment::MergeTableProperties() const
 
 std::optional<std::string_view> CVoEquipment::FindProperty(const std::string& strKey) const
 {
-    for (const PropertyTableCell& cell : m_arrTableCells) {
-        if (m_pKeyTable->KeyName(cell.key) == strKey)
-            return std::string_view(m_strTableText).substr(cell.offset, cell.length);
+    // A record is asked for several of its many columns in a row: the name is looked up once in
+    // the shared table, and the cells are compared by key.
+    if (!m_arrTableCells.empty()) {
+        if (const std::optional<std::uint32_t> key = m_pKeyTable->FindKey(strKey)) {
+            for (const PropertyTableCell& cell : m_arrTableCells) {
+                if (cell.key == *key)
+                    return std::string_view(m_strTableText).substr(cell.offset, cell.length);
+            }
+        }
     }
     const auto it = m_mapProperties.find(strKey);
     if (it == m_mapProperties.end())
@@ -302,7 +320,7 @@ float CVoEquipment::GetPrice(const PropertyMap& mapPrices) const
         }
     }
     if (price > 0)
-        price = static_cast<float>(AtoF(Format("%.2f", static_cast<double>(price))));
+        price = static_cast<float>(RoundToHundredths(static_cast<double>(price)));
     return price;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/DeviceTables.h"
@@ -25,6 +26,8 @@ public:
     // The key of the column (counted from 0).
     std::uint32_t ColumnKey(std::size_t column) const noexcept { return m_columnKeys[column]; }
     const std::string& KeyName(std::uint32_t key) const noexcept { return m_keys[key]; }
+    // The key of a name, if the table has it.
+    std::optional<std::uint32_t> FindKey(std::string_view name) const;
     bool HasRepeatedNames() const noexcept { return m_keys.size() != m_columnKeys.size(); }
     // Whether the table was built from exactly these columns.
     bool Matches(std::span<const std::string> columns) const noexcept;
@@ -32,6 +35,7 @@ public:
 private:
     std::vector<std::string> m_keys;
     std::vector<std::uint32_t> m_columnKeys;
+    std::unordered_map<std::string_view, std::uint32_t> m_index;
 };
 
 // One value of a record read from a table: its key and where its text stands in the record's text.

@@ -287,7 +287,7 @@ bool CVoProject::AddChannel(double dLength, double dStartX, double dStartY, doub
     if (joinedSymbol != nullptr) {
         const CVoDataCollection* own = page->FindSymbolInstance(id);
         const int halfWidth = own != nullptr ? NormalizedBounds(*own).Height() / 2 : kDefaultChannelHalfWidth;
-        angle = AtoF(Format("%.2f", NormalizeAngle(dAngle)));
+        angle = RoundToHundredths(NormalizeAngle(dAngle));
         if (angle == 360)
             angle = 0;
         offset = ChannelJoinOffset(angle, joined->GetAngle(), joinedType == DEVTYPE_CHANNEL_INNER_CORNER,

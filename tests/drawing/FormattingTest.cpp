@@ -1,7 +1,11 @@
 #include "drawing/Formatting.h"
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +263,31 @@ TEST(FormattingAmount, WritesTwoDecimalsWithTheDecimalMark)
     const ScopedResString mark(IDS_DECIMAL_MARK, ",");
     EXPECT_EQ(FormatAmount(1234.5), "1234,50");
     EXPECT_EQ(FormatAmount(-0.004), "-0,00");
+}
+
+// The amount writer takes a faster road than printf; over halves, thousandths and values of every
+// magnitude it must write what "%.2f" writes, and round to the same hundredths.
+TEST(FormattingAmount, WritesWhatPrintfWritesOverEveryMagnitude)
+{
+    std::vector<double> values;
+    for (int i = -20000; i <= 20000; ++i)
+        values.push_back(i / 1000.0);
+    std::mt19937_64 random(4711);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    for (int exponent = -12; exponent <= 40; ++exponent) {
+        for (int i = 0; i < 200; ++i)
+            values.push_back(std::ldexp(mantissa(random), exponent * 3));
+    }
+    values.insert(values.end(), {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
+    for (const double value : values) {
+        const std::string printf = Format("%.2f", value);
+        ASSERT_EQ(FormatAmount(value), printf) << value;
+        ASSERT_EQ(FormatFloat2(static_cast<float>(value)),
+                  Format("%.2f", static_cast<double>(static_cast<float>(value))))
+            << value;
+        ASSERT_EQ(RoundToHundredths(value), AtoF(printf)) << value;
+    }
 }
 
 TEST(FormattingColor, WritesDecimalBytes)
