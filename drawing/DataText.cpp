@@ -905,6 +905,8 @@ std::shared_ptr<const std::string> ResolvedTextCache::Resolve(const std::string&
         return found->second.value;
     std::set<std::string> consulted;
     std::string value = ResolvePlaceholders(strFormula, maps, bFunctionLocation, &consulted);
+    // The value is kept for as long as the page, without the room the resolution reserved.
+    value.shrink_to_fit();
     auto shared = value.empty() ? nullptr : std::make_shared<const std::string>(std::move(value));
     // A value the page's own map took part in is this page's alone.
     if (!HoldsAnyOf(own, consulted))
