@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "drawing/ColorProp.h"
 #include "drawing/Formatting.h"
@@ -234,6 +235,246 @@ std::optional<std::string> ResolveInOneWalk(std::string_view text, PropertyMapSt
     if (grown > 0 && text.size() + grown > kMaxResolvedTextLength)
         return std::nullopt;
     return result;
+}
+
+// Whether Trim takes the character away.
+bool IsTrimmed(char c) { return TrimLeft(std::string_view(&c, 1)).empty(); }
+
+// The passes over a text whose every token is a key in brackets with no bracket inside and no
+// pair of blanks, where no value brings a bracket, kept as a list of pieces so that a pass costs
+// what it changes and not the whole text. A pass that removes an empty optional placeholder
+// halves every pair of blanks of the whole text and trims both its ends; only runs of two blanks
+// or more are touched by the halving, and each time they lose a blank, so that the halvings of
+// all passes together cost no more than the blanks the text ever held. The tokens keep their
+// place, as the halving cannot reach into them and the trim stops at their brackets; so each
+// token's occurrences are linked once and the passes take the tokens in the order the text
+// first shows them, as the passes on the whole text do. Nothing where that does not hold.
+class PlaceholderPieces {
+public:
+    std::optional<std::string> Resolve(std::string_view text, PropertyMapStack maps, std::set<std::string>* pConsulted);
+
+private:
+    enum class Kind : std::uint8_t { Chars, Blanks, Token };
+    static constexpr std::uint32_t kEnd = 0;
+
+    // Chars hold no ' '; Blanks are a run of ' ' whose neighbours are no Blanks.
+    struct Piece {
+        Kind kind = Kind::Chars;
+        bool alive = true;
+        bool listed = false;
+        std::uint32_t prev = kEnd;
+        std::uint32_t next = kEnd;
+        // Of a token: its next occurrence.
+        std::uint32_t nextSame = kEnd;
+        // Blanks: how many; Token: which.
+        std::uint32_t count = 0;
+        std::string_view chars;
+    };
+
+    struct Token {
+        std::string_view text;
+        std::uint32_t first = kEnd;
+        std::uint32_t last = kEnd;
+    };
+
+    std::uint32_t Insert(const Piece& piece, std::uint32_t before);
+    void InsertText(std::string_view text, std::uint32_t before);
+    void Unlink(std::uint32_t index);
+    void MergeWithNext(std::uint32_t index);
+    void List(std::uint32_t index);
+    void HalveBlanks();
+    void TrimEnds();
+    std::string Join(std::uint32_t until) const;
+
+    // Piece 0 is the end of the ring, before the first piece and after the last.
+    std::vector<Piece> m_pieces{Piece{}};
+    std::vector<Token> m_tokens;
+    std::vector<std::uint32_t> m_longRuns;
+    std::size_t m_length = 0;
+};
+
+std::uint32_t PlaceholderPieces::Insert(const Piece& piece, std::uint32_t before)
+{
+    const auto index = static_cast<std::uint32_t>(m_pieces.size());
+    m_pieces.push_back(piece);
+    Piece& added = m_pieces.back();
+    added.next = before;
+    added.prev = m_pieces[before].prev;
+    m_pieces[added.prev].next = index;
+    m_pieces[before].prev = index;
+    return index;
+}
+
+void PlaceholderPieces::InsertText(std::string_view text, std::uint32_t before)
+{
+    m_length += text.size();
+    while (!text.empty()) {
+        Piece piece;
+        const bool blanks = text.front() == ' ';
+        const std::size_t end = blanks ? text.find_first_not_of(' ') : text.find(' ');
+        const std::size_t size = std::min(end, text.size());
+        if (blanks) {
+            piece.kind = Kind::Blanks;
+            piece.count = static_cast<std::uint32_t>(size);
+        } else {
+            piece.chars = text.substr(0, size);
+        }
+        List(Insert(piece, before));
+        text.remove_prefix(size);
+    }
+}
+
+void PlaceholderPieces::Unlink(std::uint32_t index)
+{
+    Piece& piece = m_pieces[index];
+    m_pieces[piece.prev].next = piece.next;
+    m_pieces[piece.next].prev = piece.prev;
+    piece.alive = false;
+}
+
+void PlaceholderPieces::MergeWithNext(std::uint32_t index)
+{
+    Piece& piece = m_pieces[index];
+    const std::uint32_t next = piece.next;
+    if (index == kEnd || piece.kind != Kind::Blanks || next == kEnd || m_pieces[next].kind != Kind::Blanks)
+        return;
+    piece.count += m_pieces[next].count;
+    Unlink(next);
+    List(index);
+}
+
+// Runs of two blanks or more are the ones a halving changes.
+void PlaceholderPieces::List(std::uint32_t index)
+{
+    Piece& piece = m_pieces[index];
+    if (piece.kind == Kind::Blanks && piece.count >= 2 && !piece.listed) {
+        piece.listed = true;
+        m_longRuns.push_back(index);
+    }
+}
+
+void PlaceholderPieces::HalveBlanks()
+{
+    std::size_t kept = 0;
+    for (const std::uint32_t index : m_longRuns) {
+        Piece& piece = m_pieces[index];
+        if (piece.alive && piece.count >= 2) {
+            const std::uint32_t halved = (piece.count + 1) / 2;
+            m_length -= piece.count - halved;
+            piece.count = halved;
+        }
+        piece.listed = piece.alive && piece.count >= 2;
+        if (piece.listed)
+            m_longRuns[kept++] = index;
+    }
+    m_longRuns.resize(kept);
+}
+
+void PlaceholderPieces::TrimEnds()
+{
+    for (const bool front : {true, false}) {
+        for (;;) {
+            const std::uint32_t index = front ? m_pieces[kEnd].next : m_pieces[kEnd].prev;
+            Piece& piece = m_pieces[index];
+            if (index == kEnd || piece.kind == Kind::Token)
+                break;
+            if (piece.kind == Kind::Chars) {
+                std::size_t blank = 0;
+                while (blank < piece.chars.size() &&
+                       IsTrimmed(front ? piece.chars[blank] : piece.chars[piece.chars.size() - 1 - blank]))
+                    ++blank;
+                m_length -= blank;
+                if (front)
+                    piece.chars.remove_prefix(blank);
+                else
+                    piece.chars.remove_suffix(blank);
+                if (!piece.chars.empty())
+                    break;
+            } else {
+                m_length -= piece.count;
+            }
+            Unlink(index);
+        }
+    }
+}
+
+std::string PlaceholderPieces::Join(std::uint32_t until) const
+{
+    std::string result;
+    result.reserve(m_length);
+    for (std::uint32_t index = m_pieces[kEnd].next; index != until; index = m_pieces[index].next) {
+        const Piece& piece = m_pieces[index];
+        if (piece.kind == Kind::Blanks)
+            result.append(piece.count, ' ');
+        else if (piece.kind == Kind::Token)
+            result.append(m_tokens[piece.count].text);
+        else
+            result.append(piece.chars);
+    }
+    return result;
+}
+
+std::optional<std::string> PlaceholderPieces::Resolve(std::string_view text, PropertyMapStack maps,
+                                                      std::set<std::string>* pConsulted)
+{
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t open = text.find('[', pos);
+        const std::size_t close = text.find(']', pos);
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            InsertText(text.substr(pos), kEnd);
+            break;
+        }
+        const std::string_view token = text.substr(open, close - open + 1);
+        if (close < open || token.find('[', 1) != std::string_view::npos || token.find("  ") != std::string_view::npos)
+            return std::nullopt;
+        InsertText(text.substr(pos, open - pos), kEnd);
+        const auto [found, added] = ids.try_emplace(token, static_cast<std::uint32_t>(m_tokens.size()));
+        if (added)
+            m_tokens.push_back(Token{token});
+        Piece piece;
+        piece.kind = Kind::Token;
+        piece.count = found->second;
+        const std::uint32_t index = Insert(piece, kEnd);
+        m_length += token.size();
+        Token& occurs = m_tokens[found->second];
+        if (occurs.first == kEnd)
+            occurs.first = index;
+        else
+            m_pieces[occurs.last].nextSame = index;
+        occurs.last = index;
+        pos = close + 1;
+    }
+
+    // The views of the pieces a value brings point into it.
+    std::vector<std::string> values(m_tokens.size());
+    for (std::uint32_t id = 0; id < m_tokens.size(); ++id) {
+        const Token& token = m_tokens[id];
+        const std::size_t before = m_length;
+        values[id] = PlaceholderValue(token.text, maps, pConsulted);
+        const std::string& value = values[id];
+        if (value.find_first_of("[]") != std::string::npos)
+            return std::nullopt;
+        if (value.empty() && !IsOptionalPlaceholder(token.text))
+            return TrimRight(Join(token.first));
+        for (std::uint32_t index = token.first; index != kEnd; index = m_pieces[index].nextSame) {
+            const std::uint32_t left = m_pieces[index].prev;
+            InsertText(value, index);
+            const std::uint32_t last = m_pieces[index].prev;
+            Unlink(index);
+            m_length -= token.text.size();
+            MergeWithNext(last);
+            MergeWithNext(left);
+        }
+        if (value.empty()) {
+            HalveBlanks();
+            TrimEnds();
+        }
+        if (m_length > kMaxResolvedTextLength && m_length > before)
+            return Join(kEnd);
+    }
+    return Join(kEnd);
 }
 
 }  // namespace
@@ -604,6 +845,8 @@ std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bo
         result = "[Function] [Location] [DeviceName]";
     if (std::optional<std::string> walked = ResolveInOneWalk(result, maps, pConsulted))
         return std::move(*walked);
+    if (std::optional<std::string> pieced = PlaceholderPieces().Resolve(result, maps, pConsulted))
+        return std::move(*pieced);
     const std::string start = result;
     // A pass depends on the text alone, so resolution is endless exactly when a form comes back
     // or the text keeps growing. Brent's search finds a return with one saved form; a pass that
@@ -662,6 +905,8 @@ std::shared_ptr<const std::string> ResolvedTextCache::Resolve(const std::string&
         return found->second.value;
     std::set<std::string> consulted;
     std::string value = ResolvePlaceholders(strFormula, maps, bFunctionLocation, &consulted);
+    // The value is kept for as long as the page, without the room the resolution reserved.
+    value.shrink_to_fit();
     auto shared = value.empty() ? nullptr : std::make_shared<const std::string>(std::move(value));
     // A value the page's own map took part in is this page's alone.
     if (!HoldsAnyOf(own, consulted))

@@ -281,6 +281,20 @@ void Archive::Close()
     m_device->Close();
 }
 
+namespace {
+
+// Once the input is read to its end outside every object, nothing can refer back to the objects
+// read: their table, which grows with the file, is let go before what the reader does next (an
+// open's page rebuild) adds its own memory.
+template <class Table>
+void LetGoAtTheEnd(Table& loaded, int depth, std::uint64_t left) noexcept
+{
+    if (depth == 0 && left == 0)
+        Table().swap(loaded);
+}
+
+}  // namespace
+
 std::uint64_t Archive::GetBytesLeft() const
 {
     CheckLoading();
@@ -374,6 +388,7 @@ std::uint32_t Archive::ReadCount(std::size_t minBytesPerElement)
     if (static_cast<std::uint64_t>(count) * std::max<std::size_t>(minBytesPerElement, 1) > left)
         Fail(Cause::BadLength, "a collection claims " + Number(count) + " elements, more than the " + Number(left) +
                                    " bytes left can hold.");
+    LetGoAtTheEnd(m_loaded, m_nDepth, left);
     return count;
 }
 
@@ -692,6 +707,7 @@ CSerialObject* Archive::ReadReference(const CRuntimeClass& expected, bool owning
     }
     --m_nDepth;
     m_schemas.pop_back();
+    LetGoAtTheEnd(m_loaded, m_nDepth, m_device->Left());
     created = std::move(object);
     return created.get();
 }

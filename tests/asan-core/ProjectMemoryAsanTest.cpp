@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kBreakerAssembly = 11;
 // What opening a panel of page breaks may take for each byte of its file.
-constexpr std::int64_t kPageBreakBytesPerByte = 45;
+constexpr std::int64_t kPageBreakBytesPerByte = 38;
 
 // Memory an open takes, measured against the bytes of the file.
 class ProjectMemoryAsanTest : public ProjectFixture {

@@ -386,6 +386,42 @@ TEST(DataTextTest, PlaceholdersResolveFromTheFirstMapHoldingTheKey)
     EXPECT_EQ(ResolvePlaceholders("[Location]", gapped, false), "L2");
 }
 
+// Removing an empty optional placeholder halves every pair of blanks of the whole text and trims
+// its ends, as the texts of stored projects were always made; the values of texts of many
+// placeholders must come out as they did when each removal rewrote the whole text.
+TEST(DataTextTest, EmptyOptionalPlaceholdersAreRemovedWithTheirBlanks)
+{
+    const PlaceholderCase cases[] = {
+        {"between words one blank stays", "A [Location] B", {}, false, "A B"},
+        {"adjacent placeholders", "[Function][Location][DeviceName]", {{{"DeviceName", "Q5"}}}, false, "Q5"},
+        {"adjacent values then an empty one", "[K][L] [Placement]", {{{"K", "k"}, {"L", "l"}}}, false, "kl"},
+        {"an unknown key after a removal cuts", "x [Location] y [Missing] z", {}, false, "x y"},
+        {"an unknown key right after a removal", "[CableCode] [Nope]", {}, false, ""},
+        {"a cut after a value longer than its token",
+         "[K] [Location] [Missing] [K]",
+         {{{"K", "a long value"}}},
+         false,
+         "a long value"},
+        {"blanks elsewhere in the text are halved", "a   b [Location] c", {}, false, "a  b c"},
+        {"each removal halves again", "a    b [Location] [Function] c", {}, false, "a b c"},
+        {"blanks of a value filled before are halved", "[K] [Location]", {{{"K", "a  b"}}}, false, "a b"},
+        {"blanks of a value filled after are kept", "[Location] [K]", {{{"K", "[L]"}, {"L", "l  l"}}}, false, "l  l"},
+        {"the ends are trimmed, values included", " [K] [Location] ", {{{"K", " v "}}}, false, "v"},
+        {"tabs at the ends are trimmed", "a\t[Location]\t", {}, false, "a"},
+        {"every occurrence goes at once", "[Location]-[K]-[Location]", {{{"K", "k"}}}, false, "-k-"},
+        {"with a factor", "[Location*2] x", {}, false, "x"},
+        {"a halved token then resolves", "[Location] [T  T]", {{{"T T", "t"}}}, false, "t"},
+        {"a lone closing bracket stays", "[K] [Location] ]", {{{"K", "k"}}}, false, "k ]"},
+        {"a lone opening bracket stays", "[K] [Location] [b", {{{"K", "k"}}}, false, "k [b"},
+    };
+    for (const PlaceholderCase& c : cases) {
+        std::vector<const PropertyMap*> stack;
+        for (const PropertyMap& map : c.maps)
+            stack.push_back(&map);
+        EXPECT_EQ(ResolvePlaceholders(c.text, stack, c.functionLocation), c.expected) << c.name;
+    }
+}
+
 TEST(DataTextTest, PlaceholdersThatReferToThemselvesOrEachOtherEnd)
 {
     // A ring of names ends on the first form that comes back.
