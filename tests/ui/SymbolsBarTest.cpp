@@ -112,6 +112,10 @@ TEST_P(SymbolsBarModeTest, ShowsTheModesPagesWithTheBundledGenerics)
     for (const int id : mode.arrTabs)
         expected.push_back(LoadResString(id));
     EXPECT_EQ(Tabs(), expected);
+    // The tabs stand below the page, inside the bar.
+    const wxWindow& shown = *bar.GetTabs().GetCurrentPage();
+    EXPECT_LT(shown.GetPosition().y + shown.GetSize().y, bar.GetTabs().GetSize().y - 10) << "no room for the tabs";
+    EXPECT_LE(bar.GetTabs().GetSize().y, bar.GetClientSize().y);
     ASSERT_EQ(bar.GetPages().size(), expected.size());
     for (const int page : mode.arrFilled)
         EXPECT_GT(bar.GetPages()[static_cast<std::size_t>(page)]->GetItemCount(), 0) << expected[page];

@@ -154,7 +154,9 @@ SymbolMode SymbolModeOfView(int nViewId, bool& bFullList)
 }
 
 CVoSymbolListCtrl::CVoSymbolListCtrl(wxWindow* parent, wxWindowID id, bool bReport)
-    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+    // Small at first: a page asks the tab window for its size, and one asking for more height
+    // than the bar has pushes the tabs out of sight.
+    : wxListCtrl(parent, id, wxDefaultPosition, wxSize(40, 40),
                  (bReport ? wxLC_REPORT : wxLC_ICON | wxLC_AUTOARRANGE) | wxLC_SINGLE_SEL | wxBORDER_NONE),
       m_bReport(bReport),
       m_runDrag(RunDrag)
@@ -185,7 +187,7 @@ void CVoSymbolListCtrl::Forget()
     m_arrShown.clear();
 }
 
-bool CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images)
+void CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images)
 {
     const bool sameDocument = m_pDocument == &document;
     m_pDocument = &document;
@@ -194,13 +196,13 @@ bool CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& e
     const TreeType type = ListedTreeOfView(document.GetViewId(), empty);
     if (sameDocument && m_nImageGeneration == images.nGeneration && empty == m_bEmptyView &&
         (empty || (type == m_nTreeType && entries == m_arrShown)))
-        return false;
+        return;
     m_bEmptyView = empty;
     m_nImageGeneration = images.nGeneration;
     m_arrShown.clear();
     if (empty) {
         ClearAll();
-        return true;
+        return;
     }
     m_nTreeType = type;
     m_arrShown = entries;
@@ -227,7 +229,6 @@ bool CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& e
         SortByColumn(1);
     else
         ShadeRows();
-    return true;
 }
 
 void CVoSymbolListCtrl::SortByColumn(int nColumn)

@@ -42,8 +42,8 @@ public:
     // Fills the page for the document's current view with the devices of the page (as
     // ListSymbolEntries lists them); the images hold their pictures. A page that shows these
     // devices for the same view kind with the same images already is left as it is, so that a
-    // symbol is drawn once per change. Returns whether the page was filled anew.
-    bool Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images);
+    // symbol is drawn once per change.
+    void Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images);
     // Forgets what the page shows, so that the next fill fills it anew.
     void Forget();
     // The report list sorts by description, part number, manufacturer or device type.
