@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <spawn.h>
@@ -51,26 +53,55 @@ bool RunTimer(int nRuns, const char* pszWhat, std::string& output)
     return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The runs of the timer for what it times, as the iterations' times (the windows' wall time),
-// with the medians of both and their ratios, of wall and of CPU time, as counters. Needs a display: make bench
-// runs under xvfb-run.
-void ReportTimedRuns(benchmark::State& state, const char* pszWhat, const char* pszWindows, const char* pszBaseline)
+// The timer's lines for what it times, run once for all the benchmarks that read them, so that
+// the measures of one line come from the same run; empty when it did not run.
+const std::vector<std::vector<double>>& TimedLines(const char* pszWhat)
 {
+    static std::map<std::string, std::vector<std::vector<double>>> timed;
+    if (const auto found = timed.find(pszWhat); found != timed.end())
+        return found->second;
+    std::vector<std::vector<double>>& lines = timed[pszWhat];
     std::string output;
-    if (!RunTimer(kRuns + 1, pszWhat, output)) {
+    if (!RunTimer(kRuns + 1, pszWhat, output))
+        return lines;
+    std::istringstream text(output);
+    // The first run brings the symbols and the code into the caches.
+    bool first = true;
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream numbers(line);
+        std::vector<double> values;
+        for (double value = 0.0; numbers >> value;)
+            values.push_back(value);
+        if (values.size() < 4 || std::exchange(first, false))
+            continue;
+        lines.push_back(std::move(values));
+    }
+    return lines;
+}
+
+// The runs of the timer for what it times, as the iterations' times (the windows' wall time),
+// with the medians of both and their ratios, of wall and of CPU time, as counters. A line holds
+// the windows' wall, the baseline's wall, the windows' CPU and the baseline's CPU time, then the
+// wall and CPU time of each further measure against the same baseline: nMeasure 0 is the first,
+// 1 the first further one. Needs a display: make bench runs under xvfb-run.
+void ReportTimedRuns(benchmark::State& state, const char* pszWhat, const char* pszWindows, const char* pszBaseline,
+                     std::size_t nMeasure = 0)
+{
+    const std::vector<std::vector<double>>& lines = TimedLines(pszWhat);
+    if (lines.empty()) {
         state.SkipWithError("the window timer did not run (no display?)");
         return;
     }
-    std::istringstream lines(output);
+    const std::size_t wallColumn = nMeasure == 0 ? 0 : 2 + 2 * nMeasure;
+    const std::size_t cpuColumn = nMeasure == 0 ? 2 : 3 + 2 * nMeasure;
     std::vector<double> windows, baseline, windowsCpu, baselineCpu;
-    double wall = 0.0, wallBaseline = 0.0, cpu = 0.0, cpuBaseline = 0.0;
-    // The first run brings the symbols and the code into the caches.
-    lines >> wall >> wallBaseline >> cpu >> cpuBaseline;
-    while (lines >> wall >> wallBaseline >> cpu >> cpuBaseline) {
-        windows.push_back(wall);
-        baseline.push_back(wallBaseline);
-        windowsCpu.push_back(cpu);
-        baselineCpu.push_back(cpuBaseline);
+    for (const std::vector<double>& line : lines) {
+        if (line.size() <= cpuColumn)
+            continue;
+        windows.push_back(line[wallColumn]);
+        baseline.push_back(line[1]);
+        windowsCpu.push_back(line[cpuColumn]);
+        baselineCpu.push_back(line[3]);
     }
     std::size_t next = 0;
     for (auto _ : state) {
@@ -107,8 +138,8 @@ BENCHMARK(BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill)
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 
-// The symbols bar's installation pages made and filled with every icon drawn anew, against
-// drawing the same symbols alone at icon size. Goal: at most 1.5 times the drawing.
+// The first installation pages of a new symbols bar filled, every icon drawn, against drawing
+// the same symbols alone at icon size. Goal: at most 1.5 times the drawing.
 void BM_SymbolModeInstallationAgainstDrawingItsSymbols(benchmark::State& state)
 {
     ReportTimedRuns(state, "symbols", "symbol_mode_ms", "symbols_drawn_ms");
@@ -117,5 +148,35 @@ BENCHMARK(BM_SymbolModeInstallationAgainstDrawingItsSymbols)
     ->UseManualTime()
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
+
+// From the same runs: the switch back to the installation pages from the circuit pages, nothing
+// changed in between, so that nothing is drawn.
+void BM_SymbolModeBackToInstallationAgainstDrawingItsSymbols(benchmark::State& state)
+{
+    ReportTimedRuns(state, "symbols", "symbol_mode_back_ms", "symbols_drawn_ms", 1);
+}
+BENCHMARK(BM_SymbolModeBackToInstallationAgainstDrawingItsSymbols)
+    ->UseManualTime()
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+
+// From the same runs: the switch back after the images were emptied, as after a New or an Open,
+// the kept pages filled again with every icon drawn anew.
+void BM_SymbolModeInstallationRedrawnAgainstDrawingItsSymbols(benchmark::State& state)
+{
+    ReportTimedRuns(state, "symbols", "symbol_mode_redrawn_ms", "symbols_drawn_ms", 2);
+}
+BENCHMARK(BM_SymbolModeInstallationRedrawnAgainstDrawingItsSymbols)
+    ->UseManualTime()
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+
+// From the same runs: making the bar with its installation pages, empty, which the program does
+// once, when its frame is made.
+void BM_SymbolsBarMadeAgainstDrawingItsSymbols(benchmark::State& state)
+{
+    ReportTimedRuns(state, "symbols", "bar_made_ms", "symbols_drawn_ms", 3);
+}
+BENCHMARK(BM_SymbolsBarMadeAgainstDrawingItsSymbols)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace

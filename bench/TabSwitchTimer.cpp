@@ -7,8 +7,11 @@
 //   installation drawings (one tab a page) against 50 bare page views made on one parent;
 // - "tree": the example grown to 5,000 installation objects, the installation tree view filled
 //   and laid out against the same fill into a recording tree;
-// - "symbols": the symbols bar's installation pages made, coming from the circuit pages, and
-//   filled with their icons drawn anew, against drawing the same symbols alone.
+// - "symbols": a new symbols bar's first installation pages, filled with their icons drawn,
+//   against drawing the same symbols alone; on the same line, against the same drawing, the
+//   switch back to the installation pages from the circuit pages with nothing changed, the
+//   switch back after the images were emptied (as after a New or an Open: the kept pages filled
+//   again, every icon drawn anew), and the making of the bar with its installation pages.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +26,10 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include "drawing/DataCollection.h"
 #include "drawing/ProgramData.h"
@@ -62,6 +67,18 @@ void HandleQueuedEvents()
     wxTheApp->ProcessIdle();
 }
 
+// Lets the toolkit paint what is still due (it paints on its frame clock, which only a running
+// loop drives), so that no measure pays for the one before it.
+void Settle()
+{
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(100);
+    loop.Run();
+    HandleQueuedEvents();
+}
+
 // The process's CPU time: the machine may be shared, and the wall time then counts the others.
 double CpuMilliseconds()
 {
@@ -86,10 +103,14 @@ Timed TimeOf(const std::function<void(CMainFrame&)>& step, CMainFrame& frame)
             CpuMilliseconds() - cpu};
 }
 
-// One run's line: the windows' time and the baseline's, wall then CPU.
-void WriteRun(const Timed& windows, const Timed& baseline)
+// One run's line: the windows' time and the baseline's, wall then CPU, then wall and CPU of
+// each further measure of the windows against the same baseline.
+void WriteRun(const Timed& windows, const Timed& baseline, const std::vector<Timed>& more = {})
 {
-    std::printf("%.3f %.3f %.3f %.3f\n", windows.wall, baseline.wall, windows.cpu, baseline.cpu);
+    std::printf("%.3f %.3f %.3f %.3f", windows.wall, baseline.wall, windows.cpu, baseline.cpu);
+    for (const Timed& measure : more)
+        std::printf(" %.3f %.3f", measure.wall, measure.cpu);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -191,29 +212,51 @@ int TimeTreeFill(CMainFrame& frame, CVoDoc& document, int runs)
     return 0;
 }
 
+// A bar of its own, as wide as the frame docks it, so that each run starts from a bar that has
+// drawn nothing yet; in a window of its own, so that its paints are its own and not those of
+// the frame's windows below it.
+CVoSymbolsBar* MakeBar(CMainFrame& frame)
+{
+    auto* holder = new wxFrame(&frame, wxID_ANY, "", wxPoint(0, 0), wxSize(frame.GetClientSize().x, 200));
+    auto* bar = new CVoSymbolsBar(holder, holder->GetClientSize());
+    holder->Show();
+    return bar;
+}
+
 int TimeSymbolMode(CMainFrame& frame, CVoDoc& document, int runs)
 {
     document.SetViewId(-1);
     frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
     HandleQueuedEvents();
-    CVoSymbolsBar& bar = *frame.GetSymbolsBar();
-    bar.SetSymbolMode(document, true, SYMBOLS_INSTALLATION);
     // The symbols the bar's pages draw, each once, as its image cache draws them.
     std::set<std::string> names;
-    for (std::size_t page = 0; page < bar.GetPages().size(); ++page)
-        for (const SymbolEntry& entry :
-             document.m_project.ListSymbolEntries(TREE_INSTALLATION, static_cast<int>(page), true))
+    for (const auto& page : document.m_project.ListSymbolPages(TREE_INSTALLATION, 20, true))
+        for (const SymbolEntry& entry : page)
             names.insert(entry.strImage);
     for (int run = 0; run < runs; ++run) {
-        // From the circuit pages, as after a switch from the panel's views.
-        bar.SetSymbolMode(document, true, SYMBOLS_CIRCUIT);
-        bar.ResetImages();
-        HandleQueuedEvents();
-        const Timed made = TimeOf([&](CMainFrame&) { bar.SetSymbolMode(document, true, SYMBOLS_INSTALLATION); }, frame);
-        if (bar.GetImages().cache.empty()) {
+        CVoSymbolsBar* bar = nullptr;
+        Settle();
+        const Timed made = TimeOf([&](CMainFrame&) { bar = MakeBar(frame); }, frame);
+        Settle();
+        // The first installation on the bar draws every symbol.
+        const Timed first =
+            TimeOf([&](CMainFrame&) { bar->SetSymbolMode(document, true, SYMBOLS_INSTALLATION); }, frame);
+        if (bar->GetImages().cache.empty() || bar->GetPages().size() != 11) {
             std::fprintf(stderr, "the symbols bar drew no symbol\n");
             return 1;
         }
+        // Back from the circuit pages, nothing changed: the pages are shown as they were.
+        bar->SetSymbolMode(document, true, SYMBOLS_CIRCUIT);
+        Settle();
+        const Timed back =
+            TimeOf([&](CMainFrame&) { bar->SetSymbolMode(document, true, SYMBOLS_INSTALLATION); }, frame);
+        // As after a New or an Open: the kept pages filled again, every symbol drawn anew.
+        bar->SetSymbolMode(document, true, SYMBOLS_CIRCUIT);
+        bar->ResetImages();
+        Settle();
+        const Timed anew =
+            TimeOf([&](CMainFrame&) { bar->SetSymbolMode(document, true, SYMBOLS_INSTALLATION); }, frame);
+        Settle();
         const Timed drawn = TimeOf(
             [&](CMainFrame&) {
                 for (const std::string& name : names) {
@@ -224,7 +267,9 @@ int TimeSymbolMode(CMainFrame& frame, CVoDoc& document, int runs)
                 }
             },
             frame);
-        WriteRun(made, drawn);
+        bar->GetParent()->Destroy();
+        HandleQueuedEvents();
+        WriteRun(first, drawn, {back, anew, made});
     }
     return 0;
 }

@@ -14,29 +14,32 @@ namespace {
 // The DeviceGroup values of the circuit pages, by page index.
 constexpr const char* kCircuitGroups[] = {"Protectives", "Fuses", "Switches", "Contactors", "Measuring", "Others"};
 
-bool IsOnInstallationPage(const CVoAssembly& assembly, int nPage, bool bFullList)
+// The page of the installation lists the assembly belongs on by its device group, or -1.
+int InstallationPageOf(const CVoAssembly& assembly, bool bFullList)
 {
     const DeviceType type = assembly.GetDeviceType();
-    if (!IsInstallationDeviceType(type) || type == DEVTYPE_CABLE || assembly.GetDeviceGroup() != nPage + 1)
-        return false;
-    if (bFullList)
-        return true;
+    if (!IsInstallationDeviceType(type) || type == DEVTYPE_CABLE)
+        return -1;
     // Channels, building elements and wall ducts belong on plans, which offer the full list.
-    return !(type >= DEVTYPE_CHANNEL_HORIZONTAL && type <= DEVTYPE_BUILDING_WALL_DUCT);
+    if (!bFullList && type >= DEVTYPE_CHANNEL_HORIZONTAL && type <= DEVTYPE_BUILDING_WALL_DUCT)
+        return -1;
+    return assembly.GetDeviceGroup() - 1;
 }
 
-bool IsOnCircuitPage(const CVoAssembly& assembly, int nPage)
+// The page of the circuit lists the assembly's DeviceGroup names, or -1.
+int CircuitPageOf(const CVoAssembly& assembly)
 {
-    return nPage >= 0 && nPage < static_cast<int>(std::size(kCircuitGroups)) &&
-           assembly.GetProperty("DeviceGroup") == kCircuitGroups[nPage];
+    const std::string group = assembly.GetProperty("DeviceGroup");
+    const auto found = std::find(std::begin(kCircuitGroups), std::end(kCircuitGroups), group);
+    return found == std::end(kCircuitGroups) ? -1 : static_cast<int>(found - std::begin(kCircuitGroups));
 }
 
 }  // namespace
 
 std::vector<SymbolEntry> CVoProject::ListSymbolEntries(TreeType nTreeType, int nPage, bool bFullList) const
 {
-    std::vector<SymbolEntry> entries;
     if (nTreeType == TREE_CABINET) {
+        std::vector<SymbolEntry> entries;
         if (const CVoPanel* panel = GetActivePanel()) {
             for (const std::uint16_t id : panel->GetStandardMaterial()) {
                 const auto assembly = m_mapAssemblies.find(id);
@@ -46,35 +49,60 @@ std::vector<SymbolEntry> CVoProject::ListSymbolEntries(TreeType nTreeType, int n
         }
         return entries;
     }
+    if (nPage < 0)
+        return {};
+    return std::move(ListSymbolPages(nTreeType, nPage + 1, bFullList)[static_cast<std::size_t>(nPage)]);
+}
+
+std::vector<std::vector<SymbolEntry>> CVoProject::ListSymbolPages(TreeType nTreeType, int nPages, bool bFullList) const
+{
+    std::vector<std::vector<SymbolEntry>> pages(static_cast<std::size_t>(std::max(nPages, 0)));
+    if (nTreeType == TREE_CABINET) {
+        for (int page = 0; page < nPages; ++page)
+            pages[static_cast<std::size_t>(page)] = ListSymbolEntries(nTreeType, page, bFullList);
+        return pages;
+    }
     if (nTreeType != TREE_CIRCUIT && nTreeType != TREE_INSTALLATION)
-        return entries;
-    std::vector<std::pair<std::string, const CVoAssembly*>> kept;
-    std::vector<int> ids;
+        return pages;
+    // Per page the sort keys of the taken assemblies; equal keys keep the walking order.
+    std::vector<std::vector<std::pair<std::string, const CVoAssembly*>>> kept(pages.size());
+    std::vector<std::vector<int>> ids(pages.size());
+    const auto keep = [&](int nPage, int id, const CVoAssembly& assembly, const std::string& key) {
+        if (nPage < 0 || nPage >= nPages)
+            return;
+        auto& onPage = kept[static_cast<std::size_t>(nPage)];
+        const auto place = std::upper_bound(onPage.begin(), onPage.end(), key,
+                                            [](const std::string& k, const auto& entry) { return k < entry.first; });
+        auto& idsOnPage = ids[static_cast<std::size_t>(nPage)];
+        idsOnPage.insert(idsOnPage.begin() + (place - onPage.begin()), id);
+        onPage.insert(place, {key, &assembly});
+    };
     for (const auto& [id, assembly] : m_mapAssemblies) {
         if (!assembly || !assembly->IsGenericPart() || assembly->IsGrouped() || assembly->IsHidden())
             continue;
-        bool taken = nTreeType == TREE_INSTALLATION ? IsOnInstallationPage(*assembly, nPage, bFullList)
-                                                    : IsOnCircuitPage(*assembly, nPage);
+        int page = nTreeType == TREE_INSTALLATION ? InstallationPageOf(*assembly, bFullList) : CircuitPageOf(*assembly);
         // The generic output opens the first page, but for the plans' full list.
-        if (assembly->GetDeviceType() == DEVTYPE_OUTPUT)
-            taken = nPage == 0 ? !(nTreeType == TREE_INSTALLATION && bFullList) : taken;
-        if (!taken)
+        const bool output = assembly->GetDeviceType() == DEVTYPE_OUTPUT;
+        const bool outputFirst = output && !(nTreeType == TREE_INSTALLATION && bFullList);
+        if (output && page == 0)
+            page = -1;
+        if (page < 0 && !outputFirst)
             continue;
-        // Equal keys keep the walking order.
-        std::string key = assembly->GetSortKey();
-        const auto place = std::upper_bound(kept.begin(), kept.end(), key,
-                                            [](const std::string& k, const auto& entry) { return k < entry.first; });
-        ids.insert(ids.begin() + (place - kept.begin()), id);
-        kept.insert(place, {std::move(key), assembly.get()});
+        const std::string key = assembly->GetSortKey();
+        if (outputFirst)
+            keep(0, id, *assembly, key);
+        keep(page, id, *assembly, key);
     }
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const CVoAssembly& assembly = *kept[i].second;
-        std::string image;
-        if (nTreeType == TREE_CIRCUIT)
-            image = assembly.GetDeviceType() == DEVTYPE_OUTPUT ? "output" : assembly.GetSymbolKey();
-        else
-            image = MakeLower(assembly.GetProperty("Image"));
-        entries.push_back({ids[i], assembly.GetDescription(), std::move(image)});
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        for (std::size_t i = 0; i < kept[page].size(); ++i) {
+            const CVoAssembly& assembly = *kept[page][i].second;
+            std::string image;
+            if (nTreeType == TREE_CIRCUIT)
+                image = assembly.GetDeviceType() == DEVTYPE_OUTPUT ? "output" : assembly.GetSymbolKey();
+            else
+                image = MakeLower(assembly.GetProperty("Image"));
+            pages[page].push_back({ids[page][i], assembly.GetDescription(), std::move(image)});
+        }
     }
-    return entries;
+    return pages;
 }

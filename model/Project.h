@@ -42,6 +42,8 @@ struct SymbolEntry {
     int nAssemblyID = -1;
     std::string strText;
     std::string strImage;
+
+    bool operator==(const SymbolEntry&) const = default;
 };
 
 // The whole model of one project: part records, assemblies, panels, installation objects with
@@ -637,6 +639,8 @@ class CVoProject : public CVoObject {
     // their sort key; the plans' full list adds channels and building elements. The cabinet
     // list is the active panel's standard material.
     std::vector<SymbolEntry> ListSymbolEntries(TreeType nTreeType, int nPage, bool bFullList) const;
+    // The first nPages pages of the list at once, in one walk of the assemblies.
+    std::vector<std::vector<SymbolEntry>> ListSymbolPages(TreeType nTreeType, int nPages, bool bFullList) const;
 
     // Symbol editing (editing/SymbolEditing.cpp): the project as the editor of one symbol file,
     // held as its only installation page. The kind of a symbol file says how its page is laid out.

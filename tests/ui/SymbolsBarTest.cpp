@@ -14,7 +14,10 @@
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
@@ -24,6 +27,7 @@
 #include "resources/StringTable.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
+#include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
 #include "ui/RealDrag.h"
@@ -33,6 +37,7 @@
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseTabView.h"
 #include "ui/views/SymbolsBar.h"
+#include "ui/views/TreeViews.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +112,10 @@ TEST_P(SymbolsBarModeTest, ShowsTheModesPagesWithTheBundledGenerics)
     for (const int id : mode.arrTabs)
         expected.push_back(LoadResString(id));
     EXPECT_EQ(Tabs(), expected);
+    // The tabs stand below the page, inside the bar.
+    const wxWindow& shown = *bar.GetTabs().GetCurrentPage();
+    EXPECT_LT(shown.GetPosition().y + shown.GetSize().y, bar.GetTabs().GetSize().y - 10) << "no room for the tabs";
+    EXPECT_LE(bar.GetTabs().GetSize().y, bar.GetClientSize().y);
     ASSERT_EQ(bar.GetPages().size(), expected.size());
     for (const int page : mode.arrFilled)
         EXPECT_GT(bar.GetPages()[static_cast<std::size_t>(page)]->GetItemCount(), 0) << expected[page];
@@ -158,6 +167,69 @@ TEST_F(SymbolsBarTest, EachModeKeepsItsTab)
     Show(VIEW_CIRCUIT_DIAGRAMS).GetTabs().SetSelection(2);
     EXPECT_EQ(Show(VIEW_INSTALLATION_DRAWINGS).GetTabs().GetSelection(), 4);
     EXPECT_EQ(Show(VIEW_CIRCUIT_DIAGRAMS).GetTabs().GetSelection(), 2);
+}
+
+// A switch back to a mode keeps its pages and their items, and draws nothing again; a change of
+// the generic devices fills the pages again.
+TEST_F(SymbolsBarTest, ASwitchBackKeepsThePagesUntilTheDevicesChange)
+{
+    const std::vector<CVoSymbolListCtrl*> pages = Show(VIEW_INSTALLATION_DRAWINGS).GetPages();
+    const CVoSymbolListCtrl& sockets = **std::max_element(
+        pages.begin(), pages.end(), [](auto* a, auto* b) { return a->GetItemCount() < b->GetItemCount(); });
+    const int items = sockets.GetItemCount();
+    ASSERT_GT(items, 1);
+    const int images = Bar().GetImages().large.GetImageCount();
+    Show(VIEW_CIRCUIT_DIAGRAMS);
+    EXPECT_FALSE(sockets.GetParent()->IsShown()) << "the plans' pages are away in the circuit diagrams";
+    const int withCircuit = Bar().GetImages().large.GetImageCount();
+    EXPECT_GT(withCircuit, images);
+    EXPECT_EQ(Show(VIEW_INSTALLATION_DRAWINGS).GetPages(), pages) << "the same pages come back";
+    EXPECT_TRUE(sockets.GetParent()->IsShown());
+    EXPECT_EQ(sockets.GetItemCount(), items);
+    EXPECT_EQ(Bar().GetImages().large.GetImageCount(), withCircuit) << "nothing is drawn again";
+
+    // A device hidden from the bar leaves its page at the next switch.
+    CVoAssembly* hidden = Project().m_mapAssemblies.at(static_cast<std::uint16_t>(sockets.GetItemData(0))).get();
+    hidden->SetProperty("Hidden", "On");
+    Show(VIEW_INSTALLATION_DRAWINGS);
+    EXPECT_EQ(sockets.GetItemCount(), items - 1);
+    for (int item = 0; item < sockets.GetItemCount(); ++item)
+        EXPECT_NE(static_cast<int>(sockets.GetItemData(item)), hidden->GetID());
+}
+
+// The cabinet page lists the panel's standard material sorted by part number on grey and white
+// rows, in its four columns also after the project's properties emptied it of its columns.
+TEST_F(SymbolsBarTest, TheCabinetPageKeepsItsColumnsAfterAnEmptyView)
+{
+    Project().NewPanel();
+    CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    // Three kinds of material, their part numbers out of the order of their IDs.
+    std::vector<std::pair<std::string, std::uint16_t>> material;
+    for (const auto& [id, assembly] : Project().m_mapAssemblies)
+        if (assembly && !assembly->GetMainPartnumber().empty() && material.size() < 3)
+            material.emplace_back(assembly->GetMainPartnumber(), id);
+    ASSERT_EQ(material.size(), 3u);
+    for (const auto& [partnumber, id] : material)
+        panel->AddStandardMaterial(id);
+    CVoSymbolListCtrl& list = *Show(VIEW_CABINET_DRAWINGS).GetPages().front();
+    const int items = list.GetItemCount();
+    ASSERT_EQ(items, 3);
+    Show(VIEW_PROPERTIES);
+    EXPECT_EQ(&list, Bar().GetPages().front());
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(list.GetColumnCount(), 0) << "the project's properties show the page without columns";
+    Show(VIEW_CABINET_DRAWINGS);
+    ASSERT_EQ(list.GetColumnCount(), 4);
+    ASSERT_EQ(list.GetItemCount(), items);
+    for (int item = 0; item < items; ++item) {
+        const CVoAssembly* assembly =
+            Project().m_mapAssemblies.at(static_cast<std::uint16_t>(list.GetItemData(item))).get();
+        EXPECT_EQ(list.GetItemText(item, 1).utf8_string(), assembly->GetMainPartnumber());
+        if (item > 0)
+            EXPECT_LE(list.GetItemText(item - 1, 1).utf8_string(), list.GetItemText(item, 1).utf8_string());
+        EXPECT_EQ(list.GetItemBackgroundColour(item), item % 2 == 1 ? wxColour(235, 235, 235) : *wxWHITE);
+    }
 }
 
 // A new project draws its symbols again: the images go together with the names that index them.
@@ -285,6 +357,111 @@ TEST_F(SymbolsBarTest, ARealDragFromTheBarPlacesTheDeviceWhereItIsDropped)
     EXPECT_EQ(symbol->GetReferencePoint().x, expected.x) << "dropped at " << dropped.x;
     EXPECT_EQ(symbol->GetReferencePoint().y, expected.y) << "dropped at " << dropped.y;
     EXPECT_EQ(Project().m_arrUndo.size(), steps + 1) << "one undo step";
+}
+
+// A breaker of the bar's first circuit page dragged by the server's pointer onto a device of the
+// example's circuit tree: the panel gets a new breaker below that device, the tree shows it
+// there, and one undo takes it out again.
+TEST_F(SymbolsBarTest, ARealDragFromTheBarOntoACircuitTreeNodeInsertsTheDeviceThere)
+{
+    ASSERT_TRUE(Document().OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+    PumpEvents();
+    CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    CVoSymbolsBar& bar = Show(VIEW_CIRCUIT_TREE);
+    auto* tree = dynamic_cast<CVoBaseTreeView*>(Frame().GetCentralView());
+    ASSERT_NE(tree, nullptr);
+    tree->ExpandAll();
+    PumpEvents();
+    // The device that already holds breakers, and a generic breaker of the bar.
+    const auto typeOf = [&](const CVoNode* node) {
+        const CVoComponent* object = node != nullptr ? Project().GetObject(node->GetID(), TREE_CIRCUIT) : nullptr;
+        return object != nullptr ? object->GetDeviceType() : DEVTYPE_UNDEFINED;
+    };
+    const CVoNode* target = nullptr;
+    for (const auto& [id, component] : panel->GetComponents()) {
+        const CVoNode* node = Project().GetTreeRoot(TREE_CIRCUIT)->FindNode(id);
+        if (target == nullptr && typeOf(node) == DEVTYPE_CIRCUIT_BREAKER &&
+            typeOf(node->GetParent()) != DEVTYPE_UNDEFINED)
+            target = node->GetParent();
+    }
+    ASSERT_NE(target, nullptr) << "the example's panel has breakers below a device";
+    const int targetId = target->GetID();
+    const std::size_t targetChildren = target->GetChildren().size();
+    CVoSymbolListCtrl& list = *bar.GetPages()[0];
+    bar.GetTabs().SetSelection(0);
+    PumpEvents();
+    long breaker = -1;
+    for (long item = 0; item < list.GetItemCount() && breaker < 0; ++item) {
+        const CVoAssembly* assembly =
+            Project().m_mapAssemblies.at(static_cast<std::uint16_t>(list.GetItemData(item))).get();
+        if (assembly->GetDeviceType() == DEVTYPE_CIRCUIT_BREAKER)
+            breaker = item;
+    }
+    ASSERT_GE(breaker, 0) << "the protection page offers a generic breaker";
+    const int assemblyId = static_cast<int>(list.GetItemData(breaker));
+    list.EnsureVisible(breaker);
+    PumpEvents();
+    wxRect icon;
+    ASSERT_TRUE(list.GetItemRect(breaker, icon, wxLIST_RECT_ICON));
+    const wxPoint inside = icon.GetPosition() + wxPoint(icon.width / 2, icon.height / 2);
+    int flags = 0;
+    ASSERT_EQ(list.HitTest(inside, flags), breaker);
+    const wxPoint from = list.ClientToScreen(inside);
+    wxRect label;
+    const wxTreeItemId targetItem = tree->FindItemOfNode(targetId);
+    ASSERT_TRUE(targetItem.IsOk());
+    ASSERT_TRUE(tree->GetBoundingRect(targetItem, label, true));
+    const wxPoint to = tree->ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+    std::set<int> before;
+    for (const auto& [id, component] : panel->GetComponents())
+        before.insert(id);
+    const std::size_t steps = panel->GetUndoStack().size();
+
+    EXPECT_TRUE(RunRealDrag(from, to));
+    PumpEvents();
+    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    panel = Project().GetActivePanel();
+    ASSERT_EQ(panel->GetComponents().size(), before.size() + 1) << "the drop made one device";
+    int added = ID_NONE;
+    for (const auto& [id, component] : panel->GetComponents())
+        if (!before.contains(id))
+            added = id;
+    const int made = panel->GetComponents().at(static_cast<std::uint16_t>(added))->GetAssemblyID();
+    EXPECT_EQ(Project().m_mapAssemblies.at(static_cast<std::uint16_t>(made))->GetMainPartnumber(),
+              Project().m_mapAssemblies.at(static_cast<std::uint16_t>(assemblyId))->GetMainPartnumber())
+        << "the new device is the dragged one: " << made << " of " << assemblyId;
+    CVoNode* root = Project().GetTreeRoot(TREE_CIRCUIT);
+    ASSERT_NE(root->FindNode(added), nullptr);
+    EXPECT_EQ(root->FindNode(added)->GetParent()->GetID(), targetId) << "the panel holds it below the target";
+    EXPECT_EQ(root->FindNode(targetId)->GetChildren().size(), targetChildren + 1);
+    auto* shown = dynamic_cast<CVoBaseTreeView*>(Frame().GetCentralView());
+    ASSERT_NE(shown, nullptr);
+    const wxTreeItemId item = shown->FindItemOfNode(added);
+    ASSERT_TRUE(item.IsOk()) << "the tree shows the new device";
+    EXPECT_EQ(shown->GetItemParent(item), shown->FindItemOfNode(targetId));
+    EXPECT_EQ(panel->GetUndoStack().size(), steps + 1) << "one undo step";
+    EXPECT_TRUE(Document().IsModified());
+    shown->SelectItem(item);
+    shown->EnsureVisible(item);
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "symbols-bar";
+    fs::create_directories(folder);
+    const wxImage shot = Screenshot(Frame());
+    EXPECT_GT(DistinctColours(shot), 10u);
+    EXPECT_TRUE(SavePng(shot, (folder / "circuit-tree-drop.png").string()));
+
+    RunMenuCommand(Frame(), ID_EDIT_UNDO);
+    PumpEvents();
+    panel = Project().GetActivePanel();
+    EXPECT_EQ(panel->GetComponents().size(), before.size());
+    EXPECT_FALSE(panel->GetComponents().contains(added));
+    root = Project().GetTreeRoot(TREE_CIRCUIT);
+    EXPECT_EQ(root->FindNode(added), nullptr);
+    EXPECT_EQ(root->FindNode(targetId)->GetChildren().size(), targetChildren);
+    EXPECT_EQ(panel->GetUndoStack().size(), steps);
+    auto* after = dynamic_cast<CVoBaseTreeView*>(Frame().GetCentralView());
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->FindItemOfNode(added).IsOk()) << "the tree shows it no more";
 }
 
 // In the circuit diagrams a double click inserts the device into the panel; when that adds a

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <wx/image.h>
 #include <wx/notebook.h>
-#include <wx/sizer.h>
 
 #include "drawing/DataCollection.h"
 #include "drawing/ProgramData.h"
@@ -102,18 +102,35 @@ int ImageOfSymbol(const std::string& name, TreeType nTreeType, SymbolImages& ima
     if (!symbol->second->RenderPreviewBitmap(picture, kIconSize, kIconSize, nTreeType != TREE_CIRCUIT) ||
         picture.width != kIconSize || picture.height != kIconSize)
         return -1;
-    wxImage image(picture.width, picture.height);
-    image.InitAlpha();
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* pixel = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
-            image.SetRGB(x, y, pixel[0], pixel[1], pixel[2]);
-            image.SetAlpha(x, y, pixel[3]);
-        }
+    // The image takes the two planes it is made of as its own, and frees them with free().
+    const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    auto* rgb = static_cast<unsigned char*>(std::malloc(count * 3));
+    auto* alpha = static_cast<unsigned char*>(std::malloc(count));
+    if (rgb == nullptr || alpha == nullptr) {
+        std::free(rgb);
+        std::free(alpha);
+        return -1;
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(rgb + i * 3, &picture.pixels[i * 4], 3);
+        alpha[i] = picture.pixels[i * 4 + 3];
+    }
+    const wxImage image(picture.width, picture.height, rgb, alpha);
     const int index = images.large.Add(wxBitmap(image));
     images.cache[name] = index;
     return index;
+}
+
+// The devices a page lists in the view: those of the view's tree; the project's properties and
+// documents list none (bEmpty).
+TreeType ListedTreeOfView(int nViewId, bool& bEmpty)
+{
+    bEmpty = nViewId == VIEW_PROPERTIES || nViewId == VIEW_DOCUMENTS;
+    if ((nViewId >= VIEW_PANEL_PROPERTIES && nViewId <= VIEW_CIRCUIT_DIAGRAMS) || nViewId == VIEW_PANEL_DOCUMENTS)
+        return TREE_CIRCUIT;
+    if (nViewId == VIEW_CABINET_TREE || nViewId == VIEW_CABINET_DRAWINGS)
+        return TREE_CABINET;
+    return TREE_INSTALLATION;
 }
 
 void PostToFrame(int nCommand)
@@ -137,14 +154,15 @@ SymbolMode SymbolModeOfView(int nViewId, bool& bFullList)
 }
 
 CVoSymbolListCtrl::CVoSymbolListCtrl(wxWindow* parent, wxWindowID id, bool bReport)
-    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+    // Small at first: a page asks the tab window for its size, and one asking for more height
+    // than the bar has pushes the tabs out of sight.
+    : wxListCtrl(parent, id, wxDefaultPosition, wxSize(40, 40),
                  (bReport ? wxLC_REPORT : wxLC_ICON | wxLC_AUTOARRANGE) | wxLC_SINGLE_SEL | wxBORDER_NONE),
       m_bReport(bReport),
       m_runDrag(RunDrag)
 {
     if (bReport) {
-        for (std::size_t i = 0; i < std::size(kReportColumns); ++i)
-            AppendColumn(Utf8(LoadResString(kReportColumns[i])), wxLIST_FORMAT_LEFT, kReportWidths[i]);
+        MakeColumns();
         Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) { SortByColumn(event.GetColumn()); });
     }
     Bind(wxEVT_LEFT_DOWN, &CVoSymbolListCtrl::OnLeftDown, this);
@@ -155,25 +173,45 @@ CVoSymbolListCtrl::CVoSymbolListCtrl(wxWindow* parent, wxWindowID id, bool bRepo
     Bind(wxEVT_KILL_FOCUS, &CVoSymbolListCtrl::OnFocus, this);
 }
 
-void CVoSymbolListCtrl::Fill(CVoDoc& document, int nPage, bool bFullList, SymbolImages& images)
+void CVoSymbolListCtrl::MakeColumns()
 {
+    if (GetColumnCount() > 0)
+        return;
+    for (std::size_t i = 0; i < std::size(kReportColumns); ++i)
+        AppendColumn(Utf8(LoadResString(kReportColumns[i])), wxLIST_FORMAT_LEFT, kReportWidths[i]);
+}
+
+void CVoSymbolListCtrl::Forget()
+{
+    m_nImageGeneration = 0;
+    m_arrShown.clear();
+}
+
+void CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images)
+{
+    const bool sameDocument = m_pDocument == &document;
     m_pDocument = &document;
     m_bArmed = false;
-    const int view = document.GetViewId();
-    if (view == VIEW_PROPERTIES || view == VIEW_DOCUMENTS) {
+    bool empty = false;
+    const TreeType type = ListedTreeOfView(document.GetViewId(), empty);
+    if (sameDocument && m_nImageGeneration == images.nGeneration && empty == m_bEmptyView &&
+        (empty || (type == m_nTreeType && entries == m_arrShown)))
+        return;
+    m_bEmptyView = empty;
+    m_nImageGeneration = images.nGeneration;
+    m_arrShown.clear();
+    if (empty) {
         ClearAll();
         return;
     }
-    if ((view >= VIEW_PANEL_PROPERTIES && view <= VIEW_CIRCUIT_DIAGRAMS) || view == VIEW_PANEL_DOCUMENTS)
-        m_nTreeType = TREE_CIRCUIT;
-    else if (view == VIEW_CABINET_TREE || view == VIEW_CABINET_DRAWINGS)
-        m_nTreeType = TREE_CABINET;
-    else
-        m_nTreeType = TREE_INSTALLATION;
+    m_nTreeType = type;
+    m_arrShown = entries;
     DeleteAllItems();
-    if (!m_bReport)
+    if (m_bReport)
+        MakeColumns();
+    else
         SetImageList(&images.large, wxIMAGE_LIST_NORMAL);
-    for (const SymbolEntry& entry : document.m_project.ListSymbolEntries(m_nTreeType, nPage, bFullList)) {
+    for (const SymbolEntry& entry : entries) {
         int image = -1;
         if (m_nTreeType != TREE_CABINET) {
             image = ImageOfSymbol(entry.strImage, m_nTreeType, images);
@@ -299,47 +337,67 @@ void CVoSymbolListCtrl::InsertSelected(int nAssemblyID)
 CVoSymbolsBar::CVoSymbolsBar(wxWindow* parent, const wxSize& size)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxCLIP_CHILDREN | wxBORDER_NONE)
 {
-    m_pTabs = new wxNotebook(this, 1077, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pTabs, 1, wxEXPAND);
-    SetSizer(sizer);
+    // The shown tab window takes the whole bar; sized by hand, as a sizer would ask every page
+    // of it for its best size, which measures all its items.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        if (m_arrTabs[m_nMode] != nullptr)
+            m_arrTabs[m_nMode]->SetSize(GetClientSize());
+        event.Skip();
+    });
     CreatePages();
 }
 
 void CVoSymbolsBar::CreatePages()
 {
-    const std::span<const int> tabs = TabsOfMode(m_nMode);
-    const int count = std::min(static_cast<int>(tabs.size()), kMaxPages);
+    if (m_arrTabs[m_nMode] != nullptr)
+        return;
+    auto* tabs = new wxNotebook(this, 1077, wxPoint(0, 0), GetClientSize(), wxNB_BOTTOM);
+    m_arrTabs[m_nMode] = tabs;
+    const std::span<const int> texts = TabsOfMode(m_nMode);
+    const int count = std::min(static_cast<int>(texts.size()), kMaxPages);
     for (int i = 0; i < count; ++i) {
         const bool report = i == count - 1;
-        auto* page = new CVoSymbolListCtrl(m_pTabs, report ? 1056 : 1078 + i, report);
-        m_arrPages.push_back(page);
-        m_pTabs->AddPage(page, Utf8(LoadResString(tabs[static_cast<std::size_t>(i)])));
+        auto* page = new CVoSymbolListCtrl(tabs, report ? 1056 : 1078 + i, report);
+        m_arrPages[m_nMode].push_back(page);
+        tabs->AddPage(page, Utf8(LoadResString(texts[static_cast<std::size_t>(i)])));
     }
 }
 
 void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode nMode)
 {
-    if (m_pTabs->GetSelection() >= 0)
-        m_arrTab[m_nMode] = m_pTabs->GetSelection();
-    m_nMode = nMode;
     Freeze();
-    m_pTabs->DeleteAllPages();
-    m_arrPages.clear();
+    const SymbolMode left = m_nMode;
+    m_nMode = nMode;
     CreatePages();
-    for (std::size_t i = 0; i < m_arrPages.size(); ++i)
-        m_arrPages[i]->Fill(document, static_cast<int>(i), bFullList, m_images);
-    if (m_arrTab[m_nMode] < static_cast<int>(m_pTabs->GetPageCount()))
-        m_pTabs->ChangeSelection(static_cast<std::size_t>(m_arrTab[m_nMode]));
+    const std::vector<CVoSymbolListCtrl*>& pages = m_arrPages[m_nMode];
+    // One walk of the assemblies for all pages.
+    bool empty = false;
+    const TreeType type = ListedTreeOfView(document.GetViewId(), empty);
+    const auto lists = empty ? std::vector<std::vector<SymbolEntry>>(pages.size())
+                             : document.m_project.ListSymbolPages(type, static_cast<int>(pages.size()), bFullList);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        pages[i]->Fill(document, lists[i], m_images);
+    // The other modes' tab windows stay, hidden, with their pages and their open tabs.
+    if (left != m_nMode) {
+        m_arrTabs[m_nMode]->SetSize(GetClientSize());
+        m_arrTabs[m_nMode]->Show();
+        if (m_arrTabs[left] != nullptr)
+            m_arrTabs[left]->Hide();
+    }
     Thaw();
 }
 
 void CVoSymbolsBar::ResetImages()
 {
     // Emptied together: an index of the cache names an image of the list. The pages' items
-    // name them too; they come again with the next mode.
-    for (CVoSymbolListCtrl* page : m_arrPages)
-        page->DeleteAllItems();
+    // name them too; they come again with their mode's next visit.
+    for (const std::vector<CVoSymbolListCtrl*>& pages : m_arrPages) {
+        for (CVoSymbolListCtrl* page : pages) {
+            page->DeleteAllItems();
+            page->Forget();
+        }
+    }
     m_images.cache.clear();
     m_images.large.RemoveAll();
+    ++m_images.nGeneration;
 }

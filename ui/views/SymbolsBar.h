@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
+#include "model/Project.h"
 #include "model/TreeType.h"
 
 class CVoDoc;
@@ -23,9 +24,11 @@ enum SymbolMode : int { SYMBOLS_CIRCUIT = 0, SYMBOLS_CABINET = 1, SYMBOLS_INSTAL
 SymbolMode SymbolModeOfView(int nViewId, bool& bFullList);
 
 // The images the bar's pages share: the devices' symbols drawn at icon size, each drawn once.
+// The generation moves on whenever they are emptied, so that a page knows its indexes are stale.
 struct SymbolImages {
     wxImageList large{40, 40, true, 1};
     std::map<std::string, int> cache;
+    std::uint64_t nGeneration = 1;
 };
 
 // One page of the symbols bar: the devices of one group as icons, or the last page as a report
@@ -36,8 +39,13 @@ class CVoSymbolListCtrl final : public wxListCtrl {
 public:
     CVoSymbolListCtrl(wxWindow* parent, wxWindowID id, bool bReport);
 
-    // Fills the page for the document's current view; the last two hold the images.
-    void Fill(CVoDoc& document, int nPage, bool bFullList, SymbolImages& images);
+    // Fills the page for the document's current view with the devices of the page (as
+    // ListSymbolEntries lists them); the images hold their pictures. A page that shows these
+    // devices for the same view kind with the same images already is left as it is, so that a
+    // symbol is drawn once per change.
+    void Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images);
+    // Forgets what the page shows, so that the next fill fills it anew.
+    void Forget();
     // The report list sorts by description, part number, manufacturer or device type.
     void SortByColumn(int nColumn);
     TreeType GetTreeType() const noexcept { return m_nTreeType; }
@@ -58,10 +66,17 @@ private:
     int SelectedAssembly() const;
     void InsertSelected(int nAssemblyID);
     void ShadeRows();
+    // The report columns, made once and again after a fill that took them away.
+    void MakeColumns();
 
     CVoDoc* m_pDocument = nullptr;
     TreeType m_nTreeType = TREE_INSTALLATION;
     bool m_bReport;
+    // What the items show: the entries, the view kind and the images' generation they were
+    // filled with (generation 0: filled with nothing yet).
+    std::vector<SymbolEntry> m_arrShown;
+    bool m_bEmptyView = false;
+    std::uint64_t m_nImageGeneration = 0;
     bool m_bArmed = false;
     wxPoint m_press;
     DragRunner m_runDrag;
@@ -72,22 +87,24 @@ class CVoSymbolsBar final : public wxPanel {
 public:
     CVoSymbolsBar(wxWindow* parent, const wxSize& size);
 
-    // Rebuilds the pages for the mode and fills each for the document; the tab of each mode is
-    // kept from one visit to the next.
+    // Shows the mode's pages, each filled for the document. Each mode's tab window is made on
+    // its first visit and kept, with its pages and its open tab, so that a switch back to a mode
+    // swaps the tab windows and fills only the pages whose devices or images changed.
     void SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode nMode);
-    // A new or opened project draws its symbols anew: the cache and the images go.
+    // A new or opened project draws its symbols anew: the cache and the images go, and every
+    // page is filled again on its mode's next visit.
     void ResetImages();
     SymbolMode GetSymbolMode() const noexcept { return m_nMode; }
-    wxNotebook& GetTabs() const noexcept { return *m_pTabs; }
-    const std::vector<CVoSymbolListCtrl*>& GetPages() const noexcept { return m_arrPages; }
+    wxNotebook& GetTabs() const noexcept { return *m_arrTabs[m_nMode]; }
+    const std::vector<CVoSymbolListCtrl*>& GetPages() const noexcept { return m_arrPages[m_nMode]; }
     const SymbolImages& GetImages() const noexcept { return m_images; }
 
 private:
     void CreatePages();
 
-    wxNotebook* m_pTabs = nullptr;
-    std::vector<CVoSymbolListCtrl*> m_arrPages;
+    // The tab window and the pages of each mode, null and empty until the mode is first shown.
+    wxNotebook* m_arrTabs[3] = {nullptr, nullptr, nullptr};
+    std::vector<CVoSymbolListCtrl*> m_arrPages[3];
     SymbolImages m_images;
-    int m_arrTab[3] = {0, 0, 0};
     SymbolMode m_nMode = SYMBOLS_INSTALLATION;
 };
