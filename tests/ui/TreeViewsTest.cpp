@@ -438,6 +438,47 @@ TEST_F(TreeViewsTest, RightClickOpensTheTreesMenu)
     EXPECT_EQ(shown.back(), "Pr&oprietà...");
 }
 
+// The user closes a branch by key: the refill after an edit keeps its item and leaves it closed;
+// opened again, the next refill keeps it open.
+TEST_F(TreeViewsTest, ABranchClosedByKeyStaysClosedThroughARefill)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_INSTALLATION_TREE);
+    wxTreeItemId branch;
+    for (const wxTreeItemId& item : Items(tree, tree.GetRootItem()))
+        if (tree.ItemHasChildren(item) && tree.IsExpanded(item) && tree.NodeOfItem(item) != nullptr) {
+            branch = item;
+            break;
+        }
+    ASSERT_TRUE(branch.IsOk());
+    CVoNode* node = tree.NodeOfItem(branch);
+    // The arrow keys close and open the selected branch, as a click on its button does.
+    const auto press = [&](int key) {
+        tree.SetFocus();
+        tree.SelectItem(branch);
+        PumpEvents();
+        wxUIActionSimulator sim;
+        sim.Char(key);
+        PumpEvents();
+    };
+    press(WXK_LEFT);
+    EXPECT_FALSE(tree.IsExpanded(branch));
+    EXPECT_FALSE(node->IsExpanded());
+    // An edit elsewhere: an object of the branch's kind added at the end.
+    ASSERT_NE(
+        Project().AddInstallationObject(Project().GetObject(node->GetID(), TREE_INSTALLATION)->GetAssemblyID(), -1),
+        nullptr);
+    tree.RefreshTree();
+    PumpEvents();
+    ASSERT_EQ(tree.FindItemOfNode(node->GetID()), branch) << "the branch's item is kept";
+    EXPECT_FALSE(tree.IsExpanded(branch));
+
+    press(WXK_RIGHT);
+    EXPECT_TRUE(node->IsExpanded());
+    tree.RefreshTree();
+    PumpEvents();
+    EXPECT_TRUE(tree.IsExpanded(branch));
+}
+
 // The items of a control as a fill leaves them: text, images, the word, expanded and selected.
 std::string Outline(const wxTreeCtrl& tree, const wxTreeItemId& item, int level = 0)
 {
