@@ -127,13 +127,25 @@ void BM_SwitchTo50PageTabsAgainstBarePageViews(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchTo50PageTabsAgainstBarePageViews)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
-// The installation tree view of 5,000 objects filled and laid out in the toolkit's tree control,
-// against the same fill into a recording tree. Goal: at most 100 ms and 3 times the recording.
+// The installation tree view of 5,000 objects filled again and laid out in the toolkit's tree
+// control after one object was renamed, against the same fill into a recording tree. Goal: at
+// most 100 ms and 3 times the recording.
 void BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill(benchmark::State& state)
 {
     ReportTimedRuns(state, "tree", "tree_view_ms", "recording_ms");
 }
 BENCHMARK(BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill)
+    ->UseManualTime()
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+
+// The same fill into the emptied control, as when the view is first filled: the control measures
+// the text of each of its 5,000 items once, which no fill can spare it.
+void BM_FillEmptyInstallationTreeOf5000ObjectsAgainstRecordingFill(benchmark::State& state)
+{
+    ReportTimedRuns(state, "tree-empty", "tree_view_ms", "recording_ms");
+}
+BENCHMARK(BM_FillEmptyInstallationTreeOf5000ObjectsAgainstRecordingFill)
     ->UseManualTime()
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);

@@ -5,8 +5,10 @@
 // other so that both run under the same load:
 // - "tabs" (the default): the example project grown to 50 installation pages, the switch to its
 //   installation drawings (one tab a page) against 50 bare page views made on one parent;
-// - "tree": the example grown to 5,000 installation objects, the installation tree view filled
-//   and laid out against the same fill into a recording tree;
+// - "tree": the example grown to 5,000 installation objects, one of them renamed, and the
+//   installation tree view that shows them filled again and laid out, as after an edit, against
+//   the same fill into a recording tree;
+// - "tree-empty": the same, the view's control emptied first, as when the view is first filled;
 // - "symbols": a new symbols bar's first installation pages, filled with their icons drawn,
 //   against drawing the same symbols alone; on the same line, against the same drawing, the
 //   switch back to the installation pages from the circuit pages with nothing changed, the
@@ -19,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +38,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "model/Assembly.h"
+#include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Project.h"
 #include "platform/GdiObjects.h"
@@ -178,7 +182,7 @@ bool GrowInstallation(CVoProject& project)
     return project.m_mapInstallationObjects.size() >= kTreeObjects;
 }
 
-int TimeTreeFill(CMainFrame& frame, CVoDoc& document, int runs)
+int TimeTreeFill(CMainFrame& frame, CVoDoc& document, int runs, bool bEmptyFirst)
 {
     if (!GrowInstallation(document.m_project)) {
         std::fprintf(stderr, "the installation did not grow to %zu objects\n", kTreeObjects);
@@ -192,9 +196,23 @@ int TimeTreeFill(CMainFrame& frame, CVoDoc& document, int runs)
         std::fprintf(stderr, "the installation tree is not shown\n");
         return 1;
     }
+    // An object halfway down the tree, renamed before each run as a user's edit would.
+    auto renamed = document.m_project.m_mapInstallationObjects.begin();
+    std::advance(renamed, document.m_project.m_mapInstallationObjects.size() / 2);
     for (int run = 0; run < runs; ++run) {
+        renamed->second->SetDeviceName("E" + std::to_string(90000 + run));
+        if (bEmptyFirst) {
+            tree->DeleteAllItems();
+            HandleQueuedEvents();
+        }
         // The view lays its items out at idle time: that is part of what the user waits for.
         const Timed filled = TimeOf([&](CMainFrame&) { tree->RefreshTree(); }, frame);
+        // Before the recording fill, which gives the nodes its own items.
+        const wxTreeItemId item = tree->FindItemOfNode(renamed->first);
+        if (!item.IsOk() || !tree->GetItemText(item).StartsWith("E" + std::to_string(90000 + run))) {
+            std::fprintf(stderr, "the tree does not show the renamed object\n");
+            return 1;
+        }
         std::size_t recorded = 0;
         const Timed recording = TimeOf(
             [&](CMainFrame&) {
@@ -305,8 +323,8 @@ int main(int argc, char** argv)
     int status = 1;
     if (std::strcmp(what, "tabs") == 0)
         status = TimeTabSwitch(frame, document, runs);
-    else if (std::strcmp(what, "tree") == 0)
-        status = TimeTreeFill(frame, document, runs);
+    else if (std::strcmp(what, "tree") == 0 || std::strcmp(what, "tree-empty") == 0)
+        status = TimeTreeFill(frame, document, runs, std::strcmp(what, "tree-empty") == 0);
     else if (std::strcmp(what, "symbols") == 0)
         status = TimeSymbolMode(frame, document, runs);
     else

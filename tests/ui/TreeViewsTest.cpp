@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "ui/RealDrag.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
+#include "ui/views/ToolkitTreeControl.h"
 #include "ui/views/TreeViews.h"
 
 namespace fs = std::filesystem;
@@ -435,5 +437,196 @@ TEST_F(TreeViewsTest, RightClickOpensTheTreesMenu)
     EXPECT_EQ(shown.front(), "&Taglia\tCtrl+X");
     EXPECT_EQ(shown.back(), "Pr&oprietà...");
 }
+
+// The user closes a branch by key: the refill after an edit keeps its item and leaves it closed;
+// opened again, the next refill keeps it open.
+TEST_F(TreeViewsTest, ABranchClosedByKeyStaysClosedThroughARefill)
+{
+    CVoBaseTreeView& tree = ShowTree(VIEW_INSTALLATION_TREE);
+    wxTreeItemId branch;
+    for (const wxTreeItemId& item : Items(tree, tree.GetRootItem()))
+        if (tree.ItemHasChildren(item) && tree.IsExpanded(item) && tree.NodeOfItem(item) != nullptr) {
+            branch = item;
+            break;
+        }
+    ASSERT_TRUE(branch.IsOk());
+    CVoNode* node = tree.NodeOfItem(branch);
+    // The arrow keys close and open the selected branch, as a click on its button does.
+    const auto press = [&](int key) {
+        tree.SetFocus();
+        tree.SelectItem(branch);
+        PumpEvents();
+        wxUIActionSimulator sim;
+        sim.Char(key);
+        PumpEvents();
+    };
+    press(WXK_LEFT);
+    EXPECT_FALSE(tree.IsExpanded(branch));
+    EXPECT_FALSE(node->IsExpanded());
+    // An edit elsewhere: an object of the branch's kind added at the end.
+    ASSERT_NE(
+        Project().AddInstallationObject(Project().GetObject(node->GetID(), TREE_INSTALLATION)->GetAssemblyID(), -1),
+        nullptr);
+    tree.RefreshTree();
+    PumpEvents();
+    ASSERT_EQ(tree.FindItemOfNode(node->GetID()), branch) << "the branch's item is kept";
+    EXPECT_FALSE(tree.IsExpanded(branch));
+
+    press(WXK_RIGHT);
+    EXPECT_TRUE(node->IsExpanded());
+    tree.RefreshTree();
+    PumpEvents();
+    EXPECT_TRUE(tree.IsExpanded(branch));
+}
+
+// The items of a control as a fill leaves them: text, images, the word, expanded and selected.
+std::string Outline(const wxTreeCtrl& tree, const wxTreeItemId& item, int level = 0)
+{
+    std::string text = std::string(static_cast<std::size_t>(level) * 2, ' ') + tree.GetItemText(item).utf8_string() +
+                       " [" + std::to_string(tree.GetItemImage(item, wxTreeItemIcon_Normal)) + "/" +
+                       std::to_string(tree.GetItemImage(item, wxTreeItemIcon_Selected)) + "] " +
+                       std::to_string(ItemWord(tree, item)) + (tree.IsExpanded(item) ? " +" : "") +
+                       (tree.IsSelected(item) ? " *" : "") + "\n";
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+        text += Outline(tree, child, level + 1);
+    return text;
+}
+
+struct Refill {
+    const char* szName;
+    int nViewId;
+    // The change before the refill; false when the example offers nothing to change.
+    std::function<bool(CVoProject&)> change;
+    // The items the refill may make new: a renamed item and those below it, the objects a
+    // deleted one leaves to the root, an added one.
+    long nNewItems;
+};
+
+void PrintTo(const Refill& refill, std::ostream* out) { *out << refill.szName; }
+
+// The first node below the root, depth first, that the test takes.
+CVoNode* FindNode(CVoNode& root, const std::function<bool(const CVoNode&)>& takes)
+{
+    for (const auto& child : root.GetChildren()) {
+        if (takes(*child))
+            return child.get();
+        if (CVoNode* below = FindNode(*child, takes))
+            return below;
+    }
+    return nullptr;
+}
+
+bool IsConsumer(const CVoProject& project, const CVoNode& node)
+{
+    const CVoComponent* object = project.GetObject(node.GetID(), TREE_INSTALLATION);
+    return object != nullptr && object->GetDeviceType() == DEVTYPE_CONSUMER;
+}
+
+class RefillTest : public TreeViewsTest, public ::testing::WithParamInterface<Refill> {};
+
+// A view filled again after a change keeps the items it shows again (the control measured their
+// texts once) and ends as the same fill into an empty control does.
+TEST_P(RefillTest, EndsAsAFillIntoAnEmptyControl)
+{
+    const TreeType type = GetParam().nViewId == VIEW_INSTALLATION_TREE ? TREE_INSTALLATION : TREE_CIRCUIT;
+    CVoBaseTreeView& view = ShowTree(GetParam().nViewId);
+    const std::vector<wxTreeItemId> before = Items(view, view.GetRootItem());
+    const wxTreeItemId root = view.GetRootItem();
+    ASSERT_TRUE(GetParam().change(Project()));
+
+    auto* empty = new wxTreeCtrl(&Frame(), wxID_ANY, wxDefaultPosition, wxSize(400, 600),
+                                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
+    {
+        CToolkitTreeControl into(*empty);
+        Document().FillTree(into, type);
+    }
+    view.RefreshTree();
+    PumpEvents();
+    EXPECT_EQ(Outline(view, view.GetRootItem()), Outline(*empty, empty->GetRootItem()));
+    EXPECT_EQ(view.GetRootItem(), root) << "the root is kept";
+    const std::vector<wxTreeItemId> after = Items(view, view.GetRootItem());
+    const auto kept = std::count_if(after.begin(), after.end(), [&](const wxTreeItemId& item) {
+        return std::find(before.begin(), before.end(), item) != before.end();
+    });
+    EXPECT_LE(static_cast<long>(after.size()) - kept, GetParam().nNewItems) << "items made new";
+    // The nodes name the view's items again.
+    for (const wxTreeItemId& item : after)
+        if (const CVoNode* node = view.NodeOfItem(item); node != nullptr && node->GetID() >= 0)
+            EXPECT_EQ(view.FindItemOfNode(node->GetID()), item);
+    empty->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RefillTest,
+    ::testing::Values(Refill{"nothing", VIEW_INSTALLATION_TREE, [](CVoProject&) { return true; }, 0},
+                      Refill{"renamed", VIEW_INSTALLATION_TREE,
+                             [](CVoProject& project) {
+                                 CVoNode* node = FindNode(project.m_nodeInstallationTree,
+                                                          [&](const CVoNode& n) { return IsConsumer(project, n); });
+                                 if (node == nullptr)
+                                     return false;
+                                 project.GetObject(node->GetID(), TREE_INSTALLATION)->SetDeviceName("E999");
+                                 return true;
+                             },
+                             6},
+                      Refill{"deleted", VIEW_INSTALLATION_TREE,
+                             [](CVoProject& project) {
+                                 CVoNode* node = FindNode(project.m_nodeInstallationTree,
+                                                          [&](const CVoNode& n) { return IsConsumer(project, n); });
+                                 return node != nullptr && project.DeleteNode(node, TREE_INSTALLATION);
+                             },
+                             5},
+                      Refill{"added", VIEW_INSTALLATION_TREE,
+                             [](CVoProject& project) {
+                                 CVoNode* node = FindNode(project.m_nodeInstallationTree,
+                                                          [&](const CVoNode& n) { return IsConsumer(project, n); });
+                                 return node != nullptr &&
+                                        project.AddInstallationObject(
+                                            project.GetObject(node->GetID(), TREE_INSTALLATION)->GetAssemblyID(), -1) !=
+                                            nullptr;
+                             },
+                             1},
+                      Refill{"moved up", VIEW_INSTALLATION_TREE,
+                             [](CVoProject& project) {
+                                 const auto& top = project.m_nodeInstallationTree.GetChildren();
+                                 if (top.size() < 3)
+                                     return false;
+                                 project.SetSelectedId(std::next(top.begin(), 2)->get()->GetID(), TREE_INSTALLATION);
+                                 return project.MoveSelectedUp(TREE_INSTALLATION);
+                             },
+                             0},
+                      Refill{"branches collapsed", VIEW_INSTALLATION_TREE,
+                             [](CVoProject& project) {
+                                 bool changed = false;
+                                 FindNode(project.m_nodeInstallationTree, [&](const CVoNode& n) {
+                                     if (!n.GetChildren().empty() && n.IsExpanded()) {
+                                         const_cast<CVoNode&>(n).SetExpanded(false);
+                                         changed = true;
+                                     }
+                                     return false;
+                                 });
+                                 return changed;
+                             },
+                             0},
+                      Refill{"deep object selected", VIEW_INSTALLATION_TREE,
+                             [](CVoProject& project) {
+                                 CVoNode* deep = FindNode(project.m_nodeInstallationTree, [](const CVoNode& n) {
+                                     return n.GetParent() != nullptr && n.GetParent()->GetParent() != nullptr;
+                                 });
+                                 if (deep == nullptr)
+                                     return false;
+                                 for (CVoNode* above = deep->GetParent(); above != nullptr; above = above->GetParent())
+                                     above->SetExpanded(false);
+                                 project.SetSelectedId(deep->GetID(), TREE_INSTALLATION);
+                                 return true;
+                             },
+                             0},
+                      Refill{"circuit selection gone", VIEW_CIRCUIT_TREE,
+                             [](CVoProject& project) {
+                                 project.SetSelectedId(0xFFF0, TREE_CIRCUIT);
+                                 return true;
+                             },
+                             0}));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
@@ -155,8 +156,13 @@ void CVoBaseTreeView::PostToFrame(int nCommand) const
 void CVoBaseTreeView::RefreshTree()
 {
     m_bFilling = true;
-    CToolkitTreeControl tree(*this);
-    m_document.FillTree(tree, m_nTreeType);
+    {
+        // Frozen, the control lays its items out once, when it thaws, not at every expansion.
+        const wxWindowUpdateLocker frozen(this);
+        CToolkitTreeControl tree(*this);
+        m_document.FillTree(tree, m_nTreeType);
+        tree.Finish();
+    }
     m_bFilling = false;
 }
 
