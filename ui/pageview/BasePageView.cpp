@@ -612,7 +612,7 @@ void CVoBasePageView::SaveViewState()
     m_bSavedView = false;
     if (const CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind)) {
         m_ptSavedOrigin = page->GetViewOrigin();
-        m_fSavedZoom = static_cast<float>(page->GetZoom());
+        m_dSavedZoom = page->GetZoom();
         m_bSavedView = true;
     }
 }
@@ -621,7 +621,7 @@ void CVoBasePageView::RestoreViewState()
 {
     CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind);
     if (page != nullptr && m_bSavedView)
-        page->SetView(m_fSavedZoom, m_ptSavedOrigin);
+        page->SetView(m_dSavedZoom, m_ptSavedOrigin);
     if (m_nPageKind != TREE_CIRCUIT && m_nPageKind != TREE_INSTALLATION)
         return;
     if (GetPageCountOfKind(m_document, m_nPageKind) == m_nSavedPageCount)

@@ -278,7 +278,7 @@ private:
     TreeType m_nPageKind;
     int m_nPage;
     CPoint m_ptSavedOrigin;
-    float m_fSavedZoom = 0.0f;
+    double m_dSavedZoom = 0.0;
     bool m_bSavedView = false;
     int m_nSavedPageCount = 0;
     CPoint m_ptLastMouse;
