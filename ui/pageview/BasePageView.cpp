@@ -949,7 +949,11 @@ std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const { return Crea
 
 std::unique_ptr<wxMenu> CreateContextMenuOfKind(TreeType nPageKind)
 {
-    const std::vector<ContextMenuItem> items = ContextMenuItems(nPageKind);
+    return CreateContextMenuOfItems(ContextMenuItems(nPageKind));
+}
+
+std::unique_ptr<wxMenu> CreateContextMenuOfItems(std::span<const ContextMenuItem> items)
+{
     if (items.empty())
         return nullptr;
     auto menu = std::make_unique<wxMenu>();
