@@ -169,9 +169,12 @@ TEST_F(CatalogCommandsTest, TheSelectedPartJoinsTheFavouritesOnceAndCablesNever)
     EXPECT_FALSE(document.IsModified()) << "favourites are the user's, not the project's";
 }
 
-TEST_F(CatalogCommandsTest, SettingTheStandardFrontPlateIsOneUndoStep)
+// The cabinet drawings and the cabinet tree each set the standard front plate their own way.
+class SetStandardTest : public CatalogCommandsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SetStandardTest, SettingTheStandardFrontPlateIsOneUndoStep)
 {
-    Show(VIEW_CABINET_DRAWINGS);
+    Show(GetParam());
     const int plate = FirstOfType(DEVTYPE_FRONT_PLATE, TREE_CABINET);
     ASSERT_GE(plate, 0);
     Project().SetSelectedId(FirstOfType(DEVTYPE_CABINET, TREE_CABINET), TREE_CABINET);
@@ -216,5 +219,10 @@ TEST_F(CatalogCommandsTest, SettingTheStandardFrontPlateIsOneUndoStep)
     EXPECT_EQ(defaults(), after);
     EXPECT_TRUE(prompts.Empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, SetStandardTest, ::testing::Values(VIEW_CABINET_DRAWINGS, VIEW_CABINET_TREE),
+                         [](const auto& info) {
+                             return std::string(info.param == VIEW_CABINET_TREE ? "CabinetTree" : "CabinetDrawings");
+                         });
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
+#include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/PagePointer.h"
 #include "ui/ProjectTree.h"
@@ -95,25 +96,9 @@ protected:
     // The first device of the symbols bar's page, double-clicked: the Add tool takes it.
     const CVoAssembly* PickSymbol(std::size_t nTab)
     {
-        CVoSymbolsBar& bar = *frame.GetSymbolsBar();
-        bar.GetTabs().SetSelection(nTab);
-        Settle();
-        CVoSymbolListCtrl& list = *bar.GetPages().at(nTab);
-        EXPECT_GT(list.GetItemCount(), 0);
-        if (list.GetItemCount() == 0)
-            return nullptr;
-        list.EnsureVisible(0);
-        wxRect rect;
-        EXPECT_TRUE(list.GetItemRect(0, rect, wxLIST_RECT_LABEL));
-        // A press long after the last one, so that the two clicks are one double click.
-        wxMilliSleep(600);
-        sim.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-        Settle();
-        sim.MouseDblClick();
-        Settle();
-        EXPECT_EQ(document.GetToolId(), TOOL_ADD);
-        const auto found = project.m_mapAssemblies.find(static_cast<std::uint16_t>(list.GetItemData(0)));
-        return found == project.m_mapAssemblies.end() ? nullptr : found->second.get();
+        const CVoAssembly* assembly = ::PickSymbol(frame, document, nTab);
+        EXPECT_NE(assembly, nullptr) << "the Add tool takes the first device of page " << nTab;
+        return assembly;
     }
     // The plan of the day area chosen in the file dialog of Import floor plan; false when it did
     // not become the page's background.
@@ -217,7 +202,8 @@ TEST_F(JourneyFlatTest, AFlatFromNothing)
     ASSERT_NE(size, nullptr) << "the properties bar shows the room:\n" << DumpPropertyList(Properties());
     EXPECT_EQ(size->GetValueText(), "9.68m\u00B2");
 
-    // A socket turned by Tab, a switch and a luminaire in the hall, the panel beside its door.
+    // A socket turned by Tab, a switch and a luminaire in the hall, the panel beside its door, its
+    // corners clear of the wall where the measure below starts.
     if (!frame.IsBarVisible(ID_BAR_SYMBOLS))
         Choose(ID_BAR_SYMBOLS);
     struct Device {
@@ -229,7 +215,7 @@ TEST_F(JourneyFlatTest, AFlatFromNothing)
     const Device devices[] = {{2, Mm(8000, 3300), true, DEVGROUP_SOCKET_OUTLET},
                               {3, Mm(10600, 5100), false, DEVGROUP_SWITCH},
                               {4, Mm(9000, 4200), false, DEVGROUP_LUMINAIRE},
-                              {10, Mm(7400, 5000), false, -1}};
+                              {10, Mm(7500, 5150), false, -1}};
     std::vector<int> placed;
     for (const Device& device : devices) {
         SCOPED_TRACE(device.nTab);

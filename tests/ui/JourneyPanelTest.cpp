@@ -116,9 +116,10 @@ TEST(JourneyPanel, ANewPanelItsDrawingsItsMissingOutputsAndThePowerTable)
 }
 
 // The example's panel worked on as its planner does: in the circuit tree a breaker dragged onto
-// the other residual-current device and the move undone, a front plate of another standard size chosen from the list
-// of standard material, the wizard run and undone, the drawings read in their tabs and the power
-// loss read on its tab; all in the English build, the only one that calculates the power loss.
+// the other residual-current device and the move undone, from the cabinet tree's context menu a
+// front plate of another standard size chosen from the list of standard material, the wizard run and undone, the
+// drawings read in their tabs and the power loss read on its tab; all in the English build, the only one that
+// calculates the power loss.
 class JourneyPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -217,8 +218,8 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardTheDrawingsA
     EXPECT_EQ(FindPageView(frame.GetCentralView())->GetPageKind(), TREE_CABINET);
     Step("05-cabinet-drawings");
 
-    // The cabinet's front plate picked in the cabinet tree; on the cabinet drawings another plate
-    // of the list of standard material becomes the standard one.
+    // The cabinet's front plate picked in the cabinet tree, and from the tree's context menu
+    // another plate of the list of standard material becomes the standard one.
     ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CABINET_TREE));
     tree = Tree();
     ASSERT_NE(tree, nullptr);
@@ -234,7 +235,6 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardTheDrawingsA
     ClickAt(at);
     SettleInput();
     ASSERT_EQ(project.GetSelectedId(TREE_CABINET), plate);
-    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CABINET_DRAWINGS));
     const int before = project.GetObject(plate, TREE_CABINET)->GetAssemblyID();
     int offered = 0;
     int chosen = -1;
@@ -252,7 +252,8 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardTheDrawingsA
             SaveWindowScreenshot(dialog, "journeys/panel-06-standard-material.png");
             Press(dialog, chosen < 0 ? wxID_CANCEL : wxID_OK);
         }});
-        ASSERT_TRUE(ChooseFromMenu(frame, ID_SET_STANDARD));
+        ASSERT_TRUE(ChooseFromTreeMenu(*tree, tree->FindItemOfNode(plate), ID_SET_STANDARD));
+        SettleInput();
         EXPECT_EQ(user.Opened(), 1u);
     }
     ASSERT_GE(offered, 2) << "the standard plates of the cabinet's type";
@@ -260,6 +261,7 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardTheDrawingsA
     EXPECT_TRUE(document.IsModified());
     EXPECT_TRUE(project.CanUndo(TREE_CABINET));
     Step("07-standard-front-plate");
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CABINET_DRAWINGS));
 
     // The wizard lays the cabinet out anew, and one undo brings the layout back.
     const std::size_t components = Panel().GetComponents().size();

@@ -10,18 +10,27 @@
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "drawing/Paper.h"
+#include "editing/Document.h"
+#include "editing/FuncTool.h"
+#include "model/Assembly.h"
+#include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "support/CommandOutput.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
+#include "ui/PagePointer.h"
 #include "ui/ProjectTree.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/StandInUser.h"
 #include "ui/pageview/BasePageView.h"
+#include "ui/views/BaseTreeView.h"
+#include "ui/views/SymbolsBar.h"
 
 // What a user's journey through the program needs: menu items chosen with the pointer, the file
 // dialogs answered as the user types a path, and a screenshot of each step kept to look at.
@@ -91,6 +100,78 @@ inline bool ChooseFromMenu(CMainFrame& frame, int nCommand)
     for (int i = 0; i < 5; ++i)
         PumpEvents();
     return true;
+}
+
+// The first device of the symbols bar's page, double-clicked as the user does: the Add tool takes
+// it. Its assembly; null when the page is empty or the assembly unknown.
+inline const CVoAssembly* PickSymbol(CMainFrame& frame, CVoDoc& document, std::size_t nTab)
+{
+    CVoSymbolsBar& bar = *frame.GetSymbolsBar();
+    bar.GetTabs().SetSelection(nTab);
+    SettleInput();
+    CVoSymbolListCtrl& list = *bar.GetPages().at(nTab);
+    if (list.GetItemCount() == 0)
+        return nullptr;
+    list.EnsureVisible(0);
+    wxRect rect;
+    if (!list.GetItemRect(0, rect, wxLIST_RECT_LABEL))
+        return nullptr;
+    // A press long after the last one, so that the two clicks are one double click.
+    wxMilliSleep(600);
+    wxUIActionSimulator sim;
+    sim.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    SettleInput();
+    sim.MouseDblClick();
+    SettleInput();
+    if (document.GetToolId() != TOOL_ADD)
+        return nullptr;
+    const auto found = document.m_project.m_mapAssemblies.find(static_cast<std::uint16_t>(list.GetItemData(0)));
+    return found == document.m_project.m_mapAssemblies.end() ? nullptr : found->second.get();
+}
+
+// The command chosen from the tree's context menu as the user does: a right click on the item,
+// then a click on the command's item in the menu that pops up. The menu's own loop runs inside
+// the right click, so the pointer is moved and clicked there from a timer. False when the menu
+// did not show or held no enabled item of the command.
+inline bool ChooseFromTreeMenu(CVoBaseTreeView& tree, const wxTreeItemId& item, int nCommand)
+{
+    tree.EnsureVisible(item);
+    PumpEvents();
+    wxRect rect;
+    if (!tree.GetBoundingRect(item, rect, true))
+        return false;
+    const wxPoint at = tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    bool chosen = false;
+    tree.SetMenuShower([&](CVoBaseTreeView& view, wxMenu& menu, const wxPoint& point) {
+        wxTimer timer;
+        int tries = 0;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxMenuItem* entry = menu.FindItem(MenuItemId(nCommand));
+            wxPoint centre;
+            wxUIActionSimulator sim;
+            if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
+                timer.Stop();
+                sim.MouseMove(centre + wxPoint(-2, 0));
+                sim.MouseMove(centre);
+                sim.MouseClick();
+                chosen = true;
+            } else if (++tries > 40) {
+                timer.Stop();
+                sim.Char(WXK_ESCAPE);
+            }
+        });
+        timer.Start(50);
+        view.PopupMenu(&menu, point);
+        timer.Stop();
+    });
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    PumpEvents();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 10; ++i)
+        PumpEvents();
+    tree.SetMenuShower([](CVoBaseTreeView& view, wxMenu& menu, const wxPoint& point) { view.PopupMenu(&menu, point); });
+    return chosen;
 }
 
 // The middle of a tree's item label on the screen, the tree scrolled to show it; false without it.

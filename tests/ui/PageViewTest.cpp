@@ -495,6 +495,13 @@ TEST_F(PageViewWindowTest, TheViewStateComesBackAfterAnEditAndTheEditStepsRunEve
                  std::runtime_error);
     EXPECT_DOUBLE_EQ(page.GetZoom(), 2.0);
     EXPECT_TRUE(document->IsModified());
+
+    // The zoom comes back to the last bit, as the page stores it: an edit changes no view.
+    for (const double zoom : {CVoPaper::kPageViewZoom, 1.1}) {
+        page.SetView(zoom, {1000, 2000});
+        view->RunEdit(TREE_INSTALLATION, [&] { page.SetView(1.0, {0, 0}); });
+        EXPECT_EQ(page.GetZoom(), zoom);
+    }
 }
 
 TEST(PageViewRules, RightClick)

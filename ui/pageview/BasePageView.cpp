@@ -612,7 +612,7 @@ void CVoBasePageView::SaveViewState()
     m_bSavedView = false;
     if (const CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind)) {
         m_ptSavedOrigin = page->GetViewOrigin();
-        m_fSavedZoom = static_cast<float>(page->GetZoom());
+        m_dSavedZoom = page->GetZoom();
         m_bSavedView = true;
     }
 }
@@ -621,7 +621,7 @@ void CVoBasePageView::RestoreViewState()
 {
     CVoPaper* page = GetProject().GetPaper(m_nPage, m_nPageKind);
     if (page != nullptr && m_bSavedView)
-        page->SetView(m_fSavedZoom, m_ptSavedOrigin);
+        page->SetView(m_dSavedZoom, m_ptSavedOrigin);
     if (m_nPageKind != TREE_CIRCUIT && m_nPageKind != TREE_INSTALLATION)
         return;
     if (GetPageCountOfKind(m_document, m_nPageKind) == m_nSavedPageCount)
@@ -949,7 +949,11 @@ std::unique_ptr<wxMenu> CVoBasePageView::CreateContextMenu() const { return Crea
 
 std::unique_ptr<wxMenu> CreateContextMenuOfKind(TreeType nPageKind)
 {
-    const std::vector<ContextMenuItem> items = ContextMenuItems(nPageKind);
+    return CreateContextMenuOfItems(ContextMenuItems(nPageKind));
+}
+
+std::unique_ptr<wxMenu> CreateContextMenuOfItems(std::span<const ContextMenuItem> items)
+{
     if (items.empty())
         return nullptr;
     auto menu = std::make_unique<wxMenu>();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <wx/window.h>
@@ -40,6 +41,9 @@ std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind);
 // That menu made, with the commands' help texts; null for a kind without one. The part lists of
 // a scope show the menu of its pages.
 std::unique_ptr<wxMenu> CreateContextMenuOfKind(TreeType nPageKind);
+// A context menu of the items, each with its command's help; a command with a check mark gets a
+// checkable item. Null without items.
+std::unique_ptr<wxMenu> CreateContextMenuOfItems(std::span<const ContextMenuItem> items);
 // The number of pages of the kind: installation pages, or the active panel's circuit or cabinet
 // pages; 0 for any other kind.
 int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind);
@@ -278,7 +282,7 @@ private:
     TreeType m_nPageKind;
     int m_nPage;
     CPoint m_ptSavedOrigin;
-    float m_fSavedZoom = 0.0f;
+    double m_dSavedZoom = 0.0;
     bool m_bSavedView = false;
     int m_nSavedPageCount = 0;
     CPoint m_ptLastMouse;

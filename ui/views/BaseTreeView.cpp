@@ -28,6 +28,7 @@
 #include "ui/Commands.h"
 #include "ui/SharedImages.h"
 #include "ui/Texts.h"
+#include "ui/pageview/BasePageView.h"
 #include "ui/views/ToolkitTreeControl.h"
 
 namespace {
@@ -436,17 +437,11 @@ void CVoBaseTreeView::OnItemMenu(wxTreeEvent& event)
 {
     if (event.GetItem().IsOk())
         SelectItem(event.GetItem());
-    const std::span<const ContextMenuItem> items = TreeContextMenu(m_nTreeType);
-    if (items.empty())
+    // Items of commands with a check mark are checkable: the update of the menu sets their mark.
+    const std::unique_ptr<wxMenu> menu = CreateContextMenuOfItems(TreeContextMenu(m_nTreeType));
+    if (menu == nullptr)
         return;
-    wxMenu menu;
-    for (const ContextMenuItem& entry : items) {
-        if (entry.nCommand == kMenuSeparator)
-            menu.AppendSeparator();
-        else
-            menu.Append(MenuItemId(entry.nCommand), Utf8(LoadResString(entry.nLabelId)));
-    }
-    m_showMenu(*this, menu, event.GetPoint());
+    m_showMenu(*this, *menu, event.GetPoint());
 }
 
 void CVoBaseTreeView::OnKeyDown(wxTreeEvent& event)

@@ -1,7 +1,10 @@
 #include "ui/views/TreeViews.h"
 
+#include <vector>
+
 #include <wx/menu.h>
 
+#include "catalog/CatalogDialogs.h"
 #include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "model/Assembly.h"
@@ -244,6 +247,7 @@ CVoPanelCabinetTreeView::CVoPanelCabinetTreeView(wxWindow* parent, CVoDoc& docum
         });
     BindCommand(ID_RECALCULATE_PANEL, &CVoPanelCabinetTreeView::OnRecalculate,
                 &CVoPanelCabinetTreeView::CanRecalculate);
+    BindCommand(ID_SET_STANDARD, &CVoPanelCabinetTreeView::OnSetStandard, &CVoPanelCabinetTreeView::CanSetStandard);
     BindAutomaticPlacement(*this, document, TREE_CABINET);
 }
 
@@ -290,6 +294,23 @@ void CVoPanelCabinetTreeView::OnRecalculate()
         Project().SetPlacementSemiAutomatic();
         Project().RebuildPages(TREE_PROJECT);
         Project().SetPlacementManual();
+    }
+    RefreshTree();
+}
+
+bool CVoPanelCabinetTreeView::CanSetStandard() const { return Project().IsFrontPlateSelected(TREE_CABINET); }
+
+void CVoPanelCabinetTreeView::OnSetStandard()
+{
+    if (!CanSetStandard())
+        return;
+    const std::vector<std::int32_t> ids = Project().CollectReplacementIds(TREE_CABINET, true);
+    const int chosen = ChooseReplacement(Project(), ids, true);
+    if (chosen < 0)
+        return;
+    {
+        const CVoEditTransaction edit(GetDocument(), {TREE_CABINET, TREE_CABINET});
+        Project().SetDefaultFrontplate(chosen);
     }
     RefreshTree();
 }

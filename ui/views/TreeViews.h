@@ -50,4 +50,7 @@ private:
     bool CanRailBreak() const;
     void OnRecalculate();
     bool CanRecalculate() const;
+    // The selected front plate's kind takes another plate of the list as its standard one.
+    void OnSetStandard();
+    bool CanSetStandard() const;
 };
