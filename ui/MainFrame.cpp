@@ -6,12 +6,15 @@
 #include <exception>
 #include <filesystem>
 
+#include <gtk/gtk.h>
+
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/aui/dockart.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/printdlg.h>
 #include <wx/ribbon/bar.h>
@@ -344,6 +347,9 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
                                       .BestSize(-1, ribbon->GetBestSize().y));
     }
     CreateBars();
+    // A smaller window would give the bars less than their minimum, and the toolkit's notebook
+    // and scroll bars less than theirs.
+    SetMinSize(FromDIP(wxSize(640, 480)));
     OnApplicationLook(m_nApplicationLook);
     RestoreWorkspace();
     // A saved layout does not hide the ribbon.
@@ -470,6 +476,13 @@ void CMainFrame::CreateBars()
             .Floatable(true);
         if (bar.nDirection == wxAUI_DOCK_BOTTOM)
             pane.BestSize(bar.nWidth, 160);
+        // A bar lower than its notebook's tabs and a page's scroll bars would give the toolkit's
+        // notebook less than its minimum.
+        if (bar.nId == ID_BAR_SYMBOLS) {
+            int minimum = 0;
+            gtk_widget_get_preferred_height(m_pSymbolsBar->GetTabs().GetHandle(), &minimum, nullptr);
+            pane.MinSize(120, std::max(80, minimum));
+        }
         m_manager.AddPane(window, pane);
     }
 }
