@@ -12,8 +12,7 @@
 
 #include <wx/accel.h>
 #include <wx/app.h>
-#include <wx/aui/dockart.h>
-#include <wx/aui/framemanager.h>
+#include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>

@@ -160,6 +160,12 @@ void CVoBaseTreeView::RefreshTree()
     m_bFilling = false;
 }
 
+void CVoBaseTreeView::OnUpdate()
+{
+    RefreshTree();
+    ShowSelectionProperties();
+}
+
 CVoNode* CVoBaseTreeView::NodeOfItem(const wxTreeItemId& item) const
 {
     if (!item.IsOk() || ImageOfItem(item) == kTreeImageOutput)
