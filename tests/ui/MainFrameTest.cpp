@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -122,14 +123,17 @@ TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
             EXPECT_EQ(command.run, nullptr);
         }
     }
-    for (const MenuEntry& menu : FrameMenus()) {
+    std::function<void(const MenuEntry&)> check = [&check](const MenuEntry& menu) {
         EXPECT_FALSE(LoadResString(menu.nTitleId).empty());
-        for (int item : menu.arrItems) {
-            if (item != kMenuSeparator && item != kMenuRecentFiles) {
-                EXPECT_NE(FindCommand(item), nullptr) << item;
-            }
+        for (const MenuLine& line : menu.arrItems) {
+            if (line.pSubmenu != nullptr)
+                check(*line.pSubmenu);
+            else if (line.nCommand != kMenuSeparator && line.nCommand != kMenuRecentFiles)
+                EXPECT_NE(FindCommand(line.nCommand), nullptr) << line.nCommand;
         }
-    }
+    };
+    for (const MenuEntry& menu : FrameMenus())
+        check(menu);
 }
 
 // Each command says in the status bar what it does: a text of its own from the table, which no
@@ -159,14 +163,18 @@ TEST(MainFrame, EveryMenuItemShowsItsHelpInTheStatusBarWhileHighlighted)
     const wxMenuBar& bar = *frame.GetMenuBar();
     std::size_t expected = 0;
     for (const MenuEntry& menu : FrameMenus())
-        expected += std::count_if(menu.arrItems.begin(), menu.arrItems.end(),
-                                  [](int item) { return item != kMenuSeparator && item != kMenuRecentFiles; });
+        expected += MenuCommands(menu).size();
     std::size_t highlighted = 0;
-    for (std::size_t m = 0; m < bar.GetMenuCount(); ++m) {
-        wxMenu* menu = bar.GetMenu(m);
+    std::vector<wxMenu*> menus;
+    for (std::size_t m = 0; m < bar.GetMenuCount(); ++m)
+        menus.push_back(bar.GetMenu(m));
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        wxMenu* menu = menus[m];
         for (const wxMenuItem* item : menu->GetMenuItems()) {
             const int id = item->GetId();
-            if (item->IsSeparator() || (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16))
+            if (item->IsSubMenu())
+                menus.push_back(item->GetSubMenu());
+            if (item->IsSubMenu() || item->IsSeparator() || (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16))
                 continue;
             const CommandEntry* command = FindCommand(CommandOfMenuItem(id));
             ASSERT_NE(command, nullptr) << item->GetItemLabelText();
