@@ -390,92 +390,89 @@ const CommandEntry kCommands[] = {
             &CVoBasePageView::OnInsertLegend, &CVoBasePageView::IsNeverOffered),
 };
 
-constexpr int kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
-                             ID_FILE_SAVE,          ID_FILE_SAVE_AS,
-                             kMenuSeparator,        ID_FILE_PRINT,
-                             ID_FILE_PRINT_DIRECT,  ID_FILE_PRINT_PREVIEW,
-                             ID_PRINT_ALL,          ID_PRINT_INSTALLATION,
-                             ID_PRINT_PANEL,        ID_FILE_PRINT_SETUP,
-                             kMenuSeparator,        ID_NEW_PANEL,
-                             ID_COPY_PANEL,         ID_DELETE_PANEL,
-                             kMenuSeparator,        ID_EXPORT_BOM,
-                             ID_EXPORT_BOM_XML,     ID_EXPORT_LIST,
-                             ID_EXPORT_NEUTRAL_XML, ID_EXPORT_DWG,
-                             ID_EXPORT_CATEGORISED, ID_IMPORT_CALCULATION,
-                             kMenuSeparator,        ID_OPTIONS,
-                             kMenuRecentFiles,      ID_APP_EXIT};
-constexpr int kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO,    kMenuSeparator,  ID_EDIT_CUT,
-                             ID_EDIT_COPY, ID_EDIT_PASTE,   ID_DELETE,       kMenuSeparator,
-                             ID_EDIT_FIND, ID_EDIT_REPLACE, kMenuSeparator,  ID_SELECT_TOOL,
-                             ID_ESCAPE,    kMenuSeparator,  ID_MOVE_FORWARD, ID_MOVE_BACKWARD};
-constexpr int kViewMenu[] = {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR,
-                             ID_PROPERTIES,  ID_EXPAND_ALL,  ID_COLLAPSE_ALL,
-                             kMenuSeparator, ID_ZOOM_100,    ID_ZOOM_IN,
-                             ID_ZOOM_OUT,    kMenuSeparator, ID_LOOK_BLUE,
-                             ID_LOOK_BLACK,  ID_LOOK_SILVER, ID_LOOK_AQUA,
-                             kMenuSeparator, ID_CUSTOMIZE};
-constexpr int kDrawMenu[] = {ID_DRAW_LINE_TOOL,
-                             ID_DRAW_ELLIPSE_TOOL,
-                             ID_DRAW_POLYGON_TOOL,
-                             ID_DRAW_POLYLINE_TOOL,
-                             ID_DRAW_SPLINE_TOOL,
-                             ID_DRAW_TEXT_TOOL,
-                             ID_DRAW_DIMENSION_TOOL,
-                             kMenuSeparator,
-                             ID_DRAW_ROOM_TOOL,
-                             ID_DRAW_ROOM_BY_VECTORS_TOOL,
-                             ID_DRAW_CHANNEL_TOOL,
-                             kMenuSeparator,
-                             ID_CONNECT_TOOL,
-                             ID_UNCONNECT_TOOL,
-                             ID_CABLE_TOOL,
-                             ID_CABLE_ORTHOGONAL_TOOL,
-                             ID_CABLE_LINEAR_TOOL,
-                             ID_CABLE_CURVED_TOOL,
-                             ID_CABLE_SPLINE_TOOL,
-                             kMenuSeparator,
-                             ID_MEASURE_TOOL,
-                             ID_DISTANCE_TOOL,
-                             ID_ZOOM_PAN,
-                             ID_ZOOM_WINDOW,
-                             ID_SET_ORIGIN,
-                             ID_OFFSET_TAG_TEXT,
-                             kMenuSeparator,
-                             ID_ROTATE_LEFT,
-                             ID_ROTATE_RIGHT,
-                             ID_MIRROR_VERTICAL,
-                             ID_MIRROR_HORIZONTAL,
-                             ID_GROUP,
-                             ID_UNGROUP,
-                             kMenuSeparator,
-                             ID_ALIGN_LEFT,
-                             ID_ALIGN_CENTER,
-                             ID_ALIGN_RIGHT,
-                             ID_ALIGN_TOP,
-                             ID_ALIGN_MIDDLE,
-                             ID_ALIGN_BOTTOM,
-                             ID_ALIGN_TO_PAGE,
-                             ID_FIT_TO_CONTENTS,
-                             kMenuSeparator,
-                             ID_NEW_PAGE,
-                             ID_DELETE_PAGE,
-                             ID_PAGE_FORWARD,
-                             ID_PAGE_BACKWARD,
-                             ID_IMPORT_BACKGROUND,
-                             kMenuSeparator,
-                             ID_ADD_TOOL,
-                             ID_INSERT_FROM_DATABASE,
-                             ID_INSERT_FAVORITE,
-                             ID_INSERT_MISSING_OUTPUTS,
-                             ID_NEW_CATEGORY,
-                             ID_SET_DEFAULT_CATEGORY};
-constexpr int kToolsMenu[] = {ID_INSERT_POWER_TABLE,    ID_PANEL_WIZARD,      kMenuSeparator,
-                              ID_AUTOMATIC_CALCULATION, ID_RECALCULATE_PANEL, ID_INSERT_ACCESSORIES,
-                              ID_OFFLINE_MODE,          ID_PAGE_BREAK,        ID_RAIL_BREAK,
-                              ID_SET_STANDARD,          ID_ADD_FAVORITE,      kMenuSeparator,
-                              ID_NEW_XML_SYMBOL,        ID_OPEN_XML_SYMBOL,   ID_SAVE_XML_SYMBOL,
-                              kMenuSeparator,           ID_BUILD_LIBRARIES,   ID_CHECK_DESIGN_RULES};
-constexpr int kHelpMenu[] = {ID_HELP_MANUAL, ID_APP_ABOUT};
+constexpr MenuLine kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
+                                  ID_FILE_SAVE,          ID_FILE_SAVE_AS,
+                                  kMenuSeparator,        ID_FILE_PRINT,
+                                  ID_FILE_PRINT_DIRECT,  ID_FILE_PRINT_PREVIEW,
+                                  ID_PRINT_ALL,          ID_PRINT_INSTALLATION,
+                                  ID_PRINT_PANEL,        ID_FILE_PRINT_SETUP,
+                                  kMenuSeparator,        ID_NEW_PANEL,
+                                  ID_COPY_PANEL,         ID_DELETE_PANEL,
+                                  kMenuSeparator,        ID_EXPORT_BOM,
+                                  ID_EXPORT_BOM_XML,     ID_EXPORT_LIST,
+                                  ID_EXPORT_NEUTRAL_XML, ID_EXPORT_DWG,
+                                  ID_EXPORT_CATEGORISED, ID_IMPORT_CALCULATION,
+                                  kMenuSeparator,        ID_OPTIONS,
+                                  kMenuRecentFiles,      ID_APP_EXIT};
+constexpr MenuLine kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO,    kMenuSeparator,  ID_EDIT_CUT,
+                                  ID_EDIT_COPY, ID_EDIT_PASTE,   ID_DELETE,       kMenuSeparator,
+                                  ID_EDIT_FIND, ID_EDIT_REPLACE, kMenuSeparator,  ID_SELECT_TOOL,
+                                  ID_ESCAPE,    kMenuSeparator,  ID_MOVE_FORWARD, ID_MOVE_BACKWARD};
+constexpr MenuLine kViewMenu[] = {ID_BAR_PROJECT, ID_BAR_SYMBOLS, ID_TOGGLE_PROPERTIES_BAR,
+                                  ID_PROPERTIES,  ID_EXPAND_ALL,  ID_COLLAPSE_ALL,
+                                  kMenuSeparator, ID_ZOOM_100,    ID_ZOOM_IN,
+                                  ID_ZOOM_OUT,    kMenuSeparator, ID_LOOK_BLUE,
+                                  ID_LOOK_BLACK,  ID_LOOK_SILVER, ID_LOOK_AQUA,
+                                  kMenuSeparator, ID_CUSTOMIZE};
+// The Draw menu's submenus hold what the ribbon's buttons of the same name offer.
+constexpr MenuLine kRoomItems[] = {ID_DRAW_ROOM_TOOL, ID_DRAW_ROOM_BY_VECTORS_TOOL};
+constexpr MenuEntry kRoomSubmenu{IDS_RIBBON_ROOM, kRoomItems};
+constexpr MenuLine kConnectItems[] = {ID_CONNECT_TOOL, ID_UNCONNECT_TOOL};
+constexpr MenuEntry kConnectSubmenu{IDS_RIBBON_CONNECT_DEVICE, kConnectItems};
+constexpr MenuLine kCablingItems[] = {ID_CABLE_TOOL, ID_CABLE_ORTHOGONAL_TOOL, ID_CABLE_LINEAR_TOOL,
+                                      ID_CABLE_CURVED_TOOL, ID_CABLE_SPLINE_TOOL};
+constexpr MenuEntry kCablingSubmenu{IDS_RIBBON_CABLING, kCablingItems};
+constexpr MenuLine kRotateItems[] = {ID_ROTATE_LEFT, ID_ROTATE_RIGHT, ID_MIRROR_VERTICAL, ID_MIRROR_HORIZONTAL};
+constexpr MenuEntry kRotateSubmenu{IDS_RIBBON_ROTATE, kRotateItems};
+constexpr MenuLine kGroupItems[] = {ID_GROUP, ID_UNGROUP};
+constexpr MenuEntry kGroupSubmenu{IDS_RIBBON_GROUP, kGroupItems};
+constexpr MenuLine kAlignItems[] = {ID_ALIGN_LEFT,    ID_ALIGN_CENTER,    ID_ALIGN_RIGHT,  kMenuSeparator,
+                                    ID_ALIGN_TOP,     ID_ALIGN_MIDDLE,    ID_ALIGN_BOTTOM, kMenuSeparator,
+                                    ID_ALIGN_TO_PAGE, ID_FIT_TO_CONTENTS, kMenuSeparator,  ID_DISTANCE_TOOL,
+                                    kMenuSeparator,   ID_OFFSET_TAG_TEXT};
+constexpr MenuEntry kAlignSubmenu{IDS_RIBBON_ALIGN, kAlignItems};
+constexpr MenuLine kDrawMenu[] = {ID_DRAW_LINE_TOOL,
+                                  ID_DRAW_ELLIPSE_TOOL,
+                                  ID_DRAW_POLYGON_TOOL,
+                                  ID_DRAW_POLYLINE_TOOL,
+                                  ID_DRAW_SPLINE_TOOL,
+                                  ID_DRAW_TEXT_TOOL,
+                                  ID_DRAW_DIMENSION_TOOL,
+                                  kMenuSeparator,
+                                  kRoomSubmenu,
+                                  ID_DRAW_CHANNEL_TOOL,
+                                  kMenuSeparator,
+                                  kConnectSubmenu,
+                                  kCablingSubmenu,
+                                  kMenuSeparator,
+                                  ID_MEASURE_TOOL,
+                                  ID_ZOOM_PAN,
+                                  ID_ZOOM_WINDOW,
+                                  ID_SET_ORIGIN,
+                                  kMenuSeparator,
+                                  kRotateSubmenu,
+                                  kGroupSubmenu,
+                                  kAlignSubmenu,
+                                  kMenuSeparator,
+                                  ID_NEW_PAGE,
+                                  ID_DELETE_PAGE,
+                                  ID_PAGE_FORWARD,
+                                  ID_PAGE_BACKWARD,
+                                  ID_IMPORT_BACKGROUND,
+                                  kMenuSeparator,
+                                  ID_ADD_TOOL,
+                                  ID_INSERT_FROM_DATABASE,
+                                  ID_INSERT_FAVORITE,
+                                  ID_INSERT_MISSING_OUTPUTS,
+                                  ID_NEW_CATEGORY,
+                                  ID_SET_DEFAULT_CATEGORY};
+constexpr MenuLine kToolsMenu[] = {ID_INSERT_POWER_TABLE,    ID_PANEL_WIZARD,      kMenuSeparator,
+                                   ID_AUTOMATIC_CALCULATION, ID_RECALCULATE_PANEL, ID_INSERT_ACCESSORIES,
+                                   ID_OFFLINE_MODE,          ID_PAGE_BREAK,        ID_RAIL_BREAK,
+                                   ID_SET_STANDARD,          ID_ADD_FAVORITE,      kMenuSeparator,
+                                   ID_NEW_XML_SYMBOL,        ID_OPEN_XML_SYMBOL,   ID_SAVE_XML_SYMBOL,
+                                   kMenuSeparator,           ID_BUILD_LIBRARIES,   ID_CHECK_DESIGN_RULES};
+constexpr MenuLine kHelpMenu[] = {ID_HELP_MANUAL, ID_APP_ABOUT};
 
 const MenuEntry kMenus[] = {
     {IDS_RIBBON_FILE, kFileMenu},       {IDS_RIBBON_PANEL_MODIFY, kEditMenu}, {IDS_RIBBON_VIEW, kViewMenu},
@@ -550,6 +547,20 @@ const CommandEntry* FindCommand(int nId)
 }
 
 std::span<const MenuEntry> FrameMenus() { return kMenus; }
+
+std::vector<int> MenuCommands(const MenuEntry& menu)
+{
+    std::vector<int> commands;
+    for (const MenuLine& line : menu.arrItems) {
+        if (line.pSubmenu != nullptr) {
+            const std::vector<int> inner = MenuCommands(*line.pSubmenu);
+            commands.insert(commands.end(), inner.begin(), inner.end());
+        } else if (line.nCommand != kMenuSeparator && line.nCommand != kMenuRecentFiles) {
+            commands.push_back(line.nCommand);
+        }
+    }
+    return commands;
+}
 
 std::span<const ContextMenuItem> ContextMenuHead() { return kContextHead; }
 

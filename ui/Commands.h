@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <wx/defs.h>
 
@@ -207,18 +208,31 @@ std::span<const CommandEntry> AllCommands();
 // The entry of the id, null when there is none.
 const CommandEntry* FindCommand(int nId);
 
-// One line of a menu: a command, a separator (0), or the place of the recent files (-1).
+// One line of a menu: a command, a separator (0), the place of the recent files (-1), or a
+// submenu.
 inline constexpr int kMenuSeparator = 0;
 inline constexpr int kMenuRecentFiles = -1;
+
+struct MenuEntry;
+
+struct MenuLine {
+    constexpr MenuLine(int nLine) : nCommand(nLine) {}
+    constexpr MenuLine(const MenuEntry& submenu) : pSubmenu(&submenu) {}
+    int nCommand = kMenuSeparator;
+    const MenuEntry* pSubmenu = nullptr;
+};
 
 struct MenuEntry {
     // String-table id of the menu's title.
     int nTitleId;
-    std::span<const int> arrItems;
+    std::span<const MenuLine> arrItems;
 };
 
-// The frame's menu bar, in order; File comes first.
+// The frame's menu bar, in order; File comes first. A menu groups its commands into submenus as
+// the ribbon groups them, so that no menu is taller than the screen.
 std::span<const MenuEntry> FrameMenus();
+// The commands of the menu and of its submenus, in order.
+std::vector<int> MenuCommands(const MenuEntry& menu);
 
 // The context menus of the views, as the application registers them by name.
 enum ContextMenuId : int {

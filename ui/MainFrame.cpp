@@ -6,12 +6,15 @@
 #include <exception>
 #include <filesystem>
 
+#include <gtk/gtk.h>
+
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/aui/dockart.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/printdlg.h>
 #include <wx/ribbon/bar.h>
@@ -344,6 +347,9 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
                                       .BestSize(-1, ribbon->GetBestSize().y));
     }
     CreateBars();
+    // A smaller window would give the bars less than their minimum, and the toolkit's notebook
+    // and scroll bars less than theirs.
+    SetMinSize(FromDIP(wxSize(640, 480)));
     OnApplicationLook(m_nApplicationLook);
     RestoreWorkspace();
     // A saved layout does not hide the ribbon.
@@ -368,44 +374,52 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
 
 CMainFrame::~CMainFrame() { m_manager.UnInit(); }
 
+wxMenu* CMainFrame::BuildMenu(const MenuEntry& menuEntry)
+{
+    auto* menu = new wxMenu();
+    for (const MenuLine& line : menuEntry.arrItems) {
+        const int item = line.nCommand;
+        if (line.pSubmenu != nullptr) {
+            menu->AppendSubMenu(BuildMenu(*line.pSubmenu), GetResString(line.pSubmenu->nTitleId));
+            continue;
+        }
+        if (item == kMenuSeparator) {
+            menu->AppendSeparator();
+            continue;
+        }
+        if (item == kMenuRecentFiles) {
+            m_pFileMenu = menu;
+            m_pRecentSeparator = menu->AppendSeparator();
+            continue;
+        }
+        const CommandEntry* command = FindCommand(item);
+        if (command == nullptr)
+            continue;
+        // The shortcut after a tab is the item's accelerator.
+        wxString label = GetResString(command->nTextId);
+        if (command->arrShortcuts[0] != nullptr)
+            label += "\t" + wxString(command->arrShortcuts[0]);
+        const wxItemKind kind =
+            command->checked == nullptr && command->viewChecked == nullptr ? wxITEM_NORMAL : wxITEM_CHECK;
+        // The help is what the frame shows in the status bar while the item is highlighted.
+        auto* menuItem = new wxMenuItem(menu, MenuItemId(command->nId), label, GetResString(command->nHelpId), kind);
+        if (command->szArt != nullptr && kind == wxITEM_NORMAL)
+            menuItem->SetBitmap(wxArtProvider::GetBitmapBundle(command->szArt, wxART_MENU));
+        if (command->arrShortcuts[1] != nullptr) {
+            wxAcceleratorEntry extra;
+            if (extra.FromString(command->arrShortcuts[1]))
+                menuItem->AddExtraAccel(extra);
+        }
+        menu->Append(menuItem);
+    }
+    return menu;
+}
+
 void CMainFrame::BuildMenus()
 {
     auto* bar = new wxMenuBar();
-    for (const MenuEntry& menuEntry : FrameMenus()) {
-        auto* menu = new wxMenu();
-        for (int item : menuEntry.arrItems) {
-            if (item == kMenuSeparator) {
-                menu->AppendSeparator();
-                continue;
-            }
-            if (item == kMenuRecentFiles) {
-                m_pFileMenu = menu;
-                m_pRecentSeparator = menu->AppendSeparator();
-                continue;
-            }
-            const CommandEntry* command = FindCommand(item);
-            if (command == nullptr)
-                continue;
-            // The shortcut after a tab is the item's accelerator.
-            wxString label = GetResString(command->nTextId);
-            if (command->arrShortcuts[0] != nullptr)
-                label += "\t" + wxString(command->arrShortcuts[0]);
-            const wxItemKind kind =
-                command->checked == nullptr && command->viewChecked == nullptr ? wxITEM_NORMAL : wxITEM_CHECK;
-            // The help is what the frame shows in the status bar while the item is highlighted.
-            auto* menuItem =
-                new wxMenuItem(menu, MenuItemId(command->nId), label, GetResString(command->nHelpId), kind);
-            if (command->szArt != nullptr && kind == wxITEM_NORMAL)
-                menuItem->SetBitmap(wxArtProvider::GetBitmapBundle(command->szArt, wxART_MENU));
-            if (command->arrShortcuts[1] != nullptr) {
-                wxAcceleratorEntry extra;
-                if (extra.FromString(command->arrShortcuts[1]))
-                    menuItem->AddExtraAccel(extra);
-            }
-            menu->Append(menuItem);
-        }
-        bar->Append(menu, GetResString(menuEntry.nTitleId));
-    }
+    for (const MenuEntry& menuEntry : FrameMenus())
+        bar->Append(BuildMenu(menuEntry), GetResString(menuEntry.nTitleId));
     SetMenuBar(bar);
     for (const CommandEntry& command : AllCommands()) {
         Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this, MenuItemId(command.nId));
@@ -421,8 +435,10 @@ void CMainFrame::BuildAccelerators()
     // The menus carry the shortcuts of their items; the keys of commands no menu shows go here.
     std::vector<wxAcceleratorEntry> entries;
     std::vector<int> shown;
-    for (const MenuEntry& menuEntry : FrameMenus())
-        shown.insert(shown.end(), menuEntry.arrItems.begin(), menuEntry.arrItems.end());
+    for (const MenuEntry& menuEntry : FrameMenus()) {
+        const std::vector<int> commands = MenuCommands(menuEntry);
+        shown.insert(shown.end(), commands.begin(), commands.end());
+    }
     for (const CommandEntry& command : AllCommands()) {
         if (std::find(shown.begin(), shown.end(), command.nId) != shown.end())
             continue;
@@ -470,6 +486,13 @@ void CMainFrame::CreateBars()
             .Floatable(true);
         if (bar.nDirection == wxAUI_DOCK_BOTTOM)
             pane.BestSize(bar.nWidth, 160);
+        // A bar lower than its notebook's tabs and a page's scroll bars would give the toolkit's
+        // notebook less than its minimum.
+        if (bar.nId == ID_BAR_SYMBOLS) {
+            int minimum = 0;
+            gtk_widget_get_preferred_height(m_pSymbolsBar->GetTabs().GetHandle(), &minimum, nullptr);
+            pane.MinSize(120, std::max(80, minimum));
+        }
         m_manager.AddPane(window, pane);
     }
 }

@@ -20,6 +20,7 @@ class CVoRibbon;
 class CVoPropertiesBar;
 class CVoSymbolsBar;
 class ISettingsStore;
+struct MenuEntry;
 class wxAuiManagerEvent;
 class wxCommandEvent;
 class wxCloseEvent;
@@ -118,6 +119,8 @@ public:
 
 private:
     void BuildMenus();
+    // The menu of the entry, its submenus included.
+    wxMenu* BuildMenu(const MenuEntry& menuEntry);
     void BuildAccelerators();
     void CreateBars();
     void SaveWorkspace();

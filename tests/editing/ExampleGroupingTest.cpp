@@ -109,7 +109,7 @@ TEST_F(ExampleGroupingTest, ThreeWiringDevicesGroupedSavedReopenedAndUngroupedAr
     fs::copy_file(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop", copy,
                   fs::copy_options::overwrite_existing);
     Reopen(copy);
-    Project().SetProperty("Date", "01-Jan-2027");
+    Project().SetProperty("Date", CVoProject::FormatDate(2027, 1, 1));
     const std::vector<int> members = ThreeNeighbours();
     ASSERT_EQ(members.size(), 3u);
     std::vector<Placement> before;

@@ -89,7 +89,7 @@ TEST_F(ExamplePanelEngineeringTest, ThePowerTableOfThePanelOnAnInstallationPage)
     for (const char* name : {"powertablemain", "powertablesocketoutlet", "powertablelamp", "powertableswitch"})
         EXPECT_TRUE(SymbolMap.contains(name)) << name << " is bundled";
     CVoProject& project = Project();
-    project.SetProperty("Date", "01-Jan-2027");
+    project.SetProperty("Date", CVoProject::FormatDate(2027, 1, 1));
     project.AddInstallationPage();
     project.m_nCurrentInstallationPage = project.GetInstallationPageCount() - 1;
     CVoPaper& page = *project.GetCurrentInstallationPage();
@@ -107,7 +107,7 @@ TEST_F(ExamplePanelEngineeringTest, ThePowerTableOnAPlanStandsBesideTheDrawing)
 {
     ASSERT_TRUE(opened);
     CVoProject& project = Project();
-    project.SetProperty("Date", "01-Jan-2027");
+    project.SetProperty("Date", CVoProject::FormatDate(2027, 1, 1));
     project.m_nCurrentInstallationPage = 0;
     CVoPaper& page = *project.GetCurrentInstallationPage();
     ASSERT_FALSE(page.GetContentExtents().IsRectNull());

@@ -368,8 +368,8 @@ TEST_F(ExampleProjectTest, TheDayAreaAndTheFirstCircuitSheetAreDrawn)
 {
     ASSERT_TRUE(opened);
     CVoProject& project = Project();
-    // The title blocks show the date the build made the project on.
-    project.SetProperty("Date", "01-Jan-2027");
+    // The title blocks show a fixed day, written as the program writes dates, in the build's months.
+    project.SetProperty("Date", CVoProject::FormatDate(2027, 1, 1));
     project.RebuildPages(TREE_PROJECT);
     const CRect client(0, 0, 1600, 1200);
     auto dc = CCairoDC::CreateImage(client.Width(), client.Height(), 96, render_sheet::kViewBackground);
@@ -389,7 +389,7 @@ TEST_F(ExampleProjectTest, TheDocumentPagesOfTheFlat)
 {
     ASSERT_TRUE(opened);
     CVoProject& project = Project();
-    project.SetProperty("Date", "01-Jan-2027");
+    project.SetProperty("Date", CVoProject::FormatDate(2027, 1, 1));
     project.UpdateQuantities(true);
     project.BuildProjectDocumentPages();
     ASSERT_EQ(project.GetDocumentPageCount(), 3);
@@ -406,7 +406,7 @@ TEST_F(ExampleProjectTest, ThePanelDataPageOfTheFlat)
     ASSERT_TRUE(opened);
     ScopedResString english(IDS_LANGUAGE_CODE, "ENG");
     CVoProject& project = Project();
-    project.SetProperty("Date", "01-Jan-2027");
+    project.SetProperty("Date", CVoProject::FormatDate(2027, 1, 1));
     CVoPanel* panel = project.GetActivePanel();
     ASSERT_NE(panel, nullptr);
     const std::pair<const char*, const char*> data[] = {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "ui/MainFrame.h"
 #include "ui/PagePointer.h"
 #include "ui/ProjectTree.h"
+#include "ui/PropertiesBar.h"
 #include "ui/PropertyListWindow.h"
 #include "ui/PumpEvents.h"
 #include "ui/RealDrag.h"
@@ -116,12 +118,18 @@ TEST(JourneyPanel, ANewPanelItsDrawingsItsMissingOutputsAndThePowerTable)
 }
 
 // The example's panel worked on as its planner does: in the circuit tree a breaker dragged onto
-// the other residual-current device and the move undone, from the cabinet tree's context menu a
-// front plate of another standard size chosen from the list of standard material, the wizard run and undone, the
-// drawings read in their tabs and the power loss read on its tab; all in the English build, the only one that
-// calculates the power loss.
+// the other residual-current device, the move undone and redone, from the cabinet tree's context
+// menu a front plate of another standard size chosen from the list of standard material, the
+// wizard run and undone, the drawings read in their tabs; and the power loss read on its tab in
+// the English build, the only one that calculates it.
 class JourneyPanelTest : public ::testing::Test {
 protected:
+    // The build's language, this one's when null.
+    explicit JourneyPanelTest(const char* szLanguage = nullptr)
+        : language(szLanguage != nullptr ? std::make_unique<ScopedResString>(IDS_LANGUAGE_CODE, szLanguage) : nullptr)
+    {
+    }
+
     void SetUp() override
     {
         frame.SetSize(1280, 1000);
@@ -142,8 +150,27 @@ protected:
         return ScreenOfTreeItem(tree, tree.FindItemOfNode(nID), point);
     }
 
+    // The properties bar shows the node selected in the circuit tree as the project and the tree
+    // have it now, with the rows of this build only: no power loss is calculated here.
+    void ExpectPropertiesOfTheSelection()
+    {
+        CVoBaseTreeView* tree = Tree();
+        ASSERT_NE(tree, nullptr);
+        const CVoComponent* object = project.GetObject(project.GetSelectedId(TREE_CIRCUIT), TREE_CIRCUIT);
+        ASSERT_NE(object, nullptr);
+        const CVoPropertyList& shown = frame.GetPropertiesBar().GetListWindow().GetList();
+        const CVoBaseProp* name = FindRow(shown, "DeviceName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetValueText(), object->GetDeviceName());
+        EXPECT_EQ(tree->GetItemText(tree->GetSelection()).utf8_string().rfind(name->GetValueText() + " ", 0), 0u)
+            << "the name the tree shows";
+        EXPECT_EQ(FindGroup(shown, LoadResString(IDS_GROUP_POWER_LOSS)), nullptr);
+        for (const char* key : {"PowerLossAutomaticMode", "FlexibleCores", "LengthOfCores"})
+            EXPECT_EQ(FindRow(shown, key), nullptr) << key;
+    }
+
     // The build that calculates the power loss gives a panel its defaults as it opens.
-    const ScopedResString language{IDS_LANGUAGE_CODE, "ENG"};
+    const std::unique_ptr<ScopedResString> language;
     RecordingPrompt prompts;
     StartedProgram program;
     CMainFrame& frame = program.Frame();
@@ -151,7 +178,7 @@ protected:
     CVoProject& project = document.m_project;
 };
 
-TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardTheDrawingsAndThePowerLoss)
+TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardAndTheDrawings)
 {
     // The circuit tree: the first breaker of the first residual-current device dragged onto the
     // other one, then Edit > Undo.
@@ -200,13 +227,23 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardTheDrawingsA
     const CVoNode* moved = project.GetTreeRoot(TREE_CIRCUIT)->FindNode(breaker);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->GetParent()->GetID(), target) << "the breaker hangs on the other device";
+    const std::string draggedName = project.GetObject(breaker, TREE_CIRCUIT)->GetDeviceName();
+    ExpectPropertiesOfTheSelection();
     Step("02-breaker-dragged");
     ASSERT_TRUE(ChooseFromMenu(frame, ID_EDIT_UNDO));
     SettleInput();
     moved = project.GetTreeRoot(TREE_CIRCUIT)->FindNode(breaker);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->GetParent()->GetID(), from) << "the undo puts it back";
+    EXPECT_NE(project.GetObject(breaker, TREE_CIRCUIT)->GetDeviceName(), draggedName) << "and its name with it";
+    ExpectPropertiesOfTheSelection();
     Step("03-drag-undone");
+    ASSERT_TRUE(ChooseFromMenu(frame, ID_EDIT_REDO));
+    SettleInput();
+    EXPECT_EQ(project.GetTreeRoot(TREE_CIRCUIT)->FindNode(breaker)->GetParent()->GetID(), target);
+    ExpectPropertiesOfTheSelection();
+    ASSERT_TRUE(ChooseFromMenu(frame, ID_EDIT_UNDO));
+    SettleInput();
 
     // The circuit diagrams and the cabinet drawings in their tabs.
     ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CIRCUIT_DIAGRAMS));
@@ -278,8 +315,15 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardTheDrawingsA
     EXPECT_EQ(Panel().GetComponents().size(), components);
     EXPECT_EQ(Panel().GetProperty(kPlacementModeKey), placement);
     Step("09-wizard-undone");
+}
 
-    // The power loss, on its tab.
+class JourneyPanelPowerLossTest : public JourneyPanelTest {
+protected:
+    JourneyPanelPowerLossTest() : JourneyPanelTest("ENG") {}
+};
+
+TEST_F(JourneyPanelPowerLossTest, ThePowerLossIsReadOnItsTab)
+{
     ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_PANEL_DOCUMENTS));
     auto* tabs = dynamic_cast<CVoDocumentView*>(frame.GetCentralView());
     ASSERT_NE(tabs, nullptr);

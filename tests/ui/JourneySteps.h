@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -64,6 +65,31 @@ inline void ClickAt(const wxPoint& point)
     sim.MouseClick();
 }
 
+// A submenu of an open menu opened as the user does: the pointer rests on its item, which opens
+// it after the toolkit's delay, and clicks it should it not. False when it did not open.
+inline bool OpenSubmenu(wxMenuItem& item)
+{
+    wxPoint point;
+    for (int wait = 0; wait < 100 && !WidgetCentre(item.GetMenuItem(), point); ++wait) {
+        PumpEvents();
+        wxMilliSleep(10);
+    }
+    if (!WidgetCentre(item.GetMenuItem(), point))
+        return false;
+    wxUIActionSimulator sim;
+    sim.MouseMove(point + wxPoint(-2, 0));
+    PumpEvents();
+    sim.MouseMove(point);
+    GtkWidget* submenu = item.GetSubMenu()->m_menu;
+    for (int wait = 0; wait < 200 && !gtk_widget_get_mapped(submenu); ++wait) {
+        if (wait == 50)
+            sim.MouseClick();
+        PumpEvents();
+        wxMilliSleep(10);
+    }
+    return gtk_widget_get_mapped(submenu);
+}
+
 // The command chosen as the user does: a click on its menu's title in the menu bar, then on the
 // item in the menu that opens. False when the menu bar holds no enabled item of the command or the
 // menu did not open; what the item runs (dialogs included) has run when it returns true.
@@ -74,8 +100,15 @@ inline bool ChooseFromMenu(CMainFrame& frame, int nCommand)
     wxMenuItem* item = bar != nullptr ? bar->FindItem(MenuItemId(nCommand), &owner) : nullptr;
     if (item == nullptr || owner == nullptr)
         return false;
-    while (owner->GetParent() != nullptr)
-        owner = owner->GetParent();
+    // The submenus' items that lead to the item, from the menu bar's menu down.
+    std::vector<wxMenuItem*> path;
+    while (owner->GetParent() != nullptr) {
+        wxMenu* parent = owner->GetParent();
+        for (wxMenuItem* candidate : parent->GetMenuItems())
+            if (candidate->GetSubMenu() == owner)
+                path.insert(path.begin(), candidate);
+        owner = parent;
+    }
     frame.Raise();
     PumpEvents();
     bar->UpdateMenus();
@@ -86,11 +119,17 @@ inline bool ChooseFromMenu(CMainFrame& frame, int nCommand)
         return false;
     ClickAt(title);
     wxPoint point;
-    for (int wait = 0; wait < 100 && !WidgetCentre(item->GetMenuItem(), point); ++wait) {
-        PumpEvents();
-        wxMilliSleep(10);
-    }
-    if (!WidgetCentre(item->GetMenuItem(), point))
+    const auto reach = [&point](wxMenuItem* shown) {
+        for (int wait = 0; wait < 100 && !WidgetCentre(shown->GetMenuItem(), point); ++wait) {
+            PumpEvents();
+            wxMilliSleep(10);
+        }
+        return WidgetCentre(shown->GetMenuItem(), point);
+    };
+    for (wxMenuItem* submenu : path)
+        if (!OpenSubmenu(*submenu))
+            return false;
+    if (!reach(item))
         return false;
     // The menu takes the click once the pointer has entered the item.
     wxUIActionSimulator sim;

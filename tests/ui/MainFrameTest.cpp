@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -12,12 +13,13 @@
 
 #include <wx/accel.h>
 #include <wx/app.h>
-#include <wx/aui/framemanager.h>
+#include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include "catalog/PartsCatalog.h"
 #include "catalog/ProgramData.h"
@@ -45,6 +47,7 @@
 #include "ui/SplashWnd.h"
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
+#include "ui/ToolkitMessages.h"
 #include "ui/pageview/BasePageView.h"
 
 namespace fs = std::filesystem;
@@ -120,14 +123,17 @@ TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
             EXPECT_EQ(command.run, nullptr);
         }
     }
-    for (const MenuEntry& menu : FrameMenus()) {
+    std::function<void(const MenuEntry&)> check = [&check](const MenuEntry& menu) {
         EXPECT_FALSE(LoadResString(menu.nTitleId).empty());
-        for (int item : menu.arrItems) {
-            if (item != kMenuSeparator && item != kMenuRecentFiles) {
-                EXPECT_NE(FindCommand(item), nullptr) << item;
-            }
+        for (const MenuLine& line : menu.arrItems) {
+            if (line.pSubmenu != nullptr)
+                check(*line.pSubmenu);
+            else if (line.nCommand != kMenuSeparator && line.nCommand != kMenuRecentFiles)
+                EXPECT_NE(FindCommand(line.nCommand), nullptr) << line.nCommand;
         }
-    }
+    };
+    for (const MenuEntry& menu : FrameMenus())
+        check(menu);
 }
 
 // Each command says in the status bar what it does: a text of its own from the table, which no
@@ -157,14 +163,18 @@ TEST(MainFrame, EveryMenuItemShowsItsHelpInTheStatusBarWhileHighlighted)
     const wxMenuBar& bar = *frame.GetMenuBar();
     std::size_t expected = 0;
     for (const MenuEntry& menu : FrameMenus())
-        expected += std::count_if(menu.arrItems.begin(), menu.arrItems.end(),
-                                  [](int item) { return item != kMenuSeparator && item != kMenuRecentFiles; });
+        expected += MenuCommands(menu).size();
     std::size_t highlighted = 0;
-    for (std::size_t m = 0; m < bar.GetMenuCount(); ++m) {
-        wxMenu* menu = bar.GetMenu(m);
+    std::vector<wxMenu*> menus;
+    for (std::size_t m = 0; m < bar.GetMenuCount(); ++m)
+        menus.push_back(bar.GetMenu(m));
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        wxMenu* menu = menus[m];
         for (const wxMenuItem* item : menu->GetMenuItems()) {
             const int id = item->GetId();
-            if (item->IsSeparator() || (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16))
+            if (item->IsSubMenu())
+                menus.push_back(item->GetSubMenu());
+            if (item->IsSubMenu() || item->IsSeparator() || (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16))
                 continue;
             const CommandEntry* command = FindCommand(CommandOfMenuItem(id));
             ASSERT_NE(command, nullptr) << item->GetItemLabelText();
@@ -397,6 +407,77 @@ TEST(MainFrame, BarsToggleAndAClosedBarLeavesTheViewInPlace)
     EXPECT_EQ(program.Document().GetViewId(), VIEW_CATEGORY_TREE);
     ASSERT_GT(frame.GetHandledNotifications().size(), before);
     EXPECT_EQ(frame.GetHandledNotifications()[before], VIEW_CATEGORY_TREE);
+}
+
+// The pointer drags the sash on the inner side of the bar by the offset, pressed and released as
+// the user does it.
+void DragSash(CMainFrame& frame, int nBarId, wxPoint offset)
+{
+    wxAuiManager& manager = *wxAuiManager::GetManager(&frame);
+    const wxAuiPaneInfo& pane = manager.GetPane(frame.GetBar(nBarId));
+    wxAuiDockArt& art = *manager.GetArtProvider();
+    const int sash = art.GetMetric(wxAUI_DOCKART_SASH_SIZE);
+    const int border = art.GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+    // The pane's rectangle is the bar's own, without its caption and border.
+    const wxRect rect = pane.rect;
+    wxPoint start;
+    if (pane.dock_direction == wxAUI_DOCK_BOTTOM)
+        start = wxPoint(rect.x + rect.width / 2,
+                        rect.y - art.GetMetric(wxAUI_DOCKART_CAPTION_SIZE) - border - sash / 2 - 1);
+    else if (pane.dock_direction == wxAUI_DOCK_RIGHT)
+        start = wxPoint(rect.x - border - sash / 2 - 1, rect.y + rect.height / 2);
+    else
+        start = wxPoint(rect.GetRight() + border + sash / 2 + 1, rect.y + rect.height / 2);
+    start = frame.ClientToScreen(start);
+    wxUIActionSimulator sim;
+    sim.MouseMove(start);
+    PumpEvents();
+    sim.MouseDown();
+    PumpEvents();
+    for (int step = 1; step <= 4; ++step) {
+        sim.MouseMove(start + wxPoint(offset.x * step / 4, offset.y * step / 4));
+        PumpEvents();
+    }
+    sim.MouseUp();
+    PumpEvents();
+}
+
+// Each bar dragged to its smallest and the window made small: every notebook, list and tree
+// still gets the room its own parts need, so the toolkit says nothing.
+TEST(MainFrame, BarsResizedSmallLeaveTheToolkitQuiet)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    ASSERT_TRUE(program.Document().OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+    PumpEvents();
+    frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
+    PumpEvents();
+    wxAuiManager& manager = *wxAuiManager::GetManager(&frame);
+    const auto sizeOf = [&](int nBarId) { return manager.GetPane(frame.GetBar(nBarId)).rect.GetSize(); };
+    const wxSize symbols = sizeOf(ID_BAR_SYMBOLS);
+    const wxSize properties = sizeOf(ID_BAR_PROPERTIES);
+    const wxSize project = sizeOf(ID_BAR_PROJECT);
+
+    testing::internal::CaptureStderr();
+    DragSash(frame, ID_BAR_SYMBOLS, {0, 600});
+    DragSash(frame, ID_BAR_PROPERTIES, {600, 0});
+    DragSash(frame, ID_BAR_PROJECT, {-600, 0});
+    const wxSize small[] = {sizeOf(ID_BAR_SYMBOLS), sizeOf(ID_BAR_PROPERTIES), sizeOf(ID_BAR_PROJECT)};
+    frame.SetSize(640, 420);
+    PumpEvents();
+    frame.SetSize(360, 260);
+    PumpEvents();
+    EXPECT_EQ(frame.GetSize(), frame.GetMinSize()) << "the window keeps the bars' room";
+    const wxImage shot = PaintedScreenshot(frame);
+    ExpectToolkitQuiet(testing::internal::GetCapturedStderr());
+
+    EXPECT_LT(small[0].y, symbols.y) << "the symbols bar was dragged lower";
+    EXPECT_LT(small[1].x, properties.x) << "the properties bar was dragged narrower";
+    EXPECT_LT(small[2].x, project.x) << "the project bar was dragged narrower";
+    EXPECT_GT(DistinctColours(shot), 8u);
+    fs::create_directories(PLANTORA_TEST_OUTPUT);
+    EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "bars-small.png").string()));
 }
 
 // The bars' layout, the look and the window's place come back on the next start.

@@ -170,8 +170,10 @@ TEST(RibbonImages, TheSymbolImagesAreInkedInFullBlack)
 TEST(RibbonLayout, TheMenuBarCarriesEveryBuiltCommandOfTheRibbon)
 {
     std::vector<int> menus;
-    for (const MenuEntry& menu : FrameMenus())
-        menus.insert(menus.end(), menu.arrItems.begin(), menu.arrItems.end());
+    for (const MenuEntry& menu : FrameMenus()) {
+        const std::vector<int> commands = MenuCommands(menu);
+        menus.insert(menus.end(), commands.begin(), commands.end());
+    }
     for (const RibbonCategoryEntry& category : RibbonCategories()) {
         for (const int command : CategoryCommands(category.nCategory, {UILANG_ITA, true})) {
             const CommandEntry* entry = FindCommand(command);

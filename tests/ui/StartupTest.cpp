@@ -29,6 +29,7 @@
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
 #include "ui/StartedProgram.h"
+#include "ui/ToolkitMessages.h"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +44,14 @@ struct ProgramRun {
     std::string strOutput;
 };
 
-// The built program run with one argument and no display, as from a terminal without one.
-ProgramRun RunProgram(const std::string& argument)
+// The built program run with one argument, by default with no display, as from a terminal
+// without one; the standard error is kept with the output when asked.
+ProgramRun RunProgram(const std::string& argument, const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY",
+                      bool bWithErrors = false)
 {
     ProgramRun run;
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(PLANTORA_PROGRAM) + "' " + argument;
+    const std::string command =
+        "env " + environment + " '" + std::string(PLANTORA_PROGRAM) + "' " + argument + (bWithErrors ? " 2>&1" : "");
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return run;
@@ -207,6 +211,21 @@ TEST(Startup, AskedToExitWhenShownItSaysSoOnceTheWindowIsUpAndCloses)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kShownLine) + "\n");
     EXPECT_TRUE(wxTopLevelWindows.empty()) << "the main window and the splash are gone";
     wxGetApp().OnExit();
+}
+
+// A first start, with a new home and an empty user folder, on the test's own screen of 1920 by
+// 1080: the toolkit has nothing to complain of while the window is laid out and shown.
+TEST(Startup, AFirstStartLeavesTheToolkitQuiet)
+{
+    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "first-start-home";
+    fs::remove_all(home);
+    fs::create_directories(home / "user");
+    const ProgramRun run =
+        RunProgram(std::string(kExitWhenShownArgument),
+                   "HOME='" + home.string() + "' PLANTORA_USER_HOME='" + (home / "user").string() + "'", true);
+    EXPECT_EQ(run.nExit, 0) << run.strOutput;
+    EXPECT_NE(run.strOutput.find(kShownLine), std::string::npos) << run.strOutput;
+    ExpectToolkitQuiet(run.strOutput);
 }
 
 // The variable of the process's environment as it was started, before anything in it changed it.

@@ -8,15 +8,21 @@
 #include <sstream>
 #include <string>
 
+#include <gtk/gtk.h>
+
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "resources/StringIds.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
+#include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
+#include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
 #include "ui/views/BaseTabView.h"
@@ -74,6 +80,68 @@ TEST(MenuBar, OffersEveryCommandTheProgramEnablesInEachView)
         for (const std::string& view : where)
             views += view + "; ";
         ADD_FAILURE() << "command " << command << " is enabled but on no menu, in: " << views;
+    }
+}
+
+// The toolkit's menu of the menu once it is on screen, or null.
+GtkWidget* ShownMenu(const wxMenu& menu)
+{
+    for (int wait = 0; wait < 200 && !gtk_widget_get_mapped(menu.m_menu); ++wait) {
+        PumpEvents();
+        wxMilliSleep(10);
+    }
+    return gtk_widget_get_mapped(menu.m_menu) ? menu.m_menu : nullptr;
+}
+
+// Each menu of the menu bar, opened with a click on its title, stands whole on a screen of 1080
+// pixels: its window is as tall as its items and no taller than the screen, so that it needs no
+// scroll arrows. The Draw menu and its Align submenu are kept as a screenshot.
+TEST(MenuBar, EveryMenuOpensWholeOnTheScreen)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    ASSERT_TRUE(program.Document().OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+    frame.SetSize(0, 0, 1920, 1080);
+    frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
+    frame.Raise();
+    PumpEvents();
+    const int screen = gdk_screen_get_height(gdk_screen_get_default());
+    ASSERT_EQ(screen, 1080);
+    wxMenuBar& bar = *frame.GetMenuBar();
+    wxUIActionSimulator sim;
+    for (std::size_t m = 0; m < bar.GetMenuCount(); ++m) {
+        wxMenu& menu = *bar.GetMenu(m);
+        SCOPED_TRACE(bar.GetMenuLabelText(m).utf8_string());
+        wxPoint title;
+        ASSERT_TRUE(WidgetCentre(menu.m_owner, title));
+        ClickAt(title);
+        GtkWidget* shown = ShownMenu(menu);
+        ASSERT_NE(shown, nullptr) << "the menu opened";
+        int minimum = 0;
+        int natural = 0;
+        gtk_widget_get_preferred_height(shown, &minimum, &natural);
+        EXPECT_LE(natural, screen) << "items of " << natural << " pixels";
+        EXPECT_EQ(gtk_widget_get_allocated_height(gtk_widget_get_toplevel(shown)), natural) << "shown whole";
+        if (bar.GetMenuLabelText(m) == GetResString(IDS_RIBBON_PANEL_DRAW)) {
+            wxMenuItem* align = nullptr;
+            for (wxMenuItem* item : menu.GetMenuItems())
+                if (item->IsSubMenu() && item->GetItemLabelText() == GetResString(IDS_RIBBON_ALIGN))
+                    align = item;
+            ASSERT_NE(align, nullptr);
+            ASSERT_TRUE(OpenSubmenu(*align));
+            wxMilliSleep(200);
+            PumpEvents();
+            const wxImage shot = ScreenshotOver(frame);
+            EXPECT_GT(DistinctColours(shot), 8u);
+            fs::create_directories(PLANTORA_TEST_OUTPUT);
+            EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "menu-draw.png").string()));
+            sim.Char(WXK_ESCAPE);
+            PumpEvents();
+        }
+        sim.Char(WXK_ESCAPE);
+        for (int i = 0; i < 5; ++i)
+            PumpEvents();
     }
 }
 

@@ -167,6 +167,12 @@ void CVoBaseTreeView::RefreshTree()
     m_bFilling = false;
 }
 
+void CVoBaseTreeView::OnUpdate()
+{
+    RefreshTree();
+    ShowSelectionProperties();
+}
+
 CVoNode* CVoBaseTreeView::NodeOfItem(const wxTreeItemId& item) const
 {
     if (!item.IsOk() || ImageOfItem(item) == kTreeImageOutput)

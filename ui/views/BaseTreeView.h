@@ -34,8 +34,9 @@ public:
 
     // Refills the tree from the project; selection events of the refill are not the user's.
     virtual void RefreshTree();
-    // The document changed: the view shows the project as it is now.
-    void OnUpdate() override { RefreshTree(); }
+    // The document changed: the view shows the project as it is now, and the properties bar the
+    // selected node as it is now (a drag, a paste or an undo may have renamed or moved it).
+    void OnUpdate() override;
 
     TreeType GetTreeType() const noexcept { return m_nTreeType; }
     CVoDoc& GetDocument() const noexcept { return m_document; }

@@ -153,10 +153,11 @@ SymbolMode SymbolModeOfView(int nViewId, bool& bFullList)
     return SYMBOLS_INSTALLATION;
 }
 
+// A page starts at the smallest size and takes the notebook's page area at its first layout: the
+// toolkit asks a page for its current size as its minimum, and a report list's best size (its
+// columns and ten lines) is more than a low bar gives its pages.
 CVoSymbolListCtrl::CVoSymbolListCtrl(wxWindow* parent, wxWindowID id, bool bReport)
-    // Small at first: a page asks the tab window for its size, and one asking for more height
-    // than the bar has pushes the tabs out of sight.
-    : wxListCtrl(parent, id, wxDefaultPosition, wxSize(40, 40),
+    : wxListCtrl(parent, id, wxDefaultPosition, wxSize(1, 1),
                  (bReport ? wxLC_REPORT : wxLC_ICON | wxLC_AUTOARRANGE) | wxLC_SINGLE_SEL | wxBORDER_NONE),
       m_bReport(bReport),
       m_runDrag(RunDrag)

@@ -97,15 +97,20 @@ void CVoInstallationTreeView::OnUpdate()
         }
     }
     RefreshTree();
-    if (output == ID_NONE)
-        return;
-    project.SetSelectedId(output, TREE_CIRCUIT);
+    if (output != ID_NONE)
+        SelectOutputItem(output);
+    ShowSelectionProperties();
+}
+
+void CVoInstallationTreeView::SelectOutputItem(int nOutputId)
+{
+    Project().SetSelectedId(nOutputId, TREE_CIRCUIT);
     const wxTreeItemId panelItem = GetSelection();
     if (!panelItem.IsOk())
         return;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = GetFirstChild(panelItem, cookie); child.IsOk(); child = GetNextChild(panelItem, cookie)) {
-        if (ImageOfItem(child) == kTreeImageOutput && static_cast<int>(ItemWord(*this, child)) == output) {
+        if (ImageOfItem(child) == kTreeImageOutput && static_cast<int>(ItemWord(*this, child)) == nOutputId) {
             SelectItem(child);
             break;
         }

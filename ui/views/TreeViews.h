@@ -17,6 +17,8 @@ private:
     CVoNode* ExpansionNode(const wxTreeItemId& item) const override;
     // The panel index of the output item's Panel object, made the active panel; -1 when none.
     int ActivateOutputPanel(const wxTreeItemId& item) const;
+    // Selects the item of the output below the selected Panel object.
+    void SelectOutputItem(int nOutputId);
 };
 
 // The categories of the installation objects.
