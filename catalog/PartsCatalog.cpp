@@ -189,7 +189,7 @@ bool LoadCatalogWorkbook(const fs::path& path)
 bool LoadCatalogWorkbook(const fs::path& path, CatalogLoadReport& report)
 {
     XmlDocument document;
-    const XmlLoadResult loaded = document.LoadFile(path);
+    const XmlLoadResult loaded = document.LoadFile(path, XmlTexts::InElements);
     const XmlNode root = loaded ? document.GetDocumentElement() : XmlNode();
     if (root.IsNull()) {
         // A file that is not there was not meant to be read; one that is there and does not load
@@ -217,6 +217,9 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
         else
             CatalogCurrentPartnumber.clear();
     }
+
+    // Where the previous row's record stands in the map.
+    auto previous = PartsCatalogMap.end();
 
     // The values of the record in hand gather here and go into it whole, with the keys of the
     // header's table, when the next record starts, the header changes or the walk ends.
@@ -254,10 +257,15 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
                 if (userDatabase)
                     fresh->SetProperty("UserDefinedPart", "On");
                 record = fresh.get();
-                // One search of the map a row; a sheet sorted by part number appends at its end.
-                auto found = PartsCatalogMap.end();
-                if (!PartsCatalogMap.empty() && std::prev(found)->first < value) {
-                    found = PartsCatalogMap.emplace_hint(found, value, std::move(fresh));
+                // One search of the map a row, and none where the part number goes right after
+                // the previous row's, as in a sheet sorted by part number (also one counted 1, 2,
+                // ..., 10, 11, which sorts by text mostly so), or at the map's end.
+                const auto end = PartsCatalogMap.end();
+                const auto after = previous != end ? std::next(previous) : end;
+                auto found = end;
+                if (!PartsCatalogMap.empty() && (after == end || value < after->first) &&
+                    std::prev(after)->first < value) {
+                    found = PartsCatalogMap.emplace_hint(after, value, std::move(fresh));
                 } else {
                     bool added = false;
                     std::tie(found, added) = PartsCatalogMap.try_emplace(std::string(value), std::move(fresh));
@@ -268,6 +276,7 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
                         found->second = std::move(fresh);
                     }
                 }
+                previous = found;
                 CatalogCurrentPartnumber = found->first;
                 MakeTable();
                 if (partnumberKey) {

@@ -34,42 +34,9 @@ int WorkbookCellColumn(std::string_view index) noexcept
     return static_cast<int>(std::min(value, kColumnBound + 1) - 1);
 }
 
-namespace workbook_walk_detail {
-
-void AdvanceColumn(int& column) noexcept
-{
-    if (column < INT_MAX)
-        ++column;
-}
-
-Step Enter(const XmlElementWalk& walk, CStringArray& header, int& column, bool& headerRow, bool& isData)
-{
-    const std::string_view name = walk.Name();
-    if (name == "Worksheet") {
-        header.clear();
-    } else if (name == "Row") {
-        column = 0;
-        headerRow = header.empty();
-    } else if (name == "Cell") {
-        if (const std::optional<std::string_view> value = walk.FindAttribute("ss:Index")) {
-            const int index = WorkbookCellColumn(*value);
-            if (index < 0)
-                return Step::Skip;
-            column = index;
-        }
-        if (!walk.HasChildNodes())
-            AdvanceColumn(column);
-    } else if (name == "Data") {
-        isData = true;
-        return Step::Skip;
-    }
-    return Step::Descend;
-}
-
-}  // namespace workbook_walk_detail
-
 XmlNode LoadWorkbookRoot(const std::filesystem::path& path, XmlDocument& document)
 {
     // The loader refuses a folder named like a workbook before the parser could try to size it.
-    return document.LoadFileElement(path);
+    // The walk reads texts only through the element walk, so a cell's text needs no node.
+    return document.LoadFileElement(path, XmlTexts::InElements);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <climits>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Types.h"
 #include "platform/Xml.h"
@@ -38,16 +41,46 @@ struct WorkbookWalkState {
 };
 
 // Loads a workbook file into the document and gives its document element; an empty handle when
-// the path is not a regular file or does not load.
+// the path is not a regular file or does not load. Elements hold their texts themselves
+// (XmlTexts::InElements): read them through GetText or the walk.
 XmlNode LoadWorkbookRoot(const std::filesystem::path& path, XmlDocument& document);
 
 namespace workbook_walk_detail {
 
-enum class Step { Descend, Skip };
+// What an element asks of the walk: to walk its children, to pass over them, to read it as a
+// Data element, or to tell that the header was emptied and walk its children.
+enum class Step { Descend, Skip, Data, HeaderCleared };
 
-// What an element does to the walk's state; Skip when its children are not walked.
-Step Enter(const XmlElementWalk& walk, CStringArray& header, int& column, bool& headerRow, bool& isData);
-void AdvanceColumn(int& column) noexcept;
+inline void AdvanceColumn(int& column) noexcept
+{
+    if (column < INT_MAX)
+        ++column;
+}
+
+// What an element does to the walk's state. Called for every element of a sheet, so it is kept
+// in line with the walk.
+[[gnu::always_inline]] inline Step Enter(const XmlElementWalk& walk, CStringArray& header, int& column, bool& headerRow)
+{
+    if (walk.NameIs("Data"))
+        return Step::Data;
+    if (walk.NameIs("Cell")) {
+        if (const std::optional<std::string_view> value = walk.FindAttribute("ss:Index")) {
+            const int index = WorkbookCellColumn(*value);
+            if (index < 0)
+                return Step::Skip;
+            column = index;
+        }
+        if (!walk.HasChildNodes())
+            AdvanceColumn(column);
+    } else if (walk.NameIs("Row")) {
+        column = 0;
+        headerRow = header.empty();
+    } else if (walk.NameIs("Worksheet") && !header.empty()) {
+        header.clear();
+        return Step::HeaderCleared;
+    }
+    return Step::Descend;
+}
 
 }  // namespace workbook_walk_detail
 
@@ -60,12 +93,11 @@ void WalkWorkbookNode(const XmlNode& start, CStringArray& header, int& column, b
     XmlElementWalk walk(start);
     bool descend = true;
     for (bool more = !walk.AtEnd(); more; more = walk.Next(descend)) {
-        bool isData = false;
-        const std::size_t headerSize = header.size();
-        descend = Enter(walk, header, column, headerRow, isData) == Step::Descend;
-        if (header.size() != headerSize)
+        const Step step = Enter(walk, header, column, headerRow);
+        descend = step == Step::Descend || step == Step::HeaderCleared;
+        if (step == Step::HeaderCleared)
             headerChanged();
-        if (isData) {
+        if (step == Step::Data) {
             const std::string_view text = walk.TextView(storage);
             if (headerRow) {
                 header.emplace_back(text);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -99,13 +103,22 @@ std::ptrdiff_t FindInvalidUtf8(std::string_view text) noexcept
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        // Files are mostly ASCII: 32 bytes at a time, then eight, pass without decoding.
-        while (pos + 32 <= text.size()) {
-            std::uint64_t words[4];
-            std::memcpy(words, text.data() + pos, sizeof words);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) != 0)
+        // Files are mostly ASCII: 64 bytes at a time, then eight, pass without decoding.
+        while (pos + 64 <= text.size()) {
+#if defined(__SSE2__)
+            const auto* block = reinterpret_cast<const __m128i*>(text.data() + pos);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                             _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+            if (_mm_movemask_epi8(any) != 0)
                 break;
-            pos += 32;
+#else
+            std::uint64_t words[8];
+            std::memcpy(words, text.data() + pos, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) &
+                 0x8080808080808080ull) != 0)
+                break;
+#endif
+            pos += 64;
         }
         while (pos + 8 <= text.size()) {
             std::uint64_t word;

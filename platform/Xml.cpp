@@ -329,11 +329,13 @@ std::string XmlNode::GetText() const
     if (node.type() != pugi::node_element && node.type() != pugi::node_document)
         return TrimXmlSpace(GetNodeValue());
 
-    // Walked without recursion, so that a deeply nested file cannot exhaust the stack.
-    std::string text;
+    // Walked without recursion, so that a deeply nested file cannot exhaust the stack. An
+    // element's own text comes before its children's.
+    std::string text = node.value();
     pugi::xml_node current = node.first_child();
     while (current) {
-        if (current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata)
+        const pugi::xml_node_type type = current.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element)
             text += current.value();
         if (current.first_child()) {
             current = current.first_child();
@@ -353,7 +355,10 @@ std::string_view XmlNode::GetTextView(std::string& storage) const
     pugi::xml_node node = Wrap(Checked());
     if (node.type() == pugi::node_element) {
         const pugi::xml_node child = node.first_child();
-        if (Unwrap(child) != nullptr && Unwrap(child.next_sibling()) == nullptr &&
+        const bool ownText = *node.value() != '\0';
+        if (Unwrap(child) == nullptr && ownText)
+            return TrimXmlSpaceView(node.value());
+        if (Unwrap(child) != nullptr && !ownText && Unwrap(child.next_sibling()) == nullptr &&
             (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
             return TrimXmlSpaceView(child.value());
     }
@@ -368,6 +373,9 @@ void XmlNode::SetText(std::string_view text)
     case pugi::node_element: {
         while (pugi::xml_node child = node.first_child())
             node.remove_child(child);
+        // A text the element holds itself goes with its children.
+        if (*node.value() != '\0' && !node.text().set(""))
+            ThrowNoMemory();
         if (!text.empty()) {
             pugi::xml_node child = node.append_child(pugi::node_pcdata);
             if (!child || !child.set_value(text.data(), text.size()))
@@ -392,7 +400,11 @@ XmlNode XmlNode::GetFirstChild() const { return XmlNode(Unwrap(Wrap(Checked()).f
 XmlNode XmlNode::GetLastChild() const { return XmlNode(Unwrap(Wrap(Checked()).last_child())); }
 XmlNode XmlNode::GetNextSibling() const { return XmlNode(Unwrap(Wrap(Checked()).next_sibling())); }
 XmlNode XmlNode::GetPreviousSibling() const { return XmlNode(Unwrap(Wrap(Checked()).previous_sibling())); }
-bool XmlNode::HasChildNodes() const { return Unwrap(Wrap(Checked()).first_child()) != nullptr; }
+bool XmlNode::HasChildNodes() const
+{
+    const pugi::xml_node node = Wrap(Checked());
+    return Unwrap(node.first_child()) != nullptr || (node.type() == pugi::node_element && *node.value() != '\0');
+}
 XmlChildRange XmlNode::Children() const { return XmlChildRange(Unwrap(Wrap(Checked()).first_child())); }
 
 XmlNode XmlNode::FindChildElement(std::string_view name) const
@@ -534,14 +546,22 @@ struct RecordReader {
         return direct ? record::Word<pugi::xml_node_struct*>(node, record::kNextSibling)
                       : Unwrap(Wrap(node).next_sibling());
     }
-    // The value of the element's attribute of that name, null when it has none.
-    const char* AttributeValue(pugi::xml_node_struct* node, std::string_view name) const
+    const void* FirstAttribute(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? record::Word<const void*>(node, record::kFirstAttribute)
+                      : std::bit_cast<const void*>(Wrap(node).first_attribute());
+    }
+    // The value of the attribute of that name in the chain from the first, null when none has it.
+    const char* AttributeValue(const void* first, std::string_view name) const
     {
         if (!direct) {
-            const pugi::xml_attribute attribute = ::FindAttribute(Wrap(node), name);
-            return Present(attribute) ? attribute.value() : nullptr;
+            for (pugi::xml_attribute attribute = std::bit_cast<pugi::xml_attribute>(first); Present(attribute);
+                 attribute = attribute.next_attribute())
+                if (name == attribute.name())
+                    return attribute.value();
+            return nullptr;
         }
-        for (const void* attribute = record::Word<const void*>(node, record::kFirstAttribute); attribute != nullptr;
+        for (const void* attribute = first; attribute != nullptr;
              attribute = record::Word<const void*>(attribute, record::kNextAttribute))
             if (name == record::Text(attribute, record::kName))
                 return record::Text(attribute, record::kValue);
@@ -551,12 +571,18 @@ struct RecordReader {
 
 }  // namespace
 
-XmlElementWalk::XmlElementWalk(XmlNode start) : m_start(start.Handle()), m_direct(RecordReader().direct)
+XmlElementWalk::XmlElementWalk(XmlNode start) : XmlElementWalk(start, Reads::Direct) {}
+
+XmlElementWalk::XmlElementWalk(XmlNode start, Reads reads)
+    : m_start(start.Handle()), m_direct(reads == Reads::Direct && RecordLayoutMatches())
 {
     if (m_start == nullptr)
         return;
     if (Wrap(m_start).type() == pugi::node_element) {
-        Arrive(m_start);
+        if (m_direct)
+            Arrive<true>(m_start);
+        else
+            Arrive<false>(m_start);
         return;
     }
     // Only the document node has children without being an element: the walk starts below it.
@@ -565,19 +591,25 @@ XmlElementWalk::XmlElementWalk(XmlNode start) : m_start(start.Handle()), m_direc
     Next(true);
 }
 
-void XmlElementWalk::Arrive(pugi::xml_node_struct* element)
+template <bool Direct>
+[[gnu::always_inline]] inline void XmlElementWalk::Arrive(pugi::xml_node_struct* element)
 {
-    const RecordReader read{m_direct};
+    const RecordReader read{Direct};
     m_node = element;
     m_firstChild = read.FirstChild(element);
+    m_firstAttribute = read.FirstAttribute(element);
     m_name = read.Name(element);
+    m_ownText = read.Value(element);
 }
 
-bool XmlElementWalk::Next(bool descend)
+// The step of Next, compiled once for each kind of read so that no read asks which it is, and
+// kept in line with Next, which runs once for every element of a file.
+template <bool Direct>
+[[gnu::always_inline]] inline bool XmlElementWalk::Step(bool descend)
 {
     if (m_node == nullptr)
         return false;
-    const RecordReader read{m_direct};
+    const RecordReader read{Direct};
     pugi::xml_node_struct* node = m_node;
     pugi::xml_node_struct* next = descend ? m_firstChild : nullptr;
     for (;;) {
@@ -585,7 +617,9 @@ bool XmlElementWalk::Next(bool descend)
             if (node == m_start) {
                 m_node = nullptr;
                 m_firstChild = nullptr;
-                m_name = {};
+                m_firstAttribute = nullptr;
+                m_name = "";
+                m_ownText = "";
                 return false;
             }
             next = read.NextSibling(node);
@@ -593,7 +627,7 @@ bool XmlElementWalk::Next(bool descend)
                 node = read.Parent(node);
         }
         if (read.Type(next) == pugi::node_element) {
-            Arrive(next);
+            Arrive<Direct>(next);
             return true;
         }
         // Texts, comments and processing instructions have no children: the walk steps past them.
@@ -602,12 +636,29 @@ bool XmlElementWalk::Next(bool descend)
     }
 }
 
-std::string_view XmlElementWalk::TextView(std::string& storage) const
+namespace {
+
+// The walk on the library's accessors, apart, so that the direct step needs no registers saved.
+[[gnu::noinline]] bool StepOnAccessors(XmlElementWalk& walk, bool descend, bool (XmlElementWalk::*step)(bool))
+{
+    return (walk.*step)(descend);
+}
+
+}  // namespace
+
+bool XmlElementWalk::Next(bool descend)
+{
+    if (!m_direct) [[unlikely]]
+        return StepOnAccessors(*this, descend, &XmlElementWalk::Step<false>);
+    return Step<true>(descend);
+}
+
+std::string_view XmlElementWalk::TextViewOfChildren(std::string& storage) const
 {
     if (m_node == nullptr)
         throw XmlException(XmlErrorCode::Pointer, "The XML node does not exist");
     const RecordReader read{m_direct};
-    if (m_firstChild != nullptr && read.NextSibling(m_firstChild) == nullptr) {
+    if (*m_ownText == '\0' && read.NextSibling(m_firstChild) == nullptr) {
         const pugi::xml_node_type type = read.Type(m_firstChild);
         if (type == pugi::node_pcdata || type == pugi::node_cdata)
             return TrimXmlSpaceView(read.Value(m_firstChild));
@@ -616,11 +667,9 @@ std::string_view XmlElementWalk::TextView(std::string& storage) const
     return storage;
 }
 
-std::optional<std::string_view> XmlElementWalk::FindAttribute(std::string_view name) const
+std::optional<std::string_view> XmlElementWalk::FindAttributeValue(std::string_view name) const
 {
-    if (m_node == nullptr)
-        return std::nullopt;
-    const char* value = RecordReader{m_direct}.AttributeValue(m_node, name);
+    const char* value = RecordReader{m_direct}.AttributeValue(m_firstAttribute, name);
     if (value == nullptr)
         return std::nullopt;
     return std::string_view(value);
@@ -823,7 +872,7 @@ XmlLoadResult LoadFailure(pugi::xml_document& doc, const char* description)
 // here on, also when parsing fails. An error of the parser leaves line and column for the caller,
 // which alone still has the text as it was read.
 XmlLoadResult ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_t size, pugi::xml_encoding encoding,
-                               bool& locateParseError)
+                               XmlTexts texts, bool& locateParseError)
 {
     locateParseError = false;
     if (buffer == nullptr)
@@ -835,7 +884,8 @@ XmlLoadResult ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_
     int invalidColumn = 0;
     if (invalid >= 0)
         LocateOffset(text, invalid, invalidLine, invalidColumn);
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace_own(buffer, size, kParseFlags, encoding);
+    const unsigned int flags = kParseFlags | (texts == XmlTexts::InElements ? pugi::parse_embed_pcdata : 0u);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace_own(buffer, size, flags, encoding);
     XmlLoadResult result = MakeLoadResult(parsed);
     const bool utf8 = parsed.encoding == pugi::encoding_utf8;
     if (result.ok) {
@@ -861,7 +911,7 @@ XmlLoadResult ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_
 }
 
 // A text declared as windows-1252 is parsed as its UTF-8 conversion; offsets then count in that.
-XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
+XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text, XmlTexts texts)
 {
     std::string converted;
     pugi::xml_encoding encoding = pugi::encoding_auto;
@@ -874,7 +924,7 @@ XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
     if (buffer != nullptr)
         std::memcpy(buffer, text.data(), text.size());
     bool locate = false;
-    XmlLoadResult result = ParseOwnedBuffer(doc, buffer, text.size(), encoding, locate);
+    XmlLoadResult result = ParseOwnedBuffer(doc, buffer, text.size(), encoding, texts, locate);
     if (locate)
         LocateOffset(text, result.offset, result.line, result.column);
     return result;
@@ -882,7 +932,7 @@ XmlLoadResult ParseText(pugi::xml_document& doc, std::string_view text)
 
 }  // namespace
 
-XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
+XmlLoadResult XmlDocument::LoadFile(const fs::path& path, XmlTexts texts)
 {
     if (!m_doc)
         m_doc = std::make_unique<pugi::xml_document>();
@@ -912,10 +962,10 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
     if (DeclaresWindows1252(text.substr(0, kDeclarationSniffSize))) {
         const std::string original(text);
         pugi::get_memory_deallocation_function()(buffer);
-        return ParseText(*m_doc, original);
+        return ParseText(*m_doc, original, texts);
     }
     bool locate = false;
-    XmlLoadResult result = ParseOwnedBuffer(*m_doc, buffer, text.size(), pugi::encoding_auto, locate);
+    XmlLoadResult result = ParseOwnedBuffer(*m_doc, buffer, text.size(), pugi::encoding_auto, texts, locate);
     if (locate) {
         // The buffer was rewritten by the parser; the place of its error is counted in the file.
         std::string original(static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)), '\0');
@@ -931,13 +981,16 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path)
     return result;
 }
 
-XmlNode XmlDocument::LoadFileElement(const fs::path& path) { return LoadFile(path) ? GetDocumentElement() : XmlNode(); }
+XmlNode XmlDocument::LoadFileElement(const fs::path& path, XmlTexts texts)
+{
+    return LoadFile(path, texts) ? GetDocumentElement() : XmlNode();
+}
 
-XmlLoadResult XmlDocument::LoadString(std::string_view text)
+XmlLoadResult XmlDocument::LoadString(std::string_view text, XmlTexts texts)
 {
     if (!m_doc)
         m_doc = std::make_unique<pugi::xml_document>();
-    return ParseText(*m_doc, text);
+    return ParseText(*m_doc, text, texts);
 }
 
 std::string XmlDocument::SaveString() const

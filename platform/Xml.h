@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A small document object model over pugixml, shaped after the DOM the program's XML readers
@@ -120,12 +122,13 @@ public:
     // The node's own content: text of a text, CDATA or comment node, data of a processing
     // instruction; empty for elements and the document.
     std::string GetNodeValue() const;
-    // The texts of the node and all its descendants (text and CDATA nodes) concatenated in
-    // document order, without leading and trailing white space; the own text of a comment or
-    // processing instruction.
+    // The texts of the node and all its descendants (text and CDATA nodes, and the texts elements
+    // hold themselves, see XmlTexts) concatenated in document order, without leading and trailing
+    // white space; the own text of a comment or processing instruction.
     std::string GetText() const;
     // The text of GetText as a view: into the document when the node's text is one text or CDATA
-    // node (the common case, read without a copy), else into storage, which it then fills.
+    // node or the element's own (the common case, read without a copy), else into storage, which
+    // it then fills.
     std::string_view GetTextView(std::string& storage) const;
     // Replaces every child of an element with one text node (none for an empty text); sets the
     // content of a text, CDATA or comment node.
@@ -136,6 +139,7 @@ public:
     XmlNode GetLastChild() const;
     XmlNode GetNextSibling() const;
     XmlNode GetPreviousSibling() const;
+    // Also true for an element that holds its text itself.
     bool HasChildNodes() const;
     XmlChildRange Children() const;
     // The first child element with exactly this name; an empty handle when there is none.
@@ -171,22 +175,46 @@ private:
 
 // Steps through the elements of a subtree in document order, the start first when it is an
 // element, without recursion, so that a deeply nested file cannot exhaust the stack. For readers
-// that look at every element: a step is one call, the name is read in place and the first child
-// is found once, for the step into the children and for the text alike.
+// that look at every element: a step is one call, which reads the element's name, first child,
+// first attribute and own text once, so that the questions below cost no further call.
 class XmlElementWalk {
 public:
+    // How the walk reads the parser's node records: straight from memory where their layout is
+    // the one checked (Direct, the default when it is), else through the library's accessors.
+    enum class Reads { Direct, Accessors };
+
     explicit XmlElementWalk(XmlNode start);
+    // The walk on the given reads; Direct falls back to Accessors where the layout did not match.
+    XmlElementWalk(XmlNode start, Reads reads);
 
     // The element the walk stands on; an empty handle once it has ended.
     XmlNode Node() const noexcept { return XmlNode(m_node); }
     bool AtEnd() const noexcept { return m_node == nullptr; }
     // Its name, valid while the document keeps the element's name.
     std::string_view Name() const noexcept { return m_name; }
-    bool HasChildNodes() const noexcept { return m_firstChild != nullptr; }
+    // Whether its name is exactly this one (a literal), compared without measuring the name first.
+    template <std::size_t N>
+    bool NameIs(const char (&name)[N]) const noexcept
+    {
+        // Byte by byte up to the literal's terminator, so that no byte past a shorter name is read.
+        return [&]<std::size_t... I>(std::index_sequence<I...>) { return ((m_name[I] == name[I]) && ...); }
+        (std::make_index_sequence<N>{});
+    }
+    bool HasChildNodes() const noexcept { return m_firstChild != nullptr || *m_ownText != '\0'; }
     // Its text, as XmlNode::GetTextView gives it.
-    std::string_view TextView(std::string& storage) const;
+    std::string_view TextView(std::string& storage) const
+    {
+        if (m_node != nullptr && m_firstChild == nullptr)
+            return TrimmedText(m_ownText);
+        return TextViewOfChildren(storage);
+    }
     // The value of its attribute, as a view into the document; none when it has no such attribute.
-    std::optional<std::string_view> FindAttribute(std::string_view name) const;
+    std::optional<std::string_view> FindAttribute(std::string_view name) const
+    {
+        if (m_firstAttribute == nullptr)
+            return std::nullopt;
+        return FindAttributeValue(name);
+    }
 
     // Moves to the next element of the subtree: the first among the children when descend is
     // true, else the next one past them. False, with the walk at its end, when there is none.
@@ -197,13 +225,42 @@ public:
     static bool DirectRecordReads() noexcept;
 
 private:
+    static std::string_view TrimmedText(const char* text) noexcept
+    {
+        const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (space(*text))
+            ++text;
+        std::size_t size = std::strlen(text);
+        while (size > 0 && space(text[size - 1]))
+            --size;
+        return {text, size};
+    }
+    template <bool Direct>
     void Arrive(pugi::xml_node_struct* element);
+    template <bool Direct>
+    bool Step(bool descend);
+    std::string_view TextViewOfChildren(std::string& storage) const;
+    std::optional<std::string_view> FindAttributeValue(std::string_view name) const;
 
     pugi::xml_node_struct* m_start = nullptr;
     bool m_direct = false;
     pugi::xml_node_struct* m_node = nullptr;
     pugi::xml_node_struct* m_firstChild = nullptr;
-    std::string_view m_name;
+    const void* m_firstAttribute = nullptr;
+    // The name and the element's own text (see XmlTexts::InElements), "" for none.
+    const char* m_name = "";
+    const char* m_ownText = "";
+};
+
+// Where a loaded document keeps the texts of its elements.
+enum class XmlTexts {
+    // Every text is a node of its own, as the DOM has it.
+    AsNodes,
+    // An element's text that comes before any child of it is held by the element itself, with no
+    // node of its own: a third fewer nodes in a sheet of cells. For readers that take texts only
+    // through GetText, GetTextView and XmlElementWalk; Children and GetFirstChild do not show
+    // such a text.
+    InElements,
 };
 
 struct XmlLoadResult {
@@ -230,11 +287,11 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     // Replaces the content with the file's; on failure the document is empty.
-    XmlLoadResult LoadFile(const std::filesystem::path& path);
+    XmlLoadResult LoadFile(const std::filesystem::path& path, XmlTexts texts = XmlTexts::AsNodes);
     // Loads the file and gives its document element; an empty handle when it does not load or
     // holds no element, for readers that only need to know whether there is something to read.
-    XmlNode LoadFileElement(const std::filesystem::path& path);
-    XmlLoadResult LoadString(std::string_view text);
+    XmlNode LoadFileElement(const std::filesystem::path& path, XmlTexts texts = XmlTexts::AsNodes);
+    XmlLoadResult LoadString(std::string_view text, XmlTexts texts = XmlTexts::AsNodes);
 
     // Writes UTF-8, replacing the file only once the whole document is written and flushed (a
     // temporary file in the same folder renamed over the target). Throws XmlException on failure;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/CatalogTestSupport.h"
@@ -78,6 +80,45 @@ TEST_F(CatalogReaderTest, TheLaterDuplicateWinsWholeWithOneWarning)
               (std::vector<std::string>{
                   "Il catalogo dei componenti è stato caricato, ma non tutto è stato letto:\n"
                   "Una riga ripete il numero di parte DUP-1 già letto: vale il record letto per ultimo."}));
+}
+
+// Rows in an order that puts each part number in every kind of place in the map: after the
+// previous row's, at the end, before every other, and repeated, of the previous row and of an
+// earlier one. Each part is held once, under its own key, with the later row's values.
+TEST_F(CatalogReaderTest, EveryRowIsFiledUnderItsPartNumberInWhateverOrderTheRowsCome)
+{
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"P-5", "five"}, {"P-6", "six"},       {"P-1", "one"},   {"P-10", "ten"},        {"P-11", "eleven"},
+        {"P-2", "two"},  {"P-6", "six again"}, {"P-7", "seven"}, {"P-7", "seven again"}, {"A-0", "first"}};
+    std::string sheet =
+        "<Workbook><Worksheet><Table><Row><Cell><Data>Partnumber</Data></Cell>"
+        "<Cell><Data>Description</Data></Cell></Row>";
+    for (const auto& [partnumber, description] : rows)
+        sheet += "<Row><Cell><Data>" + partnumber + "</Data></Cell><Cell><Data>" + description + "</Data></Cell></Row>";
+    sheet += "</Table></Worksheet></Workbook>";
+    const fs::path file = m_folder / "Order.xml";
+    std::ofstream(file, std::ios::binary) << sheet;
+
+    CatalogLoadReport report;
+    ASSERT_TRUE(LoadCatalogWorkbook(file, report));
+    std::vector<std::string> keys;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        keys.push_back(partnumber);
+        EXPECT_EQ(record->GetPartnumber(), partnumber);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"A-0", "P-1", "P-10", "P-11", "P-2", "P-5", "P-6", "P-7"}));
+    ExpectValues({
+        {"A-0", "Description", "first"},
+        {"P-1", "Description", "one"},
+        {"P-10", "Description", "ten"},
+        {"P-11", "Description", "eleven"},
+        {"P-2", "Description", "two"},
+        {"P-5", "Description", "five"},
+        {"P-6", "Description", "six again"},
+        {"P-7", "Description", "seven again"},
+    });
+    EXPECT_EQ(report.duplicateRows, 2);
+    EXPECT_EQ(report.duplicateExamples, (CStringArray{"P-6", "P-7"}));
 }
 
 TEST_F(CatalogReaderTest, CellsWithAnIndexThatIsNoColumnAreIgnored)

@@ -85,6 +85,24 @@ TEST(Codepage, FindsEveryCharacterOutsideAsciiWhereverItStandsInALongText)
     }
 }
 
+// The UTF-8 check passes ASCII in blocks of 64 bytes: a broken byte is found at its offset
+// wherever it stands, inside a block, at its edges or in the tail, and a valid character
+// outside ASCII anywhere is no fault.
+TEST(Codepage, FindsTheFirstBrokenByteAtItsOffsetWhereverItStands)
+{
+    const std::string ascii(200, 'x');
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+        SCOPED_TRACE(testing::Message() << "at " << at);
+        const std::string before = ascii.substr(0, at);
+        const std::string after = ascii.substr(at);
+        EXPECT_EQ(FindInvalidUtf8(before + "\xFF" + after), static_cast<std::ptrdiff_t>(at));
+        EXPECT_EQ(FindInvalidUtf8(before + "\xC3" + after), static_cast<std::ptrdiff_t>(at));
+        EXPECT_EQ(FindInvalidUtf8(before + "\xE2\x82\xAC" + after), -1);
+        EXPECT_EQ(FindInvalidUtf8(before + "\xE2\x82\xAC" + after + "\x80"),
+                  static_cast<std::ptrdiff_t>(ascii.size() + 3));
+    }
+}
+
 TEST(Codepage, TellsWhetherTextFitsTheCodePage)
 {
     struct Case {

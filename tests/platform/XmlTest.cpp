@@ -554,23 +554,44 @@ namespace {
 // through the node handles one by one as a reference.
 void DescribeElements(const XmlNode& node, std::vector<std::string>& out)
 {
-    if (node.GetNodeType() == XmlNodeType::Element)
-        out.push_back(node.GetNodeName() + "[" + node.GetAttribute("k") + "]=" + node.GetText());
+    if (node.GetNodeType() == XmlNodeType::Element) {
+        std::string storage;
+        EXPECT_EQ(node.GetTextView(storage), node.GetText()) << node.GetNodeName();
+        out.push_back(node.GetNodeName() + "[" + node.GetAttribute("k") + "]=" + node.GetText() +
+                      (node.HasChildNodes() ? "+" : ""));
+    }
     for (const XmlNode& child : node.Children())
         DescribeElements(child, out);
 }
 
-std::vector<std::string> WalkElements(const XmlNode& start)
+// The same through the walk, which must see the same whether it reads the parser's records
+// itself or through the library's accessors.
+std::vector<std::string> WalkElements(const XmlNode& start, XmlElementWalk::Reads reads)
 {
     std::vector<std::string> out;
     std::string storage;
-    for (XmlElementWalk walk(start); !walk.AtEnd(); walk.Next(true)) {
+    for (XmlElementWalk walk(start, reads); !walk.AtEnd(); walk.Next(true)) {
         EXPECT_EQ(walk.HasChildNodes(), walk.Node().HasChildNodes()) << walk.Name();
+        EXPECT_EQ(walk.NameIs("B"), walk.Name() == "B") << walk.Name();
         out.push_back(std::string(walk.Name()) + "[" + std::string(walk.FindAttribute("k").value_or("")) +
-                      "]=" + std::string(walk.TextView(storage)));
+                      "]=" + std::string(walk.TextView(storage)) + (walk.HasChildNodes() ? "+" : ""));
     }
     return out;
 }
+
+std::vector<std::string> WalkElements(const XmlNode& start)
+{
+    std::vector<std::string> direct = WalkElements(start, XmlElementWalk::Reads::Direct);
+    EXPECT_EQ(WalkElements(start, XmlElementWalk::Reads::Accessors), direct);
+    return direct;
+}
+
+// Texts before, between and after children, white space, CDATA, comments, entities.
+constexpr const char* kMixedContent =
+    "<?xml version='1.0'?><!--top--><?pi data?>"
+    "<Root k='r' other='o'><A k='a'>  one  </A><!--c--><?p q?><B><C k=''>two<D/>three</C>"
+    "<![CDATA[ cdata ]]></B>tail<E other='e' k='last'/><F><G>  </G></F><H>x &amp; y<I>i</I>z</H>"
+    "<J><!--first-->after</J><K><![CDATA[c]]>d</K><L>\r\n l \t</L></Root>";
 
 }  // namespace
 
@@ -593,7 +614,7 @@ TEST(XmlTest, TheElementWalkVisitsTheSubtreeInDocumentOrder)
     EXPECT_EQ(WalkElements(doc.GetRoot()), expected);
     EXPECT_EQ(WalkElements(root), expected);
     const XmlNode b = root.FindChildElement("B");
-    EXPECT_EQ(WalkElements(b), (std::vector<std::string>{"B[]=twothree cdata", "C[]=twothree", "D[]="}));
+    EXPECT_EQ(WalkElements(b), (std::vector<std::string>{"B[]=twothree cdata+", "C[]=twothree+", "D[]="}));
     EXPECT_EQ(WalkElements(root.FindChildElement("E")), (std::vector<std::string>{"E[last]="}));
     EXPECT_TRUE(WalkElements(b.GetFirstChild().GetFirstChild()).empty());  // a text node
     EXPECT_TRUE(WalkElements(XmlNode()).empty());
@@ -603,4 +624,46 @@ TEST(XmlTest, TheElementWalkVisitsTheSubtreeInDocumentOrder)
     for (XmlElementWalk walk(root); !walk.AtEnd(); walk.Next(walk.Name() != "B"))
         names.emplace_back(walk.Name());
     EXPECT_EQ(names, (std::vector<std::string>{"Root", "A", "B", "E", "F", "G"}));
+}
+
+TEST(XmlTest, ElementsHoldingTheirTextsReadAsTextNodesDo)
+{
+    // A document whose elements hold their first text themselves gives every reader of texts the
+    // same: GetText, GetTextView, HasChildNodes and the walk, on either kind of read.
+    XmlDocument nodes;
+    XmlDocument inElements;
+    ASSERT_TRUE(nodes.LoadString(kMixedContent));
+    ASSERT_TRUE(inElements.LoadString(kMixedContent, XmlTexts::InElements));
+    std::vector<std::string> expected;
+    DescribeElements(nodes.GetDocumentElement(), expected);
+    ASSERT_EQ(expected.size(), 13u);
+    EXPECT_EQ(expected[8], "H[]=x & yiz+");
+    EXPECT_EQ(expected[10], "J[]=after+");
+    EXPECT_EQ(expected[12], "L[]=l+");
+    std::vector<std::string> described;
+    DescribeElements(inElements.GetDocumentElement(), described);
+    EXPECT_EQ(described, expected);
+    EXPECT_EQ(WalkElements(nodes.GetRoot()), expected);
+    EXPECT_EQ(WalkElements(inElements.GetRoot()), expected);
+    EXPECT_EQ(inElements.GetDocumentElement().GetText(), nodes.GetDocumentElement().GetText());
+
+    // The same from a file, and a new text replaces the one the element held.
+    const fs::path file = fs::path(PLANTORA_TEST_OUTPUT) / "xml" / "texts-in-elements.xml";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << kMixedContent;
+    XmlDocument loaded;
+    ASSERT_TRUE(loaded.LoadFile(file, XmlTexts::InElements));
+    described.clear();
+    DescribeElements(loaded.GetDocumentElement(), described);
+    EXPECT_EQ(described, expected);
+    XmlNode h = loaded.GetDocumentElement().FindChildElement("H");
+    h.SetText("new");
+    EXPECT_EQ(h.GetText(), "new");
+    XmlNode a = loaded.GetDocumentElement().FindChildElement("A");
+    a.SetText("");
+    EXPECT_FALSE(a.HasChildNodes());
+    EXPECT_EQ(a.GetText(), "");
+    const std::string saved = loaded.SaveString();
+    EXPECT_NE(saved.find("<H>new</H>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<A k=\"a\" />"), std::string::npos) << saved;
 }
