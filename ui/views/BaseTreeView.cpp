@@ -64,7 +64,7 @@ public:
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override
     {
         const bool offers = GetMatchingPair() != wxDF_INVALID;
-        const unsigned keys = wxGetKeyState(WXK_CONTROL) ? MK_CONTROL : 0;
+        const unsigned keys = wxGetKeyState(WXK_CONTROL) ? unsigned{MK_CONTROL} : 0u;
         return ResultOf(HeldToDragSource(*this, m_view.DragOverPoint({x, y}, offers, keys)));
     }
     void OnLeave() override { m_view.EndDragOver(); }
@@ -78,7 +78,9 @@ public:
             return wxDragNone;
         const auto* bytes = static_cast<const std::uint8_t*>(custom->GetData());
         const CReceivedData data(format.GetId().utf8_string(), {bytes, bytes + custom->GetSize()});
-        const unsigned effect = result == wxDragCopy ? DROPEFFECT_COPY : result == wxDragMove ? DROPEFFECT_MOVE : 0;
+        const unsigned effect = result == wxDragCopy   ? unsigned{DROPEFFECT_COPY}
+                                : result == wxDragMove ? unsigned{DROPEFFECT_MOVE}
+                                                       : 0u;
         return m_view.DropDataAt({x, y}, data, effect) ? result : wxDragNone;
     }
 
