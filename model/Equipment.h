@@ -22,6 +22,9 @@ class CVoPropertyList;
 class PropertyKeyTable {
 public:
     explicit PropertyKeyTable(std::span<const std::string> columns);
+    // The name index views the table's own names, so a table is shared, never copied.
+    PropertyKeyTable(const PropertyKeyTable&) = delete;
+    PropertyKeyTable& operator=(const PropertyKeyTable&) = delete;
 
     // The key of the column (counted from 0).
     std::uint32_t ColumnKey(std::size_t column) const noexcept { return m_columnKeys[column]; }
