@@ -151,8 +151,9 @@ TEST_F(BundledAccessoriesTest, EveryAdditiveGroupHasItsPartsAndItsAccessories)
     for (const auto& [group, makers] : partMakers) {
         ASSERT_TRUE(accessoryMakers.count(group)) << group << " offers nothing";
         // Apart from a cable's, a part is offered its own maker's accessories only.
-        if (group != "KV-GIUNZ")
+        if (group != "KV-GIUNZ") {
             EXPECT_EQ(makers, accessoryMakers[group]) << group;
+        }
     }
     for (const auto& [group, makers] : accessoryMakers)
         EXPECT_TRUE(partMakers.count(group)) << "no part lists " << group;

@@ -220,8 +220,9 @@ TEST_F(BundledSymbolsTest, CircuitSymbolsSpanTheCellFromLineToLine)
         }
         if (IsPoleSymbol(name) || IsCrossReference(name) || beside.count(name) == 1)
             continue;
-        if (name != outgoing)
+        if (name != outgoing) {
             EXPECT_TRUE(HasLineEndAt(*symbol, CPoint(0, kCell / 2))) << name << " does not reach the level's line";
+        }
         EXPECT_TRUE(HasLineEndAt(*symbol, CPoint(0, -kCell / 2))) << name << " does not reach the line below";
     }
 }

@@ -95,8 +95,9 @@ TEST_P(CabinetMaterialTest, CabinetBringsItsDuctsAndPlatesAndIsRegisteredOnce)
         const std::string main = assembly.GetMainPartnumber();
         const std::string position = assembly.GetProperty("Position");
         // As deep as the cabinet: a replacement of the cabinet finds its ducts by that depth.
-        if (assembly.GetDeviceType() == DEVTYPE_CABLE_DUCT_EXTERNAL)
+        if (assembly.GetDeviceType() == DEVTYPE_CABLE_DUCT_EXTERNAL) {
             EXPECT_EQ(assembly.GetDepth(), Assembly(id).GetDepth()) << main;
+        }
         if (!position.empty()) {
             EXPECT_EQ(assembly.GetDescription(),
                       PartsCatalogMap.at(main)->GetDescription() + (position == "Left" ? " (Left)" : " (Right)"));

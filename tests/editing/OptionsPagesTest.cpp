@@ -227,11 +227,12 @@ TEST_P(OptionsKeptPlaceTest, ARefillAfterAChangeKeepsTheCollapsedGroupAndTheSele
     while (at > firstGroupRows && !repeatsEarlier(at))
         --at;
     CVoBaseProp* chosen = repeatsEarlier(at) ? rows[at] : rows.back();
-    if (c.bStrict)
+    if (c.bStrict) {
         ASSERT_NE(std::count_if(rows.begin(), rows.end(),
                                 [&](const CVoBaseProp* row) { return row->GetKey() == chosen->GetKey(); }),
                   1)
             << "the key of the chosen row repeats";
+    }
     const std::string key = chosen->GetKey();
     const int word = chosen->GetDataWord();
     window.strSelectedKey = key;

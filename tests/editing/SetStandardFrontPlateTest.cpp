@@ -80,8 +80,9 @@ TEST_F(SetStandardFrontPlateTest, UndoBringsBackTheOldDefaultPlateAndRedoTheNewO
         const Bytes before = Store();
         SetStandard(chosen);
         ASSERT_EQ(DefaultOf(chosen), "On");
-        if (chosen != *oldDefault)
+        if (chosen != *oldDefault) {
             ASSERT_EQ(DefaultOf(*oldDefault), "Off");
+        }
         const Bytes after = Store();
 
         Step(false);

@@ -76,11 +76,13 @@ protected:
                     askedScopes.push_back(scope);
                     return favourite;
                 },
+            .additives = {},
             .replaceDevice =
                 [this](CVoProject&, const std::vector<std::int32_t>& assemblies, bool) {
                     offered.push_back(assemblies);
                     return chosenIndex < static_cast<int>(assemblies.size()) ? assemblies[chosenIndex] : -1;
                 },
+            .editPart = {},
         }};
 };
 

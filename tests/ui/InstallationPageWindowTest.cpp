@@ -162,8 +162,9 @@ TEST_F(InstallationPageWindowTest, ThePageCommandsFromTheMenuAddMoveAndDeletePag
             PumpEvents();
         }
         ASSERT_NE(FindPageView(frame.GetCentralView()), nullptr);
-        if (nShownFirst >= 0)
+        if (nShownFirst >= 0) {
             ASSERT_EQ(FindPageView(frame.GetCentralView())->GetPageIndex(), nShownFirst);
+        }
         const std::size_t undo = Project().m_arrUndo.size();
         program.Document().SetModifiedFlag(false);
         ASSERT_TRUE(IsEnabled(frame, nCommand)) << nCommand;

@@ -126,10 +126,11 @@ TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
     std::function<void(const MenuEntry&)> check = [&check](const MenuEntry& menu) {
         EXPECT_FALSE(LoadResString(menu.nTitleId).empty());
         for (const MenuLine& line : menu.arrItems) {
-            if (line.pSubmenu != nullptr)
+            if (line.pSubmenu != nullptr) {
                 check(*line.pSubmenu);
-            else if (line.nCommand != kMenuSeparator && line.nCommand != kMenuRecentFiles)
+            } else if (line.nCommand != kMenuSeparator && line.nCommand != kMenuRecentFiles) {
                 EXPECT_NE(FindCommand(line.nCommand), nullptr) << line.nCommand;
+            }
         }
     };
     for (const MenuEntry& menu : FrameMenus())

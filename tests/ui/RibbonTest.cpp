@@ -58,8 +58,9 @@ TEST(RibbonLayout, EveryElementSendsACommandOfTheCommandTable)
 void ExpectTextsOfTheTable(std::span<const RibbonElement> elements)
 {
     for (const RibbonElement& element : elements) {
-        if (element.kind != RibbonElementKind::Separator)
+        if (element.kind != RibbonElementKind::Separator) {
             EXPECT_FALSE(LoadResString(element.nTextId).empty()) << "element of command " << element.nCommand;
+        }
         ExpectTextsOfTheTable(element.arrMenu);
     }
 }

@@ -106,7 +106,9 @@ TEST(MenuBar, EveryMenuOpensWholeOnTheScreen)
     frame.OnSwitchView(VIEW_INSTALLATION_DRAWINGS);
     frame.Raise();
     PumpEvents();
-    const int screen = gdk_screen_get_height(gdk_screen_get_default());
+    GdkRectangle monitor{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &monitor);
+    const int screen = monitor.height;
     ASSERT_EQ(screen, 1080);
     wxMenuBar& bar = *frame.GetMenuBar();
     wxUIActionSimulator sim;
@@ -184,8 +186,9 @@ TEST(Readme, WhatItSaysTheProgramDoesNotDoHoldsInTheWindow)
         for (const int command : greyed)
             EXPECT_FALSE(IsEnabled(program.Frame(), command)) << command << " in " << where;
         if (auto* tabs = dynamic_cast<CVoBaseTabView*>(program.Frame().GetCentralView());
-            tabs != nullptr && program.Document().GetViewId() == VIEW_PANEL_DOCUMENTS)
+            tabs != nullptr && program.Document().GetViewId() == VIEW_PANEL_DOCUMENTS) {
             EXPECT_EQ(tabs->GetTabCount(), 3) << "the bill of materials, the part and the label lists";
+        }
     });
     EXPECT_NE(section.find("no power-loss"), std::string::npos);
 }
