@@ -229,6 +229,8 @@ void CVoSymbolListCtrl::MakeItems()
             ClearAll();
         return;
     }
+    // Thawed, the page is painted at once, as the fill left it.
+    Freeze();
     if (GetItemCount() > 0)
         DeleteAllItems();
     if (m_bReport)
@@ -253,6 +255,7 @@ void CVoSymbolListCtrl::MakeItems()
         SortByColumn(1);
     else
         ShadeRows();
+    Thaw();
 }
 
 void CVoSymbolListCtrl::SortByColumn(int nColumn)
@@ -396,8 +399,6 @@ void CVoSymbolsBar::CreatePages()
 
 void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode nMode)
 {
-    // Thawed, the bar is painted at once, as the switch left it.
-    Freeze();
     const SymbolMode left = m_nMode;
     m_nMode = nMode;
     CreatePages();
@@ -417,7 +418,6 @@ void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode n
         if (m_arrTabs[left] != nullptr)
             m_arrTabs[left]->Hide();
     }
-    Thaw();
 }
 
 void CVoSymbolsBar::ResetImages()
