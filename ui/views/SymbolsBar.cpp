@@ -101,8 +101,8 @@ int ImageOfSymbol(const std::string& name, TreeType nTreeType, SymbolImages& ima
     if (symbol == SymbolMap.end() || !symbol->second)
         return -1;
     CRgbaImage picture;
-    if (!symbol->second->RenderPreviewBitmap(picture, kIconSize, kIconSize, nTreeType != TREE_CIRCUIT) ||
-        picture.width != kIconSize || picture.height != kIconSize)
+    if (!images.renderer.Render(*symbol->second, picture, nTreeType != TREE_CIRCUIT) || picture.width != kIconSize ||
+        picture.height != kIconSize)
         return -1;
     // Straight into the toolkit's bitmap, a row at a time: its pixels are unpremultiplied red,
     // green, blue and alpha bytes, as the picture's are.

@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
+#include "drawing/DataCollection.h"
 #include "model/Project.h"
 #include "model/TreeType.h"
 
@@ -27,6 +28,8 @@ SymbolMode SymbolModeOfView(int nViewId, bool& bFullList);
 // The generation moves on whenever they are emptied, so that a page knows its indexes are stale.
 struct SymbolImages {
     wxImageList large{40, 40, true, 1};
+    // The one surface the pictures are drawn on, one after the other.
+    CVoPreviewRenderer renderer{40, 40};
     std::map<std::string, int> cache;
     std::uint64_t nGeneration = 1;
 };
