@@ -150,8 +150,9 @@ BENCHMARK(BM_FillEmptyInstallationTreeOf5000ObjectsAgainstRecordingFill)
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 
-// The first installation pages of a new symbols bar filled, every icon drawn, against drawing
-// the same symbols alone at icon size. Goal: at most 1.5 times the drawing.
+// The first installation pages of a new symbols bar filled, every icon of every page drawn and
+// the shown page's items made and painted, against drawing the same symbols alone at icon size.
+// Goal: at most 1.5 times the drawing.
 void BM_SymbolModeInstallationAgainstDrawingItsSymbols(benchmark::State& state)
 {
     ReportTimedRuns(state, "symbols", "symbol_mode_ms", "symbols_drawn_ms");

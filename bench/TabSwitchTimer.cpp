@@ -9,8 +9,8 @@
 //   installation tree view that shows them filled again and laid out, as after an edit, against
 //   the same fill into a recording tree;
 // - "tree-empty": the same, the view's control emptied first, as when the view is first filled;
-// - "symbols": a new symbols bar's first installation pages, filled with their icons drawn,
-//   against drawing the same symbols alone; on the same line, against the same drawing, the
+// - "symbols": a new symbols bar's first installation pages, filled with all their icons drawn
+//   and the shown page painted, against drawing the same symbols alone; on the same line, against the same drawing, the
 //   switch back to the installation pages from the circuit pages with nothing changed, the
 //   switch back after the images were emptied (as after a New or an Open: the kept pages filled
 //   again, every icon drawn anew), and the making of the bar with its installation pages.

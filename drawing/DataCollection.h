@@ -18,6 +18,7 @@ class CVoDataCollection;
 class CVoDataLine;
 class CVoDataPolygon;
 class ResolvedTextCache;
+class CCairoDC;
 struct CRgbaImage;
 
 // Drawings by name, each owned by the map: the form of the program's symbol cache.
@@ -219,6 +220,8 @@ class CVoDataCollection : public CVoObject {
     // out. FALSE, with a message, when no picture of that size can be made; the bitmap is
     // then untouched.
     bool RenderPreviewBitmap(CRgbaImage& bitmap, int width, int height, bool bPlain) const;
+    // Draws that picture onto a new image context of width x height pixels.
+    void DrawPreview(CCairoDC& dc, int width, int height, bool bPlain) const;
     // (end of routes, walls and symbol previews)
 
 private:
@@ -240,3 +243,23 @@ private:
 // The primitive that a drawing file's element of that name stands for, with its defaults; null
 // for a name that is none of "Line", "Text", "Ellipse", "Polygon", "Metafile", "Polyline", "Spline".
 std::unique_ptr<CVoData> CreateDataForXmlTag(std::string_view strName);
+
+// Draws symbols-bar pictures of one size one after the other on one image context, each as
+// RenderPreviewBitmap draws it alone, so that a row of pictures makes its surface once.
+class CVoPreviewRenderer {
+public:
+    CVoPreviewRenderer(int width, int height) noexcept;
+    ~CVoPreviewRenderer();
+    CVoPreviewRenderer(const CVoPreviewRenderer&) = delete;
+    CVoPreviewRenderer& operator=(const CVoPreviewRenderer&) = delete;
+
+    // As RenderPreviewBitmap.
+    bool Render(const CVoDataCollection& symbol, CRgbaImage& bitmap, bool bPlain);
+
+private:
+    int m_nWidth;
+    int m_nHeight;
+    // Made with the first picture, its new state saved first, so that each picture starts
+    // from it.
+    std::unique_ptr<CCairoDC> m_dc;
+};

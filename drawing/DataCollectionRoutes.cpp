@@ -84,6 +84,18 @@ void ShortenLead(CVoDataLine& line)
 
 bool ShowsColour(const CVoData& data) { return data.GetBrushColor() != kWhite || data.GetPenColor() != kWhite; }
 
+// An image surface of the requested size stands in for a bitmap compatible with the screen;
+// null, with a message, when none can be made.
+std::unique_ptr<CCairoDC> MakePreviewContext(int width, int height)
+{
+    auto dc = CCairoDC::CreateImage(width, height);
+    if (dc == nullptr || !dc->IsOk()) {
+        MessageBox(LoadResString(IDS_ERR_PREVIEW_IMAGE));
+        return nullptr;
+    }
+    return dc;
+}
+
 }  // namespace
 
 const CVoDataPolygon* CVoDataCollection::GetWallOutline() const
@@ -323,16 +335,16 @@ CVoDataLine* CVoDataCollection::FindNearestLine(int x, int y, int tolerance) con
 
 bool CVoDataCollection::RenderPreviewBitmap(CRgbaImage& bitmap, int width, int height, bool bPlain) const
 {
-    // An image surface of the requested size stands in for a bitmap compatible with the screen.
-    auto dc = CCairoDC::CreateImage(width, height);
-    if (dc == nullptr) {
-        MessageBox(LoadResString(IDS_ERR_PREVIEW_IMAGE));
+    const auto dc = MakePreviewContext(width, height);
+    if (dc == nullptr)
         return false;
-    }
-    if (!dc->IsOk()) {
-        MessageBox(LoadResString(IDS_ERR_PREVIEW_IMAGE));
-        return false;
-    }
+    DrawPreview(*dc, width, height, bPlain);
+    bitmap = dc->GetImage();
+    return true;
+}
+
+void CVoDataCollection::DrawPreview(CCairoDC& dc, int width, int height, bool bPlain) const
+{
     const CRect client(0, 0, width, height);
 
     CVoDataCollection preview;
@@ -362,15 +374,35 @@ bool CVoDataCollection::RenderPreviewBitmap(CRgbaImage& bitmap, int width, int h
         preview.Offset(margin, margin);
     }
 
-    dc->FillRect(client, CBrush::Solid(RGB(255, 255, 255)));
+    dc.FillRect(client, CBrush::Solid(RGB(255, 255, 255)));
     const CRect placed = preview.GetInkRect();
-    dc->SetMapMode(MM_ISOTROPIC);
-    dc->SetViewportOrg(0, client.bottom);
-    dc->SetWindowOrg(-AbsoluteSpanOver25(ink.left, ink.right), -AbsoluteSpanOver25(ink.top, ink.bottom));
-    dc->SetWindowExt(TruncatedTimes25Over23(placed.right), TruncatedTimes25Over23(placed.bottom));
-    dc->SetViewportExt(client.right, -client.bottom);
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetViewportOrg(0, client.bottom);
+    dc.SetWindowOrg(-AbsoluteSpanOver25(ink.left, ink.right), -AbsoluteSpanOver25(ink.top, ink.bottom));
+    dc.SetWindowExt(TruncatedTimes25Over23(placed.right), TruncatedTimes25Over23(placed.bottom));
+    dc.SetViewportExt(client.right, -client.bottom);
 
-    preview.Draw(*dc);
-    bitmap = dc->GetImage();
+    preview.Draw(dc);
+}
+
+CVoPreviewRenderer::CVoPreviewRenderer(int width, int height) noexcept : m_nWidth(width), m_nHeight(height) {}
+
+CVoPreviewRenderer::~CVoPreviewRenderer() = default;
+
+bool CVoPreviewRenderer::Render(const CVoDataCollection& symbol, CRgbaImage& bitmap, bool bPlain)
+{
+    if (m_dc == nullptr) {
+        m_dc = MakePreviewContext(m_nWidth, m_nHeight);
+        if (m_dc == nullptr)
+            return false;
+        m_dc->SaveDC();
+    } else {
+        // Back to the new context's state, saved again for the next picture; the white fill
+        // covers every pixel of the last one.
+        m_dc->RestoreDC(1);
+        m_dc->SaveDC();
+    }
+    symbol.DrawPreview(*m_dc, m_nWidth, m_nHeight, bPlain);
+    bitmap = m_dc->GetImage();
     return true;
 }

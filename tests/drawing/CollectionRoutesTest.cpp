@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/DataEllipse.h"
@@ -824,6 +825,30 @@ TEST(CollectionRoutesTest, CircuitSymbolPreviewMatchesItsGoldenImage)
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 64);
     ExpectMatchesGolden(image, "preview-circuit-symbol");
+}
+
+// One renderer draws picture after picture exactly as each is drawn alone: nothing of the last
+// picture, its pen, its mapping or its pixels, is left in the next.
+TEST(CollectionRoutesTest, OneRendererDrawsEachPreviewAsItIsDrawnAlone)
+{
+    const auto circuit = CircuitSymbol(25 * kMm, true);
+    const auto socket = InstallationSymbol(false);
+    const auto helped = InstallationSymbol(true);
+    const std::vector<std::pair<const CVoDataCollection*, bool>> pictures{{circuit.get(), false},
+                                                                          {socket.get(), true},
+                                                                          {circuit.get(), true},
+                                                                          {helped.get(), true},
+                                                                          {socket.get(), false}};
+    CVoPreviewRenderer renderer(64, 64);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [symbol, bPlain] : pictures) {
+            CRgbaImage image;
+            ASSERT_TRUE(renderer.Render(*symbol, image, bPlain));
+            const CRgbaImage alone = Render(*symbol, bPlain);
+            EXPECT_GT(CountNonWhite(alone), 0);
+            EXPECT_EQ(CountDifferences(image, alone), 0) << "round " << round << ", plain " << bPlain;
+        }
+    }
 }
 
 TEST(CollectionRoutesTest, PlainPreviewMatchesItsGoldenImage)

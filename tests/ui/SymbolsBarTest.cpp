@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -117,25 +118,34 @@ TEST_P(SymbolsBarModeTest, ShowsTheModesPagesWithTheBundledGenerics)
     EXPECT_LT(shown.GetPosition().y + shown.GetSize().y, bar.GetTabs().GetSize().y - 10) << "no room for the tabs";
     EXPECT_LE(bar.GetTabs().GetSize().y, bar.GetClientSize().y);
     ASSERT_EQ(bar.GetPages().size(), expected.size());
-    for (const int page : mode.arrFilled)
-        EXPECT_GT(bar.GetPages()[static_cast<std::size_t>(page)]->GetItemCount(), 0) << expected[page];
     bool full = false;
     const SymbolMode symbols = SymbolModeOfView(mode.nViewId, full);
-    for (const int page : mode.arrFilled) {
-        const CVoSymbolListCtrl& list = *bar.GetPages()[static_cast<std::size_t>(page)];
-        // The plan's devices all have their pictures.
-        if (symbols == SYMBOLS_INSTALLATION)
-            EXPECT_EQ(static_cast<std::size_t>(list.GetItemCount()),
-                      Project().ListSymbolEntries(list.GetTreeType(), page, full).size())
-                << expected[page];
+    // Every page's pictures are drawn with the mode, before its tab is first chosen.
+    if (symbols == SYMBOLS_INSTALLATION) {
+        for (const int page : mode.arrFilled) {
+            const TreeType type = bar.GetPages()[static_cast<std::size_t>(page)]->GetTreeType();
+            for (const SymbolEntry& entry : Project().ListSymbolEntries(type, page, full)) {
+                EXPECT_TRUE(bar.GetImages().cache.contains(entry.strImage)) << expected[page] << ": " << entry.strImage;
+            }
+        }
     }
-    // Each page is looked at as the user sees it.
+    // Each page is looked at as the user sees it, its tab chosen.
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "symbols-bar";
     fs::create_directories(folder);
     for (std::size_t page = 0; page < bar.GetPages().size(); ++page) {
         bar.GetTabs().SetSelection(page);
         PumpEvents();
-        if (bar.GetPages()[page]->GetItemCount() == 0)
+        const CVoSymbolListCtrl& list = *bar.GetPages()[page];
+        if (std::find(mode.arrFilled.begin(), mode.arrFilled.end(), static_cast<int>(page)) != mode.arrFilled.end()) {
+            EXPECT_GT(list.GetItemCount(), 0) << expected[page];
+            // The plan's devices all have their pictures.
+            if (symbols == SYMBOLS_INSTALLATION) {
+                EXPECT_EQ(static_cast<std::size_t>(list.GetItemCount()),
+                          Project().ListSymbolEntries(list.GetTreeType(), static_cast<int>(page), full).size())
+                    << expected[page];
+            }
+        }
+        if (list.GetItemCount() == 0)
             continue;
         const wxImage shot = Screenshot(Frame());
         EXPECT_GT(DistinctColours(shot), 10u);
@@ -174,8 +184,15 @@ TEST_F(SymbolsBarTest, EachModeKeepsItsTab)
 TEST_F(SymbolsBarTest, ASwitchBackKeepsThePagesUntilTheDevicesChange)
 {
     const std::vector<CVoSymbolListCtrl*> pages = Show(VIEW_INSTALLATION_DRAWINGS).GetPages();
-    const CVoSymbolListCtrl& sockets = **std::max_element(
-        pages.begin(), pages.end(), [](auto* a, auto* b) { return a->GetItemCount() < b->GetItemCount(); });
+    // The page with the most devices, shown.
+    std::size_t most = 0;
+    for (std::size_t page = 1; page < pages.size(); ++page)
+        if (Project().ListSymbolEntries(TREE_INSTALLATION, static_cast<int>(page), true).size() >
+            Project().ListSymbolEntries(TREE_INSTALLATION, static_cast<int>(most), true).size())
+            most = page;
+    Bar().GetTabs().SetSelection(most);
+    PumpEvents();
+    const CVoSymbolListCtrl& sockets = *pages[most];
     const int items = sockets.GetItemCount();
     ASSERT_GT(items, 1);
     const int images = Bar().GetImages().large.GetImageCount();

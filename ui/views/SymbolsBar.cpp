@@ -1,12 +1,14 @@
 #include "ui/views/SymbolsBar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/rawbmp.h>
 
 #include "drawing/DataCollection.h"
 #include "drawing/ProgramData.h"
@@ -99,24 +101,24 @@ int ImageOfSymbol(const std::string& name, TreeType nTreeType, SymbolImages& ima
     if (symbol == SymbolMap.end() || !symbol->second)
         return -1;
     CRgbaImage picture;
-    if (!symbol->second->RenderPreviewBitmap(picture, kIconSize, kIconSize, nTreeType != TREE_CIRCUIT) ||
-        picture.width != kIconSize || picture.height != kIconSize)
+    if (!images.renderer.Render(*symbol->second, picture, nTreeType != TREE_CIRCUIT) || picture.width != kIconSize ||
+        picture.height != kIconSize)
         return -1;
-    // The image takes the two planes it is made of as its own, and frees them with free().
-    const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-    auto* rgb = static_cast<unsigned char*>(std::malloc(count * 3));
-    auto* alpha = static_cast<unsigned char*>(std::malloc(count));
-    if (rgb == nullptr || alpha == nullptr) {
-        std::free(rgb);
-        std::free(alpha);
-        return -1;
+    // Straight into the toolkit's bitmap, a row at a time: its pixels are unpremultiplied red,
+    // green, blue and alpha bytes, as the picture's are.
+    static_assert(wxAlphaPixelFormat::BitsPerPixel == 32 && wxAlphaPixelFormat::RED == 0 &&
+                  wxAlphaPixelFormat::GREEN == 1 && wxAlphaPixelFormat::BLUE == 2 && wxAlphaPixelFormat::ALPHA == 3);
+    wxBitmap bitmap(kIconSize, kIconSize, 32);
+    {
+        wxAlphaPixelData data(bitmap);
+        if (!data)
+            return -1;
+        const std::size_t rowBytes = static_cast<std::size_t>(kIconSize) * 4;
+        wxAlphaPixelData::Iterator row(data);
+        for (int y = 0; y < kIconSize; ++y, row.OffsetY(data, 1))
+            std::memcpy(row.m_ptr, &picture.pixels[static_cast<std::size_t>(y) * rowBytes], rowBytes);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(rgb + i * 3, &picture.pixels[i * 4], 3);
-        alpha[i] = picture.pixels[i * 4 + 3];
-    }
-    const wxImage image(picture.width, picture.height, rgb, alpha);
-    const int index = images.large.Add(wxBitmap(image));
+    const int index = images.large.Add(bitmap);
     images.cache[name] = index;
     return index;
 }
@@ -186,36 +188,59 @@ void CVoSymbolListCtrl::Forget()
 {
     m_nImageGeneration = 0;
     m_arrShown.clear();
+    m_bItemsDue = false;
 }
 
-void CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images)
+void CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images,
+                             bool bMakeItems)
 {
     const bool sameDocument = m_pDocument == &document;
     m_pDocument = &document;
     m_bArmed = false;
     bool empty = false;
     const TreeType type = ListedTreeOfView(document.GetViewId(), empty);
-    if (sameDocument && m_nImageGeneration == images.nGeneration && empty == m_bEmptyView &&
-        (empty || (type == m_nTreeType && entries == m_arrShown)))
+    if (!sameDocument || m_nImageGeneration != images.nGeneration || empty != m_bEmptyView ||
+        (!empty && (type != m_nTreeType || entries != m_arrShown))) {
+        m_bEmptyView = empty;
+        m_nImageGeneration = images.nGeneration;
+        m_pImages = &images;
+        m_arrShown.clear();
+        if (!empty) {
+            m_nTreeType = type;
+            m_arrShown = entries;
+            // Every picture is drawn with the fill, whenever the items follow.
+            if (m_nTreeType != TREE_CABINET)
+                for (const SymbolEntry& entry : m_arrShown)
+                    ImageOfSymbol(entry.strImage, m_nTreeType, images);
+        }
+        m_bItemsDue = true;
+    }
+    if (bMakeItems)
+        MakeItems();
+}
+
+void CVoSymbolListCtrl::MakeItems()
+{
+    if (!std::exchange(m_bItemsDue, false) || m_pImages == nullptr)
         return;
-    m_bEmptyView = empty;
-    m_nImageGeneration = images.nGeneration;
-    m_arrShown.clear();
-    if (empty) {
-        ClearAll();
+    // An empty control is left alone: emptying it lays it out again all the same.
+    if (m_bEmptyView) {
+        if (GetItemCount() > 0 || GetColumnCount() > 0)
+            ClearAll();
         return;
     }
-    m_nTreeType = type;
-    m_arrShown = entries;
-    DeleteAllItems();
+    // Thawed, the page is painted at once, as the fill left it.
+    Freeze();
+    if (GetItemCount() > 0)
+        DeleteAllItems();
     if (m_bReport)
         MakeColumns();
     else
-        SetImageList(&images.large, wxIMAGE_LIST_NORMAL);
-    for (const SymbolEntry& entry : entries) {
+        SetImageList(&m_pImages->large, wxIMAGE_LIST_NORMAL);
+    for (const SymbolEntry& entry : m_arrShown) {
         int image = -1;
         if (m_nTreeType != TREE_CABINET) {
-            image = ImageOfSymbol(entry.strImage, m_nTreeType, images);
+            image = ImageOfSymbol(entry.strImage, m_nTreeType, *m_pImages);
             // A device without a picture is not offered.
             if (image < 0)
                 continue;
@@ -230,6 +255,7 @@ void CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& e
         SortByColumn(1);
     else
         ShadeRows();
+    Thaw();
 }
 
 void CVoSymbolListCtrl::SortByColumn(int nColumn)
@@ -356,6 +382,13 @@ void CVoSymbolsBar::CreatePages()
     m_arrTabs[m_nMode] = tabs;
     const std::span<const int> texts = TabsOfMode(m_nMode);
     const int count = std::min(static_cast<int>(texts.size()), kMaxPages);
+    // A page's items are made when it is first shown.
+    tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, mode = m_nMode](wxBookCtrlEvent& event) {
+        const int shown = event.GetSelection();
+        if (shown >= 0 && static_cast<std::size_t>(shown) < m_arrPages[mode].size())
+            m_arrPages[mode][static_cast<std::size_t>(shown)]->MakeItems();
+        event.Skip();
+    });
     for (int i = 0; i < count; ++i) {
         const bool report = i == count - 1;
         auto* page = new CVoSymbolListCtrl(tabs, report ? 1056 : 1078 + i, report);
@@ -366,7 +399,6 @@ void CVoSymbolsBar::CreatePages()
 
 void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode nMode)
 {
-    Freeze();
     const SymbolMode left = m_nMode;
     m_nMode = nMode;
     CreatePages();
@@ -376,8 +408,9 @@ void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode n
     const TreeType type = ListedTreeOfView(document.GetViewId(), empty);
     const auto lists = empty ? std::vector<std::vector<SymbolEntry>>(pages.size())
                              : document.m_project.ListSymbolPages(type, static_cast<int>(pages.size()), bFullList);
+    const int shown = m_arrTabs[m_nMode]->GetSelection();
     for (std::size_t i = 0; i < pages.size(); ++i)
-        pages[i]->Fill(document, lists[i], m_images);
+        pages[i]->Fill(document, lists[i], m_images, static_cast<int>(i) == shown);
     // The other modes' tab windows stay, hidden, with their pages and their open tabs.
     if (left != m_nMode) {
         m_arrTabs[m_nMode]->SetSize(GetClientSize());
@@ -385,7 +418,6 @@ void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode n
         if (m_arrTabs[left] != nullptr)
             m_arrTabs[left]->Hide();
     }
-    Thaw();
 }
 
 void CVoSymbolsBar::ResetImages()
@@ -394,7 +426,8 @@ void CVoSymbolsBar::ResetImages()
     // name them too; they come again with their mode's next visit.
     for (const std::vector<CVoSymbolListCtrl*>& pages : m_arrPages) {
         for (CVoSymbolListCtrl* page : pages) {
-            page->DeleteAllItems();
+            if (page->GetItemCount() > 0)
+                page->DeleteAllItems();
             page->Forget();
         }
     }

@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
+#include "drawing/DataCollection.h"
 #include "model/Project.h"
 #include "model/TreeType.h"
 
@@ -27,6 +28,8 @@ SymbolMode SymbolModeOfView(int nViewId, bool& bFullList);
 // The generation moves on whenever they are emptied, so that a page knows its indexes are stale.
 struct SymbolImages {
     wxImageList large{40, 40, true, 1};
+    // The one surface the pictures are drawn on, one after the other.
+    CVoPreviewRenderer renderer{40, 40};
     std::map<std::string, int> cache;
     std::uint64_t nGeneration = 1;
 };
@@ -40,10 +43,13 @@ public:
     CVoSymbolListCtrl(wxWindow* parent, wxWindowID id, bool bReport);
 
     // Fills the page for the document's current view with the devices of the page (as
-    // ListSymbolEntries lists them); the images hold their pictures. A page that shows these
-    // devices for the same view kind with the same images already is left as it is, so that a
-    // symbol is drawn once per change.
-    void Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images);
+    // ListSymbolEntries lists them) and draws their pictures into the images. A page that shows
+    // these devices for the same view kind with the same images already is left as it is, so
+    // that a symbol is drawn once per change. The items are made at once when bMakeItems, else
+    // when the page is first shown (MakeItems): the toolkit lays out every item it holds.
+    void Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images, bool bMakeItems = true);
+    // Makes the items of the last fill, unless they are made already.
+    void MakeItems();
     // Forgets what the page shows, so that the next fill fills it anew.
     void Forget();
     // The report list sorts by description, part number, manufacturer or device type.
@@ -77,6 +83,9 @@ private:
     std::vector<SymbolEntry> m_arrShown;
     bool m_bEmptyView = false;
     std::uint64_t m_nImageGeneration = 0;
+    // The images the items are made with, and whether they are still to be made.
+    SymbolImages* m_pImages = nullptr;
+    bool m_bItemsDue = false;
     bool m_bArmed = false;
     wxPoint m_press;
     DragRunner m_runDrag;
@@ -87,9 +96,10 @@ class CVoSymbolsBar final : public wxPanel {
 public:
     CVoSymbolsBar(wxWindow* parent, const wxSize& size);
 
-    // Shows the mode's pages, each filled for the document. Each mode's tab window is made on
-    // its first visit and kept, with its pages and its open tab, so that a switch back to a mode
-    // swaps the tab windows and fills only the pages whose devices or images changed.
+    // Shows the mode's pages, each filled for the document, all their pictures drawn; a page's
+    // items are made when it is first shown. Each mode's tab window is made on its first visit
+    // and kept, with its pages and its open tab, so that a switch back to a mode swaps the tab
+    // windows and fills only the pages whose devices or images changed.
     void SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode nMode);
     // A new or opened project draws its symbols anew: the cache and the images go, and every
     // page is filled again on its mode's next visit.
