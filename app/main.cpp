@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include <pango/pangocairo.h>
 #include <wx/app.h>
 
 #include "platform/Version.h"
@@ -24,5 +25,9 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    // Making the font map starts fontconfig's loading of its configuration and font caches on a
+    // thread of its own, which the first text measured waits for; started here, it runs while the
+    // toolkit opens the display and the shared data loads.
+    pango_cairo_font_map_get_default();
     return wxEntry(argc, argv);
 }

@@ -236,7 +236,7 @@ int TimeTreeFill(CMainFrame& frame, CVoDoc& document, int runs, bool bEmptyFirst
 CVoSymbolsBar* MakeBar(CMainFrame& frame)
 {
     auto* holder = new wxFrame(&frame, wxID_ANY, "", wxPoint(0, 0), wxSize(frame.GetClientSize().x, 200));
-    auto* bar = new CVoSymbolsBar(holder, holder->GetClientSize());
+    auto* bar = new CVoSymbolsBar(holder, holder->GetClientSize(), SYMBOLS_INSTALLATION);
     holder->Show();
     return bar;
 }

@@ -32,11 +32,17 @@ void PutImage(CDeviceContext& dc, CCairoDC& image)
     dc.DrawImage(image.GetImage(), CRect(0, 0, size.cx, size.cy));
 }
 
+// The stored page image's surface, for the page to be rendered on anew, when nothing else holds
+// it; otherwise a render takes a new surface and the stored image stays for its holders.
+CairoSurfacePtr TakePageImageSurface(CSize size) { return PageScreenImage.TakeSoleSurface(size.cx, size.cy); }
+
 // An image context of the client size for composing off the screen, with the view's mapping so
 // that a tool draws on it as on the view; null, with the message shown, when none can be made.
-std::unique_ptr<CCairoDC> CreateFrame(const CDeviceContext& dc, const CRect& rect, COLORREF background)
+std::unique_ptr<CCairoDC> CreateFrame(const CDeviceContext& dc, const CRect& rect, COLORREF background,
+                                      CairoSurfacePtr reused = CairoSurfacePtr())
 {
-    auto frame = CCairoDC::CreateImage(rect.Width(), rect.Height(), dc.GetPixelsPerInchX(), background);
+    auto frame =
+        CCairoDC::CreateImage(rect.Width(), rect.Height(), dc.GetPixelsPerInchX(), background, std::move(reused));
     if (!frame) {
         MessageBox(LoadResString(IDS_ERR_DRAWING_IMAGE));
         return nullptr;
@@ -123,7 +129,7 @@ void CVoFuncTool::RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage
 
 void CVoFuncTool::RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
 {
-    auto frame = CreateFrame(dc, rect, kPageSurroundColor);
+    auto frame = CreateFrame(dc, rect, kPageSurroundColor, TakePageImageSurface({rect.Width(), rect.Height()}));
     if (!frame)
         return;
     m_pProject->DrawPage(*frame, rect, nPage, nPageKind);
@@ -167,7 +173,7 @@ void SaveScreenImage(CDeviceContext& dc, const CRect& rect)
 
 void RenderPageImage(CVoProject& project, CSize size, int nPage, TreeType nPageKind)
 {
-    auto image = CCairoDC::CreateImage(size.cx, size.cy, 96, kPageSurroundColor);
+    auto image = CCairoDC::CreateImage(size.cx, size.cy, 96, kPageSurroundColor, TakePageImageSurface(size));
     if (!image) {
         MessageBox(LoadResString(IDS_ERR_DRAWING_IMAGE));
         return;

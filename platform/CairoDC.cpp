@@ -451,16 +451,25 @@ CCairoDC::~CCairoDC()
         Finish();
 }
 
-std::unique_ptr<CCairoDC> CCairoDC::CreateImage(int width, int height, int pixelsPerInch, COLORREF background)
+std::unique_ptr<CCairoDC> CCairoDC::CreateImage(int width, int height, int pixelsPerInch, COLORREF background,
+                                                CairoSurfacePtr reused)
 {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return nullptr;
-    CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    const bool reusable = reused != nullptr && cairo_surface_status(reused) == CAIRO_STATUS_SUCCESS &&
+                          cairo_surface_get_type(reused) == CAIRO_SURFACE_TYPE_IMAGE &&
+                          cairo_image_surface_get_format(reused) == CAIRO_FORMAT_ARGB32 &&
+                          ImageSurfaceSize(reused) == CSize(width, height);
+    CairoSurfacePtr surface =
+        reusable ? std::move(reused) : CairoSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     CairoPtr cr(cairo_create(surface));
     SetColor(cr, background);
+    // The colour is opaque: it takes every pixel, whatever the surface held.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     return std::unique_ptr<CCairoDC>(
         new CCairoDC(std::move(cr), std::move(surface), CSize(width, height), pixelsPerInch, pixelsPerInch, false));
 }

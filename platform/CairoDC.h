@@ -27,9 +27,12 @@ public:
     CCairoDC(cairo_t* cr, CSize deviceSize, int pixelsPerInchX = 96, int pixelsPerInchY = 96, bool printing = false);
     ~CCairoDC() override;
 
-    // An image of width x height pixels filled with the background colour.
+    // An image of width x height pixels filled with the background colour; on the surface given
+    // (its old pixels painted over), when it is an ARGB32 surface of that size, which spares
+    // making and clearing a new one.
     static std::unique_ptr<CCairoDC> CreateImage(int width, int height, int pixelsPerInch = 96,
-                                                 COLORREF background = RGB(255, 255, 255));
+                                                 COLORREF background = RGB(255, 255, 255),
+                                                 CairoSurfacePtr reused = CairoSurfacePtr());
     // A PDF or SVG file of one page (more with EndPage) of the given size in millimetres; the
     // device has pixelsPerInch pixels per inch. Finish (or the destructor) completes the file.
     static std::unique_ptr<CCairoDC> CreatePdf(const std::string& path, double widthMm, double heightMm,

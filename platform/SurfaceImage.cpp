@@ -55,3 +55,13 @@ cairo_surface_t* CSurfaceImage::Surface() const
         return nullptr;
     return m_surface;
 }
+
+CairoSurfacePtr CSurfaceImage::TakeSoleSurface(int width, int height)
+{
+    if (m_surface == nullptr || cairo_surface_get_reference_count(m_surface) != 1 || m_width != width ||
+        m_height != height || cairo_image_surface_get_format(m_surface) != CAIRO_FORMAT_ARGB32)
+        return CairoSurfacePtr();
+    CairoSurfacePtr surface = std::move(m_surface);
+    *this = CSurfaceImage();
+    return surface;
+}

@@ -32,6 +32,9 @@ public:
     const CRgbaImage& Pixels() const;
     // The premultiplied surface to paint from; null for the empty image or one cairo cannot make.
     cairo_surface_t* Surface() const;
+    // The surface itself, to be drawn on anew, when this image is its one holder and it is an
+    // ARGB32 surface of the given size; the image is empty then. Null otherwise, the image kept.
+    CairoSurfacePtr TakeSoleSurface(int width, int height);
 
 private:
     int m_width = 0;

@@ -63,6 +63,8 @@ const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 namespace {
 
 constexpr const char* kRibbonPane = "Ribbon";
+// The view a start shows first, the property view the constructor makes.
+constexpr int kStartView = VIEW_PROPERTIES;
 // The views of a panel, which show the panel's Home category.
 constexpr int kFirstPanelViewId = VIEW_PANEL_PROPERTIES;
 constexpr int kLastPanelViewId = VIEW_PANEL_DOCUMENTS;
@@ -465,7 +467,8 @@ void CMainFrame::CreateBars()
             m_pPropertiesBar = new CVoPropertiesBar(this, wxSize(bar.nWidth, 200), m_document);
             window = m_pPropertiesBar;
         } else if (bar.nId == ID_BAR_SYMBOLS) {
-            m_pSymbolsBar = new CVoSymbolsBar(this, wxSize(bar.nWidth, 200));
+            bool full = false;
+            m_pSymbolsBar = new CVoSymbolsBar(this, wxSize(bar.nWidth, 200), SymbolModeOfView(kStartView, full));
             window = m_pSymbolsBar;
         } else {
             window = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(bar.nWidth, 200),

@@ -433,11 +433,23 @@ wxBitmap LoadRibbonImage(const std::string& strName, int nSize)
     return {};
 }
 
+class CVoRibbon;
+
+// The ribbon's windows paint every pixel themselves, yet every measure and paint asks a window
+// for its font and colours, which the toolkit looks up in the theme afresh each time: a fifth of
+// a start. The bar looks them up once; its pages, panels and button bars answer with the bar's.
+template <class Base>
+class CBarAttributes : public Base {
+public:
+    using Base::Base;
+    wxVisualAttributes GetDefaultAttributes() const override;
+};
+
 // A panel at least as wide as its caption: the toolkit sizes a panel by its buttons alone and
 // cuts the caption of a panel with one narrow button.
-class CVoRibbonPanel final : public wxRibbonPanel {
+class CVoRibbonPanel final : public CBarAttributes<wxRibbonPanel> {
 public:
-    using wxRibbonPanel::wxRibbonPanel;
+    using CBarAttributes::CBarAttributes;
 
     wxSize GetBestSizeForParentSize(const wxSize& parentSize) const override
     {
@@ -476,12 +488,13 @@ public:
         : wxRibbonBar(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                       wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_HELP_BUTTON),
           m_frame(frame),
-          m_conditions(conditions)
+          m_conditions(conditions),
+          m_attributes(wxRibbonBar::GetDefaultAttributes())
     {
         // A category's panels are made when it is first shown, so that a start builds only the
         // one it shows; the others have their tab from the start.
         for (const RibbonCategoryEntry& category : kCategories)
-            new wxRibbonPage(this, wxID_ANY, WithoutMnemonics(GetResString(category.nTextId)));
+            new CBarAttributes<wxRibbonPage>(this, wxID_ANY, WithoutMnemonics(GetResString(category.nTextId)));
         Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { SendCommand(ID_APP_ABOUT); });
         Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& event) {
             for (const RibbonCategoryEntry& category : kCategories)
@@ -499,6 +512,8 @@ public:
             AddPanels(kCategories[active]);
         return wxRibbonBar::Realize();
     }
+
+    wxVisualAttributes GetDefaultAttributes() const override { return m_attributes; }
 
     // The ribbon leaves the keyboard to the view and the menus.
     bool AcceptsFocus() const override { return false; }
@@ -561,7 +576,7 @@ private:
             auto* panel = new CVoRibbonPanel(page, wxID_ANY, WithoutMnemonics(GetResString(panelEntry.nTextId)),
                                              Image(kPanelImage, 16), wxDefaultPosition, wxDefaultSize,
                                              wxRIBBON_PANEL_NO_AUTO_MINIMISE);
-            auto* bar = new wxRibbonButtonBar(panel);
+            auto* bar = new CBarAttributes<wxRibbonButtonBar>(panel);
             for (const RibbonElement& element : panelEntry.arrElements)
                 AddElement(category.nCategory, *bar, element);
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CVoRibbon::OnClicked, this);
@@ -724,7 +739,17 @@ private:
     std::vector<wxRibbonButtonBar*> m_arrBars;
     std::array<bool, std::size(kCategories)> m_bHasPanels{};
     std::map<std::pair<std::string, int>, wxBitmap> m_images;
+    const wxVisualAttributes m_attributes;
 };
+
+template <class Base>
+wxVisualAttributes CBarAttributes<Base>::GetDefaultAttributes() const
+{
+    for (const wxWindow* window = this->GetParent(); window != nullptr; window = window->GetParent())
+        if (const auto* ribbon = dynamic_cast<const CVoRibbon*>(window))
+            return ribbon->GetDefaultAttributes();
+    return Base::GetDefaultAttributes();
+}
 
 CVoRibbon* BuildRibbon(CMainFrame& frame, wxWindow* pParent, const RibbonConditions& conditions)
 {

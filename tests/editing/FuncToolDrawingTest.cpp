@@ -8,6 +8,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/FuncTool.h"
 #include "platform/CairoDC.h"
+#include "platform/CairoHandles.h"
 #include "platform/RecordingDC.h"
 #include "support/GoldenImage.h"
 #include "support/InstallationFixture.h"
@@ -213,6 +214,36 @@ TEST_F(FuncToolDrawingTest, RedrawPageStoresTheRenderedPageAndTheOverlayFramesMa
     tool.RedrawOverlay(*overlay, kClient, 0, TREE_INSTALLATION);
     EXPECT_TRUE(overlay->GetImage().pixels == shown.pixels) << "a frame from the stored page looks like the redraw";
     ExpectMatchesGolden(shown, "tool-rubber-line-over-installation-page", "editing");
+}
+
+// A redraw renders on the stored page image's own surface while nothing else holds it, painting
+// over all it showed, and leaves an image someone still holds as it was.
+TEST_F(FuncToolDrawingTest, ARedrawRendersOnTheStoredImageOnlyWhenNothingElseHoldsIt)
+{
+    project.SetProperty("Date", "15-Dec-2026");
+    project.RebuildPages(TREE_INSTALLATION);
+    CVoFuncTool tool(&project);
+    auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height(), 96, kWhite);
+    tool.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+    cairo_surface_t* stored = PageScreenImage.Surface();
+    ASSERT_NE(stored, nullptr);
+    {
+        const CairoPtr cr(cairo_create(stored));
+        cairo_set_source_rgb(cr, 0, 1, 0);
+        cairo_paint(cr);
+    }
+    const CRgbaImage page = RenderedPage();
+
+    tool.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+    EXPECT_EQ(PageScreenImage.Surface(), stored) << "rendered on the same surface";
+    EXPECT_TRUE(PageScreenImage.Pixels().pixels == page.pixels) << "nothing of what it held shows";
+    EXPECT_TRUE(view->GetImage().pixels == page.pixels);
+
+    const CSurfaceImage held = PageScreenImage;
+    tool.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+    EXPECT_NE(PageScreenImage.Surface(), held.Surface()) << "a held image is not drawn on";
+    EXPECT_TRUE(PageScreenImage.Pixels().pixels == page.pixels);
+    EXPECT_TRUE(held.Pixels().pixels == page.pixels);
 }
 
 TEST_F(FuncToolDrawingTest, DrawRubberLineDrawsAtTheDevicePointsAndLeavesDeviceUnits)

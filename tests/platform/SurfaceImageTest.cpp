@@ -87,6 +87,48 @@ TEST(SurfaceImage, WhatIsNoPictureGivesTheEmptyImage)
     EXPECT_TRUE(pdf->ShareImage().IsEmpty()) << "a file context has no picture to share";
 }
 
+TEST(SurfaceImage, OnlyTheSoleHolderOfAnArgbSurfaceOfTheSizeGivesItUp)
+{
+    auto dc = CCairoDC::CreateImage(40, 20, 96, RGB(10, 20, 30));
+    CSurfaceImage image = dc->ShareImage();
+    cairo_surface_t* surface = image.Surface();
+    EXPECT_EQ(image.TakeSoleSurface(40, 20).Get(), nullptr) << "the context holds it too";
+    dc.reset();
+    EXPECT_EQ(image.TakeSoleSurface(41, 20).Get(), nullptr) << "another size";
+    CSurfaceImage copy = image;
+    EXPECT_EQ(image.TakeSoleSurface(40, 20).Get(), nullptr) << "the copy holds it too";
+    copy = CSurfaceImage();
+    ASSERT_EQ(image.Surface(), surface) << "kept through every refusal";
+
+    const CairoSurfacePtr taken = image.TakeSoleSurface(40, 20);
+    EXPECT_EQ(taken.Get(), surface);
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_EQ(image.Surface(), nullptr);
+    CSurfaceImage rgb(CairoSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4)));
+    EXPECT_EQ(rgb.TakeSoleSurface(4, 4).Get(), nullptr) << "only ARGB32, which an image context draws on";
+    CSurfaceImage pixels(Sample());
+    EXPECT_EQ(pixels.TakeSoleSurface(3, 2).Get(), nullptr) << "pixels without a surface yet";
+    EXPECT_FALSE(pixels.IsEmpty());
+}
+
+TEST(SurfaceImage, AnImageContextOnAReusedSurfaceLooksAsOnANewOne)
+{
+    auto first = CCairoDC::CreateImage(30, 10, 96, RGB(0, 200, 0));
+    first->FillRect(CRect(0, 0, 10, 10), CBrush::Solid(RGB(200, 0, 0)));
+    CSurfaceImage image = first->ShareImage();
+    first.reset();
+    cairo_surface_t* surface = image.Surface();
+    auto again = CCairoDC::CreateImage(30, 10, 96, RGB(10, 20, 30), image.TakeSoleSurface(30, 10));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(cairo_get_target(again->GetCairo()), surface);
+    auto fresh = CCairoDC::CreateImage(30, 10, 96, RGB(10, 20, 30));
+    EXPECT_TRUE(again->GetImage().pixels == fresh->GetImage().pixels);
+    auto other = CCairoDC::CreateImage(20, 10, 96, RGB(10, 20, 30),
+                                       CairoSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 10)));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetImage().width, 20) << "a surface of another size is not taken";
+}
+
 TEST(SurfacePainting, DrawSurfaceStretchesOverWhatIsThereAndCopySurfaceReplacesItPixelForPixel)
 {
     // Left half opaque red, right half clear.

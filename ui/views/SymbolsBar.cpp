@@ -361,8 +361,8 @@ void CVoSymbolListCtrl::InsertSelected(int nAssemblyID)
         edit.Refuse();
 }
 
-CVoSymbolsBar::CVoSymbolsBar(wxWindow* parent, const wxSize& size)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxCLIP_CHILDREN | wxBORDER_NONE)
+CVoSymbolsBar::CVoSymbolsBar(wxWindow* parent, const wxSize& size, SymbolMode nMode)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxCLIP_CHILDREN | wxBORDER_NONE), m_nMode(nMode)
 {
     // The shown tab window takes the whole bar; sized by hand, as a sizer would ask every page
     // of it for its best size, which measures all its items.

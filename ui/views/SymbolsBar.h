@@ -94,7 +94,9 @@ private:
 // The bar of device symbols on tabbed pages, tabs at the bottom.
 class CVoSymbolsBar final : public wxPanel {
 public:
-    CVoSymbolsBar(wxWindow* parent, const wxSize& size);
+    // Starts with the tab window of the mode its first view shows, so that a start makes no pages
+    // of another mode.
+    CVoSymbolsBar(wxWindow* parent, const wxSize& size, SymbolMode nMode);
 
     // Shows the mode's pages, each filled for the document, all their pictures drawn; a page's
     // items are made when it is first shown. Each mode's tab window is made on its first visit
