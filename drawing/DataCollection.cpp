@@ -487,7 +487,7 @@ void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLoc
         // A shared text that keeps its value stays shared: only the page numbers of a title
         // block differ from page to page.
         if (data->IsShared()) {
-            if ((value ? *value : std::string()) == text->GetValue())
+            if (text->HoldIfShown(value))
                 continue;
             data.reset(data->Clone().release());
             text = static_cast<CVoDataText*>(data.get());

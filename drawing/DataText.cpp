@@ -827,6 +827,16 @@ const std::string& CVoDataText::GetValue() const noexcept
     return m_pValue ? *m_pValue : kEmpty;
 }
 
+bool CVoDataText::HoldIfShown(const std::shared_ptr<const std::string>& pValue) noexcept
+{
+    if (m_pValue == pValue)
+        return true;
+    if (pValue ? GetValue() != *pValue : !GetValue().empty())
+        return false;
+    m_pValue = pValue;
+    return true;
+}
+
 bool CVoDataText::HitTest(int x, int y, int tolerance) const
 {
     const std::int64_t rx = m_ptReference.x;

@@ -59,6 +59,10 @@ class CVoDataText : public CVoCodedData {
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
     // The value a cache gave, held as the cache holds it.
     void SetResolvedValue(std::shared_ptr<const std::string> pValue) noexcept { m_pValue = std::move(pValue); }
+    // Whether the text already shows that resolved value (null: the empty text); it then holds
+    // the cache's copy, which changes nothing it shows, also while it is shared. Pages that share
+    // a long value are then told apart by the pointer alone, not by reading the value each time.
+    bool HoldIfShown(const std::shared_ptr<const std::string>& pValue) noexcept;
 
     // The rectangle the value covers when drawn on the device, in page units, normalised; for a
     // turned text the rectangle around the turned one. The bounding rectangle for an empty value.

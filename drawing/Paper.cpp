@@ -117,7 +117,7 @@ CVoPaper::CVoPaper() = default;
 CVoPaper::~CVoPaper()
 {
     m_arrObjects.clear();
-    m_mapProperties.clear();
+    m_pProperties.reset();
 }
 
 void CVoPaper::Serialize(Archive& ar)
@@ -128,7 +128,7 @@ void CVoPaper::Serialize(Archive& ar)
         ar << m_nPageID << m_sizePage << m_dZoom << m_ptViewOrigin << gridOn << m_sizeGridStep << m_nGridFactor
            << m_ptGridOrigin << m_nSnapSize;
         ar.SerializeObjects(m_arrObjects);
-        ar << m_mapProperties;
+        ar << GetPageProperties();
         return;
     }
 
@@ -175,6 +175,7 @@ void CVoPaper::Serialize(Archive& ar)
         PropertyMap properties;
         ar >> properties;
 
+        KeepPageIDProperty();
         m_nPageID = pageID;
         m_sizePage = checked.m_sizePage;
         m_dZoom = checked.ClampZoom(zoom);
@@ -187,7 +188,7 @@ void CVoPaper::Serialize(Archive& ar)
         for (auto& object : objects)
             m_arrObjects.push_back(std::move(object));
         for (auto& [key, value] : properties)
-            m_mapProperties.insert_or_assign(key, std::move(value));
+            SetPropertyInMap(key, value);
     } catch (...) {
         std::vector<const CVoData*> added;
         for (std::size_t i = oldCount; i < GetCount(); ++i)
@@ -248,7 +249,8 @@ std::unique_ptr<CVoPaper> CVoPaper::Clone() const
     clone->m_arrObjects.reserve(m_arrObjects.size());
     for (const auto& object : m_arrObjects)
         clone->m_arrObjects.push_back(object->Clone());
-    clone->m_mapProperties = m_mapProperties;
+    clone->m_pProperties = m_pProperties;
+    clone->m_bNumberedPageID = m_bNumberedPageID;
     CopyInto(*clone);
     return clone;
 }
@@ -318,21 +320,78 @@ CRect CVoPaper::GetContentExtents() const
         });
 }
 
+PropertyMap CVoPaper::GetPageProperties() const
+{
+    PropertyMap properties = m_pProperties ? *m_pProperties : PropertyMap();
+    if (m_bNumberedPageID)
+        properties.insert_or_assign("PageID", FormatLong(m_nPageID));
+    return properties;
+}
+
 void CVoPaper::SetProperty(const std::string& strKey, const std::string& strValue)
 {
-    m_mapProperties.insert_or_assign(strKey, strValue);
+    if (m_bNumberedPageID && strKey == "PageID") {
+        if (strValue == FormatLong(m_nPageID))
+            return;
+        m_bNumberedPageID = false;
+    }
+    SetPropertyInMap(strKey, strValue);
+}
+
+void CVoPaper::SetPropertyInMap(const std::string& strKey, const std::string& strValue)
+{
+    if (m_pProperties) {
+        const auto it = m_pProperties->find(strKey);
+        if (it != m_pProperties->end() && it->second == strValue)
+            return;
+    }
+    if (!m_pProperties)
+        m_pProperties = std::make_shared<PropertyMap>();
+    else if (m_pProperties.use_count() > 1)
+        m_pProperties = std::make_shared<PropertyMap>(*m_pProperties);
+    m_pProperties->insert_or_assign(strKey, strValue);
+}
+
+void CVoPaper::KeepPageIDProperty()
+{
+    if (!m_bNumberedPageID)
+        return;
+    m_bNumberedPageID = false;
+    SetPropertyInMap("PageID", FormatLong(m_nPageID));
 }
 
 std::string CVoPaper::GetProperty(const std::string& strKey) const
 {
-    const auto it = m_mapProperties.find(strKey);
-    return it != m_mapProperties.end() ? it->second : std::string();
+    if (m_bNumberedPageID && strKey == "PageID")
+        return FormatLong(m_nPageID);
+    if (!m_pProperties)
+        return std::string();
+    const auto it = m_pProperties->find(strKey);
+    return it != m_pProperties->end() ? it->second : std::string();
 }
 
 void CVoPaper::SetPageID(int nPageID)
 {
     m_nPageID = nPageID;
-    SetProperty("PageID", FormatLong(nPageID));
+    if (m_bNumberedPageID)
+        return;
+    m_bNumberedPageID = true;
+    if (m_pProperties && m_pProperties->count("PageID") != 0) {
+        if (m_pProperties.use_count() > 1)
+            m_pProperties = std::make_shared<PropertyMap>(*m_pProperties);
+        m_pProperties->erase("PageID");
+    }
+}
+
+void CVoPaper::SharePagePropertiesWith(const CVoPaper& other)
+{
+    if (m_pProperties == other.m_pProperties || m_bNumberedPageID != other.m_bNumberedPageID)
+        return;
+    const bool same = m_pProperties && other.m_pProperties
+                          ? *m_pProperties == *other.m_pProperties
+                          : (m_pProperties ? m_pProperties->empty() : other.m_pProperties->empty());
+    if (same)
+        m_pProperties = other.m_pProperties;
 }
 
 void CVoPaper::SetNumberOfPages(int nPages) { SetProperty("NumberOfPagesID", FormatLong(nPages)); }

@@ -106,13 +106,18 @@ class CVoPaper : public CVoDataCollection {
     CPoint GetSnapOffset() const noexcept { return m_ptSnapOffset; }
     void SetSnapOffset(CPoint point) noexcept { m_ptSnapOffset = point; }
     CPoint GetViewCentre() const noexcept { return m_ptViewCentre; }
-    const PropertyMap& GetPageProperties() const noexcept { return m_mapProperties; }
+    // Every page property, the page number's included.
+    PropertyMap GetPageProperties() const;
 
     // Page properties by key (compared exactly); a missing key reads as the empty text.
     void SetProperty(const std::string& strKey, const std::string& strValue);
     std::string GetProperty(const std::string& strKey) const;
     // The page number, also stored as the property "PageID".
     void SetPageID(int nPageID);
+    // The page takes the other's properties but its page number where they hold the same, and
+    // the two hold them once: the pages of one panel differ in their number alone. The page
+    // properties read the same afterwards; a later change of either reaches only that page.
+    void SharePagePropertiesWith(const CVoPaper& other);
     // Stored as the property "NumberOfPagesID".
     void SetNumberOfPages(int nPages);
 
@@ -220,6 +225,14 @@ private:
     CPoint m_ptGridOrigin;
     int m_nSnapSize = UnitsPerMm;
     CPoint m_ptSnapOffset;
-    PropertyMap m_mapProperties;
+    // The map's copy of its own first where another page holds the map too.
+    void SetPropertyInMap(const std::string& strKey, const std::string& strValue);
+    // The page number's property, put into the map: the number is about to change apart from it.
+    void KeepPageIDProperty();
+    // The page properties, changed in place only while no other page holds them; null for none.
+    // With m_bNumberedPageID the property "PageID" is not in the map but is the page number, so
+    // that numbered pages can hold one map.
+    std::shared_ptr<PropertyMap> m_pProperties;
+    bool m_bNumberedPageID = false;
     CPoint m_ptViewCentre;
 };

@@ -195,8 +195,10 @@ void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& 
 void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation,
                   ResolvedTextCache& cache)
 {
+    // The page's own map, its number's property included, for as long as its texts resolve.
+    const PropertyMap own = paper.GetPageProperties();
     StackRestorer restore(stack);
-    stack.push_back(&paper.GetPageProperties());
+    stack.push_back(&own);
     for (const auto& object : paper.GetObjects()) {
         if (object->GetDataID() == DATAID_SYMBOL_INSTANCE)
             ResolveSymbolInstance(*object, stack, components, bFunctionLocation);

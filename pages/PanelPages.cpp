@@ -177,6 +177,8 @@ CVoPaper* CVoPanel::AddCircuitPage()
     RebuildSharedTitleBlock(*page, TITLEBLOCK_CIRCUIT, rows.nCount);
     page->SetProperty("PageDescriptionID", LoadResString(IDS_PAGE_CIRCUIT_DIAGRAM));
     page->SetProperty("PageLabelID", GetProperty("PanelName"));
+    if (m_arrCircuitPages.size() > 1)
+        page->SharePagePropertiesWith(*m_arrCircuitPages[m_arrCircuitPages.size() - 2]);
     return page;
 }
 
@@ -188,6 +190,9 @@ void CVoPanel::RenumberPages(PropertyMapArray& stack)
             CVoPaper& page = *(*pages)[static_cast<std::size_t>(i)];
             page.SetNumberOfPages(count);
             page.SetPageID(i + 1);
+            // The pages of a panel differ in their number alone: they hold their properties once.
+            if (i > 0)
+                page.SharePagePropertiesWith(*(*pages)[static_cast<std::size_t>(i - 1)]);
         }
     }
 

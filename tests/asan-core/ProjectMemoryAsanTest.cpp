@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kBreakerAssembly = 11;
 // What opening a panel of page breaks may take for each byte of its file.
-constexpr std::int64_t kPageBreakBytesPerByte = 38;
+constexpr std::int64_t kPageBreakBytesPerByte = 28;
 
 // Memory an open takes, measured against the bytes of the file.
 class ProjectMemoryAsanTest : public ProjectFixture {
@@ -93,9 +93,10 @@ TEST_F(ProjectMemoryAsanTest, FewPagesWithVeryLongPropertiesStayInProportionToTh
     EXPECT_LE(peak, 20 * size) << peak / size << " bytes per byte";
 }
 
-// The circuit pages of a panel of page breaks share one title block: what the open takes stays
-// a bounded multiple of the file, not the frame's primitives once for every page. The pages'
-// own objects, numbers and labels still cost more than the goal of 20 bytes per byte.
+// The circuit pages of a panel of page breaks share one title block and one map of page
+// properties: what the open takes stays a bounded multiple of the file, not the frame's
+// primitives and the properties once for every page. Each page's list of the frame's members,
+// its page-number text and its own objects still cost more than the goal of 20 bytes per byte.
 TEST_F(ProjectMemoryAsanTest, PageBreaksShareTheirPagesTitleBlock)
 {
     AddPageBreakingPanel(2000);
@@ -108,6 +109,11 @@ TEST_F(ProjectMemoryAsanTest, PageBreaksShareTheirPagesTitleBlock)
     ASSERT_EQ(first->GetDataID(), DATAID_TITLE_BLOCK);
     ASSERT_EQ(last->GetDataID(), DATAID_TITLE_BLOCK);
     EXPECT_EQ(first->GetData().front().get(), last->GetData().front().get());
+    // Sharing their properties, the pages still read their own numbers.
+    const std::string count = std::to_string(pages.size());
+    EXPECT_EQ(pages.front()->GetProperty("PageID"), "1");
+    EXPECT_EQ(pages.back()->GetProperty("PageID"), count);
+    EXPECT_EQ(pages.back()->GetProperty("NumberOfPagesID"), count);
     const auto size = static_cast<std::int64_t>(bytes.size());
     EXPECT_LE(peak, kPageBreakBytesPerByte * size) << peak / size << " bytes per byte";
 }

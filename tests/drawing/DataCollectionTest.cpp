@@ -688,7 +688,7 @@ TEST(DataCollectionTest, AShareCloneChangesApartFromItsSource)
     ResolvedTextCache cache;
     first->ResolveFormulas(std::vector<const PropertyMap*>{&project, &one}, false, cache);
     second->ResolveFormulas(std::vector<const PropertyMap*>{&project, &two}, false, cache);
-    const auto valueOf = [](const CVoDataCollection& c, std::size_t i) {
+    const auto valueOf = [](const CVoDataCollection& c, std::size_t i) -> const std::string& {
         return static_cast<const CVoDataText&>(*c.GetData()[i]).GetValue();
     };
     EXPECT_EQ(valueOf(*first, 0), "1");
@@ -704,6 +704,15 @@ TEST(DataCollectionTest, AShareCloneChangesApartFromItsSource)
     third->ResolveFormulas(std::vector<const PropertyMap*>{&project, &one}, false, cache);
     EXPECT_EQ(third->GetData()[0].get(), first->GetData()[0].get());
     EXPECT_EQ(third->GetData()[1].get(), first->GetData()[1].get());
+    // Resolved again with a cache of its own, as every page rebuild does, it stays shared and
+    // holds that cache's copy of the value, which every later text of that value holds too.
+    ResolvedTextCache again;
+    third->ResolveFormulas(std::vector<const PropertyMap*>{&project, &one}, false, again);
+    EXPECT_EQ(third->GetData()[1].get(), first->GetData()[1].get());
+    CVoDataCollection later;
+    later.AddData(MakeText("", 0, 0))->SetFormula("[ProjectName]");
+    later.ResolveFormulas(std::vector<const PropertyMap*>{&project, &two}, false, again);
+    EXPECT_EQ(&valueOf(later, 0), &valueOf(*third, 1));
 
     first->Offset(5, 5);
     const auto* moved = static_cast<const CVoDataLine*>(first->GetData()[2].get());

@@ -227,6 +227,55 @@ TEST_F(PaperTest, ADamagedRecordLeavesTheSheetAsItWas)
     }
 }
 
+// Numbered pages that hold the same properties hold them once: each still reads and stores its
+// own number, and a change made on one page, its number's included, reaches that page alone.
+TEST_F(PaperTest, PagesSharingTheirPropertiesReadStoreAndChangeApart)
+{
+    const auto numbered = [](int nPageID) {
+        auto page = std::make_unique<CVoPaper>();
+        page->SetPageID(nPageID);
+        page->SetNumberOfPages(3);
+        page->SetProperty("PageLabelID", "Main");
+        return page;
+    };
+    const std::unique_ptr<CVoPaper> first = numbered(1);
+    const std::unique_ptr<CVoPaper> second = numbered(2);
+    const Bytes alone = StoreRecord(*second);
+    second->SharePagePropertiesWith(*first);
+    EXPECT_EQ(second->GetProperty("PageID"), "2");
+    EXPECT_EQ(first->GetProperty("PageID"), "1");
+    EXPECT_EQ(second->GetPageProperties(),
+              (PropertyMap{{"NumberOfPagesID", "3"}, {"PageID", "2"}, {"PageLabelID", "Main"}}));
+    EXPECT_EQ(StoreRecord(*second), alone);
+
+    second->SetProperty("PageLabelID", "Sub");
+    EXPECT_EQ(first->GetProperty("PageLabelID"), "Main");
+    EXPECT_EQ(second->GetProperty("PageLabelID"), "Sub");
+    // A page whose properties differ keeps its own.
+    first->SharePagePropertiesWith(*second);
+    EXPECT_EQ(first->GetProperty("PageLabelID"), "Main");
+
+    // The number set as a text is the page's own, and stays through a new number's sharing.
+    const std::unique_ptr<CVoPaper> third = numbered(3);
+    third->SetProperty("PageID", "3a");
+    const std::unique_ptr<CVoPaper> fourth = numbered(4);
+    fourth->SharePagePropertiesWith(*third);
+    EXPECT_EQ(third->GetProperty("PageID"), "3a");
+    EXPECT_EQ(fourth->GetProperty("PageID"), "4");
+    EXPECT_EQ(third->GetPageID(), 3);
+
+    // A stored page read into a numbered one takes the record's number and properties.
+    CVoPaper target;
+    target.SetPageID(9);
+    target.SetProperty("PageDescriptionID", "Kept");
+    Bytes record = alone;
+    Archive in(record, Archive::Mode::Load);
+    target.Serialize(in);
+    EXPECT_EQ(target.GetPageID(), 2);
+    EXPECT_EQ(target.GetProperty("PageID"), "2");
+    EXPECT_EQ(target.GetProperty("PageDescriptionID"), "Kept");
+}
+
 TEST_F(PaperTest, CloneCopiesEverySheetFieldAndIsIndependent)
 {
     CVoPaper sheet;
