@@ -107,6 +107,9 @@ void CVoProject::Serialize(Archive& ar)
     SerializeCollections(ar);
     ResetRootsAndIndices(false);
     ClearUndoRedo();
+    for (const auto& panel : m_arrPanels)
+        if (panel)
+            panel->ClearUndoRedo();
     ImportPrices();
     RebuildPages(TREE_PROJECT);
 }
