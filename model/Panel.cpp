@@ -108,7 +108,9 @@ void CVoPanel::Serialize(Archive& ar)
         for (const auto& [key, value] : kPowerLossDefaults)
             SetProperty(key, value);
     }
-    ClearUndoRedo();
+    // A panel read anew has no history; a stored one keeps it, and the save empties it.
+    if (ar.IsLoading())
+        ClearUndoRedo();
 }
 
 std::unique_ptr<CVoPanel> CVoPanel::Clone() const

@@ -840,7 +840,6 @@ public:
     void Serialize(Archive& ar) override;
     // Serialize for loading, reporting instead of throwing: false with the reason in strError.
     bool LoadFrom(Archive& ar, std::string& strError);
-    void PurgeUnusedGroups();
     // The assemblies and part records that the catalog copied into the project since it was
     // opened, saved or emptied, and that were not there before. A copy is made when the user picks
     // a part, before the edit that places it, so no undo snapshot holds it: a store leaves out those
@@ -853,9 +852,13 @@ public:
     CatalogCopies GetRegisteredKeys() const;
     // Notes what the maps hold now and did not hold before as the catalog's copies.
     void NoteCatalogCopies(const CatalogCopies& before);
-    // Deletes the noted copies that no object, panel component or standard material uses, with
-    // the noted part records that no assembly left names; forgets every note.
-    void DropUnusedCatalogCopies();
+    // What a store leaves out, the quantities counted first: the grouped assemblies that no object
+    // or panel component is made of and that count nothing, the noted copies that no object,
+    // panel component or standard material uses, and the noted part records that no assembly
+    // left names.
+    CatalogCopies GetUnusedOnStore();
+    // Deletes what GetUnusedOnStore gives; forgets every note.
+    void DropUnusedOnStore();
     // A version text's leading number, 0 when it has none.
     static int ParseFileVersion(const std::string& strVersion);
     // Items 2 to 12 of the body as they are, without the steps around them.

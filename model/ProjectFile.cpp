@@ -102,11 +102,13 @@ void CVoProject::Serialize(Archive& ar)
     StoreDefaultSetOptionIndexes();
     m_strVersion = kFileVersion;
     ar << m_strVersion;
-    PurgeUnusedGroups();
-    DropUnusedCatalogCopies();
+    DropUnusedOnStore();
     SerializeCollections(ar);
     ResetRootsAndIndices(false);
     ClearUndoRedo();
+    for (const auto& panel : m_arrPanels)
+        if (panel)
+            panel->ClearUndoRedo();
     ImportPrices();
     RebuildPages(TREE_PROJECT);
 }
@@ -334,17 +336,6 @@ std::set<std::int32_t> AssembliesOfObjects(const CVoProject& project)
 
 }  // namespace
 
-void CVoProject::PurgeUnusedGroups()
-{
-    UpdateQuantities(true);
-    // A cable or channel piece of length 0 counts nothing and still names its grouped assembly:
-    // dropping that would leave the object without one in the stored file.
-    const std::set<std::int32_t> used = AssembliesOfObjects(*this);
-    std::erase_if(m_mapAssemblies, [&used](const auto& entry) {
-        return entry.second->IsGrouped() && entry.second->GetQuantity() == 0 && !used.contains(entry.first);
-    });
-}
-
 CVoProject::CatalogCopies CVoProject::GetRegisteredKeys() const
 {
     CatalogCopies keys;
@@ -365,20 +356,36 @@ void CVoProject::NoteCatalogCopies(const CatalogCopies& before)
             m_catalogCopies.records.insert(partnumber);
 }
 
-void CVoProject::DropUnusedCatalogCopies()
+CVoProject::CatalogCopies CVoProject::GetUnusedOnStore()
 {
-    std::set<std::int32_t> used = AssembliesOfObjects(*this);
+    UpdateQuantities(true);
+    const std::set<std::int32_t> made = AssembliesOfObjects(*this);
+    std::set<std::int32_t> used = made;
     for (const auto& panel : m_arrPanels)
         used.insert(panel->GetStandardMaterial().begin(), panel->GetStandardMaterial().end());
-    std::erase_if(m_mapAssemblies, [&](const auto& entry) {
-        return m_catalogCopies.assemblies.contains(entry.first) && !used.contains(entry.first);
-    });
+    CatalogCopies unused;
+    for (const auto& [id, assembly] : m_mapAssemblies) {
+        // A cable or channel piece of length 0 counts nothing and still names its grouped
+        // assembly: dropping that would leave the object without one in the stored file.
+        const bool group = assembly && assembly->IsGrouped() && assembly->GetQuantity() == 0 && !made.contains(id);
+        const bool copy = m_catalogCopies.assemblies.contains(id) && !used.contains(id);
+        if (group || copy)
+            unused.assemblies.insert(id);
+    }
     std::set<std::string> named;
     for (const auto& [id, assembly] : m_mapAssemblies)
-        if (assembly)
+        if (assembly && !unused.assemblies.contains(id))
             named.insert(assembly->GetPartnumbers().begin(), assembly->GetPartnumbers().end());
-    std::erase_if(m_mapPartRecords, [&](const auto& entry) {
-        return m_catalogCopies.records.contains(entry.first) && !named.contains(entry.first);
-    });
+    for (const std::string& partnumber : m_catalogCopies.records)
+        if (m_mapPartRecords.contains(partnumber) && !named.contains(partnumber))
+            unused.records.insert(partnumber);
+    return unused;
+}
+
+void CVoProject::DropUnusedOnStore()
+{
+    const CatalogCopies unused = GetUnusedOnStore();
+    std::erase_if(m_mapAssemblies, [&](const auto& entry) { return unused.assemblies.contains(entry.first); });
+    std::erase_if(m_mapPartRecords, [&](const auto& entry) { return unused.records.contains(entry.first); });
     m_catalogCopies = {};
 }

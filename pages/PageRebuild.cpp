@@ -1,10 +1,12 @@
 // CVoProject members: the one page rebuild, which regenerates every derived page and link of a scope.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "drawing/Settings.h"
+#include "model/Component.h"
 #include "model/DeviceTypePass.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
@@ -26,6 +28,22 @@ void RegenerateAndRenumber(CVoProject& project, int nPanelIndex, void (*rebuild)
     panel->RenumberPages(stack);
 }
 
+// What the installation objects take from the panels' outputs, object by object.
+std::vector<std::string> PlanOutputNames(const ComponentMap& objects)
+{
+    std::vector<std::string> names;
+    names.reserve(objects.size());
+    for (const auto& [id, object] : objects) {
+        std::string& name = names.emplace_back();
+        for (const char* key : {"PanelName", "OutputName", "CircuitGroup", "BranchIndexID"})
+            if (object->HasOwnProperty(key))
+                name.append(object->GetPropertyMap().at(key)).push_back('\t');
+            else
+                name.push_back('\n');
+    }
+    return names;
+}
+
 }  // namespace
 
 void CVoProject::RebuildPages(TreeType nTreeType)
@@ -40,9 +58,12 @@ void CVoProject::RebuildPages(TreeType nTreeType)
         RelinkCategories();
         SyncViewpointCategories();
     }
+    // A panel edit renames outputs that the plans' tags show, so their texts follow it.
+    const std::vector<std::string> outputsBefore =
+        nTreeType == TREE_CIRCUIT ? PlanOutputNames(m_mapInstallationObjects) : std::vector<std::string>();
     if (nTreeType == TREE_CIRCUIT || installation)
         RefreshLinksAndOutputs();
-    if (installation)
+    if (installation || (nTreeType == TREE_CIRCUIT && PlanOutputNames(m_mapInstallationObjects) != outputsBefore))
         RefreshInstallationPages();
     if (GetActivePanel() == nullptr)
         return;

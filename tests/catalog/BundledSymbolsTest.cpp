@@ -392,6 +392,33 @@ TEST_F(BundledSymbolsTest, EveryPageOfTheSymbolsBarHoldsAGenericWithItsSymbol)
     EXPECT_EQ(panel->second->GetDeviceGroup(), DEVGROUP_OTHER) << "the generic panel is offered with the others";
 }
 
+// A plan symbol that the symbol scale leaves alone is placed as it is drawn, so it is drawn at
+// the true size of what it stands for: drawn at its size on paper, it would be a speck on a plan
+// at 1:25. The consumers' symbols are drawn at paper size and scaled.
+TEST_F(BundledSymbolsTest, PlanSymbolsOutsideTheSymbolScaleAreDrawnAtTrueSize)
+{
+    LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Assemblies");
+    const auto plan = LoadFolder("InstallationDrawings");
+    std::map<std::string, CRect> bounds;
+    for (const auto& [name, symbol] : plan)
+        bounds[MakeLower(name)] = symbol->GetBoundingRect();
+    // The smallest thing a plan shows is a box in a wall, some 100 mm across.
+    constexpr int kSmallest = 100 * kMm;
+    int checked = 0;
+    for (const auto& [partnumber, record] : PartsCatalogMap) {
+        if (record->GetProperty("GenericPart") != "On" || !record->IsInstallationDevice() ||
+            TakesSymbolScale(record->GetDeviceType()))
+            continue;
+        const auto found = bounds.find(MakeLower(record->GetProperty("Image")));
+        if (found == bounds.end())
+            continue;
+        ++checked;
+        const int span = std::max(std::abs(found->second.Width()), std::abs(found->second.Height()));
+        EXPECT_GE(span, kSmallest) << partnumber << " draws " << found->first << " " << span / kMm << " mm across";
+    }
+    EXPECT_GE(checked, 2) << "the generic panel and output at least";
+}
+
 // Front views are built from the lower-left corner of the part (the cabinet drawings move them
 // there): every front symbol lies in the quadrant above and right of its insertion point, and
 // is as large as one of the catalog parts that name it.

@@ -119,16 +119,32 @@ INSTANTIATE_TEST_SUITE_P(AutomaticAnnotation, ProjectFileRoundTripTest, testing:
 
 TEST_F(ProjectFileTest, StoringSetsTheLanguageAndEmptiesTheUndoStacks)
 {
-    project.PushUndo(TREE_INSTALLATION);
-    project.Undo(TREE_INSTALLATION);
-    project.PushUndo(TREE_INSTALLATION);
+    FillProject("Off");
+    project.SetActivePanelIndex(0);
+    for (TreeType tree : {TREE_INSTALLATION, TREE_CIRCUIT}) {
+        project.PushUndo(tree);
+        project.PushUndo(tree);
+        project.Undo(tree);
+    }
+    // The body alone, as a check of what a save would write, leaves the history as it is.
+    {
+        Bytes bytes;
+        Archive ar(bytes, Archive::Mode::Store);
+        project.SerializeCollections(ar);
+    }
+    for (TreeType tree : {TREE_INSTALLATION, TREE_CIRCUIT}) {
+        EXPECT_TRUE(project.CanUndo(tree)) << tree;
+        EXPECT_TRUE(project.CanRedo(tree)) << tree;
+    }
     project.m_nSelectedInstallationId = 3;
     project.m_nCurrentInstallationPage = 1;
     Store();
     EXPECT_EQ(project.GetProperty("GeneralProjectLanguage"), "ITA");
     EXPECT_EQ(project.m_strVersion, "6");
-    EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION));
-    EXPECT_FALSE(project.CanRedo(TREE_INSTALLATION));
+    for (TreeType tree : {TREE_INSTALLATION, TREE_CIRCUIT}) {
+        EXPECT_FALSE(project.CanUndo(tree)) << tree;
+        EXPECT_FALSE(project.CanRedo(tree)) << tree;
+    }
     EXPECT_EQ(project.m_nSelectedInstallationId, ID_NONE);
     EXPECT_EQ(project.m_nCurrentInstallationPage, 0);
 }

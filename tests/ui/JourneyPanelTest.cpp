@@ -298,6 +298,24 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardAndTheDrawin
     EXPECT_TRUE(document.IsModified());
     EXPECT_TRUE(project.CanUndo(TREE_CABINET));
     Step("07-standard-front-plate");
+    // The properties bar shows the plate the tree shows selected, at the height the tree names.
+    {
+        const int shown = project.GetSelectedId(TREE_CABINET);
+        const CVoComponent* selected = project.GetObject(shown, TREE_CABINET);
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->GetAssemblyID(), chosen);
+        const std::string mm = std::to_string(selected->GetHeight() / UnitsPerMm);
+        EXPECT_NE(tree->GetItemText(tree->FindItemOfNode(shown)).utf8_string().find("H " + mm + " mm"),
+                  std::string::npos)
+            << tree->GetItemText(tree->FindItemOfNode(shown)).utf8_string();
+        CVoPropertyListWindow& bar = frame.GetPropertiesBar().GetListWindow();
+        const CVoBaseProp* height = FindRow(bar.GetList(), "Height");
+        ASSERT_NE(height, nullptr) << DumpPropertyList(bar.GetList());
+        EXPECT_EQ(height->GetValueText(), mm + ".00");
+        const CVoBaseProp* partnumber = FindRow(bar.GetList(), "Partnumber");
+        ASSERT_NE(partnumber, nullptr);
+        EXPECT_EQ(partnumber->GetValueText(), selected->GetMainPartnumber());
+    }
     ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CABINET_DRAWINGS));
 
     // The wizard lays the cabinet out anew, and one undo brings the layout back.
