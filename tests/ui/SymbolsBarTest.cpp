@@ -243,8 +243,9 @@ TEST_F(SymbolsBarTest, TheCabinetPageKeepsItsColumnsAfterAnEmptyView)
         const CVoAssembly* assembly =
             Project().m_mapAssemblies.at(static_cast<std::uint16_t>(list.GetItemData(item))).get();
         EXPECT_EQ(list.GetItemText(item, 1).utf8_string(), assembly->GetMainPartnumber());
-        if (item > 0)
+        if (item > 0) {
             EXPECT_LE(list.GetItemText(item - 1, 1).utf8_string(), list.GetItemText(item, 1).utf8_string());
+        }
         EXPECT_EQ(list.GetItemBackgroundColour(item), item % 2 == 1 ? wxColour(235, 235, 235) : *wxWHITE);
     }
 }

@@ -552,8 +552,9 @@ TEST_P(RefillTest, EndsAsAFillIntoAnEmptyControl)
     EXPECT_LE(static_cast<long>(after.size()) - kept, GetParam().nNewItems) << "items made new";
     // The nodes name the view's items again.
     for (const wxTreeItemId& item : after)
-        if (const CVoNode* node = view.NodeOfItem(item); node != nullptr && node->GetID() >= 0)
+        if (const CVoNode* node = view.NodeOfItem(item); node != nullptr && node->GetID() >= 0) {
             EXPECT_EQ(view.FindItemOfNode(node->GetID()), item);
+        }
     empty->Destroy();
 }
 
