@@ -19,11 +19,43 @@ namespace {
 
 double ToMm(int length) noexcept { return static_cast<double>(length) / UnitsPerMm; }
 
+// The value times 100 rounded to a whole number as "%.2f" rounds it: the product of a double and
+// 100 is exact in the 64-bit mantissa of long double, and the rounding is to nearest with halves
+// to even, as printf rounds the exact binary value. False for a value whose hundredths would not
+// all be whole doubles (and for infinity and NaN).
+bool WholeHundredths(double value, std::int64_t& hundredths) noexcept
+{
+    if (!(std::fabs(value) < 1e13))
+        return false;
+    hundredths = static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(value) * 100.0L));
+    return true;
+}
+
 // "%.2f" of the value, written without the printf machinery: lists and exports format thousands of
-// amounts. to_chars rounds the exact binary value as printf does; a value too long for the buffer
-// goes the printf way.
+// amounts. A value too large for whole hundredths goes through to_chars, which rounds the exact
+// binary value as printf does, and one too long for its buffer the printf way.
 std::string Fixed2(double value)
 {
+    std::int64_t hundredths = 0;
+    if (WholeHundredths(value, hundredths)) {
+        char buffer[24];
+        char* const end = buffer + sizeof buffer;
+        char* first = end;
+        auto digits = static_cast<std::uint64_t>(hundredths < 0 ? -hundredths : hundredths);
+        *--first = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+        *--first = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+        *--first = '.';
+        do {
+            *--first = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits != 0);
+        // A negative value that rounds to zero keeps its sign, as printf writes it ("-0.00").
+        if (std::signbit(value))
+            *--first = '-';
+        return std::string(first, end);
+    }
     char buffer[48];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     if (error != std::errc())
@@ -101,15 +133,26 @@ std::string FormatLong(int value) { return Format("%ld", value); }
 
 std::string FormatFloat2(float value) { return Fixed2(static_cast<double>(value)); }
 
-double RoundToHundredths(double value) { return AtoF(Fixed2(value)); }
+double RoundToHundredths(double value)
+{
+    // The quotient of whole hundredths by 100 is rounded once, to the double nearest the decimal
+    // text, which is what reading the text back gives.
+    std::int64_t hundredths = 0;
+    if (!WholeHundredths(value, hundredths))
+        return AtoF(Fixed2(value));
+    if (hundredths == 0)
+        return std::signbit(value) ? -0.0 : 0.0;
+    return static_cast<double>(hundredths) / 100.0;
+}
 
-std::string FormatAmount(double value)
+std::string FormatAmount(double value) { return FormatAmount(value, LoadResString(IDS_DECIMAL_MARK)); }
+
+std::string FormatAmount(double value, std::string_view mark)
 {
     std::string text = Fixed2(value);
     const std::size_t point = text.find('.');
     if (point == std::string::npos)
         return text;
-    const std::string mark = LoadResString(IDS_DECIMAL_MARK);
     if (mark.size() == 1)
         text[point] = mark[0];
     else

@@ -291,9 +291,11 @@ bool CVoEquipment::IsChannel() const { return IsChannelPieceType(GetDeviceType()
 
 bool CVoEquipment::IsBuildingElement() const { return IsBuildingElementType(GetDeviceType()); }
 
-bool CVoEquipment::IsPhysicalPart() const
+bool CVoEquipment::IsPhysicalPart() const { return IsPhysicalPart(GetDeviceType()); }
+
+bool CVoEquipment::IsPhysicalPart(DeviceType type) const
 {
-    return IsPhysicalPartType(GetDeviceType()) && !IsOn(GetProperty("VirtualPart"));
+    return IsPhysicalPartType(type) && !IsOn(GetProperty("VirtualPart"));
 }
 
 bool CVoEquipment::IsGenericPart() const { return IsOn(GetProperty("GenericPart")); }

@@ -118,6 +118,8 @@ class CVoEquipment : public CVoObject {
     // Only physical parts appear in bills of materials: not the kinds that stand for no part,
     // nor a part marked virtual.
     bool IsPhysicalPart() const;
+    // The same for the record's type already read (GetDeviceType).
+    bool IsPhysicalPart(DeviceType type) const;
     bool IsGenericPart() const;
     bool IsUserDefinedPart() const;
     bool IsResidualCurrentDevice() const;

@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "drawing/Formatting.h"
 #include "model/Assembly.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -30,12 +34,19 @@ std::int32_t OrderQuantity(std::int32_t nQuantity, int nUnitPerPack)
 }
 
 // A catalog text as one field: a TAB, CR or LF in it would split the row, and a row of the wrong
-// field count is dropped by every reader of the rows.
+// field count is dropped by every reader of the rows. The runs between such characters are
+// appended whole.
 std::string& AppendField(std::string& row, const std::string& strText)
 {
-    for (const char c : strText)
-        row.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
-    return row;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        const char c = strText[i];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            row.append(strText, start, i - start).push_back(' ');
+            start = i + 1;
+        }
+    }
+    return row.append(strText, start, std::string::npos);
 }
 
 // Description, category, part number, manufacturer, quantity, unit price and total price.
@@ -79,33 +90,58 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
     std::vector<RecordKind> records;
     std::vector<AssemblyKind> assemblies;
     if (installation || panel) {
+        // An assembly without a value of its own is generic when its main record is, and the
+        // main record is the live project's (FindPartRecord). With this project live, every
+        // record is read here once, and an assembly is matched by its main part number against
+        // the few generic ones instead of searching all the records for it.
+        const bool live = ProjectPartRecords == &m_mapPartRecords;
+        std::unordered_set<const CVoEquipment*> genericRecords;
+        std::unordered_set<std::string_view> genericPartnumbers;
+        if (live) {
+            for (const auto& [partnumber, record] : m_mapPartRecords) {
+                if (record && record->IsGenericPart()) {
+                    genericRecords.insert(record.get());
+                    genericPartnumbers.insert(partnumber);
+                }
+            }
+        }
         std::vector<CVoEquipment*> sorted;
         sorted.reserve(m_mapPartRecords.size());
         CollectEquipmentsByDeviceType(sorted);
         records.reserve(sorted.size());
         for (CVoEquipment* record : sorted) {
-            if (record->GetQuantity() != 0)
-                records.push_back({record, record->GetDeviceType(), record->IsPhysicalPart(), record->IsGenericPart()});
+            if (record->GetQuantity() == 0)
+                continue;
+            const DeviceType type = record->GetDeviceType();
+            records.push_back({record, type, record->IsPhysicalPart(type),
+                               live ? genericRecords.contains(record) : record->IsGenericPart()});
         }
+        const auto generic = [&](const CVoAssembly& assembly) {
+            if (!live || assembly.HasOwnProperty("GenericPart"))
+                return assembly.IsGenericPart();
+            const CStringArray& partnumbers = assembly.GetPartnumbers();
+            return !partnumbers.empty() && genericPartnumbers.contains(partnumbers.front());
+        };
         // Only generic assemblies are listed, so the other kinds are not read.
         for (const auto& [id, assembly] : m_mapAssemblies) {
-            if (assembly && assembly->GetUserCount() != 0 && assembly->IsGenericPart())
+            if (assembly && assembly->GetUserCount() != 0 && generic(*assembly))
                 assemblies.push_back({assembly.get(), assembly->GetDeviceType(), assembly->IsPhysicalPart()});
         }
     }
 
     arrRows.reserve(arrRows.size() + records.size() + assemblies.size() + 1);
+    const std::string mark = LoadResString(IDS_DECIMAL_MARK);
     const auto addPart = [&](const CVoEquipment& record, bool bWithPartnumber) {
         const std::int32_t quantity = OrderQuantity(record.GetQuantity(), record.GetUnitPerPack());
         const float price = record.GetPrice(m_mapPrices);
         const float total = static_cast<float>(quantity) * price;
         sum += static_cast<double>(total);
         arrRows.push_back(JoinRow(record.GetDescription(), bWithPartnumber ? record.GetPartnumber() : std::string(),
-                                  record.GetManufacturer(), quantity, FormatAmount(static_cast<double>(price)),
-                                  FormatAmount(static_cast<double>(total))));
+                                  record.GetManufacturer(), quantity, FormatAmount(static_cast<double>(price), mark),
+                                  FormatAmount(static_cast<double>(total), mark)));
     };
     const auto addAssembly = [&](const CVoAssembly& assembly) {
-        const std::string zero = FormatAmount(0.0);
+        const std::string zero = FormatAmount(0.0, mark);
         arrRows.push_back(JoinRow(assembly.GetDescription(), std::string(), assembly.GetManufacturer(),
                                   assembly.GetUserCount(), zero, zero));
     };
@@ -134,5 +170,5 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
                 addAssembly(*kind.assembly);
         }
     }
-    arrRows.push_back("\t\t\t\t\t\t" + FormatAmount(sum));
+    arrRows.push_back("\t\t\t\t\t\t" + FormatAmount(sum, mark));
 }
