@@ -19,15 +19,32 @@ namespace {
 
 double ToMm(int length) noexcept { return static_cast<double>(length) / UnitsPerMm; }
 
-// The value times 100 rounded to a whole number as "%.2f" rounds it: the product of a double and
-// 100 is exact in the 64-bit mantissa of long double, and the rounding is to nearest with halves
-// to even, as printf rounds the exact binary value. False for a value whose hundredths would not
-// all be whole doubles (and for infinity and NaN).
+// The value times 100 rounded to a whole number as "%.2f" rounds it: to nearest, halves to even,
+// of the exact binary value. The product is taken as its rounded double and the exact error of
+// that rounding (the value times 4 is exact, and split into 48 high bits and the low rest each
+// part times 25 is exact), so that a product that rounded onto a half is still sent the way the
+// exact one lies. False for a value whose hundredths would not all be whole doubles (and for
+// infinity and NaN).
 bool WholeHundredths(double value, std::int64_t& hundredths) noexcept
 {
     if (!(std::fabs(value) < 1e13))
         return false;
-    hundredths = static_cast<std::int64_t>(std::nearbyint(static_cast<long double>(value) * 100.0L));
+    const double quadruple = value * 4.0;
+    const double spread = quadruple * 33.0;
+    const double high = spread - (spread - quadruple);
+    const double low = quadruple - high;
+    const double highProduct = high * 25.0;
+    const double lowProduct = low * 25.0;
+    const double product = highProduct + lowProduct;
+    const double lowTaken = product - highProduct;
+    const double error = (highProduct - (product - lowTaken)) + (lowProduct - lowTaken);
+    double whole = std::rint(product);
+    const double rest = product - whole;
+    if (rest == 0.5 && error > 0.0)
+        whole += 1.0;
+    else if (rest == -0.5 && error < 0.0)
+        whole -= 1.0;
+    hundredths = static_cast<std::int64_t>(whole);
     return true;
 }
 

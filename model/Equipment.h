@@ -128,6 +128,20 @@ class CVoEquipment : public CVoObject {
     // the record's discount group (both from the project's price map).
     float GetPrice(const PropertyMap& mapPrices) const;
 
+    // What a bill of materials reads of a record, as the getters above give it, read in one walk
+    // over the record's values. The texts view the record and hold until it changes.
+    struct Listing {
+        std::string_view partnumber;
+        std::string_view description;
+        std::string_view manufacturer;
+        DeviceType type;
+        bool physical;
+        bool generic;
+        int unitPerPack;
+        float price;
+    };
+    Listing GetListing(const PropertyMap& mapPrices) const;
+
     std::int32_t GetQuantity() const noexcept { return m_nQuantity; }
     void SetQuantity(std::int32_t nQuantity) noexcept { m_nQuantity = nQuantity; }
     void AddQuantity(std::int32_t nQuantity) noexcept { m_nQuantity += nQuantity; }
@@ -149,6 +163,10 @@ private:
 
     // The value of the key, none when the key is missing.
     std::optional<std::string_view> FindProperty(const std::string& strKey) const;
+    // The values of the keys, given in ascending order, as FindProperty gives each: the map is
+    // walked once for all of them.
+    void FindProperties(std::span<const std::string_view> keys,
+                        std::span<std::optional<std::string_view>> values) const;
     // Moves the table's values into the map, where every caller of the map sees them.
     void MergeTableProperties() const;
 
