@@ -462,6 +462,9 @@ void CVoProject::FillTree(ITreeControl& tree, TreeType nTreeType)
 void CVoProject::UpdateQuantities(bool bAllPanels)
 {
     const DeviceTypePass pass;
+    // Counting and numbering only set quantities and names: no part record is made, replaced or
+    // deleted until the count ends, so the assemblies may keep their main records for it.
+    const MainRecordPass records;
     for (auto& [partnumber, record] : m_mapPartRecords)
         record->SetQuantity(0);
     for (auto& [id, assembly] : m_mapAssemblies) {
