@@ -19,11 +19,60 @@ namespace {
 
 double ToMm(int length) noexcept { return static_cast<double>(length) / UnitsPerMm; }
 
+// The value times 100 rounded to a whole number as "%.2f" rounds it: to nearest, halves to even,
+// of the exact binary value. The product is taken as its rounded double and the exact error of
+// that rounding (the value times 4 is exact, and split into 48 high bits and the low rest each
+// part times 25 is exact), so that a product that rounded onto a half is still sent the way the
+// exact one lies. False for a value whose hundredths would not all be whole doubles (and for
+// infinity and NaN).
+bool WholeHundredths(double value, std::int64_t& hundredths) noexcept
+{
+    if (!(std::fabs(value) < 1e13))
+        return false;
+    const double quadruple = value * 4.0;
+    const double spread = quadruple * 33.0;
+    const double high = spread - (spread - quadruple);
+    const double low = quadruple - high;
+    const double highProduct = high * 25.0;
+    const double lowProduct = low * 25.0;
+    const double product = highProduct + lowProduct;
+    const double lowTaken = product - highProduct;
+    const double error = (highProduct - (product - lowTaken)) + (lowProduct - lowTaken);
+    double whole = std::rint(product);
+    const double rest = product - whole;
+    if (rest == 0.5 && error > 0.0)
+        whole += 1.0;
+    else if (rest == -0.5 && error < 0.0)
+        whole -= 1.0;
+    hundredths = static_cast<std::int64_t>(whole);
+    return true;
+}
+
 // "%.2f" of the value, written without the printf machinery: lists and exports format thousands of
-// amounts. to_chars rounds the exact binary value as printf does; a value too long for the buffer
-// goes the printf way.
+// amounts. A value too large for whole hundredths goes through to_chars, which rounds the exact
+// binary value as printf does, and one too long for its buffer the printf way.
 std::string Fixed2(double value)
 {
+    std::int64_t hundredths = 0;
+    if (WholeHundredths(value, hundredths)) {
+        char buffer[24];
+        char* const end = buffer + sizeof buffer;
+        char* first = end;
+        auto digits = static_cast<std::uint64_t>(hundredths < 0 ? -hundredths : hundredths);
+        *--first = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+        *--first = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+        *--first = '.';
+        do {
+            *--first = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits != 0);
+        // A negative value that rounds to zero keeps its sign, as printf writes it ("-0.00").
+        if (std::signbit(value))
+            *--first = '-';
+        return std::string(first, end);
+    }
     char buffer[48];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     if (error != std::errc())
@@ -101,15 +150,26 @@ std::string FormatLong(int value) { return Format("%ld", value); }
 
 std::string FormatFloat2(float value) { return Fixed2(static_cast<double>(value)); }
 
-double RoundToHundredths(double value) { return AtoF(Fixed2(value)); }
+double RoundToHundredths(double value)
+{
+    // The quotient of whole hundredths by 100 is rounded once, to the double nearest the decimal
+    // text, which is what reading the text back gives.
+    std::int64_t hundredths = 0;
+    if (!WholeHundredths(value, hundredths))
+        return AtoF(Fixed2(value));
+    if (hundredths == 0)
+        return std::signbit(value) ? -0.0 : 0.0;
+    return static_cast<double>(hundredths) / 100.0;
+}
 
-std::string FormatAmount(double value)
+std::string FormatAmount(double value) { return FormatAmount(value, LoadResString(IDS_DECIMAL_MARK)); }
+
+std::string FormatAmount(double value, std::string_view mark)
 {
     std::string text = Fixed2(value);
     const std::size_t point = text.find('.');
     if (point == std::string::npos)
         return text;
-    const std::string mark = LoadResString(IDS_DECIMAL_MARK);
     if (mark.size() == 1)
         text[point] = mark[0];
     else

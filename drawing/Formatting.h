@@ -38,6 +38,8 @@ double RoundToHundredths(double value);
 // "%.2f" of the amount with the build's decimal mark (IDS_DECIMAL_MARK) for the point: the form of
 // prices and amounts in lists and exports, which carry no currency.
 std::string FormatAmount(double value);
+// The same with the decimal mark given, for a caller that writes many amounts.
+std::string FormatAmount(double value, std::string_view mark);
 // "r,g,b" with decimal bytes: "96,96,128".
 std::string FormatColor(COLORREF color);
 // Red before the first ',', green up to the last ',', blue after it; each masked to 8 bits and

@@ -29,6 +29,12 @@ IMPLEMENT_SERIAL_CLASS(CVoAssembly, CVoObject, 1)
 
 namespace {
 
+// The number of the open MainRecordPass, 0 while none is open; every pass gets a new one, so a
+// record kept in an earlier pass never answers.
+std::uint64_t OpenRecordPass = 0;
+std::uint64_t LastRecordPass = 0;
+int RecordPassDepth = 0;
+
 constexpr int kGridImageAssembly = 2;
 constexpr int kGridImageMainPart = 3;
 constexpr int kGridImageAdditive = 4;
@@ -107,6 +113,7 @@ void CVoAssembly::Serialize(Archive& ar)
     MarkDeviceTypesChanged();
     m_nID = id;
     m_arrPartnumbers = std::move(arrPartnumbers);
+    m_nRecordPass = 0;
     for (auto& [strKey, strValue] : mapProperties)
         m_mapProperties[strKey] = std::move(strValue);
 }
@@ -133,6 +140,7 @@ std::string CVoAssembly::GetSymbolKey() const { return Format("%s%ld", "Assy", m
 void CVoAssembly::AddPartnumber(const std::string& strPartnumber)
 {
     m_arrPartnumbers.push_back(strPartnumber);
+    m_nRecordPass = 0;
     MarkDeviceTypesChanged();
 }
 
@@ -149,6 +157,7 @@ void CVoAssembly::SetMainPartnumber(const std::string& strPartnumber)
     if (!m_arrPartnumbers.empty())
         m_arrPartnumbers.erase(m_arrPartnumbers.begin());
     m_arrPartnumbers.insert(m_arrPartnumbers.begin(), strPartnumber);
+    m_nRecordPass = 0;
 }
 
 void CVoAssembly::SetProperty(const std::string& strKey, const std::string& strValue)
@@ -170,7 +179,26 @@ bool CVoAssembly::HasOwnProperty(const std::string& strKey) const { return m_map
 
 CVoEquipment* CVoAssembly::GetMainRecord() const
 {
-    return m_arrPartnumbers.empty() ? nullptr : FindPartRecord(m_arrPartnumbers.front());
+    if (OpenRecordPass != 0 && m_nRecordPass == OpenRecordPass)
+        return m_pPassRecord;
+    CVoEquipment* record = m_arrPartnumbers.empty() ? nullptr : FindPartRecord(m_arrPartnumbers.front());
+    if (OpenRecordPass != 0) {
+        m_pPassRecord = record;
+        m_nRecordPass = OpenRecordPass;
+    }
+    return record;
+}
+
+MainRecordPass::MainRecordPass() noexcept
+{
+    if (RecordPassDepth++ == 0)
+        OpenRecordPass = ++LastRecordPass;
+}
+
+MainRecordPass::~MainRecordPass()
+{
+    if (--RecordPassDepth == 0)
+        OpenRecordPass = 0;
 }
 
 std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
@@ -385,8 +413,8 @@ void CVoAssembly::AddQuantityToParts() const
     // The quantities run over every assembly of the project, most of them unused in one scope.
     if (m_nQuantity == 0)
         return;
-    for (const std::string& partnumber : m_arrPartnumbers) {
-        if (CVoEquipment* record = FindPartRecord(partnumber))
+    for (std::size_t i = 0; i < m_arrPartnumbers.size(); ++i) {
+        if (CVoEquipment* record = i == 0 ? GetMainRecord() : FindPartRecord(m_arrPartnumbers[i]))
             record->AddQuantity(m_nQuantity);
     }
 }

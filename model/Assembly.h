@@ -62,7 +62,8 @@ class CVoAssembly : public CVoObject {
     PropertyMap& GetPropertyMap() noexcept;
     const PropertyMap& GetPropertyMap() const noexcept { return m_mapProperties; }
 
-    // The project's record of the main part number, null when there is none.
+    // The project's record of the main part number, null when there is none. Inside a
+    // MainRecordPass it is looked up once and kept until the pass closes.
     CVoEquipment* GetMainRecord() const;
 
     // Lengths in internal units, read from millimetres and truncated.
@@ -181,4 +182,20 @@ private:
     std::int32_t m_nQuantity = 0;
     std::int32_t m_nUserCount = 0;
     PassDeviceType m_passDeviceType;
+    // The main record as found in the MainRecordPass of that number (0 is no pass's).
+    mutable std::uint64_t m_nRecordPass = 0;
+    mutable CVoEquipment* m_pPassRecord = nullptr;
+};
+
+// A count asks each assembly for its main part record several times a device (the prefix, the
+// device type, the quantities), each a search of the project's part records by part number.
+// While a pass is open an assembly keeps the record it found; the pass must be one that makes,
+// replaces and deletes no part record, and closing it forgets every kept record, so that no
+// record pointer outlives the walk it was found in. Nested passes share the outermost one.
+class MainRecordPass {
+public:
+    MainRecordPass() noexcept;
+    ~MainRecordPass();
+    MainRecordPass(const MainRecordPass&) = delete;
+    MainRecordPass& operator=(const MainRecordPass&) = delete;
 };

@@ -1,6 +1,7 @@
 #include "model/Equipment.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <limits>
 #include <unordered_map>
@@ -26,7 +27,39 @@ constexpr const char* kChoicesBreakerActuator = "Motor;ThermalTripping;";
 constexpr const char* kChoicesSwitchActuator = "ProgrammableTime;Thermal;Electromagnetic;PushButton;";
 constexpr const char* kChoicesResidualCurrent = "RCCB;RCBO";
 
-bool IsOn(const std::string& strValue) { return EqualsNoCase(strValue, "On"); }
+bool IsOn(std::string_view strValue) { return EqualsNoCase(strValue, "On"); }
+
+// The rules of the getters below, shared with the listing that reads all the values at once.
+std::string_view DescriptionOr(std::string_view description, std::string_view partnumber)
+{
+    return description.empty() ? partnumber : description;
+}
+
+int UnitPerPackOf(std::optional<std::string_view> value) { return value ? AtoI(*value) : 1; }
+
+bool IsPhysicalOf(DeviceType type, std::string_view virtualPart)
+{
+    return IsPhysicalPartType(type) && !IsOn(virtualPart);
+}
+
+float PriceOf(std::string_view recordPrice, std::string_view partnumber, std::string_view discountGroup,
+              const PropertyMap& mapPrices)
+{
+    float price = static_cast<float>(AtoF(recordPrice));
+    const auto itPart = mapPrices.find(std::string(partnumber));
+    if (itPart != mapPrices.end()) {
+        price = static_cast<float>(AtoF(itPart->second));
+    } else {
+        const auto itDiscount = mapPrices.find(std::string(discountGroup));
+        if (itDiscount != mapPrices.end()) {
+            const float discount = static_cast<float>(AtoF(itDiscount->second));
+            price = static_cast<float>(price - discount * price * 0.01);
+        }
+    }
+    if (price > 0)
+        price = static_cast<float>(RoundToHundredths(static_cast<double>(price)));
+    return price;
+}
 
 std::unique_ptr<CVoBaseProp> MakeGroup(int nCaptionId)
 {
@@ -198,6 +231,34 @@ std::optional<std::string_view> CVoEquipment::FindProperty(const std::string& st
     return std::string_view(it->second);
 }
 
+void CVoEquipment::FindProperties(std::span<const std::string_view> keys,
+                                  std::span<std::optional<std::string_view>> values) const
+{
+    auto entry = m_mapProperties.begin();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        values[i].reset();
+        if (!m_arrTableCells.empty()) {
+            if (const std::optional<std::uint32_t> key = m_pKeyTable->FindKey(keys[i])) {
+                for (const PropertyTableCell& cell : m_arrTableCells) {
+                    if (cell.key == *key) {
+                        values[i] = std::string_view(m_strTableText).substr(cell.offset, cell.length);
+                        break;
+                    }
+                }
+            }
+            if (values[i])
+                continue;
+        }
+        for (; entry != m_mapProperties.end(); ++entry) {
+            const int order = std::string_view(entry->first).compare(keys[i]);
+            if (order == 0)
+                values[i] = std::string_view(entry->second);
+            if (order >= 0)
+                break;
+        }
+    }
+}
+
 void CVoEquipment::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     MergeTableProperties();
@@ -226,8 +287,11 @@ void CVoEquipment::SetPartnumber(const std::string& strPartnumber) { SetProperty
 
 std::string CVoEquipment::GetDescription() const
 {
-    std::string description = GetProperty("Description");
-    return description.empty() ? GetPartnumber() : description;
+    // The part number is read only when it stands in for the description.
+    const std::string_view description = FindProperty("Description").value_or(std::string_view());
+    const std::string_view partnumber =
+        description.empty() ? FindProperty("Partnumber").value_or(std::string_view()) : std::string_view();
+    return std::string(DescriptionOr(description, partnumber));
 }
 
 std::string CVoEquipment::GetManufacturer() const { return GetProperty("Manufacturer"); }
@@ -271,11 +335,7 @@ int CVoEquipment::GetRatedCurrent() const { return AtoI(GetProperty("RatedCurren
 
 int CVoEquipment::GetPoleCount() const { return PoleCountFromText(GetProperty("NumberOfPoles")); }
 
-int CVoEquipment::GetUnitPerPack() const
-{
-    const std::optional<std::string_view> value = FindProperty("UnitPerPack");
-    return value ? AtoI(*value) : 1;
-}
+int CVoEquipment::GetUnitPerPack() const { return UnitPerPackOf(FindProperty("UnitPerPack")); }
 
 bool CVoEquipment::IsPanelDevice() const { return IsPanelDeviceType(GetDeviceType()); }
 
@@ -291,9 +351,11 @@ bool CVoEquipment::IsChannel() const { return IsChannelPieceType(GetDeviceType()
 
 bool CVoEquipment::IsBuildingElement() const { return IsBuildingElementType(GetDeviceType()); }
 
-bool CVoEquipment::IsPhysicalPart() const
+bool CVoEquipment::IsPhysicalPart() const { return IsPhysicalPart(GetDeviceType()); }
+
+bool CVoEquipment::IsPhysicalPart(DeviceType type) const
 {
-    return IsPhysicalPartType(GetDeviceType()) && !IsOn(GetProperty("VirtualPart"));
+    return IsPhysicalOf(type, FindProperty("VirtualPart").value_or(std::string_view()));
 }
 
 bool CVoEquipment::IsGenericPart() const { return IsOn(GetProperty("GenericPart")); }
@@ -308,20 +370,30 @@ bool CVoEquipment::IsResidualCurrentDevice() const
 
 float CVoEquipment::GetPrice(const PropertyMap& mapPrices) const
 {
-    float price = static_cast<float>(AtoF(GetProperty("Price")));
-    const auto itPart = mapPrices.find(GetPartnumber());
-    if (itPart != mapPrices.end()) {
-        price = static_cast<float>(AtoF(itPart->second));
-    } else {
-        const auto itDiscount = mapPrices.find(GetProperty("DiscountGroup"));
-        if (itDiscount != mapPrices.end()) {
-            const float discount = static_cast<float>(AtoF(itDiscount->second));
-            price = static_cast<float>(price - discount * price * 0.01);
-        }
-    }
-    if (price > 0)
-        price = static_cast<float>(RoundToHundredths(static_cast<double>(price)));
-    return price;
+    return PriceOf(FindProperty("Price").value_or(std::string_view()),
+                   FindProperty("Partnumber").value_or(std::string_view()),
+                   FindProperty("DiscountGroup").value_or(std::string_view()), mapPrices);
+}
+
+CVoEquipment::Listing CVoEquipment::GetListing(const PropertyMap& mapPrices) const
+{
+    static constexpr std::array<std::string_view, 9> kKeys = {"Description", "DeviceType",   "DiscountGroup",
+                                                              "GenericPart", "Manufacturer", "Partnumber",
+                                                              "Price",       "UnitPerPack",  "VirtualPart"};
+    static_assert(std::is_sorted(kKeys.begin(), kKeys.end()));
+    std::array<std::optional<std::string_view>, kKeys.size()> values;
+    FindProperties(kKeys, values);
+    const auto text = [&](std::size_t i) { return values[i].value_or(std::string_view()); };
+    Listing listing;
+    listing.partnumber = text(5);
+    listing.description = DescriptionOr(text(0), listing.partnumber);
+    listing.manufacturer = text(4);
+    listing.type = DeviceTypeFromName(text(1));
+    listing.physical = IsPhysicalOf(listing.type, text(8));
+    listing.generic = IsOn(text(3));
+    listing.unitPerPack = UnitPerPackOf(values[7]);
+    listing.price = PriceOf(text(6), listing.partnumber, text(2), mapPrices);
+    return listing;
 }
 
 void CVoEquipment::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)

@@ -118,6 +118,8 @@ class CVoEquipment : public CVoObject {
     // Only physical parts appear in bills of materials: not the kinds that stand for no part,
     // nor a part marked virtual.
     bool IsPhysicalPart() const;
+    // The same for the record's type already read (GetDeviceType).
+    bool IsPhysicalPart(DeviceType type) const;
     bool IsGenericPart() const;
     bool IsUserDefinedPart() const;
     bool IsResidualCurrentDevice() const;
@@ -125,6 +127,20 @@ class CVoEquipment : public CVoObject {
     // The unit price, with the price list's entry for the part number or else the discount of
     // the record's discount group (both from the project's price map).
     float GetPrice(const PropertyMap& mapPrices) const;
+
+    // What a bill of materials reads of a record, as the getters above give it, read in one walk
+    // over the record's values. The texts view the record and hold until it changes.
+    struct Listing {
+        std::string_view partnumber;
+        std::string_view description;
+        std::string_view manufacturer;
+        DeviceType type;
+        bool physical;
+        bool generic;
+        int unitPerPack;
+        float price;
+    };
+    Listing GetListing(const PropertyMap& mapPrices) const;
 
     std::int32_t GetQuantity() const noexcept { return m_nQuantity; }
     void SetQuantity(std::int32_t nQuantity) noexcept { m_nQuantity = nQuantity; }
@@ -147,6 +163,10 @@ private:
 
     // The value of the key, none when the key is missing.
     std::optional<std::string_view> FindProperty(const std::string& strKey) const;
+    // The values of the keys, given in ascending order, as FindProperty gives each: the map is
+    // walked once for all of them.
+    void FindProperties(std::span<const std::string_view> keys,
+                        std::span<std::optional<std::string_view>> values) const;
     // Moves the table's values into the map, where every caller of the map sees them.
     void MergeTableProperties() const;
 

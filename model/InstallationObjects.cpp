@@ -462,6 +462,9 @@ void CVoProject::FillTree(ITreeControl& tree, TreeType nTreeType)
 void CVoProject::UpdateQuantities(bool bAllPanels)
 {
     const DeviceTypePass pass;
+    // Counting and numbering only set quantities and names: no part record is made, replaced or
+    // deleted until the count ends, so the assemblies may keep their main records for it.
+    const MainRecordPass records;
     for (auto& [partnumber, record] : m_mapPartRecords)
         record->SetQuantity(0);
     for (auto& [id, assembly] : m_mapAssemblies) {
@@ -480,28 +483,29 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
     const float additional = static_cast<float>(GetGeneralAdditionalCableLength());
     const float percent = static_cast<float>(GetGeneralAdditionalCableLengthPercent());
     const float factor = (percent + 100.0f) * 0.01f;
-    std::vector<CVoComponent*> linked;
-    for (auto& [id, cable] : m_mapInstallationObjects) {
-        if (cable->GetDeviceType() != DEVTYPE_CABLE)
-            continue;
-        linked.clear();
-        ::CollectLinkedCables(m_nodeInstallationTree.FindNode(id), m_mapInstallationObjects, linked);
-        float sum = 0.0f;
-        for (const CVoComponent* other : linked)
-            sum += static_cast<float>(AtoF(other->GetProperty("Length")));
-        const float own = static_cast<float>(AtoF(cable->GetProperty("Length")));
-        float total = own + sum + additional;
-        if (percent != 0.0f)
-            total *= factor;
-        const float extra = total - own - sum;
-        cable->SetProperty("LengthVirtual", Format("%.2fmm", static_cast<double>(sum)));
-        cable->SetProperty("LengthAdditional", Format("%.2fmm", static_cast<double>(extra)));
-        cable->SetProperty("LengthTotal", Format("%.2fmm", static_cast<double>(extra + own + sum)));
-    }
-
+    // The names are started first: neither the cable lengths nor the counts read a name, and a
+    // cable's count reads only its own lengths, so one pass over the objects sets a cable's
+    // lengths and then counts each object. A project's objects are walked once instead of twice.
     const bool automatic = StartAnnotationRun(m_mapInstallationObjects);
-    for (auto& [id, object] : m_mapInstallationObjects)
+    std::vector<CVoComponent*> linked;
+    for (auto& [id, object] : m_mapInstallationObjects) {
+        if (object->GetDeviceType() == DEVTYPE_CABLE) {
+            linked.clear();
+            ::CollectLinkedCables(m_nodeInstallationTree.FindNode(id), m_mapInstallationObjects, linked);
+            float sum = 0.0f;
+            for (const CVoComponent* other : linked)
+                sum += static_cast<float>(AtoF(other->GetProperty("Length")));
+            const float own = static_cast<float>(AtoF(object->GetProperty("Length")));
+            float total = own + sum + additional;
+            if (percent != 0.0f)
+                total *= factor;
+            const float extra = total - own - sum;
+            object->SetProperty("LengthVirtual", Format("%.2fmm", static_cast<double>(sum)));
+            object->SetProperty("LengthAdditional", Format("%.2fmm", static_cast<double>(extra)));
+            object->SetProperty("LengthTotal", Format("%.2fmm", static_cast<double>(extra + own + sum)));
+        }
         object->AddQuantityToAssembly(m_mapAssemblies);
+    }
     if (automatic)
         m_nodeInstallationTree.NumberDeviceNames(m_mapInstallationObjects, IsGeneralFunctionLocationMode());
     for (auto& [id, assembly] : m_mapAssemblies)

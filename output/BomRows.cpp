@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "drawing/Formatting.h"
 #include "model/Assembly.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -30,18 +34,24 @@ std::int32_t OrderQuantity(std::int32_t nQuantity, int nUnitPerPack)
 }
 
 // A catalog text as one field: a TAB, CR or LF in it would split the row, and a row of the wrong
-// field count is dropped by every reader of the rows.
-std::string& AppendField(std::string& row, const std::string& strText)
+// field count is dropped by every reader of the rows. The runs between such characters are
+// appended whole.
+std::string& AppendField(std::string& row, std::string_view strText)
 {
-    for (const char c : strText)
-        row.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
-    return row;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        const char c = strText[i];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            row.append(strText, start, i - start).push_back(' ');
+            start = i + 1;
+        }
+    }
+    return row.append(strText.substr(start));
 }
 
 // Description, category, part number, manufacturer, quantity, unit price and total price.
-std::string JoinRow(const std::string& strDescription, const std::string& strPartnumber,
-                    const std::string& strManufacturer, std::int32_t nQuantity, const std::string& strUnitPrice,
-                    const std::string& strTotal)
+std::string JoinRow(std::string_view strDescription, std::string_view strPartnumber, std::string_view strManufacturer,
+                    std::int32_t nQuantity, const std::string& strUnitPrice, const std::string& strTotal)
 {
     std::string row;
     row.reserve(strDescription.size() + strPartnumber.size() + strManufacturer.size() + strUnitPrice.size() +
@@ -55,10 +65,8 @@ std::string JoinRow(const std::string& strDescription, const std::string& strPar
 
 // The walk's view of one part record, its kind read once.
 struct RecordKind {
-    CVoEquipment* record;
-    DeviceType type;
-    bool physical;
-    bool generic;
+    const CVoEquipment* record;
+    CVoEquipment::Listing listing;
 };
 
 // The walk's view of one generic assembly.
@@ -79,33 +87,53 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
     std::vector<RecordKind> records;
     std::vector<AssemblyKind> assemblies;
     if (installation || panel) {
+        // An assembly without a value of its own is generic when its main record is, and the
+        // main record is the live project's (FindPartRecord). With this project live, an assembly
+        // is matched by its main part number against the generic records, read once here,
+        // instead of searching all the records for it.
+        const bool live = ProjectPartRecords == &m_mapPartRecords;
+        std::unordered_set<std::string_view> genericPartnumbers;
+        if (live) {
+            for (const auto& [partnumber, record] : m_mapPartRecords) {
+                if (record && record->IsGenericPart())
+                    genericPartnumbers.insert(partnumber);
+            }
+        }
         std::vector<CVoEquipment*> sorted;
         sorted.reserve(m_mapPartRecords.size());
         CollectEquipmentsByDeviceType(sorted);
         records.reserve(sorted.size());
-        for (CVoEquipment* record : sorted) {
+        for (const CVoEquipment* record : sorted) {
             if (record->GetQuantity() != 0)
-                records.push_back({record, record->GetDeviceType(), record->IsPhysicalPart(), record->IsGenericPart()});
+                records.push_back({record, record->GetListing(m_mapPrices)});
         }
+        const auto generic = [&](const CVoAssembly& assembly) {
+            if (!live || assembly.HasOwnProperty("GenericPart"))
+                return assembly.IsGenericPart();
+            const CStringArray& partnumbers = assembly.GetPartnumbers();
+            return !partnumbers.empty() && genericPartnumbers.contains(partnumbers.front());
+        };
         // Only generic assemblies are listed, so the other kinds are not read.
         for (const auto& [id, assembly] : m_mapAssemblies) {
-            if (assembly && assembly->GetUserCount() != 0 && assembly->IsGenericPart())
+            if (assembly && assembly->GetUserCount() != 0 && generic(*assembly))
                 assemblies.push_back({assembly.get(), assembly->GetDeviceType(), assembly->IsPhysicalPart()});
         }
     }
 
     arrRows.reserve(arrRows.size() + records.size() + assemblies.size() + 1);
-    const auto addPart = [&](const CVoEquipment& record, bool bWithPartnumber) {
-        const std::int32_t quantity = OrderQuantity(record.GetQuantity(), record.GetUnitPerPack());
-        const float price = record.GetPrice(m_mapPrices);
+    const std::string mark = LoadResString(IDS_DECIMAL_MARK);
+    const auto addPart = [&](const RecordKind& kind, bool bWithPartnumber) {
+        const CVoEquipment::Listing& listing = kind.listing;
+        const std::int32_t quantity = OrderQuantity(kind.record->GetQuantity(), listing.unitPerPack);
+        const float price = listing.price;
         const float total = static_cast<float>(quantity) * price;
         sum += static_cast<double>(total);
-        arrRows.push_back(JoinRow(record.GetDescription(), bWithPartnumber ? record.GetPartnumber() : std::string(),
-                                  record.GetManufacturer(), quantity, FormatAmount(static_cast<double>(price)),
-                                  FormatAmount(static_cast<double>(total))));
+        arrRows.push_back(JoinRow(listing.description, bWithPartnumber ? listing.partnumber : std::string_view(),
+                                  listing.manufacturer, quantity, FormatAmount(static_cast<double>(price), mark),
+                                  FormatAmount(static_cast<double>(total), mark)));
     };
     const auto addAssembly = [&](const CVoAssembly& assembly) {
-        const std::string zero = FormatAmount(0.0);
+        const std::string zero = FormatAmount(0.0, mark);
         arrRows.push_back(JoinRow(assembly.GetDescription(), std::string(), assembly.GetManufacturer(),
                                   assembly.GetUserCount(), zero, zero));
     };
@@ -114,9 +142,10 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
         // Of the generic records only the consumer stands for something to buy on site; the
         // other generic kinds are listed through their assemblies below.
         for (const RecordKind& kind : records) {
-            if (kind.physical && IsInstallationDeviceType(kind.type) &&
-                (!kind.generic || kind.type == DEVTYPE_CONSUMER))
-                addPart(*kind.record, !kind.generic);
+            const CVoEquipment::Listing& listing = kind.listing;
+            if (listing.physical && IsInstallationDeviceType(listing.type) &&
+                (!listing.generic || listing.type == DEVTYPE_CONSUMER))
+                addPart(kind, !listing.generic);
         }
         for (const AssemblyKind& kind : assemblies) {
             if (kind.physical && IsInstallationDeviceType(kind.type) && kind.type != DEVTYPE_PANEL &&
@@ -126,13 +155,14 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
     }
     if (panel) {
         for (const RecordKind& kind : records) {
-            if (!kind.generic && kind.physical && !IsInstallationDeviceType(kind.type))
-                addPart(*kind.record, true);
+            const CVoEquipment::Listing& listing = kind.listing;
+            if (!listing.generic && listing.physical && !IsInstallationDeviceType(listing.type))
+                addPart(kind, true);
         }
         for (const AssemblyKind& kind : assemblies) {
             if (kind.physical && !IsInstallationDeviceType(kind.type))
                 addAssembly(*kind.assembly);
         }
     }
-    arrRows.push_back("\t\t\t\t\t\t" + FormatAmount(sum));
+    arrRows.push_back("\t\t\t\t\t\t" + FormatAmount(sum, mark));
 }

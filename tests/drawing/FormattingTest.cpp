@@ -278,6 +278,19 @@ TEST(FormattingAmount, WritesWhatPrintfWritesOverEveryMagnitude)
         for (int i = 0; i < 200; ++i)
             values.push_back(std::ldexp(mantissa(random), exponent * 3));
     }
+    // Exact halves of a hundredth (odd eighths) up to where whole hundredths end, and the values
+    // around that border, where the writer changes its road.
+    for (int exponent = 0; exponent <= 52; ++exponent) {
+        for (const double eighth : {0.125, 0.375, 0.625, 0.875}) {
+            values.push_back(std::ldexp(1.0, exponent) + eighth);
+            values.push_back(-std::ldexp(1.0, exponent) - eighth);
+        }
+    }
+    for (const double border : {1e13, -1e13, 9.007199254740992e13}) {
+        values.insert(values.end(), {std::nextafter(border, 0.0), border, std::nextafter(border, 2 * border)});
+    }
+    values.insert(values.end(), {std::numeric_limits<double>::quiet_NaN(), -1e-300, 1e-300, 0.005, -0.005, 0.015, 1.005,
+                                 2.675, 1e12 + 0.005});
     values.insert(values.end(), {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
     for (const double value : values) {
@@ -287,6 +300,7 @@ TEST(FormattingAmount, WritesWhatPrintfWritesOverEveryMagnitude)
                   Format("%.2f", static_cast<double>(static_cast<float>(value))))
             << value;
         ASSERT_EQ(RoundToHundredths(value), AtoF(printf)) << value;
+        ASSERT_EQ(std::signbit(RoundToHundredths(value)), std::signbit(AtoF(printf))) << value;
     }
 }
 

@@ -870,3 +870,79 @@ INSTANTIATE_TEST_SUITE_P(Writes, EquipmentTableWriteTest, ::testing::ValuesIn(kT
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A record whose values stand partly in its map and partly in a table's cells, the cells winning
+// where both have a key.
+std::unique_ptr<CVoEquipment> MixedRecord(const std::vector<std::pair<std::string, std::string>>& named,
+                                          const std::vector<std::pair<std::string, std::string>>& tabled)
+{
+    auto record = std::make_unique<CVoEquipment>();
+    for (const auto& [key, value] : named)
+        record->SetProperty(key, value);
+    if (tabled.empty())
+        return record;
+    std::vector<std::string> columns;
+    std::vector<PropertyTableCell> cells;
+    std::string text;
+    for (const auto& [key, value] : tabled)
+        columns.push_back(key);
+    auto table = std::make_shared<const PropertyKeyTable>(columns);
+    for (std::size_t i = 0; i < tabled.size(); ++i) {
+        cells.push_back({table->ColumnKey(i), static_cast<std::uint32_t>(text.size()),
+                         static_cast<std::uint32_t>(tabled[i].second.size())});
+        text += tabled[i].second;
+    }
+    record->SetTableProperties(table, cells, text);
+    return record;
+}
+
+// The listing a bill of materials reads in one walk is what the getters give one by one, for
+// values in the map, in a table, or in both; with a price from the list, from a discount group
+// and from the record alone.
+TEST(EquipmentListing, GivesWhatTheGettersGive)
+{
+    PropertyMap prices = {{"LP-1", "7.25"}, {"G", "10"}};
+    const std::vector<std::unique_ptr<CVoEquipment>> records = [] {
+        std::vector<std::unique_ptr<CVoEquipment>> made;
+        made.push_back(MixedRecord({{"Partnumber", "LP-1"},
+                                    {"DeviceType", "Consumer"},
+                                    {"Description", "Lampada"},
+                                    {"Manufacturer", "Corvel"},
+                                    {"Price", "9"},
+                                    {"UnitPerPack", "4"}},
+                                   {}));
+        made.push_back(MixedRecord({}, {{"Partnumber", "BR-2"},
+                                        {"DeviceType", "CircuitBreaker"},
+                                        {"Price", "12.345"},
+                                        {"DiscountGroup", "G"},
+                                        {"VirtualPart", "on"}}));
+        made.push_back(MixedRecord({{"Description", "dal nome"}, {"GenericPart", "On"}, {"Zeta", "z"}, {"Price", "1"}},
+                                   {{"Partnumber", "#1"},
+                                    {"Description", ""},
+                                    {"DeviceType", "Cable"},
+                                    {"UnitPerPack", "x"},
+                                    {"Manufacturer", "Tabella"}}));
+        made.push_back(MixedRecord({{"Abc", "a"}}, {}));
+        return made;
+    }();
+    for (const auto& record : records) {
+        const CVoEquipment::Listing listing = record->GetListing(prices);
+        EXPECT_EQ(listing.partnumber, record->GetPartnumber());
+        EXPECT_EQ(listing.description, record->GetDescription());
+        EXPECT_EQ(listing.manufacturer, record->GetManufacturer());
+        EXPECT_EQ(listing.type, record->GetDeviceType());
+        EXPECT_EQ(listing.physical, record->IsPhysicalPart());
+        EXPECT_EQ(listing.generic, record->IsGenericPart());
+        EXPECT_EQ(listing.unitPerPack, record->GetUnitPerPack());
+        EXPECT_EQ(listing.price, record->GetPrice(prices));
+    }
+    EXPECT_EQ(records[0]->GetListing(prices).price, 7.25f);
+    EXPECT_EQ(records[1]->GetListing(prices).price, 11.11f);
+    EXPECT_EQ(records[2]->GetListing(prices).description, "#1");
+    EXPECT_EQ(records[2]->GetListing(prices).manufacturer, "Tabella");
+    EXPECT_EQ(records[3]->GetListing(prices).unitPerPack, 1);
+}
+
+}  // namespace

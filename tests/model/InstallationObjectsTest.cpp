@@ -656,3 +656,49 @@ TEST_F(QuantitiesTest, AutomaticAnnotationNumbersTheInstallation)
 }
 
 }  // namespace
+
+// A count keeps each assembly's part record only while it runs: a record replaced after one
+// count is the one the next count names from and counts into.
+TEST_F(QuantitiesTest, ARecordReplacedBetweenCountsIsReadByTheNextCount)
+{
+    project.SetProperty("GeneralAutomaticAnnotation", "On");
+    project.SetProperty("GeneralIncrementalAnnotation", "Off");
+    const int first = AddAt(kOutlet, 0, 0);
+    const int second = AddAt(kOutlet, 10, 0);
+    project.UpdateQuantities(false);
+    EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(first)).GetDeviceName(), "X1");
+    EXPECT_EQ(Record(kOutlet).GetQuantity(), 2);
+
+    std::unique_ptr<CVoEquipment> replacement = Record(kOutlet).Clone();
+    replacement->SetProperty("Prefix", "W");
+    project.m_mapPartRecords["P" + std::to_string(kOutlet)] = std::move(replacement);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        project.UpdateQuantities(false);
+        EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(first)).GetDeviceName(), "W1");
+        EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(second)).GetDeviceName(), "W2");
+        EXPECT_EQ(Record(kOutlet).GetQuantity(), 2);
+        EXPECT_EQ(AssemblyOf(first).GetQuantity(), 2);
+    }
+}
+
+// Inside a pass an assembly answers from the record it found first; a change of its main part
+// number is seen at once, and outside a pass every question looks the record up again.
+TEST_F(QuantitiesTest, APassKeepsTheMainRecordUntilThePartNumberChanges)
+{
+    CVoAssembly& assembly = Assembly(kOutlet);
+    {
+        const MainRecordPass pass;
+        EXPECT_EQ(assembly.GetMainRecord(), &Record(kOutlet));
+        assembly.SetMainPartnumber("P" + std::to_string(kBox));
+        EXPECT_EQ(assembly.GetMainRecord(), &Record(kBox));
+        assembly.SetMainPartnumber("P" + std::to_string(kOutlet));
+        EXPECT_EQ(assembly.GetMainRecord(), &Record(kOutlet));
+    }
+    std::unique_ptr<CVoEquipment> replacement = Record(kOutlet).Clone();
+    const CVoEquipment* added = replacement.get();
+    project.m_mapPartRecords["P" + std::to_string(kOutlet)] = std::move(replacement);
+    EXPECT_EQ(assembly.GetMainRecord(), added);
+    const MainRecordPass pass;
+    EXPECT_EQ(assembly.GetMainRecord(), added);
+}

@@ -181,6 +181,30 @@ TEST_F(BomRowsTest, AmountsTakeTheDecimalMarkOfTheBuild)
     EXPECT_EQ(rows[3], "\t\t\t\t\t\t46,25");
 }
 
+// An assembly's own GenericPart decides over its main record's: the first is listed by its user
+// count though its record is a bought part, the second not at all though its record is generic.
+// A TAB, CR or LF in a catalog text becomes a blank, so every row keeps its seven fields.
+TEST_F(BomRowsTest, AnAssemblysOwnGenericValueDecidesAndTextsKeepTheirFields)
+{
+    constexpr std::uint16_t kOwnGeneric = 40;
+    constexpr std::uint16_t kOwnBought = 41;
+    AddPart("BR-X", {{"DeviceType", "CircuitBreaker"}, {"Description", "Interruttore\tX\r\n2P"}, {"Price", "1"}});
+    AddAssembly(kOwnGeneric, "BR-X", {{"GenericPart", "On"}});
+    AddPart("#10000002", {{"DeviceType", "CircuitBreaker"}, {"Description", "Generico"}, {"GenericPart", "On"}});
+    AddAssembly(kOwnBought, "#10000002", {{"GenericPart", "Off"}});
+    CVoPanel* panel = project.GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    for (const std::uint16_t assembly : {kOwnGeneric, kOwnGeneric, kOwnBought}) {
+        panel->SetSelectedId(ID_NONE);
+        panel->AddComponent(assembly, TREE_CIRCUIT);
+    }
+    CStringArray expected = kPanelRows;
+    expected.insert(expected.begin() + 1, "Interruttore X  2P\t\tBR-X\t\t2\t1.00\t2.00");
+    expected.push_back("Interruttore X  2P\t\t\t\t2\t0.00\t0.00");
+    expected.push_back("\t\t\t\t\t\t48.25");
+    EXPECT_EQ(Rows(TREE_CIRCUIT), expected);
+}
+
 using BomEmptyProjectTest = ProjectFixture;
 
 TEST_F(BomEmptyProjectTest, AProjectWithoutCountedPartsGivesTheTotalRowAlone)
