@@ -119,6 +119,9 @@ class CVoData : public CVoObject {
     void AddShare() const noexcept { ++m_shares.count; }
     // FALSE when no other holder is left, and the caller deletes the primitive.
     bool DropShare() const noexcept { return m_shares.count != 0 && m_shares.count-- != 0; }
+    // A run of members several collections hold as one entry (CVoDataCollection::GroupMembers);
+    // the collection walks through it to its members.
+    bool IsGroup() const noexcept { return m_shares.group != 0; }
 
     // Row builders shared by the kinds' property lists. Every row carries the primitive's
     // ObjectType as data word and the primitive itself as item data; rows that are not
@@ -136,16 +139,20 @@ class CVoData : public CVoObject {
 protected:
     CVoData(const CVoData&) = default;
     CVoData& operator=(const CVoData&) = default;
+    struct GroupTag {};
+    explicit CVoData(GroupTag) noexcept { m_shares.group = 1; }
 
     // The SetProperty of the kinds: the common keys, else the "not implemented" message.
     bool SetPropertyOrReport(const CVoBaseProp& prop);
 
 private:
-    // A copy or an assigned primitive is held by no one yet: the count stays with the object.
+    // A copy or an assigned primitive is held by no one yet: the count stays with the object,
+    // and so does being a group. Both share one word, which the kinds' first fields follow.
     struct ShareCount {
-        std::uint32_t count = 0;
+        std::uint32_t count : 31 = 0;
+        std::uint32_t group : 1 = 0;
         ShareCount() noexcept = default;
-        ShareCount(const ShareCount&) noexcept {}
+        ShareCount(const ShareCount& other) noexcept : group(other.group) {}
         ShareCount& operator=(const ShareCount&) noexcept { return *this; }
     };
     mutable ShareCount m_shares;

@@ -36,7 +36,7 @@ template <class List, class Keep>
 CRect BoundsOfData(const List& list, Keep keep)
 {
     RectUnion bounds;
-    for (const auto& data : list) {
+    for (const CVoData* data : list) {
         if (keep(*data))
             bounds.Add(data->GetBoundingRect());
     }
@@ -50,11 +50,11 @@ bool RectsIntersect(const CRect& a, const CRect& b)
     return !common.IsRectEmpty();
 }
 
-CVoDataCollection::DataList CloneAll(const CVoDataCollection::DataList& source)
+CVoDataCollection::DataList CloneAll(const CVoDataCollection& source)
 {
     CVoDataCollection::DataList clones;
-    clones.reserve(source.size());
-    for (const auto& data : source) {
+    clones.reserve(source.GetCount());
+    for (const CVoData* data : source.Members()) {
         if (auto clone = data->Clone())
             clones.push_back(std::move(clone));
     }
@@ -82,13 +82,39 @@ private:
 
 }  // namespace
 
+CVoDataCollection::Group::Group(DataList members) noexcept : CVoData(GroupTag{}), m_members(std::move(members))
+{
+    m_members.shrink_to_fit();
+}
+
+std::unique_ptr<CVoData> CVoDataCollection::Group::Clone() const
+{
+    DataList clones;
+    clones.reserve(m_members.size());
+    for (const auto& data : m_members) {
+        if (auto clone = data->Clone())
+            clones.push_back(std::move(clone));
+    }
+    return std::make_unique<Group>(std::move(clones));
+}
+
 CVoDataCollection::~CVoDataCollection() = default;
 
 void CVoDataCollection::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
         ar << m_nDataID << m_nAuxValue << m_ptReference << static_cast<int>(m_nKind) << m_nComponentID << m_nIndex;
-        ar.SerializeObjects(m_listData);
+        if (std::none_of(m_listData.begin(), m_listData.end(), [](const auto& data) { return data->IsGroup(); })) {
+            ar.SerializeObjects(m_listData);
+        } else {
+            // The members in their groups' places, as the record of the collection before grouping.
+            DataList members;
+            for (CVoData* data : Members()) {
+                data->AddShare();
+                members.emplace_back(data);
+            }
+            ar.SerializeObjects(members);
+        }
     } else {
         // Read whole before anything is taken, so that a damaged record changes nothing.
         int dataID = 0;
@@ -178,6 +204,12 @@ CVoData* CVoDataCollection::AddDataHead(std::unique_ptr<CVoData> pData)
 
 bool CVoDataCollection::RemoveData(const CVoData* pData)
 {
+    // A member of a group leaves it: the group's members take its place first.
+    const auto inGroup = [pData](const Group& group) {
+        return std::any_of(group.m_members.begin(), group.m_members.end(),
+                           [pData](const auto& pMember) { return pMember.get() == pData; });
+    };
+    ExpandGroups(inGroup);
     const auto it = std::find_if(m_listData.begin(), m_listData.end(),
                                  [pData](const auto& pMember) { return pMember.get() == pData; });
     if (it == m_listData.end())
@@ -188,37 +220,33 @@ bool CVoDataCollection::RemoveData(const CVoData* pData)
 
 bool CVoDataCollection::RemoveDataByID(int nDataID)
 {
-    const auto it = std::find_if(m_listData.begin(), m_listData.end(),
-                                 [nDataID](const auto& pMember) { return pMember->GetDataID() == nDataID; });
-    if (it == m_listData.end())
-        return false;
-    m_listData.erase(it);
-    return true;
+    const CVoData* found = FindDataByID(nDataID);
+    return found != nullptr && RemoveData(found);
 }
 
 void CVoDataCollection::RemoveAll() { m_listData.clear(); }
 
 CVoData* CVoDataCollection::FindDataByID(int nDataID) const
 {
-    for (const auto& data : m_listData) {
+    for (CVoData* data : Members()) {
         if (data->GetDataID() == nDataID)
-            return data.get();
+            return data;
     }
     return nullptr;
 }
 
 void CVoDataCollection::CollectDataByID(int nDataID, std::vector<CVoData*>& found) const
 {
-    for (const auto& data : m_listData) {
+    for (CVoData* data : Members()) {
         if (data->GetDataID() == nDataID)
-            found.push_back(data.get());
+            found.push_back(data);
     }
 }
 
 void CVoDataCollection::CopyFrom(const CVoDataCollection& other)
 {
     // Cloned first: the other collection may be this one.
-    AppendAll(m_listData, CloneAll(other.m_listData));
+    AppendAll(m_listData, CloneAll(other));
     m_nDataID = other.m_nDataID;
     m_nKind = other.m_nKind;
     m_nAuxValue = other.m_nAuxValue;
@@ -243,8 +271,70 @@ std::unique_ptr<CVoDataCollection> CVoDataCollection::ShareClone() const
     return clone;
 }
 
+template <class Pick>
+void CVoDataCollection::ExpandGroups(Pick pick)
+{
+    std::size_t i = 0;
+    while (i < m_listData.size()) {
+        const CVoData& data = *m_listData[i];
+        if (!data.IsGroup() || !pick(static_cast<const Group&>(data))) {
+            ++i;
+            continue;
+        }
+        DataList members;
+        members.reserve(static_cast<const Group&>(data).m_members.size());
+        for (const auto& member : static_cast<const Group&>(data).m_members) {
+            member->AddShare();
+            members.emplace_back(member.get());
+        }
+        // The group goes after its members have their shares of their own here.
+        m_listData.erase(m_listData.begin() + static_cast<std::ptrdiff_t>(i));
+        m_listData.insert(m_listData.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(members.begin()),
+                          std::make_move_iterator(members.end()));
+        i += members.size();
+    }
+}
+
+template <class Pick>
+void CVoDataCollection::GroupRuns(Pick pick)
+{
+    const auto picked = [&pick](const auto& data) { return !data->IsGroup() && pick(*data); };
+    const auto runStarts = [&](std::size_t i) {
+        return i + 1 < m_listData.size() && picked(m_listData[i]) && picked(m_listData[i + 1]);
+    };
+    bool any = false;
+    for (std::size_t i = 0; i < m_listData.size() && !any; ++i)
+        any = runStarts(i);
+    if (!any)
+        return;
+    DataList grouped;
+    for (std::size_t i = 0; i < m_listData.size();) {
+        if (!runStarts(i)) {
+            grouped.push_back(std::move(m_listData[i++]));
+            continue;
+        }
+        DataList run;
+        while (i < m_listData.size() && picked(m_listData[i]))
+            run.push_back(std::move(m_listData[i++]));
+        grouped.push_back(std::make_unique<Group>(std::move(run)));
+    }
+    grouped.shrink_to_fit();
+    m_listData = std::move(grouped);
+}
+
+void CVoDataCollection::GroupMembers()
+{
+    GroupRuns([](const CVoData&) { return true; });
+}
+
+void CVoDataCollection::GroupSharedMembers()
+{
+    GroupRuns([](const CVoData& data) { return data.IsShared(); });
+}
+
 CVoDataCollection::DataList& CVoDataCollection::OwnData()
 {
+    ExpandGroups([](const Group&) { return true; });
     for (auto& data : m_listData) {
         if (!data->IsShared())
             continue;
@@ -256,7 +346,7 @@ CVoDataCollection::DataList& CVoDataCollection::OwnData()
 
 void CVoDataCollection::CopyInto(CVoDataCollection& target) const
 {
-    AppendAll(target.m_listData, CloneAll(m_listData));
+    AppendAll(target.m_listData, CloneAll(*this));
     CopyFieldsInto(target);
 }
 
@@ -276,7 +366,7 @@ void CVoDataCollection::Draw(CDeviceContext& dc)
 {
     if (!m_bVisible)
         return;
-    for (auto& data : m_listData) {
+    for (CVoData* data : Members()) {
         if (!IsSkippedForDrawing(data->GetDataID()))
             data->Draw(dc);
     }
@@ -286,7 +376,7 @@ void CVoDataCollection::DrawOutline(CDeviceContext& dc)
 {
     if (!m_bVisible)
         return;
-    for (auto& data : m_listData) {
+    for (CVoData* data : Members()) {
         if (!IsSkippedForDrawing(data->GetDataID()))
             data->DrawOutline(dc);
     }
@@ -294,12 +384,12 @@ void CVoDataCollection::DrawOutline(CDeviceContext& dc)
 
 CRect CVoDataCollection::GetBoundingRect() const
 {
-    return BoundsOfData(m_listData, [](const CVoData& data) { return !IsGenerated(data.GetDataID()); });
+    return BoundsOfData(Members(), [](const CVoData& data) { return !IsGenerated(data.GetDataID()); });
 }
 
 CRect CVoDataCollection::GetBodyRect() const
 {
-    return BoundsOfData(m_listData, [](const CVoData& data) {
+    return BoundsOfData(Members(), [](const CVoData& data) {
         const int dataID = data.GetDataID();
         return !IsGenerated(dataID) && dataID != DATAID_SYMBOL_FRAME;
     });
@@ -309,13 +399,13 @@ CRect CVoDataCollection::GetFrameRect() const
 {
     if (const CVoData* frame = FindDataByID(DATAID_SYMBOL_FRAME))
         return frame->GetBoundingRect();
-    return BoundsOfData(m_listData, [](const CVoData&) { return true; });
+    return BoundsOfData(Members(), [](const CVoData&) { return true; });
 }
 
 CRect CVoDataCollection::GetInkRect() const
 {
     RectUnion bounds;
-    for (const auto& data : m_listData) {
+    for (const CVoData* data : Members()) {
         const CRect own = data->GetBoundingRect();
         CRect ink = own;
         if (data->GetObjectType() == OBJECT_TEXT) {
@@ -391,7 +481,7 @@ COLORREF CVoDataCollection::GetMainPenColor() const
 {
     if (m_nKind == KIND_BACKGROUND)
         return 0;
-    for (const auto& data : m_listData) {
+    for (const CVoData* data : Members()) {
         if (!IsSkippedForDrawing(data->GetDataID()))
             return data->GetPenColor();
     }
@@ -401,7 +491,7 @@ COLORREF CVoDataCollection::GetMainPenColor() const
 int CVoDataCollection::GetLength() const
 {
     int length = 0;
-    for (const auto& data : m_listData)
+    for (const CVoData* data : Members())
         length = SaturatingAdd(length, data->GetLength());
     return length;
 }
@@ -409,7 +499,7 @@ int CVoDataCollection::GetLength() const
 bool CVoDataCollection::SnapToVertices(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
     bool taken = false;
-    for (const auto& data : m_listData) {
+    for (const CVoData* data : Members()) {
         if (data->GetDataID() != DATAID_SYMBOL_FRAME && data->SnapToVertex(x, y, snapped, bestDistance, radius))
             taken = true;
     }
@@ -420,7 +510,7 @@ bool CVoDataCollection::SnapToVertices(int x, int y, CPoint& snapped, double& be
 
 bool CVoDataCollection::HitTest(int x, int y, int tolerance) const
 {
-    for (const auto& data : m_listData) {
+    for (const CVoData* data : Members()) {
         if (data->GetDataID() != DATAID_SYMBOL_FRAME && data->HitTest(x, y, tolerance))
             return true;
     }
@@ -429,18 +519,20 @@ bool CVoDataCollection::HitTest(int x, int y, int tolerance) const
 
 CVoData* CVoDataCollection::HitTestData(int x, int y, int tolerance) const
 {
-    for (auto it = m_listData.rbegin(); it != m_listData.rend(); ++it) {
-        if ((*it)->GetDataID() != DATAID_SYMBOL_FRAME && (*it)->HitTest(x, y, tolerance))
-            return it->get();
+    // The last hit in drawing order is the one on top.
+    CVoData* top = nullptr;
+    for (CVoData* data : Members()) {
+        if (data->GetDataID() != DATAID_SYMBOL_FRAME && data->HitTest(x, y, tolerance))
+            top = data;
     }
-    return nullptr;
+    return top;
 }
 
 void CVoDataCollection::CopyDataInRect(CVoDataCollection& target, const CRect& rect) const
 {
     // Gathered first: the target may be this collection.
     DataList clones;
-    for (const auto& data : m_listData) {
+    for (const CVoData* data : Members()) {
         if (RectsIntersect(data->GetBoundingRect(), rect)) {
             if (auto clone = data->Clone())
                 clones.push_back(std::move(clone));
@@ -451,17 +543,18 @@ void CVoDataCollection::CopyDataInRect(CVoDataCollection& target, const CRect& r
 
 void CVoDataCollection::GetPolygonPoints(std::vector<CPoint>& points) const
 {
-    for (const auto& data : m_listData) {
-        if (const auto* polygon = dynamic_cast<const CVoDataPolygon*>(data.get()))
+    for (const CVoData* data : Members()) {
+        if (const auto* polygon = dynamic_cast<const CVoDataPolygon*>(data))
             polygon->AppendPointsTo(points);
     }
 }
 
 double CVoDataCollection::GetRoomArea() const
 {
-    if (m_nKind != KIND_ROOM || m_listData.empty())
+    const MemberRange members = Members();
+    if (m_nKind != KIND_ROOM || members.begin() == members.end())
         return 0.0;
-    const auto* outline = dynamic_cast<const CVoDataPolygon*>(m_listData.front().get());
+    const auto* outline = dynamic_cast<const CVoDataPolygon*>(*members.begin());
     return outline != nullptr ? outline->GetArea() : 0.0;
 }
 
@@ -471,8 +564,20 @@ void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLoc
         data->ResolveFormula(maps, bFunctionLocation);
 }
 
+void CVoDataCollection::ExpandGroupsThatChange(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache)
+{
+    ExpandGroups([&](const Group& group) {
+        return std::any_of(group.m_members.begin(), group.m_members.end(), [&](const auto& data) {
+            auto* text = dynamic_cast<CVoDataText*>(data.get());
+            return text != nullptr && !text->GetFormula().empty() &&
+                   !text->HoldIfShown(cache.Resolve(text->GetFormula(), maps, bFunctionLocation));
+        });
+    });
+}
+
 void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache)
 {
+    ExpandGroupsThatChange(maps, bFunctionLocation, cache);
     for (auto& data : m_listData) {
         auto* text = dynamic_cast<CVoDataText*>(data.get());
         if (text == nullptr) {
@@ -545,7 +650,7 @@ bool CVoDataCollection::ReplaceBySymbol(const SymbolCollectionMap& symbols, cons
     if (it == symbols.end() || !it->second)
         return false;
     // Cloned before the members go, so that a collection can take its own symbol's place.
-    DataList clones = CloneAll(it->second->m_listData);
+    DataList clones = CloneAll(*it->second);
     const CPoint reference = m_ptReference;
     m_listData = std::move(clones);
     m_ptReference = CPoint();
@@ -642,7 +747,7 @@ void CVoDataCollection::SaveXml(const std::filesystem::path& path) const
     XmlDocument document;
     document.AppendProcessingInstruction("xml", "version='1.0' encoding='UTF-8'");
     const XmlNode root = AppendXmlElement(document, document.GetRoot(), "DataCollection");
-    for (const auto& data : m_listData)
+    for (const CVoData* data : Members())
         data->WriteXml(document, root);
     document.SaveFile(path);
 }
@@ -654,7 +759,7 @@ void CVoDataCollection::WriteXml(XmlDocument& document, XmlNode parent)
     XmlNode element = AppendXmlElement(document, parent, "DataCollection");
     element.SetAttribute("DataID", FormatLong(m_nDataID));
     element.SetAttribute("ComponentID", FormatLong(m_nComponentID));
-    for (auto& data : m_listData) {
+    for (CVoData* data : Members()) {
         if (IsSkippedForDrawing(data->GetDataID()))
             continue;
         data->WriteXml(document, element);

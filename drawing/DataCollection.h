@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,9 +95,75 @@ class CVoDataCollection : public CVoObject {
     bool IsSelectable() const noexcept { return m_bSelectable; }
     void SetSelectable(bool bSelectable) noexcept { m_bSelectable = bSelectable; }
 
+    // The entries, a group of members (GroupMembers) being one of them; Members walks the
+    // members themselves.
     const DataList& GetData() const noexcept { return m_listData; }
     std::size_t GetCount() const noexcept { return m_listData.size(); }
     bool IsEmpty() const noexcept { return m_listData.empty(); }
+
+    // The members in drawing order, those of a group in its place.
+    class MemberIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CVoData*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CVoData* const*;
+        using reference = CVoData*;
+
+        MemberIterator() noexcept = default;
+        MemberIterator(DataList::const_iterator it, DataList::const_iterator end) noexcept : m_it(it), m_end(end)
+        {
+            Enter();
+        }
+        CVoData* operator*() const noexcept { return m_pInner != nullptr ? m_pInner->get() : m_it->get(); }
+        MemberIterator& operator++() noexcept
+        {
+            if (m_pInner != nullptr && ++m_pInner != m_pInnerEnd)
+                return *this;
+            m_pInner = nullptr;
+            ++m_it;
+            Enter();
+            return *this;
+        }
+        MemberIterator operator++(int) noexcept
+        {
+            MemberIterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const MemberIterator& other) const noexcept
+        {
+            return m_it == other.m_it && m_pInner == other.m_pInner;
+        }
+
+    private:
+        // On a group, to its first member; an empty group is passed over.
+        void Enter() noexcept;
+
+        DataList::const_iterator m_it;
+        DataList::const_iterator m_end;
+        const DataList::value_type* m_pInner = nullptr;
+        const DataList::value_type* m_pInnerEnd = nullptr;
+    };
+    struct MemberRange {
+        MemberIterator first;
+        MemberIterator last;
+        MemberIterator begin() const noexcept { return first; }
+        MemberIterator end() const noexcept { return last; }
+    };
+    MemberRange Members() const noexcept
+    {
+        return {MemberIterator(m_listData.begin(), m_listData.end()),
+                MemberIterator(m_listData.end(), m_listData.end())};
+    }
+
+    // Each run of members becomes one group: copies made by ShareClone then hold the run as
+    // one entry. What the collection shows, draws, writes and stores stays as it was; a change of
+    // its members first puts a group's members back in its place, so that a copy holding the
+    // group keeps it as it was. GroupSharedMembers takes only the runs that another collection
+    // holds too: what a page shows as the page before it does.
+    void GroupMembers();
+    void GroupSharedMembers();
 
     // Appends the primitive, which the collection then owns; returns it (null is not taken).
     CVoData* AddData(std::unique_ptr<CVoData> pData);
@@ -225,8 +292,28 @@ class CVoDataCollection : public CVoObject {
     // (end of routes, walls and symbol previews)
 
 private:
+    // A run of members held as one entry; never stored, since a collection stores the members
+    // in its place. A group holds no group.
+    class Group final : public CVoData {
+    public:
+        explicit Group(DataList members) noexcept;
+        // A group of clones of the members.
+        std::unique_ptr<CVoData> Clone() const override;
+
+        DataList m_members;
+    };
+
     // The members, each shared one replaced by a clone of its own, for a change.
     DataList& OwnData();
+    // Puts the members of each group the test picks in its place; other holders keep the group.
+    template <class Pick>
+    void ExpandGroups(Pick pick);
+    // Every run of two or more members the test picks becomes a group.
+    template <class Pick>
+    void GroupRuns(Pick pick);
+    // Takes apart the groups of which a text would show another value; the others' texts keep
+    // the cache's copy of the value they show.
+    void ExpandGroupsThatChange(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
     void CopyFieldsInto(CVoDataCollection& target) const;
 
     int m_nDataID = DATAID_DRAWING;
@@ -235,10 +322,23 @@ private:
     int m_nComponentID = -1;
     int m_nIndex = -1;
     ObjectKind m_nKind = KIND_NONE;
+    // Side by side, so that every page object and page is a word smaller.
     bool m_bVisible = true;
-    DataList m_listData;
     bool m_bSelectable = true;
+    DataList m_listData;
 };
+
+inline void CVoDataCollection::MemberIterator::Enter() noexcept
+{
+    for (; m_it != m_end && (*m_it)->IsGroup(); ++m_it) {
+        const DataList& members = static_cast<const Group&>(**m_it).m_members;
+        if (!members.empty()) {
+            m_pInner = members.data();
+            m_pInnerEnd = members.data() + members.size();
+            return;
+        }
+    }
+}
 
 // The primitive that a drawing file's element of that name stands for, with its defaults; null
 // for a name that is none of "Line", "Text", "Ellipse", "Polygon", "Metafile", "Polyline", "Spline".

@@ -100,9 +100,9 @@ std::unique_ptr<CCairoDC> MakePreviewContext(int width, int height)
 
 const CVoDataPolygon* CVoDataCollection::GetWallOutline() const
 {
-    for (const auto& data : m_listData) {
+    for (CVoData* data : Members()) {
         if (data->GetObjectType() == OBJECT_POLYGON && data->GetDataID() != DATAID_WALL_JOINT)
-            return static_cast<const CVoDataPolygon*>(data.get());
+            return static_cast<const CVoDataPolygon*>(data);
     }
     return nullptr;
 }
@@ -131,12 +131,12 @@ void CVoDataCollection::AddWallJoint(const CVoDataCollection& other)
 
 bool CVoDataCollection::GetStartPoint(CPoint& point) const
 {
-    for (const auto& data : m_listData) {
-        if (const CVoDataLine* line = AsLine(data.get())) {
+    for (CVoData* data : Members()) {
+        if (const CVoDataLine* line = AsLine(data)) {
             point = line->m_ptStart;
             return true;
         }
-        if (const CVoDataSpline* spline = AsSpline(data.get()); spline != nullptr && !spline->GetPoints().empty()) {
+        if (const CVoDataSpline* spline = AsSpline(data); spline != nullptr && !spline->GetPoints().empty()) {
             point = spline->GetFirstPoint();
             return true;
         }
@@ -147,14 +147,13 @@ bool CVoDataCollection::GetStartPoint(CPoint& point) const
 void CVoDataCollection::GetRoutePoints(std::vector<CPoint>& points) const
 {
     bool first = true;
-    for (const auto& data : m_listData) {
-        if (const CVoDataLine* line = AsLine(data.get())) {
+    for (CVoData* data : Members()) {
+        if (const CVoDataLine* line = AsLine(data)) {
             if (first)
                 points.push_back(line->m_ptStart);
             points.push_back(line->m_ptEnd);
             first = false;
-        } else if (const CVoDataSpline* spline = AsSpline(data.get());
-                   spline != nullptr && spline->GetPoints().size() >= 2) {
+        } else if (const CVoDataSpline* spline = AsSpline(data); spline != nullptr && spline->GetPoints().size() >= 2) {
             if (first)
                 points.push_back(spline->GetFirstPoint());
             points.push_back(spline->GetLastPoint());
@@ -166,8 +165,8 @@ void CVoDataCollection::GetRoutePoints(std::vector<CPoint>& points) const
 int CVoDataCollection::CountRouteSegments() const
 {
     int count = 0;
-    for (const auto& data : m_listData) {
-        if (AsLine(data.get()) != nullptr || AsSpline(data.get()) != nullptr)
+    for (CVoData* data : Members()) {
+        if (AsLine(data) != nullptr || AsSpline(data) != nullptr)
             ++count;
     }
     return count;
@@ -175,8 +174,8 @@ int CVoDataCollection::CountRouteSegments() const
 
 bool CVoDataCollection::HasSpline() const
 {
-    for (const auto& data : m_listData) {
-        if (AsSpline(data.get()) != nullptr)
+    for (CVoData* data : Members()) {
+        if (AsSpline(data) != nullptr)
             return true;
     }
     return false;
@@ -185,8 +184,8 @@ bool CVoDataCollection::HasSpline() const
 int CVoDataCollection::HitTestSegmentIndex(int x, int y, int tolerance) const
 {
     int index = 0;
-    for (const auto& data : m_listData) {
-        const CVoDataLine* line = AsLine(data.get());
+    for (CVoData* data : Members()) {
+        const CVoDataLine* line = AsLine(data);
         if (line == nullptr)
             continue;
         ++index;
@@ -254,17 +253,17 @@ void CVoDataCollection::MoveRouteEnd(CPoint point)
 bool CVoDataCollection::FindRouteCrossing(int x, int y, CPoint& point, bool bMarker) const
 {
     if (bMarker) {
-        for (const auto& data : m_listData) {
+        for (CVoData* data : Members()) {
             if (data->GetObjectType() == OBJECT_ELLIPSE && data->GetDataID() == DATAID_HIDDEN) {
-                point = static_cast<const CVoDataEllipse*>(data.get())->m_ptReference;
+                point = static_cast<const CVoDataEllipse*>(data)->m_ptReference;
                 return true;
             }
         }
         return false;
     }
     CPoint crossing;
-    for (const auto& data : m_listData) {
-        const CVoDataLine* line = AsLine(data.get());
+    for (CVoData* data : Members()) {
+        const CVoDataLine* line = AsLine(data);
         if (line == nullptr)
             continue;
         if (IsVertical(*line)) {
@@ -287,8 +286,8 @@ bool CVoDataCollection::FindRouteCrossing(int x, int y, CPoint& point, bool bMar
 void CVoDataCollection::CenterOnLongestLine()
 {
     int longest = 0;
-    for (const auto& data : m_listData) {
-        if (const CVoDataLine* line = AsLine(data.get())) {
+    for (CVoData* data : Members()) {
+        if (const CVoDataLine* line = AsLine(data)) {
             const int length = line->GetLength();
             if (length > longest) {
                 longest = length;
@@ -296,7 +295,7 @@ void CVoDataCollection::CenterOnLongestLine()
                 rect.NormalizeRect();
                 m_ptReference = CPoint(Midpoint(rect.left, rect.right), Midpoint(rect.bottom, rect.top));
             }
-        } else if (const CVoDataSpline* spline = AsSpline(data.get())) {
+        } else if (const CVoDataSpline* spline = AsSpline(data)) {
             m_ptReference = spline->GetMidPoint();
         }
     }
@@ -304,8 +303,8 @@ void CVoDataCollection::CenterOnLongestLine()
 
 void CVoDataCollection::CollectHitLines(int x, int y, int tolerance, std::vector<CVoDataLine*>& lines) const
 {
-    for (const auto& data : m_listData) {
-        CVoDataLine* line = AsLine(data.get());
+    for (CVoData* data : Members()) {
+        CVoDataLine* line = AsLine(data);
         if (line != nullptr && (IsVertical(*line) || IsHorizontal(*line)) && line->HitTest(x, y, tolerance))
             lines.push_back(line);
     }
@@ -316,8 +315,8 @@ CVoDataLine* CVoDataCollection::FindNearestLine(int x, int y, int tolerance) con
     CVoDataLine* nearest = nullptr;
     double bestDistance = kNoLineDistance;
     const CPoint probe(x, y);
-    for (const auto& data : m_listData) {
-        CVoDataLine* line = AsLine(data.get());
+    for (CVoData* data : Members()) {
+        CVoDataLine* line = AsLine(data);
         if (line == nullptr)
             continue;
         CPoint meeting;
@@ -348,7 +347,7 @@ void CVoDataCollection::DrawPreview(CCairoDC& dc, int width, int height, bool bP
     const CRect client(0, 0, width, height);
 
     CVoDataCollection preview;
-    for (const auto& data : m_listData) {
+    for (CVoData* data : Members()) {
         std::unique_ptr<CVoData> clone = data->Clone();
         if (clone == nullptr)
             continue;

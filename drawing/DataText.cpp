@@ -23,6 +23,18 @@ namespace {
 
 const std::string kDefaultFace = "Arial";
 
+// A text's value and formula are held shared and never changed in place; the empty text is null.
+std::shared_ptr<const std::string> HeldText(std::string_view text)
+{
+    return text.empty() ? nullptr : std::make_shared<const std::string>(text);
+}
+
+const std::string& TextOf(const std::shared_ptr<const std::string>& pText) noexcept
+{
+    static const std::string kEmpty;
+    return pText ? *pText : kEmpty;
+}
+
 // The description of the default face, taken from the first device that draws a text and kept
 // for the rest of the run.
 std::optional<CFont> g_defaultFont;
@@ -512,7 +524,13 @@ void CVoDataText::Serialize(Archive& ar)
         ar >> value;
         target.SetValue(value);
     }
-    ar.Serialize(target.m_strFormula);
+    if (ar.IsStoring()) {
+        ar << GetFormula();
+    } else {
+        std::string formula;
+        ar >> formula;
+        target.m_pFormula = HeldText(formula);
+    }
     ar.Serialize(target.m_strFont);
     ar.SerializeBool(target.m_bItalic);
     ar.SerializeBool(target.m_bBold);
@@ -632,7 +650,7 @@ void CVoDataText::ReadXml(XmlNode element)
         } else if (name == "Value") {
             SetValue(std::string(text));
         } else if (name == "Formula") {
-            m_strFormula = text;
+            m_pFormula = HeldText(text);
         } else if (name == "Height") {
             m_nHeight = XmlTextToLength(text);
         } else if (name == "Width") {
@@ -668,7 +686,7 @@ void CVoDataText::WriteXml(XmlDocument& document, XmlNode parent) const
 {
     XmlNode element = AppendElement(document, parent, "Text");
     AppendPointElement(document, element, "Reference", m_ptReference);
-    AppendTextElement(document, element, "Formula", m_strFormula);
+    AppendTextElement(document, element, "Formula", GetFormula());
     AppendTextElement(document, element, "Value", GetValue());
     AppendLengthElement(document, element, "Height", m_nHeight);
     AppendLengthElement(document, element, "Width", m_nWidth);
@@ -720,7 +738,9 @@ void CVoDataText::MirrorY() { m_ptReference.y = SaturatingNegate(m_ptReference.y
 
 void CVoDataText::SetPenColor(COLORREF color) { m_crColor = color; }
 COLORREF CVoDataText::GetPenColor() const { return m_crColor; }
-void CVoDataText::SetFormula(const std::string& strFormula) { m_strFormula = strFormula; }
+void CVoDataText::SetFormula(const std::string& strFormula) { m_pFormula = HeldText(strFormula); }
+
+const std::string& CVoDataText::GetFormula() const noexcept { return TextOf(m_pFormula); }
 void CVoDataText::SetPenWidth(int nWidth) { m_nWidth = nWidth; }
 int CVoDataText::GetPenWidth() const { return m_nWidth; }
 
@@ -731,7 +751,7 @@ void CVoDataText::FillPropertyList(CVoPropertyList& list)
     auto group = std::make_unique<CVoGroupProp>("Data");
     AddStringRow(*group, "Reference", FormatPointMm(m_ptReference.x, m_ptReference.y), "Reference", true);
     AddStringRow(*group, "Value", GetValue(), "Value", true);
-    AddStringRow(*group, "Formula", m_strFormula, "Formula", true);
+    AddStringRow(*group, "Formula", GetFormula(), "Formula", true);
     AddStringRow(*group, "Font", m_strFont, "Font", true);
     AddStringRow(*group, "Height", FormatLengthMm(m_nHeight), "Height", true);
     AddStringRow(*group, "Width", FormatLengthMm(m_nWidth), "Width", true);
@@ -760,7 +780,7 @@ bool CVoDataText::SetProperty(const CVoBaseProp& prop)
     if (key == "Value")
         SetValue(text);
     else if (key == "Formula")
-        m_strFormula = text;
+        m_pFormula = HeldText(text);
     else if (key == "Font")
         m_strFont = text;
     else if (key == "Height")
@@ -803,29 +823,19 @@ bool CVoDataText::SetColorProperty(const CVoColorProp& prop)
 
 void CVoDataText::ResolveFormula(PropertyMapStack maps, bool bFunctionLocation)
 {
-    if (!m_strFormula.empty())
-        SetValue(ResolvePlaceholders(m_strFormula, maps, bFunctionLocation));
+    if (m_pFormula)
+        SetValue(ResolvePlaceholders(*m_pFormula, maps, bFunctionLocation));
 }
 
 void CVoDataText::ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache)
 {
-    if (!m_strFormula.empty())
-        m_pValue = cache.Resolve(m_strFormula, maps, bFunctionLocation);
+    if (m_pFormula)
+        m_pValue = cache.Resolve(*m_pFormula, maps, bFunctionLocation);
 }
 
-void CVoDataText::SetValue(const std::string& strValue)
-{
-    if (strValue.empty())
-        m_pValue.reset();
-    else
-        m_pValue = std::make_shared<const std::string>(strValue);
-}
+void CVoDataText::SetValue(const std::string& strValue) { m_pValue = HeldText(strValue); }
 
-const std::string& CVoDataText::GetValue() const noexcept
-{
-    static const std::string kEmpty;
-    return m_pValue ? *m_pValue : kEmpty;
-}
+const std::string& CVoDataText::GetValue() const noexcept { return TextOf(m_pValue); }
 
 bool CVoDataText::HoldIfShown(const std::shared_ptr<const std::string>& pValue) noexcept
 {
@@ -845,7 +855,7 @@ bool CVoDataText::HitTest(int x, int y, int tolerance) const
     return x >= rx - 1 - t && x < rx + 1 + t && y >= ry - 1 - t && y < ry + 1 + t;
 }
 
-void CVoDataText::SetValueFromFormula() { SetValue(m_strFormula); }
+void CVoDataText::SetValueFromFormula() { m_pValue = m_pFormula; }
 
 std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation,
                                 std::set<std::string>* pConsulted)

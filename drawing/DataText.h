@@ -73,7 +73,7 @@ class CVoDataText : public CVoCodedData {
 
     void SetValue(const std::string& strValue);
     const std::string& GetValue() const noexcept;
-    const std::string& GetFormula() const noexcept { return m_strFormula; }
+    const std::string& GetFormula() const noexcept;
     // Empty means the default face.
     void SetFont(const std::string& strFont) { m_strFont = strFont; }
     const std::string& GetFont() const noexcept { return m_strFont; }
@@ -117,7 +117,8 @@ private:
     int m_nVertical = VALIGN_BOTTOM;
     // Shared, never changed in place: the texts of many pages that show one value hold it once.
     std::shared_ptr<const std::string> m_pValue;
-    std::string m_strFormula;
+    // Shared as the value is: the copies of a text, one on each page, hold its formula once.
+    std::shared_ptr<const std::string> m_pFormula;
     std::string m_strFont;
     bool m_bItalic = false;
     bool m_bBold = false;

@@ -214,25 +214,28 @@ private:
     void DrawScale(CDeviceContext& dc, const CRect& target) const;
     void DrawOriginMark(CDeviceContext& dc) const;
 
-    int m_nPageID = 0;
+    // The map's copy of its own first where another page holds the map too.
+    void SetPropertyInMap(const std::string& strKey, const std::string& strValue);
+    // The page number's property, put into the map: the number is about to change apart from it.
+    void KeepPageIDProperty();
+
+    // The fields go from the widest to the narrowest, so that a panel's thousands of pages
+    // carry no padding.
     ObjectList m_arrObjects;
-    CSize m_sizePage{297 * UnitsPerMm, 210 * UnitsPerMm};
+    // The page properties, changed in place only while no other page holds them; null for none.
+    // With m_bNumberedPageID the property "PageID" is not in the map but is the page number, so
+    // that numbered pages can hold one map.
+    std::shared_ptr<PropertyMap> m_pProperties;
     double m_dZoom = kPageViewZoom;
+    int m_nPageID = 0;
+    CSize m_sizePage{297 * UnitsPerMm, 210 * UnitsPerMm};
     CPoint m_ptViewOrigin;
-    bool m_bGridOn = false;
     CSize m_sizeGridStep{UnitsPerMm, UnitsPerMm};
     int m_nGridFactor = 10;
     CPoint m_ptGridOrigin;
     int m_nSnapSize = UnitsPerMm;
     CPoint m_ptSnapOffset;
-    // The map's copy of its own first where another page holds the map too.
-    void SetPropertyInMap(const std::string& strKey, const std::string& strValue);
-    // The page number's property, put into the map: the number is about to change apart from it.
-    void KeepPageIDProperty();
-    // The page properties, changed in place only while no other page holds them; null for none.
-    // With m_bNumberedPageID the property "PageID" is not in the map but is the page number, so
-    // that numbered pages can hold one map.
-    std::shared_ptr<PropertyMap> m_pProperties;
-    bool m_bNumberedPageID = false;
     CPoint m_ptViewCentre;
+    bool m_bGridOn = false;
+    bool m_bNumberedPageID = false;
 };

@@ -284,6 +284,8 @@ void PutTitleBlock(CVoPaper& paper, TitleBlockKind nKind, int nRows, bool bShare
         const float width = static_cast<float>(page.cx) / static_cast<float>(rect.right);
         block->Scale(height > width ? height : width);
         block->SetPenWidthWhereSolid(KeptPageSize(*block, page).cx / 2000);
+        // Shared, the frame is one entry of each generated page until the page resolves its texts.
+        block->GroupMembers();
         cached = SymbolMap.insert_or_assign(key, std::move(block)).first;
     }
     const CSize kept = KeptPageSize(*cached->second, page);

@@ -46,11 +46,13 @@ CVoDataCollection* FindTitleBlockOf(const CVoPaper& page)
 // at the same place where one of them has resolved its own.
 bool AreCopiesOfOneFrame(const CVoDataCollection& one, const CVoDataCollection& other)
 {
-    if (one.GetCount() != other.GetCount())
-        return false;
-    for (std::size_t i = 0; i < one.GetCount(); ++i) {
-        const CVoData* a = one.GetData()[i].get();
-        const CVoData* b = other.GetData()[i].get();
+    const CVoDataCollection::MemberRange ones = one.Members();
+    const CVoDataCollection::MemberRange others = other.Members();
+    auto it = ones.begin();
+    auto there = others.begin();
+    for (; it != ones.end() && there != others.end(); ++it, ++there) {
+        const CVoData* a = *it;
+        const CVoData* b = *there;
         if (a == b)
             continue;
         const auto* textA = dynamic_cast<const CVoDataText*>(a);
@@ -59,7 +61,7 @@ bool AreCopiesOfOneFrame(const CVoDataCollection& one, const CVoDataCollection& 
             textA->GetFormula() != textB->GetFormula() || textA->GetReference() != textB->GetReference())
             return false;
     }
-    return true;
+    return it == ones.end() && there == others.end();
 }
 
 }  // namespace
@@ -203,12 +205,17 @@ void CVoPanel::RenumberPages(PropertyMapArray& stack)
     ResolvedTextCache cache;
     // A circuit page's frame starts as a copy of the one before, already resolved: the texts that
     // show what that page showed stay shared, and only the page numbers are a page's own.
+    // What a page then shows as the page before it did is held as a few groups, which the
+    // pages after it share in turn.
     const CVoDataCollection* previous = nullptr;
     for (auto& page : m_arrCircuitPages) {
-        const CVoDataCollection* block = FindTitleBlockOf(*page);
-        if (block != nullptr && previous != nullptr && AreCopiesOfOneFrame(*block, *previous))
+        CVoDataCollection* block = FindTitleBlockOf(*page);
+        const bool copied = block != nullptr && previous != nullptr && AreCopiesOfOneFrame(*block, *previous);
+        if (copied)
             block = page->ReplaceObject(block, previous->ShareClone());
         ResolveTexts(*page, stack, m_mapComponents, functionLocation, cache);
+        if (copied)
+            block->GroupSharedMembers();
         previous = block;
     }
     for (auto* pages : {&m_arrCabinetPages, &m_arrDocumentPages})

@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kBreakerAssembly = 11;
 // What opening a panel of page breaks may take for each byte of its file.
-constexpr std::int64_t kPageBreakBytesPerByte = 28;
+constexpr std::int64_t kPageBreakBytesPerByte = 20;
 
 // Memory an open takes, measured against the bytes of the file.
 class ProjectMemoryAsanTest : public ProjectFixture {
@@ -94,9 +94,8 @@ TEST_F(ProjectMemoryAsanTest, FewPagesWithVeryLongPropertiesStayInProportionToTh
 }
 
 // The circuit pages of a panel of page breaks share one title block and one map of page
-// properties: what the open takes stays a bounded multiple of the file, not the frame's
-// primitives and the properties once for every page. Each page's list of the frame's members,
-// its page-number text and its own objects still cost more than the goal of 20 bytes per byte.
+// properties: the frame around each page's number is held once, as a few groups, not as a list
+// of the frame's primitives on every page.
 TEST_F(ProjectMemoryAsanTest, PageBreaksShareTheirPagesTitleBlock)
 {
     AddPageBreakingPanel(2000);
@@ -105,10 +104,13 @@ TEST_F(ProjectMemoryAsanTest, PageBreaksShareTheirPagesTitleBlock)
     const auto& pages = project.m_arrPanels.at(0)->GetCircuitPages();
     ASSERT_GE(pages.size(), 2000u);
     const CVoDataCollection* first = pages.front()->GetObjects().front().get();
+    const CVoDataCollection* second = pages[1]->GetObjects().front().get();
     const CVoDataCollection* last = pages.back()->GetObjects().front().get();
     ASSERT_EQ(first->GetDataID(), DATAID_TITLE_BLOCK);
     ASSERT_EQ(last->GetDataID(), DATAID_TITLE_BLOCK);
-    EXPECT_EQ(first->GetData().front().get(), last->GetData().front().get());
+    EXPECT_EQ(*first->Members().begin(), *last->Members().begin());
+    EXPECT_EQ(last->GetCount(), 3u);
+    EXPECT_EQ(second->GetData().front().get(), last->GetData().front().get());
     // Sharing their properties, the pages still read their own numbers.
     const std::string count = std::to_string(pages.size());
     EXPECT_EQ(pages.front()->GetProperty("PageID"), "1");

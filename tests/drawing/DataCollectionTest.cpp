@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "drawing/ProgramData.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
+#include "platform/Xml.h"
+#include "support/ObjectRecord.h"
 
 namespace {
 
@@ -938,6 +941,154 @@ TEST_F(DataCollectionArchiveTest, ADamagedRecordChangesNothing)
         EXPECT_EQ(target.GetComponentID(), -9) << cut;
         EXPECT_EQ(KindsOf(target), (std::vector<ObjectType>{OBJECT_LINE})) << cut;
     }
+}
+
+// A frame of every kind of member: lines, texts with and without formulas, a filled shape, a
+// hidden marker, a symbol frame and a tag text.
+std::unique_ptr<CVoDataCollection> MakeFrame()
+{
+    auto frame = std::make_unique<CVoDataCollection>();
+    frame->SetDataID(DATAID_TITLE_BLOCK);
+    frame->AddData(MakeLine(0, 0, 47500, 0));
+    frame->AddData(MakeText("1", 5000, 33000));
+    frame->AddData(MakeText("", 40300, 1500))->SetFormula("Pagina [PageID]");
+    auto box = std::make_unique<CVoDataPolygon>();
+    for (const CPoint& point : {CPoint(100, 100), CPoint(900, 100), CPoint(900, 900)})
+        box->AddVertex(point.x, point.y);
+    box->SetFilled(true);
+    frame->AddData(std::move(box));
+    frame->AddData(MakeText("", 20000, 2000))->SetFormula("[ProjectName]");
+    frame->AddData(MakeLine(0, 3000, 47500, 3000))->SetDataID(DATAID_HIDDEN);
+    frame->AddData(MakeLine(-10, -10, 50000, 34000))->SetDataID(DATAID_SYMBOL_FRAME);
+    frame->AddData(MakeText("Q1", 700, 700, DATAID_TAG_TEXT));
+    frame->AddData(MakeLine(47500, 0, 47500, 33800));
+    return frame;
+}
+
+// What a reader of the collection gets from it: its record, its drawing XML, what it draws, its
+// rectangles, its length and pen colour, and which member a point hits.
+std::vector<std::string> Observed(CVoDataCollection& collection)
+{
+    RegisterDrawingClasses();
+    std::vector<std::string> seen;
+    const Bytes bytes = StoreRecord(collection);
+    seen.emplace_back(bytes.begin(), bytes.end());
+    XmlDocument document;
+    const XmlNode root = document.GetRoot();
+    collection.WriteXml(document, root);
+    seen.push_back(document.SaveString());
+    CRecordingDC dc;
+    collection.Draw(dc);
+    collection.DrawOutline(dc);
+    for (const CDcCall& call : dc.Calls()) {
+        std::string line = call.name + " " + call.text;
+        for (const CPoint& point : call.points)
+            line += " " + std::to_string(point.x) + "," + std::to_string(point.y);
+        seen.push_back(line);
+    }
+    for (const CRect& rect :
+         {collection.GetBoundingRect(), collection.GetBodyRect(), collection.GetFrameRect(), collection.GetInkRect()})
+        seen.push_back(std::to_string(rect.left) + " " + std::to_string(rect.top) + " " + std::to_string(rect.right) +
+                       " " + std::to_string(rect.bottom));
+    seen.push_back(std::to_string(collection.GetLength()) + " " + std::to_string(collection.GetMainPenColor()));
+    std::size_t index = 0;
+    for (const CVoData* data : collection.Members()) {
+        if (data == collection.HitTestData(800, 500, 10))
+            seen.push_back("hit " + std::to_string(index));
+        ++index;
+    }
+    seen.push_back("members " + std::to_string(index));
+    return seen;
+}
+
+// Grouped, the members show, draw, write and store as they did one by one, and a change made
+// through the collection comes out the same too.
+TEST(DataCollectionTest, GroupedMembersAreSeenAsTheyWereOneByOne)
+{
+    using Change = void (*)(CVoDataCollection&);
+    const std::pair<const char*, Change> changes[] = {
+        {"none", [](CVoDataCollection&) {}},
+        {"offset", [](CVoDataCollection& c) { c.Offset(300, -200); }},
+        {"colour", [](CVoDataCollection& c) { c.SetColor(kBlue); }},
+        {"tag removed", [](CVoDataCollection& c) { EXPECT_TRUE(c.RemoveDataByID(DATAID_TAG_TEXT)); }},
+        {"member removed", [](CVoDataCollection& c) { EXPECT_TRUE(c.RemoveData(*std::next(c.Members().begin(), 3))); }},
+        {"resolved",
+         [](CVoDataCollection& c) {
+             const PropertyMap page{{"PageID", "4"}, {"ProjectName", "Villa"}};
+             c.ResolveFormulas(std::vector<const PropertyMap*>{&page}, false);
+         }},
+        {"resolved with a cache",
+         [](CVoDataCollection& c) {
+             const PropertyMap page{{"PageID", "4"}, {"ProjectName", "Villa"}};
+             ResolvedTextCache cache;
+             c.ResolveFormulas(std::vector<const PropertyMap*>{&page}, false, cache);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<CVoDataCollection> flat = MakeFrame();
+        std::unique_ptr<CVoDataCollection> grouped = MakeFrame();
+        grouped->GroupMembers();
+        ASSERT_EQ(grouped->GetCount(), 1u);
+        change(*flat);
+        change(*grouped);
+        EXPECT_EQ(Observed(*grouped), Observed(*flat));
+        // A clone is flat again.
+        EXPECT_EQ(grouped->Clone()->GetCount(), flat->GetCount());
+    }
+}
+
+// Copies share a group until one of them changes: the change reaches that copy alone, and only
+// the runs held by another copy become groups.
+TEST(DataCollectionTest, ACopyHoldingAGroupChangesApartFromTheOthers)
+{
+    std::unique_ptr<CVoDataCollection> source = MakeFrame();
+    source->GroupMembers();
+    std::unique_ptr<CVoDataCollection> first = source->ShareClone();
+    std::unique_ptr<CVoDataCollection> second = source->ShareClone();
+    ASSERT_EQ(first->GetData().front().get(), second->GetData().front().get());
+    const std::vector<std::string> before = Observed(*second);
+
+    first->Offset(5, 5);
+    EXPECT_EQ(first->GetCount(), 9u);
+    EXPECT_EQ(Observed(*second), before);
+    EXPECT_EQ(second->GetData().front().get(), source->GetData().front().get());
+
+    // Only the page number differs from page to page: the runs around it become groups, which
+    // the copies of that page hold in turn.
+    const PropertyMap project{{"ProjectName", "Villa"}};
+    const PropertyMap one{{"PageID", "1"}};
+    const PropertyMap two{{"PageID", "2"}};
+    ResolvedTextCache cache;
+    second->ResolveFormulas(std::vector<const PropertyMap*>{&project, &one}, false, cache);
+    EXPECT_EQ(second->GetCount(), 9u);
+    std::unique_ptr<CVoDataCollection> third = second->ShareClone();
+    third->ResolveFormulas(std::vector<const PropertyMap*>{&project, &two}, false, cache);
+    third->GroupSharedMembers();
+    ASSERT_EQ(third->GetCount(), 3u);
+    const auto pageText = [](const CVoDataCollection& c) {
+        return static_cast<const CVoDataText*>(*std::next(c.Members().begin(), 2));
+    };
+    EXPECT_EQ(pageText(*third), third->GetData()[1].get());
+    EXPECT_EQ(pageText(*third)->GetValue(), "Pagina 2");
+    EXPECT_EQ(pageText(*second)->GetValue(), "Pagina 1");
+    std::unique_ptr<CVoDataCollection> fourth = third->ShareClone();
+    const PropertyMap three{{"PageID", "3"}};
+    fourth->ResolveFormulas(std::vector<const PropertyMap*>{&project, &three}, false, cache);
+    fourth->GroupSharedMembers();
+    ASSERT_EQ(fourth->GetCount(), 3u);
+    EXPECT_EQ(fourth->GetData()[0].get(), third->GetData()[0].get());
+    EXPECT_EQ(fourth->GetData()[2].get(), third->GetData()[2].get());
+    EXPECT_EQ(pageText(*fourth)->GetValue(), "Pagina 3");
+    EXPECT_EQ(pageText(*third)->GetValue(), "Pagina 2");
+    // The name is resolved once and held by every page.
+    EXPECT_EQ(*std::next(fourth->Members().begin(), 4), *std::next(second->Members().begin(), 4));
+
+    second.reset();
+    source.reset();
+    fourth->Offset(0, 7);
+    EXPECT_EQ(static_cast<const CVoDataLine*>(*third->Members().begin())->m_ptStart, CPoint(0, 0));
+    EXPECT_EQ(static_cast<const CVoDataLine*>(*fourth->Members().begin())->m_ptStart, CPoint(0, 7));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,8 +107,8 @@ std::vector<int> LabelRowLines(const CVoPaper& page)
     const CVoDataCollection* block = FindTitleBlock(page);
     if (block == nullptr)
         return heights;
-    for (const auto& data : block->GetData()) {
-        const auto* line = dynamic_cast<const CVoDataLine*>(data.get());
+    for (const CVoData* data : block->Members()) {
+        const auto* line = dynamic_cast<const CVoDataLine*>(data);
         if (line != nullptr && line->m_ptStart.y == line->m_ptEnd.y && IsNear(line->m_ptStart.x, 25 * kMm) &&
             IsNear(line->m_ptEnd.x, 450 * kMm))
             heights.push_back(line->m_ptStart.y);
@@ -722,6 +724,62 @@ TEST_F(PanelPagesTest, RenumberingCountsEachKindAndResolvesEveryPageAgainstThePa
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(last(*panel.GetPage(i, TREE_CABINET)), "Scuola QG " + std::to_string(i + 1) + "/3");
     EXPECT_EQ(last(document), "QG");
+}
+
+// The circuit pages hold their frame once: from the second page on, a page's title block is the
+// frame's shared groups around its own page number, each page still shows and exports its own
+// number, and a change of one page's title block reaches no other page.
+TEST_F(PanelPagesTest, CircuitPagesHoldTheirFrameOnceAndTheirNumberAlone)
+{
+    panel.SetProperty("PanelName", "QG");
+    for (int i = 0; i < 4; ++i)
+        panel.AddCircuitPage();
+    const PropertyMap projectProperties{{"ProjectName", "Scuola"}, {"Date", "18/09/2024"}};
+    PropertyMapArray stack{&projectProperties};
+    panel.RenumberPages(stack);
+
+    const auto block = [this](int i) { return FindTitleBlock(*panel.GetPage(i, TREE_CIRCUIT)); };
+    const auto shown = [](const CVoDataCollection& b) {
+        std::vector<std::string> texts;
+        for (const CVoData* data : b.Members())
+            if (const auto* text = dynamic_cast<const CVoDataText*>(data))
+                texts.push_back(text->GetValue());
+        return texts;
+    };
+    const auto exported = [this](int i) {
+        const fs::path path = fs::path(PLANTORA_TEST_OUTPUT) / ("circuit-page-" + std::to_string(i) + ".xml");
+        panel.GetPage(i, TREE_CIRCUIT)->WriteXml(path, false);
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::vector<std::string> firstShown = shown(*block(0));
+    const std::string firstExport = exported(0);
+    const auto numbered = [](std::string text, int i) {
+        const std::string one = ": 1 di 4";
+        const std::size_t at = text.find(one);
+        return at == std::string::npos ? text : text.replace(at, one.size(), ": " + std::to_string(i + 1) + " di 4");
+    };
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(block(i)->GetCount(), 3u);
+        EXPECT_EQ(block(i)->GetData()[0].get(), block(1)->GetData()[0].get());
+        EXPECT_EQ(block(i)->GetData()[2].get(), block(1)->GetData()[2].get());
+        std::vector<std::string> expected;
+        for (const std::string& text : firstShown)
+            expected.push_back(numbered(text, i));
+        EXPECT_EQ(shown(*block(i)), expected);
+        EXPECT_NE(expected, firstShown);
+        EXPECT_EQ(exported(i), numbered(firstExport, i));
+    }
+
+    CVoPaper& third = *panel.GetPage(2, TREE_CIRCUIT);
+    const CRect fourthBounds = block(3)->GetBoundingRect();
+    const_cast<CVoDataCollection*>(block(2))->Offset(1000, 0);
+    EXPECT_EQ(block(2)->GetBoundingRect().left, fourthBounds.left + 1000);
+    EXPECT_EQ(block(3)->GetBoundingRect(), fourthBounds);
+    EXPECT_EQ(block(3)->GetData()[0].get(), block(1)->GetData()[0].get());
+    EXPECT_EQ(shown(*block(3)).size(), firstShown.size());
+    EXPECT_EQ(third.GetPageID(), 3);
 }
 
 std::unique_ptr<CVoDataPolygon> Arrowhead(std::vector<std::pair<double, double>> points)
