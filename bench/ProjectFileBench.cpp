@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,20 +108,6 @@ std::unique_ptr<CVoProject> MakeProject(int nDevices, int nCables, int nPages, i
     return project;
 }
 
-// The live project of the run, generated once: 5,000 devices, 3,000 cables below them, 50
-// installation pages and 50 panels of 20 components each.
-CVoProject& GeneratedProject()
-{
-    static CVoProject* project = [] {
-        RegisterModelClasses();
-        const fs::path folder = fs::temp_directory_path() / ("plantora-bench-project-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        ApplicationFolder = folder.string() + "/";
-        return MakeProject(kDevices, kCables, kPages, kPanels).release();
-    }();
-    return *project;
-}
-
 std::vector<std::uint8_t> Store(CVoProject& project)
 {
     std::vector<std::uint8_t> bytes;
@@ -128,6 +115,29 @@ std::vector<std::uint8_t> Store(CVoProject& project)
     project.Serialize(ar);
     ar.Close();
     return bytes;
+}
+
+// The live project of the run, generated once: 5,000 devices, 3,000 cables below them, 50
+// installation pages and 50 panels of 20 components each. It is stored and opened once before
+// any benchmark sees it: an open writes what every saved project holds (the objects' categories,
+// the cables' lengths, the grouped assemblies), so its file stays the same whichever benchmark
+// stores it first, and an open and its baseline read the same bytes.
+CVoProject& GeneratedProject()
+{
+    static CVoProject* project = [] {
+        RegisterModelClasses();
+        const fs::path folder = fs::temp_directory_path() / ("plantora-bench-project-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        ApplicationFolder = folder.string() + "/";
+        CVoProject* generated = MakeProject(kDevices, kCables, kPages, kPanels).release();
+        const std::vector<std::uint8_t> bytes = Store(*generated);
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        std::string error;
+        if (!generated->LoadFrom(ar, error))
+            throw std::runtime_error(error);
+        return generated;
+    }();
+    return *project;
 }
 
 void BM_StoreProject(benchmark::State& state)

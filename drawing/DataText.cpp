@@ -153,6 +153,13 @@ bool IsOptionalPlaceholder(std::string_view token)
     return false;
 }
 
+// Whether a value brings a bracket. Two searches of one character run over a long value far
+// faster than a search for either, which tries both characters at every position.
+bool HasBracket(std::string_view value)
+{
+    return value.find('[') != std::string_view::npos || value.find(']') != std::string_view::npos;
+}
+
 // The value one pass gives the token: its key's value, none for a placeholder part number, times
 // the token's factor where it has one.
 std::string PlaceholderValue(std::string_view token, PropertyMapStack maps, std::set<std::string>* pConsulted)
@@ -227,7 +234,7 @@ std::optional<std::string> ResolveInOneWalk(std::string_view text, PropertyMapSt
             return std::nullopt;
         const std::string_view token = text.substr(open, close - open + 1);
         std::string value = PlaceholderValue(token, maps, pConsulted);
-        if (value.find_first_of("[]") != std::string::npos)
+        if (HasBracket(value))
             return std::nullopt;
         result.append(text.substr(pos, open - pos));
         if (value.empty()) {
@@ -466,7 +473,7 @@ std::optional<std::string> PlaceholderPieces::Resolve(std::string_view text, Pro
         const std::size_t before = m_length;
         values[id] = PlaceholderValue(token.text, maps, pConsulted);
         const std::string& value = values[id];
-        if (value.find_first_of("[]") != std::string::npos)
+        if (HasBracket(value))
             return std::nullopt;
         if (value.empty() && !IsOptionalPlaceholder(token.text))
             return TrimRight(Join(token.first));

@@ -135,18 +135,22 @@ CVoNode* CVoProject::GetTreeRoot(TreeType nTreeType)
 
 void CVoProject::UpdateReferenceLinks(TreeType)
 {
+    // The references in the map's order, so that the objects are walked once.
+    std::vector<std::pair<int, CVoComponent*>> references;
     for (const auto& [id, object] : m_mapInstallationObjects) {
         if (object->GetDeviceType() == DEVTYPE_REFERENCE) {
             object->SetProperty("ReferenceLinkNameIn", "");
             object->SetProperty("ReferenceLinkNameOut", "");
+            references.emplace_back(id, object.get());
         }
     }
+    // An installation without references needs no index of its tree.
+    if (references.empty())
+        return;
     // One walk of the tree finds every node, so that large installations are not searched once
-    // per reference; the references are still visited in the map's order.
+    // per reference.
     const std::map<int, CVoNode*> nodes = m_nodeInstallationTree.IndexDescendants();
-    for (const auto& [id, object] : m_mapInstallationObjects) {
-        if (object->GetDeviceType() != DEVTYPE_REFERENCE)
-            continue;
+    for (const auto& [id, object] : references) {
         const auto node = nodes.find(id);
         if (node == nodes.end() || node->second->GetParent() == nullptr)
             continue;

@@ -398,9 +398,6 @@ void CVoProject::ApplyViewpointFilter(int nIndex)
         return;
     const CVoViewpoint& viewpoint = *m_arrViewpoints[static_cast<std::size_t>(nIndex)];
 
-    for (const auto& [id, object] : m_mapInstallationObjects)
-        object->SetVisible(!(IsCategoryFiltered(object->GetDeviceType()) && object->GetCategory() != -1));
-
     std::vector<int> visibleCategories;
     viewpoint.GetVisibleCategories(visibleCategories);
     std::set<int> shown;
@@ -411,16 +408,17 @@ void CVoProject::ApplyViewpointFilter(int nIndex)
             shown.insert(ids.begin(), ids.end());
         }
     }
-    if (!shown.empty()) {
-        for (const auto& [id, object] : m_mapInstallationObjects) {
-            if (shown.count(object->GetCategory()) > 0)
-                object->SetVisible(true);
-        }
-    }
 
+    // One walk gives each object the flag the three steps leave it: hidden by its category
+    // unless a category switched on shows it, and hidden by its kind in any case.
     for (const auto& [id, object] : m_mapInstallationObjects) {
-        if (!IsKindShown(viewpoint, object->GetDeviceType()))
-            object->SetVisible(false);
+        const DeviceType type = object->GetDeviceType();
+        bool visible = IsKindShown(viewpoint, type);
+        if (visible && (IsCategoryFiltered(type) || !shown.empty())) {
+            const int category = object->GetCategory();
+            visible = !(IsCategoryFiltered(type) && category != -1) || shown.count(category) > 0;
+        }
+        object->SetVisible(visible);
     }
 }
 

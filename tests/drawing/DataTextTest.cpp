@@ -365,6 +365,8 @@ TEST(DataTextTest, PlaceholdersResolveFromTheFirstMapHoldingTheKey)
         {"keys are case-sensitive", "[devicename]", {kDevice}, false, ""},
         {"every occurrence at once", "[K]-[K]", {{{"K", "1"}}}, false, "1-1"},
         {"a value brings a placeholder", "[A]", {{{"A", "[B] x"}, {"B", "y"}}}, false, "y x"},
+        {"a value brings a closing bracket alone", "[A][B]", {{{"A", "x]"}, {"B", "y"}}}, false, "x]"},
+        {"a value brings an opening bracket alone", "[A] [B]", {{{"A", "x["}, {"B", "y"}}}, false, "x"},
         {"no placeholder", "plain text", {}, false, "plain text"},
         {"a key met again after others", "[K]/[L]/[K]", {{{"K", "k"}, {"L", "l"}}}, false, "k/l/k"},
         {"cut after a value longer than its token",
