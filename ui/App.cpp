@@ -3,7 +3,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <vector>
 
 #include <wx/clipbrd.h>
 #include <wx/translation.h>
@@ -55,17 +57,103 @@ constexpr BuildLanguage kBuildLanguages[] = {
 // build's language whatever the machine's: wxWidgets' catalog through its translations, and
 // GTK's through the message locale. Without the build's locale installed the plain C.UTF-8 one
 // is taken, under which gettext still follows LANGUAGE; numbers keep the machine's locale.
+// The environment and locale are set here, before other threads run; the catalog is read by
+// ReadBuildTranslations.
 void UseBuildLanguage()
 {
     const BuildLanguage& language = kBuildLanguages[GetLanguageIndex()];
     setenv("LANGUAGE", language.szCatalog, 1);
     if (std::setlocale(LC_MESSAGES, language.szLocale) == nullptr)
         std::setlocale(LC_MESSAGES, "C.UTF-8");
-    auto* translations = new wxTranslations();
-    translations->SetLanguage(language.szCatalog);
-    translations->AddStdCatalog();
-    wxTranslations::Set(translations);
 }
+
+std::unique_ptr<wxTranslations> ReadBuildTranslations()
+{
+    auto translations = std::make_unique<wxTranslations>();
+    translations->SetLanguage(kBuildLanguages[GetLanguageIndex()].szCatalog);
+    translations->AddStdCatalog();
+    return translations;
+}
+
+// Holds the messages of a load on another thread, to be shown on the window thread when it ends.
+class CHeldPromptSink final : public IPromptSink {
+public:
+    PromptAnswer Show(const std::string& text, const std::string& caption, PromptButtons buttons,
+                      PromptIcon icon) override
+    {
+        m_arrMessages.push_back({text, caption, buttons, icon});
+        return DefaultPromptAnswer(buttons);
+    }
+    void ShowHeld() const
+    {
+        for (const Message& message : m_arrMessages)
+            MessageBox(message.strText, message.buttons, message.icon, message.strCaption);
+    }
+
+private:
+    struct Message {
+        std::string strText;
+        std::string strCaption;
+        PromptButtons buttons;
+        PromptIcon icon;
+    };
+    std::vector<Message> m_arrMessages;
+};
+
+// The toolkit's catalog of its texts is read on a thread of its own while the program starts;
+// Install puts it in place, before the first window that could show one of its texts.
+class CBuildTranslations {
+public:
+    CBuildTranslations() : m_future(std::async(std::launch::async, ReadBuildTranslations)) {}
+
+    void Install()
+    {
+        if (m_future.valid())
+            wxTranslations::Set(m_future.get().release());
+    }
+
+private:
+    std::future<std::unique_ptr<wxTranslations>> m_future;
+};
+
+// The shared data (the libraries and the parts catalog) is read on a thread of its own while the
+// splash is made and painted, which takes longer: the load opens no window and the splash needs
+// none of its data. Until Finish the program's messages are held, so that only the window thread
+// shows them.
+class CSharedDataLoad {
+public:
+    CSharedDataLoad()
+        : m_pHeld(new CHeldPromptSink()),
+          m_pSink(SetPromptSink(std::unique_ptr<IPromptSink>(m_pHeld))),
+          m_future(std::async(std::launch::async, LoadSharedData))
+    {
+    }
+    ~CSharedDataLoad()
+    {
+        if (!m_bFinished) {
+            m_future.wait();
+            SetPromptSink(std::move(m_pSink));
+        }
+    }
+    CSharedDataLoad(const CSharedDataLoad&) = delete;
+    CSharedDataLoad& operator=(const CSharedDataLoad&) = delete;
+
+    // Waits for the load, shows the held messages in their order and passes on what it threw.
+    void Finish()
+    {
+        m_future.wait();
+        m_bFinished = true;
+        const std::unique_ptr<IPromptSink> held = SetPromptSink(std::move(m_pSink));
+        m_pHeld->ShowHeld();
+        m_future.get();
+    }
+
+private:
+    CHeldPromptSink* m_pHeld;
+    std::unique_ptr<IPromptSink> m_pSink;
+    std::future<void> m_future;
+    bool m_bFinished = false;
+};
 
 }  // namespace
 
@@ -108,6 +196,7 @@ bool CVoApp::OnInit()
 {
     m_bRunning = true;
     UseBuildLanguage();
+    CBuildTranslations translations;
     RegisterModelClasses();
     // Messages go to message boxes unless whoever started the program took them already (a
     // test answering from a script).
@@ -134,9 +223,11 @@ bool CVoApp::OnInit()
     }
     // Said once, at start: otherwise every later write of the settings, the recent files and the
     // favourites would fail without a word.
-    if (const std::optional<UserFolderProblem> problem = CreateUserFolders())
+    if (const std::optional<UserFolderProblem> problem = CreateUserFolders()) {
+        translations.Install();
         MessageBox(LoadResString(IDS_USER_FOLDER_NOT_CREATED, {problem->folder.string(), problem->reason}),
                    PromptButtons::Ok, PromptIcon::Warning);
+    }
 
     Trace("context menus");
     RegisterContextMenus();
@@ -144,8 +235,9 @@ bool CVoApp::OnInit()
     Trace("application folder");
     CVoProject::SetApplicationFolder(InstallationFolder().string());
 
-    // Painted before the loads begin, so that it is on screen while they run.
+    // On screen while the loads run.
     Trace("splash");
+    CSharedDataLoad load;
     if (m_pSplash)
         m_pSplash->Destroy();
     auto* splash = new CVoSplashWnd();
@@ -155,7 +247,8 @@ bool CVoApp::OnInit()
     wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
 
     Trace("shared data");
-    LoadSharedData();
+    load.Finish();
+    translations.Install();
 
     // One document for the run; the previous one (a test starting the program again) goes first,
     // so that only one live project exists at a time.

@@ -55,11 +55,11 @@ void RunPrint(CMainFrame& frame)
 }
 
 // A command the central view carries out with its member; the frame hands it on.
-constexpr CommandEntry ViewRow(int nId, int nTextId, int nHelpId, const char* szArt,
+constexpr CommandEntry ViewRow(int nId, int nTextId, int nHelpId, const char* szImage,
                                std::array<const char*, 2> arrShortcuts, ViewCommandHandler onView,
                                ViewCommandEnabler viewEnabled = nullptr)
 {
-    return {nId, nTextId, nHelpId, szArt, arrShortcuts, Owner::View, nullptr, nullptr, nullptr, onView, viewEnabled};
+    return {nId, nTextId, nHelpId, szImage, arrShortcuts, Owner::View, nullptr, nullptr, nullptr, onView, viewEnabled};
 }
 
 // A command the list shown (a bill of materials or a part list, alone or on a tab) carries out
@@ -118,23 +118,23 @@ constexpr CommandEntry PageKindRow(int nTextId, int nHelpId, bool bChecked = fal
 }
 
 // A command whose work is not built yet: it is shown, and stays disabled.
-constexpr CommandEntry NotBuilt(int nId, int nTextId, int nHelpId, const char* szArt = nullptr,
+constexpr CommandEntry NotBuilt(int nId, int nTextId, int nHelpId, const char* szImage = nullptr,
                                 std::array<const char*, 2> arrShortcuts = kNoKey)
 {
-    return {nId, nTextId, nHelpId, szArt, arrShortcuts, Owner::NotBuilt, nullptr, nullptr, nullptr};
+    return {nId, nTextId, nHelpId, szImage, arrShortcuts, Owner::NotBuilt, nullptr, nullptr, nullptr};
 }
 
 // The commands in the order of the menus, then those only the keyboard or the views reach.
 const CommandEntry kCommands[] = {
-    {ID_FILE_NEW, IDS_RIBBON_NEW, IDS_PROMPT_FILE_NEW, "wxART_NEW", Key("Ctrl+N"), Owner::Document,
+    {ID_FILE_NEW, IDS_RIBBON_NEW, IDS_PROMPT_FILE_NEW, "document-new", Key("Ctrl+N"), Owner::Document,
      [](CMainFrame& frame) { frame.GetDocument().OnFileNew(); }, nullptr, nullptr},
-    {ID_FILE_OPEN, IDS_RIBBON_OPEN, IDS_PROMPT_FILE_OPEN, "wxART_FILE_OPEN", Key("Ctrl+O"), Owner::Document,
+    {ID_FILE_OPEN, IDS_RIBBON_OPEN, IDS_PROMPT_FILE_OPEN, "document-open", Key("Ctrl+O"), Owner::Document,
      [](CMainFrame& frame) { frame.GetDocument().OnFileOpen(); }, nullptr, nullptr},
-    {ID_FILE_SAVE, IDS_RIBBON_SAVE, IDS_PROMPT_FILE_SAVE, "wxART_FILE_SAVE", Key("Ctrl+S"), Owner::Document,
+    {ID_FILE_SAVE, IDS_RIBBON_SAVE, IDS_PROMPT_FILE_SAVE, "document-save", Key("Ctrl+S"), Owner::Document,
      [](CMainFrame& frame) { frame.GetDocument().OnFileSave(); }, nullptr, nullptr},
-    {ID_FILE_SAVE_AS, IDS_RIBBON_SAVE_AS, IDS_PROMPT_FILE_SAVE_AS, "wxART_FILE_SAVE_AS", kNoKey, Owner::Document,
+    {ID_FILE_SAVE_AS, IDS_RIBBON_SAVE_AS, IDS_PROMPT_FILE_SAVE_AS, "document-save-as", kNoKey, Owner::Document,
      [](CMainFrame& frame) { frame.GetDocument().OnFileSaveAs(); }, nullptr, nullptr},
-    ViewRow(ID_FILE_PRINT, IDS_RIBBON_PRINT, IDS_PROMPT_FILE_PRINT, "wxART_PRINT", Key("Ctrl+P"),
+    ViewRow(ID_FILE_PRINT, IDS_RIBBON_PRINT, IDS_PROMPT_FILE_PRINT, "document-print", Key("Ctrl+P"),
             &CVoBasePageView::OnPrintCommand, &CVoBasePageView::HasPage),
     ViewRow(ID_FILE_PRINT_DIRECT, IDS_RIBBON_QUICK_PRINT, IDS_PROMPT_FILE_PRINT_DIRECT, nullptr, kNoKey,
             &CVoBasePageView::OnPrintCommand, &CVoBasePageView::HasPage),
@@ -178,24 +178,24 @@ const CommandEntry kCommands[] = {
      [](CMainFrame& frame) { RunCalculationImport(frame.GetDocument()); }, nullptr, nullptr},
     {ID_OPTIONS, IDS_RIBBON_OPTIONS, IDS_PROMPT_OPTIONS, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnOptions(RunOptionsSheet); }, nullptr, nullptr},
-    {ID_APP_EXIT, IDS_RIBBON_EXIT, IDS_PROMPT_APP_EXIT, "wxART_QUIT", kNoKey, Owner::Frame,
+    {ID_APP_EXIT, IDS_RIBBON_EXIT, IDS_PROMPT_APP_EXIT, "system-log-out", kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.Close(); }, nullptr, nullptr},
 
-    {ID_EDIT_UNDO, IDS_RIBBON_UNDO, IDS_PROMPT_EDIT_UNDO, "wxART_UNDO", Key("Ctrl+Z", "Alt+Back"), Owner::Frame,
+    {ID_EDIT_UNDO, IDS_RIBBON_UNDO, IDS_PROMPT_EDIT_UNDO, "edit-undo", Key("Ctrl+Z", "Alt+Back"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnUndo(); }, [](const CMainFrame& frame) { return frame.CanUndo(); }, nullptr},
-    {ID_EDIT_REDO, IDS_RIBBON_REDO, IDS_PROMPT_EDIT_REDO, "wxART_REDO", Key("Ctrl+Y"), Owner::Frame,
+    {ID_EDIT_REDO, IDS_RIBBON_REDO, IDS_PROMPT_EDIT_REDO, "edit-redo", Key("Ctrl+Y"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnRedo(); }, [](const CMainFrame& frame) { return frame.CanRedo(); }, nullptr},
-    ViewRow(ID_EDIT_CUT, IDS_RIBBON_CUT, IDS_PROMPT_EDIT_CUT, "wxART_CUT", Key("Ctrl+X", "Shift+Delete"),
+    ViewRow(ID_EDIT_CUT, IDS_RIBBON_CUT, IDS_PROMPT_EDIT_CUT, "edit-cut", Key("Ctrl+X", "Shift+Delete"),
             &CVoBasePageView::OnEditCut, &CVoBasePageView::CanCut),
-    ViewRow(ID_EDIT_COPY, IDS_RIBBON_COPY, IDS_PROMPT_EDIT_COPY, "wxART_COPY", Key("Ctrl+C", "Ctrl+Insert"),
+    ViewRow(ID_EDIT_COPY, IDS_RIBBON_COPY, IDS_PROMPT_EDIT_COPY, "edit-copy", Key("Ctrl+C", "Ctrl+Insert"),
             &CVoBasePageView::OnEditCopy, &CVoBasePageView::CanCopy),
-    ViewRow(ID_EDIT_PASTE, IDS_RIBBON_PASTE, IDS_PROMPT_EDIT_PASTE, "wxART_PASTE", Key("Ctrl+V", "Shift+Insert"),
+    ViewRow(ID_EDIT_PASTE, IDS_RIBBON_PASTE, IDS_PROMPT_EDIT_PASTE, "edit-paste", Key("Ctrl+V", "Shift+Insert"),
             &CVoBasePageView::OnEditPaste, &CVoBasePageView::CanPaste),
     // The frame decides whether Delete is offered; the view carries it out.
-    {ID_DELETE, IDS_RIBBON_DELETE, IDS_PROMPT_DELETE, "wxART_DELETE", Key("Delete"), Owner::View, nullptr,
+    {ID_DELETE, IDS_RIBBON_DELETE, IDS_PROMPT_DELETE, "edit-delete", Key("Delete"), Owner::View, nullptr,
      [](const CMainFrame& frame) { return frame.IsDeleteEnabled(); }, nullptr, &CVoBasePageView::OnDelete},
-    NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, IDS_PROMPT_EDIT_FIND, "wxART_FIND", Key("Ctrl+F")),
-    NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, IDS_PROMPT_EDIT_REPLACE, "wxART_FIND_AND_REPLACE", Key("F3")),
+    NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, IDS_PROMPT_EDIT_FIND, "edit-find", Key("Ctrl+F")),
+    NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, IDS_PROMPT_EDIT_REPLACE, "edit-find-replace", Key("F3")),
     ToolRow<TOOL_SELECT>(ID_SELECT_TOOL, IDS_RIBBON_SELECT, IDS_PROMPT_SELECT_TOOL),
     ToolRow<TOOL_ADD>(ID_ADD_TOOL, IDS_CMD_ADD_TOOL, IDS_PROMPT_ADD_TOOL, kOnInstallationPages),
     ToolRow<TOOL_MEASURE>(ID_MEASURE_TOOL, IDS_CMD_MEASURE, IDS_PROMPT_MEASURE_TOOL,
@@ -272,9 +272,9 @@ const CommandEntry kCommands[] = {
     {ID_CHECK_DESIGN_RULES, IDS_CHECK_DESIGN_RULES, IDS_PROMPT_CHECK_DESIGN_RULES, nullptr, kNoKey, Owner::NotBuilt,
      nullptr, [](const CMainFrame&) { return false; }, nullptr},
 
-    {ID_HELP_MANUAL, IDS_RIBBON_USER_MANUAL, IDS_PROMPT_HELP_MANUAL, "wxART_HELP_BOOK", kNoKey, Owner::Frame,
+    {ID_HELP_MANUAL, IDS_RIBBON_USER_MANUAL, IDS_PROMPT_HELP_MANUAL, "help-browser", kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnHelpManual(); }, nullptr, nullptr},
-    {ID_APP_ABOUT, IDS_CMD_ABOUT, IDS_PROMPT_APP_ABOUT, "wxART_INFORMATION", kNoKey, Owner::Frame,
+    {ID_APP_ABOUT, IDS_CMD_ABOUT, IDS_PROMPT_APP_ABOUT, "dialog-information", kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnAppAbout(); }, nullptr, nullptr},
 
     // Reached by the keyboard and the views; changing and configuring a part number are not
@@ -294,8 +294,8 @@ const CommandEntry kCommands[] = {
     ViewRow(ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL, IDS_PROMPT_EXPAND_ALL, nullptr, Key("Ctrl+PageDown"), nullptr),
     ViewRow(ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL, IDS_PROMPT_COLLAPSE_ALL, nullptr, Key("Ctrl+PageUp"), nullptr),
     ViewRow(ID_ZOOM_100, IDS_RIBBON_ZOOM_100, IDS_PROMPT_ZOOM_100, nullptr, kNoKey, &CVoBasePageView::OnZoomCommand),
-    ViewRow(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, IDS_PROMPT_ZOOM_IN, "wxART_PLUS", kNoKey, &CVoBasePageView::OnZoomCommand),
-    ViewRow(ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, IDS_PROMPT_ZOOM_OUT, "wxART_MINUS", kNoKey,
+    ViewRow(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, IDS_PROMPT_ZOOM_IN, "list-add", kNoKey, &CVoBasePageView::OnZoomCommand),
+    ViewRow(ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, IDS_PROMPT_ZOOM_OUT, "list-remove", kNoKey,
             &CVoBasePageView::OnZoomCommand),
     ToolRow<TOOL_PAN>(ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, IDS_PROMPT_ZOOM_PAN),
 

@@ -184,8 +184,8 @@ struct CommandEntry {
     int nTextId;
     // String-table id of the help the status bar shows while the menu item is highlighted.
     int nHelpId;
-    // wxArtProvider id of its icon, or null.
-    const char* szArt;
+    // Name of its 16-pixel menu icon in the bundled image set (the ribbon's), or null.
+    const char* szImage;
     // As wxWidgets reads them ("Ctrl+N"); the first is shown in the menu.
     std::array<const char*, 2> arrShortcuts;
     CommandOwner owner;

@@ -9,7 +9,6 @@
 #include <gtk/gtk.h>
 
 #include <wx/accel.h>
-#include <wx/artprov.h>
 #include <wx/aui/dockart.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
@@ -262,6 +261,24 @@ LookColours ColoursOfLook(int nLook)
     }
 }
 
+// The toolkit's art makes its pane buttons anew at each colour set, and a look sets eight: the
+// look's colours go in at once and the buttons are made once.
+class CLookDockArt final : public wxAuiDefaultDockArt {
+public:
+    void SetLook(const LookColours& colours)
+    {
+        m_activeCaptionColour = colours.activePane;
+        m_activeCaptionGradientColour = colours.activePane;
+        m_inactiveCaptionColour = colours.caption;
+        m_inactiveCaptionGradientColour = colours.caption;
+        m_activeCaptionTextColour = colours.captionText;
+        m_inactiveCaptionTextColour = colours.captionText;
+        m_backgroundBrush.SetColour(colours.background);
+        m_sashBrush.SetColour(colours.background);
+        InitBitmaps();
+    }
+};
+
 }  // namespace
 
 FrameSwitches ReadFrameSwitches(const ISettingsStore& store, bool bDanishBuild)
@@ -307,6 +324,7 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
       m_document(document)
 {
     m_manager.SetManagedWindow(this);
+    m_manager.SetArtProvider(new CLookDockArt());
     m_nApplicationLook = GetSettingsStore().GetInt(kWorkspaceSection, "ApplicationLook", ID_LOOK_SILVER);
     MainFrameSwitches = ReadFrameSwitches(GetSettingsStore(), GetLanguageIndex() == UILANG_DAN);
     AutoExtendCableChannels = ReadAutoExtendCableChannels(GetSettingsStore());
@@ -405,8 +423,10 @@ wxMenu* CMainFrame::BuildMenu(const MenuEntry& menuEntry)
             command->checked == nullptr && command->viewChecked == nullptr ? wxITEM_NORMAL : wxITEM_CHECK;
         // The help is what the frame shows in the status bar while the item is highlighted.
         auto* menuItem = new wxMenuItem(menu, MenuItemId(command->nId), label, GetResString(command->nHelpId), kind);
-        if (command->szArt != nullptr && kind == wxITEM_NORMAL)
-            menuItem->SetBitmap(wxArtProvider::GetBitmapBundle(command->szArt, wxART_MENU));
+        // From the bundled set, as the ribbon's are: the toolkit's icon theme costs a twelfth of a
+        // start to search and read.
+        if (command->szImage != nullptr && kind == wxITEM_NORMAL)
+            menuItem->SetBitmap(LoadRibbonImage(command->szImage, 16));
         if (command->arrShortcuts[1] != nullptr) {
             wxAcceleratorEntry extra;
             if (extra.FromString(command->arrShortcuts[1]))
@@ -1007,14 +1027,7 @@ void CMainFrame::OnApplicationLook(int nLook)
     m_nApplicationLook = nLook;
     const LookColours colours = ColoursOfLook(nLook);
     wxAuiDockArt* art = m_manager.GetArtProvider();
-    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, colours.activePane);
-    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR, colours.activePane);
-    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, colours.caption);
-    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, colours.caption);
-    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR, colours.captionText);
-    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, colours.captionText);
-    art->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR, colours.background);
-    art->SetColour(wxAUI_DOCKART_SASH_COLOUR, colours.background);
+    static_cast<CLookDockArt*>(art)->SetLook(colours);
     art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
     if (m_pCaption != nullptr) {
         m_pCaption->SetBackgroundColour(colours.caption);

@@ -144,12 +144,12 @@ TEST(JourneyFirstStart, EachRibbonCategoryIsShownAndNoIconIsMissing)
         CollectItems(*frame.GetMenuBar()->GetMenu(menu), items);
     std::size_t withArt = 0;
     for (const CommandEntry& command : AllCommands()) {
-        if (command.szArt == nullptr)
+        if (command.szImage == nullptr)
             continue;
         for (const wxMenuItem* item : items)
             if (item->GetId() == MenuItemId(command.nId) && item->GetKind() == wxITEM_NORMAL) {
                 ++withArt;
-                EXPECT_TRUE(item->GetBitmap().IsOk()) << command.szArt;
+                EXPECT_TRUE(item->GetBitmap().IsOk()) << command.szImage;
             }
     }
     EXPECT_GT(withArt, 10u);

@@ -146,6 +146,29 @@ TEST(RibbonImages, EveryImageAnElementNamesIsThereInItsSize)
     EXPECT_FALSE(LoadRibbonImage("symbol:no-such-symbol", 32).IsOk());
 }
 
+// The menus show the bundled images the command table names, as the ribbon does: none is looked
+// up in the toolkit's icon theme, and none is missing.
+TEST(RibbonImages, EveryMenuIconIsTheBundledImageItsCommandNames)
+{
+    StartedProgram program;
+    std::size_t icons = 0;
+    for (const CommandEntry& command : AllCommands()) {
+        if (command.szImage == nullptr)
+            continue;
+        const wxImage bundled = LoadRibbonImage(command.szImage, 16).ConvertToImage();
+        ASSERT_TRUE(bundled.IsOk()) << command.szImage;
+        const wxMenuItem* item = program.Frame().GetMenuBar()->FindItem(MenuItemId(command.nId));
+        if (item == nullptr || item->GetKind() != wxITEM_NORMAL)
+            continue;
+        ++icons;
+        const wxImage shown = item->GetBitmap().ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), bundled.GetSize()) << command.szImage;
+        const std::size_t bytes = 3u * static_cast<std::size_t>(shown.GetWidth() * shown.GetHeight());
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + bytes, bundled.GetData())) << command.szImage;
+    }
+    EXPECT_GT(icons, 10u);
+}
+
 // A field image drawn from a plan symbol reads as clearly as the set's own: its strokes are full
 // black, however thin the symbol's pens are at that size, and they fill a real part of it.
 TEST(RibbonImages, TheSymbolImagesAreInkedInFullBlack)

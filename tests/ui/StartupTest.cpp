@@ -10,11 +10,13 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/translation.h>
 
 #include "catalog/PartsCatalog.h"
 #include "catalog/ProgramData.h"
 #include "editing/Document.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "support/RecordingPrompt.h"
@@ -169,6 +171,53 @@ TEST(Startup, AUserFolderThatCannotBeCreatedIsReportedOnceAtStart)
     EXPECT_EQ(prompts.Texts()[0].rfind(head, 0), 0u) << prompts.Texts()[0];
     EXPECT_GT(prompts.Texts()[0].size(), head.size()) << "the system's reason follows";
     EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Warning);
+}
+
+// Records the messages with the thread that showed each.
+class ThreadRecordingSink final : public IPromptSink {
+public:
+    PromptAnswer Show(const std::string& text, const std::string&, PromptButtons buttons, PromptIcon) override
+    {
+        texts.push_back(text);
+        threads.push_back(std::this_thread::get_id());
+        return DefaultPromptAnswer(buttons);
+    }
+    std::vector<std::string> texts;
+    std::vector<std::thread::id> threads;
+};
+
+// The shared data loads beside the splash; what the load has to say is shown by the window
+// thread once it is over, in the order the load said it, and the start goes on.
+TEST(Startup, DamagedLibraryArchivesAreReportedOnTheWindowThreadInTheOrderOfTheLoad)
+{
+    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "damaged-archives-home";
+    fs::remove_all(home);
+    fs::create_directories(home / "Settings");
+    for (const char* name : {"PropertyGridRules.vol", "PropertyGridDefines.vol"})
+        std::ofstream(home / "Settings" / name) << "not an archive";
+    ScopedEnvironment user("PLANTORA_USER_HOME", home.string().c_str());
+    auto* sink = new ThreadRecordingSink();
+    ScopedOverride<std::unique_ptr<IPromptSink>> prompts(SetPromptSink, std::unique_ptr<IPromptSink>(sink));
+    StartedProgram program;
+    EXPECT_TRUE(program.Frame().IsShown());
+    EXPECT_FALSE(PartsCatalogMap.empty()) << "the catalog still loads";
+    ASSERT_EQ(sink->texts.size(), 2u);
+    EXPECT_NE(sink->texts[0].find("PropertyGridRules.vol"), std::string::npos) << sink->texts[0];
+    EXPECT_NE(sink->texts[1].find("PropertyGridDefines.vol"), std::string::npos) << sink->texts[1];
+    for (const std::thread::id thread : sink->threads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    program.Close();
+    wxGetApp().OnExit();
+}
+
+// The toolkit's own texts (print preview, standard dialogs) are in the build's language once the
+// program has started, though their catalog is read beside the start.
+TEST(Startup, TheToolkitsOwnTextsAreInTheBuildsLanguage)
+{
+    StartedProgram program;
+    EXPECT_EQ(wxGetTranslation("Print Preview").utf8_string(), "Anteprima di stampa");
+    program.Close();
+    wxGetApp().OnExit();
 }
 
 // The arguments of the application object for a scope, put back at its end.
