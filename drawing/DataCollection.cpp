@@ -593,8 +593,9 @@ bool CVoDataCollection::LoadXml(const std::filesystem::path& path)
     // A folder or device is no drawing; the parser would first try to size it as a file.
     if (!std::filesystem::is_regular_file(status))
         return false;
+    // The readers take texts through XmlChildWalk, which also shows those the elements hold.
     XmlDocument document;
-    const XmlNode root = document.LoadFileElement(path);
+    const XmlNode root = document.LoadFileElement(path, XmlTexts::InElements);
     if (root.IsNull())
         return false;
     // Read aside and taken over whole, so that a reader failing half-way changes nothing here.
@@ -611,29 +612,30 @@ void CVoDataCollection::ReadXmlChildren(XmlNode node)
 {
     // Blocks are entered without recursion, so that no nesting depth can exhaust the stack; the
     // stack holds where to go on in each enclosing block.
-    std::vector<XmlNode> resume;
-    XmlNode child = node.GetFirstChild();
+    std::vector<XmlChildWalk> resume;
+    XmlChildWalk child(node);
     for (;;) {
-        if (child.IsNull()) {
+        if (child.AtEnd()) {
             if (resume.empty())
                 break;
             child = resume.back();
             resume.pop_back();
             continue;
         }
-        const std::string_view name = child.GetNodeNameView();
-        const XmlNode next = child.GetNextSibling();
+        const std::string_view name = child.Name();
         if (auto data = CreateDataForXmlTag(name)) {
-            data->ReadXml(child);
+            data->ReadXml(child.Node());
             AddData(std::move(data));
         } else if (name == "Block" || name == "DataCollection") {
-            resume.push_back(next);
-            child = child.GetFirstChild();
+            XmlChildWalk block(child.Node());
+            child.Next();
+            resume.push_back(child);
+            child = block;
             continue;
         } else {
             ReportUnknownXmlTag(name);
         }
-        child = next;
+        child.Next();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <type_traits>
@@ -582,20 +583,24 @@ double AtoF(std::string_view text)
     const std::size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
+    // The digits are gathered as they are scanned, for the exact division below.
+    std::uint64_t mantissa = 0;
+    const auto gather = [&] {
+        const std::size_t first = i;
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        return i - first;
+    };
+    std::size_t digits = gather();
+    std::size_t decimals = 0;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
+        decimals = gather();
+        digits += decimals;
     }
     if (digits == 0)
         return 0.0;
+    bool exponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
@@ -604,7 +609,17 @@ double AtoF(std::string_view text)
             while (j < text.size() && IsDigit(text[j]))
                 ++j;
             i = j;
+            exponent = true;
         }
+    }
+    // Drawing files hold every coordinate with six decimals. Where the digits make an integer a
+    // double holds exactly and the decimals a power of ten it holds exactly, one division rounds
+    // once, to the nearest, as from_chars does: the same value, at a fraction of its cost.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!exponent && digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && decimals < std::size(kPowersOfTen)) {
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        return text[start] == '-' ? -value : value;
     }
     // from_chars rounds as strtod does and needs neither a copy nor a locale; a value out of range
     // goes the long way, for strtod's infinity or subnormal.

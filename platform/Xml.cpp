@@ -198,6 +198,9 @@ bool DeclaresWindows1252(std::string_view head)
     std::size_t end = head.find("?>");
     if (end == std::string_view::npos)
         return false;
+    // Each name of the code page ends so: a declaration without it names another encoding.
+    if (head.substr(0, end).find("1252") == std::string_view::npos)
+        return false;
     std::vector<XmlAttribute> pseudo;
     if (!ParsePseudoAttributes(head.substr(5, end - 5), pseudo))
         return false;
@@ -676,6 +679,89 @@ std::optional<std::string_view> XmlElementWalk::FindAttributeValue(std::string_v
 }
 
 bool XmlElementWalk::DirectRecordReads() noexcept { return RecordLayoutMatches(); }
+
+XmlChildWalk::XmlChildWalk(XmlNode parent) : m_direct(RecordLayoutMatches())
+{
+    // An empty handle throws here, as Children() does.
+    const bool element = parent.GetNodeType() == XmlNodeType::Element;
+    const RecordReader read{m_direct};
+    pugi::xml_node_struct* node = parent.Handle();
+    m_first = read.FirstChild(node);
+    if (element && *read.Value(node) != '\0') {
+        m_atOwnText = true;
+        m_plainText = true;
+        m_name = "#text";
+        m_value = read.Value(node);
+        return;
+    }
+    Arrive(m_first);
+}
+
+void XmlChildWalk::Next()
+{
+    if (m_atOwnText) {
+        m_atOwnText = false;
+        Arrive(m_first);
+    } else if (m_node != nullptr) {
+        Arrive(RecordReader{m_direct}.NextSibling(m_node));
+    }
+}
+
+void XmlChildWalk::Arrive(pugi::xml_node_struct* node)
+{
+    m_node = node;
+    m_plainText = false;
+    m_value = "";
+    if (node == nullptr) {
+        m_name = {};
+        return;
+    }
+    const RecordReader read{m_direct};
+    // The names GetNodeNameView gives, and where GetTextView would give the trimmed value.
+    switch (read.Type(node)) {
+    case pugi::node_element: {
+        m_name = read.Name(node);
+        // An element without children, or one whose only child is a text, as most are.
+        pugi::xml_node_struct* first = read.FirstChild(node);
+        if (first == nullptr) {
+            m_plainText = true;
+        } else if (*read.Value(node) == '\0' && read.NextSibling(first) == nullptr) {
+            const pugi::xml_node_type type = read.Type(first);
+            if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+                m_plainText = true;
+                node = first;
+            }
+        }
+        break;
+    }
+    case pugi::node_pcdata:
+        m_name = "#text";
+        m_plainText = true;
+        break;
+    case pugi::node_cdata:
+        m_name = "#cdata-section";
+        m_plainText = true;
+        break;
+    case pugi::node_comment:
+        m_name = "#comment";
+        m_plainText = true;
+        break;
+    case pugi::node_pi:
+        m_name = read.Name(node);
+        m_plainText = true;
+        break;
+    default:
+        m_name = XmlNode(node).GetNodeNameView();
+        break;
+    }
+    if (m_plainText)
+        m_value = read.Value(node);
+}
+
+std::string_view XmlChildWalk::TextViewOfChildren(std::string& storage) const
+{
+    return XmlNode(m_node).GetTextView(storage);
+}
 
 bool XmlNode::HasAttribute(std::string_view name) const { return Present(FindAttribute(Wrap(Checked()), name)); }
 
