@@ -583,21 +583,20 @@ std::unique_ptr<CVoData> CreateDataForXmlTag(std::string_view strName)
 
 bool CVoDataCollection::LoadXml(const std::filesystem::path& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        MessageBox(WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {QuotedPath(path)}),
-                              error ? error.message() : std::string()));
-        return false;
-    }
-    // A folder or device is no drawing; the parser would first try to size it as a file.
-    if (!std::filesystem::is_regular_file(status))
-        return false;
+    // The file is opened first and its status asked only when it does not load, one call of the
+    // system fewer for every symbol read. The loader reads regular files only: a folder or a
+    // device loads as nothing, without a message, as a file that is not well-formed does.
     // The readers take texts through XmlChildWalk, which also shows those the elements hold.
     XmlDocument document;
     const XmlNode root = document.LoadFileElement(path, XmlTexts::InElements);
-    if (root.IsNull())
+    if (root.IsNull()) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (error || !std::filesystem::exists(status))
+            MessageBox(WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {QuotedPath(path)}),
+                                  error ? error.message() : std::string()));
         return false;
+    }
     // Read aside and taken over whole, so that a reader failing half-way changes nothing here.
     CVoDataCollection read;
     {

@@ -576,6 +576,29 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(begin, end - begin));
 }
 
+namespace {
+
+// Moves i past the digits that stand there, appending each to the mantissa (which wraps past 19
+// of them); gives their count.
+std::size_t GatherDigits(std::string_view text, std::size_t& i, std::uint64_t& mantissa) noexcept
+{
+    const char* const first = text.data() + i;
+    const char* const end = text.data() + text.size();
+    const char* p = first;
+    std::uint64_t value = mantissa;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
+    }
+    mantissa = value;
+    i += static_cast<std::size_t>(p - first);
+    return static_cast<std::size_t>(p - first);
+}
+
+}  // namespace
+
 double AtoF(std::string_view text)
 {
     // Only the decimal form is read (no hex, "inf" or "nan"): such texts give the number before them.
@@ -585,17 +608,11 @@ double AtoF(std::string_view text)
         ++i;
     // The digits are gathered as they are scanned, for the exact division below.
     std::uint64_t mantissa = 0;
-    const auto gather = [&] {
-        const std::size_t first = i;
-        for (; i < text.size() && IsDigit(text[i]); ++i)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        return i - first;
-    };
-    std::size_t digits = gather();
+    std::size_t digits = GatherDigits(text, i, mantissa);
     std::size_t decimals = 0;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        decimals = gather();
+        decimals = GatherDigits(text, i, mantissa);
         digits += decimals;
     }
     if (digits == 0)

@@ -707,55 +707,61 @@ void XmlChildWalk::Next()
     }
 }
 
+namespace {
+
+// What the child walk shows of a node: GetNodeNameView's name, and the value that is the node's
+// text trimmed where GetTextView gives just that (null where it composes the text). Compiled for
+// each kind of read, so that no read asks which it is.
+template <bool Direct>
+[[gnu::always_inline]] inline const char* DescribeChild(pugi::xml_node_struct* node, std::string_view& name)
+{
+    const RecordReader read{Direct};
+    switch (read.Type(node)) {
+    case pugi::node_element: {
+        name = read.Name(node);
+        // An element without children, or one whose only child is a text, as most are.
+        pugi::xml_node_struct* first = read.FirstChild(node);
+        if (first == nullptr)
+            return read.Value(node);
+        if (*read.Value(node) == '\0' && read.NextSibling(first) == nullptr) {
+            const pugi::xml_node_type type = read.Type(first);
+            if (type == pugi::node_pcdata || type == pugi::node_cdata)
+                return read.Value(first);
+        }
+        return nullptr;
+    }
+    case pugi::node_pcdata:
+        name = "#text";
+        return read.Value(node);
+    case pugi::node_cdata:
+        name = "#cdata-section";
+        return read.Value(node);
+    case pugi::node_comment:
+        name = "#comment";
+        return read.Value(node);
+    case pugi::node_pi:
+        name = read.Name(node);
+        return read.Value(node);
+    default:
+        name = XmlNode(node).GetNodeNameView();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 void XmlChildWalk::Arrive(pugi::xml_node_struct* node)
 {
     m_node = node;
-    m_plainText = false;
-    m_value = "";
     if (node == nullptr) {
         m_name = {};
+        m_value = "";
+        m_plainText = false;
         return;
     }
-    const RecordReader read{m_direct};
-    // The names GetNodeNameView gives, and where GetTextView would give the trimmed value.
-    switch (read.Type(node)) {
-    case pugi::node_element: {
-        m_name = read.Name(node);
-        // An element without children, or one whose only child is a text, as most are.
-        pugi::xml_node_struct* first = read.FirstChild(node);
-        if (first == nullptr) {
-            m_plainText = true;
-        } else if (*read.Value(node) == '\0' && read.NextSibling(first) == nullptr) {
-            const pugi::xml_node_type type = read.Type(first);
-            if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-                m_plainText = true;
-                node = first;
-            }
-        }
-        break;
-    }
-    case pugi::node_pcdata:
-        m_name = "#text";
-        m_plainText = true;
-        break;
-    case pugi::node_cdata:
-        m_name = "#cdata-section";
-        m_plainText = true;
-        break;
-    case pugi::node_comment:
-        m_name = "#comment";
-        m_plainText = true;
-        break;
-    case pugi::node_pi:
-        m_name = read.Name(node);
-        m_plainText = true;
-        break;
-    default:
-        m_name = XmlNode(node).GetNodeNameView();
-        break;
-    }
-    if (m_plainText)
-        m_value = read.Value(node);
+    const char* value = m_direct ? DescribeChild<true>(node, m_name) : DescribeChild<false>(node, m_name);
+    m_plainText = value != nullptr;
+    m_value = m_plainText ? value : "";
 }
 
 std::string_view XmlChildWalk::TextViewOfChildren(std::string& storage) const
