@@ -688,20 +688,20 @@ std::unique_ptr<CVoData> CreateDataForXmlTag(std::string_view strName)
 
 bool CVoDataCollection::LoadXml(const std::filesystem::path& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        MessageBox(WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {QuotedPath(path)}),
-                              error ? error.message() : std::string()));
+    // The file is opened first and its status asked only when it does not load, one call of the
+    // system fewer for every symbol read. The loader reads regular files only: a folder or a
+    // device loads as nothing, without a message, as a file that is not well-formed does.
+    // The readers take texts through XmlChildWalk, which also shows those the elements hold.
+    XmlDocument document;
+    const XmlNode root = document.LoadFileElement(path, XmlTexts::InElements);
+    if (root.IsNull()) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (error || !std::filesystem::exists(status))
+            MessageBox(WithDetail(LoadResString(IDS_ERR_DRAWING_FILE_MISSING, {QuotedPath(path)}),
+                                  error ? error.message() : std::string()));
         return false;
     }
-    // A folder or device is no drawing; the parser would first try to size it as a file.
-    if (!std::filesystem::is_regular_file(status))
-        return false;
-    XmlDocument document;
-    const XmlNode root = document.LoadFileElement(path);
-    if (root.IsNull())
-        return false;
     // Read aside and taken over whole, so that a reader failing half-way changes nothing here.
     CVoDataCollection read;
     {
@@ -716,29 +716,30 @@ void CVoDataCollection::ReadXmlChildren(XmlNode node)
 {
     // Blocks are entered without recursion, so that no nesting depth can exhaust the stack; the
     // stack holds where to go on in each enclosing block.
-    std::vector<XmlNode> resume;
-    XmlNode child = node.GetFirstChild();
+    std::vector<XmlChildWalk> resume;
+    XmlChildWalk child(node);
     for (;;) {
-        if (child.IsNull()) {
+        if (child.AtEnd()) {
             if (resume.empty())
                 break;
             child = resume.back();
             resume.pop_back();
             continue;
         }
-        const std::string_view name = child.GetNodeNameView();
-        const XmlNode next = child.GetNextSibling();
+        const std::string_view name = child.Name();
         if (auto data = CreateDataForXmlTag(name)) {
-            data->ReadXml(child);
+            data->ReadXml(child.Node());
             AddData(std::move(data));
         } else if (name == "Block" || name == "DataCollection") {
-            resume.push_back(next);
-            child = child.GetFirstChild();
+            XmlChildWalk block(child.Node());
+            child.Next();
+            resume.push_back(child);
+            child = block;
             continue;
         } else {
             ReportUnknownXmlTag(name);
         }
-        child = next;
+        child.Next();
     }
 }
 

@@ -76,10 +76,10 @@ CRect CVoDataLine::GetBoundingRect() const
 
 void CVoDataLine::ReadXml(XmlNode element)
 {
-    for (XmlNode child : element.Children()) {
-        const std::string_view name = child.GetNodeNameView();
-        std::string storage;
-        const std::string_view text = child.GetTextView(storage);
+    std::string storage;
+    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
+        const std::string_view name = child.Name();
+        const std::string_view text = child.TextView(storage);
         if (name == "Start")
             m_ptStart = XmlTextToPoint(text);
         else if (name == "End")

@@ -122,10 +122,10 @@ CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_a
 
 void CVoDataPolygon::ReadXml(XmlNode element)
 {
-    for (XmlNode child : element.Children()) {
-        const std::string_view name = child.GetNodeNameView();
-        std::string storage;
-        const std::string_view text = child.GetTextView(storage);
+    std::string storage;
+    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
+        const std::string_view name = child.Name();
+        const std::string_view text = child.TextView(storage);
         if (name == "Point") {
             m_arrVertices.push_back(XmlTextToPoint(text));
         } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text) && !ReadDataXmlChild(name, text)) {

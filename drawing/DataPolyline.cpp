@@ -65,10 +65,10 @@ void CVoDataPolyline::ReadXml(XmlNode element) { ReadPointChain(element); }
 
 void CVoDataPolyline::ReadPointChain(XmlNode element)
 {
-    for (XmlNode child : element.Children()) {
-        const std::string_view name = child.GetNodeNameView();
-        std::string storage;
-        const std::string_view text = child.GetTextView(storage);
+    std::string storage;
+    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
+        const std::string_view name = child.Name();
+        const std::string_view text = child.TextView(storage);
         if (name == "Point")
             m_arrPoints.push_back(XmlTextToPoint(text));
         else if (!ReadPenXmlChild(name, text) && !ReadDataXmlChild(name, text))

@@ -648,10 +648,10 @@ CRect CVoDataText::GetBoundingRect() const
 
 void CVoDataText::ReadXml(XmlNode element)
 {
-    for (XmlNode child : element.Children()) {
-        const std::string_view name = child.GetNodeNameView();
-        std::string storage;
-        const std::string_view text = child.GetTextView(storage);
+    std::string storage;
+    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
+        const std::string_view name = child.Name();
+        const std::string_view text = child.TextView(storage);
         if (name == "Reference") {
             m_ptReference = XmlTextToPoint(text);
         } else if (name == "Value") {

@@ -38,9 +38,8 @@ RegularFileReader::RegularFileReader(const fs::path& path) : m_path(path)
         throw FileException(path, 0, QuotedPath(path) + " is " + kind + ", not a file.",
                             FileException::Kind::NotRegularFile);
     }
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
+    // A regular file reads alike with and without O_NONBLOCK, so the flag stays: two calls of
+    // the system fewer for every file, which on a busy machine cost more than a small file's read.
     m_nSize = static_cast<std::uint64_t>(status.st_size);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <type_traits>
@@ -575,6 +576,29 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(begin, end - begin));
 }
 
+namespace {
+
+// Moves i past the digits that stand there, appending each to the mantissa (which wraps past 19
+// of them); gives their count.
+std::size_t GatherDigits(std::string_view text, std::size_t& i, std::uint64_t& mantissa) noexcept
+{
+    const char* const first = text.data() + i;
+    const char* const end = text.data() + text.size();
+    const char* p = first;
+    std::uint64_t value = mantissa;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
+    }
+    mantissa = value;
+    i += static_cast<std::size_t>(p - first);
+    return static_cast<std::size_t>(p - first);
+}
+
+}  // namespace
+
 double AtoF(std::string_view text)
 {
     // Only the decimal form is read (no hex, "inf" or "nan"): such texts give the number before them.
@@ -582,20 +606,18 @@ double AtoF(std::string_view text)
     const std::size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
+    // The digits are gathered as they are scanned, for the exact division below.
+    std::uint64_t mantissa = 0;
+    std::size_t digits = GatherDigits(text, i, mantissa);
+    std::size_t decimals = 0;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
+        decimals = GatherDigits(text, i, mantissa);
+        digits += decimals;
     }
     if (digits == 0)
         return 0.0;
+    bool exponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
@@ -604,7 +626,17 @@ double AtoF(std::string_view text)
             while (j < text.size() && IsDigit(text[j]))
                 ++j;
             i = j;
+            exponent = true;
         }
+    }
+    // Drawing files hold every coordinate with six decimals. Where the digits make an integer a
+    // double holds exactly and the decimals a power of ten it holds exactly, one division rounds
+    // once, to the nearest, as from_chars does: the same value, at a fraction of its cost.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!exponent && digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && decimals < std::size(kPowersOfTen)) {
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        return text[start] == '-' ? -value : value;
     }
     // from_chars rounds as strtod does and needs neither a copy nor a locale; a value out of range
     // goes the long way, for strtod's infinity or subnormal.

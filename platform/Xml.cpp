@@ -198,6 +198,9 @@ bool DeclaresWindows1252(std::string_view head)
     std::size_t end = head.find("?>");
     if (end == std::string_view::npos)
         return false;
+    // Each name of the code page ends so: a declaration without it names another encoding.
+    if (head.substr(0, end).find("1252") == std::string_view::npos)
+        return false;
     std::vector<XmlAttribute> pseudo;
     if (!ParsePseudoAttributes(head.substr(5, end - 5), pseudo))
         return false;
@@ -676,6 +679,95 @@ std::optional<std::string_view> XmlElementWalk::FindAttributeValue(std::string_v
 }
 
 bool XmlElementWalk::DirectRecordReads() noexcept { return RecordLayoutMatches(); }
+
+XmlChildWalk::XmlChildWalk(XmlNode parent) : m_direct(RecordLayoutMatches())
+{
+    // An empty handle throws here, as Children() does.
+    const bool element = parent.GetNodeType() == XmlNodeType::Element;
+    const RecordReader read{m_direct};
+    pugi::xml_node_struct* node = parent.Handle();
+    m_first = read.FirstChild(node);
+    if (element && *read.Value(node) != '\0') {
+        m_atOwnText = true;
+        m_plainText = true;
+        m_name = "#text";
+        m_value = read.Value(node);
+        return;
+    }
+    Arrive(m_first);
+}
+
+void XmlChildWalk::Next()
+{
+    if (m_atOwnText) {
+        m_atOwnText = false;
+        Arrive(m_first);
+    } else if (m_node != nullptr) {
+        Arrive(RecordReader{m_direct}.NextSibling(m_node));
+    }
+}
+
+namespace {
+
+// What the child walk shows of a node: GetNodeNameView's name, and the value that is the node's
+// text trimmed where GetTextView gives just that (null where it composes the text). Compiled for
+// each kind of read, so that no read asks which it is.
+template <bool Direct>
+[[gnu::always_inline]] inline const char* DescribeChild(pugi::xml_node_struct* node, std::string_view& name)
+{
+    const RecordReader read{Direct};
+    switch (read.Type(node)) {
+    case pugi::node_element: {
+        name = read.Name(node);
+        // An element without children, or one whose only child is a text, as most are.
+        pugi::xml_node_struct* first = read.FirstChild(node);
+        if (first == nullptr)
+            return read.Value(node);
+        if (*read.Value(node) == '\0' && read.NextSibling(first) == nullptr) {
+            const pugi::xml_node_type type = read.Type(first);
+            if (type == pugi::node_pcdata || type == pugi::node_cdata)
+                return read.Value(first);
+        }
+        return nullptr;
+    }
+    case pugi::node_pcdata:
+        name = "#text";
+        return read.Value(node);
+    case pugi::node_cdata:
+        name = "#cdata-section";
+        return read.Value(node);
+    case pugi::node_comment:
+        name = "#comment";
+        return read.Value(node);
+    case pugi::node_pi:
+        name = read.Name(node);
+        return read.Value(node);
+    default:
+        name = XmlNode(node).GetNodeNameView();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void XmlChildWalk::Arrive(pugi::xml_node_struct* node)
+{
+    m_node = node;
+    if (node == nullptr) {
+        m_name = {};
+        m_value = "";
+        m_plainText = false;
+        return;
+    }
+    const char* value = m_direct ? DescribeChild<true>(node, m_name) : DescribeChild<false>(node, m_name);
+    m_plainText = value != nullptr;
+    m_value = m_plainText ? value : "";
+}
+
+std::string_view XmlChildWalk::TextViewOfChildren(std::string& storage) const
+{
+    return XmlNode(m_node).GetTextView(storage);
+}
 
 bool XmlNode::HasAttribute(std::string_view name) const { return Present(FindAttribute(Wrap(Checked()), name)); }
 

@@ -173,6 +173,22 @@ private:
     pugi::xml_node_struct* m_node = nullptr;
 };
 
+namespace xml_detail {
+
+// A text of the document without its leading and trailing white space, as the texts are given.
+inline std::string_view TrimmedText(const char* text) noexcept
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (space(*text))
+        ++text;
+    std::size_t size = std::strlen(text);
+    while (size > 0 && space(text[size - 1]))
+        --size;
+    return {text, size};
+}
+
+}  // namespace xml_detail
+
 // Steps through the elements of a subtree in document order, the start first when it is an
 // element, without recursion, so that a deeply nested file cannot exhaust the stack. For readers
 // that look at every element: a step is one call, which reads the element's name, first child,
@@ -205,7 +221,7 @@ public:
     std::string_view TextView(std::string& storage) const
     {
         if (m_node != nullptr && m_firstChild == nullptr)
-            return TrimmedText(m_ownText);
+            return xml_detail::TrimmedText(m_ownText);
         return TextViewOfChildren(storage);
     }
     // The value of its attribute, as a view into the document; none when it has no such attribute.
@@ -225,16 +241,6 @@ public:
     static bool DirectRecordReads() noexcept;
 
 private:
-    static std::string_view TrimmedText(const char* text) noexcept
-    {
-        const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        while (space(*text))
-            ++text;
-        std::size_t size = std::strlen(text);
-        while (size > 0 && space(text[size - 1]))
-            --size;
-        return {text, size};
-    }
     template <bool Direct>
     void Arrive(pugi::xml_node_struct* element);
     template <bool Direct>
@@ -250,6 +256,44 @@ private:
     // The name and the element's own text (see XmlTexts::InElements), "" for none.
     const char* m_name = "";
     const char* m_ownText = "";
+};
+
+// Steps through the children of a node in document order, of every kind, as Children() does, and
+// gives each one's GetNodeNameView and GetTextView; a step is one call, and the name and text
+// cost none, read from the parser's records as XmlElementWalk reads them. For the readers that
+// look at every child of an element. A text the element holds itself (XmlTexts::InElements)
+// comes first, as the "#text" child it was in the file, with an empty Node().
+class XmlChildWalk {
+public:
+    explicit XmlChildWalk(XmlNode parent);
+
+    bool AtEnd() const noexcept { return m_node == nullptr && !m_atOwnText; }
+    // The child the walk stands on; an empty handle on the parent's own text and at the end.
+    XmlNode Node() const noexcept { return XmlNode(m_node); }
+    std::string_view Name() const noexcept { return m_name; }
+    // The child's text, as XmlNode::GetTextView gives it.
+    std::string_view TextView(std::string& storage) const
+    {
+        if (m_plainText)
+            return xml_detail::TrimmedText(m_value);
+        return TextViewOfChildren(storage);
+    }
+    void Next();
+
+private:
+    void Arrive(pugi::xml_node_struct* node);
+    std::string_view TextViewOfChildren(std::string& storage) const;
+
+    bool m_direct = false;
+    bool m_atOwnText = false;
+    // Whether the text is a trimmed value, held in m_value: of a text, CDATA, comment or
+    // processing instruction, the parent's own text, an element without children, or the one
+    // text or CDATA child of an element.
+    bool m_plainText = false;
+    pugi::xml_node_struct* m_node = nullptr;
+    pugi::xml_node_struct* m_first = nullptr;
+    std::string_view m_name;
+    const char* m_value = "";
 };
 
 // Where a loaded document keeps the texts of its elements.

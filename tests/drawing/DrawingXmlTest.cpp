@@ -146,6 +146,9 @@ TEST(DrawingXmlTest, AFileAsksOnceAboutItsUnknownTags)
         {"mixed", "<line/><marker/><line/><Line><Foo/></Line><line/>", UnknownTags("line (3), marker, Foo")},
         {"many names", "<a/><b/><c/><d/><e/><f/><g/><h/><i/><j/><k/><l/><k/><a/>",
          UnknownTags("a (2), b, c, d, e, f, g, h, i, j e altri 3")},
+        // Texts before the first child: of the file, of a primitive, of a block.
+        {"leading texts", "first<Line>stray<Start>1,2</Start></Line><Block>in block<Line/></Block>",
+         UnknownTags("#text (3)")},
     };
     for (const auto& c : cases) {
         const fs::path path = OutputFolder() / "unknown-tags.xml";

@@ -1,10 +1,13 @@
 #include "platform/Text.h"
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -336,6 +339,41 @@ void ExpectAtoFCases()
 }
 
 TEST(TextAtoF, ReadsTheLongestDecimalPrefix) { ExpectAtoFCases(); }
+
+// Every number a drawing or catalog holds, and the longer and odder ones, reads as the correctly
+// rounded nearest double, as from_chars gives it: also at the bounds where the digits or the
+// decimals stop fitting an exact division.
+TEST(TextAtoF, ReadsTheNearestDoubleOfEveryDecimalText)
+{
+    std::mt19937_64 random(20261217);
+    const auto digitsOf = [&](std::size_t count) {
+        std::string digits;
+        for (std::size_t i = 0; i < count; ++i)
+            digits += static_cast<char>('0' + random() % 10);
+        return digits;
+    };
+    std::vector<std::string> texts = {"9007199254740992",
+                                      "9007199254740993",
+                                      "9007199254740993.5",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "1234567890123456789",
+                                      "12345678901234567890",
+                                      "0.1234567890123456789",
+                                      "-0.000000",
+                                      "49.799999",
+                                      "17976931348623157" + std::string(292, '0')};
+    for (int i = 0; i < 200000; ++i)
+        texts.push_back(std::string(i % 3 == 0 ? "-" : "") + digitsOf(random() % 21) + "." + digitsOf(random() % 25));
+    for (const std::string& text : texts) {
+        if (text.find_first_of("0123456789") == std::string::npos)
+            continue;
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const double read = AtoF(text);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+}
 
 TEST(TextAtoF, StopsAtTheEndOfTheView)
 {

@@ -626,6 +626,62 @@ TEST(XmlTest, TheElementWalkVisitsTheSubtreeInDocumentOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"Root", "A", "B", "E", "F", "G"}));
 }
 
+namespace {
+
+// Each child of every element, as the readers of drawings take it: name and text.
+std::vector<std::string> DescribeChildren(const XmlNode& element, bool throughWalk)
+{
+    std::vector<std::string> out;
+    std::string storage;
+    for (XmlElementWalk elements(element); !elements.AtEnd(); elements.Next(true)) {
+        out.push_back(std::string(elements.Name()) + ":");
+        if (throughWalk) {
+            for (XmlChildWalk child(elements.Node()); !child.AtEnd(); child.Next())
+                out.push_back(std::string(child.Name()) + "=" + std::string(child.TextView(storage)));
+        } else {
+            for (const XmlNode& child : elements.Node().Children())
+                out.push_back(std::string(child.GetNodeNameView()) + "=" + std::string(child.GetTextView(storage)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The child walk gives every child's name and text as the accessors do, and shows a text an
+// element holds itself as the text node it was in the file, first among the children.
+TEST(XmlTest, TheChildWalkSeesWhatTheAccessorsSee)
+{
+    const char* const documents[] = {
+        kMixedContent,
+        "<Line>stray<Start>1,2</Start>  <End> 3,4 </End>tail<!--c--><?Style 0?><![CDATA[5]]></Line>",
+        "<DataCollection><Block>in block<Line><Start>1,<!--c-->2</Start></Line></Block><x/></DataCollection>",
+        "<a><b>one<c/>two</b><d><![CDATA[ x ]]></d><e>&lt;&#x41;&gt;</e><f>\r\n</f></a>",
+    };
+    for (const char* text : documents) {
+        XmlDocument nodes;
+        XmlDocument inElements;
+        ASSERT_TRUE(nodes.LoadString(text)) << text;
+        ASSERT_TRUE(inElements.LoadString(text, XmlTexts::InElements)) << text;
+        const std::vector<std::string> expected = DescribeChildren(nodes.GetDocumentElement(), false);
+        EXPECT_EQ(DescribeChildren(nodes.GetDocumentElement(), true), expected) << text;
+        EXPECT_EQ(DescribeChildren(inElements.GetDocumentElement(), true), expected) << text;
+    }
+    XmlDocument line;
+    ASSERT_TRUE(line.LoadString("<Line>stray<Start>1,2</Start></Line>", XmlTexts::InElements));
+    XmlChildWalk own(line.GetDocumentElement());
+    std::string storage;
+    EXPECT_EQ(own.Name(), "#text");
+    EXPECT_EQ(own.TextView(storage), "stray");
+    EXPECT_TRUE(own.Node().IsNull());
+    own.Next();
+    EXPECT_EQ(own.Name(), "Start");
+    EXPECT_EQ(own.Node().GetNodeName(), "Start");
+    own.Next();
+    EXPECT_TRUE(own.AtEnd());
+    EXPECT_THROW(XmlChildWalk{XmlNode()}, XmlException);
+}
+
 TEST(XmlTest, ElementsHoldingTheirTextsReadAsTextNodesDo)
 {
     // A document whose elements hold their first text themselves gives every reader of texts the
