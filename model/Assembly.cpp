@@ -201,8 +201,6 @@ MainRecordPass::~MainRecordPass()
         OpenRecordPass = 0;
 }
 
-std::uint64_t MainRecordPass::Open() noexcept { return OpenRecordPass; }
-
 std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
 {
     int length = 0;

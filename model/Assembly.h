@@ -196,9 +196,6 @@ class MainRecordPass {
 public:
     MainRecordPass() noexcept;
     ~MainRecordPass();
-    // The number of the open pass, 0 while none is open. A device keeps its assembly for the
-    // pass as well: the pass makes, replaces and deletes no assembly either.
-    static std::uint64_t Open() noexcept;
     MainRecordPass(const MainRecordPass&) = delete;
     MainRecordPass& operator=(const MainRecordPass&) = delete;
 };

@@ -102,19 +102,10 @@ void CVoComponent::TakeValuesOf(CVoComponent&& other)
 
 CVoAssembly* CVoComponent::GetAssembly() const
 {
-    const std::uint64_t pass = MainRecordPass::Open();
-    if (pass != 0 && m_nAssemblyPass == pass)
-        return m_pPassAssembly;
-    CVoAssembly* assembly = nullptr;
-    if (ProjectAssemblies != nullptr) {
-        const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(m_nAssemblyID));
-        assembly = it != ProjectAssemblies->end() ? it->second.get() : nullptr;
-    }
-    if (pass != 0) {
-        m_pPassAssembly = assembly;
-        m_nAssemblyPass = pass;
-    }
-    return assembly;
+    if (ProjectAssemblies == nullptr)
+        return nullptr;
+    const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(m_nAssemblyID));
+    return it != ProjectAssemblies->end() ? it->second.get() : nullptr;
 }
 
 void CVoComponent::SetProperty(const std::string& strKey, const std::string& strValue)
@@ -371,17 +362,10 @@ std::string CVoComponent::GetMainPartnumber() const
 
 void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies) const
 {
-    // The live table's assembly is the one the device keeps for the count.
-    CVoAssembly* found = nullptr;
-    if (&mapAssemblies == ProjectAssemblies) {
-        found = GetAssembly();
-    } else if (const auto it = mapAssemblies.find(static_cast<std::uint16_t>(m_nAssemblyID));
-               it != mapAssemblies.end()) {
-        found = it->second.get();
-    }
-    if (found == nullptr)
+    const auto it = mapAssemblies.find(static_cast<std::uint16_t>(m_nAssemblyID));
+    if (it == mapAssemblies.end() || !it->second)
         return;
-    CVoAssembly& assembly = *found;
+    CVoAssembly& assembly = *it->second;
     std::int64_t quantity = 1;
     switch (assembly.GetDeviceType()) {
     case DEVTYPE_CABLE:
