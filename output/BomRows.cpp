@@ -93,20 +93,26 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
         // instead of searching all the records for it.
         const bool live = ProjectPartRecords == &m_mapPartRecords;
         std::unordered_set<std::string_view> genericPartnumbers;
-        if (live) {
-            for (const auto& [partnumber, record] : m_mapPartRecords) {
-                if (record && record->IsGenericPart())
-                    genericPartnumbers.insert(partnumber);
+        // One walk over the records reads both: the listing of each counted record, and whether
+        // a record is generic, which its listing already tells. The counted records then take the
+        // order of CollectEquipmentsByDeviceType, ascending DeviceType and in the map's order
+        // among equals, by the type their listings read.
+        records.reserve(m_mapPartRecords.size());
+        for (const auto& [partnumber, record] : m_mapPartRecords) {
+            if (!record)
+                continue;
+            bool generic = false;
+            if (record->GetQuantity() != 0) {
+                generic =
+                    records.emplace_back(RecordKind{record.get(), record->GetListing(m_mapPrices)}).listing.generic;
+            } else if (live) {
+                generic = record->IsGenericPart();
             }
+            if (live && generic)
+                genericPartnumbers.insert(partnumber);
         }
-        std::vector<CVoEquipment*> sorted;
-        sorted.reserve(m_mapPartRecords.size());
-        CollectEquipmentsByDeviceType(sorted);
-        records.reserve(sorted.size());
-        for (const CVoEquipment* record : sorted) {
-            if (record->GetQuantity() != 0)
-                records.push_back({record, record->GetListing(m_mapPrices)});
-        }
+        std::stable_sort(records.begin(), records.end(),
+                         [](const RecordKind& a, const RecordKind& b) { return a.listing.type < b.listing.type; });
         const auto generic = [&](const CVoAssembly& assembly) {
             if (!live || assembly.HasOwnProperty("GenericPart"))
                 return assembly.IsGenericPart();

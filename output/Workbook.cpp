@@ -1,6 +1,7 @@
 #include "output/Workbook.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -53,16 +54,65 @@ std::string EscapeXml(std::string_view text)
 
 std::string StyleId(std::int32_t nStyle) { return "s" + std::to_string(nStyle); }
 
-// Every line ends in CR LF, as a file written in text mode on the original platform: the texts
-// are put in with their line feeds made CR LF as they go, so the file is not copied once more.
-void AppendCrLf(std::string& text, std::string_view part)
+// The marks of a text: a character XML escapes, a line feed, a byte beyond ASCII.
+constexpr std::uint8_t kTraitEscaped = 1;
+constexpr std::uint8_t kTraitLineFeed = 2;
+constexpr std::uint8_t kTraitBeyondAscii = 4;
+
+constexpr std::array<std::uint8_t, 256> kCharacterTraits = [] {
+    std::array<std::uint8_t, 256> traits{};
+    for (const char c : {'&', '<', '>', '"'})
+        traits[static_cast<unsigned char>(c)] = kTraitEscaped;
+    traits['\n'] = kTraitLineFeed;
+    for (std::size_t c = 0x80; c < traits.size(); ++c)
+        traits[c] = kTraitBeyondAscii;
+    return traits;
+}();
+
+// The marks of every character of the text, found in one pass.
+std::uint8_t TextTraits(std::string_view text) noexcept
 {
-    for (std::size_t at = part.find('\n'); at != std::string_view::npos; at = part.find('\n')) {
-        text.append(part.substr(0, at)).append("\r\n");
-        part.remove_prefix(at + 1);
-    }
-    text.append(part);
+    std::uint8_t traits = 0;
+    for (const char c : text)
+        traits |= kCharacterTraits[static_cast<unsigned char>(c)];
+    return traits;
 }
+
+}  // namespace
+
+// The text as it is made, and whether all of it is ASCII: then it is its own windows-1252 bytes.
+struct CVoProject::CVoExportExcelSpreadsheet::WrittenText {
+    std::string text;
+    bool ascii = true;
+
+    void Constant(std::string_view part) { text.append(part); }
+
+    // Every line ends in CR LF, as a file written in text mode on the original platform: the
+    // texts are put in with their line feeds made CR LF as they go, so the file is not copied
+    // once more.
+    void Append(std::string_view part, std::uint8_t traits)
+    {
+        ascii = ascii && (traits & kTraitBeyondAscii) == 0;
+        if ((traits & kTraitLineFeed) == 0) {
+            text.append(part);
+            return;
+        }
+        for (std::size_t at = part.find('\n'); at != std::string_view::npos; at = part.find('\n')) {
+            text.append(part.substr(0, at)).append("\r\n");
+            part.remove_prefix(at + 1);
+        }
+        text.append(part);
+    }
+
+    void Append(std::string_view part) { Append(part, TextTraits(part)); }
+    void Append(const Cell& cell)
+    {
+        Append(cell.Text(), static_cast<std::uint8_t>((cell.HasLineFeed() ? kTraitLineFeed : 0) |
+                                                      (cell.IsAscii() ? 0 : kTraitBeyondAscii)));
+    }
+};
+
+namespace {
 
 // The opening of a cell of each type and style and what closes it, made once a workbook, so that
 // a sheet of thousands of rows appends three pieces a cell.
@@ -82,22 +132,24 @@ public:
     }
 
     // A cell of another type is a string cell without style.
-    void Append(std::string& text, const Cell& cell) const
+    template <typename Text>
+    void Append(Text& text, const Cell& cell) const
     {
         const std::int32_t nType = cell.GetType();
         if (nType != EXCEL_CELL_STRING && nType != EXCEL_CELL_NUMBER && nType != EXCEL_CELL_FORMULA) {
-            text += "<Cell><Data ss:Type=\"String\">";
-            AppendCrLf(text, cell.Text());
-            text += "</Data></Cell>\r\n";
+            text.Constant("<Cell><Data ss:Type=\"String\">");
+            text.Append(cell);
+            text.Constant("</Data></Cell>\r\n");
             return;
         }
         const auto& opens = m_opens[static_cast<std::size_t>(nType)];
         const std::int32_t nStyle = cell.GetStyle();
-        text += nStyle >= 0 && static_cast<std::size_t>(nStyle) + 1 < opens.size()
-                    ? opens[static_cast<std::size_t>(nStyle) + 1]
-                    : opens.front();
-        AppendCrLf(text, cell.Text());
-        text += nType == EXCEL_CELL_FORMULA ? "\"></Cell>\r\n" : "</Data></Cell>\r\n";
+        text.Constant(nStyle >= 0 && static_cast<std::size_t>(nStyle) + 1 < opens.size()
+                          ? opens[static_cast<std::size_t>(nStyle) + 1]
+                          : opens.front());
+        text.Append(cell);
+        text.Constant(nType == EXCEL_CELL_FORMULA ? std::string_view("\"></Cell>\r\n")
+                                                  : std::string_view("</Data></Cell>\r\n"));
     }
 
 private:
@@ -106,13 +158,29 @@ private:
 
 }  // namespace
 
+CVoProject::CVoExportExcelCell::CVoExportExcelCell(std::string strValue, std::int32_t nStyle, std::int32_t nType)
+    : m_strValue(std::move(strValue)), m_nStyle(nStyle), m_nType(nType), m_nTraits(TextTraits(m_strValue))
+{
+}
+
+void CVoProject::CVoExportExcelCell::SetValue(const std::string& strValue)
+{
+    m_strValue = strValue;
+    m_nTraits = TextTraits(m_strValue);
+}
+
+bool CVoProject::CVoExportExcelCell::HasLineFeed() const noexcept { return (m_nTraits & kTraitLineFeed) != 0; }
+
+bool CVoProject::CVoExportExcelCell::IsAscii() const noexcept { return (m_nTraits & kTraitBeyondAscii) == 0; }
+
 void CVoProject::CVoExportExcelRow::AddCell(std::string strValue, std::int32_t nStyle, std::int32_t nType)
 {
-    // Most texts hold nothing to escape and are kept as they came.
-    if (std::any_of(strValue.begin(), strValue.end(),
-                    [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; }))
+    // Most texts hold nothing to escape and are kept as they came; the entities put in are ASCII
+    // and no line feed, so the marks of the text hold for the escaped one.
+    const std::uint8_t traits = TextTraits(strValue);
+    if ((traits & kTraitEscaped) != 0)
         strValue = EscapeXml(strValue);
-    m_arrCells.emplace_back(std::move(strValue), nStyle, nType);
+    m_arrCells.push_back(CVoExportExcelCell(std::move(strValue), nStyle, nType, traits));
 }
 
 CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
@@ -128,10 +196,10 @@ CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
     };
 }
 
-void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(std::string& text,
+void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(WrittenText& text,
                                                                const std::function<void()>& rowDone) const
 {
-    text +=
+    text.Constant(
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
         "<?mso-application progid=\"Excel.Sheet\"?>\r\n"
         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
@@ -139,42 +207,47 @@ void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(std::string& text
         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\r\n"
         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
         "xmlns:html=\"http://www.w3.org/TR/REC-html40\">\r\n"
-        "<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\r\n";
+        "<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\r\n");
     // Names and properties are escaped as cell texts are, so that any name gives a well-formed file.
     const auto element = [&text](std::string_view tag, const std::string& strValue) {
-        text.append("<").append(tag).append(">");
-        AppendCrLf(text, EscapeXml(strValue));
-        text.append("</").append(tag).append(">\r\n");
+        text.Constant("<");
+        text.Constant(tag);
+        text.Constant(">");
+        text.Append(EscapeXml(strValue));
+        text.Constant("</");
+        text.Constant(tag);
+        text.Constant(">\r\n");
     };
     element("Author", m_strAuthor);
     element("Title", m_strTitle);
     element("Subject", m_strSubject);
     element("Company", m_strCompany);
     element("HyperlinkBase", m_strHyperlinkBase);
-    text += "</DocumentProperties>\r\n<Styles>\r\n";
+    text.Constant("</DocumentProperties>\r\n<Styles>\r\n");
     for (std::size_t i = 0; i < m_arrStyles.size(); ++i)
-        text += "<Style ss:ID=\"" + StyleId(static_cast<std::int32_t>(i)) + "\">" + m_arrStyles[i] + "</Style>\r\n";
-    text += "</Styles>\r\n";
+        text.Append("<Style ss:ID=\"" + StyleId(static_cast<std::int32_t>(i)) + "\">" + m_arrStyles[i] + "</Style>\r\n",
+                    TextTraits(m_arrStyles[i]) & kTraitBeyondAscii);
+    text.Constant("</Styles>\r\n");
     const CellTags tags(m_arrStyles.size());
     for (const auto& sheet : m_arrWorksheets) {
-        text += "<Worksheet ss:Name=\"";
-        AppendCrLf(text, EscapeXml(sheet->GetName()));
-        text += "\">\r\n<Table>\r\n";
+        text.Constant("<Worksheet ss:Name=\"");
+        text.Append(EscapeXml(sheet->GetName()));
+        text.Constant("\">\r\n<Table>\r\n");
         for (const std::int32_t width : sheet->m_arrColumnWidths)
-            text += "<Column ss:Width=\"" + std::to_string(width) + "\" />\r\n";
+            text.Constant("<Column ss:Width=\"" + std::to_string(width) + "\" />\r\n");
         for (const auto& row : sheet->GetRows()) {
-            text += "<Row>\r\n";
+            text.Constant("<Row>\r\n");
             for (const auto& cell : row->m_arrCells)
                 tags.Append(text, cell);
-            text += "</Row>\r\n";
+            text.Constant("</Row>\r\n");
             rowDone();
         }
-        text += "</Table>\r\n</Worksheet>\r\n";
+        text.Constant("</Table>\r\n</Worksheet>\r\n");
     }
-    text += "</Workbook>\r\n";
+    text.Constant("</Workbook>\r\n");
 }
 
-void CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(std::string& text, char separator,
+void CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(WrittenText& text, char separator,
                                                                const std::function<void()>& rowDone) const
 {
     // No field is quoted and the entities of the cell texts stay, as the program has always
@@ -183,13 +256,13 @@ void CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(std::string& text
         for (const auto& row : sheet->GetRows()) {
             for (std::size_t i = 0; i < row->m_arrCells.size(); ++i) {
                 if (i > 0)
-                    text += separator;
-                AppendCrLf(text, row->m_arrCells[i].Text());
+                    text.text += separator;
+                text.Append(row->m_arrCells[i]);
             }
-            text += "\r\n";
+            text.Constant("\r\n");
             rowDone();
         }
-        text += "\r\n";
+        text.Constant("\r\n");
     }
 }
 
@@ -209,14 +282,20 @@ bool CVoProject::CVoExportExcelSpreadsheet::Write()
         // The text goes to the file in pieces of whole rows, each a complete UTF-8 text, so that
         // a sheet of thousands of rows is never held whole, neither as text nor as bytes.
         constexpr std::size_t kPiece = 1 << 16;
-        std::string text;
-        text.reserve(kPiece + kPiece / 2);
-        const auto flush = [&](std::size_t nAtLeast) {
-            if (text.size() < nAtLeast)
-                return;
-            const std::string bytes = bReferences ? Utf8ToCp1252Xml(text) : Utf8ToCp1252(text);
+        WrittenText text;
+        text.text.reserve(kPiece + kPiece / 2);
+        const auto write = [&sink](std::string_view bytes) {
             sink(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-            text.clear();
+        };
+        const auto flush = [&](std::size_t nAtLeast) {
+            if (text.text.size() < nAtLeast)
+                return;
+            if (text.ascii)
+                write(text.text);
+            else
+                write(bReferences ? Utf8ToCp1252Xml(text.text) : Utf8ToCp1252(text.text));
+            text.text.clear();
+            text.ascii = true;
         };
         const std::function<void()> rowDone = [&flush] { flush(kPiece); };
         if (xml)

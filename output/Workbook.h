@@ -37,24 +37,34 @@ enum ExcelCellType : std::int32_t {
 
 class CVoProject::CVoExportExcelCell {
 public:
-    CVoExportExcelCell(std::string strValue, std::int32_t nStyle, std::int32_t nType)
-        : m_strValue(std::move(strValue)), m_nStyle(nStyle), m_nType(nType)
-    {
-    }
+    CVoExportExcelCell(std::string strValue, std::int32_t nStyle, std::int32_t nType);
 
     // The stored text as it is, without escaping.
-    void SetValue(const std::string& strValue) { m_strValue = strValue; }
+    void SetValue(const std::string& strValue);
     std::string GetValue() const { return m_strValue; }
     // The same, for the writer, which reads every cell once.
     const std::string& Text() const noexcept { return m_strValue; }
     std::int32_t GetStyle() const noexcept { return m_nStyle; }
     std::int32_t GetType() const noexcept { return m_nType; }
+    // What the writer does with the text beyond copying it: a line feed becomes CR LF, a byte
+    // beyond ASCII is converted to the code page. Known from the one look at the text it was
+    // stored with, so that most cells are copied as they are.
+    bool HasLineFeed() const noexcept;
+    bool IsAscii() const noexcept;
 
 private:
+    friend class CVoProject::CVoExportExcelRow;
+    CVoExportExcelCell(std::string strValue, std::int32_t nStyle, std::int32_t nType, std::uint8_t nTraits) noexcept
+        : m_strValue(std::move(strValue)), m_nStyle(nStyle), m_nType(nType), m_nTraits(nTraits)
+    {
+    }
+
     // With the XML entities already in place (AddCell).
     std::string m_strValue;
     std::int32_t m_nStyle;
     std::int32_t m_nType;
+    // The marks of TextTraits (Workbook.cpp) for m_strValue.
+    std::uint8_t m_nTraits;
 };
 
 class CVoProject::CVoExportExcelRow {
@@ -107,9 +117,11 @@ public:
     std::vector<std::unique_ptr<CVoExportExcelWorksheet>> m_arrWorksheets;
 
 private:
+    // The file's text being made (Workbook.cpp).
+    struct WrittenText;
     // Append the file's text to text, calling rowDone after each row, where the text may be taken.
-    void BuildSpreadsheetMl(std::string& text, const std::function<void()>& rowDone) const;
-    void BuildSeparatedText(std::string& text, char separator, const std::function<void()>& rowDone) const;
+    void BuildSpreadsheetMl(WrittenText& text, const std::function<void()>& rowDone) const;
+    void BuildSeparatedText(WrittenText& text, char separator, const std::function<void()>& rowDone) const;
 
     std::string m_strFileName;
     std::string m_strFileFormat = "xml";

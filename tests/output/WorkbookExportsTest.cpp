@@ -20,6 +20,9 @@
 #include "platform/Xml.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "support/Golden.h"
+#include "support/OpenedExampleTest.h"
+#include "support/RecordingLauncher.h"
 #include "support/SpreadsheetCheck.h"
 #include "support/WholeFile.h"
 
@@ -336,5 +339,25 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetNameCase{"Accented", {Repeated("\xc3\xa8", 31)}, {Repeated("\xc3\xa8", 31)}},
                       SheetNameCase{"AccentedLong", {Repeated("\xc3\xa8", 40)}, {Repeated("\xc3\xa8", 28) + "..."}}),
     [](const ::testing::TestParamInfo<SheetNameCase>& info) { return std::string(info.param.label); });
+
+class ExampleWorkbookExportTest : public OpenedExampleTest {
+protected:
+    ExampleWorkbookExportTest() : OpenedExampleTest("example-bom-workbook") {}
+    RecordingLauncher launches;
+};
+
+// The example flat's bill of materials of every scope, as SpreadsheetML and as semicolon text:
+// goldens written by the program before its writer and rows were made faster, kept so that any
+// later change of them shows in the bytes.
+TEST_F(ExampleWorkbookExportTest, AllScopesGiveTheirGoldens)
+{
+    ASSERT_TRUE(opened);
+    for (const char* extension : {"xml", "csv"}) {
+        SCOPED_TRACE(extension);
+        const fs::path file = m_output / (std::string("Distinta.") + extension);
+        ASSERT_TRUE(Project().ExportBillOfMaterialsSpreadsheet(CVoProject::kAllScopes, file.string()));
+        ExpectMatchesGoldenText(std::string("golden/example-bom-workbook.") + extension, ReadWholeFile(file));
+    }
+}
 
 }  // namespace
