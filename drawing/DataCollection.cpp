@@ -50,15 +50,23 @@ bool RectsIntersect(const CRect& a, const CRect& b)
     return !common.IsRectEmpty();
 }
 
-CVoDataCollection::DataList CloneAll(const CVoDataCollection& source)
+// Clones of the primitives of a range, those that clone; a range of a collection's members or of
+// a group's own list.
+template <class Range>
+CVoDataCollection::DataList CloneAll(const Range& source, std::size_t nExpected)
 {
     CVoDataCollection::DataList clones;
-    clones.reserve(source.GetCount());
-    for (const CVoData* data : source.Members()) {
+    clones.reserve(nExpected);
+    for (const auto& data : source) {
         if (auto clone = data->Clone())
             clones.push_back(std::move(clone));
     }
     return clones;
+}
+
+CVoDataCollection::DataList CloneAll(const CVoDataCollection& source)
+{
+    return CloneAll(source.Members(), source.GetCount());
 }
 
 void AppendAll(CVoDataCollection::DataList& target, CVoDataCollection::DataList&& source)
@@ -89,13 +97,7 @@ CVoDataCollection::Group::Group(DataList members) noexcept : CVoData(GroupTag{})
 
 std::unique_ptr<CVoData> CVoDataCollection::Group::Clone() const
 {
-    DataList clones;
-    clones.reserve(m_members.size());
-    for (const auto& data : m_members) {
-        if (auto clone = data->Clone())
-            clones.push_back(std::move(clone));
-    }
-    return std::make_unique<Group>(std::move(clones));
+    return std::make_unique<Group>(CloneAll(m_members, m_members.size()));
 }
 
 CVoDataCollection::~CVoDataCollection() = default;

@@ -13,6 +13,7 @@
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/OpenedExampleTest.h"
 
 namespace {
@@ -25,11 +26,7 @@ protected:
 
     Bytes Plans()
     {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.SerializeObjects(Project().m_arrInstallationPages);
-        ar.Close();
-        return bytes;
+        return StoreBytes([this](Archive& ar) { ar.SerializeObjects(Project().m_arrInstallationPages); });
     }
 
     std::vector<std::string> OutputNames()

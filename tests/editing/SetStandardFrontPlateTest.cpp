@@ -10,6 +10,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/OpenedExampleTest.h"
 
 namespace {
@@ -24,11 +25,10 @@ protected:
     // since storing a panel empties its undo stacks).
     Bytes Store()
     {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.SerializeObjectMap(Project().m_mapAssemblies);
-        Project().GetActivePanel()->Clone()->Serialize(ar);
-        return bytes;
+        return StoreBytes([this](Archive& ar) {
+            ar.SerializeObjectMap(Project().m_mapAssemblies);
+            Project().GetActivePanel()->Clone()->Serialize(ar);
+        });
     }
 
     // The first front plate of the active panel that has standard material to choose from.

@@ -9,14 +9,21 @@
 
 #include "platform/Archive.h"
 
-// An object's own record, without the class and object header that WriteObject puts first.
-inline std::vector<std::uint8_t> StoreRecord(CSerialObject& object)
+// What write puts into a storing archive, closed.
+template <class Write>
+std::vector<std::uint8_t> StoreBytes(Write write)
 {
     std::vector<std::uint8_t> bytes;
     Archive ar(bytes, Archive::Mode::Store);
-    object.Serialize(ar);
+    write(ar);
     ar.Close();
     return bytes;
+}
+
+// An object's own record, without the class and object header that WriteObject puts first.
+inline std::vector<std::uint8_t> StoreRecord(CSerialObject& object)
+{
+    return StoreBytes([&object](Archive& ar) { object.Serialize(ar); });
 }
 
 inline void LoadRecord(CSerialObject& object, const std::vector<std::uint8_t>& bytes)
@@ -28,11 +35,7 @@ inline void LoadRecord(CSerialObject& object, const std::vector<std::uint8_t>& b
 // A persistent object's record as the archive writes it, class header first.
 inline std::vector<std::uint8_t> StoreObjectRecord(CSerialObject& object)
 {
-    std::vector<std::uint8_t> bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    ar.WriteObject(&object);
-    ar.Close();
-    return bytes;
+    return StoreBytes([&object](Archive& ar) { ar.WriteObject(&object); });
 }
 
 // The object a record holds; the record must be read to its end.
