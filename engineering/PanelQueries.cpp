@@ -49,11 +49,22 @@ void CVoPanel::CollectNodesById(const std::vector<int>& arrIds, std::vector<CVoN
     const CVoNode* root = GetTreeRoot(nTreeType);
     if (root == nullptr)
         return;
-    // A drop of many nodes onto a large tree asks once per node: the IDs are looked up sorted.
-    std::vector<int> sorted(arrIds);
-    std::sort(sorted.begin(), sorted.end());
-    const auto wanted = [&sorted](const CVoNode& node) {
-        return std::binary_search(sorted.begin(), sorted.end(), node.GetID());
+    // A drop of many nodes onto a large tree asks once per node: a table of the component IDs
+    // answers at once; any other ID is looked up sorted.
+    std::vector<bool> table(kComponentIdCount, false);
+    std::vector<int> others;
+    for (const int id : arrIds) {
+        if (id >= 0 && id < kComponentIdCount)
+            table[static_cast<std::size_t>(id)] = true;
+        else
+            others.push_back(id);
+    }
+    std::sort(others.begin(), others.end());
+    const auto wanted = [&table, &others](const CVoNode& node) {
+        const int id = node.GetID();
+        if (id >= 0 && id < kComponentIdCount)
+            return static_cast<bool>(table[static_cast<std::size_t>(id)]);
+        return std::binary_search(others.begin(), others.end(), id);
     };
     if (wanted(*root))
         arrNodes.push_back(const_cast<CVoNode*>(root));

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Component IDs are 16 bits wide.
-constexpr int kComponentIdCount = 0x10000;
-
 // The reference symbol of a cross-reference at that angle.
 const char* CrossReferenceSymbolName(float fAngle)
 {
@@ -46,16 +43,18 @@ int CVoPanel::GetFreeComponentId() const
 
 std::vector<bool> CVoPanel::GetTakenComponentIds() const
 {
-    std::vector<int> nodeIds;
-    m_nodeCircuitRoot.CollectIds(nodeIds);
-    m_nodeCabinetRoot.CollectIds(nodeIds);
     std::vector<bool> taken(kComponentIdCount, false);
     for (const auto& [id, component] : m_mapComponents)
         taken[id] = true;
-    for (const int id : nodeIds) {
-        if (id >= 0 && id < kComponentIdCount)
+    // The trees' IDs are marked as they are walked, without a list of them.
+    const auto mark = [&taken](const CVoNode& node, const auto& self) -> void {
+        if (const int id = node.GetID(); id >= 0 && id < kComponentIdCount)
             taken[static_cast<std::size_t>(id)] = true;
-    }
+        for (const auto& child : node.GetChildren())
+            self(*child, self);
+    };
+    mark(m_nodeCircuitRoot, mark);
+    mark(m_nodeCabinetRoot, mark);
     return taken;
 }
 
