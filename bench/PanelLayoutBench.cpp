@@ -53,7 +53,8 @@ void BM_BuildPanelTrees(benchmark::State& state)
         const auto add = [&components, &id](std::uint16_t nAssemblyID) {
             auto component = std::make_unique<CVoComponent>();
             component->SetAssemblyID(nAssemblyID);
-            components[id] = std::move(component);
+            // The IDs come in ascending order: each goes at the end of the map.
+            components.emplace_hint(components.end(), id, std::move(component));
             return id++;
         };
         CVoNode* feeder = nullptr;
