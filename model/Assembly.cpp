@@ -114,12 +114,14 @@ void CVoAssembly::Serialize(Archive& ar)
     m_nID = id;
     m_arrPartnumbers = std::move(arrPartnumbers);
     m_nRecordPass = 0;
+    m_nPrefixPass = 0;
     for (auto& [strKey, strValue] : mapProperties)
         m_mapProperties[strKey] = std::move(strValue);
 }
 
 PropertyMap& CVoAssembly::GetPropertyMap() noexcept
 {
+    m_nPrefixPass = 0;
     MarkDeviceTypesChanged();
     return m_mapProperties;
 }
@@ -141,6 +143,7 @@ void CVoAssembly::AddPartnumber(const std::string& strPartnumber)
 {
     m_arrPartnumbers.push_back(strPartnumber);
     m_nRecordPass = 0;
+    m_nPrefixPass = 0;
     MarkDeviceTypesChanged();
 }
 
@@ -158,11 +161,13 @@ void CVoAssembly::SetMainPartnumber(const std::string& strPartnumber)
         m_arrPartnumbers.erase(m_arrPartnumbers.begin());
     m_arrPartnumbers.insert(m_arrPartnumbers.begin(), strPartnumber);
     m_nRecordPass = 0;
+    m_nPrefixPass = 0;
 }
 
 void CVoAssembly::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
+    m_nPrefixPass = 0;
     MarkDeviceTypesChanged();
 }
 
@@ -200,6 +205,8 @@ MainRecordPass::~MainRecordPass()
     if (--RecordPassDepth == 0)
         OpenRecordPass = 0;
 }
+
+std::uint64_t MainRecordPass::Open() noexcept { return OpenRecordPass; }
 
 std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
 {
@@ -246,7 +253,17 @@ std::string CVoAssembly::GetManufacturer() const { return GetProperty("Manufactu
 
 std::string CVoAssembly::GetDiscountGroup() const { return GetProperty("DiscountGroup"); }
 
-std::string CVoAssembly::GetPrefix() const { return GetProperty("Prefix"); }
+std::string CVoAssembly::GetPrefix() const
+{
+    if (OpenRecordPass != 0 && m_nPrefixPass == OpenRecordPass)
+        return m_strPassPrefix;
+    std::string prefix = GetProperty("Prefix");
+    if (OpenRecordPass != 0) {
+        m_strPassPrefix = prefix;
+        m_nPrefixPass = OpenRecordPass;
+    }
+    return prefix;
+}
 
 std::string CVoAssembly::GetFamily() const { return GetProperty("Family"); }
 
