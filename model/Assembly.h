@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/DeviceTables.h"
 #include "model/DeviceTypePass.h"
@@ -57,6 +59,8 @@ class CVoAssembly : public CVoObject {
     // The override when there is one (also when it is empty), else the main part record's value,
     // else empty.
     std::string GetProperty(const std::string& strKey) const;
+    // The same as a view into the assembly or its main record, nothing for a missing key.
+    std::optional<std::string_view> FindProperty(const std::string& strKey) const;
     bool HasOwnProperty(const std::string& strKey) const;
     // Counts as a change of the properties (see MarkDeviceTypesChanged).
     PropertyMap& GetPropertyMap() noexcept;
@@ -200,7 +204,7 @@ private:
 // in. Nested passes share the outermost one.
 class MainRecordPass {
 public:
-    MainRecordPass() noexcept;
+    MainRecordPass();
     ~MainRecordPass();
     // The number of the open pass, 0 while none is open. A device keeps its assembly for the
     // pass as well: the pass makes, replaces and deletes no assembly either.
