@@ -725,6 +725,27 @@ TEST_F(QuantitiesTest, APassKeepsTheMainRecordUntilThePartNumberChanges)
     EXPECT_EQ(assembly.GetMainRecord(), added);
 }
 
+// Inside a pass the main records are found through an index of the live records made when the
+// pass opens: every part number finds what the map finds, a missing one and a null entry nothing,
+// among enough records that many part numbers share a start in the index.
+TEST_F(QuantitiesTest, APassFindsEveryMainRecordTheMapFinds)
+{
+    for (int i = 0; i < 300; ++i)
+        project.m_mapPartRecords.try_emplace("N" + std::to_string(i), std::make_unique<CVoEquipment>());
+    project.m_mapPartRecords["Empty"] = nullptr;
+    CStringArray partnumbers{"Missing", "Empty", ""};
+    for (const auto& [partnumber, record] : project.m_mapPartRecords)
+        partnumbers.push_back(partnumber);
+    std::vector<std::unique_ptr<CVoAssembly>> assemblies;
+    for (const std::string& partnumber : partnumbers) {
+        assemblies.push_back(std::make_unique<CVoAssembly>());
+        assemblies.back()->SetMainPartnumber(partnumber);
+    }
+    const MainRecordPass pass;
+    for (std::size_t i = 0; i < partnumbers.size(); ++i)
+        EXPECT_EQ(assemblies[i]->GetMainRecord(), FindPartRecord(partnumbers[i])) << partnumbers[i];
+}
+
 // Inside a pass an assembly answers its prefix as first read; its own value set, or a main part
 // number changed, is seen at once, and outside a pass, or in a later one, the record is read again.
 TEST_F(QuantitiesTest, APassKeepsThePrefixUntilTheAssemblyChanges)
