@@ -115,7 +115,8 @@ bool CVoPanel::ResetCabinetLayout(const std::string& strManufacturer)
             MoveNodeUnder(top, protective);
             top = protective;
         }
-        if (mainID >= 0 && top != outputNode)
+        // By its ID: a move frees the node it moved, and a node added later may take its address.
+        if (mainID >= 0 && top != nullptr && top->GetID() != id)
             MoveNodeUnder(top, FindCircuitNode(mainID));
     }
     ResetSelection();

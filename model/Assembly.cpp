@@ -1,10 +1,13 @@
 #include "model/Assembly.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "drawing/DataCollection.h"
 #include "drawing/DisplayNames.h"
@@ -35,6 +38,75 @@ std::uint64_t OpenRecordPass = 0;
 std::uint64_t LastRecordPass = 0;
 int RecordPassDepth = 0;
 
+// The live project's part records by part number, hashed once when a MainRecordPass opens: the
+// count finds the main record of every assembly it touches, and a search of the ordered map
+// compares a dozen part numbers for each. Open addressing in one array, at most half full; a
+// record slot left null is empty, which a null record in the map also finds.
+class PassRecordIndex {
+public:
+    void Build(const PartRecordMap* pRecords)
+    {
+        m_pRecords = nullptr;
+        if (pRecords == nullptr)
+            return;
+        std::size_t size = 16;
+        while (size < 2 * pRecords->size())
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        for (const auto& [partnumber, record] : *pRecords) {
+            if (!record)
+                continue;
+            std::size_t at = Start(partnumber);
+            while (m_slots[at].record != nullptr)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = {partnumber, record.get()};
+        }
+        m_pRecords = pRecords;
+    }
+    void Clear() noexcept
+    {
+        m_pRecords = nullptr;
+        m_slots.clear();
+    }
+    // Whether it holds the records of the map.
+    bool Indexes(const PartRecordMap* pRecords) const noexcept
+    {
+        return m_pRecords != nullptr && m_pRecords == pRecords;
+    }
+
+    // As FindPartRecord finds it.
+    CVoEquipment* Find(std::string_view partnumber) const
+    {
+        for (std::size_t at = Start(partnumber); m_slots[at].record != nullptr; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_slots[at].partnumber == partnumber)
+                return m_slots[at].record;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        std::string_view partnumber;
+        CVoEquipment* record = nullptr;
+    };
+    std::size_t Start(std::string_view partnumber) const
+    {
+        return std::hash<std::string_view>{}(partnumber) & (m_slots.size() - 1);
+    }
+
+    const PartRecordMap* m_pRecords = nullptr;
+    std::vector<Slot> m_slots;
+};
+
+PassRecordIndex OpenRecordIndex;
+
+// FindPartRecord, through the index while a pass is open.
+CVoEquipment* FindRecord(const std::string& strPartnumber)
+{
+    return OpenRecordPass != 0 && OpenRecordIndex.Indexes(ProjectPartRecords) ? OpenRecordIndex.Find(strPartnumber)
+                                                                              : FindPartRecord(strPartnumber);
+}
+
 constexpr int kGridImageAssembly = 2;
 constexpr int kGridImageMainPart = 3;
 constexpr int kGridImageAdditive = 4;
@@ -42,6 +114,8 @@ constexpr int kGridImageAdditive = 4;
 constexpr int kUnitsPerMm = 1000;
 
 const std::string kPartnumberKey = "Partnumber";
+const std::string kDeviceTypeKey = "DeviceType";
+const std::string kPrefixKey = "Prefix";
 
 bool IsMultipleSocketOutlet(const CVoEquipment& record)
 {
@@ -114,12 +188,14 @@ void CVoAssembly::Serialize(Archive& ar)
     m_nID = id;
     m_arrPartnumbers = std::move(arrPartnumbers);
     m_nRecordPass = 0;
+    m_nPrefixPass = 0;
     for (auto& [strKey, strValue] : mapProperties)
         m_mapProperties[strKey] = std::move(strValue);
 }
 
 PropertyMap& CVoAssembly::GetPropertyMap() noexcept
 {
+    m_nPrefixPass = 0;
     MarkDeviceTypesChanged();
     return m_mapProperties;
 }
@@ -141,6 +217,7 @@ void CVoAssembly::AddPartnumber(const std::string& strPartnumber)
 {
     m_arrPartnumbers.push_back(strPartnumber);
     m_nRecordPass = 0;
+    m_nPrefixPass = 0;
     MarkDeviceTypesChanged();
 }
 
@@ -158,21 +235,28 @@ void CVoAssembly::SetMainPartnumber(const std::string& strPartnumber)
         m_arrPartnumbers.erase(m_arrPartnumbers.begin());
     m_arrPartnumbers.insert(m_arrPartnumbers.begin(), strPartnumber);
     m_nRecordPass = 0;
+    m_nPrefixPass = 0;
 }
 
 void CVoAssembly::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
+    m_nPrefixPass = 0;
     MarkDeviceTypesChanged();
 }
 
 std::string CVoAssembly::GetProperty(const std::string& strKey) const
 {
+    return std::string(FindProperty(strKey).value_or(std::string_view()));
+}
+
+std::optional<std::string_view> CVoAssembly::FindProperty(const std::string& strKey) const
+{
     const auto it = m_mapProperties.find(strKey);
     if (it != m_mapProperties.end())
-        return it->second;
+        return std::string_view(it->second);
     const CVoEquipment* record = GetMainRecord();
-    return record != nullptr ? record->GetProperty(strKey) : std::string();
+    return record != nullptr ? record->FindProperty(strKey) : std::nullopt;
 }
 
 bool CVoAssembly::HasOwnProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }
@@ -181,7 +265,7 @@ CVoEquipment* CVoAssembly::GetMainRecord() const
 {
     if (OpenRecordPass != 0 && m_nRecordPass == OpenRecordPass)
         return m_pPassRecord;
-    CVoEquipment* record = m_arrPartnumbers.empty() ? nullptr : FindPartRecord(m_arrPartnumbers.front());
+    CVoEquipment* record = m_arrPartnumbers.empty() ? nullptr : FindRecord(m_arrPartnumbers.front());
     if (OpenRecordPass != 0) {
         m_pPassRecord = record;
         m_nRecordPass = OpenRecordPass;
@@ -189,17 +273,24 @@ CVoEquipment* CVoAssembly::GetMainRecord() const
     return record;
 }
 
-MainRecordPass::MainRecordPass() noexcept
+MainRecordPass::MainRecordPass()
 {
+    // Built first, so that a failure leaves no pass open.
+    if (RecordPassDepth == 0)
+        OpenRecordIndex.Build(ProjectPartRecords);
     if (RecordPassDepth++ == 0)
         OpenRecordPass = ++LastRecordPass;
 }
 
 MainRecordPass::~MainRecordPass()
 {
-    if (--RecordPassDepth == 0)
+    if (--RecordPassDepth == 0) {
         OpenRecordPass = 0;
+        OpenRecordIndex.Clear();
+    }
 }
+
+std::uint64_t MainRecordPass::Open() noexcept { return OpenRecordPass; }
 
 std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
 {
@@ -246,7 +337,17 @@ std::string CVoAssembly::GetManufacturer() const { return GetProperty("Manufactu
 
 std::string CVoAssembly::GetDiscountGroup() const { return GetProperty("DiscountGroup"); }
 
-std::string CVoAssembly::GetPrefix() const { return GetProperty("Prefix"); }
+std::string CVoAssembly::GetPrefix() const
+{
+    if (OpenRecordPass != 0 && m_nPrefixPass == OpenRecordPass)
+        return m_strPassPrefix;
+    const std::string_view prefix = FindProperty(kPrefixKey).value_or(std::string_view());
+    if (OpenRecordPass != 0) {
+        m_strPassPrefix = prefix;
+        m_nPrefixPass = OpenRecordPass;
+    }
+    return std::string(prefix);
+}
 
 std::string CVoAssembly::GetFamily() const { return GetProperty("Family"); }
 
@@ -264,7 +365,8 @@ int CVoAssembly::GetCategory() const
 // holds until then.
 DeviceType CVoAssembly::GetDeviceType() const
 {
-    return m_passDeviceType.Get([this] { return DeviceTypeFromName(GetProperty("DeviceType")); });
+    return m_passDeviceType.Get(
+        [this] { return DeviceTypeFromName(FindProperty(kDeviceTypeKey).value_or(std::string_view())); });
 }
 
 std::string CVoAssembly::GetDeviceTypeDisplayName() const
@@ -414,7 +516,7 @@ void CVoAssembly::AddQuantityToParts() const
     if (m_nQuantity == 0)
         return;
     for (std::size_t i = 0; i < m_arrPartnumbers.size(); ++i) {
-        if (CVoEquipment* record = i == 0 ? GetMainRecord() : FindPartRecord(m_arrPartnumbers[i]))
+        if (CVoEquipment* record = i == 0 ? GetMainRecord() : FindRecord(m_arrPartnumbers[i]))
             record->AddQuantity(m_nQuantity);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/DeviceTables.h"
 #include "model/DeviceTypePass.h"
@@ -57,6 +59,8 @@ class CVoAssembly : public CVoObject {
     // The override when there is one (also when it is empty), else the main part record's value,
     // else empty.
     std::string GetProperty(const std::string& strKey) const;
+    // The same as a view into the assembly or its main record, nothing for a missing key.
+    std::optional<std::string_view> FindProperty(const std::string& strKey) const;
     bool HasOwnProperty(const std::string& strKey) const;
     // Counts as a change of the properties (see MarkDeviceTypesChanged).
     PropertyMap& GetPropertyMap() noexcept;
@@ -185,17 +189,26 @@ private:
     // The main record as found in the MainRecordPass of that number (0 is no pass's).
     mutable std::uint64_t m_nRecordPass = 0;
     mutable CVoEquipment* m_pPassRecord = nullptr;
+    // The prefix as read in the MainRecordPass of that number (0 is no pass's): a count names
+    // every device of the assembly by it, twice. A change of the properties or of the main part
+    // number forgets it.
+    mutable std::uint64_t m_nPrefixPass = 0;
+    mutable std::string m_strPassPrefix;
 };
 
 // A count asks each assembly for its main part record several times a device (the prefix, the
 // device type, the quantities), each a search of the project's part records by part number.
-// While a pass is open an assembly keeps the record it found; the pass must be one that makes,
-// replaces and deletes no part record, and closing it forgets every kept record, so that no
-// record pointer outlives the walk it was found in. Nested passes share the outermost one.
+// While a pass is open an assembly keeps the record it found, and its prefix once read; the pass
+// must be one that makes, replaces and deletes no part record and changes no record's prefix, and
+// closing it forgets every kept record, so that no record pointer outlives the walk it was found
+// in. Nested passes share the outermost one.
 class MainRecordPass {
 public:
-    MainRecordPass() noexcept;
+    MainRecordPass();
     ~MainRecordPass();
+    // The number of the open pass, 0 while none is open. A device keeps its assembly for the
+    // pass as well: the pass makes, replaces and deletes no assembly either.
+    static std::uint64_t Open() noexcept;
     MainRecordPass(const MainRecordPass&) = delete;
     MainRecordPass& operator=(const MainRecordPass&) = delete;
 };

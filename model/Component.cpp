@@ -102,10 +102,19 @@ void CVoComponent::TakeValuesOf(CVoComponent&& other)
 
 CVoAssembly* CVoComponent::GetAssembly() const
 {
-    if (ProjectAssemblies == nullptr)
-        return nullptr;
-    const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(m_nAssemblyID));
-    return it != ProjectAssemblies->end() ? it->second.get() : nullptr;
+    const std::uint64_t pass = MainRecordPass::Open();
+    if (pass != 0 && m_nAssemblyPass == pass)
+        return m_pPassAssembly;
+    CVoAssembly* assembly = nullptr;
+    if (ProjectAssemblies != nullptr) {
+        const auto it = ProjectAssemblies->find(static_cast<std::uint16_t>(m_nAssemblyID));
+        assembly = it != ProjectAssemblies->end() ? it->second.get() : nullptr;
+    }
+    if (pass != 0) {
+        m_pPassAssembly = assembly;
+        m_nAssemblyPass = pass;
+    }
+    return assembly;
 }
 
 void CVoComponent::SetProperty(const std::string& strKey, const std::string& strValue)
@@ -362,10 +371,17 @@ std::string CVoComponent::GetMainPartnumber() const
 
 void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies) const
 {
-    const auto it = mapAssemblies.find(static_cast<std::uint16_t>(m_nAssemblyID));
-    if (it == mapAssemblies.end() || !it->second)
+    // The live table's assembly is the one the device keeps for the count.
+    CVoAssembly* found = nullptr;
+    if (&mapAssemblies == ProjectAssemblies) {
+        found = GetAssembly();
+    } else if (const auto it = mapAssemblies.find(static_cast<std::uint16_t>(m_nAssemblyID));
+               it != mapAssemblies.end()) {
+        found = it->second.get();
+    }
+    if (found == nullptr)
         return;
-    CVoAssembly& assembly = *it->second;
+    CVoAssembly& assembly = *found;
     std::int64_t quantity = 1;
     switch (assembly.GetDeviceType()) {
     case DEVTYPE_CABLE:

@@ -359,10 +359,19 @@ private:
     std::int32_t GetOwnObjectID(const std::string& strKey) const;
     void ConvertSchema1PositionOfTags();
     void RemoveSegmentsFrom(int nFirst);
-    void ForgetDeviceType() noexcept { m_passDeviceType.Forget(); }
+    // Also forgets the assembly kept in a MainRecordPass: both follow the assembly ID.
+    void ForgetDeviceType() noexcept
+    {
+        m_passDeviceType.Forget();
+        m_nAssemblyPass = 0;
+    }
 
     std::int32_t m_nAssemblyID = 0;
     PropertyMap m_mapProperties;
     bool m_bVisible = true;
     PassDeviceType m_passDeviceType;
+    // The assembly as found in the MainRecordPass of that number (0 is no pass's): a count asks
+    // for it for every question of every device.
+    mutable std::uint64_t m_nAssemblyPass = 0;
+    mutable CVoAssembly* m_pPassAssembly = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "drawing/Formatting.h"
 #include "drawing/Settings.h"
+#include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Node.h"
@@ -11,6 +12,8 @@
 #include "platform/Text.h"
 
 namespace {
+
+const std::string kPrefixKey = "Prefix";
 
 std::string RemoveAll(std::string text, const std::string& what)
 {
@@ -42,7 +45,15 @@ std::int32_t NextDeviceNumberAfter(std::int32_t n) noexcept
     return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1;
 }
 
-std::string GetPrefix(const CVoComponent& component) { return component.GetProperty("Prefix"); }
+std::string GetPrefix(const CVoComponent& component)
+{
+    // As GetProperty reads it, the assembly's through the prefix it keeps for a count.
+    const PropertyMap& own = component.GetPropertyMap();
+    if (const auto it = own.find(kPrefixKey); it != own.end())
+        return it->second;
+    const CVoAssembly* assembly = component.GetAssembly();
+    return assembly != nullptr ? assembly->GetPrefix() : std::string();
+}
 
 std::string GetFamily(const CVoComponent& component) { return component.GetProperty("Family"); }
 

@@ -155,14 +155,15 @@ class CVoEquipment : public CVoObject {
     // The editor of a user-defined part; with bPartnumberFixed the part number cannot be edited.
     void FillEditPropertyList(CVoPropertyList& list, bool bPartnumberFixed);
 
+    // The value of the key, none when the key is missing; a view valid until the record changes.
+    std::optional<std::string_view> FindProperty(const std::string& strKey) const;
+
 private:
     std::int32_t GetLength(const std::string& strKey) const;
     void AddPropertyRow(CVoBaseProp& group, const std::string& strKey);
     void AddEditPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEditable, bool bYesNo = false,
                             std::string_view strChoices = {});
 
-    // The value of the key, none when the key is missing.
-    std::optional<std::string_view> FindProperty(const std::string& strKey) const;
     // The values of the keys, given in ascending order, as FindProperty gives each: the map is
     // walked once for all of them.
     void FindProperties(std::span<const std::string_view> keys,

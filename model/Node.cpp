@@ -416,32 +416,45 @@ void CVoNode::NumberSortIndex(const ComponentMap& mapComponents, int& nCounter) 
 
 void CVoNode::NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctionLocation)
 {
+    std::vector<CVoComponent*> stack;
+    NumberDeviceNames(mapComponents, bFunctionLocation, GetComponent(mapComponents), stack);
+}
+
+void CVoNode::NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctionLocation, CVoComponent* pComponent,
+                                std::vector<CVoComponent*>& stack)
+{
+    // The children's components are looked up once for both walks over them below.
+    const std::size_t base = stack.size();
+    for (const auto& child : m_listChildren)
+        stack.push_back(child->GetComponent(mapComponents));
+
     // A device's cable is named before the device.
-    for (auto it = m_listChildren.rbegin(); it != m_listChildren.rend(); ++it) {
-        const CVoComponent* childComponent = (*it)->GetComponent(mapComponents);
+    for (std::size_t i = m_listChildren.size(); i-- > 0;) {
+        CVoComponent* childComponent = stack[base + i];
         if (childComponent != nullptr && childComponent->GetDeviceType() == DEVTYPE_CABLE) {
-            (*it)->NumberDeviceNames(mapComponents, bFunctionLocation);
+            m_listChildren[i]->NumberDeviceNames(mapComponents, bFunctionLocation, childComponent, stack);
             break;
         }
     }
 
-    CVoComponent* component = GetComponent(mapComponents);
-    const CVoAssembly* assembly = component == nullptr ? nullptr : component->GetAssembly();
-    if (assembly != nullptr && component->GetDeviceName().find('?') != std::string::npos) {
+    const CVoAssembly* assembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
+    if (assembly != nullptr && pComponent->GetDeviceName().find('?') != std::string::npos) {
         std::string prefix = assembly->GetPrefix();
         if (prefix.empty())
             prefix = "N";
         std::int32_t& next = NextDeviceNumbers.try_emplace(prefix, 1).first->second;
         const std::int32_t number = next;
         next = NextDeviceNumberAfter(number);
-        const bool dash = bFunctionLocation && component->IsNameableDevice();
-        component->SetDeviceName((dash ? "-" : "") + prefix + std::to_string(number));
+        const bool dash = bFunctionLocation && pComponent->IsNameableDevice();
+        pComponent->SetDeviceName((dash ? "-" : "") + prefix + std::to_string(number));
     }
 
-    for (auto& child : m_listChildren) {
-        child->m_pParent = this;
-        child->NumberDeviceNames(mapComponents, bFunctionLocation);
+    for (std::size_t i = 0; i < m_listChildren.size(); ++i) {
+        CVoNode& child = *m_listChildren[i];
+        child.m_pParent = this;
+        child.NumberDeviceNames(mapComponents, bFunctionLocation, stack[base + i], stack);
     }
+    stack.resize(base);
 }
 
 void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents, const AssemblyMap& mapAssemblies,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/Geometry.h"
@@ -296,6 +297,30 @@ class CVoProject : public CVoObject {
     // TREE_CIRCUIT and TREE_CABINET the panel rows; any other scope the total row alone. Parts
     // are ordered in whole packs; generic assemblies are listed by their user count at no price.
     void BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const;
+    // The values of one of those rows but the total row, its texts as they are (BomFieldText
+    // makes each the field the row holds) and its prices unformatted.
+    struct BomRowValues {
+        std::string_view description;
+        std::string_view partnumber;
+        std::string_view manufacturer;
+        std::int32_t quantity;
+        float price;
+        float total;
+    };
+    // Takes the rows of BuildBomRows in their order, told first at most how many come.
+    class BomRowVisitor {
+    public:
+        virtual void Expect(std::size_t nRows) = 0;
+        virtual void Row(const BomRowValues& row) = 0;
+
+    protected:
+        ~BomRowVisitor() = default;
+    };
+    // Hands the rows of BuildBomRows to the visitor, so that a writer of its own needs no text of
+    // the rows; the sum of the total row is returned.
+    double VisitBomRows(BomRowVisitor& visitor, TreeType nTreeType) const;
+    // Appends the text as one field of a row: a TAB, CR or LF in it becomes a blank.
+    static std::string& AppendBomField(std::string& row, std::string_view strText);
 
     // Document pages (output/DocumentPages.cpp): front page, property tables, bill-of-materials
     // and list pages and the panel data page, each a page with its title block and tables.

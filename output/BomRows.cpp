@@ -33,22 +33,6 @@ std::int32_t OrderQuantity(std::int32_t nQuantity, int nUnitPerPack)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// A catalog text as one field: a TAB, CR or LF in it would split the row, and a row of the wrong
-// field count is dropped by every reader of the rows. The runs between such characters are
-// appended whole.
-std::string& AppendField(std::string& row, std::string_view strText)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < strText.size(); ++i) {
-        const char c = strText[i];
-        if (c == '\t' || c == '\r' || c == '\n') {
-            row.append(strText, start, i - start).push_back(' ');
-            start = i + 1;
-        }
-    }
-    return row.append(strText.substr(start));
-}
-
 // Description, category, part number, manufacturer, quantity, unit price and total price.
 std::string JoinRow(std::string_view strDescription, std::string_view strPartnumber, std::string_view strManufacturer,
                     std::int32_t nQuantity, const std::string& strUnitPrice, const std::string& strTotal)
@@ -56,9 +40,9 @@ std::string JoinRow(std::string_view strDescription, std::string_view strPartnum
     std::string row;
     row.reserve(strDescription.size() + strPartnumber.size() + strManufacturer.size() + strUnitPrice.size() +
                 strTotal.size() + 20);
-    AppendField(row, strDescription).append("\t\t");
-    AppendField(row, strPartnumber).append("\t");
-    AppendField(row, strManufacturer);
+    CVoProject::AppendBomField(row, strDescription).append("\t\t");
+    CVoProject::AppendBomField(row, strPartnumber).append("\t");
+    CVoProject::AppendBomField(row, strManufacturer);
     row.append("\t").append(std::to_string(nQuantity)).append("\t").append(strUnitPrice).append("\t").append(strTotal);
     return row;
 }
@@ -78,7 +62,46 @@ struct AssemblyKind {
 
 }  // namespace
 
+// A catalog text as one field: a TAB, CR or LF in it would split the row, and a row of the wrong
+// field count is dropped by every reader of the rows. The runs between such characters are
+// appended whole.
+std::string& CVoProject::AppendBomField(std::string& row, std::string_view strText)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        const char c = strText[i];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            row.append(strText, start, i - start).push_back(' ');
+            start = i + 1;
+        }
+    }
+    return row.append(strText.substr(start));
+}
+
 void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
+{
+    // The rows joined as text, their prices in the build's decimal mark.
+    class Lines final : public BomRowVisitor {
+    public:
+        explicit Lines(CStringArray& arrRows) : m_arrRows(arrRows) {}
+        void Expect(std::size_t nRows) override { m_arrRows.reserve(m_arrRows.size() + nRows + 1); }
+        void Row(const BomRowValues& row) override
+        {
+            m_arrRows.push_back(JoinRow(row.description, row.partnumber, row.manufacturer, row.quantity,
+                                        FormatAmount(static_cast<double>(row.price), m_strMark),
+                                        FormatAmount(static_cast<double>(row.total), m_strMark)));
+        }
+        const std::string m_strMark = LoadResString(IDS_DECIMAL_MARK);
+
+    private:
+        CStringArray& m_arrRows;
+    };
+    Lines lines(arrRows);
+    const double sum = VisitBomRows(lines, nTreeType);
+    arrRows.push_back("\t\t\t\t\t\t" + FormatAmount(sum, lines.m_strMark));
+}
+
+double CVoProject::VisitBomRows(BomRowVisitor& visitor, TreeType nTreeType) const
 {
     const bool installation = nTreeType == TREE_PROJECT || nTreeType == TREE_INSTALLATION;
     const bool panel = nTreeType == TREE_PROJECT || nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET;
@@ -126,22 +149,20 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
         }
     }
 
-    arrRows.reserve(arrRows.size() + records.size() + assemblies.size() + 1);
-    const std::string mark = LoadResString(IDS_DECIMAL_MARK);
+    visitor.Expect(records.size() + assemblies.size());
     const auto addPart = [&](const RecordKind& kind, bool bWithPartnumber) {
         const CVoEquipment::Listing& listing = kind.listing;
         const std::int32_t quantity = OrderQuantity(kind.record->GetQuantity(), listing.unitPerPack);
         const float price = listing.price;
         const float total = static_cast<float>(quantity) * price;
         sum += static_cast<double>(total);
-        arrRows.push_back(JoinRow(listing.description, bWithPartnumber ? listing.partnumber : std::string_view(),
-                                  listing.manufacturer, quantity, FormatAmount(static_cast<double>(price), mark),
-                                  FormatAmount(static_cast<double>(total), mark)));
+        visitor.Row({listing.description, bWithPartnumber ? listing.partnumber : std::string_view(),
+                     listing.manufacturer, quantity, price, total});
     };
     const auto addAssembly = [&](const CVoAssembly& assembly) {
-        const std::string zero = FormatAmount(0.0, mark);
-        arrRows.push_back(JoinRow(assembly.GetDescription(), std::string(), assembly.GetManufacturer(),
-                                  assembly.GetUserCount(), zero, zero));
+        const std::string description = assembly.GetDescription();
+        const std::string manufacturer = assembly.GetManufacturer();
+        visitor.Row({description, std::string_view(), manufacturer, assembly.GetUserCount(), 0.0f, 0.0f});
     };
 
     if (installation) {
@@ -170,5 +191,5 @@ void CVoProject::BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const
                 addAssembly(*kind.assembly);
         }
     }
-    arrRows.push_back("\t\t\t\t\t\t" + FormatAmount(sum, mark));
+    return sum;
 }

@@ -180,7 +180,7 @@ void CVoProject::CVoExportExcelRow::AddCell(std::string strValue, std::int32_t n
     const std::uint8_t traits = TextTraits(strValue);
     if ((traits & kTraitEscaped) != 0)
         strValue = EscapeXml(strValue);
-    m_arrCells.push_back(CVoExportExcelCell(std::move(strValue), nStyle, nType, traits));
+    m_arrCells.emplace_back(std::move(strValue), nStyle, nType, CVoExportExcelCell::KnownTraits(traits));
 }
 
 CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()

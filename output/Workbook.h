@@ -52,13 +52,20 @@ public:
     bool HasLineFeed() const noexcept;
     bool IsAscii() const noexcept;
 
-private:
-    friend class CVoProject::CVoExportExcelRow;
-    CVoExportExcelCell(std::string strValue, std::int32_t nStyle, std::int32_t nType, std::uint8_t nTraits) noexcept
-        : m_strValue(std::move(strValue)), m_nStyle(nStyle), m_nType(nType), m_nTraits(nTraits)
+    // The marks of a text already looked at, which only a row makes: the row's cells are made in
+    // place with them.
+    class KnownTraits {
+        friend class CVoProject::CVoExportExcelRow;
+        friend class CVoProject::CVoExportExcelCell;
+        explicit KnownTraits(std::uint8_t nTraits) noexcept : m_nTraits(nTraits) {}
+        std::uint8_t m_nTraits;
+    };
+    CVoExportExcelCell(std::string&& strValue, std::int32_t nStyle, std::int32_t nType, KnownTraits traits) noexcept
+        : m_strValue(std::move(strValue)), m_nStyle(nStyle), m_nType(nType), m_nTraits(traits.m_nTraits)
     {
     }
 
+private:
     // With the XML entities already in place (AddCell).
     std::string m_strValue;
     std::int32_t m_nStyle;

@@ -37,24 +37,10 @@ std::unique_ptr<Workbook> NewWorkbook(const CVoProject& project, const std::stri
     return workbook;
 }
 
-// The seven TAB-separated fields of a bill-of-materials line; false for a line of another count.
-bool SplitBomLine(std::string_view line, std::array<std::string_view, 7>& fields)
-{
-    std::size_t count = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t');
-        if (count == fields.size())
-            return false;
-        fields[count++] = line.substr(0, tab);
-        if (tab == std::string_view::npos)
-            return count == fields.size();
-        line.remove_prefix(tab + 1);
-    }
-}
-
-// The bill-of-materials sheet of the rows BuildBomRows gave; the grand-total line is replaced
-// by a formula over the sheet.
-std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CStringArray& arrLines)
+// The bill-of-materials sheet of the scope's rows as BuildBomRows makes them, taken as values
+// instead of as text: the cells hold the fields its rows hold, and its total row is replaced by a
+// formula over the sheet.
+std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CVoProject& project, TreeType nRows)
 {
     auto sheet = std::make_unique<Worksheet>();
     sheet->SetName(strName);
@@ -64,20 +50,37 @@ std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CStringArr
         header.AddCell(LoadResString(id), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
     header.AddCell(LoadResString(IDS_COLUMN_UNIT_PRICE) + CurrencySuffix(), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
     header.AddCell(LoadResString(IDS_PROP_PRICE) + CurrencySuffix(), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
-    sheet->GetRows().reserve(arrLines.size() + 1);
-    std::array<std::string_view, 7> fields;
-    for (std::size_t i = 0; i + 1 < arrLines.size(); ++i) {
-        if (!SplitBomLine(arrLines[i], fields))
-            continue;
-        Row& row = AppendRow(*sheet);
-        row.m_arrCells.reserve(6);
-        row.AddCell(std::string(fields[0]), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
-        row.AddCell(std::string(fields[2]), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
-        row.AddCell(std::string(fields[3]), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
-        row.AddCell(std::string(fields[4]), EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
-        row.AddCell(std::string(fields[5]), EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER);
-        row.AddCell("SUM(RC[-2]*RC[-1])", EXCEL_STYLE_AMOUNT, EXCEL_CELL_FORMULA);
-    }
+
+    class Rows final : public CVoProject::BomRowVisitor {
+    public:
+        explicit Rows(Worksheet& sheet) : m_sheet(sheet) {}
+        void Expect(std::size_t nRows) override { m_sheet.GetRows().reserve(m_sheet.GetRows().size() + nRows + 1); }
+        void Row(const CVoProject::BomRowValues& values) override
+        {
+            CVoProject::CVoExportExcelRow& row = AppendRow(m_sheet);
+            row.m_arrCells.reserve(6);
+            row.AddCell(Field(values.description), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+            row.AddCell(Field(values.partnumber), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+            row.AddCell(Field(values.manufacturer), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+            row.AddCell(std::to_string(values.quantity), EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
+            row.AddCell(FormatAmount(static_cast<double>(values.price), m_strMark), EXCEL_STYLE_AMOUNT,
+                        EXCEL_CELL_NUMBER);
+            row.AddCell("SUM(RC[-2]*RC[-1])", EXCEL_STYLE_AMOUNT, EXCEL_CELL_FORMULA);
+        }
+
+    private:
+        static std::string Field(std::string_view text)
+        {
+            std::string field;
+            return CVoProject::AppendBomField(field, text);
+        }
+
+        Worksheet& m_sheet;
+        const std::string m_strMark = LoadResString(IDS_DECIMAL_MARK);
+    };
+    Rows rows(*sheet);
+    project.VisitBomRows(rows, nRows);
+
     const std::size_t above = sheet->GetRows().size();
     Row& total = AppendRow(*sheet);
     for (int i = 0; i < 5; ++i)
@@ -184,9 +187,7 @@ bool CVoProject::ExportBillOfMaterialsSpreadsheet(int nScope, const std::string&
     auto workbook = NewWorkbook(*this, strPath);
     SheetNames names;
     const auto addSheet = [&](const std::string& strName, TreeType nRows) {
-        CStringArray lines;
-        BuildBomRows(lines, nRows);
-        workbook->m_arrWorksheets.push_back(BomSheet(names.Add(strName), lines));
+        workbook->m_arrWorksheets.push_back(BomSheet(names.Add(strName), *this, nRows));
     };
     if (nScope == kAllScopes || nScope == TREE_PROJECT) {
         restorer.Count(true);

@@ -682,6 +682,28 @@ TEST_F(QuantitiesTest, ARecordReplacedBetweenCountsIsReadByTheNextCount)
     }
 }
 
+// Inside a pass a device answers from the assembly it found first; a change of its assembly ID is
+// seen at once, and outside a pass, or in a later one, every question looks the assembly up again.
+TEST_F(QuantitiesTest, APassKeepsTheDevicesAssemblyUntilItsIdChanges)
+{
+    CVoComponent& device = ObjectAt(static_cast<std::uint16_t>(AddAt(kOutlet, 0, 0)));
+    const std::uint16_t id = static_cast<std::uint16_t>(device.GetAssemblyID());
+    {
+        const MainRecordPass pass;
+        EXPECT_EQ(device.GetAssembly(), &Assembly(id));
+        device.SetAssemblyID(kBox);
+        EXPECT_EQ(device.GetAssembly(), &Assembly(kBox));
+        device.SetAssemblyID(id);
+        EXPECT_EQ(device.GetAssembly(), &Assembly(id));
+    }
+    std::unique_ptr<CVoAssembly> replacement = Assembly(id).Clone();
+    const CVoAssembly* added = replacement.get();
+    project.m_mapAssemblies[id] = std::move(replacement);
+    EXPECT_EQ(device.GetAssembly(), added);
+    const MainRecordPass pass;
+    EXPECT_EQ(device.GetAssembly(), added);
+}
+
 // Inside a pass an assembly answers from the record it found first; a change of its main part
 // number is seen at once, and outside a pass every question looks the record up again.
 TEST_F(QuantitiesTest, APassKeepsTheMainRecordUntilThePartNumberChanges)
@@ -701,4 +723,48 @@ TEST_F(QuantitiesTest, APassKeepsTheMainRecordUntilThePartNumberChanges)
     EXPECT_EQ(assembly.GetMainRecord(), added);
     const MainRecordPass pass;
     EXPECT_EQ(assembly.GetMainRecord(), added);
+}
+
+// Inside a pass the main records are found through an index of the live records made when the
+// pass opens: every part number finds what the map finds, a missing one and a null entry nothing,
+// among enough records that many part numbers share a start in the index.
+TEST_F(QuantitiesTest, APassFindsEveryMainRecordTheMapFinds)
+{
+    for (int i = 0; i < 300; ++i)
+        project.m_mapPartRecords.try_emplace("N" + std::to_string(i), std::make_unique<CVoEquipment>());
+    project.m_mapPartRecords["Empty"] = nullptr;
+    CStringArray partnumbers{"Missing", "Empty", ""};
+    for (const auto& [partnumber, record] : project.m_mapPartRecords)
+        partnumbers.push_back(partnumber);
+    std::vector<std::unique_ptr<CVoAssembly>> assemblies;
+    for (const std::string& partnumber : partnumbers) {
+        assemblies.push_back(std::make_unique<CVoAssembly>());
+        assemblies.back()->SetMainPartnumber(partnumber);
+    }
+    const MainRecordPass pass;
+    for (std::size_t i = 0; i < partnumbers.size(); ++i)
+        EXPECT_EQ(assemblies[i]->GetMainRecord(), FindPartRecord(partnumbers[i])) << partnumbers[i];
+}
+
+// Inside a pass an assembly answers its prefix as first read; its own value set, or a main part
+// number changed, is seen at once, and outside a pass, or in a later one, the record is read again.
+TEST_F(QuantitiesTest, APassKeepsThePrefixUntilTheAssemblyChanges)
+{
+    CVoAssembly& assembly = Assembly(kOutlet);
+    Record(kOutlet).SetProperty("Prefix", "X");
+    Record(kBox).SetProperty("Prefix", "B");
+    {
+        const MainRecordPass pass;
+        EXPECT_EQ(assembly.GetPrefix(), "X");
+        assembly.SetMainPartnumber("P" + std::to_string(kBox));
+        EXPECT_EQ(assembly.GetPrefix(), "B");
+        assembly.SetProperty("Prefix", "Q");
+        EXPECT_EQ(assembly.GetPrefix(), "Q");
+        assembly.GetPropertyMap().erase("Prefix");
+        EXPECT_EQ(assembly.GetPrefix(), "B");
+    }
+    Record(kBox).SetProperty("Prefix", "C");
+    EXPECT_EQ(assembly.GetPrefix(), "C");
+    const MainRecordPass pass;
+    EXPECT_EQ(assembly.GetPrefix(), "C");
 }

@@ -184,6 +184,24 @@ TEST_F(WorkbookExportsTest, TheActivePanelAndItsCountsAreAsBefore)
     EXPECT_NE(ReadWholeFile(m_folder / "a.txt").find("Plafoniera\tLP-36\tCorvel\t1\t12.00\t"), std::string::npos);
 }
 
+// A catalog text that would split a row of the bill of materials is one field of the sheet too:
+// its TAB, CR and LF are blanks in the cell as in the row, and its markup characters are escaped.
+TEST_F(WorkbookExportsTest, ASheetCellHoldsTheFieldItsBillOfMaterialsRowHolds)
+{
+    project.m_mapPartRecords.at("LP-36")->SetProperty("Description", "Luce\tdoppia\r\n<LED> & \"spot\"");
+    project.m_mapPartRecords.at("LP-36")->SetProperty("Manufacturer", "Cor\nvel");
+    const fs::path file = m_folder / "a.xml";
+    ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(TREE_INSTALLATION, file.string()));
+    EXPECT_NE(ReadWholeFile(file).find("<Row>\r\n<Cell><Data ss:Type=\"String\">Luce doppia  &lt;LED&gt; &amp; "
+                                       "&quot;spot&quot;</Data></Cell>\r\n<Cell><Data ss:Type=\"String\">LP-36"
+                                       "</Data></Cell>\r\n<Cell><Data ss:Type=\"String\">Cor vel</Data></Cell>"),
+              std::string::npos);
+    CStringArray rows;
+    project.BuildBomRows(rows, TREE_INSTALLATION);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Luce doppia  <LED> & \"spot\"\t\tLP-36\tCor vel\t1\t12.00\t12.00"),
+              rows.end());
+}
+
 // Every scope, with either panel active, with one panel only, and with counts found stale: the
 // sheet holds the count of its scope and the user gets back the active panel's own count, whether
 // the export counted again at its end or saw that its last count already was that one.
