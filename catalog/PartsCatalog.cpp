@@ -243,6 +243,52 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
             partnumberKey = table->ColumnKey(0);
     };
 
+    // A row's first cell starts its record: once a row, so kept out of the walk's line, where
+    // the cell's text is then held in registers rather than copied through memory.
+    const auto StartRecord = [&](std::string_view value) __attribute__((noinline))
+    {
+        flush();
+        auto fresh = std::make_unique<CVoEquipment>();
+        if (userDatabase)
+            fresh->SetProperty("UserDefinedPart", "On");
+        record = fresh.get();
+        // One search of the map a row, and none where the part number goes right after the
+        // previous row's, as in a sheet sorted by part number (also one counted 1, 2, ..., 10,
+        // 11, which sorts by text mostly so), or at the map's end.
+        const auto end = PartsCatalogMap.end();
+        const auto after = previous != end ? std::next(previous) : end;
+        auto found = end;
+        if (!PartsCatalogMap.empty() && (after == end || value < after->first) && std::prev(after)->first < value) {
+            found = PartsCatalogMap.emplace_hint(after, value, std::move(fresh));
+        } else {
+            bool added = false;
+            std::tie(found, added) = PartsCatalogMap.try_emplace(std::string(value), std::move(fresh));
+            if (!added) {
+                if (report.duplicateExamples.size() < kDuplicateExamples)
+                    report.duplicateExamples.push_back(found->first);
+                ++report.duplicateRows;
+                found->second = std::move(fresh);
+            }
+        }
+        previous = found;
+        CatalogCurrentPartnumber = found->first;
+        MakeTable();
+        if (partnumberKey) {
+            // The part number is the record's first value, under the header's key for it.
+            cells.push_back({*partnumberKey, 0, static_cast<std::uint32_t>(value.size())});
+            text.append(value);
+        } else {
+            record->SetPartnumber(found->first);
+        }
+    };
+    // A value whose column name is too long is not read; the report names the column.
+    const auto ReportLongColumn = [&](int index) __attribute__((noinline))
+    {
+        if (report.longColumns.empty() || report.longColumns.back().file != file)
+            report.longColumns.push_back({file, {}});
+        report.longColumns.back().columns.insert(index + 1);
+    };
+
     WalkWorkbookNode(
         node, header, column, headerRow,
         [&](int index, std::string_view value) {
@@ -250,56 +296,20 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
                 return;
             if (index == 0) {
                 // A row whose first cell is empty continues the previous record.
-                if (value.empty())
-                    return;
-                flush();
-                auto fresh = std::make_unique<CVoEquipment>();
-                if (userDatabase)
-                    fresh->SetProperty("UserDefinedPart", "On");
-                record = fresh.get();
-                // One search of the map a row, and none where the part number goes right after
-                // the previous row's, as in a sheet sorted by part number (also one counted 1, 2,
-                // ..., 10, 11, which sorts by text mostly so), or at the map's end.
-                const auto end = PartsCatalogMap.end();
-                const auto after = previous != end ? std::next(previous) : end;
-                auto found = end;
-                if (!PartsCatalogMap.empty() && (after == end || value < after->first) &&
-                    std::prev(after)->first < value) {
-                    found = PartsCatalogMap.emplace_hint(after, value, std::move(fresh));
-                } else {
-                    bool added = false;
-                    std::tie(found, added) = PartsCatalogMap.try_emplace(std::string(value), std::move(fresh));
-                    if (!added) {
-                        if (report.duplicateExamples.size() < kDuplicateExamples)
-                            report.duplicateExamples.push_back(found->first);
-                        ++report.duplicateRows;
-                        found->second = std::move(fresh);
-                    }
-                }
-                previous = found;
-                CatalogCurrentPartnumber = found->first;
-                MakeTable();
-                if (partnumberKey) {
-                    // The part number is the record's first value, under the header's key for it.
-                    cells.push_back({*partnumberKey, 0, static_cast<std::uint32_t>(value.size())});
-                    text.append(value);
-                } else {
-                    record->SetPartnumber(found->first);
-                }
+                if (!value.empty())
+                    StartRecord(value);
                 return;
             }
-            const std::string& key = header[static_cast<std::size_t>(index)];
             if (record == nullptr || value.empty())
                 return;
-            if (key.size() > kMaxCatalogColumnName) {
-                if (report.longColumns.empty() || report.longColumns.back().file != file)
-                    report.longColumns.push_back({file, {}});
-                report.longColumns.back().columns.insert(index + 1);
+            if (header[static_cast<std::size_t>(index)].size() > kMaxCatalogColumnName) {
+                ReportLongColumn(index);
                 return;
             }
             if (text.size() + value.size() > std::numeric_limits<std::uint32_t>::max())
                 flush();
-            MakeTable();
+            if (table == nullptr)
+                MakeTable();
             cells.push_back({table->ColumnKey(static_cast<std::size_t>(index)), static_cast<std::uint32_t>(text.size()),
                              static_cast<std::uint32_t>(value.size())});
             text.append(value);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -138,8 +141,7 @@ std::unique_ptr<CVoEquipment> CVoEquipment::Clone() const
     auto copy = std::make_unique<CVoEquipment>();
     copy->m_mapProperties = m_mapProperties;
     copy->m_pKeyTable = m_pKeyTable;
-    copy->m_arrTableCells = m_arrTableCells;
-    copy->m_strTableText = m_strTableText;
+    copy->m_tableValues = m_tableValues;
     return copy;
 }
 
@@ -149,8 +151,7 @@ void CVoEquipment::CopyFrom(const CVoEquipment& other)
         return;
     m_mapProperties = other.m_mapProperties;
     m_pKeyTable = other.m_pKeyTable;
-    m_arrTableCells = other.m_arrTableCells;
-    m_strTableText = other.m_strTableText;
+    m_tableValues = other.m_tableValues;
     m_nQuantity = other.m_nQuantity;
     MarkDeviceTypesChanged();
 }
@@ -168,12 +169,45 @@ const PropertyMap& CVoEquipment::GetPropertyMap() const
     return m_mapProperties;
 }
 
+PropertyTableValues::PropertyTableValues(std::span<const PropertyTableCell> cells, std::string_view text)
+    : m_cellCount(cells.size()), m_textSize(text.size())
+{
+    if (cells.empty() && text.empty())
+        return;
+    const std::size_t cellBytes = cells.size() * sizeof(PropertyTableCell);
+    m_block.reset(new std::byte[cellBytes + text.size()]);
+    std::uninitialized_copy(cells.begin(), cells.end(), reinterpret_cast<PropertyTableCell*>(m_block.get()));
+    if (!text.empty())
+        std::memcpy(m_block.get() + cellBytes, text.data(), text.size());
+}
+
+PropertyTableValues& PropertyTableValues::operator=(const PropertyTableValues& other)
+{
+    if (&other != this)
+        *this = PropertyTableValues(other);
+    return *this;
+}
+
+std::span<const PropertyTableCell> PropertyTableValues::Cells() const noexcept
+{
+    if (m_cellCount == 0)
+        return {};
+    return {std::launder(reinterpret_cast<const PropertyTableCell*>(m_block.get())), m_cellCount};
+}
+
+std::string_view PropertyTableValues::Text() const noexcept
+{
+    if (m_textSize == 0)
+        return {};
+    return {reinterpret_cast<const char*>(m_block.get()) + m_cellCount * sizeof(PropertyTableCell), m_textSize};
+}
+
 void CVoEquipment::SetTableProperties(const std::shared_ptr<const PropertyKeyTable>& table,
                                       std::span<const PropertyTableCell> cells, std::string_view text)
 {
     MarkDeviceTypesChanged();
     // Values of another table are written over what this one holds, which the map then keeps.
-    if (m_pKeyTable != table || m_strTableText.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+    if (m_pKeyTable != table || m_tableValues.Text().size() + text.size() > std::numeric_limits<std::uint32_t>::max())
         MergeTableProperties();
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
         for (const PropertyTableCell& cell : cells)
@@ -181,47 +215,53 @@ void CVoEquipment::SetTableProperties(const std::shared_ptr<const PropertyKeyTab
         return;
     }
     m_pKeyTable = table;
-    const auto base = static_cast<std::uint32_t>(m_strTableText.size());
-    m_strTableText.append(text);
+    const std::string_view heldText = m_tableValues.Text();
+    const auto base = static_cast<std::uint32_t>(heldText.size());
     // A row as a sheet holds it names each key once, in ascending order: taken as it stands.
     const bool ascending = std::adjacent_find(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
                                return a.key >= b.key;
                            }) == cells.end();
-    if (m_arrTableCells.empty() && base == 0 && ascending) {
-        m_arrTableCells.assign(cells.begin(), cells.end());
+    if (m_tableValues.Empty() && base == 0 && ascending) {
+        m_tableValues = PropertyTableValues(cells, text);
         return;
     }
+    const std::span<const PropertyTableCell> heldCells = m_tableValues.Cells();
+    std::vector<PropertyTableCell> joinedCells(heldCells.begin(), heldCells.end());
+    std::string joinedText;
+    joinedText.reserve(heldText.size() + text.size());
+    joinedText.append(heldText).append(text);
     for (PropertyTableCell cell : cells) {
         cell.offset += base;
-        const auto same = std::find_if(m_arrTableCells.begin(), m_arrTableCells.end(),
+        const auto same = std::find_if(joinedCells.begin(), joinedCells.end(),
                                        [&](const PropertyTableCell& held) { return held.key == cell.key; });
-        if (same != m_arrTableCells.end())
+        if (same != joinedCells.end())
             *same = cell;
         else
-            m_arrTableCells.push_back(cell);
+            joinedCells.push_back(cell);
     }
+    m_tableValues = PropertyTableValues(joinedCells, joinedText);
 }
 
 void CVoEquipment::MergeTableProperties() const
 {
     if (m_pKeyTable == nullptr)
         return;
-    for (const PropertyTableCell& cell : m_arrTableCells)
-        m_mapProperties[m_pKeyTable->KeyName(cell.key)].assign(m_strTableText, cell.offset, cell.length);
+    const std::string_view text = m_tableValues.Text();
+    for (const PropertyTableCell& cell : m_tableValues.Cells())
+        m_mapProperties[m_pKeyTable->KeyName(cell.key)].assign(text.substr(cell.offset, cell.length));
     m_pKeyTable.reset();
-    std::vector<PropertyTableCell>().swap(m_arrTableCells);
-    std::string().swap(m_strTableText);
+    m_tableValues = PropertyTableValues();
 }
 
 std::optional<std::string_view> CVoEquipment::FindProperty(const std::string& strKey) const
 {
     // A record is asked for several of its many columns in a row: the name is looked up once in
     // the shared table, and the cells are compared by key.
-    if (!m_arrTableCells.empty()) {
+    if (!m_tableValues.Empty()) {
         if (const std::optional<std::uint32_t> key = m_pKeyTable->FindKey(strKey)) {
-            for (const PropertyTableCell& cell : m_arrTableCells) {
+            for (const PropertyTableCell& cell : m_tableValues.Cells()) {
                 if (cell.key == *key)
-                    return std::string_view(m_strTableText).substr(cell.offset, cell.length);
+                    return m_tableValues.Text().substr(cell.offset, cell.length);
             }
         }
     }
@@ -237,11 +277,11 @@ void CVoEquipment::FindProperties(std::span<const std::string_view> keys,
     auto entry = m_mapProperties.begin();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         values[i].reset();
-        if (!m_arrTableCells.empty()) {
+        if (!m_tableValues.Empty()) {
             if (const std::optional<std::uint32_t> key = m_pKeyTable->FindKey(keys[i])) {
-                for (const PropertyTableCell& cell : m_arrTableCells) {
+                for (const PropertyTableCell& cell : m_tableValues.Cells()) {
                     if (cell.key == *key) {
-                        values[i] = std::string_view(m_strTableText).substr(cell.offset, cell.length);
+                        values[i] = m_tableValues.Text().substr(cell.offset, cell.length);
                         break;
                     }
                 }

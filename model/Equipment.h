@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/DeviceTables.h"
@@ -46,6 +47,39 @@ struct PropertyTableCell {
     std::uint32_t key;
     std::uint32_t offset;
     std::uint32_t length;
+};
+
+// The values a record holds from a table: its cells and the text they point into, kept in one
+// allocation, as a catalog of many records reads them, a row at a time.
+class PropertyTableValues {
+public:
+    PropertyTableValues() noexcept = default;
+    PropertyTableValues(std::span<const PropertyTableCell> cells, std::string_view text);
+    PropertyTableValues(const PropertyTableValues& other) : PropertyTableValues(other.Cells(), other.Text()) {}
+    PropertyTableValues& operator=(const PropertyTableValues& other);
+    PropertyTableValues(PropertyTableValues&& other) noexcept
+        : m_block(std::move(other.m_block)),
+          m_cellCount(std::exchange(other.m_cellCount, 0)),
+          m_textSize(std::exchange(other.m_textSize, 0))
+    {
+    }
+    PropertyTableValues& operator=(PropertyTableValues&& other) noexcept
+    {
+        m_block = std::move(other.m_block);
+        m_cellCount = std::exchange(other.m_cellCount, 0);
+        m_textSize = std::exchange(other.m_textSize, 0);
+        return *this;
+    }
+
+    bool Empty() const noexcept { return m_cellCount == 0; }
+    std::span<const PropertyTableCell> Cells() const noexcept;
+    std::string_view Text() const noexcept;
+
+private:
+    // The cells first, so that they stand aligned, then the text.
+    std::unique_ptr<std::byte[]> m_block;
+    std::size_t m_cellCount = 0;
+    std::size_t m_textSize = 0;
 };
 
 // A part record: one row of the parts catalog, a map from property key to text value. The part
@@ -175,8 +209,7 @@ private:
     // table's values are kept apart until a caller needs the map or changes a property.
     mutable PropertyMap m_mapProperties;
     mutable std::shared_ptr<const PropertyKeyTable> m_pKeyTable;
-    mutable std::vector<PropertyTableCell> m_arrTableCells;
-    mutable std::string m_strTableText;
+    mutable PropertyTableValues m_tableValues;
     std::int32_t m_nQuantity = 0;
     std::int32_t m_nListed = 0;
 };

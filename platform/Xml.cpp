@@ -439,38 +439,8 @@ pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name)
 
 namespace {
 
-// The parser library offers its node records only through out-of-line accessors, a call per
-// field, which the element walk would pay several times on every step. Its records are a header
-// word with the node type in the low four bits, then the pointers, in the order below. The walk
-// reads them itself once the layout has been checked against the accessors on a probe document
-// (RecordLayoutMatches), and goes through the accessors when it does not match.
-namespace record {
-
-constexpr std::size_t kHeader = 0;
-constexpr std::size_t kName = 1;
-constexpr std::size_t kValue = 2;
-constexpr std::size_t kParent = 3;
-constexpr std::size_t kFirstChild = 4;
-constexpr std::size_t kNextSibling = 6;
-constexpr std::size_t kFirstAttribute = 7;
-constexpr std::size_t kNextAttribute = 4;
-constexpr std::uintptr_t kTypeMask = 15;
-
-template <class T>
-T Word(const void* object, std::size_t index) noexcept
-{
-    T value;
-    std::memcpy(&value, static_cast<const char*>(object) + index * sizeof(void*), sizeof value);
-    return value;
-}
-
-const char* Text(const void* object, std::size_t index) noexcept
-{
-    const char* text = Word<const char*>(object, index);
-    return text != nullptr ? text : "";
-}
-
-}  // namespace record
+namespace record = xml_detail::record;
+static_assert(record::kElementType == pugi::node_element);
 
 // Whether the record's text field is what the accessor gives, which stands in "" for none.
 bool SameText(const void* object, std::size_t index, const char* given) noexcept
@@ -527,6 +497,7 @@ struct RecordReader {
                                                          record::kTypeMask)
                       : Wrap(node).type();
     }
+    bool IsElement(pugi::xml_node_struct* node) const noexcept { return Type(node) == pugi::node_element; }
     const char* Name(pugi::xml_node_struct* node) const noexcept
     {
         return direct ? record::Text(node, record::kName) : Wrap(node).name();
@@ -583,9 +554,9 @@ XmlElementWalk::XmlElementWalk(XmlNode start, Reads reads)
         return;
     if (Wrap(m_start).type() == pugi::node_element) {
         if (m_direct)
-            Arrive<true>(m_start);
+            Arrive(m_start, record::DirectReads{});
         else
-            Arrive<false>(m_start);
+            Arrive(m_start, RecordReader{false});
         return;
     }
     // Only the document node has children without being an element: the walk starts below it.
@@ -594,67 +565,8 @@ XmlElementWalk::XmlElementWalk(XmlNode start, Reads reads)
     Next(true);
 }
 
-template <bool Direct>
-[[gnu::always_inline]] inline void XmlElementWalk::Arrive(pugi::xml_node_struct* element)
-{
-    const RecordReader read{Direct};
-    m_node = element;
-    m_firstChild = read.FirstChild(element);
-    m_firstAttribute = read.FirstAttribute(element);
-    m_name = read.Name(element);
-    m_ownText = read.Value(element);
-}
-
-// The step of Next, compiled once for each kind of read so that no read asks which it is, and
-// kept in line with Next, which runs once for every element of a file.
-template <bool Direct>
-[[gnu::always_inline]] inline bool XmlElementWalk::Step(bool descend)
-{
-    if (m_node == nullptr)
-        return false;
-    const RecordReader read{Direct};
-    pugi::xml_node_struct* node = m_node;
-    pugi::xml_node_struct* next = descend ? m_firstChild : nullptr;
-    for (;;) {
-        while (next == nullptr) {
-            if (node == m_start) {
-                m_node = nullptr;
-                m_firstChild = nullptr;
-                m_firstAttribute = nullptr;
-                m_name = "";
-                m_ownText = "";
-                return false;
-            }
-            next = read.NextSibling(node);
-            if (next == nullptr)
-                node = read.Parent(node);
-        }
-        if (read.Type(next) == pugi::node_element) {
-            Arrive<Direct>(next);
-            return true;
-        }
-        // Texts, comments and processing instructions have no children: the walk steps past them.
-        node = next;
-        next = nullptr;
-    }
-}
-
-namespace {
-
-// The walk on the library's accessors, apart, so that the direct step needs no registers saved.
-[[gnu::noinline]] bool StepOnAccessors(XmlElementWalk& walk, bool descend, bool (XmlElementWalk::*step)(bool))
-{
-    return (walk.*step)(descend);
-}
-
-}  // namespace
-
-bool XmlElementWalk::Next(bool descend)
-{
-    if (!m_direct) [[unlikely]]
-        return StepOnAccessors(*this, descend, &XmlElementWalk::Step<false>);
-    return Step<true>(descend);
-}
+// The walk on the library's accessors, apart, so that the direct step in line needs no more.
+bool XmlElementWalk::NextOnAccessors(bool descend) { return Step(descend, RecordReader{false}); }
 
 std::string_view XmlElementWalk::TextViewOfChildren(std::string& storage) const
 {

@@ -187,6 +187,67 @@ inline std::string_view TrimmedText(const char* text) noexcept
     return {text, size};
 }
 
+// The parser library offers its node records only through out-of-line accessors, a call per
+// field, which the element walk would pay several times on every step. Its records are a header
+// word with the node type in the low four bits, then the pointers, in the order below. The walks
+// read them themselves once the layout has been checked against the accessors on a probe
+// document (XmlElementWalk::DirectRecordReads), and go through the accessors when it does not match.
+namespace record {
+
+inline constexpr std::size_t kHeader = 0;
+inline constexpr std::size_t kName = 1;
+inline constexpr std::size_t kValue = 2;
+inline constexpr std::size_t kParent = 3;
+inline constexpr std::size_t kFirstChild = 4;
+inline constexpr std::size_t kNextSibling = 6;
+inline constexpr std::size_t kFirstAttribute = 7;
+inline constexpr std::size_t kNextAttribute = 4;
+inline constexpr std::uintptr_t kTypeMask = 15;
+// The library's type number of an element.
+inline constexpr std::uintptr_t kElementType = 2;
+
+template <class T>
+T Word(const void* object, std::size_t index) noexcept
+{
+    T value;
+    std::memcpy(&value, static_cast<const char*>(object) + index * sizeof(void*), sizeof value);
+    return value;
+}
+
+inline const char* Text(const void* object, std::size_t index) noexcept
+{
+    const char* text = Word<const char*>(object, index);
+    return text != nullptr ? text : "";
+}
+
+// The fields the element walk reads, straight from the records; only where the layout matched.
+struct DirectReads {
+    static bool IsElement(pugi::xml_node_struct* node) noexcept
+    {
+        return (Word<std::uintptr_t>(node, kHeader) & kTypeMask) == kElementType;
+    }
+    static const char* Name(pugi::xml_node_struct* node) noexcept { return Text(node, kName); }
+    static const char* Value(pugi::xml_node_struct* node) noexcept { return Text(node, kValue); }
+    static pugi::xml_node_struct* Parent(pugi::xml_node_struct* node) noexcept
+    {
+        return Word<pugi::xml_node_struct*>(node, kParent);
+    }
+    static pugi::xml_node_struct* FirstChild(pugi::xml_node_struct* node) noexcept
+    {
+        return Word<pugi::xml_node_struct*>(node, kFirstChild);
+    }
+    static pugi::xml_node_struct* NextSibling(pugi::xml_node_struct* node) noexcept
+    {
+        return Word<pugi::xml_node_struct*>(node, kNextSibling);
+    }
+    static const void* FirstAttribute(pugi::xml_node_struct* node) noexcept
+    {
+        return Word<const void*>(node, kFirstAttribute);
+    }
+};
+
+}  // namespace record
+
 }  // namespace xml_detail
 
 // Steps through the elements of a subtree in document order, the start first when it is an
@@ -234,17 +295,24 @@ public:
 
     // Moves to the next element of the subtree: the first among the children when descend is
     // true, else the next one past them. False, with the walk at its end, when there is none.
-    bool Next(bool descend);
+    // In line, as it runs once for every element of a file.
+    bool Next(bool descend)
+    {
+        if (!m_direct) [[unlikely]]
+            return NextOnAccessors(descend);
+        return Step(descend, xml_detail::record::DirectReads{});
+    }
 
     // Whether walks read the parser's node records directly, their layout being the one checked
     // (else every read is a call of the parser library).
     static bool DirectRecordReads() noexcept;
 
 private:
-    template <bool Direct>
-    void Arrive(pugi::xml_node_struct* element);
-    template <bool Direct>
-    bool Step(bool descend);
+    template <class Records>
+    void Arrive(pugi::xml_node_struct* element, const Records& read) noexcept;
+    template <class Records>
+    bool Step(bool descend, const Records& read);
+    bool NextOnAccessors(bool descend);
     std::string_view TextViewOfChildren(std::string& storage) const;
     std::optional<std::string_view> FindAttributeValue(std::string_view name) const;
 
@@ -257,6 +325,48 @@ private:
     const char* m_name = "";
     const char* m_ownText = "";
 };
+
+template <class Records>
+[[gnu::always_inline]] inline void XmlElementWalk::Arrive(pugi::xml_node_struct* element, const Records& read) noexcept
+{
+    m_node = element;
+    m_firstChild = read.FirstChild(element);
+    m_firstAttribute = read.FirstAttribute(element);
+    m_name = read.Name(element);
+    m_ownText = read.Value(element);
+}
+
+// The step of Next, for each kind of read, so that no read asks which it is.
+template <class Records>
+[[gnu::always_inline]] inline bool XmlElementWalk::Step(bool descend, const Records& read)
+{
+    if (m_node == nullptr)
+        return false;
+    pugi::xml_node_struct* node = m_node;
+    pugi::xml_node_struct* next = descend ? m_firstChild : nullptr;
+    for (;;) {
+        while (next == nullptr) {
+            if (node == m_start) {
+                m_node = nullptr;
+                m_firstChild = nullptr;
+                m_firstAttribute = nullptr;
+                m_name = "";
+                m_ownText = "";
+                return false;
+            }
+            next = read.NextSibling(node);
+            if (next == nullptr)
+                node = read.Parent(node);
+        }
+        if (read.IsElement(next)) {
+            Arrive(next, read);
+            return true;
+        }
+        // Texts, comments and processing instructions have no children: the walk steps past them.
+        node = next;
+        next = nullptr;
+    }
+}
 
 // Steps through the children of a node in document order, of every kind, as Children() does, and
 // gives each one's GetNodeNameView and GetTextView; a step is one call, and the name and text

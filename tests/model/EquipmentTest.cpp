@@ -834,6 +834,11 @@ TEST_P(EquipmentTableWriteTest, IsTheSameAsSettingEachPropertyByName)
     }
     EXPECT_FALSE(viaTable.HasProperty("Missing"));
     const std::unique_ptr<CVoEquipment> copy = viaTable.Clone();
+    // Copied over a record that holds table values of its own, which the copy replaces.
+    CVoEquipment copiedOver;
+    copiedOver.SetTableProperties(std::make_shared<const PropertyKeyTable>(Columns({"Stale"})),
+                                  std::vector<PropertyTableCell>{{0, 0, 3}}, "old");
+    copiedOver.CopyFrom(viaTable);
 
     const auto store = [](CVoEquipment& record) {
         Bytes bytes;
@@ -846,6 +851,7 @@ TEST_P(EquipmentTableWriteTest, IsTheSameAsSettingEachPropertyByName)
 
     EXPECT_EQ(viaTable.GetPropertyMap(), expected);
     EXPECT_EQ(copy->GetPropertyMap(), expected);
+    EXPECT_EQ(copiedOver.GetPropertyMap(), expected);
 }
 
 const TableWriteCase kTableWriteCases[] = {
