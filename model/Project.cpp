@@ -144,9 +144,8 @@ void CVoProject::Clear()
     m_arrDocumentPages.clear();
     m_mapPrices.clear();
     m_mapInstallationObjects.clear();
-    for (CVoNode* root : {&m_nodeInstallationTree, &m_nodeCategoryTree})
-        while (root->GetChildCount() > 0)
-            root->DeleteChild(root->GetChild(root->GetChildCount() - 1));
+    m_nodeInstallationTree.DeleteChildren();
+    m_nodeCategoryTree.DeleteChildren();
     m_mapDefaultSets.clear();
     m_arrViewpoints.clear();
     m_mapConnectionMarkers.clear();
