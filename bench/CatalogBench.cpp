@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "bench/RunTemporary.h"
 #include "catalog/PartsCatalog.h"
 #include "platform/Text.h"
 
@@ -22,7 +23,7 @@ constexpr int kParts = 20000;
 // skipped with "ss:Index", written once per run.
 const fs::path& CatalogWorkbook()
 {
-    static const fs::path path = [] {
+    static const RunTemporary workbook([] {
         const fs::path file =
             fs::temp_directory_path() / ("plantora-catalog-bench-" + std::to_string(getpid()) + ".xml");
         const char* const keys[] = {"Partnumber",
@@ -80,8 +81,8 @@ const fs::path& CatalogWorkbook()
         }
         out << "  </Table>\r\n </Worksheet>\r\n</Workbook>\r\n";
         return file;
-    }();
-    return path;
+    }());
+    return workbook.Path();
 }
 
 // Baseline: pugixml's bare parse of the same file, read as its own loader reads a file (in one

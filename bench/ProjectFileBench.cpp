@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunTemporary.h"
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
@@ -126,7 +127,9 @@ CVoProject& GeneratedProject()
 {
     static CVoProject* project = [] {
         RegisterModelClasses();
-        const fs::path folder = fs::temp_directory_path() / ("plantora-bench-project-" + std::to_string(getpid()));
+        static const RunTemporary temporary(fs::temp_directory_path() /
+                                            ("plantora-bench-project-" + std::to_string(getpid())));
+        const fs::path& folder = temporary.Path();
         fs::create_directories(folder);
         ApplicationFolder = folder.string() + "/";
         CVoProject* generated = MakeProject(kDevices, kCables, kPages, kPanels).release();
