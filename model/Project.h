@@ -297,7 +297,7 @@ class CVoProject : public CVoObject {
     // TREE_CIRCUIT and TREE_CABINET the panel rows; any other scope the total row alone. Parts
     // are ordered in whole packs; generic assemblies are listed by their user count at no price.
     void BuildBomRows(CStringArray& arrRows, TreeType nTreeType) const;
-    // The values of one of those rows but the total row, its texts as they are (BomFieldText
+    // The values of one of those rows but the total row, its texts as they are (AppendBomField
     // makes each the field the row holds) and its prices unformatted.
     struct BomRowValues {
         std::string_view description;
