@@ -443,28 +443,16 @@ void CVoNode::NumberSortIndex(const ComponentMap& mapComponents, int& nCounter) 
 
 void CVoNode::NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctionLocation)
 {
-    std::vector<CVoComponent*> components;
-    NumberDeviceNames(GetComponent(mapComponents), components, mapComponents, bFunctionLocation);
-}
-
-void CVoNode::NumberDeviceNames(CVoComponent* component, std::vector<CVoComponent*>& components,
-                                const ComponentMap& mapComponents, bool bFunctionLocation)
-{
-    // The children's components are looked up once for both loops; numbering changes names
-    // only, so they stay what they were. Each level keeps them above those of the level before.
-    const std::size_t first = components.size();
-    for (const auto& child : m_listChildren)
-        components.push_back(child->GetComponent(mapComponents));
-
     // A device's cable is named before the device.
-    for (std::size_t index = m_listChildren.size(); index > 0; --index) {
-        CVoComponent* childComponent = components[first + index - 1];
+    for (auto it = m_listChildren.rbegin(); it != m_listChildren.rend(); ++it) {
+        const CVoComponent* childComponent = (*it)->GetComponent(mapComponents);
         if (childComponent != nullptr && childComponent->GetDeviceType() == DEVTYPE_CABLE) {
-            m_listChildren[index - 1]->NumberDeviceNames(childComponent, components, mapComponents, bFunctionLocation);
+            (*it)->NumberDeviceNames(mapComponents, bFunctionLocation);
             break;
         }
     }
 
+    CVoComponent* component = GetComponent(mapComponents);
     const CVoAssembly* assembly = component == nullptr ? nullptr : component->GetAssembly();
     if (assembly != nullptr && component->GetDeviceName().find('?') != std::string::npos) {
         std::string prefix = assembly->GetPrefix();
@@ -477,12 +465,10 @@ void CVoNode::NumberDeviceNames(CVoComponent* component, std::vector<CVoComponen
         component->SetDeviceName((dash ? "-" : "") + prefix + std::to_string(number));
     }
 
-    for (std::size_t index = 0; index < m_listChildren.size(); ++index) {
-        CVoNode& child = *m_listChildren[index];
-        child.m_pParent = this;
-        child.NumberDeviceNames(components[first + index], components, mapComponents, bFunctionLocation);
+    for (auto& child : m_listChildren) {
+        child->m_pParent = this;
+        child->NumberDeviceNames(mapComponents, bFunctionLocation);
     }
-    components.resize(first);
 }
 
 void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents, const AssemblyMap& mapAssemblies,

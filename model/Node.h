@@ -156,10 +156,6 @@ private:
     static void LeaveIndex(CVoNode& node);
     // Takes this node's own entry out of its index.
     void EraseEntry();
-    // NumberDeviceNames with the node's component (null for none) found; the components of the
-    // children go onto the list for the walk below and off it again.
-    void NumberDeviceNames(CVoComponent* component, std::vector<CVoComponent*>& components,
-                           const ComponentMap& mapComponents, bool bFunctionLocation);
 
     // The index of the tree this node lies in (its own for an indexed root), null for none.
     IdIndex* m_pIndex = nullptr;
