@@ -84,8 +84,8 @@ void CVoPanel::RestoreSnapshot(const CVoPanel& snapshot)
     // The copy is made before anything is deleted, so restoring from an entry of this panel's
     // own stacks is safe.
     std::unique_ptr<CVoPanel> copy = snapshot.Clone();
-    m_nodeCabinetRoot.DeleteChildren();
-    m_nodeCircuitRoot.DeleteChildren();
+    DeleteChildren(m_nodeCabinetRoot);
+    DeleteChildren(m_nodeCircuitRoot);
     m_mapComponents = std::move(copy->m_mapComponents);
     m_mapProperties = std::move(copy->m_mapProperties);
     MoveChildren(copy->m_nodeCabinetRoot, m_nodeCabinetRoot);

@@ -53,8 +53,8 @@ std::unique_ptr<CVoProject> CVoProject::CreateSnapshot() const
 
 void CVoProject::RestoreSnapshot(const CVoProject& snapshot)
 {
-    m_nodeInstallationTree.DeleteChildren();
-    m_nodeCategoryTree.DeleteChildren();
+    DeleteChildren(m_nodeInstallationTree);
+    DeleteChildren(m_nodeCategoryTree);
     m_mapInstallationObjects.clear();
     // The cabling markers point into the pages about to go.
     m_mapConnectionMarkers.clear();

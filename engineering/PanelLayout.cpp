@@ -119,8 +119,8 @@ void CVoPanel::TakeLayoutFrom(CVoPanel& laidOut)
             components.emplace_hint(components.end(), id, std::move(component));
         }
     }
-    m_nodeCabinetRoot.DeleteChildren();
-    m_nodeCircuitRoot.DeleteChildren();
+    DeleteChildren(m_nodeCabinetRoot);
+    DeleteChildren(m_nodeCircuitRoot);
     m_mapComponents = std::move(components);
     m_mapProperties = std::move(laidOut.m_mapProperties);
     MoveChildren(laidOut.m_nodeCabinetRoot, m_nodeCabinetRoot);
@@ -200,7 +200,7 @@ bool CVoPanel::RunCabinetLayout()
 
 void CVoPanel::ClearCabinetTree()
 {
-    m_nodeCabinetRoot.DeleteChildren();
+    DeleteChildren(m_nodeCabinetRoot);
     std::erase_if(m_mapComponents, [](const auto& entry) { return entry.second->IsCabinetPart(); });
 }
 

@@ -180,19 +180,6 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
 {
     if (&other == this)
         return;
-    // An indexed root's index holds its descendants and nothing else, so a root without
-    // children takes the other root's index whole instead of every entry one by one; the
-    // nodes keep pointing at the index they are in.
-    if (m_listChildren.empty() && m_pOwnIndex && other.m_pOwnIndex) {
-        m_pOwnIndex.swap(other.m_pOwnIndex);
-        m_pIndex = m_pOwnIndex.get();
-        other.m_pIndex = other.m_pOwnIndex.get();
-        m_listChildren = std::move(other.m_listChildren);
-        other.m_listChildren.clear();
-        for (auto& child : m_listChildren)
-            child->m_pParent = this;
-        return;
-    }
     for (auto& child : other.m_listChildren) {
         child->m_pParent = this;
         LeaveIndex(*child);
@@ -205,20 +192,6 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
                               std::make_move_iterator(other.m_listChildren.end()));
     }
     other.m_listChildren.clear();
-}
-
-void CVoNode::DeleteChildren()
-{
-    // A root's own index holds exactly the nodes deleted here.
-    if (m_pOwnIndex) {
-        m_pOwnIndex->clear();
-    } else {
-        for (auto& child : m_listChildren)
-            LeaveIndex(*child);
-    }
-    // The last child first, so that memory goes back in the order the next read takes it again.
-    while (!m_listChildren.empty())
-        m_listChildren.pop_back();
 }
 
 void CVoNode::DeleteChild(CVoNode* pNode)

@@ -72,8 +72,6 @@ class CVoNode : public CSerialObject {
     CVoNode* AddChild(std::unique_ptr<CVoNode> pNode);
     // Appends every child of the other node, in their order, and leaves it none.
     void TakeChildrenOf(CVoNode& other);
-    // Deletes every child with its subtree.
-    void DeleteChildren();
     // Deletes the child with its subtree; a node that is not a child is left alone.
     void DeleteChild(CVoNode* pNode);
     // Takes the child out of the list and hands it over, its parent link unchanged; null when it

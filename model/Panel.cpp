@@ -32,7 +32,7 @@ constexpr std::pair<const char*, const char*> kPowerLossDefaults[] = {
 // once, since taking them one by one from the front of a list of thousands costs its square.
 void TakeChildren(CVoNode& target, CVoNode& source)
 {
-    target.DeleteChildren();
+    DeleteChildren(target);
     MoveChildren(source, target);
     target.SetExpanded(source.IsExpanded());
 }

@@ -144,8 +144,9 @@ void CVoProject::Clear()
     m_arrDocumentPages.clear();
     m_mapPrices.clear();
     m_mapInstallationObjects.clear();
-    m_nodeInstallationTree.DeleteChildren();
-    m_nodeCategoryTree.DeleteChildren();
+    for (CVoNode* root : {&m_nodeInstallationTree, &m_nodeCategoryTree})
+        while (root->GetChildCount() > 0)
+            root->DeleteChild(root->GetChild(root->GetChildCount() - 1));
     m_mapDefaultSets.clear();
     m_arrViewpoints.clear();
     m_mapConnectionMarkers.clear();

@@ -20,3 +20,10 @@ void PushSnapshot(std::vector<std::unique_ptr<T>>& stack, std::unique_ptr<T> ent
 
 // Hands every child of one root to another, in order, each with its subtree.
 inline void MoveChildren(CVoNode& from, CVoNode& to) { to.TakeChildrenOf(from); }
+
+// Deletes every child of the root with its subtree.
+inline void DeleteChildren(CVoNode& root)
+{
+    while (root.GetChildCount() > 0)
+        root.DeleteChild(root.GetChild(root.GetChildCount() - 1));
+}

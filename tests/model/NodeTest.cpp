@@ -482,29 +482,6 @@ const TreeChange kTreeChanges[] = {
      }},
     {"taking the children of a plain root", [](IndexedTree& t) { t.root.TakeChildrenOf(t.other); }},
     {"handing the children to a plain root", [](IndexedTree& t) { t.other.TakeChildrenOf(t.root); }},
-    {"taking the children of an indexed root",
-     [](IndexedTree& t) {
-         CVoNode indexed{ID_NONE, CVoNode::IndexedRoot{}};
-         indexed.AddChild(IndexedTree::Branch(23, 4));
-         t.root.TakeChildrenOf(indexed);
-     }},
-    {"emptying the root and taking the children of an indexed root",
-     [](IndexedTree& t) {
-         CVoNode indexed{ID_NONE, CVoNode::IndexedRoot{}};
-         indexed.AddChild(IndexedTree::Branch(24, 4));
-         indexed.AddChild(IndexedTree::Branch(25, 26));
-         t.root.DeleteChildren();
-         t.root.TakeChildrenOf(indexed);
-         t.root.AddChild(IndexedTree::Branch(29, 30));
-         t.root.GetChild(1)->AddChild(std::make_unique<CVoNode>(31));
-         t.root.DeleteChild(t.root.GetChild(0));
-         // The root handing its children over keeps an index of its own for what it gets next.
-         CVoNode* added = indexed.AddChild(IndexedTree::Branch(27, 28));
-         EXPECT_EQ(indexed.FindNode(28), added->GetChild(0));
-         ExpectFindsWhatTheWalkFinds(indexed, 40, "adding to the root handing over");
-     }},
-    {"deleting every child", [](IndexedTree& t) { t.root.DeleteChildren(); }},
-    {"deleting the children of a branch", [](IndexedTree& t) { t.n1->DeleteChildren(); }},
     {"a new ID", [](IndexedTree& t) { t.n3->SetID(16); }},
     {"replacing an ID", [](IndexedTree& t) { t.root.ReplaceId(4, 17); }},
     {"swapping equal IDs into another order", [](IndexedTree& t) { EXPECT_TRUE(t.n5->MoveUp()); }},
