@@ -114,8 +114,6 @@ constexpr int kGridImageAdditive = 4;
 constexpr int kUnitsPerMm = 1000;
 
 const std::string kPartnumberKey = "Partnumber";
-const std::string kDeviceTypeKey = "DeviceType";
-const std::string kPrefixKey = "Prefix";
 
 bool IsMultipleSocketOutlet(const CVoEquipment& record)
 {

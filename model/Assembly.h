@@ -18,6 +18,10 @@ class CVoEquipment;
 class CVoGridRowList;
 class CVoPropertyList;
 
+// The keys of what every device is asked in a count and a page rebuild, each made once.
+inline const std::string kDeviceTypeKey = "DeviceType";
+inline const std::string kPrefixKey = "Prefix";
+
 // A device as the project uses it: a main catalog part, additive parts and the assembly's own
 // property overrides. Placed objects refer to an assembly by its ID in the project's assembly
 // table (ProjectAssemblies), which owns it. Properties are answered by the overrides first, then

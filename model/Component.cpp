@@ -23,8 +23,6 @@ IMPLEMENT_SERIAL_CLASS(CVoComponent, CVoObject, 2)
 
 namespace {
 
-const std::string kDeviceTypeKey = "DeviceType";
-
 // The position of the first entry of the string-table list equal to the text ignoring case,
 // -1 when none is.
 int FindListPosition(int nListId, const std::string& strText)

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::string kPrefixKey = "Prefix";
-
 std::string RemoveAll(std::string text, const std::string& what)
 {
     if (what.empty())
