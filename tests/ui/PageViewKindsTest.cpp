@@ -20,6 +20,7 @@
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/ToolFactory.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
@@ -507,12 +508,39 @@ TEST_F(PanelPageViewsTest, AnInstallationDropMovesOnlyTheSelectedObjectAndARefus
     EXPECT_TRUE(document.IsModified());
 }
 
+// Counts the tools made of one row: a tool made anew may take the very memory of the one it
+// replaces, so its address tells nothing.
+struct CountedToolMaker {
+    static inline ToolMaker original = nullptr;
+    static inline int made = 0;
+    static std::unique_ptr<CVoFuncTool> Make(CVoDoc& document, int nMode)
+    {
+        ++made;
+        return original(document, nMode);
+    }
+    explicit CountedToolMaker(int nToolId) : m_nToolId(nToolId)
+    {
+        made = 0;
+        original = ReplaceToolMaker(nToolId, Make);
+    }
+    ~CountedToolMaker() { ReplaceToolMaker(m_nToolId, original); }
+    CountedToolMaker(const CountedToolMaker&) = delete;
+    CountedToolMaker& operator=(const CountedToolMaker&) = delete;
+
+private:
+    int m_nToolId;
+};
+
 // Drawn, each view notes its page; a measuring or cabling tool starts again on another page,
 // after the paint, and the select tool does not.
 TEST_F(PanelPageViewsTest, AnotherInstallationPageRestartsTheToolsThatKeepWorkOfTheirPage)
 {
     Open(TREE_INSTALLATION);
     ASSERT_GE(project.GetInstallationPageCount(), 2);
+    // The frame's own installation views would paint their page between this view's paints and
+    // restart the tool as often as they do: the frame shows the installation tree instead.
+    frame.OnSwitchView(VIEW_INSTALLATION_TREE);
+    PumpEvents();
     view->RenderFrameImage();
     EXPECT_EQ(ShownInstallationPage, 0);
     struct Case {
@@ -521,16 +549,17 @@ TEST_F(PanelPageViewsTest, AnotherInstallationPageRestartsTheToolsThatKeepWorkOf
     };
     for (const Case c : {Case{TOOL_MEASURE, true}, Case{TOOL_CABLE_ORTHOGONAL, true}, Case{TOOL_DISTANCE, true},
                          Case{TOOL_SELECT, false}, Case{TOOL_DRAW_LINE, false}}) {
+        const CountedToolMaker counted(c.tool);
         ASSERT_TRUE(view->SetTool(c.tool)) << c.tool;
-        const CVoFuncTool* started = document.GetFuncTool();
+        ASSERT_EQ(CountedToolMaker::made, 1) << c.tool;
         view->SetPageIndex(view->GetPageIndex() == 0 ? 1 : 0);
         view->RenderFrameImage();
         EXPECT_EQ(ShownInstallationPage, view->GetPageIndex());
         EXPECT_EQ(project.m_nCurrentInstallationPage, view->GetPageIndex());
-        EXPECT_EQ(document.GetFuncTool(), started) << "not from inside the paint";
+        EXPECT_EQ(CountedToolMaker::made, 1) << "not from inside the paint";
         PumpEvents();
         EXPECT_EQ(document.GetToolId(), c.tool);
-        EXPECT_EQ(document.GetFuncTool() != started, c.restarts) << c.tool;
+        EXPECT_EQ(CountedToolMaker::made, c.restarts ? 2 : 1) << c.tool;
     }
     CVoBasePageView* circuit = CreatePageView(window, document, TREE_CIRCUIT, 0);
     CVoBasePageView* cabinet = CreatePageView(window, document, TREE_CABINET, 1);

@@ -1,0 +1,12 @@
+// The settings jemalloc reads when it starts, compiled into every program that runs the core.
+//
+// - tcache_max: blocks up to 8 MiB (a full-HD image, 1920 x 1080 x 4 bytes) are kept in the
+//   thread's cache when freed. Each pointer move composes its frame in such an image; without
+//   the cache every frame's image would be a new mapping whose pages fault in again.
+// - thp: a large block that calloc hands out again is zeroed with memset. jemalloc's default
+//   zeroes it by giving its pages back to the kernel, which faults every page of the next image
+//   in anew; under a hypervisor that took longer than drawing the frame.
+extern "C" {
+extern const char* malloc_conf;
+const char* malloc_conf = "tcache_max:8388608,thp:always";
+}
