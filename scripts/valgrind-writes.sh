@@ -5,8 +5,7 @@
 set -uo pipefail
 log=$(mktemp "${TMPDIR:-/tmp}/valgrind-writes.XXXXXX.xml")
 trap 'rm -f "$log"' EXIT
-# The programs allocate with jemalloc, whose functions valgrind takes over as it does glibc's.
-valgrind '--soname-synonyms=somalloc=libjemalloc.so*' --xml=yes --xml-file="$log" --num-callers=40 "$@"
+valgrind --xml=yes --xml-file="$log" --num-callers=40 "$@"
 status=$?
 if grep -qE '<kind>(InvalidWrite|InvalidFree|MismatchedFree)</kind>' "$log"; then
     echo "valgrind-writes: a write to or a free of memory not owned:" >&2
