@@ -26,10 +26,11 @@ class CVoGridRowList;
 class CVoPaper;
 struct DroppedIds;
 
-// The most openings a front plate gets. A cut-out count comes from the catalog or a file, and
-// every opening is a node and a loop turn, so a damaged count must not make millions of them.
 // Component IDs are 16 bits wide.
 constexpr int kComponentIdCount = 0x10000;
+
+// The most openings a front plate gets. A cut-out count comes from the catalog or a file, and
+// every opening is a node and a loop turn, so a damaged count must not make millions of them.
 constexpr int MaxFrontPlateOpenings = 64;
 
 // The panel properties that hold the placement mode and the device order of the layout.

@@ -497,32 +497,33 @@ struct RecordReader {
                                                          record::kTypeMask)
                       : Wrap(node).type();
     }
-    bool IsElement(pugi::xml_node_struct* node) const noexcept { return Type(node) == pugi::node_element; }
+    bool IsElement(pugi::xml_node_struct* node) const noexcept
+    {
+        return direct ? record::DirectReads::IsElement(node) : Wrap(node).type() == pugi::node_element;
+    }
     const char* Name(pugi::xml_node_struct* node) const noexcept
     {
-        return direct ? record::Text(node, record::kName) : Wrap(node).name();
+        return direct ? record::DirectReads::Name(node) : Wrap(node).name();
     }
     const char* Value(pugi::xml_node_struct* node) const noexcept
     {
-        return direct ? record::Text(node, record::kValue) : Wrap(node).value();
+        return direct ? record::DirectReads::Value(node) : Wrap(node).value();
     }
     pugi::xml_node_struct* Parent(pugi::xml_node_struct* node) const noexcept
     {
-        return direct ? record::Word<pugi::xml_node_struct*>(node, record::kParent) : Unwrap(Wrap(node).parent());
+        return direct ? record::DirectReads::Parent(node) : Unwrap(Wrap(node).parent());
     }
     pugi::xml_node_struct* FirstChild(pugi::xml_node_struct* node) const noexcept
     {
-        return direct ? record::Word<pugi::xml_node_struct*>(node, record::kFirstChild)
-                      : Unwrap(Wrap(node).first_child());
+        return direct ? record::DirectReads::FirstChild(node) : Unwrap(Wrap(node).first_child());
     }
     pugi::xml_node_struct* NextSibling(pugi::xml_node_struct* node) const noexcept
     {
-        return direct ? record::Word<pugi::xml_node_struct*>(node, record::kNextSibling)
-                      : Unwrap(Wrap(node).next_sibling());
+        return direct ? record::DirectReads::NextSibling(node) : Unwrap(Wrap(node).next_sibling());
     }
     const void* FirstAttribute(pugi::xml_node_struct* node) const noexcept
     {
-        return direct ? record::Word<const void*>(node, record::kFirstAttribute)
+        return direct ? record::DirectReads::FirstAttribute(node)
                       : std::bit_cast<const void*>(Wrap(node).first_attribute());
     }
     // The value of the attribute of that name in the chain from the first, null when none has it.
