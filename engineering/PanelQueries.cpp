@@ -51,11 +51,11 @@ void CVoPanel::CollectNodesById(const std::vector<int>& arrIds, std::vector<CVoN
         return;
     // A drop of many nodes onto a large tree asks once per node: a table of the component IDs
     // answers at once; any other ID is looked up sorted.
-    std::vector<bool> table(kComponentIdCount, false);
+    CComponentIdSet table(kComponentIdCount);
     std::vector<int> others;
     for (const int id : arrIds) {
         if (id >= 0 && id < kComponentIdCount)
-            table[static_cast<std::size_t>(id)] = true;
+            table.Insert(static_cast<std::size_t>(id));
         else
             others.push_back(id);
     }
@@ -63,7 +63,7 @@ void CVoPanel::CollectNodesById(const std::vector<int>& arrIds, std::vector<CVoN
     const auto wanted = [&table, &others](const CVoNode& node) {
         const int id = node.GetID();
         if (id >= 0 && id < kComponentIdCount)
-            return static_cast<bool>(table[static_cast<std::size_t>(id)]);
+            return table.Contains(static_cast<std::size_t>(id));
         return std::binary_search(others.begin(), others.end(), id);
     };
     if (wanted(*root))

@@ -214,12 +214,12 @@ bool CVoPanel::CopyNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, T
                     pIds.reset();
             }
         } copyIds{m_pLayoutIds};
+        // Under automatic annotation the copies' names are left empty for the next count.
+        const NewDeviceName names = clearNames ? NewDeviceName::Empty : NewDeviceName::Reset;
         for (const CVoNode* node : nodes) {
-            std::unique_ptr<CVoNode> copy = CopyComponentNode(node, nTreeType);
+            std::unique_ptr<CVoNode> copy = CopyComponentNode(node, nTreeType, names);
             if (!copy)
                 continue;
-            if (clearNames)
-                ClearDeviceNames(copy.get());
             copies.push_back(pTarget->AddChild(std::move(copy)));
         }
     }
@@ -288,16 +288,6 @@ bool CVoPanel::InsertAssembliesIntoFrontPlate(CVoNode* pFrontPlate, const std::v
     }
     m_nSelectedId = nodes.size() == 1 ? nodes.front()->GetID() : pFrontPlate->GetID();
     return true;
-}
-
-void CVoPanel::ClearDeviceNames(const CVoNode* pNode)
-{
-    if (pNode == nullptr)
-        return;
-    if (CVoComponent* component = pNode->GetComponent(m_mapComponents))
-        component->SetDeviceName("");
-    for (const auto& child : pNode->GetChildren())
-        ClearDeviceNames(child.get());
 }
 
 void CVoPanel::FillStandardMaterialList(CVoGridRowList& list, TreeType nTreeType, bool bWithoutDucts, bool bOverride)

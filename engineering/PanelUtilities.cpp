@@ -41,15 +41,15 @@ int CVoPanel::GetFreeComponentId() const
     return free.empty() ? -1 : free.front();
 }
 
-std::vector<bool> CVoPanel::GetTakenComponentIds() const
+CComponentIdSet CVoPanel::GetTakenComponentIds() const
 {
-    std::vector<bool> taken(kComponentIdCount, false);
+    CComponentIdSet taken(kComponentIdCount);
     for (const auto& [id, component] : m_mapComponents)
-        taken[id] = true;
+        taken.Insert(id);
     // The trees' IDs are marked as they are walked, without a list of them.
     const auto mark = [&taken](const CVoNode& node, const auto& self) -> void {
         if (const int id = node.GetID(); id >= 0 && id < kComponentIdCount)
-            taken[static_cast<std::size_t>(id)] = true;
+            taken.Insert(static_cast<std::size_t>(id));
         for (const auto& child : node.GetChildren())
             self(*child, self);
     };
@@ -60,38 +60,35 @@ std::vector<bool> CVoPanel::GetTakenComponentIds() const
 
 std::vector<int> CVoPanel::GetFreeComponentIds(std::size_t nCount) const
 {
-    const std::vector<bool> taken = GetTakenComponentIds();
+    const CComponentIdSet taken = GetTakenComponentIds();
     std::vector<int> free;
-    for (std::size_t id = 0; id < taken.size() && free.size() < nCount; ++id) {
-        if (!taken[id])
-            free.push_back(static_cast<int>(id));
-    }
+    for (std::size_t id = taken.FirstFree(0); id < taken.Bound() && free.size() < nCount; id = taken.FirstFree(id + 1))
+        free.push_back(static_cast<int>(id));
     return free;
 }
 
 int CVoPanel::TakeLayoutId()
 {
     CRyLayoutIds& ids = *m_pLayoutIds;
-    if (ids.arrTaken.empty()) {
+    if (ids.arrTaken.Empty()) {
         ids.arrTaken = GetTakenComponentIds();
         ids.nNext = 0;
     }
-    if (ids.arrAdded.empty())
-        ids.arrAdded.assign(kComponentIdCount, false);
-    while (ids.nNext < ids.arrTaken.size() && ids.arrTaken[ids.nNext])
-        ++ids.nNext;
-    if (ids.nNext == ids.arrTaken.size())
+    if (ids.arrAdded.Empty())
+        ids.arrAdded = CComponentIdSet(kComponentIdCount);
+    ids.nNext = ids.arrTaken.FirstFree(ids.nNext);
+    if (ids.nNext == ids.arrTaken.Bound())
         return -1;
-    ids.arrTaken[ids.nNext] = true;
+    ids.arrTaken.Insert(ids.nNext);
     // Marked again by AddComponent when the part gets only its cabinet node.
-    ids.arrAdded[ids.nNext] = false;
+    ids.arrAdded.Erase(ids.nNext);
     return static_cast<int>(ids.nNext);
 }
 
 bool CVoPanel::DeleteAddedLayoutPart(CVoNode* pNode)
 {
     CRyLayoutIds& ids = *m_pLayoutIds;
-    if (!ids.bTreesClean || ids.bOrphans || ids.arrAdded.empty())
+    if (!ids.bTreesClean || ids.bOrphans || ids.arrAdded.Empty())
         return false;
     const CVoNode* root = pNode;
     while (root->GetParent() != nullptr)
@@ -107,7 +104,7 @@ bool CVoPanel::DeleteAddedLayoutPart(CVoNode* pNode)
         const int id = node->GetID();
         if (GetComponent(id) == nullptr)
             continue;
-        if (!ids.arrAdded[static_cast<std::size_t>(id)])
+        if (!ids.arrAdded.Contains(static_cast<std::size_t>(id)))
             return false;
         removed.push_back(static_cast<std::uint16_t>(id));
         for (const auto& child : node->GetChildren())
@@ -117,9 +114,9 @@ bool CVoPanel::DeleteAddedLayoutPart(CVoNode* pNode)
         return false;
     for (const std::uint16_t id : removed) {
         m_mapComponents.erase(id);
-        ids.arrAdded[id] = false;
-        if (!ids.arrTaken.empty()) {
-            ids.arrTaken[id] = false;
+        ids.arrAdded.Erase(id);
+        if (!ids.arrTaken.Empty()) {
+            ids.arrTaken.Erase(id);
             ids.nNext = std::min<std::size_t>(ids.nNext, id);
         }
     }

@@ -167,14 +167,17 @@ void CVoPanel::RemoveCabinetStandardMaterial()
     });
 }
 
-int CVoPanel::CreateComponent(std::unique_ptr<CVoComponent> pComponent)
+int CVoPanel::CreateComponent(std::unique_ptr<CVoComponent> pComponent, NewDeviceName nName)
 {
     const int id = m_pLayoutIds ? TakeLayoutId() : GetFreeComponentId();
     if (id < 0)
         return -1;
     if (m_pLayoutIds && pComponent->GetDeviceType() == DEVTYPE_ORPHAN_PANEL_ACCESSORY)
         m_pLayoutIds->bOrphans = true;
-    ResetDeviceName(*pComponent, IsGeneralFunctionLocationMode());
+    if (nName == NewDeviceName::Empty)
+        pComponent->SetDeviceName("");
+    else
+        ResetDeviceName(*pComponent, IsGeneralFunctionLocationMode());
     m_mapComponents[static_cast<std::uint16_t>(id)] = std::move(pComponent);
     return id;
 }
@@ -231,7 +234,7 @@ CVoNode* CVoPanel::AddComponent(int nAssemblyID, TreeType nTreeType)
 
     CVoNode* cabinet = cabinetNode ? m_nodeCabinetRoot.AddChild(std::move(cabinetNode)) : nullptr;
     if (m_pLayoutIds && cabinet != nullptr && circuit == nullptr)
-        m_pLayoutIds->arrAdded[static_cast<std::size_t>(id)] = true;
+        m_pLayoutIds->arrAdded.Insert(static_cast<std::size_t>(id));
     switch (nTreeType) {
     case TREE_CIRCUIT:
         return circuit;
@@ -281,14 +284,14 @@ void CVoPanel::RemoveAssembly(int nAssemblyID)
     }
 }
 
-std::unique_ptr<CVoNode> CVoPanel::CopyComponentNode(const CVoNode* pNode, TreeType nTreeType)
+std::unique_ptr<CVoNode> CVoPanel::CopyComponentNode(const CVoNode* pNode, TreeType nTreeType, NewDeviceName nName)
 {
     if (pNode == nullptr || (nTreeType != TREE_CIRCUIT && nTreeType != TREE_CABINET))
         return nullptr;
     const CVoComponent* original = pNode->GetComponent(m_mapComponents);
     if (original == nullptr)
         return nullptr;
-    const int id = CreateComponent(original->Clone());
+    const int id = CreateComponent(original->Clone(), nName);
     if (id < 0)
         return nullptr;
     const CVoComponent* component = GetComponent(id);
@@ -310,9 +313,9 @@ std::unique_ptr<CVoNode> CVoPanel::CopyComponentNode(const CVoNode* pNode, TreeT
         if (child->GetID() == ID_FRONT_PLATE_OPENING) {
             CVoNode* opening = copy->AddChild(std::make_unique<CVoNode>(ID_FRONT_PLATE_OPENING));
             for (const auto& device : child->GetChildren())
-                opening->AddChild(CopyComponentNode(device.get(), nTreeType));
+                opening->AddChild(CopyComponentNode(device.get(), nTreeType, nName));
         } else {
-            copy->AddChild(CopyComponentNode(child.get(), nTreeType));
+            copy->AddChild(CopyComponentNode(child.get(), nTreeType, nName));
         }
     }
     return copy;
@@ -327,7 +330,7 @@ void CVoPanel::DeleteComponentNode(CVoNode* pNode)
         RemoveOrphanAccessories();
     if (m_pLayoutIds) {
         m_pLayoutIds->bOrphans = false;
-        m_pLayoutIds->arrTaken.clear();
+        m_pLayoutIds->arrTaken = CComponentIdSet();
         m_pLayoutIds->bTreesClean = true;
     }
     LiftOrphanedNodes(&m_nodeCircuitRoot, &m_nodeCircuitRoot, false);

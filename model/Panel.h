@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing/Geometry.h"
+#include "model/ComponentIdSet.h"
 #include "model/Node.h"
 #include "model/SymbolInstances.h"
 #include "model/TreeType.h"
@@ -114,9 +115,13 @@ class CVoPanel : public CVoObject {
     // The last node below pNode, depth first, whose component uses the assembly; pFound when
     // there is none.
     CVoNode* FindNodeOfAssembly(const CVoNode* pNode, int nAssemblyID, CVoNode* pFound) const;
+    // How the device name of a new component starts: reset to its prefix and "?", or empty, as a
+    // paste under automatic annotation leaves it for the next count to number.
+    enum class NewDeviceName { Reset, Empty };
     // A copy of the node's subtree with new components; the caller places the node returned.
     // Null when the node's component is missing, for another tree, or when the IDs run out.
-    std::unique_ptr<CVoNode> CopyComponentNode(const CVoNode* pNode, TreeType nTreeType);
+    std::unique_ptr<CVoNode> CopyComponentNode(const CVoNode* pNode, TreeType nTreeType,
+                                               NewDeviceName nName = NewDeviceName::Reset);
     // Deletes the node's component and those below it, then cleans both trees; null is ignored.
     void DeleteComponentNode(CVoNode* pNode);
     // The node's component leaves the map; only when it was there are the children visited.
@@ -277,8 +282,6 @@ class CVoPanel : public CVoObject {
     bool InsertAssembliesInto(CVoNode* pTarget, const std::vector<int>& arrAssemblyIds, TreeType nTreeType);
     bool InsertAssembliesIntoFrontPlate(CVoNode* pFrontPlate, const std::vector<int>& arrAssemblyIds,
                                         TreeType nTreeType);
-    // DeviceName "" on the node's component and on every component of its branch.
-    void ClearDeviceNames(const CVoNode* pNode);
     // The rows of the replace-device list: Description, main part number, Manufacturer and the
     // DeviceType's display text, each row's item data the assembly ID. With a selected cabinet
     // in a placement that is not automatic (or with the override), the front plates of its
@@ -565,11 +568,11 @@ private:
     // part the layout added then has its one node in the cabinet tree (its ID was free, and a
     // cabinet part gets no circuit node), so deleting it touches only its own subtree.
     struct CRyLayoutIds {
-        std::vector<bool> arrTaken;
+        CComponentIdSet arrTaken;
         std::size_t nNext = 0;
         bool bOrphans = false;
         bool bTreesClean = false;
-        std::vector<bool> arrAdded;
+        CComponentIdSet arrAdded;
     };
     std::unique_ptr<CRyLayoutIds> m_pLayoutIds;
     // The lowest ID free in the layout, taken; -1 when all are in use.
@@ -578,7 +581,7 @@ private:
     // both trees would do; false, and nothing done, for any other node.
     bool DeleteAddedLayoutPart(CVoNode* pNode);
     // Which of the 65536 IDs a component or a node of either tree holds.
-    std::vector<bool> GetTakenComponentIds() const;
+    CComponentIdSet GetTakenComponentIds() const;
 
     // Private helpers of engineering/PanelOutputs.cpp.
 
@@ -643,9 +646,9 @@ private:
 
     // Private helpers of PanelDocuments.cpp.
 
-    // Enters the component under a free ID with its device name reset; the ID, or -1 (and the
-    // component is dropped) when no ID is free.
-    int CreateComponent(std::unique_ptr<CVoComponent> pComponent);
+    // Enters the component under a free ID with its device name started as asked; the ID, or -1
+    // (and the component is dropped) when no ID is free.
+    int CreateComponent(std::unique_ptr<CVoComponent> pComponent, NewDeviceName nName = NewDeviceName::Reset);
     // Appends the openings of a front plate below its cabinet node.
     void AddOpeningNodes(CVoNode& node) const;
     // PruneNode on each child in order.

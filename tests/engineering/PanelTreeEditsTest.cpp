@@ -12,6 +12,7 @@
 #include "drawing/Formatting.h"
 #include "drawing/GridRow.h"
 #include "drawing/GridRowList.h"
+#include "drawing/ProgramData.h"
 #include "model/Component.h"
 #include "model/DroppedIds.h"
 #include "model/ModelClasses.h"
@@ -152,6 +153,27 @@ TEST_F(PanelTreeEditsTest, AcceptedDropsMoveCopyAndInsertAndSelectWhatTheyMade)
 // A plate whose first opening is too narrow for a breaker and whose second takes three of them,
 // or (one unit narrower) only two: three breakers moved, copied or inserted go there all or none.
 enum class PlateDrop { Move, Copy, Insert };
+
+// A pasted device and the output copied with it start unnamed under automatic annotation, for
+// the next count to number; without it they start as their prefix and "?", as a new part does.
+TEST_F(PanelTreeEditsTest, PastedCopiesAreNamedAsTheAnnotationAsks)
+{
+    struct NamingCase {
+        const char* pszAnnotation;
+        const char* pszDevice;
+        const char* pszOutput;
+    };
+    for (const NamingCase& c : {NamingCase{"On", "", ""}, NamingCase{"Off", "Q?", "W?"}}) {
+        PropertyMap settings{{"GeneralAutomaticAnnotation", c.pszAnnotation}};
+        ScopedOverride<PropertyMap*> published{ProjectPropertyMap, &settings};
+        ASSERT_TRUE(panel.DropFromClipboard(true, Components({Id("Q2")}), CircuitOf("Q20"), TREE_CIRCUIT));
+        const CVoNode* copy = panel.FindCircuitNode(panel.GetSelectedId());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetChildCount(), 1u);
+        EXPECT_EQ(panel.GetComponent(copy->GetID())->GetDeviceName(), c.pszDevice) << c.pszAnnotation;
+        EXPECT_EQ(panel.GetComponent(copy->GetChild(0)->GetID())->GetDeviceName(), c.pszOutput) << c.pszAnnotation;
+    }
+}
 
 struct PlateCase {
     const char* name;
