@@ -15,6 +15,7 @@
 //   switch back after the images were emptied (as after a New or an Open: the kept pages filled
 //   again, every icon drawn anew), and the making of the bar with its installation pages.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,8 @@
 #include <wx/init.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
+
+#include <gtk/gtk.h>
 
 #include "drawing/DataCollection.h"
 #include "drawing/ProgramData.h"
@@ -71,15 +74,40 @@ void HandleQueuedEvents()
     wxTheApp->ProcessIdle();
 }
 
-// Lets the toolkit paint what is still due (it paints on its frame clock, which only a running
-// loop drives), so that no measure pays for the one before it.
-void Settle()
+// The frames the toolkit has drawn so far in all top-level windows.
+std::int64_t FramesDrawn()
+{
+    std::int64_t frames = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (GdkFrameClock* clock = window->IsShown() ? gtk_widget_get_frame_clock(window->GetHandle()) : nullptr)
+            frames += gdk_frame_clock_get_frame_counter(clock);
+    return frames;
+}
+
+// Runs the loop for the time given.
+void RunLoopFor(int nMilliseconds)
 {
     wxEventLoop loop;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(100);
+    timer.StartOnce(nMilliseconds);
     loop.Run();
+}
+
+// Lets the toolkit paint what is still due (it paints on its frame clock, which only a running
+// loop drives), so that no measure pays for the one before it. The theme animates a window just
+// shown for about 300 milliseconds, a frame every 16 or 17: a measure started before the windows
+// are still would paint on the animation's next frame, inside the measure or after it as the
+// cycle falls, and with the animation's own work; so it waits until no frame came for 50.
+void Settle()
+{
+    RunLoopFor(100);
+    for (int wait = 0; wait < 40; ++wait) {
+        const std::int64_t frames = FramesDrawn();
+        RunLoopFor(50);
+        if (FramesDrawn() == frames)
+            break;
+    }
     HandleQueuedEvents();
 }
 
