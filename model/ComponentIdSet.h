@@ -14,6 +14,8 @@ public:
     CComponentIdSet() = default;
     explicit CComponentIdSet(std::size_t nBound) : m_words((nBound + kBits - 1) / kBits), m_nBound(nBound) {}
 
+    // Made without a bound, so that nothing can be in it: the sign of a set not yet filled, not
+    // of one that holds no ID.
     bool Empty() const noexcept { return m_nBound == 0; }
     std::size_t Bound() const noexcept { return m_nBound; }
     bool Contains(std::size_t nId) const noexcept { return ((m_words[nId / kBits] >> (nId % kBits)) & 1U) != 0; }
