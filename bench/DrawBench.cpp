@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/FullHdRedraw.h"
 #include "drawing/DataCollection.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/Paper.h"
@@ -159,18 +160,7 @@ CVoPaper& RectanglePage()
     return *page;
 }
 
-const CRect kFullHd(0, 0, 1920, 1080);
-
-void BM_RedrawRectanglePage5000(benchmark::State& state)
-{
-    CVoPaper& sheet = RectanglePage();
-    auto dc = CCairoDC::CreateImage(kFullHd.Width(), kFullHd.Height(), 96, RGB(150, 150, 150));
-    for (auto _ : state) {
-        sheet.DrawPage(*dc, kFullHd, false, false);
-        cairo_surface_flush(cairo_get_target(dc->GetCairo()));
-    }
-    state.SetItemsProcessed(state.iterations() * kSymbols);
-}
+void BM_RedrawRectanglePage5000(benchmark::State& state) { TimeFullHdRedraw(state, RectanglePage(), kSymbols); }
 BENCHMARK(BM_RedrawRectanglePage5000)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same sheet and rectangles drawn with plain cairo calls on the page's mapping,
@@ -179,27 +169,20 @@ BENCHMARK(BM_RedrawRectanglePage5000)->Unit(benchmark::kMillisecond);
 void BM_RectanglePage5000PlainCairo(benchmark::State& state)
 {
     CVoPaper& sheet = RectanglePage();
-    auto dc = CCairoDC::CreateImage(kFullHd.Width(), kFullHd.Height(), 96, RGB(150, 150, 150));
-    sheet.DrawPage(*dc, kFullHd, false, false);
-    const CGdiMapping mapping = dc->GetMapping();
-    cairo_t* cr = dc->GetCairo();
-    const CSize page = sheet.GetPageSize();
+    const PlainCairoPage target(sheet);
+    const CGdiMapping& mapping = target.mapping;
+    cairo_t* cr = target.cr;
     const double penWidth = std::max(1.0, kSymbolPenWidth * std::fabs(mapping.ScaleX()));
     std::vector<CRect> rectangles;
     for (const auto& object : sheet.GetObjects())
         rectangles.push_back(object->GetBoundingRect());
     for (auto _ : state) {
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        double l, t, r, b;
-        mapping.ToDeviceBox(CPoint(0, 0), CPoint(page.cx, page.cy), l, t, r, b);
-        cairo_rectangle(cr, l, t, r - l, b - t);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
+        target.FillSheet();
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
         cairo_set_line_width(cr, penWidth);
         for (const CRect& box : rectangles) {
+            double l, t, r, b;
             mapping.ToDeviceBox(box.TopLeft(), box.BottomRight(), l, t, r, b);
             cairo_rectangle(cr, l, t, r - l, b - t);
             cairo_set_source_rgb(cr, 1, 1, 1);

@@ -247,6 +247,11 @@ std::string Lower(std::string_view s)
     return out;
 }
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 // Metrics of a face at the reference em.
 struct FaceMetrics {
     double ascent = 0.0;
@@ -356,6 +361,60 @@ public:
         return static_cast<double>(logical.width) / PANGO_SCALE;
     }
 
+    // A text laid out once at the reference em. The layout does not depend on the size, the
+    // angle or the mapping (they are applied by the context's transformation), so a page's
+    // texts are laid out on its first frame and kept for every frame after it.
+    struct ShapedText {
+        PangoLayoutPtr layout;
+        double width = 0.0;
+        double baseline = 0.0;
+    };
+
+    struct FaceStyle {
+        const FaceMetrics* metrics = nullptr;
+        std::unordered_map<std::string, ShapedText, TextHash, std::equal_to<>> texts;
+    };
+
+    // The style of the font's face, weight, slant and lines; the font last asked for is kept,
+    // since a page draws run after run of texts in one font.
+    FaceStyle& Style(const CFont& font)
+    {
+        if (m_lastStyle != nullptr && SameStyle(font, m_lastFont))
+            return *m_lastStyle;
+        const PangoFontDescription* desc = Description(font);
+        char* descText = pango_font_description_to_string(desc);
+        std::string key = descText;
+        g_free(descText);
+        key += font.underline ? "\nu" : "\n";
+        key += font.strikeOut ? "s" : "";
+        auto it = m_styles.find(key);
+        if (it == m_styles.end()) {
+            it = m_styles.emplace(std::move(key), FaceStyle{}).first;
+            it->second.metrics = &Metrics(font);
+        }
+        m_lastFont = font;
+        m_lastStyle = &it->second;
+        return it->second;
+    }
+
+    const ShapedText& Shaped(FaceStyle& style, const CFont& font, std::string_view text)
+    {
+        if (auto it = style.texts.find(text); it != style.texts.end())
+            return it->second;
+        // Texts that change (a dimension being dragged, a counter) must not grow the cache
+        // without bound; a page's own texts are laid out again on the next frame.
+        if (++m_shapedCount > kMaxShapedTexts) {
+            for (auto& entry : m_styles)
+                entry.second.texts.clear();
+            m_shapedCount = 1;
+        }
+        ShapedText shaped;
+        shaped.layout = Layout(font, text);
+        shaped.width = LayoutWidth(shaped.layout);
+        shaped.baseline = static_cast<double>(pango_layout_get_baseline(shaped.layout)) / PANGO_SCALE;
+        return style.texts.emplace(std::string(text), std::move(shaped)).first->second;
+    }
+
     const FaceMetrics& Metrics(const CFont& font)
     {
         const PangoFontDescription* desc = Description(font);
@@ -392,11 +451,24 @@ public:
     }
 
 private:
+    static bool SameStyle(const CFont& a, const CFont& b)
+    {
+        return a.weight == b.weight && a.italic == b.italic && a.underline == b.underline &&
+               a.strikeOut == b.strikeOut && a.faceName == b.faceName;
+    }
+
+    static constexpr std::size_t kMaxShapedTexts = 50000;
+
     PangoFontMapPtr m_fontMap;
     PangoContextPtr m_context;
     std::unordered_map<std::string, std::string> m_families;
     std::unordered_map<std::string, PangoFontDescriptionPtr> m_descriptions;
     std::unordered_map<std::string, FaceMetrics> m_metrics;
+    // Node-based maps: the metrics and styles handed out stay where they are as others are added.
+    std::unordered_map<std::string, FaceStyle> m_styles;
+    std::size_t m_shapedCount = 0;
+    CFont m_lastFont;
+    FaceStyle* m_lastStyle = nullptr;
 };
 
 // Size of the font's em in logical units and its horizontal stretch.
@@ -1071,12 +1143,13 @@ bool CCairoDC::FillRect(const CRect& rect, const CBrush& brush)
 CSize CCairoDC::MeasureText(const CFont& font, std::string_view text)
 {
     TextEngine& engine = TextEngine::Get();
-    const FaceMetrics& m = engine.Metrics(font);
+    TextEngine::FaceStyle& style = engine.Style(font);
+    const FaceMetrics& m = *style.metrics;
     const FontScale scale = ScaleOf(font, m);
     const double k = scale.em / kReferenceEm;
     double width = 0.0;
     if (!text.empty()) {
-        width = TextEngine::LayoutWidth(engine.Layout(font, text));
+        width = engine.Shaped(style, font, text).width;
     }
     return {CGdiMapping::Round(width * k * scale.stretch), CGdiMapping::Round((m.ascent + m.descent) * k)};
 }
@@ -1102,7 +1175,8 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
         return true;
     const CFont& font = GetFont();
     TextEngine& engine = TextEngine::Get();
-    const FaceMetrics& m = engine.Metrics(font);
+    TextEngine::FaceStyle& style = engine.Style(font);
+    const FaceMetrics& m = *style.metrics;
     const FontScale scale = ScaleOf(font, m);
     const CGdiMapping& mapping = GetMapping();
     const double kx = scale.em / kReferenceEm * scale.stretch * std::fabs(mapping.ScaleX());
@@ -1110,16 +1184,7 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
     if (!(std::min(kx, ky) * kReferenceEm >= kMinGlyphEm) || std::max(kx, ky) * kReferenceEm > kMaxGlyphEm)
         return true;
 
-    const PangoLayoutPtr layout = engine.Layout(font, text);
-    const double width = TextEngine::LayoutWidth(layout);
-    const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-
     const unsigned align = GetTextAlign();
-    double xoff = 0.0;
-    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER)
-        xoff = -width / 2.0;
-    else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT)
-        xoff = -width;
     double ybase = m.ascent;
     if ((align & TA_VERTICAL_MASK) == TA_BASELINE)
         ybase = 0.0;
@@ -1131,9 +1196,29 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
         degrees = -degrees;
     const double angle = degrees * kPi / 180.0;
     const DevPoint anchor = ToDevice({x, y});
+    Box visible;
+    SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
+
+    // A level text above or below the visible area is skipped before it is laid out: its
+    // height is the font's, whatever the text says.
+    if (angle == 0.0) {
+        const double top = anchor.y + (ybase - m.ascent) * ky, bottom = anchor.y + (ybase + m.descent) * ky;
+        if (bottom < visible.t || top > visible.b)
+            return true;
+    }
+
+    const TextEngine::ShapedText& shaped = engine.Shaped(style, font, text);
+    PangoLayout* layout = shaped.layout;
+    const double width = shaped.width;
+    const double baseline = shaped.baseline;
+    double xoff = 0.0;
+    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER)
+        xoff = -width / 2.0;
+    else if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT)
+        xoff = -width;
 
     // Skip text wholly outside the visible area.
-    const double c = std::cos(angle), s = std::sin(angle);
+    const double c = angle == 0.0 ? 1.0 : std::cos(angle), s = angle == 0.0 ? 0.0 : std::sin(angle);
     const double lx[2] = {xoff, xoff + width};
     const double ly[2] = {ybase - m.ascent, ybase + m.descent};
     DevPoint corners[4];
@@ -1141,8 +1226,6 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
         const double px = lx[i & 1] * kx, py = ly[i >> 1] * ky;
         corners[i] = {anchor.x + px * c + py * s, anchor.y - px * s + py * c};
     }
-    Box visible;
-    SafeRect(1.0, visible.l, visible.t, visible.r, visible.b);
     const Box bounds = BoundsOf(corners, 4);
     if (!bounds.Intersects(visible.l, visible.t, visible.r, visible.b))
         return true;

@@ -212,6 +212,8 @@ GOALS = [
         note="left at its ratio when issue 44 was resolved"),
     Row("45", "one refill of the parts database list over 20,000 parts, against a bare pass over them",
         "BM_DatabaseListRefill", "BM_CatalogBarePass", max_seconds=0.100),
+    Row("65", "redraw of a page of 5,000 sockets with three tags each, against plain cairo and pango with "
+        "the texts laid out once and kept", "BM_RedrawSocketPage5000", "BM_SocketPage5000PlainCairo", max_ratio=1.2),
 ]
 
 # The tags Google Benchmark appends to a name for the options a benchmark was registered with.

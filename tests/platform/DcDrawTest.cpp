@@ -694,3 +694,52 @@ TEST(DcText, GlyphsFarLargerThanTheTargetStillCoverWhereTheyStand)
     ASSERT_TRUE(dc->IsOk()) << dc->GetErrorText();
     EXPECT_TRUE(AnyInkAround(dc->GetImage(), 607, 290, 6));
 }
+
+// Laid-out texts are kept from one drawing to the next: a text drawn again, after the same
+// words in other styles and more texts than are kept, looks as it did the first time, and
+// each style keeps its own lines and weight.
+TEST(DcText, ATextDrawnAgainLooksAsItDidTheFirstTime)
+{
+    auto draw = [](const CFont& font, const char* text) {
+        auto dc = CCairoDC::CreateImage(300, 80);
+        dc->SelectFont(font);
+        dc->SetTextAlign(TA_LEFT | TA_TOP);
+        dc->TextOut(10, 10, text);
+        return dc->GetImage().pixels;
+    };
+    CFont underlined = Font(40);
+    underlined.underline = true;
+    CFont struck = Font(40);
+    struck.strikeOut = true;
+    CFont bold = Font(40);
+    bold.weight = 1000;
+    const auto first = draw(Font(40), "Quadro Q1");
+    const auto firstUnderlined = draw(underlined, "Quadro Q1");
+    EXPECT_NE(first, firstUnderlined);
+    EXPECT_NE(first, draw(struck, "Quadro Q1"));
+    EXPECT_NE(first, draw(bold, "Quadro Q1"));
+    EXPECT_NE(first, draw(Font(40, 0, "Courier New"), "Quadro Q1"));
+
+    auto many = CCairoDC::CreateImage(100, 100);
+    many->SelectFont(Font(10));
+    for (int i = 0; i < 60000; ++i)
+        many->TextOut(0, 0, std::to_string(i));
+    EXPECT_EQ(first, draw(Font(40), "Quadro Q1"));
+    EXPECT_EQ(firstUnderlined, draw(underlined, "Quadro Q1"));
+}
+
+// A text is skipped where it cannot show, and drawn whole where only its edge comes into view.
+TEST(DcText, ATextAtTheEdgeOfTheViewIsDrawn)
+{
+    struct Case {
+        int y;
+        bool drawn;
+    };
+    for (const Case c : {Case{-20, true}, Case{88, true}, Case{-60, false}, Case{130, false}}) {
+        auto dc = CCairoDC::CreateImage(200, 100);
+        dc->SelectFont(Font(40));
+        dc->SetTextAlign(TA_LEFT | TA_TOP);
+        dc->TextOut(10, c.y, "Hg");
+        EXPECT_EQ(InkCount(dc->GetImage()) > 0, c.drawn) << c.y;
+    }
+}
