@@ -111,6 +111,12 @@ protected:
                 return id;
         return -1;
     }
+    std::size_t CountOfType(DeviceType type)
+    {
+        return static_cast<std::size_t>(
+            std::count_if(Panel().GetComponents().begin(), Panel().GetComponents().end(),
+                          [type](const auto& entry) { return entry.second->GetDeviceType() == type; }));
+    }
     void Shot(const std::string& name) { EXPECT_GT(SavePaintedScreenshot(frame, "panel-trees-" + name), 16u) << name; }
 
     RecordingPrompt prompts;
@@ -189,13 +195,14 @@ TEST_F(PanelTreeItemsTest, AnOutputInTheCircuitTreeIsSelectedShownMovedAndDelete
     CVoBaseTreeView& shown = ShowTree(VIEW_CIRCUIT_TREE);
     ClickItem(shown, shown.FindItemOfNode(output));
     ASSERT_EQ(Project().GetSelectedId(TREE_CIRCUIT), output);
+    const std::string label = shown.GetItemText(shown.FindItemOfNode(output)).utf8_string();
+    const std::size_t outputs = CountOfType(DEVTYPE_OUTPUT);
     PressInView(frame, WXK_DELETE);
-    EXPECT_EQ(IdOfName("W2"), -1);
-    EXPECT_FALSE(CircuitRoot().FindNode(output) != nullptr &&
-                 Project().GetObject(output, TREE_CIRCUIT)->GetDeviceName() == "W2");
+    // The annotation numbers the outputs after it anew.
+    EXPECT_EQ(CountOfType(DEVTYPE_OUTPUT), outputs - 1);
     EXPECT_EQ(Panel().GetUndoStack().size(), steps + 1);
     EXPECT_EQ(prompts.Count(), 1u) << "an output has no branch to ask about";
-    EXPECT_FALSE(ItemOf(dynamic_cast<CVoBaseTreeView&>(*frame.GetCentralView()), "W2 ").IsOk());
+    EXPECT_FALSE(ItemOf(dynamic_cast<CVoBaseTreeView&>(*frame.GetCentralView()), label).IsOk()) << label;
     Shot("02-output-deleted");
 }
 
@@ -233,7 +240,7 @@ TEST_F(PanelTreeItemsTest, TheCircuitTreeInsertsFavouritesAndMissingOutputs)
     EXPECT_TRUE(IsEnabled(frame, ID_INSERT_FAVORITE));
     EXPECT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
     ASSERT_TRUE(IsEnabled(frame, ID_ADD_FAVORITE));
-    ASSERT_TRUE(ChooseFromTreeMenu(tree, tree.FindItemOfNode(breaker), ID_ADD_FAVORITE));
+    ASSERT_TRUE(ChooseFromMenu(frame, ID_ADD_FAVORITE));
     EXPECT_EQ(FavoritePartnumbers, CStringArray{selected.GetAssembly()->GetMainPartnumber()});
 
     // F8: the favourite chosen is a new device of the panel.
