@@ -10,6 +10,9 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "platform/Prompt.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -38,6 +41,13 @@ bool CVoProject::InsertComponent(int nAssemblyID, TreeType nTreeType)
     CVoPanel* panel = IsPanelTree(nTreeType) ? GetActivePanel() : nullptr;
     if (panel == nullptr)
         return false;
+    // The automatic layout builds the cabinet from the standard material and drops every cabinet
+    // part it did not choose, so an inserted one would vanish at the next rebuild.
+    const CVoAssembly* assembly = CVoAssembly::Find(nAssemblyID);
+    if (assembly->IsCabinetPart() && !panel->IsPlacementManual()) {
+        MessageBox(LoadResString(IDS_ERR_CABINET_PART_IN_AUTOMATIC_LAYOUT, {assembly->GetDescription()}));
+        return false;
+    }
     const std::size_t before = panel->GetComponents().size();
     panel->InsertComponent(nAssemblyID);
     return panel->GetComponents().size() > before;

@@ -568,13 +568,18 @@ std::span<const ContextMenuEntry> PageContextMenus() { return kContextMenus; }
 
 namespace {
 
-// The tree views' menus: the clipboard, then the tree's own commands.
+// The tree views' menus: the clipboard, the favourites and the outputs, then the tree's own
+// commands.
 constexpr ContextMenuItem kInstallationTreeMenu[] = {
     {ID_EDIT_CUT, IDS_MENU_CUT},
     {ID_EDIT_COPY, IDS_MENU_COPY},
     {ID_EDIT_PASTE, IDS_MENU_PASTE},
     kSeparator,
     {ID_DELETE, IDS_MENU_DELETE},
+    kSeparator,
+    {ID_INSERT_FAVORITE, IDS_MENU_FAVOURITES},
+    {ID_ADD_FAVORITE, IDS_MENU_ADD_TO_FAVOURITES},
+    {ID_INSERT_MISSING_OUTPUTS, IDS_MENU_OUTPUT},
     kSeparator,
     {ID_EXPAND_ALL, IDS_CMD_EXPAND_ALL},
     {ID_COLLAPSE_ALL, IDS_CMD_COLLAPSE_ALL},
@@ -601,6 +606,10 @@ constexpr ContextMenuItem kCircuitTreeMenu[] = {
     kSeparator,
     {ID_DELETE, IDS_MENU_DELETE},
     kSeparator,
+    {ID_INSERT_FAVORITE, IDS_MENU_FAVOURITES},
+    {ID_ADD_FAVORITE, IDS_MENU_ADD_TO_FAVOURITES},
+    {ID_INSERT_MISSING_OUTPUTS, IDS_MENU_OUTPUTS},
+    kSeparator,
     {ID_PAGE_BREAK, IDS_MENU_PAGE_BREAK},
     {ID_AUTOMATIC_CALCULATION, IDS_CMD_AUTOMATIC_CALCULATION},
     kSeparator,
@@ -617,6 +626,10 @@ constexpr ContextMenuItem kCabinetTreeMenu[] = {
     {ID_EDIT_PASTE, IDS_MENU_PASTE},
     kSeparator,
     {ID_DELETE, IDS_MENU_DELETE},
+    kSeparator,
+    {ID_INSERT_FAVORITE, IDS_MENU_FAVOURITES},
+    {ID_ADD_FAVORITE, IDS_MENU_ADD_TO_FAVOURITES},
+    {ID_INSERT_MISSING_OUTPUTS, IDS_MENU_OUTPUT},
     kSeparator,
     {ID_RAIL_BREAK, IDS_MENU_RAIL_BREAK},
     {ID_AUTOMATIC_CALCULATION, IDS_CMD_AUTOMATIC_CALCULATION},

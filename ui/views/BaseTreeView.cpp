@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include "catalog/CatalogDialogs.h"
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
 #include "editing/EditTransaction.h"
@@ -131,6 +132,10 @@ CVoBaseTreeView::CVoBaseTreeView(wxWindow* parent, CVoDoc& document, TreeType nT
     BindCommand<CVoBaseTreeView>(ID_MOVE_FORWARD, &CVoBaseTreeView::OnMoveForward, &CVoBaseTreeView::CanMove);
     BindCommand<CVoBaseTreeView>(ID_MOVE_BACKWARD, &CVoBaseTreeView::OnMoveBackward, &CVoBaseTreeView::CanMove);
     BindCommand<CVoBaseTreeView>(ID_PROPERTIES, &CVoBaseTreeView::OnToggleProperties, &CVoBaseTreeView::Always);
+    BindCommand<CVoBaseTreeView>(ID_INSERT_FAVORITE, &CVoBaseTreeView::OnInsertFavorite, &CVoBaseTreeView::Always);
+    BindCommand<CVoBaseTreeView>(ID_ADD_FAVORITE, &CVoBaseTreeView::OnAddFavorite, &CVoBaseTreeView::CanAddFavorite);
+    BindCommand<CVoBaseTreeView>(ID_INSERT_MISSING_OUTPUTS, &CVoBaseTreeView::OnInsertMissingOutputs,
+                                 &CVoBaseTreeView::Always);
 }
 
 void CVoBaseTreeView::BindCommandTo(int nCommand, std::function<void()> run, std::function<bool()> enabled,
@@ -177,7 +182,7 @@ void CVoBaseTreeView::OnUpdate()
 
 CVoNode* CVoBaseTreeView::NodeOfItem(const wxTreeItemId& item) const
 {
-    if (!item.IsOk() || ImageOfItem(item) == kTreeImageOutput)
+    if (!item.IsOk() || IsOutputItem(item))
         return nullptr;
     return reinterpret_cast<CVoNode*>(ItemWord(*this, item));
 }
@@ -185,6 +190,12 @@ CVoNode* CVoBaseTreeView::NodeOfItem(const wxTreeItemId& item) const
 int CVoBaseTreeView::ImageOfItem(const wxTreeItemId& item) const
 {
     return item.IsOk() ? GetItemImage(item, wxTreeItemIcon_Normal) : -1;
+}
+
+bool CVoBaseTreeView::IsOutputItem(const wxTreeItemId& item) const
+{
+    // The panel trees show an output by the same image, as a node like any other.
+    return m_nTreeType == TREE_INSTALLATION && ImageOfItem(item) == kTreeImageOutput;
 }
 
 wxTreeItemId CVoBaseTreeView::FindItemOfNode(int nID) const
@@ -270,7 +281,7 @@ bool CVoBaseTreeView::CanPaste() const
 {
     if (m_nTreeType == TREE_CABINET && Project().IsPlacementAutomatic())
         return false;
-    if (m_nTreeType == TREE_INSTALLATION && ImageOfItem(GetSelection()) == kTreeImageOutput)
+    if (IsOutputItem(GetSelection()))
         return false;
     const CClipboardData clipboard;
     return clipboard.IsDataAvailable(ClipboardFormatComponentIds) ||
@@ -317,7 +328,7 @@ void CVoBaseTreeView::OnDelete()
 bool CVoBaseTreeView::CanExpand() const
 {
     const wxTreeItemId item = GetSelection();
-    return item.IsOk() && ImageOfItem(item) != kTreeImageOutput;
+    return item.IsOk() && !IsOutputItem(item);
 }
 
 void CVoBaseTreeView::OnExpandAll(bool bExpand)
@@ -343,8 +354,7 @@ bool CVoBaseTreeView::CanMove() const
     const wxTreeItemId item = GetSelection();
     if (!item.IsOk())
         return false;
-    const int image = ImageOfItem(item);
-    if (image == kTreeImageOutput || image == kTreeImageFrontPlateOpening)
+    if (IsOutputItem(item) || ImageOfItem(item) == kTreeImageFrontPlateOpening)
         return false;
     return m_nTreeType != TREE_CABINET || !Project().IsPlacementAutomatic() || Project().IsPlacementByPosition();
 }
@@ -363,6 +373,38 @@ void CVoBaseTreeView::OnMove(bool bForward)
 }
 
 void CVoBaseTreeView::OnToggleProperties() { PostToFrame(ID_TOGGLE_PROPERTIES_BAR); }
+
+void CVoBaseTreeView::OnInsertFavorite()
+{
+    CVoProject& project = Project();
+    const int chosen = OpenFavorites(project, project.GetFavoriteScope(m_nTreeType));
+    if (chosen < 0)
+        return;
+    {
+        // The cabinet tree's symbols bar offers what fits the new selection.
+        CVoEditTransaction edit(m_document, {m_nTreeType, m_nTreeType, false,
+                                             m_nTreeType == TREE_CABINET ? EditNotifySymbolsBar : EditNotifyNone});
+        if (!project.InsertComponent(chosen, m_nTreeType))
+            edit.Refuse();
+    }
+    RefreshTree();
+}
+
+bool CVoBaseTreeView::CanAddFavorite() const { return Project().CanAddSelectedToFavorites(m_nTreeType); }
+
+void CVoBaseTreeView::OnAddFavorite() { Project().AddSelectedToFavorites(m_nTreeType); }
+
+void CVoBaseTreeView::OnInsertMissingOutputs()
+{
+    if (MessageBox(LoadResString(IDS_ASK_INSERT_MISSING_OUTPUTS), PromptButtons::YesNo, PromptIcon::Warning) !=
+        PromptAnswer::Yes)
+        return;
+    {
+        const CVoEditTransaction edit(m_document, {m_nTreeType, m_nTreeType});
+        Project().InsertMissingOutputs(m_nTreeType);
+    }
+    RefreshTree();
+}
 
 void CVoBaseTreeView::OnBeginDrag(wxTreeEvent& event)
 {

@@ -64,9 +64,12 @@ public:
     // forgets the highlighted item, so the drop finds its item again under the point.
     bool DropDataAt(const wxPoint& point, const IDataObject& data, unsigned nEffect);
 
-    // The node the item stands for; null for the output items and items without one.
+    // The node the item stands for; null for the installation tree's output items and items
+    // without one.
     CVoNode* NodeOfItem(const wxTreeItemId& item) const;
     int ImageOfItem(const wxTreeItemId& item) const;
+    // An output item below a Panel object of the installation tree, which holds no node.
+    bool IsOutputItem(const wxTreeItemId& item) const;
     // The item of the node ID, not ok when the tree shows none.
     wxTreeItemId FindItemOfNode(int nID) const;
 
@@ -82,6 +85,13 @@ public:
     void OnExpand() { OnExpandAll(true); }
     void OnCollapse() { OnExpandAll(false); }
     void OnToggleProperties();
+    // The favourites dialog's choice becomes a new object of the tree.
+    void OnInsertFavorite();
+    // The selected object's main part joins the favourites.
+    void OnAddFavorite();
+    bool CanAddFavorite() const;
+    // After the user's yes, every output the panels lack is added.
+    void OnInsertMissingOutputs();
 
     // How the context menu is shown: a popup at the point; tests answer it without one.
     using MenuShower = std::function<void(CVoBaseTreeView&, wxMenu&, const wxPoint&)>;
