@@ -27,7 +27,6 @@ namespace {
 constexpr int kMaxPhases = 64;
 
 // The sixth cabinet drawing, the one that shows the devices for the automatic core lengths.
-constexpr int kCableLengthPage = 5;
 
 const char* const kPanelResultKeys[] = {"PowerLossTotal",  "PowerLossComponents", "PowerLossWires",  "PowerLossStatus",
                                         "PowerLossRated",  "PowerLossAvailable",  "TotalLoadPhase1", "TotalLoadPhase2",
@@ -239,7 +238,7 @@ void CVoPanel::CalcPowerLoss(int nFlag)
     SumComponentLosses();
     ListRatedOutputCurrents(nodes);
     // The automatic core lengths are measured on the sixth cabinet drawing.
-    if (m_arrCabinetPages.size() <= kCableLengthPage)
+    if (m_arrCabinetPages.size() <= kWiringModelPage)
         RebuildCabinetDrawings();
     CreateTemporaryCables(automatic);
     CombineCableCurrents();
@@ -276,9 +275,13 @@ void CVoPanel::CopyFeedersToOutputs()
         if (output->GetDeviceType() != DEVTYPE_OUTPUT)
             continue;
         const CVoNode* node = NodeIn(circuitNodes, id);
-        const CVoComponent* feeder = node != nullptr && node->GetParent() != nullptr
-                                         ? node->GetParent()->GetComponent(m_mapComponents)
-                                         : nullptr;
+        if (node == nullptr || node->GetParent() == nullptr)
+            continue;
+        // A circuit leaves through its terminals: its label names the device that protects it and
+        // that device's rating, not the clamp's; the parent itself where no such device is above.
+        const CVoComponent* feeder = FindProtectiveDevice(*node);
+        if (feeder == nullptr)
+            feeder = node->GetParent()->GetComponent(m_mapComponents);
         if (feeder == nullptr)
             continue;
         output->SetProperty("Function", feeder->GetProperty("Function"));
@@ -449,7 +452,7 @@ void CVoPanel::CreateTemporaryCables(bool bAutomatic)
         if (IsLoadDevice(*device) && node != circuitNodes.end())
             devices.emplace_back(id, node->second);
     }
-    const CVoPaper* lengthPage = GetPage(kCableLengthPage, TREE_CABINET);
+    const CVoPaper* lengthPage = GetPage(kWiringModelPage, TREE_CABINET);
     // At most two cables a device, each under the lowest ID free when it is entered.
     const std::vector<int> freeIds = GetFreeComponentIds(2 * devices.size());
     std::size_t nextFree = 0;

@@ -34,6 +34,11 @@ constexpr int kComponentIdCount = 0x10000;
 // every opening is a node and a loop turn, so a damaged count must not make millions of them.
 constexpr int MaxFrontPlateOpenings = 64;
 
+// A rebuild draws the cabinet pages the user sees, prints and numbers, then the wiring model after
+// them, which only the power-loss calculation measures.
+constexpr int kShownCabinetPageCount = 5;
+constexpr int kWiringModelPage = kShownCabinetPageCount;
+
 // The panel properties that hold the placement mode and the device order of the layout.
 constexpr const char* kPlacementModeKey = "PanelPlacementFullAutomatic";
 constexpr const char* kPlacementOrderKey = "PanelPlacementAlgorithm";

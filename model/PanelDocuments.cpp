@@ -137,8 +137,9 @@ void CVoPanel::PrintDocuments(CDeviceContext& dc, const CRect& rect, const Prope
     const bool frontPage = IsPrintSwitchOn(mapSwitches, "PrintPanelFrontPage");
     const bool billOfMaterials = IsPrintSwitchOn(mapSwitches, "PrintPanelBillOfMaterials");
     const bool circuitDiagrams = IsPrintSwitchOn(mapSwitches, "PrintPanelCircuitDiagrams");
-    // The switches of cabinet-drawing pages 0 to 4; later pages have none.
-    const bool cabinetPages[] = {
+    // The switches of the cabinet-drawing pages the user sees; the wiring model after them is
+    // never printed.
+    const bool cabinetPages[kShownCabinetPageCount] = {
         IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsChassis"),
         IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsAssemblies"),
         IsPrintSwitchOn(mapSwitches, "PrintPanelCabinetDrawingsCabling"),
@@ -157,10 +158,8 @@ void CVoPanel::PrintDocuments(CDeviceContext& dc, const CRect& rect, const Prope
                 PrintPaper(dc, rect, *page);
         }
     }
-    // The last cabinet-drawing page is not printed.
-    for (std::size_t index = 0; index + 1 < m_arrCabinetPages.size(); ++index) {
-        const bool on = index < std::size(cabinetPages) ? cabinetPages[index] : true;
-        if (on && m_arrCabinetPages[index])
+    for (std::size_t index = 0; index < m_arrCabinetPages.size() && index < std::size(cabinetPages); ++index) {
+        if (cabinetPages[index] && m_arrCabinetPages[index])
             PrintPaper(dc, rect, *m_arrCabinetPages[index]);
     }
 }

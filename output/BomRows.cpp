@@ -159,10 +159,14 @@ double CVoProject::VisitBomRows(BomRowVisitor& visitor, TreeType nTreeType) cons
         visitor.Row({listing.description, bWithPartnumber ? listing.partnumber : std::string_view(),
                      listing.manufacturer, quantity, price, total});
     };
-    const auto addAssembly = [&](const CVoAssembly& assembly) {
+    const auto addAssembly = [&](const AssemblyKind& kind) {
+        const CVoAssembly& assembly = *kind.assembly;
         const std::string description = assembly.GetDescription();
         const std::string manufacturer = assembly.GetManufacturer();
-        visitor.Row({description, std::string_view(), manufacturer, assembly.GetUserCount(), 0.0f, 0.0f});
+        // Cable is bought by the metre, a generic one too: its row gives the whole metres the
+        // count made of the cables' total lengths, not how many cables there are.
+        const std::int32_t quantity = kind.type == DEVTYPE_CABLE ? assembly.GetQuantity() : assembly.GetUserCount();
+        visitor.Row({description, std::string_view(), manufacturer, quantity, 0.0f, 0.0f});
     };
 
     if (installation) {
@@ -177,7 +181,7 @@ double CVoProject::VisitBomRows(BomRowVisitor& visitor, TreeType nTreeType) cons
         for (const AssemblyKind& kind : assemblies) {
             if (kind.physical && IsInstallationDeviceType(kind.type) && kind.type != DEVTYPE_PANEL &&
                 kind.type != DEVTYPE_CONSUMER)
-                addAssembly(*kind.assembly);
+                addAssembly(kind);
         }
     }
     if (panel) {
@@ -188,7 +192,7 @@ double CVoProject::VisitBomRows(BomRowVisitor& visitor, TreeType nTreeType) cons
         }
         for (const AssemblyKind& kind : assemblies) {
             if (kind.physical && !IsInstallationDeviceType(kind.type))
-                addAssembly(*kind.assembly);
+                addAssembly(kind);
         }
     }
     return sum;

@@ -30,7 +30,10 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kDimensionOffset = 50 * kMm;
 constexpr int kTickHalfLength = 7500;
-constexpr int kCabinetPageCount = 6;
+constexpr int kCabinetPageCount = kShownCabinetPageCount + 1;
+static_assert(kWiringModelPage == kShownCabinetPageCount);
+// The wiring model is never shown; an empty one still needs a size a view could map.
+constexpr int kMinPageSide = 10 * kMm;
 // A busbar's pole count comes from the catalog or a file; no busbar has more than a few, and each
 // is two rectangles, so a damaged count must not make millions of them.
 constexpr int kMaxBusbarPoles = 16;
@@ -55,7 +58,7 @@ constexpr std::array<PageSwitches, kCabinetPageCount> kPageSwitches{{
     {true, true, true, true, true, false, true, true, false, IDS_TAB_CIRCUIT_CABLING},
     {true, true, false, true, false, false, true, true, false, IDS_TAB_FRONT_PLATES},
     {true, false, false, false, false, true, false, false, false, IDS_TAB_DOORS},
-    {false, true, false, true, true, true, false, true, true, IDS_TAB_WIRING_MODEL},
+    {false, true, false, true, true, true, false, true, true, 0},
 }};
 
 void ApplySwitches(const PageSwitches& page)
@@ -214,15 +217,17 @@ void CVoPanel::RebuildCabinetDrawings()
 
     const std::string panelName = GetProperty("PanelName");
     const std::string cabinet = LoadResString(IDS_DEVICE_CABINET);
-    // The wiring model is a sheet of the set like the others, printed and numbered with them, so
-    // it gets their frame and title block; its lengths are measured between its symbols, which
-    // moving the whole content leaves as they are.
-    for (std::size_t i = 0; i < kCabinetPageCount; ++i) {
+    // The wiring model is neither shown nor printed: it is measured by the power-loss calculation
+    // alone, so it gets no frame, title block or name, and its content stays where it was drawn.
+    for (std::size_t i = 0; i < kShownCabinetPageCount; ++i) {
         CVoPaper& page = *m_arrCabinetPages[i];
         FitToContent(page);
         page.SetProperty("PageDescriptionID", cabinet + " " + LoadResString(kPageSwitches[i].description));
         page.SetProperty("PageLabelID", panelName);
     }
+    CVoPaper& model = *m_arrCabinetPages[kWiringModelPage];
+    const CRect extents = Normalised(model.GetExtents());
+    model.SetPageSize(std::max(extents.Width(), kMinPageSide), std::max(extents.Height(), kMinPageSide));
 }
 
 void CVoPanel::DeleteAllPages()

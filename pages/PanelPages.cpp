@@ -187,7 +187,10 @@ CVoPaper* CVoPanel::AddCircuitPage()
 void CVoPanel::RenumberPages(PropertyMapArray& stack)
 {
     for (auto* pages : {&m_arrCircuitPages, &m_arrCabinetPages}) {
-        const int count = static_cast<int>(pages->size());
+        int count = static_cast<int>(pages->size());
+        // The wiring model after the cabinet pages is neither shown nor printed, so not counted.
+        if (pages == &m_arrCabinetPages)
+            count = std::min(count, kShownCabinetPageCount);
         for (int i = 0; i < count; ++i) {
             CVoPaper& page = *(*pages)[static_cast<std::size_t>(i)];
             page.SetNumberOfPages(count);

@@ -403,9 +403,12 @@ TEST_F(ProjectRebuildTest, EachScopeRegeneratesItsKindOfTheActivePanelsPages)
         EXPECT_EQ(count(active, TREE_CABINET), c.cabinet ? 6 : 0);
         EXPECT_EQ(count(other, TREE_CIRCUIT) + count(other, TREE_CABINET), 0);
         if (c.cabinet) {
-            const CVoPaper& last = *active.GetPage(5, TREE_CABINET);
-            EXPECT_EQ(last.GetPageID(), 6);
-            EXPECT_EQ(last.GetProperty("NumberOfPagesID"), "6");
+            // The five pages the user sees are numbered among themselves; the wiring model after
+            // them is not counted.
+            const CVoPaper& last = *active.GetPage(kShownCabinetPageCount - 1, TREE_CABINET);
+            EXPECT_EQ(last.GetPageID(), 5);
+            EXPECT_EQ(last.GetProperty("NumberOfPagesID"), "5");
+            EXPECT_EQ(active.GetPage(kWiringModelPage, TREE_CABINET)->GetProperty("NumberOfPagesID"), "");
         }
     }
 }

@@ -246,4 +246,53 @@ INSTANTIATE_TEST_SUITE_P(Packs, BomPackTest,
                                            PackCase{2147483001, "1000", "2147483647\t1.00\t2147483648.00"},
                                            PackCase{7, "99999999999", "2147483647\t1.00\t2147483648.00"}));
 
+// Cable is listed in whole metres of the cables' total lengths, a generic cable as a catalog one:
+// a metre begun by more than a millimetre counts whole, and the extra length each cable gets is
+// counted with it.
+struct CableMetresCase {
+    const char* pszName;
+    bool bGeneric;
+    std::vector<const char*> lengths;
+    const char* pszAdditional;  // GeneralAdditionalCableLength, millimetres
+    std::int32_t nMetres;
+};
+
+class BomCableMetresTest : public ProjectFixture, public ::testing::WithParamInterface<CableMetresCase> {};
+
+TEST_P(BomCableMetresTest, ListsTheWholeMetresOfTheTotalLength)
+{
+    const CableMetresCase& c = GetParam();
+    constexpr std::uint16_t kCableKind = 30;
+    project.SetProperty("GeneralAdditionalCableLength", c.pszAdditional);
+    project.SetProperty("GeneralAdditionalCableLengthPercent", "0");
+    CVoEquipment& record = AddPart("FG-3G1.5", {{"DeviceType", "Cable"}, {"Description", "Cavo 3G1,5"}});
+    if (c.bGeneric)
+        record.SetProperty("GenericPart", "On");
+    else
+        record.SetProperty("Price", "1");
+    AddAssembly(kCableKind, "FG-3G1.5");
+    std::uint16_t id = 100;
+    for (const char* length : c.lengths)
+        AddObject(id++, kCableKind, ID_NONE, {{"Length", length}});
+    project.UpdateQuantities(false);
+    CStringArray rows;
+    project.BuildBomRows(rows, TREE_INSTALLATION);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string metres = std::to_string(c.nMetres);
+    EXPECT_EQ(rows[0], c.bGeneric ? "Cavo 3G1,5\t\t\t\t" + metres + "\t0.00\t0.00"
+                                  : "Cavo 3G1,5\t\tFG-3G1.5\t\t" + metres + "\t1.00\t" + metres + ".00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cables, BomCableMetresTest,
+    ::testing::Values(
+        CableMetresCase{"ThreeGenericCablesOf19m02", true, {"6340.00mm", "6340.00mm", "6340.00mm"}, "0", 20},
+        CableMetresCase{"ThreeCatalogCablesOf19m02", false, {"6340.00mm", "6340.00mm", "6340.00mm"}, "0", 20},
+        CableMetresCase{"OneGenericCableOfAWholeMetre", true, {"1000.00mm"}, "0", 1},
+        CableMetresCase{"AMillimetreOverIsNoNewMetre", true, {"1001.00mm"}, "0", 1},
+        CableMetresCase{"TwoMillimetresOverAre", true, {"1002.00mm"}, "0", 2},
+        CableMetresCase{"AShortGenericCable", true, {"300.00mm"}, "0", 1},
+        CableMetresCase{"TheExtraLengthCountsWithIt", true, {"2500.00mm", "2500.00mm"}, "1000", 7}),
+    [](const ::testing::TestParamInfo<CableMetresCase>& info) { return std::string(info.param.pszName); });
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,7 @@
 #include "resources/StringIds.h"
 #include "support/Golden.h"
 #include "support/OpenedExampleTest.h"
+#include "support/ProjectFixture.h"
 #include "support/ScopedResString.h"
 
 namespace {
@@ -292,6 +295,135 @@ TEST_F(GridFillsTest, TheViewpointGridMarksTheActiveViewpoint)
     }
     EXPECT_EQ(grid.GetRow(grid.GetRowCount() - 1)->GetText(3), "Senza titolo");
     ExpectMatchesGoldenText("golden/grids/example-project-viewpoints.txt", DumpGrid(grid));
+}
+
+// The cells of a list row by the keys of its columns.
+std::map<std::string, std::string> CellsByKey(const CVoGridRowList& grid, const CVoGridRow& row,
+                                              std::initializer_list<const char*> keys)
+{
+    std::map<std::string, std::string> cells;
+    for (const char* key : keys) {
+        for (std::size_t column = 0; column < grid.GetColumns().size(); ++column) {
+            if (grid.GetColumns()[column].strCaption == GetPropertyDisplayName(key))
+                cells[key] = row.GetText(column);
+        }
+    }
+    return cells;
+}
+
+// A label is put on the breaker of its circuit: every row of the example's label list names the
+// breaker above the circuit's terminal and its rating, the 10 A of the lighting and the 16 A of
+// the sockets, not the terminal's.
+TEST_F(GridFillsTest, TheExamplesLabelListGivesEachCircuitItsBreakerAndItsRating)
+{
+    const CVoPanel* panel = Project().GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    CVoGridRowList grid;
+    Project().FillPartListGrid(grid, TREE_CABINET, LIST_LABELS);
+    ASSERT_EQ(grid.GetRowCount(), 12u);
+    std::set<std::string> ratings;
+    for (std::size_t index = 0; index < grid.GetRowCount(); ++index) {
+        const CVoGridRow& row = *grid.GetRow(index);
+        const auto* output = dynamic_cast<const CVoComponent*>(row.GetObject());
+        ASSERT_NE(output, nullptr);
+        SCOPED_TRACE(output->GetDeviceName());
+        const CVoNode* node = panel->FindCircuitNode(panel->GetComponentId(output));
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->GetParent()->GetComponent(panel->GetComponents()), nullptr);
+        EXPECT_EQ(node->GetParent()->GetComponent(panel->GetComponents())->GetDeviceType(), DEVTYPE_TERMINAL)
+            << "the example's circuits leave through terminals";
+        const CVoComponent* breaker = panel->FindProtectiveDevice(*node);
+        ASSERT_NE(breaker, nullptr);
+        const auto cells = CellsByKey(grid, row, {"DeviceName", "OutputComponent", "RatedCurrent"});
+        EXPECT_EQ(cells.at("DeviceName"), output->GetDeviceName());
+        EXPECT_EQ(cells.at("OutputComponent"), breaker->GetDeviceName());
+        EXPECT_EQ(cells.at("RatedCurrent"), breaker->GetProperty("RatedCurrent") + "A");
+        ratings.insert(cells.at("RatedCurrent"));
+    }
+    EXPECT_EQ(ratings, (std::set<std::string>{"10A", "16A"}));
+}
+
+// A small panel's circuits, each a chain from the top of the circuit tree down to its output: the
+// label row names the nearest device above the output that is no terminal, and its rating; a
+// circuit with nothing but a terminal above it shows that terminal.
+class LabelListTest : public ProjectFixture {
+protected:
+    static constexpr std::uint16_t kBreaker10 = 30;
+    static constexpr std::uint16_t kBreaker16 = 31;
+    static constexpr std::uint16_t kTerminal = 32;
+    static constexpr std::uint16_t kEndTerminal = 33;
+    static constexpr std::uint16_t kOutput = 34;
+
+    LabelListTest()
+    {
+        Kind(kBreaker10, DEVTYPE_CIRCUIT_BREAKER, {{"RatedCurrent", "10"}, {"NumberOfPoles", "1P+N"}});
+        Kind(kBreaker16, DEVTYPE_CIRCUIT_BREAKER, {{"RatedCurrent", "16"}, {"NumberOfPoles", "1P+N"}});
+        Kind(kTerminal, DEVTYPE_TERMINAL, {{"RatedCurrent", "32"}});
+        Kind(kEndTerminal, DEVTYPE_END_TERMINAL, {{"RatedCurrent", "24"}});
+        Kind(kOutput, DEVTYPE_OUTPUT);
+        panel = project.CreatePanelData();
+    }
+
+    // A component of the assembly named so, with its node below the parent in the circuit tree.
+    CVoNode& Place(CVoNode& parent, std::uint16_t nAssemblyID, const std::string& strName)
+    {
+        const int id = panel->GetFreeComponentId();
+        panel->SetSelectedId(ID_NONE);
+        panel->AddComponent(nAssemblyID, TREE_CABINET);
+        for (CVoNode* root : {panel->GetTreeRoot(TREE_CIRCUIT), panel->GetTreeRoot(TREE_CABINET)}) {
+            if (CVoNode* node = root->FindNode(id))
+                node->GetParent()->DeleteChild(node);
+        }
+        panel->GetComponent(id)->SetDeviceName(strName);
+        return *parent.AddChild(std::make_unique<CVoNode>(id));
+    }
+
+    CVoPanel* panel = nullptr;
+};
+
+TEST_F(LabelListTest, EachRowNamesTheDeviceThatProtectsTheCircuitAndItsRating)
+{
+    struct Case {
+        std::vector<std::uint16_t> chain;  // from the top, the output last
+        std::size_t nLabelled;             // the place in the chain of the device the label names
+        const char* pszRating;
+    };
+    const Case cases[] = {
+        {{kBreaker10, kTerminal, kOutput}, 0, "10A"},
+        {{kBreaker16, kOutput}, 0, "16A"},
+        {{kBreaker16, kTerminal, kEndTerminal, kOutput}, 0, "16A"},
+        {{kBreaker10, kBreaker16, kTerminal, kOutput}, 1, "16A"},
+        {{kTerminal, kOutput}, 0, "32A"},
+    };
+    std::map<int, std::pair<int, std::string>> expected;  // output ID: labelled ID, rating
+    int name = 0;
+    for (const Case& c : cases) {
+        CVoNode* parent = panel->GetTreeRoot(TREE_CIRCUIT);
+        std::vector<int> ids;
+        for (const std::uint16_t assembly : c.chain) {
+            parent = &Place(*parent, assembly, "D" + std::to_string(++name));
+            ids.push_back(parent->GetID());
+        }
+        expected[ids.back()] = {ids[c.nLabelled], c.pszRating};
+    }
+    CVoGridRowList grid;
+    project.FillPartListGrid(grid, TREE_CABINET, LIST_LABELS);
+    ASSERT_EQ(grid.GetRowCount(), std::size(cases));
+    for (std::size_t index = 0; index < grid.GetRowCount(); ++index) {
+        const CVoGridRow& row = *grid.GetRow(index);
+        const auto* output = dynamic_cast<const CVoComponent*>(row.GetObject());
+        ASSERT_NE(output, nullptr);
+        const int id = panel->GetComponentId(output);
+        ASSERT_EQ(expected.count(id), 1u) << id;
+        const auto cells = CellsByKey(grid, row, {"DeviceName", "OutputComponent", "RatedCurrent"});
+        EXPECT_EQ(cells.at("DeviceName"), output->GetDeviceName()) << id;
+        EXPECT_EQ(cells.at("OutputComponent"), panel->GetComponent(expected.at(id).first)->GetDeviceName()) << id;
+        EXPECT_EQ(cells.at("RatedCurrent"), expected.at(id).second) << id;
+    }
+    for (const auto& [id, component] : panel->GetComponents()) {
+        if (component->GetDeviceType() == DEVTYPE_OUTPUT)
+            EXPECT_FALSE(component->HasOwnProperty("OutputComponent")) << "the list leaves no value behind";
+    }
 }
 
 }  // namespace

@@ -68,22 +68,23 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
 
 class CabinetDrawingsTest : public CabinetPanelTest {};
 
-// The wiring model is printed and numbered with the other sheets, so it is named and framed as
-// they are.
-TEST_F(CabinetDrawingsTest, AnEmptyCabinetTreeGivesSixEmptyNamedPagesWithTitleBlocks)
+// The pages for the user are named after the panel and framed; the wiring model, which only the
+// power-loss calculation reads, is neither.
+TEST_F(CabinetDrawingsTest, AnEmptyCabinetTreeGivesFiveNamedPagesWithTitleBlocksAndABareWiringModel)
 {
     panel.SetProperty("PanelName", "QG");
     panel.RebuildCabinetDrawings();
     ASSERT_EQ(panel.GetCabinetPages().size(), 6u);
     const char* descriptions[] = {"Quadro Struttura",        "Quadro Assemblaggi", "Quadro Cablaggio del circuito",
-                                  "Quadro Piastre frontali", "Quadro Porte",       "Quadro Modello di cablaggio"};
+                                  "Quadro Piastre frontali", "Quadro Porte",       ""};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Page(i).GetProperty("PageDescriptionID"), descriptions[i]) << i;
-        EXPECT_EQ(Page(i).GetProperty("PageLabelID"), "QG") << i;
+        EXPECT_EQ(Page(i).GetProperty("PageLabelID"), i < 5 ? "QG" : "") << i;
         EXPECT_TRUE(ComponentsOnPage(Page(i), 0).empty());
-        EXPECT_TRUE(std::any_of(Page(i).GetObjects().begin(), Page(i).GetObjects().end(), [](const auto& object) {
-            return object->GetDataID() == DATAID_TITLE_BLOCK;
-        })) << i;
+        EXPECT_EQ(std::any_of(Page(i).GetObjects().begin(), Page(i).GetObjects().end(),
+                              [](const auto& object) { return object->GetDataID() == DATAID_TITLE_BLOCK; }),
+                  i < 5)
+            << i;
     }
 }
 

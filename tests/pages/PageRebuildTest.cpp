@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
@@ -42,7 +44,26 @@ TEST_F(ProjectCabinetPagesTest, RegeneratingAPanelsCabinetPagesNumbersThem)
     project.RegeneratePanelCabinetPages(0);
     ASSERT_EQ(panel->GetCabinetPages().size(), 6u);
     EXPECT_EQ(panel->GetPage(3, TREE_CABINET)->GetProperty("PageID"), "4");
-    EXPECT_EQ(panel->GetPage(3, TREE_CABINET)->GetProperty("NumberOfPagesID"), "6");
+    EXPECT_EQ(panel->GetPage(3, TREE_CABINET)->GetProperty("NumberOfPagesID"), "5");
+}
+
+// What the title blocks of the printed cabinet pages say: each is "x of N", N the number of pages
+// printed, x its place among them; the wiring model, which is never printed, is not counted.
+TEST_F(ProjectCabinetPagesTest, ThePrintedCabinetPagesCountThemselves)
+{
+    project.RegeneratePanelCabinetPages(0);
+    CRecordingDC dc(CSize(2970, 2100), 254, true);
+    panel->PrintDocuments(dc, CRect(0, 0, 2970, 2100), {{"PrintPanelCircuitDiagrams", "Disattivo"}});
+    std::vector<std::vector<std::string>> pages;
+    for (const CDcCall& call : dc.Calls()) {
+        if (call.name == "StartPage")
+            pages.emplace_back();
+        if (call.name == "TextOut" && call.text.starts_with("Pagina") && !pages.empty())
+            pages.back().push_back(call.text);
+    }
+    ASSERT_EQ(pages.size(), 5u);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i], std::vector<std::string>{"Pagina: " + std::to_string(i + 1) + " di 5 Pagine"}) << i;
 }
 
 TEST_F(ProjectCabinetPagesTest, AnIndexOutsideThePanelsChangesNothing)
