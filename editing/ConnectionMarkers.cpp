@@ -1,5 +1,8 @@
-// CVoProject: the show-connections switch and the cabling markers.
+// CVoProject: the show-connections switch and the cabling markers; the tools' display of the
+// connections.
 #include "drawing/DataCollection.h"
+#include "editing/ConnectionsDisplay.h"
+#include "editing/ProgramData.h"
 #include "model/Project.h"
 #include "model/Viewpoint.h"
 
@@ -26,4 +29,13 @@ int CVoProject::FindConnectionMarkerAt(CPoint point) const
             return id;
     }
     return -1;
+}
+
+void ShowConnectionsWhileToolIsCurrent(bool bShow) { ToolConnectionsDisplay = bShow ? 1 : 0; }
+
+void EndToolConnectionsDisplay() { ToolConnectionsDisplay = -1; }
+
+bool AreConnectionsShown(const CVoProject& project)
+{
+    return ToolConnectionsDisplay >= 0 ? ToolConnectionsDisplay == 1 : project.GetShowConnections();
 }

@@ -10,6 +10,7 @@
 #include "drawing/Geometry.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "editing/ConnectionsDisplay.h"
 #include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "model/CableRoutes.h"
@@ -40,7 +41,6 @@ public:
 
 CVoFuncToolCable::CVoFuncToolCable(CVoDoc& document)
     : CVoFuncTool(document),
-      m_bSavedShowConnections(m_pProject->GetShowConnections()),
       m_bOrthogonal(CableRouteMode == 0),
       m_bCurved(CableRouteMode == 2 || CableRouteMode == 3),
       m_bTwoControlPoints(CableRouteMode == 3),
@@ -54,7 +54,7 @@ CVoFuncToolCable::~CVoFuncToolCable()
     try {
         if (m_bInProgress)
             GiveUpRoute();
-        m_pProject->SetShowConnections(m_bSavedShowConnections);
+        EndToolConnectionsDisplay();
         m_pDocument->UpdateAllViews();
     } catch (...) {
         // A tool goes during a tool switch; nothing may leave it.
@@ -73,7 +73,7 @@ void CVoFuncToolCable::GiveUpRoute()
 
 bool CVoFuncToolCable::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint)
 {
-    m_pProject->SetShowConnections(true);
+    ShowConnectionsWhileToolIsCurrent(true);
     m_pDocument->UpdateAllViews();
     return true;
 }
@@ -171,7 +171,7 @@ void CVoFuncToolCable::StartRoute(CDeviceContext& dc, const CRect& rect, int nPa
             }
             m_pProject->DeleteChildCables(node);
         }
-        m_pProject->SetShowConnections(false);
+        ShowConnectionsWhileToolIsCurrent(false);
     }
     m_arrRoute = {m_ptStart};
     if (m_bCurved)
@@ -329,7 +329,7 @@ void CVoFuncToolCable::Commit(CDeviceContext& dc, const CRect& rect, int nPage, 
             // Without a new cable the old ones come back rather than stay deleted.
             m_pProject->RevertLastChange(TREE_INSTALLATION);
         }
-        m_pProject->SetShowConnections(true);
+        ShowConnectionsWhileToolIsCurrent(true);
     }
     ResetRoute();
     RedrawPage(dc, rect, nPage, nPageKind);

@@ -59,7 +59,6 @@ private:
     CPoint m_ptSource{0, 0};
     int m_nSourceId = -1;
     int m_nClickedId = -1;
-    bool m_bSavedShowConnections;
     bool m_bOrthogonal = false;
     bool m_bVerticalFirst = false;
     bool m_bCurved = false;

@@ -2,6 +2,7 @@
 
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
+#include "editing/ConnectionsDisplay.h"
 #include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "model/Component.h"
@@ -14,21 +15,17 @@ bool IsConnectable(const CVoComponent* pObject) { return pObject != nullptr && p
 
 }  // namespace
 
-CVoFuncToolConnect::CVoFuncToolConnect(CVoDoc& document)
-    : CVoFuncTool(document), m_bSavedShowConnections(m_pProject->GetShowConnections())
-{
-    SetCrossCursor();
-}
+CVoFuncToolConnect::CVoFuncToolConnect(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
 
 CVoFuncToolConnect::~CVoFuncToolConnect()
 {
-    m_pProject->SetShowConnections(m_bSavedShowConnections);
+    EndToolConnectionsDisplay();
     m_pDocument->UpdateAllViews();
 }
 
 bool CVoFuncToolConnect::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint)
 {
-    m_pProject->SetShowConnections(true);
+    ShowConnectionsWhileToolIsCurrent(true);
     m_pDocument->UpdateAllViews();
     return true;
 }

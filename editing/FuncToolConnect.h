@@ -10,7 +10,7 @@
 class CVoFuncToolConnect : public CVoFuncTool {
 public:
     explicit CVoFuncToolConnect(CVoDoc& document);
-    // The viewpoint's switch of the logical connections goes back to what it was.
+    // The logical connections are drawn as the viewpoint's switch says again.
     ~CVoFuncToolConnect() override;
 
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
@@ -27,7 +27,6 @@ private:
     CPoint m_ptEnd{0, 0};
     int m_nFirstId = -1;
     int m_nSecondId = -1;
-    bool m_bSavedShowConnections;
 };
 
 std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, int nMode);

@@ -9,6 +9,7 @@
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
+#include "editing/ConnectionsDisplay.h"
 #include "editing/PageMarks.h"
 #include "model/Component.h"
 #include "model/Panel.h"
@@ -201,7 +202,7 @@ void CVoProject::DrawPage(CDeviceContext& dc, const CRect& client, int nPage, Tr
     dc.SelectBrush(brush);
     if (!PanRedrawInProgress) {
         m_mapConnectionMarkers.clear();
-        if (viewpoint != nullptr && viewpoint->m_bGuides)
+        if (installation && AreConnectionsShown(*this))
             DrawConnections(dc, client, nPage, nTreeType);
     }
     // Cleared on every path, so that no later drawing inherits the printer's scale bar.

@@ -117,6 +117,25 @@ constexpr CommandEntry PageKindRow(int nTextId, int nHelpId, bool bChecked = fal
             bChecked ? &CVoBasePageView::IsPageKindCommandChecked<nId> : nullptr};
 }
 
+// A button of the ribbon that groups the tools of its menu: checked while one of them is current;
+// its click does nothing.
+template <int nFirstChecked, int nLastChecked>
+constexpr CommandEntry GroupButtonRow(int nId, int nTextId, int nHelpId)
+{
+    return {nId,
+            nTextId,
+            nHelpId,
+            nullptr,
+            kNoKey,
+            Owner::View,
+            nullptr,
+            nullptr,
+            nullptr,
+            &CVoBasePageView::OnGroupButton,
+            kOnInstallationPages,
+            &CVoBasePageView::IsToolCurrent<nFirstChecked, nLastChecked>};
+}
+
 // A command whose work is not built yet: it is shown, and stays disabled.
 constexpr CommandEntry NotBuilt(int nId, int nTextId, int nHelpId, const char* szImage = nullptr,
                                 std::array<const char*, 2> arrShortcuts = kNoKey)
@@ -186,9 +205,9 @@ const CommandEntry kCommands[] = {
     {ID_EDIT_REDO, IDS_RIBBON_REDO, IDS_PROMPT_EDIT_REDO, "edit-redo", Key("Ctrl+Y"), Owner::Frame,
      [](CMainFrame& frame) { frame.OnRedo(); }, [](const CMainFrame& frame) { return frame.CanRedo(); }, nullptr},
     ViewRow(ID_EDIT_CUT, IDS_RIBBON_CUT, IDS_PROMPT_EDIT_CUT, "edit-cut", Key("Ctrl+X", "Shift+Delete"),
-            &CVoBasePageView::OnEditCut, &CVoBasePageView::CanCut),
+            &CVoBasePageView::OnEditCut),
     ViewRow(ID_EDIT_COPY, IDS_RIBBON_COPY, IDS_PROMPT_EDIT_COPY, "edit-copy", Key("Ctrl+C", "Ctrl+Insert"),
-            &CVoBasePageView::OnEditCopy, &CVoBasePageView::CanCopy),
+            &CVoBasePageView::OnEditCopy),
     ViewRow(ID_EDIT_PASTE, IDS_RIBBON_PASTE, IDS_PROMPT_EDIT_PASTE, "edit-paste", Key("Ctrl+V", "Shift+Insert"),
             &CVoBasePageView::OnEditPaste, &CVoBasePageView::CanPaste),
     // The frame decides whether Delete is offered; the view carries it out.
@@ -218,10 +237,11 @@ const CommandEntry kCommands[] = {
                                        IDS_PROMPT_DRAW_ROOM_BY_VECTORS_TOOL, kOnInstallationPages),
     ToolRow<TOOL_DRAW_CHANNEL>(ID_DRAW_CHANNEL_TOOL, IDS_CMD_DRAW_CHANNEL, IDS_PROMPT_DRAW_CHANNEL_TOOL,
                                kOnInstallationPages),
-    ToolRow<TOOL_DISTANCE>(ID_DISTANCE_TOOL, IDS_CMD_ALIGN_WITH_OFFSET, IDS_PROMPT_DISTANCE_TOOL, kOnInstallationPages),
+    ToolRow<TOOL_DISTANCE>(ID_DISTANCE_TOOL, IDS_CMD_ALIGN_WITH_OFFSET, IDS_PROMPT_DISTANCE_TOOL,
+                           &CVoBasePageView::CanRecordDistance),
     ToolRow<TOOL_CONNECT>(ID_CONNECT_TOOL, IDS_CMD_CONNECT_DEVICE, IDS_PROMPT_CONNECT_TOOL, kOnInstallationPages),
     ViewRow(ID_UNCONNECT_TOOL, IDS_CMD_UNCONNECT, IDS_PROMPT_UNCONNECT, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_UNCONNECT>, kOnInstallationPages),
+            &CVoBasePageView::OnOneShotTool<TOOL_UNCONNECT>, &CVoBasePageView::HasSelectedInstallationNode),
     // The cabling command starts the orthogonal route and is checked for every route mode.
     ToolRow<TOOL_CABLE_ORTHOGONAL, TOOL_CABLE_LINEAR, TOOL_CABLE_SPLINE>(ID_CABLE_TOOL, IDS_CMD_CABLE,
                                                                          IDS_PROMPT_CABLE_TOOL, kOnInstallationPages),
@@ -299,12 +319,15 @@ const CommandEntry kCommands[] = {
             &CVoBasePageView::OnZoomCommand),
     ToolRow<TOOL_PAN>(ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, IDS_PROMPT_ZOOM_PAN),
 
-    // The ribbon's commands whose work is not built yet; the status bar shows the label.
-    NotBuilt(ID_DRAW_ROOM_MENU, IDS_CMD_DRAW_ROOM_MENU, IDS_PROMPT_DRAW_ROOM_MENU),
-    NotBuilt(ID_ALIGN_OBJECT, IDS_CMD_ALIGN_OBJECT, IDS_PROMPT_ALIGN_OBJECT),
-    NotBuilt(ID_GROUPING, IDS_CMD_GROUPING, IDS_PROMPT_GROUPING),
-    NotBuilt(ID_CONNECTION, IDS_CMD_CONNECTION, IDS_PROMPT_CONNECTION),
-    NotBuilt(ID_CABLING, IDS_CMD_CABLING, IDS_PROMPT_CABLING),
+    // The ribbon's group buttons, then its commands whose work is not built yet; the status bar
+    // shows the label.
+    GroupButtonRow<TOOL_DRAW_ROOM, TOOL_DRAW_ROOM_BY_VECTORS>(ID_DRAW_ROOM_MENU, IDS_CMD_DRAW_ROOM_MENU,
+                                                              IDS_PROMPT_DRAW_ROOM_MENU),
+    GroupButtonRow<TOOL_OFFSET_TAG_TEXT, TOOL_DISTANCE>(ID_ALIGN_OBJECT, IDS_CMD_ALIGN_OBJECT, IDS_PROMPT_ALIGN_OBJECT),
+    ViewRow(ID_GROUPING, IDS_CMD_GROUPING, IDS_PROMPT_GROUPING, nullptr, kNoKey, &CVoBasePageView::OnGroupButton,
+            &CVoBasePageView::CanGroupOrUngroupSelection),
+    GroupButtonRow<TOOL_CONNECT, TOOL_UNCONNECT>(ID_CONNECTION, IDS_CMD_CONNECTION, IDS_PROMPT_CONNECTION),
+    GroupButtonRow<TOOL_CABLE_LINEAR, TOOL_CABLE_SPLINE>(ID_CABLING, IDS_CMD_CABLING, IDS_PROMPT_CABLING),
     NotBuilt(ID_INSERT_BUSBAR, IDS_CMD_INSERT_BUSBAR, IDS_PROMPT_INSERT_BUSBAR),
     // The list shown hands its rows to the report editor.
     ShownListRow<&CVoBaseGridView::CanExportReport, &CVoBaseGridView::ExportReport>(
@@ -343,13 +366,13 @@ const CommandEntry kCommands[] = {
     // The one-shot and view tools, the installation page commands and the alignments; the ribbon
     // and the context menus place them. The legend is built but never offered from the window.
     ViewRow(ID_ROTATE_RIGHT, IDS_CMD_ROTATE_RIGHT, IDS_PROMPT_ROTATE_RIGHT, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_ROTATE_RIGHT>, kOnInstallationPages),
+            &CVoBasePageView::OnOneShotTool<TOOL_ROTATE_RIGHT>, &CVoBasePageView::CanTurnSelection),
     ViewRow(ID_ROTATE_LEFT, IDS_CMD_ROTATE_LEFT, IDS_PROMPT_ROTATE_LEFT, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_ROTATE_LEFT>, kOnInstallationPages),
+            &CVoBasePageView::OnOneShotTool<TOOL_ROTATE_LEFT>, &CVoBasePageView::CanTurnSelection),
     ViewRow(ID_MIRROR_VERTICAL, IDS_CMD_MIRROR_VERTICAL, IDS_PROMPT_MIRROR_VERTICAL, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_MIRROR_VERTICAL>, kOnInstallationPages),
+            &CVoBasePageView::OnOneShotTool<TOOL_MIRROR_VERTICAL>, &CVoBasePageView::CanTurnSelection),
     ViewRow(ID_MIRROR_HORIZONTAL, IDS_CMD_MIRROR_HORIZONTAL, IDS_PROMPT_MIRROR_HORIZONTAL, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_MIRROR_HORIZONTAL>, kOnInstallationPages),
+            &CVoBasePageView::OnOneShotTool<TOOL_MIRROR_HORIZONTAL>, &CVoBasePageView::CanTurnSelection),
     ViewRow(ID_GROUP, IDS_CMD_GROUP, IDS_PROMPT_GROUP, nullptr, kNoKey, &CVoBasePageView::OnOneShotTool<TOOL_GROUP>,
             &CVoBasePageView::CanGroupSelection),
     ViewRow(ID_UNGROUP, IDS_CMD_UNGROUP, IDS_PROMPT_UNGROUP, nullptr, kNoKey,

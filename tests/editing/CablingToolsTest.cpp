@@ -12,6 +12,8 @@
 #include "drawing/DataSpline.h"
 #include "drawing/Formatting.h"
 #include "drawing/Paper.h"
+#include "editing/ConnectionsDisplay.h"
+#include "editing/EditTransaction.h"
 #include "editing/FuncToolCable.h"
 #include "editing/FuncToolConnect.h"
 #include "editing/FuncToolDistance.h"
@@ -20,6 +22,7 @@
 #include "model/Component.h"
 #include "model/Equipment.h"
 #include "model/Node.h"
+#include "model/Viewpoint.h"
 #include "platform/Archive.h"
 #include "platform/CairoDC.h"
 #include "resources/StringTable.h"
@@ -91,12 +94,12 @@ TEST_F(CablingToolsTest, AnOrthogonalRouteWithTabTurnsVerticalFirstAndKeepsTheRe
     const std::string name = old.GetDeviceName();
     const std::vector<CPoint> oldRoute = RouteOf(kW9);
     Use(TOOL_CABLE_ORTHOGONAL);
-    EXPECT_TRUE(Project().GetShowConnections());
+    EXPECT_TRUE(AreConnectionsShown(Project()));
 
     Click(AtObject(kX3));
     ASSERT_TRUE(Tool().IsInProgress());
     EXPECT_EQ(Object(kW9), nullptr) << "the old cable goes with the first click";
-    EXPECT_FALSE(Project().GetShowConnections()) << "no logical connections while routing";
+    EXPECT_FALSE(AreConnectionsShown(Project())) << "no logical connections while routing";
     const CPoint x3 = ReferenceOf(kX3);
     const CPoint x2 = ReferenceOf(kX2);
     const CPoint knot(2000 * kMm, 5000 * kMm);
@@ -109,7 +112,7 @@ TEST_F(CablingToolsTest, AnOrthogonalRouteWithTabTurnsVerticalFirstAndKeepsTheRe
     Click(AtObject(kX2));
 
     EXPECT_FALSE(Tool().IsInProgress());
-    EXPECT_TRUE(Project().GetShowConnections());
+    EXPECT_TRUE(AreConnectionsShown(Project()));
     const std::vector<int> cables = CablesOf(kX3);
     ASSERT_EQ(cables.size(), 1u);
     const CVoComponent& made = *Object(cables[0]);
@@ -395,5 +398,87 @@ TEST_F(CablingToolsTest, TheDistanceLastsWhileTheToolIsCurrentAndNeverReachesAnO
     EXPECT_EQ(Object(graphic)->GetProperty("DistanceX"), "");
     EXPECT_EQ(Object(graphic)->GetProperty("FixationOriginPoint"), "");
 }
+
+// A tool that shows or hides the logical connections changes the drawing only: with the
+// connections hidden, an edit made with it and undone, with the tool current or after it, gives
+// back the stored project byte for byte, and while the tool is current the stored project keeps
+// them hidden.
+struct TemporaryDisplayCase {
+    const char* name;
+    int nToolId;
+    bool bUndoWithToolCurrent;
+};
+
+class TemporaryDisplayTest : public CablingToolsTest, public ::testing::WithParamInterface<TemporaryDisplayCase> {
+protected:
+    // A step between the stacks as the window takes it: one transaction that rebuilds the pages.
+    void Step(bool bRedo)
+    {
+        CVoEditTransaction edit(Document(), {std::nullopt, TREE_PROJECT});
+        if (bRedo)
+            Project().Redo(TREE_INSTALLATION);
+        else
+            Project().Undo(TREE_INSTALLATION);
+    }
+    std::vector<std::uint8_t> Store()
+    {
+        std::vector<std::uint8_t> bytes;
+        Archive ar(bytes, Archive::Mode::Store);
+        Project().Serialize(ar);
+        ar.Close();
+        return bytes;
+    }
+};
+
+TEST_P(TemporaryDisplayTest, AnEditAndItsUndoGiveBackTheStoredProjectWithTheConnectionsHidden)
+{
+    ASSERT_TRUE(opened);
+    ASSERT_NE(Project().GetActiveViewpoint(), nullptr);
+    Project().GetActiveViewpoint()->m_bGuides = false;
+    ASSERT_FALSE(AreConnectionsShown(Project()));
+    const std::vector<std::uint8_t> stored = Store();
+
+    Use(GetParam().nToolId);
+    EXPECT_TRUE(AreConnectionsShown(Project())) << "the tool shows the connections";
+    EXPECT_FALSE(Project().GetShowConnections()) << "and leaves the viewpoint's switch alone";
+    EXPECT_EQ(Store(), stored) << "a save while the tool is current keeps them hidden";
+    const std::size_t undo = Project().m_arrUndo.size();
+    if (GetParam().nToolId == TOOL_CONNECT) {
+        Click(AtObject(kX5));
+        Click(AtObject(kX3));
+        ASSERT_EQ(ParentOf(kX5), kX3);
+    } else {
+        Click(AtObject(kX3));
+        Click(AtObject(kX2));
+        ASSERT_EQ(CablesOf(kX3).size(), 1u);
+        ASSERT_EQ(RouteOf(CablesOf(kX3)[0]), (std::vector<CPoint>{ReferenceOf(kX3), ReferenceOf(kX2)}))
+            << "a new route";
+    }
+    ASSERT_EQ(Project().m_arrUndo.size(), undo + 1);
+    EXPECT_TRUE(AreConnectionsShown(Project()));
+
+    if (GetParam().bUndoWithToolCurrent) {
+        Step(false);
+        EXPECT_TRUE(AreConnectionsShown(Project())) << "the tool still shows them";
+        Use(TOOL_SELECT);
+    } else {
+        Use(TOOL_SELECT);
+        EXPECT_FALSE(AreConnectionsShown(Project()));
+        Step(false);
+    }
+    EXPECT_FALSE(AreConnectionsShown(Project()));
+    EXPECT_EQ(Store(), stored);
+    // The step redone is the edit alone.
+    Step(true);
+    EXPECT_FALSE(AreConnectionsShown(Project()));
+    EXPECT_FALSE(Project().GetActiveViewpoint()->m_bGuides);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, TemporaryDisplayTest,
+                         ::testing::Values(TemporaryDisplayCase{"ConnectThenSelectThenUndo", TOOL_CONNECT, false},
+                                           TemporaryDisplayCase{"ConnectUndoThenSelect", TOOL_CONNECT, true},
+                                           TemporaryDisplayCase{"CableThenSelectThenUndo", TOOL_CABLE_LINEAR, false},
+                                           TemporaryDisplayCase{"CableUndoThenSelect", TOOL_CABLE_LINEAR, true}),
+                         [](const ::testing::TestParamInfo<TemporaryDisplayCase>& info) { return info.param.name; });
 
 }  // namespace

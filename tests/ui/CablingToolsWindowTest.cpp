@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "drawing/DataCollection.h"
 #include "drawing/DataLine.h"
 #include "drawing/Paper.h"
+#include "editing/ConnectionsDisplay.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
 #include "editing/FuncToolCable.h"
@@ -20,6 +24,8 @@
 #include "model/Equipment.h"
 #include "model/Node.h"
 #include "model/Project.h"
+#include "model/Viewpoint.h"
+#include "platform/Archive.h"
 #include "platform/CairoDC.h"
 #include "resources/StringTable.h"
 #include "support/ExampleFlat.h"
@@ -32,6 +38,7 @@
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
+#include "ui/views/TreeViews.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +208,98 @@ TEST_F(CablingToolsWindowTest, ConnectARefusedConnectToADescendantAndADisconnect
     ClickAt(CPoint(13500 * kMm, 500 * kMm));
     EXPECT_EQ(ParentOf(kX3), ID_NONE);
     EXPECT_FALSE(Document().GetFuncTool()->IsInProgress());
+}
+
+// The grey pixels of the view's frame within a few pixels of the page point: the logical
+// connections are drawn grey.
+int GreyPixelsNear(CVoBasePageView& view, CVoProject& project, CPoint page)
+{
+    const wxSize size = view.GetClientSize();
+    auto dc = CCairoDC::CreateImage(1, 1);
+    project.PreparePageDC(*dc, CRect(0, 0, size.x, size.y), view.GetPageIndex(), TREE_INSTALLATION);
+    const CPoint centre = dc->LPtoDP(page);
+    const CRgbaImage image = view.RenderFrameImage();
+    int count = 0;
+    for (int y = std::max(centre.y - 4, 0); y <= std::min(centre.y + 4, image.height - 1); ++y)
+        for (int x = std::max(centre.x - 4, 0); x <= std::min(centre.x + 4, image.width - 1); ++x) {
+            const std::uint8_t* pixel = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            if (pixel[0] == pixel[1] && pixel[1] == pixel[2] && pixel[0] >= 60 && pixel[0] <= 220)
+                ++count;
+        }
+    return count;
+}
+
+// The middle of the bow the page draws between a source and the object it feeds.
+CPoint MiddleOfConnection(CPoint start, CPoint end)
+{
+    const double bow = std::hypot(double(end.x) - start.x, double(end.y) - start.y) / 8.0;
+    CPoint middle((start.x + end.x) / 2, (start.y + end.y) / 2);
+    if (start.y == end.y)
+        middle.y += static_cast<int>(0.75 * bow);
+    else
+        middle.x += static_cast<int>(0.75 * bow);
+    return middle;
+}
+
+// With the connections hidden in the project, a socket connected to the panel by the pointer:
+// the tool shows the connections while it is current and the new one is drawn at once; the
+// installation tree shows the socket below the panel; back on the select tool the connections
+// are hidden again, and the Undo gives back the project as it was stored.
+TEST_F(CablingToolsWindowTest, ASocketConnectedToThePanelIsDrawnAndTreedAndItsUndoGivesBackTheStoredProject)
+{
+    ASSERT_NE(view, nullptr);
+    int panel = -1;
+    for (const auto& [id, object] : Project().m_mapInstallationObjects)
+        if (object->GetDeviceType() == DEVTYPE_PANEL && Page().FindSymbolInstance(id) != nullptr)
+            panel = id;
+    ASSERT_NE(panel, -1) << "the example's panel on the first page";
+    Project().GetActiveViewpoint()->m_bGuides = false;
+    const auto store = [&] {
+        std::vector<std::uint8_t> bytes;
+        Archive ar(bytes, Archive::Mode::Store);
+        Project().Serialize(ar);
+        ar.Close();
+        return bytes;
+    };
+    const std::vector<std::uint8_t> stored = store();
+    const int socket = kX4;
+    ASSERT_NE(ParentOf(socket), panel);
+    const CPoint middle = MiddleOfConnection(ReferenceOf(panel), ReferenceOf(socket));
+
+    const int hidden = GreyPixelsNear(*view, Project(), middle);
+    RunMenuCommand(Frame(), ID_CONNECT_TOOL);
+    ASSERT_EQ(Document().GetToolId(), TOOL_CONNECT);
+    ClickOn(socket);
+    ASSERT_TRUE(Document().GetFuncTool()->IsInProgress());
+    // The pointer leaves the way the rubber line would run, so that only the connection shows.
+    MoveTo(ReferenceOf(socket));
+    const int before = GreyPixelsNear(*view, Project(), middle);
+    ClickOn(panel);
+    EXPECT_FALSE(Document().GetFuncTool()->IsInProgress());
+    EXPECT_EQ(ParentOf(socket), panel);
+    EXPECT_TRUE(prompts.Texts().empty());
+    MoveTo(ReferenceOf(socket));
+    EXPECT_GT(GreyPixelsNear(*view, Project(), middle), before) << "the new connection is drawn";
+    Save("connect-socket-to-panel");
+
+    RunMenuCommand(Frame(), ID_SELECT_TOOL);
+    PumpEvents();
+    EXPECT_FALSE(AreConnectionsShown(Project()));
+    EXPECT_EQ(GreyPixelsNear(*view, Project(), middle), hidden) << "hidden again with the tool";
+
+    Frame().OnSwitchView(VIEW_INSTALLATION_TREE);
+    PumpEvents();
+    auto* tree = dynamic_cast<CVoInstallationTreeView*>(Frame().GetCentralView());
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId item = tree->FindItemOfNode(socket);
+    ASSERT_TRUE(item.IsOk());
+    EXPECT_EQ(tree->GetItemParent(item), tree->FindItemOfNode(panel)) << "the tree shows the socket below the panel";
+    Save("connect-socket-tree");
+
+    sim.Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return ParentOf(socket) != panel; }));
+    EXPECT_FALSE(AreConnectionsShown(Project()));
+    EXPECT_EQ(store(), stored) << "the Undo gives back the stored project byte for byte";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/image.h>
+#include <wx/uiaction.h>
 
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
@@ -16,17 +17,21 @@
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "platform/DocumentWindow.h"
+#include "resources/StringTable.h"
+#include "support/ExampleFlat.h"
 #include "support/ImageCompare.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
 #include "ui/ExampleDrawings.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
+#include "ui/PagePointer.h"
 #include "ui/PumpEvents.h"
 #include "ui/RealDrag.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
+#include "ui/views/BaseTabView.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +194,276 @@ TEST_F(InstallationPageWindowTest, ThePageCommandsFromTheMenuAddMoveAndDeletePag
     run(ID_DELETE_PAGE, -1);
     EXPECT_EQ(order(), left);
     EXPECT_EQ(prompts.Count(), 1u) << "only the deletion asks";
+}
+
+// What the menus and the ribbon would show checked for the command.
+bool IsChecked(CMainFrame& frame, int nCommand)
+{
+    wxUpdateUIEvent event(MenuItemId(nCommand));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+    return event.GetSetChecked() && event.GetChecked();
+}
+
+// The example's first page selected by the server's pointer and keyboard.
+class InstallationPageUpdateTest : public InstallationPageWindowTest {
+protected:
+    InstallationPageUpdateTest()
+    {
+        if (view != nullptr) {
+            view->SetTool(TOOL_SELECT);
+            view->SetFocus();
+            PumpEvents();
+        }
+    }
+
+    void ClickAt(CPoint page, bool bCtrl = false)
+    {
+        MovePointerTo(sim, ScreenPointOf(*view, Project(), page));
+        if (bCtrl)
+            sim.KeyDown(WXK_CONTROL);
+        sim.MouseClick();
+        if (bCtrl)
+            sim.KeyUp(WXK_CONTROL);
+        SettleInput();
+    }
+    void SelectNothing()
+    {
+        view->SetFocus();
+        sim.Char(WXK_ESCAPE);
+        WaitFor([&] { return Project().GetSelectedId(TREE_INSTALLATION) == ID_NONE; });
+    }
+    int Selected() { return Project().GetSelectedId(TREE_INSTALLATION); }
+    // A room of the page, found by its kind, and a point of its outline.
+    int FindRoom()
+    {
+        for (const auto& [id, object] : Project().m_mapInstallationObjects)
+            if (object->GetDeviceType() == DEVTYPE_ROOM && Page().FindSymbolInstance(id) != nullptr)
+                return id;
+        return -1;
+    }
+
+    wxUIActionSimulator sim;
+};
+
+// The installation page's update rules, row by row, for each kind of selection the user makes:
+// rotation and mirroring only for a selected object that is neither a cable nor a room,
+// unconnect for any selected node, the distance tool but for a cable or a room; the ribbon's
+// group buttons are offered on the page, grouping as far as it can group or ungroup.
+TEST_F(InstallationPageUpdateTest, TheCommandsAreOfferedAsTheSelectionAllows)
+{
+    using namespace ExampleFlat;
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = program.Frame();
+    enum Selection { kNone, kSocket, kCable, kRoom, kStates };
+    struct Row {
+        int nCommand;
+        bool enabled[kStates];
+    };
+    const Row rows[] = {
+        {ID_ROTATE_RIGHT, {false, true, false, false}},    {ID_ROTATE_LEFT, {false, true, false, false}},
+        {ID_MIRROR_VERTICAL, {false, true, false, false}}, {ID_MIRROR_HORIZONTAL, {false, true, false, false}},
+        {ID_UNCONNECT_TOOL, {false, true, true, true}},    {ID_DISTANCE_TOOL, {true, true, false, false}},
+        {ID_ALIGN_OBJECT, {true, true, true, true}},       {ID_DRAW_ROOM_MENU, {true, true, true, true}},
+        {ID_CONNECTION, {true, true, true, true}},         {ID_CABLING, {true, true, true, true}},
+    };
+    const int room = FindRoom();
+    ASSERT_NE(room, -1) << "the example's page has a room";
+    const std::vector<CPoint> cable = RoutePointsOf(Page(), kW9);
+    ASSERT_GE(cable.size(), 2u);
+    CRect outline = Page().FindSymbolInstance(room)->GetBoundingRect();
+    outline.NormalizeRect();
+    const auto select = [&](Selection state) {
+        SelectNothing();
+        switch (state) {
+        case kSocket:
+            ClickAt(Page().FindSymbolInstance(kX3)->GetReferencePoint());
+            EXPECT_EQ(Selected(), kX3);
+            break;
+        case kCable:
+            ClickAt(CPoint((cable[0].x + cable[1].x) / 2, (cable[0].y + cable[1].y) / 2));
+            EXPECT_EQ(Selected(), kW9);
+            break;
+        case kRoom:
+            ClickAt(CPoint(outline.left, outline.CenterPoint().y));
+            EXPECT_EQ(Selected(), room);
+            break;
+        default:
+            EXPECT_EQ(Selected(), ID_NONE);
+            break;
+        }
+    };
+    for (const Selection state : {kNone, kSocket, kCable, kRoom}) {
+        select(state);
+        for (const Row& row : rows)
+            EXPECT_EQ(IsEnabled(frame, row.nCommand), row.enabled[state]) << row.nCommand << " in state " << state;
+        EXPECT_EQ(IsEnabled(frame, ID_GROUPING), IsEnabled(frame, ID_GROUP) || IsEnabled(frame, ID_UNGROUP)) << state;
+    }
+    // Two objects picked with Ctrl can be grouped.
+    select(kSocket);
+    ClickAt(Page().FindSymbolInstance(kX2)->GetReferencePoint(), true);
+    EXPECT_EQ(Project().GetSelectionCount(), 2u);
+    EXPECT_TRUE(IsEnabled(frame, ID_GROUP));
+    EXPECT_TRUE(IsEnabled(frame, ID_GROUPING));
+
+    // A disabled rotation does nothing from the menu either: no step, no mark, no turn.
+    const CPoint start = cable[0];
+    for (const Selection state : {kNone, kCable}) {
+        select(state);
+        program.Document().SetModifiedFlag(false);
+        const std::size_t undo = Project().m_arrUndo.size();
+        for (const int command : {ID_ROTATE_RIGHT, ID_ROTATE_LEFT, ID_MIRROR_VERTICAL, ID_MIRROR_HORIZONTAL})
+            RunMenuCommand(frame, command);
+        PumpEvents();
+        EXPECT_EQ(Project().m_arrUndo.size(), undo) << state;
+        EXPECT_FALSE(program.Document().IsModified()) << state;
+        EXPECT_EQ(RoutePointsOf(Page(), kW9).front(), start) << state;
+    }
+    // On a socket it turns, one step.
+    select(kSocket);
+    const double angle = Project().GetObject(kX3, TREE_INSTALLATION)->GetAngle();
+    const std::size_t undo = Project().m_arrUndo.size();
+    RunMenuCommand(frame, ID_ROTATE_RIGHT);
+    PumpEvents();
+    EXPECT_EQ(Project().m_arrUndo.size(), undo + 1);
+    EXPECT_NE(Project().GetObject(kX3, TREE_INSTALLATION)->GetAngle(), angle);
+
+    // The group buttons carry the check mark of the tools of their menus.
+    SelectNothing();
+    const int buttons[] = {ID_ALIGN_OBJECT, ID_DRAW_ROOM_MENU, ID_CONNECTION, ID_CABLING, ID_GROUPING};
+    const std::pair<int, int> tools[] = {
+        {ID_DISTANCE_TOOL, ID_ALIGN_OBJECT},    {ID_OFFSET_TAG_TEXT, ID_ALIGN_OBJECT},
+        {ID_DRAW_ROOM_TOOL, ID_DRAW_ROOM_MENU}, {ID_DRAW_ROOM_BY_VECTORS_TOOL, ID_DRAW_ROOM_MENU},
+        {ID_CONNECT_TOOL, ID_CONNECTION},       {ID_CABLE_LINEAR_TOOL, ID_CABLING},
+        {ID_CABLE_ORTHOGONAL_TOOL, ID_CABLING}, {ID_CABLE_CURVED_TOOL, ID_CABLING},
+        {ID_CABLE_SPLINE_TOOL, ID_CABLING},     {ID_SELECT_TOOL, -1},
+    };
+    for (const auto& [tool, button] : tools) {
+        RunMenuCommand(frame, tool);
+        PumpEvents();
+        for (const int each : buttons)
+            EXPECT_EQ(IsChecked(frame, each), each == button) << "tool " << tool << ", button " << each;
+        if (tool == ID_CONNECT_TOOL)
+            EXPECT_GT(SavePaintedScreenshot(frame, "connect-tool-checked"), 8u);
+    }
+}
+
+// A new page is shown at once, so that what the user draws next lands on it; a page moved
+// forward is shown on its new tab, and every tab still shows a page of its own.
+TEST_F(InstallationPageUpdateTest, ANewPageIsShownAndAMovedPageKeepsEveryPageOnItsOwnTab)
+{
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = program.Frame();
+    const auto tabs = [&] { return dynamic_cast<CVoPageTabView*>(frame.GetCentralView()); };
+    ASSERT_NE(tabs(), nullptr);
+    const int pages = Project().GetInstallationPageCount();
+    ASSERT_EQ(tabs()->GetTabCount(), pages);
+    // The page each tab's view shows, in the order of the tabs.
+    const auto shownPages = [&] {
+        std::vector<int> shown;
+        for (int tab = 0; tab < tabs()->GetTabCount(); ++tab)
+            shown.push_back(dynamic_cast<CVoBasePageView*>(tabs()->GetNotebook().GetPage(static_cast<std::size_t>(tab)))
+                                ->GetPageIndex());
+        return shown;
+    };
+    const auto captions = [&] {
+        std::vector<std::string> texts;
+        for (int tab = 0; tab < tabs()->GetTabCount(); ++tab)
+            texts.push_back(tabs()->GetNotebook().GetPageText(static_cast<std::size_t>(tab)).utf8_string());
+        return texts;
+    };
+    const auto labels = [&] {
+        std::vector<std::string> texts;
+        for (int page = 0; page < Project().GetInstallationPageCount(); ++page)
+            texts.push_back(Project().GetInstallationPageLabel(page));
+        return texts;
+    };
+    const auto countingUp = [](int n) {
+        std::vector<int> indices;
+        for (int i = 0; i < n; ++i)
+            indices.push_back(i);
+        return indices;
+    };
+
+    RunMenuCommand(frame, ID_NEW_PAGE);
+    ASSERT_TRUE(WaitFor([&] { return tabs() != nullptr && tabs()->GetTabCount() == pages + 1; }));
+    PumpEvents();
+    EXPECT_EQ(tabs()->GetActiveTab(), pages) << "the new page's tab is shown";
+    view = FindPageView(frame.GetCentralView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetPageIndex(), pages);
+    EXPECT_EQ(captions(), labels());
+    // A line drawn at once by the pointer lands on the new page.
+    const std::size_t before = Project().GetPaper(pages, TREE_INSTALLATION)->GetObjectCount();
+    const std::size_t first = Project().GetPaper(0, TREE_INSTALLATION)->GetObjectCount();
+    RunMenuCommand(frame, ID_DRAW_LINE_TOOL);
+    PumpEvents();
+    const wxSize size = view->GetClientSize();
+    MovePointerTo(sim, view->ClientToScreen(wxPoint(size.x / 3, size.y / 3)));
+    sim.MouseClick();
+    SettleInput();
+    MovePointerTo(sim, view->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return Project().GetPaper(pages, TREE_INSTALLATION)->GetObjectCount() > before; }));
+    EXPECT_EQ(Project().GetPaper(0, TREE_INSTALLATION)->GetObjectCount(), first);
+    EXPECT_GT(SavePaintedScreenshot(frame, "new-page-drawn"), 8u);
+    RunMenuCommand(frame, ID_SELECT_TOOL);
+
+    // The first page moved forward: the tabs follow the pages' new order and the moved page is
+    // the one shown.
+    ASSERT_NE(GetDocumentWindow(), nullptr);
+    GetDocumentWindow()->ShowPageOfView(0);
+    PumpEvents();
+    view = FindPageView(frame.GetCentralView());
+    ASSERT_EQ(view->GetPageIndex(), 0);
+    const std::vector<std::string> order = labels();
+    const std::size_t movedObjects = Project().GetPaper(0, TREE_INSTALLATION)->GetObjectCount();
+    RunMenuCommand(frame, ID_PAGE_FORWARD);
+    ASSERT_TRUE(WaitFor([&] { return tabs() != nullptr && captions() == labels(); }));
+    PumpEvents();
+    std::vector<std::string> moved = order;
+    std::swap(moved[0], moved[1]);
+    EXPECT_EQ(labels(), moved);
+    EXPECT_EQ(captions(), moved);
+    EXPECT_EQ(shownPages(), countingUp(pages + 1)) << "each tab shows a page of its own";
+    EXPECT_EQ(tabs()->GetActiveTab(), 1);
+    EXPECT_EQ(Project().GetPaper(1, TREE_INSTALLATION)->GetObjectCount(), movedObjects);
+    EXPECT_GT(SavePaintedScreenshot(frame, "page-moved-forward"), 8u);
+    // Ctrl+PageUp from the keyboard reaches the page that took the first place.
+    FindPageView(frame.GetCentralView())->SetFocus();
+    PumpEvents();
+    sim.KeyDown(WXK_CONTROL);
+    sim.Char(WXK_PAGEUP);
+    sim.KeyUp(WXK_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return tabs()->GetActiveTab() == 0; }));
+    EXPECT_EQ(FindPageView(frame.GetCentralView())->GetPageIndex(), 0);
+}
+
+// Cut and Copy are always offered on the page; without a selected object they do nothing. The
+// question before the missing outputs are inserted warns, and No changes nothing.
+TEST_F(InstallationPageUpdateTest, CutAndCopyAreOfferedWithoutASelectionAndTheOutputsQuestionWarns)
+{
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = program.Frame();
+    SelectNothing();
+    const std::size_t undo = Project().m_arrUndo.size();
+    for (const int command : {ID_EDIT_CUT, ID_EDIT_COPY}) {
+        EXPECT_TRUE(IsEnabled(frame, command)) << command;
+        RunMenuCommand(frame, command);
+        PumpEvents();
+        EXPECT_EQ(program.Document().GetToolId(), TOOL_SELECT) << command;
+    }
+    EXPECT_EQ(Project().m_arrUndo.size(), undo);
+
+    program.Document().SetModifiedFlag(false);
+    prompts.QueueAnswer(PromptAnswer::No);
+    RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
+    PumpEvents();
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Entries()[0].text, LoadResString(IDS_ASK_INSERT_MISSING_OUTPUTS));
+    EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::YesNo);
+    EXPECT_FALSE(program.Document().IsModified());
 }
 
 }  // namespace

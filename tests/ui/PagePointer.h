@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <wx/gdicmn.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -36,4 +38,18 @@ inline void MovePointerTo(wxUIActionSimulator& sim, wxPoint screen)
     SettleInput();
     sim.MouseMove(screen);
     SettleInput();
+}
+
+// Lets the windows run until the state holds, for at most the bound; whether it holds.
+template <typename Condition>
+bool WaitFor(Condition holds, int nSeconds = 20)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(nSeconds);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        wxMilliSleep(10);
+        PumpEvents();
+    }
+    return true;
 }

@@ -213,8 +213,9 @@ TEST_F(PanelPageViewsTest, TheCircuitPageCutsCopiesPastesAndDeletesByKeys)
     EXPECT_TRUE(ClipboardOffers(ClipboardFormatAssemblyIds));
 }
 
-// The cabinet's panel commands, each one undo step of the edit transaction; one that changes
-// nothing (a node that cannot move, a declined switch to automatic placement) leaves none.
+// The cabinet's panel commands, each one undo step of the edit transaction but the accessories,
+// which mark the project and leave the history as it was; one that changes nothing (a node that
+// cannot move, a declined switch to automatic placement) leaves none.
 TEST_F(PanelPageViewsTest, TheCabinetCommandsAreOneUndoStepEachAndARefusalNone)
 {
     Open(TREE_CABINET);
@@ -247,9 +248,11 @@ TEST_F(PanelPageViewsTest, TheCabinetCommandsAreOneUndoStepEachAndARefusalNone)
     ASSERT_TRUE(enabled(ID_INSERT_ACCESSORIES));
     std::size_t undo = UndoDepth();
     document.SetModifiedFlag(false);
+    const std::size_t redo = Panel().GetRedoStack().size();
     run(ID_INSERT_ACCESSORIES);
     SetCatalogDialogs(previous);
-    EXPECT_EQ(UndoDepth(), undo + 1);
+    EXPECT_EQ(UndoDepth(), undo) << "the accessories are no undo step of their own";
+    EXPECT_EQ(Panel().GetRedoStack().size(), redo) << "nor do they end the redo history";
     EXPECT_TRUE(document.IsModified()) << "the change is saved with the project";
     EXPECT_NE(FindNode(Root(TREE_CABINET),
                        [&](const CVoNode& node) {
@@ -257,8 +260,6 @@ TEST_F(PanelPageViewsTest, TheCabinetCommandsAreOneUndoStepEachAndARefusalNone)
                            return object != nullptr && object->GetMainPartnumber() == accessory;
                        }),
               nullptr);
-    RunMenuCommand(frame, ID_EDIT_UNDO);
-    EXPECT_EQ(UndoDepth(), undo) << "one step takes it away";
 
     // The first part of its parent cannot go further forward: no step.
     const CVoNode* first = FindNode(Root(TREE_CABINET), [&](const CVoNode& node) {

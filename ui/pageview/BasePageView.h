@@ -226,6 +226,8 @@ public:
     void OnMovePageBackward(wxCommandEvent& event);
     bool CanMovePageForward() const;
     bool CanMovePageBackward() const;
+    // The page shown one place forward (+1) or backward (-1) in the drawing.
+    void MovePage(int nStep);
     void OnFitPageToContents(wxCommandEvent& event);
     void OnAlignContentsToPage(wxCommandEvent& event);
     template <int nMode>
@@ -237,6 +239,16 @@ public:
     bool CanAlignSelection() const;
     bool CanGroupSelection() const;
     bool CanUngroupSelection() const;
+    bool CanGroupOrUngroupSelection() const { return CanGroupSelection() || CanUngroupSelection(); }
+    // Rotation and mirroring turn a selected object about its own symbol; a cable's route and a
+    // room's outline belong to what they run to or enclose, so they are not turned.
+    bool CanTurnSelection() const;
+    // Unconnect needs a selected node to take out of its source's branch.
+    bool HasSelectedInstallationNode() const;
+    // The distance tool records on an object, never on a cable or a room.
+    bool CanRecordDistance() const;
+    // The ribbon's group buttons only open their menus; the click itself does nothing.
+    void OnGroupButton(wxCommandEvent&) {}
     // After the user's Yes.
     void OnInsertMissingOutputs(wxCommandEvent& event);
     void OnInsertLegend(wxCommandEvent& event);

@@ -3,9 +3,13 @@
 #include "drawing/Paper.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "model/Component.h"
+#include "model/DeviceTables.h"
+#include "model/Node.h"
 #include "model/Project.h"
 #include "platform/Prompt.h"
 #include "resources/StringTable.h"
+#include "ui/ProgramData.h"
 #include "ui/pageview/BasePageView.h"
 
 namespace {
@@ -13,9 +17,9 @@ namespace {
 // The page the view shows is the one the project's page operations work on.
 void ShowPageToProject(CVoProject& project, int nPage) { project.m_nCurrentInstallationPage = nPage; }
 
-bool AskYes(int nQuestionId)
+bool AskYes(int nQuestionId, PromptIcon nIcon = PromptIcon::Question)
 {
-    return MessageBox(LoadResString(nQuestionId), PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
+    return MessageBox(LoadResString(nQuestionId), PromptButtons::YesNo, nIcon) == PromptAnswer::Yes;
 }
 
 }  // namespace
@@ -23,9 +27,12 @@ bool AskYes(int nQuestionId)
 void CVoBasePageView::OnNewInstallationPage(wxCommandEvent&)
 {
     CVoProject& project = GetProject();
+    // The tabs are made anew for the new page count and show the new page, where the user
+    // goes on drawing.
     RunEdit(TREE_INSTALLATION, [&] {
         project.AddInstallationPage();
         project.m_nCurrentInstallationPage = project.GetInstallationPageCount() - 1;
+        ShownInstallationPage = project.m_nCurrentInstallationPage;
     });
 }
 
@@ -46,24 +53,25 @@ void CVoBasePageView::OnDeleteInstallationPage(wxCommandEvent&)
         SetPageIndex(0);
 }
 
-void CVoBasePageView::OnMovePageForward(wxCommandEvent&)
-{
-    CVoProject& project = GetProject();
-    const int page = m_nPage;
-    if (RunRefusableEdit(TREE_INSTALLATION, [&] { return project.MovePageForward(page, m_nPageKind); })) {
-        project.m_nCurrentInstallationPage = page + 1;
-        SetPageIndex(page + 1);
-    }
-}
+void CVoBasePageView::OnMovePageForward(wxCommandEvent&) { MovePage(+1); }
 
-void CVoBasePageView::OnMovePageBackward(wxCommandEvent&)
+void CVoBasePageView::OnMovePageBackward(wxCommandEvent&) { MovePage(-1); }
+
+void CVoBasePageView::MovePage(int nStep)
 {
     CVoProject& project = GetProject();
     const int page = m_nPage;
-    if (RunRefusableEdit(TREE_INSTALLATION, [&] { return project.MovePageBackward(page, m_nPageKind); })) {
-        project.m_nCurrentInstallationPage = page - 1;
-        SetPageIndex(page - 1);
-    }
+    // Each tab keeps its index; the tabs are made anew with the pages' labels in their new order
+    // and show the moved page.
+    RunRefusableEdit(TREE_INSTALLATION, [&] {
+        const bool moved =
+            nStep > 0 ? project.MovePageForward(page, m_nPageKind) : project.MovePageBackward(page, m_nPageKind);
+        if (moved) {
+            project.m_nCurrentInstallationPage = page + nStep;
+            ShownInstallationPage = page + nStep;
+        }
+        return moved;
+    });
 }
 
 bool CVoBasePageView::CanMovePageForward() const
@@ -102,10 +110,47 @@ bool CVoBasePageView::CanGroupSelection() const { return IsInstallationPage() &&
 
 bool CVoBasePageView::CanUngroupSelection() const { return IsInstallationPage() && GetProject().CanUngroupSelection(); }
 
+namespace {
+
+// The object of the installation page's selected node, null without one.
+const CVoComponent* SelectedInstallationObject(const CVoProject& project)
+{
+    const CVoNode* node = project.GetSelectedNode(TREE_INSTALLATION);
+    return node != nullptr ? project.GetObject(node->GetID(), TREE_INSTALLATION) : nullptr;
+}
+
+bool IsCableOrRoom(const CVoComponent& object)
+{
+    return object.GetDeviceType() == DEVTYPE_CABLE || object.GetDeviceType() == DEVTYPE_ROOM;
+}
+
+}  // namespace
+
+bool CVoBasePageView::CanTurnSelection() const
+{
+    if (!IsInstallationPage())
+        return false;
+    const CVoComponent* object = SelectedInstallationObject(GetProject());
+    return object != nullptr && !IsCableOrRoom(*object);
+}
+
+bool CVoBasePageView::HasSelectedInstallationNode() const
+{
+    return IsInstallationPage() && GetProject().GetSelectedNode(TREE_INSTALLATION) != nullptr;
+}
+
+bool CVoBasePageView::CanRecordDistance() const
+{
+    if (!IsInstallationPage())
+        return false;
+    const CVoComponent* object = SelectedInstallationObject(GetProject());
+    return object == nullptr || !IsCableOrRoom(*object);
+}
+
 void CVoBasePageView::OnInsertMissingOutputs(wxCommandEvent&)
 {
     CVoProject& project = GetProject();
-    if (AskYes(IDS_ASK_INSERT_MISSING_OUTPUTS))
+    if (AskYes(IDS_ASK_INSERT_MISSING_OUTPUTS, PromptIcon::Warning))
         RunEdit(TREE_PROJECT, [&] { project.InsertMissingOutputs(m_nPageKind); });
 }
 

@@ -8,6 +8,7 @@
 #include "drawing/Paper.h"
 #include "editing/CabinetDropOffset.h"
 #include "editing/Document.h"
+#include "editing/EditTransaction.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
@@ -258,8 +259,10 @@ bool CVoPanelCabinetPageView::InsertAccessories()
     project.CollectOrphanAccessoryTypes(parts);
     if (!ChooseAdditives(kFreePanelAccessories, std::string(), parts))
         return false;
-    RunEdit(
-        TREE_PROJECT, [&] { project.ReplaceFreePanelAccessories(parts); }, EditNotifySymbolsBar);
+    // The accessories are no step of their own to undo, and the pages show them at their next
+    // rebuild; the project is still marked, so that the change is saved.
+    CVoEditTransaction edit(GetDocument(), {std::nullopt, TREE_PROJECT, false, EditNotifySymbolsBar, {}, false});
+    project.ReplaceFreePanelAccessories(parts);
     return true;
 }
 

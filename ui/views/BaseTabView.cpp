@@ -188,21 +188,31 @@ void CVoPageTabView::AddTabs()
     // Only the tab to be shown starts the select tool; the others are off screen, and the tool
     // works on whichever page is shown.
     const int shown = std::clamp(ShownPage(), 0, std::max(count - 1, 0));
-    for (int page = 0; page < count; ++page) {
-        std::string caption;
-        if (m_nPageKind == TREE_INSTALLATION) {
-            caption = project.GetInstallationPageLabel(page);
-            if (caption.empty())
-                caption = std::to_string(page + 1);
-        } else if (m_nPageKind == TREE_CIRCUIT) {
-            caption = LoadResString(IDS_PAGE_LABEL) + std::to_string(page + 1);
-        } else {
-            caption = LoadResString(kCabinetTabTexts[page]);
-        }
+    for (int page = 0; page < count; ++page)
         AddTab(CreatePageView(&GetNotebook(), GetDocument(), m_nPageKind, page,
                               page == shown ? PageViewStart::SelectTool : PageViewStart::LeaveTool),
-               caption);
+               TabCaption(page));
+}
+
+std::string CVoPageTabView::TabCaption(int nPage) const
+{
+    if (m_nPageKind == TREE_INSTALLATION) {
+        const std::string label = GetProject().GetInstallationPageLabel(nPage);
+        return label.empty() ? std::to_string(nPage + 1) : label;
     }
+    if (m_nPageKind == TREE_CIRCUIT)
+        return LoadResString(IDS_PAGE_LABEL) + std::to_string(nPage + 1);
+    return LoadResString(kCabinetTabTexts[nPage]);
+}
+
+bool CVoPageTabView::TabsMatchPages() const
+{
+    if (GetTabCount() != WantedTabCount())
+        return false;
+    for (int tab = 0; tab < GetTabCount(); ++tab)
+        if (GetNotebook().GetPageText(static_cast<std::size_t>(tab)).utf8_string() != TabCaption(tab))
+            return false;
+    return true;
 }
 
 void CVoPageTabView::AfterFill()
@@ -235,12 +245,16 @@ bool CVoPageTabView::ShowPage(int nPage)
 
 void CVoPageTabView::OnUpdate()
 {
-    if (GetTabCount() != WantedTabCount()) {
+    if (!TabsMatchPages()) {
         // The update may come from an edit of a page view on a tab, which must outlive it: the
-        // tabs are made anew once that edit has returned.
-        CallAfter([this] {
-            if (GetTabCount() != WantedTabCount())
-                FillTabs();
+        // tabs are made anew once that edit has returned. The page to show is the one the edit
+        // asked for, whatever a tab paints meanwhile.
+        const int shown = ShownPage();
+        CallAfter([this, shown] {
+            if (TabsMatchPages())
+                return;
+            ShownPage() = shown;
+            FillTabs();
         });
         return;
     }

@@ -77,8 +77,8 @@ public:
     CVoBasePageView* GetPageView() const;
     // The tab of the page made active; false for an index outside the tabs.
     bool ShowPage(int nPage);
-    // A changed page count makes the tabs anew; then the page shown last is shown again, held
-    // to the tabs there are.
+    // A changed page count or a page that moved to another tab makes the tabs anew; then the
+    // page shown last is shown again, held to the tabs there are.
     void OnUpdate() override;
     std::unique_ptr<wxMenu> CreateTabMenu() override;
 
@@ -90,6 +90,10 @@ protected:
 private:
     // The tabs the kind shows now: the page count, or five cabinet drawings.
     int WantedTabCount() const;
+    // The caption of the page's tab: its label, or its number.
+    std::string TabCaption(int nPage) const;
+    // The tabs are those the pages want, in their order.
+    bool TabsMatchPages() const;
     int& ShownPage() const;
 
     TreeType m_nPageKind;

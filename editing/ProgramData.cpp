@@ -1,0 +1,3 @@
+#include "editing/ProgramData.h"
+
+int ToolConnectionsDisplay = -1;
