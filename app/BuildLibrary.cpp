@@ -65,6 +65,7 @@ bool WriteTemplateAndExample(const fs::path& folder)
         CVoProject project;
         project.Reset();
         project.SetProperty("GeneralSymbolScale", kBundledPlansSymbolScale);
+        project.SetProperty("GeneralPanelManufacturer", kBundledPanelManufacturer);
         WriteProjectFile(project, folder / "Templates" / "Default.vot");
     }
     bool built = false;

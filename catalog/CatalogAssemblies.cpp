@@ -10,6 +10,7 @@
 #include "drawing/Formatting.h"
 #include "model/Assembly.h"
 #include "model/Equipment.h"
+#include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/Text.h"
@@ -158,12 +159,13 @@ int CreateAssemblyFromCatalog(const std::string& partnumber, const CStringArray&
     return id;
 }
 
-int AddProtectiveDeviceForCurrent(const std::string& manufacturer, double current, int poles, bool residual)
+const CVoEquipment* FindProtectiveDeviceForCurrent(const std::string& manufacturer, double current, int poles,
+                                                   bool residual)
 {
     if (manufacturer.empty() || current == 0)
-        return -1;
+        return nullptr;
     int best = kNoRatedCurrent;
-    const std::string* chosen = nullptr;
+    const CVoEquipment* chosen = nullptr;
     for (const auto& [partnumber, record] : PartsCatalogMap) {
         const DeviceType type = record->GetDeviceType();
         const int rated = record->GetRatedCurrent();
@@ -171,13 +173,22 @@ int AddProtectiveDeviceForCurrent(const std::string& manufacturer, double curren
             (type == DEVTYPE_CIRCUIT_BREAKER || type == DEVTYPE_SWITCH_DISCONNECTOR) &&
             record->GetProperty("FrontPlateType") == "DIN" && rated >= current && rated < best &&
             record->IsResidualCurrentDevice() == residual && (poles == 0 || record->GetPoleCount() == poles)) {
-            chosen = &partnumber;
+            chosen = record.get();
             best = rated;
         }
     }
-    if (chosen == nullptr || CopyCatalogPartToProject(*chosen) == nullptr)
+    return chosen;
+}
+
+int AddProtectiveDeviceForCurrent(const std::string& manufacturer, double current, int poles, bool residual)
+{
+    const CVoEquipment* chosen = FindProtectiveDeviceForCurrent(manufacturer, current, poles, residual);
+    if (chosen == nullptr)
         return -1;
-    return RegisterAssembly(NewAssembly(*chosen));
+    const std::string partnumber = chosen->GetPartnumber();
+    if (CopyCatalogPartToProject(partnumber) == nullptr)
+        return -1;
+    return RegisterAssembly(NewAssembly(partnumber));
 }
 
 void FindCabinetsOfManufacturer(const std::string& manufacturer, CStringArray& partnumbers)
@@ -186,6 +197,24 @@ void FindCabinetsOfManufacturer(const std::string& manufacturer, CStringArray& p
         if (record->GetManufacturer() == manufacturer && record->GetDeviceType() == DEVTYPE_CABINET)
             partnumbers.push_back(partnumber);
     }
+}
+
+void AddCabinetsOfManufacturer(const std::string& manufacturer, CVoProject& project)
+{
+    CVoPanel* panel = project.GetActivePanel();
+    if (panel == nullptr || manufacturer.empty())
+        return;
+    CStringArray cabinets;
+    FindCabinetsOfManufacturer(manufacturer, cabinets);
+    // Each cabinet chosen clears the material of the one before in a panel laid out automatically:
+    // what each one brought is kept and given back at the end.
+    StandardMaterialSet gathered = panel->GetStandardMaterial();
+    for (const std::string& partnumber : cabinets) {
+        CreateAssemblyFromCatalog(partnumber, {}, project);
+        gathered.insert(panel->GetStandardMaterial().begin(), panel->GetStandardMaterial().end());
+    }
+    for (const std::uint16_t id : gathered)
+        panel->AddStandardMaterial(id);
 }
 
 void FindUserPartsOfType(DeviceType type, std::vector<CVoEquipment*>& records)

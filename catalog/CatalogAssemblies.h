@@ -39,9 +39,17 @@ CStringArray AddPartListToAssembly(const std::string& list, CVoAssembly& assembl
 // that pole count (0 for any; a neutral and an earth count as poles); the first in catalog order
 // of equal ones. -1 when nothing fits, the manufacturer is empty or the current 0.
 int AddProtectiveDeviceForCurrent(const std::string& manufacturer, double current, int poles, bool residual);
+// The catalog record that AddProtectiveDeviceForCurrent registers, found without registering it;
+// null when nothing fits.
+const CVoEquipment* FindProtectiveDeviceForCurrent(const std::string& manufacturer, double current, int poles,
+                                                   bool residual);
 
 // Appends the part numbers of the manufacturer's cabinets, in catalog order.
 void FindCabinetsOfManufacturer(const std::string& manufacturer, CStringArray& partnumbers);
+
+// Puts every catalog cabinet of the manufacturer, each with the side ducts and front plates it
+// brings, into the active panel's standard material; nothing without an active panel or maker.
+void AddCabinetsOfManufacturer(const std::string& manufacturer, CVoProject& project);
 
 // Appends the catalog's own user-defined records of the kind, in catalog order.
 void FindUserPartsOfType(DeviceType type, std::vector<CVoEquipment*>& records);

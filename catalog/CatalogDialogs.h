@@ -134,6 +134,9 @@ bool CheckNewPartnumber(std::map<std::string, std::string>& result);
 // The windows that core code opens, installed by ui/; tests install stand-ins.
 struct PartsDatabaseRequest {
     PartsDatabaseQuery query;
+    // The additives chosen when the dialog opens, for the preset part: a changed part keeps the
+    // additives of the one it replaces unless the user chooses others.
+    CStringArray additives;
 };
 struct CatalogDialogs {
     // The assembly ID registered from the chosen part and additives, or -1.

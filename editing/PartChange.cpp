@@ -172,6 +172,8 @@ int CVoProject::ChangePartNumber(TreeType nTreeType)
         if (current != nullptr && current->GetDeviceType() == DEVTYPE_FRONT_PLATE && parent != nullptr)
             SetFilter(query, "CabinetType", object->GetProperty("CabinetType"));
     }
+    if (current != nullptr && current->GetPartnumbers().size() > 1)
+        request.additives.assign(current->GetPartnumbers().begin() + 1, current->GetPartnumbers().end());
     if (object->IsPanelDevice()) {
         const auto positive = [&](const char* key, int value) {
             if (value > 0)

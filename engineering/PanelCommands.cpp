@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogAssemblies.h"
 #include "drawing/Paper.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
@@ -31,8 +32,14 @@ int FindGenericPanelAssembly(const AssemblyMap& assemblies)
 void CVoProject::NewPanel()
 {
     const int assembly = FindGenericPanelAssembly(m_mapAssemblies);
-    if (assembly >= 0)
-        AddInstallationObject(assembly, -1);
+    if (assembly < 0)
+        return;
+    const std::size_t panels = m_arrPanels.size();
+    AddInstallationObject(assembly, -1);
+    // A new panel is laid out automatically: it takes the cabinets of the project's panel maker,
+    // without which the layout has nothing to put its devices in.
+    if (m_arrPanels.size() > panels)
+        AddCabinetsOfManufacturer(Trim(GetProperty("GeneralPanelManufacturer")), *this);
 }
 
 void CVoProject::CopyActivePanel()

@@ -158,10 +158,12 @@ bool CVoPanel::RunCabinetLayout()
         int winner = -1;
         std::size_t winnerCabinets = 0;
         double winnerArea = 0.0;
+        bool tried = false;
         for (const auto& [id, assembly] : *ProjectAssemblies) {
             if (assembly->GetDeviceType() != DEVTYPE_CABINET || !m_mapStandardMaterial.contains(id) ||
                 assembly->GetDepth() <= depthNeeded)
                 continue;
+            tried = true;
             if (!LayoutCabinet(id, true, ids, circuitOrder))
                 continue;
             std::size_t cabinets = 0;
@@ -188,6 +190,11 @@ bool CVoPanel::RunCabinetLayout()
         if (ids.empty()) {
             ClearCabinetTree();
             done = true;
+        } else if (!tried && (IsPlacementAutomatic() || IsPlacementSemiAutomatic())) {
+            // Nothing was tried, so no trial told why the devices stay outside any cabinet. A
+            // panel whose placement names no mode was never set up to be laid out: it is left as
+            // it is without a word.
+            MessageBox(LoadResString(IDS_ERR_NO_STANDARD_CABINET));
         }
     } else if (cabinetInUse->GetDepth() > depthNeeded) {
         done = LayoutCabinet(inUse, false, ids, circuitOrder);

@@ -401,6 +401,8 @@ bool BuildExampleProject(CVoProject& project)
     const CPoint panelAt = Mm(kPanelX, kPanelY);
     project.ApplyComponentProperty(panelObject, "Position", FormatPointMm(panelAt.x, panelAt.y), TREE_INSTALLATION);
 
+    // Set once the panel has its own material, which is the example's choice of the maker's.
+    project.SetProperty("GeneralPanelManufacturer", kBundledPanelManufacturer);
     CVoBundledPanelBuilder builder(*panel, outputAssembly);
     if (!builder.PrepareResidentialCabinets())
         return false;

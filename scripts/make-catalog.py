@@ -451,7 +451,9 @@ def cabinet_parts(book):
                          "Image": "FrontPlateDin", "CabinetType": "QP-%s" % code, "FrontPlateType": "DIN",
                          "NumberOfCutOuts": "1", "MaximumEquipments": "0",
                          "FrontplateDefault": "On" if plate_height == 150 else "Off",
-                         "FrontPlateFixX": mm(DUCT_BAY / 2), "RequiredPartnumbers": PLATE_SCREWS,
+                         # The rail the modules clip onto comes with the plate that shows them.
+                         "FrontPlateFixX": mm(DUCT_BAY / 2),
+                         "RequiredPartnumbers": "MR-G%s;%s" % (code, PLATE_SCREWS),
                          "Width": mm(inner_width), "Height": mm(plate_height), "Depth": "20.00",
                          "InnerWidth": mm(modules * MODULE), "InnerHeight": "45.00",
                          # One row of modules across the middle of the plate, its rail centred

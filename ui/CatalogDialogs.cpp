@@ -281,7 +281,7 @@ void CVoPropertiesDlg::OnOK(wxCommandEvent& /*event*/)
         EndModal(wxID_OK);
 }
 
-CVoDatabaseDlg::CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatabaseQuery query)
+CVoDatabaseDlg::CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatabaseQuery query, CStringArray additives)
     : wxDialog(parent, wxID_ANY, GetResString(IDS_DATABASE_DLG_TITLE), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_project(project),
@@ -345,6 +345,8 @@ CVoDatabaseDlg::CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatab
 
     RestorePlacement();
     FillPartList();
+    // After the fill, whose selection of the preset row would drop them.
+    m_chosenAdditives = std::move(additives);
 }
 
 CVoDatabaseDlg::~CVoDatabaseDlg() = default;
@@ -624,7 +626,7 @@ CatalogDialogs MakeCatalogDialogs()
 {
     CatalogDialogs dialogs;
     dialogs.partsDatabase = [](CVoProject& project, const PartsDatabaseRequest& request) {
-        CVoDatabaseDlg dialog(wxTheApp->GetTopWindow(), project, request.query);
+        CVoDatabaseDlg dialog(wxTheApp->GetTopWindow(), project, request.query, request.additives);
         dialog.ShowModal();
         return dialog.GetResult();
     };

@@ -85,7 +85,7 @@ private:
 // Finds one part of the catalog by filters, with its additives, and registers its assembly.
 class CVoDatabaseDlg : public wxDialog {
 public:
-    CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatabaseQuery query);
+    CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatabaseQuery query, CStringArray additives = {});
     ~CVoDatabaseDlg() override;
 
     int GetResult() const noexcept { return m_nResult; }

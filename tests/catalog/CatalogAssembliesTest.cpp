@@ -70,7 +70,7 @@ struct CabinetCase {
 class CabinetMaterialTest : public CatalogAssembliesTest, public ::testing::WithParamInterface<CabinetCase> {};
 
 // A cabinet brings its fixing kit and door earth, a left and a right of each side duct of its
-// height, and every front plate of its type with the plate's screws; a second choice of it finds
+// height, and every front plate of its type with the plate's screws (and its rail); a second choice of it finds
 // every one of them registered.
 TEST_P(CabinetMaterialTest, CabinetBringsItsDuctsAndPlatesAndIsRegisteredOnce)
 {
@@ -102,6 +102,9 @@ TEST_P(CabinetMaterialTest, CabinetBringsItsDuctsAndPlatesAndIsRegisteredOnce)
             EXPECT_EQ(assembly.GetDescription(),
                       PartsCatalogMap.at(main)->GetDescription() + (position == "Left" ? " (Left)" : " (Right)"));
             EXPECT_EQ(assembly.GetPartnumbers().size(), 1u) << main;
+        } else if (assembly.GetDeviceType() == DEVTYPE_FRONT_PLATE && assembly.GetFrontPlateType() == "DIN") {
+            // The rail behind the row of modules comes with a plate that shows them.
+            EXPECT_EQ(assembly.GetPartnumbers(), (CStringArray{main, std::string("MR-G") + c.plateSize, "MR-VP"}));
         } else if (assembly.GetDeviceType() == DEVTYPE_FRONT_PLATE) {
             EXPECT_EQ(assembly.GetPartnumbers(), (CStringArray{main, "MR-VP"}));
         }
@@ -182,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RequiredCase{"CV-PS10", {}, {"CV-PS10", "KV-B503"}, true},
                       RequiredCase{"SD-IC1", {"KV-J8080", "NO-SUCH-PART"}, {"SD-IC1", "KV-J8080", "KV-B503"}, true},
                       RequiredCase{"CV-LP36", {}, {"CV-LP36"}, true},
-                      RequiredCase{"MR-PM-D200", {}, {"MR-PM-D200", "MR-VP"}, false},
+                      RequiredCase{"MR-PM-D200", {}, {"MR-PM-D200", "MR-GM", "MR-VP"}, false},
                       RequiredCase{"MR-PM-C50", {}, {"MR-PM-C50", "MR-VP"}, false},
                       RequiredCase{"MR-QM", {}, {"MR-QM", "MR-KF", "MR-KT"}, false},
                       RequiredCase{"MR-GM", {}, {"MR-GM"}, false},
@@ -205,8 +208,10 @@ TEST_F(CatalogAssembliesTest, AMissingRequiredPartIsLeftOutAndAMissingMainPartMa
             continue;
         expected.push_back({partnumber, "MR-VP"});
         const std::string& plate = partnumber;
+        const CStringArray kept =
+            record->GetProperty("FrontPlateType") == "DIN" ? CStringArray{plate, "MR-GS"} : CStringArray{plate};
         EXPECT_TRUE(std::any_of(Material().begin(), Material().end(), [&](std::uint16_t member) {
-            return Assembly(member).GetPartnumbers() == CStringArray{plate};
+            return Assembly(member).GetPartnumbers() == kept;
         })) << partnumber;
     }
     EXPECT_EQ(missing, expected);

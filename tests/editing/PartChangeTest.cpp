@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogAssemblies.h"
 #include "catalog/CatalogDialogs.h"
 #include "editing/PartChange.h"
 #include "model/Assembly.h"
@@ -167,6 +168,52 @@ TEST_F(PartChangeTest, AdditivesMakeANewAssemblyOfTheMainPartAndTheKnownAdditive
     EXPECT_FALSE(RunConfigureAdditionalCodes(document, TREE_INSTALLATION)) << "the dialog cancelled";
     ASSERT_EQ(script.additiveStarts.size(), 2u);
     EXPECT_EQ(script.additiveStarts[1], (CStringArray{"COVER"}));
+}
+
+// The database opens with the additives of the object's assembly chosen, so that the part the
+// user picks comes with them as the dialog registers it; an assembly of one part opens with none.
+TEST_F(PartChangeTest, AChangedPartKeepsTheAdditivesOfTheOldOne)
+{
+    ScopedOverride catalog(PartsCatalogMap, {});
+    for (const char* partnumber : {"MCB10", "MCB16", "AUX", "LOCK"}) {
+        auto record = std::make_unique<CVoEquipment>();
+        record->SetPartnumber(partnumber);
+        record->SetProperty("DeviceType", partnumber[0] == 'M' ? "CircuitBreaker" : "PanelAccessory");
+        PartsCatalogMap[partnumber] = std::move(record);
+    }
+    Kind(22, DEVTYPE_CIRCUIT_BREAKER);
+    CVoAssembly& fitted = Kind(24, DEVTYPE_CIRCUIT_BREAKER);
+    fitted.AddPartnumber("AUX");
+    fitted.AddPartnumber("LOCK");
+    project.m_arrPanels.push_back(std::make_unique<CVoPanel>());
+    project.m_nActivePanel = 0;
+    CVoPanel& panel = *project.GetActivePanel();
+    // As the dialog's OK does: the chosen row's part with the additives chosen.
+    CatalogDialogs answering = script.Make();
+    answering.partsDatabase = [this](CVoProject& open, const PartsDatabaseRequest& request) {
+        script.databaseRequests.push_back(request);
+        return CreateAssemblyFromCatalog("MCB16", request.additives, open);
+    };
+    ScopedOverride<CatalogDialogs> installed{SetCatalogDialogs, std::move(answering)};
+
+    for (const TreeType tree : {TREE_CIRCUIT, TREE_CABINET}) {
+        SCOPED_TRACE(tree);
+        script.databaseRequests.clear();
+        const int plain = panel.AddComponent(22, TREE_CIRCUIT)->GetID();
+        const int withAdditives = panel.AddComponent(24, TREE_CIRCUIT)->GetID();
+        project.SetSelectedId(withAdditives, tree);
+        EXPECT_TRUE(RunChangePartNumber(document, tree));
+        ASSERT_EQ(script.databaseRequests.size(), 1u);
+        EXPECT_EQ(script.databaseRequests[0].additives, (CStringArray{"AUX", "LOCK"}));
+        const CVoAssembly* changed = panel.GetComponent(static_cast<std::uint16_t>(withAdditives))->GetAssembly();
+        ASSERT_NE(changed, nullptr);
+        EXPECT_EQ(changed->GetPartnumbers(), (CStringArray{"MCB16", "AUX", "LOCK"}));
+
+        project.SetSelectedId(plain, tree);
+        EXPECT_TRUE(RunChangePartNumber(document, tree));
+        ASSERT_EQ(script.databaseRequests.size(), 2u);
+        EXPECT_TRUE(script.databaseRequests[1].additives.empty());
+    }
 }
 
 // An output stands for its circuit's cable: it takes the chosen cable's four values, alone or in

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engineering/DesignRuleCheck.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/Equipment.h"
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
@@ -187,7 +189,7 @@ TEST_F(PanelWizardTest, RebuildsTheExamplePanelFromItsOutputsWithTheMakersDevice
     ASSERT_TRUE(opened);
     RunWizard("Mirelli");
     ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Entries()[0].text, LoadResString(IDS_ASK_RESET_CABINET_LAYOUT));
+    EXPECT_EQ(prompts.Entries()[0].text.rfind(LoadResString(IDS_ASK_RESET_CABINET_LAYOUT), 0), 0u);
     EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::OkCancel);
     const std::string tree = TreeText();
     ExpectMatchesGoldenText("golden/example-panel-wizard-tree.txt", tree);
@@ -218,6 +220,94 @@ TEST_F(PanelWizardTest, RebuildsTheExamplePanelFromItsOutputsWithTheMakersDevice
     RunWizard("Mirelli");
     EXPECT_EQ(TreeText(), tree);
 }
+
+struct ProtectionCase {
+    const char* name;
+    const char* manufacturer;  // null: the example's own
+    bool bCatalogParts;
+};
+
+class WizardProtectionTest : public PanelWizardTest, public ::testing::WithParamInterface<ProtectionCase> {};
+
+// The rebuilt panel keeps its protection: a main device that guards every circuit against
+// residual current, and below it, for each output, a breaker that carries the output's current,
+// the maker's or, where the maker has none, the generic one rated for it. The question says which
+// before anything changes.
+TEST_P(WizardProtectionTest, TheRebuiltPanelKeepsResidualCurrentProtectionAndEachCircuitsCurrent)
+{
+    ASSERT_TRUE(opened);
+    const ProtectionCase& c = GetParam();
+    EXPECT_EQ(Project().GetProperty("GeneralPanelManufacturer"), "Mirelli") << "the example names its panel maker";
+    std::map<int, double> currents;
+    std::vector<CVoComponent*> before;
+    Panel().CollectOutputs(before);
+    for (const CVoComponent* output : before)
+        currents[Panel().GetComponentId(output)] = output->GetCurrent();
+    ASSERT_EQ(currents.size(), 12u);
+
+    if (c.manufacturer != nullptr)
+        Project().SetProperty("GeneralPanelManufacturer", c.manufacturer);
+    prompts.QueueAnswer(PromptAnswer::Ok);
+    ASSERT_TRUE(Project().RunPanelWizard());
+
+    const auto& roots = Panel().GetTreeRoot(TREE_CIRCUIT)->GetChildren();
+    ASSERT_EQ(roots.size(), 1u);
+    const CVoComponent* main = roots.front()->GetComponent(Panel().GetComponents());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetProperty("ResidualCurrentProtection"), "RCCB");
+    EXPECT_EQ(main->IsGenericPart(), !c.bCatalogParts);
+    ASSERT_EQ(roots.front()->GetChildCount(), currents.size());
+    std::map<std::string, int> kinds;
+    for (const auto& child : roots.front()->GetChildren()) {
+        const CVoComponent* breaker = child->GetComponent(Panel().GetComponents());
+        ASSERT_NE(breaker, nullptr);
+        ASSERT_EQ(child->GetChildCount(), 1u);
+        const int output = child->GetChildren().front()->GetID();
+        ASSERT_EQ(currents.count(output), 1u);
+        const double current = currents.at(output);
+        SCOPED_TRACE(Panel().GetComponent(static_cast<std::uint16_t>(output))->GetDeviceName());
+        EXPECT_EQ(Panel().GetComponent(static_cast<std::uint16_t>(output))->GetCurrent(), current);
+        EXPECT_EQ(breaker->GetDeviceType(), DEVTYPE_CIRCUIT_BREAKER);
+        EXPECT_EQ(breaker->IsGenericPart(), !c.bCatalogParts);
+        EXPECT_GE(breaker->GetRatedCurrent(), current);
+        if (c.bCatalogParts)
+            EXPECT_EQ(breaker->GetProperty("Manufacturer"), "Mirelli");
+        else
+            EXPECT_EQ(breaker->GetRatedCurrent(), static_cast<int>(std::ceil(current)));
+        ++kinds[breaker->GetMainPartnumber() + " " + breaker->GetProperty("RatedCurrent")];
+    }
+
+    // The question named the main device and, for each kind of breaker, how many outputs get one.
+    ASSERT_EQ(prompts.Count(), 1u);
+    const std::string& question = prompts.Entries()[0].text;
+    EXPECT_EQ(question.rfind(LoadResString(IDS_ASK_RESET_CABINET_LAYOUT), 0), 0u);
+    // A generic part goes by the description of its record, which names no values of its own.
+    const auto recordDescription = [](const CVoComponent& device) {
+        return ProjectPartRecords->at(device.GetMainPartnumber())->GetProperty("Description");
+    };
+    const std::string mainText = c.bCatalogParts
+                                     ? main->GetProperty("Description") + " (" + main->GetMainPartnumber() + ")"
+                                     : LoadResString(IDS_WIZARD_GENERIC_RESIDUAL, {recordDescription(*main)});
+    EXPECT_NE(question.find(mainText), std::string::npos) << question;
+    std::size_t lines = 0;
+    for (std::size_t at = question.find(" × "); at != std::string::npos; at = question.find(" × ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, kinds.size()) << question;
+    for (const auto& child : roots.front()->GetChildren()) {
+        const CVoComponent* breaker = child->GetComponent(Panel().GetComponents());
+        const std::string text =
+            c.bCatalogParts ? breaker->GetProperty("Description") + " (" + breaker->GetMainPartnumber() + ")"
+                            : LoadResString(IDS_WIZARD_GENERIC_RATING,
+                                            {recordDescription(*breaker), breaker->GetProperty("RatedCurrent")});
+        const int count = kinds.at(breaker->GetMainPartnumber() + " " + breaker->GetProperty("RatedCurrent"));
+        EXPECT_NE(question.find(std::to_string(count) + " × " + text), std::string::npos) << text << "\n" << question;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, WizardProtectionTest,
+                         ::testing::Values(ProtectionCase{"TheExamplesOwnMaker", nullptr, true},
+                                           ProtectionCase{"AMakerWithoutDevices", "Nessuno", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelWizardTest, TheGermanBuildPutsAnEndTerminalBetweenEachDeviceAndItsOutput)
 {

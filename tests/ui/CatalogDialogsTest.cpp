@@ -107,6 +107,42 @@ TEST_F(CatalogDialogsWindowTest, DatabaseDialogInChangeModeStartsOnThePartAndRet
     EXPECT_TRUE(GetSettingsStore().ReadBinary(CVoDatabaseDlg::kPlacementSection, CVoDatabaseDlg::kRectValue));
 }
 
+// Opened on a part with the additives of the assembly it replaces, the dialog keeps them for the
+// preset row: OK registers the part with them; choosing another row drops them.
+TEST_F(CatalogDialogsWindowTest, DatabaseDialogOpenedWithAdditivesRegistersThePresetPartWithThem)
+{
+    LoadBundled();
+    PartsDatabaseRequest request;
+    request.query.scope = DEVCLASS_PANEL_DEVICE;
+    request.query.bChangeMode = true;
+    SetFilter(request.query, "DeviceType", "CircuitBreaker");
+    SetFilter(request.query, "Manufacturer", "Corvel");
+    request.query.strPresetPartnumber = "CV-M1PNC16";
+    request.additives = {"CV-AX11", "CV-BL01"};
+    for (const bool other : {false, true}) {
+        SCOPED_TRACE(other);
+        std::string chosen;
+        StandInUser user({[&](wxDialog& shown) {
+            auto& dialog = dynamic_cast<CVoDatabaseDlg&>(shown);
+            ASSERT_NE(dialog.GetList()->GetSelectedRow(), nullptr);
+            EXPECT_EQ(dialog.GetList()->GetSelectedRow()->strPartnumber, "CV-M1PNC16");
+            EXPECT_EQ(dialog.GetChosenAdditives(), request.additives);
+            if (other)
+                dialog.GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            chosen = dialog.GetList()->GetSelectedRow()->strPartnumber;
+            Press(dialog, wxID_OK);
+        }});
+        const int id = OpenPartsDatabase(project, request);
+        ASSERT_EQ(user.Opened(), 1u);
+        ASSERT_GE(id, 0);
+        const CVoAssembly& made = *project.m_mapAssemblies.at(static_cast<std::uint16_t>(id));
+        CStringArray expected{chosen};
+        if (!other)
+            expected.insert(expected.end(), request.additives.begin(), request.additives.end());
+        EXPECT_EQ(made.GetPartnumbers(), expected);
+    }
+}
+
 TEST_F(CatalogDialogsWindowTest, CancelAfterChoosingAdditivesOnTheLargeCatalogRegistersNothing)
 {
     AddGeneratedCatalog();
