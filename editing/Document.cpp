@@ -68,19 +68,28 @@ std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitial
     options.strTitle = LoadResString(bOpen ? IDS_OPEN_PROJECT_TITLE : IDS_SAVE_PROJECT_TITLE);
     options.strFilter = LoadResString(IDS_PROJECT_FILE_FILTER);
     options.strDefaultExtension = "vop";
-    options.initialFolder = ProjectsFolder();
+    options.start = bOpen ? FileDialogStart::ProjectToOpen : FileDialogStart::ProjectToWrite;
     options.strInitialName = strInitialName;
     return window->ShowFileDialog(options);
 }
 
 }  // namespace
 
-fs::path ProjectsFolder()
+fs::path ProjectDialogFolder(FileDialogStart start, const fs::path& projectFile)
 {
-    const fs::path installed = ResolvePath(ApplicationFolder, "Projects");
     std::error_code error;
-    if (fs::is_directory(installed, error) && ::access(installed.c_str(), W_OK) == 0)
-        return installed;
+    const fs::path folder = projectFile.parent_path();
+    const bool bOwnFolder = !projectFile.empty() && fs::is_directory(folder, error);
+    if (start == FileDialogStart::ProjectToOpen) {
+        if (bOwnFolder)
+            return folder;
+        if (const fs::path installed = ResolvePath(ApplicationFolder, "Projects"); fs::is_directory(installed, error))
+            return installed;
+    } else if (bOwnFolder && ::access(folder.c_str(), W_OK) == 0) {
+        return folder;
+    }
+    // The installation may be read-only: what the user writes goes to the user's own Projects,
+    // the name the installation gives its folder of projects.
     const fs::path own = UserDataFolder() / "Projects";
     fs::create_directories(own, error);
     return own;

@@ -6,6 +6,7 @@
 
 #include "model/Project.h"
 #include "model/TreeType.h"
+#include "platform/DocumentWindow.h"
 #include "platform/Types.h"
 
 class Archive;
@@ -44,9 +45,10 @@ enum MainFrameNotification : int {
     ID_REFRESH_SYMBOLS_BAR = 32900,
 };
 
-// The folder the project and export dialogs open in: the installation's Projects folder, or the
-// user's own where the installation cannot be written.
-std::filesystem::path ProjectsFolder();
+// The folder a project or export dialog starts in. To open: the open project's folder, else the
+// installation's Projects, where the example lies (the user's where it has none). To write (save and export): the open
+// project's folder when the user can write it, else Projects of the user's folder, made when missing.
+std::filesystem::path ProjectDialogFolder(FileDialogStart start, const std::filesystem::path& projectFile);
 
 // The one document of the program: it embeds the live project, owns the current tool of the page
 // views, remembers the central view, and opens, saves and starts projects. Every edit of the

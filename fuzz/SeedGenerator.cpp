@@ -166,7 +166,7 @@ void SaveLibraryRebuildInputs(const fs::path& folder, const fs::path& library)
     }
 }
 
-// The program's own uses of its settings: the recent files and the main window's placement.
+// The program's own uses of its settings: the recent files, the main window's placement and workspace.
 void SaveSettingsFiles(const fs::path& folder)
 {
     SaveText(folder / "workspace.ini",
@@ -183,6 +183,27 @@ void SaveSettingsFiles(const fs::path& folder)
     SaveText(folder / "bad-placement.ini",
              "[Software\\\\Halvorn\\\\Plantora\\\\Settings4]\n"
              "WindowPlacement=s:10,20,99999999999,600,0\n");
+    // The values the main window checks before the toolkit gets them: a layout of its bars as the
+    // docking manager writes it, the look, the pan margin and a companion program's folder. The
+    // store writes a '=' of a value escaped.
+    const auto escaped = [](std::string text) {
+        for (std::size_t at = text.find('='); at != std::string::npos; at = text.find('=', at + 2))
+            text.insert(at, 1, '\\');
+        return text;
+    };
+    const std::string layout =
+        "layout2|name=ProjectBar;caption=Progetto;state=2099196;dir=4;layer=2;row=0;pos=0;"
+        "prop=100000;bestw=250;besth=-1;minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;"
+        "floatw=-1;floath=-1|dock_size(4,2,0)=252|";
+    SaveText(folder / "workspace-values.ini",
+             "[Software\\\\Halvorn\\\\Plantora\\\\Settings4]\nPerspective=s:" + escaped(layout) +
+                 "\nApplicationLook=i:39506\n[Software\\\\Halvorn\\\\Plantora]\nPanUpdateMarginFactor=s:3\n"
+                 "[Software\\\\Halvorn\\\\Astrel DWG Editor]\nInstallDir=s:/opt/dwg\n");
+    SaveText(
+        folder / "bad-workspace-values.ini",
+        "[Software\\\\Halvorn\\\\Plantora\\\\Settings4]\nPerspective=s:" + escaped("layout2|name=ProjectBar;bogus=1|") +
+            "\nApplicationLook=i:4711\n[Software\\\\Halvorn\\\\Plantora]\nPanUpdateMarginFactor=s:-12\n"
+            "[Software\\\\Halvorn\\\\Astrel DWG Editor]\nInstallDir=s:relative/dwg\n");
 }
 
 // The new-project template as the build writes it (a reset project), the bundled one, and the

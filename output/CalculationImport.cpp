@@ -318,7 +318,7 @@ void RunCalculationImport(CVoDoc& document)
     options.strTitle = LoadResString(IDS_IMPORT_CALCULATION_TITLE);
     options.strFilter = LoadResString(IDS_XML_FILE_FILTER);
     options.strDefaultExtension = "xml";
-    options.initialFolder = ProjectsFolder();
+    options.start = FileDialogStart::ProjectToOpen;
     const std::optional<std::filesystem::path> path = window->ShowFileDialog(options);
     if (!path)
         return;

@@ -23,7 +23,7 @@ std::optional<std::string> AskExportPath(const std::string& strTitle, const std:
     options.strTitle = strTitle;
     options.strFilter = strFilter;
     options.strDefaultExtension = pszExtension;
-    options.initialFolder = ProjectsFolder();
+    options.start = FileDialogStart::ProjectToWrite;
     options.strInitialName = strInitialName;
     const std::optional<std::filesystem::path> path = window->ShowFileDialog(options);
     if (!path)

@@ -14,6 +14,10 @@
 // dialogs, posts commands to the main frame and swaps the central view; tests install a recorder.
 // Without one there is no window: dialogs are cancelled and everything else does nothing.
 
+// Where a file dialog starts: in the folder given, or in a folder for the open project's files,
+// which the window chooses by the project it shows (ProjectDialogFolder, editing/Document.h).
+enum class FileDialogStart { Given, ProjectToOpen, ProjectToWrite };
+
 struct FileDialogOptions {
     bool bOpen = true;
     std::string strTitle;
@@ -22,6 +26,7 @@ struct FileDialogOptions {
     // Without the dot ("vop").
     std::string strDefaultExtension;
     std::filesystem::path initialFolder;
+    FileDialogStart start = FileDialogStart::Given;
     std::string strInitialName;
 };
 

@@ -3,7 +3,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/DialogHost.h"
 #include "platform/DocumentWindow.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Prompt.h"
@@ -155,6 +158,54 @@ private:
     bool m_bFinished = false;
 };
 
+// The settings of a run that only measures the start: read from the user's file, while what the
+// run writes stays in memory, so that the file is left as the user's last run left it.
+class CUnstoredSettings final : public ISettingsStore {
+public:
+    explicit CUnstoredSettings(const std::filesystem::path& file) : m_file(file) {}
+
+    bool HasSection(std::string_view section) const override
+    {
+        return m_written.HasSection(section) || m_file.HasSection(section);
+    }
+    std::optional<std::string> ReadString(std::string_view section, std::string_view name) const override
+    {
+        std::optional<std::string> value = m_written.ReadString(section, name);
+        return value ? value : m_file.ReadString(section, name);
+    }
+    std::optional<std::int32_t> ReadInt(std::string_view section, std::string_view name) const override
+    {
+        std::optional<std::int32_t> value = m_written.ReadInt(section, name);
+        return value ? value : m_file.ReadInt(section, name);
+    }
+    std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view section, std::string_view name) const override
+    {
+        std::optional<std::vector<std::uint8_t>> value = m_written.ReadBinary(section, name);
+        return value ? value : m_file.ReadBinary(section, name);
+    }
+    bool WriteString(std::string_view section, std::string_view name, std::string_view value) override
+    {
+        return m_written.WriteString(section, name, value);
+    }
+    bool WriteInt(std::string_view section, std::string_view name, std::int32_t value) override
+    {
+        return m_written.WriteInt(section, name, value);
+    }
+    bool WriteBinary(std::string_view section, std::string_view name, const std::vector<std::uint8_t>& value) override
+    {
+        return m_written.WriteBinary(section, name, value);
+    }
+    bool DeleteValue(std::string_view section, std::string_view name) override
+    {
+        m_written.DeleteValue(section, name);
+        return true;
+    }
+
+private:
+    const FileSettingsStore m_file;
+    MemorySettingsStore m_written;
+};
+
 }  // namespace
 
 CVoApp::CVoApp() = default;
@@ -195,6 +246,9 @@ bool CVoApp::Initialize(int& argc, wxChar** argv)
 bool CVoApp::OnInit()
 {
     m_bRunning = true;
+    m_bMeasuringStart = false;
+    for (int i = 1; i < argc; ++i)
+        m_bMeasuringStart = m_bMeasuringStart || argv[i].utf8_string() == kExitWhenShownArgument;
     UseBuildLanguage();
     CBuildTranslations translations;
     RegisterModelClasses();
@@ -219,7 +273,11 @@ bool CVoApp::OnInit()
     Trace("settings store");
     if (!IsSettingsStoreInstalled()) {
         m_bOwnsSettingsStore = true;
-        SetSettingsStore(std::make_unique<FileSettingsStore>(UserConfigFolder() / "settings.ini"));
+        const std::filesystem::path file = UserConfigFolder() / "settings.ini";
+        if (m_bMeasuringStart)
+            SetSettingsStore(std::make_unique<CUnstoredSettings>(file));
+        else
+            SetSettingsStore(std::make_unique<FileSettingsStore>(file));
     }
     // Said once, at start: otherwise every later write of the settings, the recent files and the
     // favourites would fail without a word.
@@ -267,27 +325,27 @@ bool CVoApp::OnInit()
     // reported, when the file cannot be read.
     Trace("command line");
     m_pDocument->OnNewDocument();
-    bool bExitWhenShown = false;
     bool bOpened = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i].utf8_string();
-        if (argument == kExitWhenShownArgument) {
-            bExitWhenShown = true;
-        } else if (!bOpened && !argument.starts_with("-")) {
+        if (!bOpened && !argument.starts_with("-")) {
             m_pDocument->OpenDocumentFile(argument);
             bOpened = true;
         }
     }
 
+    // The main window comes up once the splash has had its time, and the splash leaves with it:
+    // the window is never shown beneath the splash.
+    const std::int32_t minimum = GetSettingsStore().GetInt(kApplicationSettingsKey, kSplashMinimumValue,
+                                                           static_cast<std::int32_t>(kSplashMinimum.count()));
+    splash->WaitUntilShownFor(std::chrono::milliseconds(std::max(minimum, 0)));
     Trace("main window");
     m_pMainFrame->Show(true);
     m_pMainFrame->Update();
     SetTopWindow(m_pMainFrame);
 
     Trace("close splash");
-    const std::int32_t minimum = GetSettingsStore().GetInt(kApplicationSettingsKey, kSplashMinimumValue,
-                                                           static_cast<std::int32_t>(kSplashMinimum.count()));
-    splash->CloseAfter(std::chrono::milliseconds(std::max(minimum, 0)));
+    splash->CloseAfter(std::chrono::milliseconds(0));
     // The splash stays no longer than the program.
     wxWeakRef<CVoSplashWnd> weakSplash(splash);
     CMainFrame* frame = m_pMainFrame;
@@ -297,7 +355,7 @@ bool CVoApp::OnInit()
             weakSplash->Destroy();
         event.Skip();
     });
-    if (bExitWhenShown)
+    if (m_bMeasuringStart)
         CloseOnceShown(*frame);
     return true;
 }
@@ -317,8 +375,12 @@ int CVoApp::OnExit()
     if (m_bOwnsLauncher)
         SetProgramLauncher(nullptr);
     m_pDocument.reset();
-    // Writes the catalog's favourites and filter settings to the user's folder.
-    ReleaseSharedData();
+    // Writes the catalog's favourites and filter settings to the user's folder, but for a run that
+    // only measured the start.
+    if (m_bMeasuringStart)
+        ClearSharedData();
+    else
+        ReleaseSharedData();
     // Data copied in the program's own formats stays on the clipboard after the program ends.
     Trace("flush clipboard");
     if (wxTheClipboard != nullptr)

@@ -40,6 +40,8 @@ private:
     // Whether the toolkit launcher is the program's own, to be taken out at exit.
     bool m_bOwnsLauncher = false;
     bool m_bRunning = false;
+    // Started only to measure the start (--exit-when-shown): it stores no settings.
+    bool m_bMeasuringStart = false;
 };
 
 wxDECLARE_APP(CVoApp);

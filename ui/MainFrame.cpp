@@ -39,6 +39,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/WindowPlacement.h"
+#include "platform/WorkspaceSettings.h"
 #include "resources/StringTable.h"
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
@@ -62,11 +63,15 @@ const char* const kWorkspaceSection = kWorkspaceSettingsSection;
 namespace {
 
 constexpr const char* kRibbonPane = "Ribbon";
+constexpr const char* kQuickAccessPane = "QuickAccess";
 // The view a start shows first, the property view the constructor makes.
 constexpr int kStartView = VIEW_PROPERTIES;
 // The views of a panel, which show the panel's Home category.
 constexpr int kFirstPanelViewId = VIEW_PANEL_PROPERTIES;
 constexpr int kLastPanelViewId = VIEW_PANEL_DOCUMENTS;
+// The views of the installation: its documents up to its last list.
+constexpr int kFirstInstallationViewId = VIEW_INSTALLATION_DOCUMENTS;
+constexpr int kLastInstallationViewId = 39011;
 
 // The framework's filter ends in '|'; wxWidgets takes the same pairs without it.
 wxString FilterFor(const std::string& strFilter)
@@ -110,8 +115,13 @@ public:
     std::optional<std::filesystem::path> ShowFileDialog(const FileDialogOptions& options) override
     {
         const long style = options.bOpen ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-        wxFileDialog dialog(m_frame.get(), Utf8(options.strTitle), options.initialFolder.string(),
-                            Utf8(options.strInitialName), FilterFor(options.strFilter), style);
+        const std::filesystem::path folder =
+            options.start == FileDialogStart::Given
+                ? options.initialFolder
+                : ProjectDialogFolder(options.start,
+                                      m_frame ? m_frame->GetDocument().GetPathName() : std::filesystem::path());
+        wxFileDialog dialog(m_frame.get(), Utf8(options.strTitle), folder.string(), Utf8(options.strInitialName),
+                            FilterFor(options.strFilter), style);
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
         return WithChosenExtension(std::filesystem::path(dialog.GetPath().utf8_string()), options,
@@ -288,7 +298,7 @@ FrameSwitches ReadFrameSwitches(const ISettingsStore& store, bool bDanishBuild)
     if (const std::optional<std::string> value = store.ReadString(key, "AssembliesView"))
         switches.bAssembliesView = IsOn(value);
     if (const std::optional<std::string> value = store.ReadString(key, "PanUpdateMarginFactor"))
-        switches.nPanUpdateMarginFactor = AtoI(*value);
+        switches.nPanUpdateMarginFactor = ParsePanUpdateMarginFactor(*value);
     // The switch starts on and only "On" is acted on, so no stored text turns it off.
     if (IsOn(store.ReadString(key, "PanUpdateMode")))
         switches.bPanUpdateMode = true;
@@ -325,12 +335,16 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
 {
     m_manager.SetManagedWindow(this);
     m_manager.SetArtProvider(new CLookDockArt());
-    m_nApplicationLook = GetSettingsStore().GetInt(kWorkspaceSection, "ApplicationLook", ID_LOOK_SILVER);
+    static_assert(kFirstApplicationLook == ID_LOOK_BLUE && kLastApplicationLook == ID_LOOK_AQUA &&
+                  kDefaultApplicationLook == ID_LOOK_SILVER);
+    m_nApplicationLook = ReadApplicationLook(GetSettingsStore());
     MainFrameSwitches = ReadFrameSwitches(GetSettingsStore(), GetLanguageIndex() == UILANG_DAN);
     AutoExtendCableChannels = ReadAutoExtendCableChannels(GetSettingsStore());
     const ISettingsStore& store = GetSettingsStore();
-    CompanionProgramFolder1 = store.GetString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "");
-    CompanionProgramFolder2 = store.GetString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", "");
+    CompanionProgramFolder1 =
+        UsableProgramFolder(store.GetString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", ""));
+    CompanionProgramFolder2 =
+        UsableProgramFolder(store.GetString("Software\\Halvorn\\Astrel Report Editor", "InstallDir", ""));
 
     BuildMenus();
     BuildAccelerators();
@@ -365,6 +379,23 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
                                       .Resizable(false)
                                       .MinSize(-1, ribbon->GetBestSize().y)
                                       .BestSize(-1, ribbon->GetBestSize().y));
+        // The quick-access bar stands above the ribbon, in the row nearer the frame's top.
+        wxWindow* quick = GetQuickAccessBar(*m_pRibbon);
+        m_manager.AddPane(quick, wxAuiPaneInfo()
+                                     .Name(kQuickAccessPane)
+                                     .Top()
+                                     .Layer(3)
+                                     .Row(0)
+                                     .CaptionVisible(false)
+                                     .PaneBorder(false)
+                                     .Gripper(false)
+                                     .CloseButton(false)
+                                     .Floatable(false)
+                                     .Movable(false)
+                                     .Resizable(false)
+                                     .MinSize(quick->GetBestSize())
+                                     .BestSize(quick->GetBestSize()));
+        m_manager.GetPane(kRibbonPane).Row(1);
     }
     CreateBars();
     // A smaller window would give the bars less than their minimum, and the toolkit's notebook
@@ -372,9 +403,11 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
     SetMinSize(FromDIP(wxSize(640, 480)));
     OnApplicationLook(m_nApplicationLook);
     RestoreWorkspace();
-    // A saved layout does not hide the ribbon.
-    if (m_pRibbon != nullptr)
-        m_manager.GetPane(kRibbonPane).Show();
+    // A saved layout neither hides the ribbon and its quick-access bar nor moves them.
+    if (m_pRibbon != nullptr) {
+        m_manager.GetPane(kQuickAccessPane).Show().Top().Layer(3).Row(0).Position(0);
+        m_manager.GetPane(kRibbonPane).Show().Top().Layer(3).Row(1).Position(0);
+    }
     m_manager.Update();
 
     // The single-document template starts on the property view of the project.
@@ -532,7 +565,9 @@ void CMainFrame::SaveWorkspace()
 void CMainFrame::RestoreWorkspace()
 {
     const ISettingsStore& store = GetSettingsStore();
-    if (std::optional<std::string> perspective = store.ReadString(kWorkspaceSection, "Perspective"))
+    // The toolkit asserts on a layout it cannot read: only one it could have written is handed on.
+    if (std::optional<std::string> perspective = store.ReadString(kWorkspaceSection, "Perspective");
+        perspective && IsUsablePerspective(*perspective, kMainFramePanes))
         m_manager.LoadPerspective(Utf8(*perspective), false);
     // Captions follow the build's texts, not the saved ones.
     for (const BarSpec& bar : kBars)
@@ -1009,6 +1044,18 @@ int CMainFrame::OnPrintProject(PrintMode nMode)
 }
 
 bool CMainFrame::HasActivePanel() const { return m_document.m_project.GetActivePanel() != nullptr; }
+
+bool CMainFrame::IsInstallationViewShown() const
+{
+    const int view = m_document.GetViewId();
+    return view >= kFirstInstallationViewId && view <= kLastInstallationViewId;
+}
+
+bool CMainFrame::IsPanelViewShown() const
+{
+    const int view = m_document.GetViewId();
+    return view >= kFirstPanelViewId && view <= kLastPanelViewId;
+}
 
 bool CMainFrame::HasPageView() const
 {

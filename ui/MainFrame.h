@@ -104,6 +104,10 @@ public:
     // the print dialog; the project is left as it was. The number of pages the printer got.
     int OnPrintProject(PrintMode nMode);
     bool HasActivePanel() const;
+    // Print installation is offered only in the views of the installation, print panel only in
+    // those of a panel.
+    bool IsInstallationViewShown() const;
+    bool IsPanelViewShown() const;
     // Whether the central view shows a page, whose drawing the XML export writes.
     bool HasPageView() const;
     void OnExportDrawingXml();

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include <wx/aui/auibar.h>
+#include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
+#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -108,14 +112,14 @@ constexpr RibbonElement kFileElements[] = {
     Button(ID_APP_EXIT, IDS_RIBBON_EXIT, "system-log-out", "system-log-out"),
 };
 
-// The toolkit's ribbon has no quick-access toolbar, so undo and redo stand on the Clipboard panel.
+// Undo and redo are reached from the quick-access bar; the category only registers them.
 constexpr RibbonElement kClipboard[] = {
     Button(ID_EDIT_PASTE, IDS_RIBBON_PASTE, "edit-paste", "edit-paste"),
     Button(ID_EDIT_CUT, IDS_RIBBON_CUT, "edit-cut", "edit-cut"),
     Button(ID_EDIT_COPY, IDS_RIBBON_COPY, "edit-copy", "edit-copy"),
     Button(ID_DELETE, IDS_RIBBON_DELETE, "edit-delete", "edit-delete"),
-    Button(ID_EDIT_UNDO, IDS_RIBBON_UNDO, "edit-undo", "edit-undo"),
-    Button(ID_EDIT_REDO, IDS_RIBBON_REDO, "edit-redo", "edit-redo"),
+    Hidden(ID_EDIT_UNDO, IDS_RIBBON_UNDO),
+    Hidden(ID_EDIT_REDO, IDS_RIBBON_REDO),
     Hidden(ID_EDIT_FIND, IDS_CMD_FIND),
 };
 constexpr RibbonElement kZoom[] = {
@@ -218,12 +222,30 @@ constexpr RibbonElement kToolbars[] = {
     {Kind::Toggle, ID_BAR_SYMBOLS, IDS_BAR_SYMBOLS, "applications-graphics", "applications-graphics"},
     {Kind::Toggle, ID_TOGGLE_PROPERTIES_BAR, IDS_VIEW_PROPERTIES, "document-properties", "document-properties"},
 };
-// The look menu stands here: the toolkit's tab row holds no buttons of the program's.
 constexpr RibbonElement kHelp[] = {
     Button(ID_HELP_MANUAL, IDS_RIBBON_USER_MANUAL, "help-browser", "help-browser"),
-    {Kind::MenuButton, kLookMenuId, IDS_RIBBON_LOOK, "preferences-desktop-theme", "preferences-desktop-theme",
-     kLookMenu},
 };
+// At the right end of the tab row, left of the About button.
+constexpr RibbonElement kLookButton{Kind::MenuButton, kLookMenuId, IDS_RIBBON_LOOK, nullptr, nullptr, kLookMenu};
+
+// The quick-access bar above the tabs, in its order: the buttons shown at first, and the hidden
+// ones its menu offers to show.
+constexpr RibbonElement QuickAccess(bool bShown, int nCommand, int nTextId, const char* szImage)
+{
+    return {bShown ? Kind::Button : Kind::Hidden, nCommand, nTextId, szImage, nullptr};
+}
+constexpr RibbonElement kQuickAccess[] = {
+    QuickAccess(false, ID_FILE_NEW, IDS_RIBBON_NEW, "document-new"),
+    QuickAccess(false, ID_FILE_OPEN, IDS_RIBBON_OPEN, "document-open"),
+    QuickAccess(true, ID_FILE_SAVE, IDS_RIBBON_SAVE, "document-save"),
+    QuickAccess(true, ID_FILE_PRINT_DIRECT, IDS_RIBBON_QUICK_PRINT, "document-print"),
+    QuickAccess(false, ID_FILE_PRINT_PREVIEW, IDS_RIBBON_PRINT_PREVIEW, "document-print-preview"),
+    QuickAccess(true, ID_EDIT_UNDO, IDS_RIBBON_UNDO, "edit-undo"),
+    QuickAccess(false, ID_EDIT_REDO, IDS_RIBBON_REDO, "edit-redo"),
+};
+// The choices of the quick-access bar's menu take ids no command has.
+constexpr int kQuickAccessMenuId = kFirstMenuButtonId + 5;
+constexpr int kFirstQuickAccessChoice = kFirstMenuButtonId + 10;
 
 constexpr RibbonPanelEntry kFilePanels[] = {{IDS_RIBBON_FILE, kFileElements}};
 constexpr RibbonPanelEntry kInstallationHomePanels[] = {
@@ -409,6 +431,7 @@ std::vector<int> RibbonExportMenu(const RibbonConditions& conditions)
 std::vector<std::pair<std::string, int>> RibbonImageNames()
 {
     std::vector<std::pair<std::string, int>> names{{kPanelImage, 16}};
+    CollectImageNames(kQuickAccess, names);
     for (const RibbonCategoryEntry& category : kCategories)
         for (const RibbonPanelEntry& panel : category.arrPanels)
             CollectImageNames(panel.arrElements, names);
@@ -481,6 +504,217 @@ private:
     }
 };
 
+namespace {
+
+// The menu of an element: its items send their commands, whose enabling and marks come from the
+// frame's update handlers as the menu bar's do. Each item has its image before it joins the menu:
+// the toolkit makes a plain item when it joins without one.
+void FillElementMenu(wxMenu& menu, const RibbonElement& element, const RibbonConditions& conditions,
+                     const std::function<const wxBitmap&(const char*)>& image)
+{
+    for (const RibbonElement& item : element.arrMenu) {
+        if (!HoldsCondition(item.condition, conditions))
+            continue;
+        if (item.kind == Kind::Separator) {
+            menu.AppendSeparator();
+        } else if (item.kind == Kind::Label) {
+            menu.Append(wxID_ANY, ButtonText(item))->Enable(false);
+        } else {
+            const CommandEntry* command = FindCommand(item.nCommand);
+            const bool checkable =
+                command != nullptr && (command->checked != nullptr || command->viewChecked != nullptr);
+            auto* menuItem = new wxMenuItem(&menu, MenuItemId(item.nCommand), TextOf(item),
+                                            command != nullptr ? GetResString(command->nHelpId) : wxString(),
+                                            checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            if (!checkable && item.szSmallImage != nullptr)
+                menuItem->SetBitmap(image(item.szSmallImage));
+            menu.Append(menuItem);
+        }
+    }
+}
+
+// The quick-access bar: a row of small buttons above the ribbon, one click from every view. Its
+// last button opens the menu that shows or hides each of the commands it offers.
+class CVoQuickAccessBar final : public wxAuiToolBar {
+public:
+    CVoQuickAccessBar(wxWindow* pParent, std::function<const wxBitmap&(const char*)> image)
+        : wxAuiToolBar(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_NO_AUTORESIZE),
+          m_image(std::move(image))
+    {
+        for (std::size_t i = 0; i < std::size(kQuickAccess); ++i)
+            m_bShown[i] = kQuickAccess[i].kind == Kind::Button;
+        Bind(wxEVT_TOOL, &CVoQuickAccessBar::OnCustomise, this, kQuickAccessMenuId);
+        Rebuild();
+    }
+
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
+    bool IsShownCommand(int nCommand) const { return FindTool(MenuItemId(nCommand)) != nullptr; }
+
+    // Asks the frame for each button, as the menu bar's items are asked.
+    void UpdateButtons(wxWindow& frame)
+    {
+        for (const RibbonElement& element : kQuickAccess) {
+            const int id = MenuItemId(element.nCommand);
+            if (FindTool(id) == nullptr)
+                continue;
+            wxUpdateUIEvent asked(id);
+            asked.SetEventObject(&frame);
+            frame.ProcessWindowEvent(asked);
+            const bool enabled = !asked.GetSetEnabled() || asked.GetEnabled();
+            if (GetToolEnabled(id) != enabled) {
+                EnableTool(id, enabled);
+                Refresh(false);
+            }
+        }
+    }
+
+    // Shows or hides the offered command, as its menu does.
+    void ShowCommand(int nCommand, bool bShow)
+    {
+        for (std::size_t i = 0; i < std::size(kQuickAccess); ++i)
+            if (kQuickAccess[i].nCommand == nCommand && m_bShown[i] != bShow) {
+                m_bShown[i] = bShow;
+                Rebuild();
+                if (wxAuiManager* manager = wxAuiManager::GetManager(this)) {
+                    manager->GetPane(this).BestSize(GetBestSize()).MinSize(GetBestSize());
+                    manager->Update();
+                }
+            }
+    }
+
+private:
+    void Rebuild()
+    {
+        ClearTools();
+        for (std::size_t i = 0; i < std::size(kQuickAccess); ++i) {
+            const RibbonElement& element = kQuickAccess[i];
+            if (!m_bShown[i])
+                continue;
+            const wxString text = ButtonText(element);
+            AddTool(MenuItemId(element.nCommand), text, m_image(element.szSmallImage), text);
+        }
+        AddTool(kQuickAccessMenuId, wxString(), ArrowImage(), GetResString(IDS_QUICK_ACCESS_CUSTOMISE));
+        Realize();
+    }
+
+    // The small arrow of the customise button, drawn as the toolkit draws its drop-down arrows.
+    static wxBitmap ArrowImage()
+    {
+        wxImage image(16, 16);
+        image.InitAlpha();
+        std::fill_n(image.GetData(), 16 * 16 * 3, 0);
+        std::fill_n(image.GetAlpha(), 16 * 16, 0);
+        for (int row = 0; row < 4; ++row)
+            for (int x = 4 + row; x < 12 - row; ++x)
+                image.SetAlpha(x, 7 + row, 255);
+        for (int x = 4; x < 12; ++x)
+            image.SetAlpha(x, 4, 255);
+        return wxBitmap(image);
+    }
+
+    void OnCustomise(wxCommandEvent&)
+    {
+        wxMenu menu;
+        for (std::size_t i = 0; i < std::size(kQuickAccess); ++i)
+            menu.AppendCheckItem(kFirstQuickAccessChoice + static_cast<int>(i), TextOf(kQuickAccess[i]))
+                ->Check(m_bShown[i]);
+        const wxRect tool = GetToolRect(kQuickAccessMenuId);
+        const int chosen = GetPopupMenuSelectionFromUser(menu, tool.GetBottomLeft());
+        const int index = chosen - kFirstQuickAccessChoice;
+        if (index >= 0 && static_cast<std::size_t>(index) < std::size(kQuickAccess))
+            ShowCommand(kQuickAccess[index].nCommand, !m_bShown[static_cast<std::size_t>(index)]);
+    }
+
+    std::function<const wxBitmap&(const char*)> m_image;
+    std::array<bool, std::size(kQuickAccess)> m_bShown{};
+};
+
+// A button of the ribbon's tab row that opens its element's menu, drawn on the tab row's own
+// background in the tab labels' font.
+class CVoTabRowButton final : public wxWindow {
+public:
+    CVoTabRowButton(wxRibbonBar& ribbon, const RibbonElement& element, const RibbonConditions& conditions,
+                    std::function<const wxBitmap&(const char*)> image)
+        : wxWindow(&ribbon, kLookMenuId, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
+          m_ribbon(ribbon),
+          m_element(element),
+          m_conditions(conditions),
+          m_image(std::move(image))
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetLabel(ButtonText(element));
+        Bind(wxEVT_PAINT, &CVoTabRowButton::OnPaint, this);
+        Bind(wxEVT_LEFT_UP, &CVoTabRowButton::OnClick, this);
+        Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) { SetHovered(true); });
+        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { SetHovered(false); });
+    }
+
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
+    // The width of its text and arrow with a margin on both sides.
+    int GetWantedWidth()
+    {
+        const wxFont font = m_ribbon.GetArtProvider()->GetFont(wxRIBBON_ART_TAB_LABEL_FONT);
+        int width = 0;
+        int height = 0;
+        GetTextExtent(GetLabel(), &width, &height, nullptr, nullptr, &font);
+        return width + kArrowWidth + 3 * kMargin;
+    }
+
+private:
+    static constexpr int kMargin = 6;
+    static constexpr int kArrowWidth = 7;
+
+    void SetHovered(bool bHovered)
+    {
+        m_bHovered = bHovered;
+        Refresh(false);
+    }
+
+    void OnPaint(wxPaintEvent&)
+    {
+        wxAutoBufferedPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        wxRibbonArtProvider& art = *m_ribbon.GetArtProvider();
+        art.DrawTabCtrlBackground(dc, this, wxRect(size));
+        if (m_bHovered) {
+            dc.SetPen(wxPen(art.GetColour(wxRIBBON_ART_TAB_BORDER_COLOUR)));
+            dc.SetBrush(wxBrush(art.GetColour(wxRIBBON_ART_TAB_HOVER_BACKGROUND_COLOUR)));
+            dc.DrawRectangle(1, 2, size.x - 2, size.y - 4);
+        }
+        dc.SetFont(art.GetFont(wxRIBBON_ART_TAB_LABEL_FONT));
+        const wxColour text = art.GetColour(wxRIBBON_ART_TAB_LABEL_COLOUR);
+        dc.SetTextForeground(text);
+        const wxSize extent = dc.GetTextExtent(GetLabel());
+        dc.DrawText(GetLabel(), kMargin, (size.y - extent.y) / 2);
+        const int x = kMargin * 2 + extent.x;
+        const int y = size.y / 2 - 1;
+        const wxPoint arrow[] = {{x, y}, {x + kArrowWidth, y}, {x + kArrowWidth / 2, y + 4}};
+        dc.SetPen(wxPen(text));
+        dc.SetBrush(wxBrush(text));
+        dc.DrawPolygon(3, arrow);
+    }
+
+    void OnClick(wxMouseEvent&)
+    {
+        wxMenu menu;
+        FillElementMenu(menu, m_element, m_conditions, m_image);
+        PopupMenu(&menu, 0, GetClientSize().y);
+    }
+
+    wxRibbonBar& m_ribbon;
+    const RibbonElement& m_element;
+    RibbonConditions m_conditions;
+    std::function<const wxBitmap&(const char*)> m_image;
+    bool m_bHovered = false;
+};
+
+}  // namespace
+
 // The ribbon bar, with what it needs to route its clicks and menus to the frame.
 class CVoRibbon : public wxRibbonBar {
 public:
@@ -496,6 +730,16 @@ public:
         for (const RibbonCategoryEntry& category : kCategories)
             new CBarAttributes<wxRibbonPage>(this, wxID_ANY, WithoutMnemonics(GetResString(category.nTextId)));
         Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) { SendCommand(ID_APP_ABOUT); });
+        const auto image = [this](const char* szName) -> const wxBitmap& { return Image(szName, 16); };
+        m_pQuickAccess = new CVoQuickAccessBar(pParent, image);
+        // The look menu stands in the tab row's right end, which the tabs leave to it.
+        m_pLookButton = new CVoTabRowButton(*this, kLookButton, conditions, image);
+        m_nRightMargin = m_tab_margin_right;
+        SetTabCtrlMargins(m_tab_margin_left, m_nRightMargin + m_pLookButton->GetWantedWidth());
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            PlaceLookButton();
+            event.Skip();
+        });
         Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& event) {
             for (const RibbonCategoryEntry& category : kCategories)
                 if (GetPage(category.nCategory) == event.GetPage() && AddPanels(category))
@@ -536,7 +780,11 @@ public:
     {
         for (wxRibbonButtonBar* bar : m_arrBars)
             static_cast<wxWindow*>(bar)->UpdateWindowUI(wxUPDATE_UI_NONE);
+        m_pQuickAccess->UpdateButtons(m_frame);
     }
+
+    CVoQuickAccessBar& GetQuickAccess() const noexcept { return *m_pQuickAccess; }
+    CVoTabRowButton& GetLookButton() const noexcept { return *m_pLookButton; }
 
     struct Shown {
         RibbonCategory nCategory;
@@ -565,6 +813,13 @@ public:
     }
 
 private:
+    void PlaceLookButton()
+    {
+        const int width = m_pLookButton->GetWantedWidth();
+        const int height = std::max(m_tab_height, 1);
+        m_pLookButton->SetSize(GetClientSize().x - m_nRightMargin - width, 0, width, height);
+    }
+
     // The category's panels, made once; false when it had them.
     bool AddPanels(const RibbonCategoryEntry& category)
     {
@@ -710,26 +965,8 @@ private:
             if (files.empty())
                 menu.Append(wxID_ANY, GetResString(IDS_RIBBON_RECENT_FILES))->Enable(false);
         }
-        for (const RibbonElement& item : shown->element->arrMenu) {
-            if (!HoldsCondition(item.condition, m_conditions))
-                continue;
-            if (item.kind == Kind::Separator) {
-                menu.AppendSeparator();
-            } else if (item.kind == Kind::Label) {
-                menu.Append(wxID_ANY, ButtonText(item))->Enable(false);
-            } else {
-                const CommandEntry* command = FindCommand(item.nCommand);
-                const bool checkable =
-                    command != nullptr && (command->checked != nullptr || command->viewChecked != nullptr);
-                wxMenuItem* menuItem = menu.Append(MenuItemId(item.nCommand), TextOf(item),
-                                                   command != nullptr ? GetResString(command->nHelpId) : wxString(),
-                                                   checkable ? wxITEM_CHECK : wxITEM_NORMAL);
-                if (!checkable && item.szSmallImage != nullptr)
-                    menuItem->SetBitmap(Image(item.szSmallImage, 16));
-            }
-        }
-        // The items' enabling and marks come from the frame's update handlers; their commands
-        // reach the frame as the menu bar's do.
+        FillElementMenu(menu, *shown->element, m_conditions,
+                        [this](const char* szName) -> const wxBitmap& { return Image(szName, 16); });
         event.PopupMenu(&menu);
     }
 
@@ -740,6 +977,9 @@ private:
     std::array<bool, std::size(kCategories)> m_bHasPanels{};
     std::map<std::pair<std::string, int>, wxBitmap> m_images;
     const wxVisualAttributes m_attributes;
+    CVoQuickAccessBar* m_pQuickAccess = nullptr;
+    CVoTabRowButton* m_pLookButton = nullptr;
+    int m_nRightMargin = 0;
 };
 
 template <class Base>
@@ -776,6 +1016,9 @@ void UpdateRibbon(CVoRibbon& ribbon) { ribbon.Update(); }
 
 bool IsRibbonButtonEnabled(const CVoRibbon& ribbon, int nCommand)
 {
+    const CVoQuickAccessBar& quick = ribbon.GetQuickAccess();
+    if (quick.IsShownCommand(nCommand))
+        return quick.GetToolEnabled(MenuItemId(nCommand));
     const CVoRibbon::Shown* shown = ribbon.Find(nCommand, false);
     if (shown == nullptr)
         return false;
@@ -784,9 +1027,39 @@ bool IsRibbonButtonEnabled(const CVoRibbon& ribbon, int nCommand)
 
 std::optional<wxRect> GetRibbonButtonRect(const CVoRibbon& ribbon, int nCommand)
 {
+    if (nCommand == kLookMenuId) {
+        const wxWindow& look = ribbon.GetLookButton();
+        return look.GetScreenRect();
+    }
     const CVoRibbon::Shown* shown = ribbon.Find(nCommand, true);
     if (shown == nullptr)
         return std::nullopt;
     const wxRect rect = shown->pBar->GetItemRect(shown->nButtonId);
     return wxRect(shown->pBar->ClientToScreen(rect.GetPosition()), rect.GetSize());
+}
+
+wxWindow* GetQuickAccessBar(CVoRibbon& ribbon) { return &ribbon.GetQuickAccess(); }
+
+std::span<const RibbonElement> RibbonQuickAccess() { return kQuickAccess; }
+
+const RibbonElement& RibbonLookMenu() { return kLookButton; }
+
+bool IsOnQuickAccessBar(const CVoRibbon& ribbon, int nCommand)
+{
+    return ribbon.GetQuickAccess().IsShownCommand(nCommand);
+}
+
+void ShowOnQuickAccessBar(CVoRibbon& ribbon, int nCommand, bool bShow)
+{
+    ribbon.GetQuickAccess().ShowCommand(nCommand, bShow);
+}
+
+std::optional<wxRect> GetQuickAccessRect(CVoRibbon& ribbon, int nCommand)
+{
+    CVoQuickAccessBar& quick = ribbon.GetQuickAccess();
+    const int id = nCommand == 0 ? kQuickAccessMenuId : MenuItemId(nCommand);
+    if (quick.FindTool(id) == nullptr || !quick.IsShownOnScreen())
+        return std::nullopt;
+    const wxRect rect = quick.GetToolRect(id);
+    return wxRect(quick.ClientToScreen(rect.GetPosition()), rect.GetSize());
 }

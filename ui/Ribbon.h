@@ -101,3 +101,15 @@ bool IsRibbonButtonEnabled(const CVoRibbon& ribbon, int nCommand);
 // Where the element of the command (or the id of a menu-only button) is on the screen, in the
 // active category; nothing when it shows none.
 std::optional<wxRect> GetRibbonButtonRect(const CVoRibbon& ribbon, int nCommand);
+
+// The quick-access bar above the ribbon (a window of the ribbon's parent) and its commands: the
+// elements shown at first are buttons, the others hidden until its menu shows them.
+wxWindow* GetQuickAccessBar(CVoRibbon& ribbon);
+std::span<const RibbonElement> RibbonQuickAccess();
+bool IsOnQuickAccessBar(const CVoRibbon& ribbon, int nCommand);
+void ShowOnQuickAccessBar(CVoRibbon& ribbon, int nCommand, bool bShow);
+// Where the command's button is on the screen, or with 0 the button of the bar's menu; nothing
+// while it is not shown.
+std::optional<wxRect> GetQuickAccessRect(CVoRibbon& ribbon, int nCommand);
+// The look menu at the right end of the tab row; GetRibbonButtonRect finds it by its id.
+const RibbonElement& RibbonLookMenu();

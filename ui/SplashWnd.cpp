@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/graphics.h>
 
 #include "platform/Version.h"
@@ -31,10 +32,25 @@ void CVoSplashWnd::CloseAfter(std::chrono::milliseconds minimum)
     m_bCloseAllowed = true;
     const auto shown =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_shown);
-    if (shown >= minimum)
+    if (shown >= minimum) {
+        // Gone from the screen at once, not at the next idle time.
+        Hide();
         Destroy();
-    else
+    } else
         m_timer.StartOnce(static_cast<int>((minimum - shown).count()));
+}
+
+void CVoSplashWnd::WaitUntilShownFor(std::chrono::milliseconds minimum)
+{
+    const auto shown =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_shown);
+    if (shown >= minimum)
+        return;
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(static_cast<int>((minimum - shown).count()));
+    loop.Run();
 }
 
 void CVoSplashWnd::OnTimer(wxTimerEvent&) { Destroy(); }

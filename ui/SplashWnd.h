@@ -20,6 +20,8 @@ public:
 
     // Allows the close, and closes now or once the window has been up for the minimum.
     void CloseAfter(std::chrono::milliseconds minimum);
+    // Returns once the window has been up for the minimum; meanwhile it paints and can be dragged.
+    void WaitUntilShownFor(std::chrono::milliseconds minimum);
     bool IsCloseAllowed() const noexcept { return m_bCloseAllowed; }
 
     static constexpr int kWidth = 520;

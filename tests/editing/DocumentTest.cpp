@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -249,19 +251,58 @@ TEST_F(DocumentTest, SaveOfAnUntitledDocumentAsksForAFile)
     EXPECT_EQ(dialog.strFilter, "Plantora Progetti(*.vop)|*.vop|Plantora Modelli(*.vot)|*.vot|Tutti i File(*.*)|*.*|");
     EXPECT_EQ(dialog.strDefaultExtension, "vop");
     EXPECT_EQ(dialog.strInitialName, "Villa");
-    EXPECT_EQ(dialog.initialFolder, m_folder / "installation" / "Projects");
+    EXPECT_EQ(dialog.start, FileDialogStart::ProjectToWrite);
     EXPECT_EQ(Document().GetTitle(), "Senza titolo") << "the cancelled dialog changes nothing";
 }
 
-TEST_F(DocumentTest, TheDialogsStartInTheUserFolderWhereTheInstallationHasNoProjectsFolder)
+TEST_F(DocumentTest, TheOpenDialogStartsBesideTheOpenProjectAndTheSaveDialogWhereTheUserCanWrite)
 {
-    fs::remove_all(m_folder / "installation" / "Projects");
     Document().OnFileOpen();
     ASSERT_EQ(window.dialogs.size(), 1u);
     EXPECT_TRUE(window.dialogs[0].bOpen);
     EXPECT_EQ(window.dialogs[0].strTitle, "Apri file progetto");
-    EXPECT_EQ(window.dialogs[0].initialFolder, UserDataFolder() / "Projects");
-    EXPECT_TRUE(fs::is_directory(UserDataFolder() / "Projects"));
+    EXPECT_EQ(window.dialogs[0].start, FileDialogStart::ProjectToOpen);
+
+    const fs::path installed = m_folder / "installation" / "Projects";
+    const fs::path own = UserDataFolder() / "Projects";
+    const fs::path work = m_folder / "work";
+    const fs::path locked = m_folder / "locked";
+    fs::create_directories(work);
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    // Only a user the system lets write everywhere finds the locked folder writable.
+    const bool bLockedIsReadOnly = ::access(locked.c_str(), W_OK) != 0;
+    fs::remove_all(own);
+    constexpr auto open = FileDialogStart::ProjectToOpen;
+    constexpr auto write = FileDialogStart::ProjectToWrite;
+    struct Case {
+        FileDialogStart start;
+        fs::path project;
+        fs::path expected;
+        bool bNeedsReadOnly = false;
+    };
+    const Case cases[] = {
+        {open, {}, installed},
+        {open, work / "Villa.vop", work},
+        {open, locked / "Villa.vop", locked},
+        {open, m_folder / "gone" / "Villa.vop", installed},
+        // The installation's folder is writable here, but an installed one is not: no save starts there.
+        {write, {}, own},
+        {write, work / "Villa.vop", work},
+        {write, locked / "Villa.vop", own, true},
+        {write, m_folder / "gone" / "Villa.vop", own},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.project.string() + (test.start == open ? " to open" : " to write"));
+        if (test.bNeedsReadOnly && !bLockedIsReadOnly)
+            continue;
+        EXPECT_EQ(ProjectDialogFolder(test.start, test.project), test.expected);
+    }
+    EXPECT_TRUE(fs::is_directory(own)) << "made when a dialog first needs it";
+    // Without the installation's Projects the open dialog starts in the user's.
+    fs::remove_all(installed);
+    EXPECT_EQ(ProjectDialogFolder(open, {}), own);
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(DocumentTest, SaveAsEntersTheRecentFilesUnlessTheFileIsATemplate)

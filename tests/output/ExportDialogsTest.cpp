@@ -42,7 +42,7 @@ struct DialogCase {
 
 class ExportDialogCaseTest : public ExportDialogsTest, public ::testing::WithParamInterface<DialogCase> {};
 
-// Each export asks in save mode in the Projects folder with its title, filter and initial name,
+// Each export asks in save mode in a folder for the project's files with its title, filter and initial name,
 // and writes the chosen path.
 TEST_P(ExportDialogCaseTest, AsksWithTheExportsDialogAndWritesTheChosenPath)
 {
@@ -55,7 +55,7 @@ TEST_P(ExportDialogCaseTest, AsksWithTheExportsDialogAndWritesTheChosenPath)
     EXPECT_EQ(options.strTitle, LoadResString(GetParam().nTitleId));
     EXPECT_EQ(options.strFilter, LoadResString(GetParam().nFilterId));
     EXPECT_EQ(options.strDefaultExtension, GetParam().extension);
-    EXPECT_EQ(options.initialFolder, ProjectsFolder());
+    EXPECT_EQ(options.start, FileDialogStart::ProjectToWrite);
     EXPECT_EQ(options.strInitialName, GetParam().initialName);
     EXPECT_TRUE(fs::exists(chosen));
 }

@@ -25,6 +25,7 @@
 #include "ui/Ribbon.h"
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
+#include "ui/StartWatch.h"
 #include "ui/StartedProgram.h"
 
 namespace fs = std::filesystem;
@@ -58,18 +59,14 @@ TEST(JourneyFirstStart, TheSplashThenTheMainWindowOnTheBundledDataWithAnEmptyPro
     StartedProgram program(false);
     // Long enough that a start on a loaded machine still finds the splash up.
     program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 3000);
-    const auto start = std::chrono::steady_clock::now();
+    std::size_t splashColours = 0;
+    StartWatch watch([&splashColours](CVoSplashWnd& splash) {
+        // Taken again at each look until the splash has painted its picture.
+        if (splashColours <= 8)
+            splashColours = SaveShot(ScreenshotOver(splash), "01-splash");
+    });
     ASSERT_TRUE(program.Start());
-    CVoSplashWnd* splash = wxGetApp().GetSplash();
-    ASSERT_NE(splash, nullptr);
-    splash->Raise();
-    splash->Update();
-    PumpEvents();
-    EXPECT_GT(SaveShot(ScreenshotOver(*splash), "01-splash"), 8u);
-    while (wxGetApp().GetSplash() != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        PumpEvents();
-    }
+    EXPECT_GT(splashColours, 8u) << "the splash was on the screen during the start";
     EXPECT_EQ(wxGetApp().GetSplash(), nullptr) << "the splash leaves by itself";
 
     CMainFrame& frame = program.Frame();

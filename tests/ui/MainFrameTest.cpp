@@ -30,6 +30,7 @@
 #include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/WorkspaceSettings.h"
 #include "resources/StringTable.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedEnvironment.h"
@@ -38,6 +39,7 @@
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
+#include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
@@ -307,11 +309,13 @@ TEST(CommandTable, EveryEnabledCommandHasAHandler)
     for (int id : {ID_FILE_PRINT_PREVIEW, ID_EDIT_COPY, ID_DELETE, ID_EXPORT_LIST, ID_EXPORT_DWG, ID_EXPORT_NEUTRAL_XML,
                    ID_CHECK_DESIGN_RULES, ID_EDIT_FIND, ID_CHANGE_CODE, ID_CONFIGURE_CODES})
         EXPECT_FALSE(IsEnabled(frame, id)) << id;
-    for (int id : {ID_FILE_NEW,           ID_FILE_OPEN,   ID_FILE_SAVE,          ID_FILE_SAVE_AS,   ID_APP_EXIT,
-                   ID_APP_ABOUT,          ID_HELP_MANUAL, ID_BAR_PROJECT,        ID_LOOK_BLUE,      ID_BUILD_LIBRARIES,
-                   ID_NEW_PANEL,          ID_PRINT_ALL,   ID_PRINT_INSTALLATION, ID_EXPORT_BOM,     ID_EXPORT_BOM_XML,
-                   ID_EXPORT_CATEGORISED, ID_OPTIONS,     ID_IMPORT_CALCULATION, ID_NEW_XML_SYMBOL, ID_OPEN_XML_SYMBOL,
-                   ID_SAVE_XML_SYMBOL})
+    // The project's settings belong to no scope: neither the installation nor a panel prints alone.
+    for (int id : {ID_PRINT_INSTALLATION, ID_PRINT_PANEL})
+        EXPECT_FALSE(IsEnabled(frame, id)) << id;
+    for (int id : {ID_FILE_NEW,  ID_FILE_OPEN,          ID_FILE_SAVE,      ID_FILE_SAVE_AS,    ID_APP_EXIT,
+                   ID_APP_ABOUT, ID_HELP_MANUAL,        ID_BAR_PROJECT,    ID_LOOK_BLUE,       ID_BUILD_LIBRARIES,
+                   ID_NEW_PANEL, ID_PRINT_ALL,          ID_EXPORT_BOM,     ID_EXPORT_BOM_XML,  ID_EXPORT_CATEGORISED,
+                   ID_OPTIONS,   ID_IMPORT_CALCULATION, ID_NEW_XML_SYMBOL, ID_OPEN_XML_SYMBOL, ID_SAVE_XML_SYMBOL})
         EXPECT_NE(std::find(enabled.begin(), enabled.end(), id), enabled.end()) << id;
 }
 
@@ -501,6 +505,88 @@ TEST(MainFrame, TheWorkspaceIsKeptBetweenRuns)
     frame.ProcessWindowEvent(aqua);
     EXPECT_TRUE(aqua.GetChecked());
     EXPECT_EQ(frame.GetSize(), wxSize(1000, 700));
+}
+
+int g_nToolkitAsserts = 0;
+
+// Values of the settings file the toolkit could not take (a layout it cannot read, a look, a pan
+// margin and companion folders of no use) leave the defaults, and the start shows no assertion.
+// The layout the frame writes itself is one it takes back.
+TEST(MainFrameMends, MalformedWorkspaceValuesOfTheSettingsFileStartCleanlyWithTheDefaults)
+{
+    g_nToolkitAsserts = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_nToolkitAsserts; });
+    const std::string pane =
+        "name=ProjectBar;caption=Progetto;state=2099196;dir=4;layer=2;row=0;pos=0;prop=100000;"
+        "bestw=250;besth=-1;minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1";
+    const std::string layouts[] = {
+        "layout2|name=ProjectBar;bogus=1|",
+        "layout2|" + std::regex_replace(pane, std::regex("dir=4"), "dir=77") + "|",
+        "layout2|" + std::regex_replace(pane, std::regex("state=2099196"), "state=1") + "|dock_size(4,2,0)=-900|",
+        "layout2|" + pane + "|dock_size(4,2|",
+        "layout2|" + std::regex_replace(pane, std::regex("floatw=-1"), "floatw=-40000") + "|",
+    };
+    std::string savedLayout;
+    for (const std::string& layout : layouts) {
+        SCOPED_TRACE(layout);
+        StartedProgram program(false);
+        ISettingsStore& store = program.Store();
+        store.WriteString(kWorkspaceSection, "Perspective", layout);
+        store.WriteInt(kWorkspaceSection, "ApplicationLook", 4711);
+        store.WriteString(kApplicationSettingsKey, "PanUpdateMarginFactor", "-12");
+        store.WriteString("Software\\Halvorn\\Astrel DWG Editor", "InstallDir", "relative/dwg");
+        ASSERT_TRUE(program.Start());
+        CMainFrame& frame = program.Frame();
+        EXPECT_EQ(g_nToolkitAsserts, 0) << "the toolkit asserted on the stored layout";
+        wxAuiManager* manager = wxAuiManager::GetManager(&frame);
+        ASSERT_NE(manager, nullptr);
+        for (const auto& [id, direction] :
+             {std::pair{ID_BAR_PROJECT, wxAUI_DOCK_LEFT}, std::pair{ID_BAR_SYMBOLS, wxAUI_DOCK_BOTTOM},
+              std::pair{ID_BAR_PROPERTIES, wxAUI_DOCK_RIGHT}}) {
+            const wxAuiPaneInfo& info = manager->GetPane(frame.GetBar(id));
+            EXPECT_TRUE(info.IsShown()) << id;
+            EXPECT_TRUE(info.IsDocked()) << id;
+            EXPECT_EQ(info.dock_direction, direction) << id;
+        }
+        EXPECT_EQ(frame.GetApplicationLook(), ID_LOOK_SILVER);
+        EXPECT_EQ(MainFrameSwitches.nPanUpdateMarginFactor, 1);
+        EXPECT_TRUE(CompanionProgramFolder1.empty());
+        // The window works: a view picked in the project tree comes up.
+        frame.SetSize(1280, 860);
+        frame.Raise();
+        PumpEvents();
+        ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_INSTALLATION_DRAWINGS));
+        for (int wait = 0; wait < 500 && program.Document().GetViewId() != VIEW_INSTALLATION_DRAWINGS; ++wait) {
+            wxMilliSleep(10);
+            PumpEvents();
+        }
+        EXPECT_EQ(program.Document().GetViewId(), VIEW_INSTALLATION_DRAWINGS);
+        if (savedLayout.empty()) {
+            const wxImage shot = PaintedScreenshot(frame);
+            EXPECT_GT(DistinctColours(shot), 16u);
+            EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "malformed-layout-start.png").string()));
+        }
+        program.Close();
+        savedLayout = store.GetString(kWorkspaceSection, "Perspective", "");
+        EXPECT_TRUE(IsUsablePerspective(savedLayout, kMainFramePanes)) << savedLayout;
+    }
+    // The frame's own layout, with a bar it closed, comes back as it was.
+    {
+        StartedProgram program(false);
+        program.Store().WriteString(kWorkspaceSection, "Perspective", savedLayout);
+        ASSERT_TRUE(program.Start());
+        program.Frame().ToggleBar(ID_BAR_SYMBOLS);
+        program.Close();
+        savedLayout = program.Store().GetString(kWorkspaceSection, "Perspective", "");
+    }
+    StartedProgram program(false);
+    program.Store().WriteString(kWorkspaceSection, "Perspective", savedLayout);
+    ASSERT_TRUE(program.Start());
+    EXPECT_FALSE(program.Frame().IsBarVisible(ID_BAR_SYMBOLS));
+    EXPECT_TRUE(program.Frame().IsBarVisible(ID_BAR_PROJECT));
+    EXPECT_EQ(g_nToolkitAsserts, 0);
+    wxSetAssertHandler(previous);
 }
 
 TEST(MainFrame, SwitchesComeFromTheSettingsStore)

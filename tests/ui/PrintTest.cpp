@@ -23,6 +23,7 @@
 #include "platform/RecordingDC.h"
 #include "support/RecordingPrompt.h"
 #include "ui/FrameCommands.h"
+#include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/PrintToPdf.h"
 #include "ui/ProgramData.h"
@@ -248,17 +249,23 @@ TEST(ProjectPrint, TheThreePrintCommandsSendTheirPagesThroughThePrintDialogAndLe
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
     fs::create_directories(folder);
 
+    // Each command runs from a view that offers it: print panel from a view of the panel.
     struct Case {
         int nCommand;
         PrintMode nMode;
+        int nView;
         const char* file;
     };
     const Case cases[] = {
-        {ID_PRINT_ALL, PRINT_ALL, "print-all.pdf"},
-        {ID_PRINT_INSTALLATION, PRINT_INSTALLATION, "print-installation.pdf"},
-        {ID_PRINT_PANEL, PRINT_ACTIVE_PANEL, "print-panel.pdf"},
+        {ID_PRINT_ALL, PRINT_ALL, VIEW_INSTALLATION_DRAWINGS, "print-all.pdf"},
+        {ID_PRINT_INSTALLATION, PRINT_INSTALLATION, VIEW_INSTALLATION_DRAWINGS, "print-installation.pdf"},
+        {ID_PRINT_PANEL, PRINT_ACTIVE_PANEL, VIEW_CIRCUIT_TREE, "print-panel.pdf"},
     };
     for (const Case& test : cases) {
+        if (document.GetViewId() != test.nView) {
+            program.Frame().OnSwitchView(test.nView);
+            PumpEvents();
+        }
         const int expected = PagesOfMode(project, test.nMode);
         ASSERT_GT(expected, 0) << test.file;
         const fs::path pdf = folder / test.file;
@@ -289,6 +296,63 @@ TEST(ProjectPrint, TheThreePrintCommandsSendTheirPagesThroughThePrintDialogAndLe
         EXPECT_EQ(PdfPageCount(pdf), printed);
     }
     EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+// Print installation belongs to the views of the installation, print panel to those of a panel;
+// print all is offered everywhere. The views are picked in the project tree with the pointer.
+TEST(ProjectPrint, PrintInstallationAndPrintPanelAreOfferedOnlyInTheViewsOfTheirScope)
+{
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    ASSERT_NE(ShowExampleInstallationPage(program), nullptr);
+    CVoDoc& document = program.Document();
+    wxMenuBar* bar = frame.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const auto menuItem = [bar](int nCommand) { return bar->FindItem(MenuItemId(nCommand)); };
+    ASSERT_NE(menuItem(ID_PRINT_INSTALLATION), nullptr);
+    ASSERT_NE(menuItem(ID_PRINT_PANEL), nullptr);
+
+    struct Case {
+        int nView;
+        bool bInstallation;
+        bool bPanel;
+    };
+    const Case cases[] = {
+        {VIEW_INSTALLATION_DRAWINGS, true, false},
+        {VIEW_CIRCUIT_TREE, false, true},
+        {VIEW_PROPERTIES, false, false},
+        {VIEW_INSTALLATION_TREE, true, false},
+        {VIEW_DOCUMENTS, false, false},
+        {VIEW_CATEGORY_TREE, true, false},
+        {VIEW_PANEL_DOCUMENTS, false, true},
+        {VIEW_INSTALLATION_DOCUMENTS, true, false},
+        {VIEW_CABINET_DRAWINGS, false, true},
+    };
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
+    fs::create_directories(folder);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.nView);
+        if (document.GetViewId() != test.nView) {
+            ASSERT_TRUE(ClickProjectTreeItem(frame, test.nView));
+            for (int wait = 0; wait < 500 && document.GetViewId() != test.nView; ++wait) {
+                PumpEvents();
+                wxMilliSleep(10);
+            }
+        }
+        ASSERT_EQ(document.GetViewId(), test.nView);
+        bar->UpdateMenus();
+        EXPECT_EQ(menuItem(ID_PRINT_INSTALLATION)->IsEnabled(), test.bInstallation);
+        EXPECT_EQ(menuItem(ID_PRINT_PANEL)->IsEnabled(), test.bPanel);
+        EXPECT_EQ(IsEnabled(frame, ID_PRINT_INSTALLATION), test.bInstallation);
+        EXPECT_EQ(IsEnabled(frame, ID_PRINT_PANEL), test.bPanel);
+        EXPECT_TRUE(IsEnabled(frame, ID_PRINT_ALL));
+    }
+    // The last view, a panel's cabinet drawings, as the user saw it while print panel was offered.
+    const wxImage image = PaintedScreenshot(frame);
+    EXPECT_GT(DistinctColours(image), 8U);
+    EXPECT_TRUE(SavePng(image, (folder / "print-scope-cabinet-drawings.png").string()));
+    EXPECT_TRUE(prompts.Texts().empty());
 }
 
 TEST(ProjectPrint, PrintPanelIsDisabledAndPrintsNothingWithoutAnActivePanel)

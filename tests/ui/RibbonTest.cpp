@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "editing/Document.h"
@@ -24,6 +28,9 @@
 #include "ui/Ribbon.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
+#include "ui/pageview/BasePageView.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -366,6 +373,136 @@ TEST(RibbonWindow, EachCategoryShowsItsPanelsWithTheirWholeCaptions)
             EXPECT_GE(panel->GetSize().x, dc.GetTextExtent(panel->GetLabel()).x + 8) << panel->GetLabel() << " is cut";
         }
     }
+}
+
+// The popup menu on the screen, null while none is mapped.
+GtkWidget* ShownPopupMenu()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr && found == nullptr; at = at->next) {
+        GtkWidget* window = GTK_WIDGET(at->data);
+        GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+        if (child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_mapped(child))
+            found = child;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// Opens a popup menu with a click on the rectangle and picks its item at the position (from 1)
+// with the keys, as a user who reads the menu does; false when no menu opened. The menu runs
+// its own loop, so the keys are sent from a timer that waits until the menu is on the screen.
+bool PickFromPopup(const wxRect& rect, int nPosition)
+{
+    bool opened = false;
+    wxTimer timer;
+    int waited = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (ShownPopupMenu() == nullptr) {
+            if (++waited > 400)
+                timer.Stop();
+            return;
+        }
+        timer.Stop();
+        opened = true;
+        wxUIActionSimulator sim;
+        for (int i = 0; i < nPosition; ++i) {
+            sim.Char(WXK_DOWN);
+            PumpEvents();
+        }
+        sim.Char(WXK_RETURN);
+    });
+    timer.Start(25);
+    Click(rect);
+    for (int wait = 0; wait < 400 && (timer.IsRunning() || ShownPopupMenu() != nullptr); ++wait) {
+        wxMilliSleep(10);
+        PumpEvents();
+    }
+    PumpEvents();
+    return opened;
+}
+
+// Save, quick print and undo stand above the tabs, one click away in every view; the bar's menu
+// shows the commands it offers; the Home categories show neither undo nor redo. The look menu
+// stands at the right end of the tab row.
+TEST(RibbonWindow, TheQuickAccessBarAboveTheTabsAndTheLookMenuInTheTabRow)
+{
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoDoc& document = program.Document();
+    CVoRibbon& ribbon = RibbonOf(program);
+    frame.SetSize(1280, 860);
+    frame.Raise();
+    const fs::path copy = fs::path(PLANTORA_TEST_OUTPUT) / "quick-access" / "Appartamento.vop";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop", copy,
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(document.OnOpenDocument(copy));
+    PumpEvents();
+    ShowView(program, VIEW_INSTALLATION_DRAWINGS);
+
+    for (const RibbonElement& element : RibbonQuickAccess())
+        EXPECT_EQ(IsOnQuickAccessBar(ribbon, element.nCommand), element.kind == RibbonElementKind::Button)
+            << element.nCommand;
+    for (int command : {ID_FILE_SAVE, ID_FILE_PRINT_DIRECT, ID_EDIT_UNDO})
+        EXPECT_TRUE(IsOnQuickAccessBar(ribbon, command)) << command;
+    for (int command : {ID_EDIT_UNDO, ID_EDIT_REDO})
+        EXPECT_FALSE(GetRibbonButtonRect(ribbon, command).has_value()) << command << " is on a panel";
+    const wxRect bar = GetRibbonBar(ribbon)->GetScreenRect();
+    const std::optional<wxRect> save = GetQuickAccessRect(ribbon, ID_FILE_SAVE);
+    const std::optional<wxRect> undo = GetQuickAccessRect(ribbon, ID_EDIT_UNDO);
+    ASSERT_TRUE(save && undo);
+    EXPECT_LE(save->GetBottom(), bar.GetTop()) << "above the tabs";
+    EXPECT_LE(undo->GetBottom(), bar.GetTop());
+
+    // Undo with one click, from the installation drawings.
+    CVoProject& project = document.m_project;
+    project.PushUndo(TREE_INSTALLATION);
+    UpdateRibbon(ribbon);
+    EXPECT_TRUE(IsRibbonButtonEnabled(ribbon, ID_EDIT_UNDO));
+    Click(*undo);
+    EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION)) << "the click undid the step";
+    EXPECT_TRUE(project.CanRedo(TREE_INSTALLATION));
+    UpdateRibbon(ribbon);
+    EXPECT_FALSE(IsRibbonButtonEnabled(ribbon, ID_EDIT_UNDO));
+    EXPECT_FALSE(IsInside(wxWindow::FindFocus(), GetQuickAccessBar(ribbon))) << "the bar took the focus";
+
+    // The bar's menu shows redo, its seventh command, beside undo.
+    const std::optional<wxRect> customise = GetQuickAccessRect(ribbon, 0);
+    ASSERT_TRUE(customise.has_value());
+    ASSERT_TRUE(PickFromPopup(*customise, 7));
+    EXPECT_TRUE(IsOnQuickAccessBar(ribbon, ID_EDIT_REDO));
+    PumpEvents();
+    UpdateRibbon(ribbon);
+    EXPECT_TRUE(IsRibbonButtonEnabled(ribbon, ID_EDIT_REDO));
+    const std::optional<wxRect> redo = GetQuickAccessRect(ribbon, ID_EDIT_REDO);
+    ASSERT_TRUE(redo.has_value());
+    Click(*redo);
+    EXPECT_TRUE(project.CanUndo(TREE_INSTALLATION)) << "the redo button redid the step";
+
+    // Save with one click writes the open project in place.
+    document.SetModifiedFlag(true);
+    fs::resize_file(copy, 10);
+    Click(*save);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_GT(fs::file_size(copy), 1000u) << "the project was written again";
+
+    // The look menu stands in the tab row, right of the tabs, and its first item is the blue look.
+    const std::optional<wxRect> look = GetRibbonButtonRect(ribbon, RibbonLookMenu().nCommand);
+    ASSERT_TRUE(look.has_value());
+    EXPECT_GE(look->GetTop(), bar.GetTop());
+    EXPECT_LT(look->GetTop() + look->height / 2, GetRibbonBar(ribbon)->GetPage(CATEGORY_MAIN)->GetScreenRect().GetTop())
+        << "in the tab row, above the category's panels";
+    EXPECT_GT(look->GetLeft(), bar.GetLeft() + bar.width / 2);
+    const std::vector<int> view = CategoryCommands(CATEGORY_VIEW, {UILANG_ITA, false});
+    for (const RibbonElement& item : RibbonLookMenu().arrMenu)
+        EXPECT_FALSE(Holds(view, item.nCommand)) << "the View category keeps no look";
+    const wxImage shot = PaintedScreenshot(frame);
+    EXPECT_GT(DistinctColours(shot), 16u);
+    EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "ribbon-quick-access.png").string()));
+    ASSERT_TRUE(PickFromPopup(*look, 1));
+    EXPECT_EQ(frame.GetApplicationLook(), ID_LOOK_BLUE);
 }
 
 // The menu bar stays with the ribbon: the File menu comes first, its items take the keys.

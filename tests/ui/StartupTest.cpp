@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/translation.h>
+#include <wx/uiaction.h>
 
 #include "catalog/PartsCatalog.h"
 #include "catalog/ProgramData.h"
@@ -25,11 +27,13 @@
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
+#include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
+#include "ui/StartWatch.h"
 #include "ui/StartedProgram.h"
 #include "ui/ToolkitMessages.h"
 
@@ -262,6 +266,69 @@ TEST(Startup, AskedToExitWhenShownItSaysSoOnceTheWindowIsUpAndCloses)
     wxGetApp().OnExit();
 }
 
+// The bytes of a file, empty when there is none.
+std::string FileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A run that only times the start stores nothing: three of them after a normal run leave the
+// settings file as that run wrote it, and the next normal start takes the window's place and size
+// from it.
+TEST(Startup, TimingRunsLeaveTheSettingsFileAsTheLastNormalRunWroteIt)
+{
+    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "timing-home";
+    fs::remove_all(home);
+    fs::create_directories(home / "config");
+    const fs::path file = home / "config" / "settings.ini";
+    std::ofstream(file) << "[Software\\\\Halvorn\\\\Plantora]\nSplashMinimumTime=i:0\n";
+    ScopedEnvironment user("PLANTORA_USER_HOME", home.string().c_str());
+    ScopedOverride<std::unique_ptr<ISettingsStore>> standIn(SetSettingsStore, nullptr);
+    const wxRect placed(40, 30, 1100, 760);
+    {
+        ASSERT_TRUE(wxGetApp().OnInit());
+        PumpEvents();
+        CMainFrame& frame = *wxGetApp().GetMainFrame();
+        frame.SetSize(placed);
+        PumpEvents();
+        // The user ends the run from the File menu.
+        ASSERT_TRUE(ChooseFromMenu(frame, ID_APP_EXIT));
+        for (int wait = 0; wait < 500 && !wxTopLevelWindows.empty(); ++wait) {
+            wxMilliSleep(10);
+            PumpEvents();
+        }
+        ASSERT_TRUE(wxTopLevelWindows.empty());
+        wxGetApp().OnExit();
+    }
+    const std::string written = FileText(file);
+    ASSERT_NE(written.find(",1100,760,0"), std::string::npos) << "the placement of the run: " << written;
+    const auto stamp = fs::last_write_time(file);
+    const fs::path favourites = home / "Databases" / "Favorites.txt";
+    const bool hadFavourites = fs::exists(favourites);
+    const auto favouritesStamp = hadFavourites ? fs::last_write_time(favourites) : fs::file_time_type();
+    for (int run = 0; run < 3; ++run) {
+        const ProgramRun timed = RunProgram(std::string(kExitWhenShownArgument), "", true);
+        EXPECT_EQ(timed.nExit, 0) << timed.strOutput;
+        EXPECT_NE(timed.strOutput.find(kShownLine), std::string::npos) << timed.strOutput;
+    }
+    EXPECT_EQ(FileText(file), written) << "a timing run wrote the settings";
+    EXPECT_EQ(fs::last_write_time(file), stamp);
+    EXPECT_EQ(fs::exists(favourites), hadFavourites);
+    if (hadFavourites)
+        EXPECT_EQ(fs::last_write_time(favourites), favouritesStamp) << "nor the catalog's settings";
+
+    ASSERT_TRUE(wxGetApp().OnInit());
+    PumpEvents();
+    CMainFrame& frame = *wxGetApp().GetMainFrame();
+    EXPECT_EQ(frame.GetSize(), placed.GetSize()) << "the next start has the user's window";
+    EXPECT_GT(DistinctColours(PaintedScreenshot(frame)), 16u);
+    EXPECT_TRUE(SavePng(Screenshot(frame), (home / "after-timing-runs.png").string()));
+    frame.Close(true);
+    PumpEvents();
+    wxGetApp().OnExit();
+}
+
 // A first start, with a new home and an empty user folder, on the test's own screen of 1920 by
 // 1080: the toolkit has nothing to complain of while the window is laid out and shown.
 TEST(Startup, AFirstStartLeavesTheToolkitQuiet)
@@ -275,6 +342,35 @@ TEST(Startup, AFirstStartLeavesTheToolkitQuiet)
     EXPECT_EQ(run.nExit, 0) << run.strOutput;
     EXPECT_NE(run.strOutput.find(kShownLine), std::string::npos) << run.strOutput;
     ExpectToolkitQuiet(run.strOutput);
+}
+
+// A start as a user's desktop gives it, on a screen of its own with a light window manager that
+// places, decorates and focuses the windows: the program writes nothing to its standard error, not
+// a warning of the toolkit nor of the drawing library. The manager starts the program once it
+// manages the screen, and ends when the program has ended.
+TEST(Startup, AStartUnderAWindowManagerWritesNothingToTheStandardError)
+{
+    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "window-manager-home";
+    fs::remove_all(home);
+    fs::create_directories(home / "user");
+    const fs::path errors = home / "stderr.txt";
+    const fs::path output = home / "stdout.txt";
+    const fs::path status = home / "status.txt";
+    const fs::path script = home / "start.sh";
+    std::ofstream(script) << "HOME='" << home.string() << "' PLANTORA_USER_HOME='" << (home / "user").string() << "' '"
+                          << PLANTORA_PROGRAM << "' " << kExitWhenShownArgument << " >'" << output.string() << "' 2>'"
+                          << errors.string() << "'\necho $? >'" << status.string() << "'\nopenbox --exit\n";
+    ASSERT_EQ(std::system("command -v openbox >/dev/null"), 0) << "openbox is not installed (scripts/install-deps.sh)";
+    const std::string command = "'" + std::string(PLANTORA_SOURCE) +
+                                "/scripts/with-own-display.sh' openbox --sm-disable --startup \"sh '" +
+                                script.string() + "'\" >'" + (home / "openbox.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream statusFile(status);
+    int exit = -1;
+    statusFile >> exit;
+    EXPECT_EQ(exit, 0) << command;
+    EXPECT_NE(FileText(output).find(kShownLine), std::string::npos) << "the main window was shown";
+    EXPECT_EQ(FileText(errors), "") << "the standard error of a start";
 }
 
 // The variable of the process's environment as it was started, before anything in it changed it.
@@ -318,20 +414,12 @@ TEST(Startup, TheToolkitLoadsNoOpenGlDriverAndTheEnvironmentStaysTheUsers)
 TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
 {
     StartedProgram program(false);
-    // Long enough that a start on a loaded machine still finds the splash up.
     program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 3000);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(program.Start());
-    CVoSplashWnd* splash = wxGetApp().GetSplash();
-    ASSERT_NE(splash, nullptr) << "still up right after the main window";
-    EXPECT_TRUE(program.Frame().IsShown());
-    EXPECT_TRUE(splash->IsCloseAllowed());
-    while (wxGetApp().GetSplash() != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        PumpEvents();
-    }
-    EXPECT_EQ(wxGetApp().GetSplash(), nullptr);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_TRUE(program.Frame().IsShown());
+    EXPECT_EQ(wxGetApp().GetSplash(), nullptr) << "the splash leaves as the main window comes";
 
     CVoSplashWnd own;
     own.Show();
@@ -339,6 +427,64 @@ TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
     EXPECT_EQ(own.GetSize(), wxSize(520, 300));
     EXPECT_FALSE(own.Close()) << "Alt+F4 is refused while start-up runs";
     EXPECT_TRUE(own.IsShown());
+}
+
+// The splash stands alone on the screen for its time, answering the mouse, and the main window
+// comes up only as it leaves: never one beneath the other.
+TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
+{
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "splash-order";
+    fs::create_directories(folder);
+    StartedProgram program(false);
+    constexpr int kMinimum = 2500;
+    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, kMinimum);
+    // While the splash is up the user drags it by 60 by 40 pixels, a step at each look.
+    wxPoint before;
+    wxPoint after;
+    int step = 0;
+    std::size_t colours = 0;
+    const wxPoint moves[] = {{0, 0}, {20, 10}, {40, 25}, {60, 40}};
+    StartWatch watch([&](CVoSplashWnd& splash) {
+        wxUIActionSimulator sim;
+        const wxPoint grab = splash.GetScreenPosition() + wxPoint(100, 200);
+        if (step == 0) {
+            before = splash.GetScreenPosition();
+            sim.MouseMove(grab);
+        } else if (step == 1) {
+            sim.MouseDown();
+        } else if (step >= 2 && step < 2 + static_cast<int>(std::size(moves))) {
+            sim.MouseMove(before + wxPoint(100, 200) + moves[step - 2]);
+        } else if (step == 2 + static_cast<int>(std::size(moves))) {
+            sim.MouseUp();
+        } else if (step == 4 + static_cast<int>(std::size(moves))) {
+            after = splash.GetScreenPosition();
+            // What the screen shows where the main window will stand: the splash, and nothing under it.
+            const wxImage shot = ScreenshotOver(program.Frame());
+            colours = DistinctColours(shot);
+            SavePng(shot, (folder / "1-splash-alone.png").string());
+        }
+        ++step;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.Start());
+    watch.Look();
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_GT(watch.Count(true, false), 10u) << "the splash stood alone on the screen";
+    EXPECT_EQ(watch.Count(true, true), 0u) << "the main window was never shown beneath the splash";
+    EXPECT_EQ(watch.Count(false, false), 0u);
+    ASSERT_FALSE(watch.Samples().empty());
+    EXPECT_FALSE(watch.Samples().back().bSplash);
+    EXPECT_TRUE(watch.Samples().back().bMainWindow) << "the main window is up once the start returns";
+    for (const StartWatch::Sample& sample : watch.Samples())
+        if (sample.bMainWindow)
+            EXPECT_GE(sample.at.count(), kMinimum) << "the main window came before the splash's time was up";
+    EXPECT_GE(took, std::chrono::milliseconds(kMinimum));
+    EXPECT_EQ(after - before, wxPoint(60, 40)) << "the splash followed the mouse while the start waited";
+    EXPECT_GT(colours, 4u);
+    program.Frame().SetSize(1280, 860);
+    EXPECT_GT(DistinctColours(PaintedScreenshot(program.Frame())), 16u);
+    EXPECT_TRUE(SavePng(Screenshot(program.Frame()), (folder / "2-main-window.png").string()));
 }
 
 // The picture is on screen at the splash's first paint: the band with the name over the page.
