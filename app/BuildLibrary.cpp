@@ -88,7 +88,8 @@ bool WriteTemplateAndExample(const fs::path& folder)
 // The build step that makes the library archives of an installation folder from its sources,
 // and then its new-project template Templates/Default.vot and its example project
 // Projects/Appartamento.vop:
-// plantora_library <installation folder> <folder of the archives>. Fails on any message.
+// plantora_library <installation folder> <folder of the archives>. Fails on any message and on
+// any source not taken whole.
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -107,10 +108,14 @@ int main(int argc, char** argv)
     ProjectAssemblies = &assemblies;
     int result = 0;
     try {
-        WriteLibraryArchives(argv[1], argv[2]);
+        const std::vector<LibrarySourceProblem> problems = WriteLibraryArchives(argv[1], argv[2]);
+        if (!problems.empty()) {
+            std::fprintf(stderr, "%s\n", LibraryRebuildReport(problems).c_str());
+            result = 1;
+        }
         ProjectPartRecords = nullptr;
         ProjectAssemblies = nullptr;
-        if (prompts.Count() == 0 && !WriteTemplateAndExample(argv[1]))
+        if (result == 0 && prompts.Count() == 0 && !WriteTemplateAndExample(argv[1]))
             result = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

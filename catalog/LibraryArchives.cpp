@@ -70,16 +70,36 @@ void WriteArchive(const fs::path& folder, const std::string& name, Write write)
     }
 }
 
-// A settings file that does not load leaves its container as it was, without a message.
+// A settings file that does not load leaves its container as it was, without a message; its
+// result says why.
 template <class Read>
-bool ReadSettingsFile(const fs::path& path, Read read)
+XmlLoadResult ReadSettingsFile(const fs::path& path, Read read)
 {
     XmlDocument document;
-    const XmlNode root = document.LoadFileElement(path);
-    if (root.IsNull())
-        return false;
+    XmlLoadResult result = document.LoadFile(path);
+    const XmlNode root = result ? document.GetDocumentElement() : XmlNode();
+    if (root.IsNull()) {
+        if (result.ok) {
+            result.ok = false;
+            result.status = XmlLoadStatus::NoDocumentElement;
+        }
+        return result;
+    }
     read(root);
-    return true;
+    return result;
+}
+
+XmlLoadResult LoadPropertyGridRulesFile(const fs::path& path)
+{
+    return ReadSettingsFile(path, [](const XmlNode& root) { ReadXmlChildTexts(root, PropertyGridRules); });
+}
+
+// A source that is there and does not load is left out of its archive, which the user is told.
+void NoteLeftOut(const fs::path& path, const XmlLoadResult& result, std::vector<LibrarySourceProblem>& problems)
+{
+    std::error_code error;
+    if (!result && fs::exists(path, error))
+        problems.push_back({path, true, XmlLoadFailureText(result)});
 }
 
 void ClearSharedContainers()
@@ -92,13 +112,19 @@ void ClearSharedContainers()
 
 std::string DatabasesFolder() { return ApplicationFolder + "/Databases"; }
 
-void ReadSymbolFiles(const fs::path& sourceFolder)
+void ReadSymbolFiles(const fs::path& sourceFolder, std::vector<LibrarySourceProblem>& problems)
 {
     for (const char* folder : kSymbolFolders) {
         for (const fs::path& file : ListXmlFiles(ResolvePath(sourceFolder, folder))) {
             auto symbol = std::make_unique<CVoDataCollection>();
-            if (!symbol->LoadXml(file))
+            std::string unknown;
+            const XmlLoadResult loaded = symbol->LoadXmlReporting(file, unknown);
+            if (!loaded) {
+                problems.push_back({file, true, XmlLoadFailureText(loaded)});
                 continue;
+            }
+            if (!unknown.empty())
+                problems.push_back({file, false, unknown});
             const std::string name = file.filename().string();
             SymbolMap.insert_or_assign(MakeLower(name.substr(0, name.size() - 4)), std::move(symbol));
         }
@@ -186,12 +212,15 @@ void MergeLibraries()
     }
 }
 
-void WriteLibraryArchives(const fs::path& sourceFolder, const fs::path& settingsFolder)
+std::vector<LibrarySourceProblem> WriteLibraryArchives(const fs::path& sourceFolder, const fs::path& settingsFolder)
 {
+    std::vector<LibrarySourceProblem> problems;
     ClearSharedContainers();
-    ReadSymbolFiles(sourceFolder);
-    LoadPropertyGridRules(ResolvePath(sourceFolder, "Settings\\PropertyGridRules.xml"));
-    LoadPropertyGridDefines(ResolvePath(sourceFolder, "Settings\\PropertyGridDefines.xml"));
+    ReadSymbolFiles(sourceFolder, problems);
+    const fs::path gridRules = ResolvePath(sourceFolder, "Settings\\PropertyGridRules.xml");
+    NoteLeftOut(gridRules, LoadPropertyGridRulesFile(gridRules), problems);
+    const fs::path gridDefines = ResolvePath(sourceFolder, "Settings\\PropertyGridDefines.xml");
+    NoteLeftOut(gridDefines, ReadSettingsFile(gridDefines, ReadPropertyGridDefines), problems);
     // Rules that are there and do not load would be written as no rules at all, losing every
     // rule; the rebuild stops before it writes anything, so the archives of the last one stand.
     const fs::path rulesPath = ResolvePath(sourceFolder, "Settings\\SymbolRules.xml");
@@ -200,7 +229,7 @@ void WriteLibraryArchives(const fs::path& sourceFolder, const fs::path& settings
     if (!rules && fs::exists(rulesPath, error))
         throw FileException(rulesPath, 0,
                             Format(LoadResString(IDS_SYMBOL_RULES_REFUSED).c_str(), rulesPath.string().c_str(),
-                                   rules.Message().c_str()));
+                                   XmlLoadFailureText(rules).c_str()));
 
     fs::create_directories(settingsFolder, error);
     if (error)
@@ -216,17 +245,36 @@ void WriteLibraryArchives(const fs::path& sourceFolder, const fs::path& settings
     WriteArchive(settingsFolder, "PropertyGridRules.vol", [](Archive& ar) { ar << PropertyGridRules; });
     WriteArchive(settingsFolder, "PropertyGridDefines.vol", [](Archive& ar) { ar << PropertyGridDefines; });
 
-    if (ProjectPartRecords == nullptr || ProjectAssemblies == nullptr)
-        return;
-    for (const std::string_view suffix : LibrarySuffixes)
-        WriteGenericArchives(sourceFolder, settingsFolder, suffix);
+    if (ProjectPartRecords != nullptr && ProjectAssemblies != nullptr) {
+        for (const std::string_view suffix : LibrarySuffixes)
+            WriteGenericArchives(sourceFolder, settingsFolder, suffix);
+    }
+    return problems;
+}
+
+std::string LibraryRebuildReport(const std::vector<LibrarySourceProblem>& problems)
+{
+    // Bounded, so that a folder of thousands of broken files still gives a message one can read.
+    constexpr std::size_t kListed = 100;
+    std::string text = LoadResString(IDS_LIBRARY_REBUILD_INCOMPLETE);
+    for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) {
+        const LibrarySourceProblem& problem = problems[i];
+        text += "\n" + LoadResString(problem.leftOut ? IDS_LIBRARY_FILE_LEFT_OUT : IDS_LIBRARY_FILE_UNKNOWN_TAGS,
+                                     {QuotedPath(problem.file), problem.problem});
+    }
+    if (problems.size() > kListed)
+        text += "\n" + LoadResString(IDS_LIBRARY_FILES_MORE, {std::to_string(problems.size() - kListed)});
+    return text;
 }
 
 void BuildLibraryArchives()
 {
     ReleaseSharedData();
     try {
-        WriteLibraryArchives(ApplicationFolder, UserDataFolder() / "Settings");
+        const std::vector<LibrarySourceProblem> problems =
+            WriteLibraryArchives(ApplicationFolder, UserDataFolder() / "Settings");
+        if (!problems.empty())
+            MessageBox(LibraryRebuildReport(problems), PromptButtons::Ok, PromptIcon::Warning);
     } catch (const FileException& e) {
         // The archives written before the failure stand; the run goes on with what loads. The
         // rebuild's file errors already say what failed in the user's words.
@@ -246,12 +294,9 @@ void BuildLibraryArchives()
     LoadSharedData();
 }
 
-bool LoadPropertyGridRules(const fs::path& path)
-{
-    return ReadSettingsFile(path, [](const XmlNode& root) { ReadXmlChildTexts(root, PropertyGridRules); });
-}
+bool LoadPropertyGridRules(const fs::path& path) { return LoadPropertyGridRulesFile(path).ok; }
 
-bool LoadPropertyGridDefines(const fs::path& path) { return ReadSettingsFile(path, ReadPropertyGridDefines); }
+bool LoadPropertyGridDefines(const fs::path& path) { return ReadSettingsFile(path, ReadPropertyGridDefines).ok; }
 
 void ReadPropertyGridDefines(const XmlNode& root)
 {

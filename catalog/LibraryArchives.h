@@ -2,7 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class XmlNode;
 
@@ -37,16 +39,29 @@ void MergeLibraries();
 
 // The rebuild command: every archive written anew from the installation folder's sources into
 // the user folder's Settings, then the shared data and the parts catalog loaded again, so that
-// the run goes on as after a fresh start. The live project's part records and assemblies are
-// used while the generics are built and are empty afterwards; the project resets itself.
+// the run goes on as after a fresh start. Sources not taken whole are told in one message. The live project's part
+// records and assemblies are used while the generics are built and are empty afterwards; the project resets itself.
 void BuildLibraryArchives();
 
+// A source file the rebuild did not take whole: left out of the archives, or read without some
+// of its elements; what was wrong with it in the user's words.
+struct LibrarySourceProblem {
+    std::filesystem::path file;
+    bool leftOut = false;
+    std::string problem;
+};
+
+// The one message of a rebuild that did not take every source whole: it says the rebuild is not
+// complete and names every file (the first few dozen of a long list) with what was wrong with it.
+std::string LibraryRebuildReport(const std::vector<LibrarySourceProblem>& problems);
+
 // Writes every archive built from the sources under sourceFolder into settingsFolder, which is
-// created when missing. The shared containers are left as built: the symbol files, the rules in
-// their last variant, the rules and defines of the XML files, the last generics in the catalog.
-// Throws FileException and ArchiveException when an archive cannot be written, and FileException
-// before anything is written when the symbol rules file is there but does not load.
-void WriteLibraryArchives(const std::filesystem::path& sourceFolder, const std::filesystem::path& settingsFolder);
+// created when missing, and gives the sources it did not take whole, showing nothing of them. The shared containers are
+// left as built: the symbol files, the rules in their last variant, the rules and defines of the XML files, the last
+// generics in the catalog. Throws FileException and ArchiveException when an archive cannot be written, and
+// FileException before anything is written when the symbol rules file is there but does not load.
+std::vector<LibrarySourceProblem> WriteLibraryArchives(const std::filesystem::path& sourceFolder,
+                                                       const std::filesystem::path& settingsFolder);
 
 // Adds the texts of the root element's children, by node name, to PropertyGridRules. False when
 // the file does not load, leaving the rules as they were.

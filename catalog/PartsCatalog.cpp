@@ -10,6 +10,7 @@
 
 #include "catalog/WorkbookWalk.h"
 #include "drawing/ProgramData.h"
+#include "drawing/XmlHelpers.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
 #include "platform/Paths.h"
@@ -196,7 +197,7 @@ bool LoadCatalogWorkbook(const fs::path& path, CatalogLoadReport& report)
         // would vanish from the catalog unnoticed.
         std::error_code error;
         if (fs::is_regular_file(path, error))
-            report.refusedFiles.emplace_back(path, loaded ? std::string("No document element") : loaded.Message());
+            report.refusedFiles.emplace_back(path, XmlLoadFailureText(loaded));
         return false;
     }
     WorkbookWalkState state;

@@ -248,6 +248,11 @@ std::string UnknownXmlTagReport::GetText() const
 {
     if (m_listNames.empty())
         return {};
+    return LoadResString(IDS_UNKNOWN_XML_TAGS, {GetNames()});
+}
+
+std::string UnknownXmlTagReport::GetNames() const
+{
     std::string text;
     for (std::size_t i = 0; i < m_listNames.size(); ++i) {
         if (i > 0)
@@ -258,7 +263,15 @@ std::string UnknownXmlTagReport::GetText() const
     }
     if (m_nOthers > 0)
         text = LoadResString(IDS_UNKNOWN_XML_TAGS_MORE, {text, std::to_string(m_nOthers)});
-    return LoadResString(IDS_UNKNOWN_XML_TAGS, {text});
+    return text;
+}
+
+std::string UnknownXmlTagReport::TakeNames()
+{
+    std::string names = GetNames();
+    m_listNames.clear();
+    m_nOthers = 0;
+    return names;
 }
 
 XmlNode AppendElement(XmlDocument& document, XmlNode parent, std::string_view tag)

@@ -193,8 +193,13 @@ public:
     // with its count above one: "Unknown Tag line (3), marker". Names beyond the first few are
     // summed up as "and 7 more". Empty without tags.
     std::string GetText() const;
+    // The names of GetText alone ("line (3), marker"), taken out of the report, which then shows
+    // nothing when it ends: for a reader that tells of many files in one message.
+    std::string TakeNames();
 
 private:
+    std::string GetNames() const;
+
     struct Entry {
         std::string name;
         std::size_t count;

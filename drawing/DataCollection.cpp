@@ -714,6 +714,29 @@ bool CVoDataCollection::LoadXml(const std::filesystem::path& path)
     return true;
 }
 
+XmlLoadResult CVoDataCollection::LoadXmlReporting(const std::filesystem::path& path, std::string& strUnknownTags)
+{
+    strUnknownTags.clear();
+    XmlDocument document;
+    XmlLoadResult result = document.LoadFile(path, XmlTexts::InElements);
+    const XmlNode root = result ? document.GetDocumentElement() : XmlNode();
+    if (root.IsNull()) {
+        if (result.ok) {
+            result.ok = false;
+            result.status = XmlLoadStatus::NoDocumentElement;
+        }
+        return result;
+    }
+    CVoDataCollection read;
+    {
+        UnknownXmlTagReport report;
+        read.ReadXmlChildren(root);
+        strUnknownTags = report.TakeNames();
+    }
+    AppendAll(m_listData, std::move(read.m_listData));
+    return result;
+}
+
 void CVoDataCollection::ReadXmlChildren(XmlNode node)
 {
     // Blocks are entered without recursion, so that no nesting depth can exhaust the stack; the

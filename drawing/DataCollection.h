@@ -242,6 +242,10 @@ class CVoDataCollection : public CVoObject {
     // missing file is reported; a missing or malformed file gives FALSE and leaves the
     // collection as it was.
     bool LoadXml(const std::filesystem::path& path);
+    // The same for a reader that tells of many files at once, showing nothing itself: the result
+    // of the load (a file without an element is refused as NoDocumentElement), and the unknown
+    // tags of a file that loads in strUnknownTags, empty when there are none.
+    XmlLoadResult LoadXmlReporting(const std::filesystem::path& path, std::string& strUnknownTags);
     // Appends one primitive per known child element; "Block" and "DataCollection" elements are
     // read as if their children stood in their place, at any depth.
     void ReadXmlChildren(XmlNode node);

@@ -1,5 +1,9 @@
 #include "drawing/XmlHelpers.h"
 
+#include <string>
+
+#include "resources/StringTable.h"
+
 XmlNode AppendXmlElement(XmlDocument& document, XmlNode parent, std::string_view tagName, std::string_view text,
                          std::string_view attributeName, std::string_view attributeValue)
 {
@@ -25,4 +29,68 @@ void ReadXmlAttributes(XmlNode node, std::map<std::string, std::string>& map)
 {
     for (XmlAttribute& attribute : node.GetAttributes())
         map[attribute.name] = std::move(attribute.value);
+}
+
+namespace {
+
+int XmlLoadStatusTextId(XmlLoadStatus status)
+{
+    switch (status) {
+    case XmlLoadStatus::FileNotFound:
+        return IDS_XML_FILE_NOT_FOUND;
+    case XmlLoadStatus::NotAFile:
+        return IDS_XML_NOT_A_FILE;
+    case XmlLoadStatus::FileNotOpened:
+        return IDS_XML_FILE_NOT_OPENED;
+    case XmlLoadStatus::FileNotRead:
+        return IDS_XML_FILE_NOT_READ;
+    case XmlLoadStatus::OutOfMemory:
+        return IDS_XML_OUT_OF_MEMORY;
+    case XmlLoadStatus::NotUtf8:
+        return IDS_XML_NOT_UTF8;
+    case XmlLoadStatus::InternalError:
+        return IDS_XML_INTERNAL_ERROR;
+    case XmlLoadStatus::UnrecognizedTag:
+        return IDS_XML_UNRECOGNIZED_TAG;
+    case XmlLoadStatus::BadProcessingInstruction:
+        return IDS_XML_BAD_PROCESSING_INSTRUCTION;
+    case XmlLoadStatus::BadComment:
+        return IDS_XML_BAD_COMMENT;
+    case XmlLoadStatus::BadCdata:
+        return IDS_XML_BAD_CDATA;
+    case XmlLoadStatus::BadDoctype:
+        return IDS_XML_BAD_DOCTYPE;
+    case XmlLoadStatus::BadText:
+        return IDS_XML_BAD_TEXT;
+    case XmlLoadStatus::BadStartElement:
+        return IDS_XML_BAD_START_ELEMENT;
+    case XmlLoadStatus::BadAttribute:
+        return IDS_XML_BAD_ATTRIBUTE;
+    case XmlLoadStatus::BadEndElement:
+        return IDS_XML_BAD_END_ELEMENT;
+    case XmlLoadStatus::EndElementMismatch:
+        return IDS_XML_END_ELEMENT_MISMATCH;
+    case XmlLoadStatus::AppendInvalidRoot:
+        return IDS_XML_APPEND_INVALID_ROOT;
+    case XmlLoadStatus::Ok:
+    case XmlLoadStatus::NoDocumentElement:
+        return IDS_XML_NO_DOCUMENT_ELEMENT;
+    case XmlLoadStatus::Other:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string XmlLoadFailureText(const XmlLoadResult& result)
+{
+    const int id = XmlLoadStatusTextId(result.ok ? XmlLoadStatus::NoDocumentElement : result.status);
+    std::string text = id != 0 ? LoadResString(id) : result.description;
+    if (text.empty())
+        text = LoadResString(IDS_XML_UNKNOWN_FAILURE);
+    if (!result.ok && result.line > 0)
+        text = LoadResString(IDS_XML_FAILURE_AT, {text, std::to_string(result.line), std::to_string(result.column),
+                                                  std::to_string(result.offset)});
+    return text;
 }

@@ -23,3 +23,8 @@ void ReadXmlChildTexts(XmlNode node, std::map<std::string, std::string>& map);
 
 // Every attribute of the node: map[name] = value.
 void ReadXmlAttributes(XmlNode node, std::map<std::string, std::string>& map);
+
+// Why the document did not load, in the user's language: the text of its status, with line,
+// column and offset where they are known. A result of a reader's own refusal gives its
+// description. A loaded document without an element is told as such.
+std::string XmlLoadFailureText(const XmlLoadResult& result);

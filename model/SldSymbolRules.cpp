@@ -67,9 +67,11 @@ XmlLoadResult CVoSldSymbolRules::LoadXmlFile(const std::filesystem::path& path)
         XmlLoadResult result = document.LoadFile(path);
         const XmlNode root = result ? document.GetDocumentElement() : XmlNode();
         if (root.IsNull()) {
-            result.ok = false;
-            if (result.description.empty())
+            if (result.ok) {
+                result.ok = false;
+                result.status = XmlLoadStatus::NoDocumentElement;
                 result.description = "No document element";
+            }
             return result;
         }
         ParseRootStructure(root, m_mapDevices);

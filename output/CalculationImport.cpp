@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "drawing/XmlHelpers.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
 #include "model/Assembly.h"
@@ -150,7 +151,7 @@ bool CVoAstrelCalculationParser::TakeDocument(const XmlLoadResult& result, const
     if (m_root.IsNull()) {
         const std::string text = LoadResString(IDS_ERR_CALCULATION_UNREADABLE,
                                                {strName, Format("%d", result.line), Format("%d", result.column)});
-        MessageBox(result.ok ? text : WithDetail(text, result.description), PromptButtons::Ok, PromptIcon::Error);
+        MessageBox(WithDetail(text, XmlLoadFailureText(result)), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
     if (!NestingWithin(m_root, kMaxNesting)) {

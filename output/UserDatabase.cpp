@@ -139,8 +139,6 @@ bool CVoProject::SaveUserDatabase(const std::string& strPath)
     workbook.SetFileName(strPath);
     workbook.SetFileFormat("xml");
     workbook.m_bOpenAfterWrite = false;
-    // The program reads the file back at the next start: no character of the user's may be lost.
-    workbook.m_bCharacterReferences = true;
     SetExportDocumentProperties(workbook, "Users Database");
     // Graphic parts get their sheet too: a user's part without one would be gone at the next start.
     for (int id = 0; id <= DEVTYPE_LAST; ++id) {

@@ -54,6 +54,29 @@ std::string EscapeXml(std::string_view text)
 
 std::string StyleId(std::int32_t nStyle) { return "s" + std::to_string(nStyle); }
 
+// The text a cell was given, its entities taken back out in one pass from the left, so that an
+// "&amp;lt;" the user typed comes back as "&lt;".
+std::string UnescapeXml(std::string_view text)
+{
+    constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                             [&](const auto& e) { return text.substr(i).starts_with(e.first); });
+            if (entity != std::end(kEntities)) {
+                plain += entity->second;
+                i += entity->first.size() - 1;
+                continue;
+            }
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
 // The marks of a text: a character XML escapes, a line feed, a byte beyond ASCII.
 constexpr std::uint8_t kTraitEscaped = 1;
 constexpr std::uint8_t kTraitLineFeed = 2;
@@ -129,6 +152,9 @@ public:
             for (std::size_t style = 0; style < styleCount; ++style)
                 opens.push_back("<Cell ss:StyleID=\"" + StyleId(static_cast<std::int32_t>(style)) + "\"" + data);
         }
+        m_empty.push_back("<Cell></Cell>\r\n");
+        for (std::size_t style = 0; style < styleCount; ++style)
+            m_empty.push_back("<Cell ss:StyleID=\"" + StyleId(static_cast<std::int32_t>(style)) + "\"></Cell>\r\n");
     }
 
     // A cell of another type is a string cell without style.
@@ -144,9 +170,16 @@ public:
         }
         const auto& opens = m_opens[static_cast<std::size_t>(nType)];
         const std::int32_t nStyle = cell.GetStyle();
-        text.Constant(nStyle >= 0 && static_cast<std::size_t>(nStyle) + 1 < opens.size()
-                          ? opens[static_cast<std::size_t>(nStyle) + 1]
-                          : opens.front());
+        const std::size_t styleAt = nStyle >= 0 && static_cast<std::size_t>(nStyle) + 1 < opens.size()
+                                        ? static_cast<std::size_t>(nStyle) + 1
+                                        : 0;
+        // A number without digits (a part without a price) is an error to a spreadsheet program,
+        // and so is every sum over it; an empty cell of the same style counts as 0.
+        if (nType == EXCEL_CELL_NUMBER && cell.Text().empty()) {
+            text.Constant(m_empty[styleAt]);
+            return;
+        }
+        text.Constant(opens[styleAt]);
         text.Append(cell);
         text.Constant(nType == EXCEL_CELL_FORMULA ? std::string_view("\"></Cell>\r\n")
                                                   : std::string_view("</Data></Cell>\r\n"));
@@ -154,6 +187,8 @@ public:
 
 private:
     std::vector<std::string> m_opens[3];
+    // A cell without data, by style as m_opens.
+    std::vector<std::string> m_empty;
 };
 
 }  // namespace
@@ -172,6 +207,8 @@ void CVoProject::CVoExportExcelCell::SetValue(const std::string& strValue)
 bool CVoProject::CVoExportExcelCell::HasLineFeed() const noexcept { return (m_nTraits & kTraitLineFeed) != 0; }
 
 bool CVoProject::CVoExportExcelCell::IsAscii() const noexcept { return (m_nTraits & kTraitBeyondAscii) == 0; }
+
+bool CVoProject::CVoExportExcelCell::HasMarkup() const noexcept { return (m_nTraits & kTraitEscaped) != 0; }
 
 void CVoProject::CVoExportExcelRow::AddCell(std::string strValue, std::int32_t nStyle, std::int32_t nType)
 {
@@ -196,11 +233,12 @@ CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
     };
 }
 
-void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(WrittenText& text,
+void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(WrittenText& text, bool utf8,
                                                                const std::function<void()>& rowDone) const
 {
+    text.Constant(utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                       : "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n");
     text.Constant(
-        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
         "<?mso-application progid=\"Excel.Sheet\"?>\r\n"
         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
         "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
@@ -250,20 +288,53 @@ void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(WrittenText& text
 void CVoProject::CVoExportExcelSpreadsheet::BuildSeparatedText(WrittenText& text, char separator,
                                                                const std::function<void()>& rowDone) const
 {
-    // No field is quoted and the entities of the cell texts stay, as the program has always
-    // written its lists.
+    // As spreadsheet programs read separated text: each field holds the text as it was given,
+    // and one holding the separator, a quote or a line break stands in quotes, its quotes doubled.
+    const std::array<char, 4> specials = {separator, '"', '\n', '\r'};
+    const std::string_view special(specials.data(), specials.size());
     for (const auto& sheet : m_arrWorksheets) {
         for (const auto& row : sheet->GetRows()) {
             for (std::size_t i = 0; i < row->m_arrCells.size(); ++i) {
                 if (i > 0)
                     text.text += separator;
-                text.Append(row->m_arrCells[i]);
+                const Cell& cell = row->m_arrCells[i];
+                if (!cell.HasMarkup() && cell.Text().find_first_of(special) == std::string::npos) {
+                    text.Append(cell);
+                    continue;
+                }
+                const std::string plain = cell.HasMarkup() ? UnescapeXml(cell.Text()) : cell.Text();
+                if (plain.find_first_of(special) == std::string::npos) {
+                    text.Append(plain);
+                    continue;
+                }
+                text.Constant("\"");
+                text.Append(ReplaceAll(plain, "\"", "\"\""));
+                text.Constant("\"");
             }
             text.Constant("\r\n");
             rowDone();
         }
         text.Constant("\r\n");
     }
+}
+
+bool CVoProject::CVoExportExcelSpreadsheet::NeedsUtf8(bool bNames) const
+{
+    const auto lacking = [](const std::string& strText) { return !IsCp1252Encodable(strText); };
+    if (bNames && (lacking(m_strTitle) || lacking(m_strAuthor) || lacking(m_strSubject) || lacking(m_strCompany) ||
+                   lacking(m_strHyperlinkBase)))
+        return true;
+    for (const auto& sheet : m_arrWorksheets) {
+        if (bNames && lacking(sheet->GetName()))
+            return true;
+        for (const auto& row : sheet->GetRows()) {
+            for (const Cell& cell : row->m_arrCells) {
+                if (!cell.IsAscii() && !IsCp1252Encodable(cell.Text()))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool CVoProject::CVoExportExcelSpreadsheet::Write()
@@ -275,9 +346,12 @@ bool CVoProject::CVoExportExcelSpreadsheet::Write()
         MessageBox(LoadResString(IDS_WORKBOOK_UNKNOWN_FORMAT, {m_strFileFormat}), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
-    // The encoding line names windows-1252; a character it lacks is written as '?', or in XML as
-    // a character reference where the program reads the file back.
-    const bool bReferences = m_bCharacterReferences && xml;
+    // Windows-1252 as the program has always written, unless it would lose a character: then
+    // UTF-8, named so in the workbook's declaration and marked by a byte-order mark in separated
+    // text. Character references would keep the characters in a windows-1252 workbook, but
+    // spreadsheet programs read such a reference as the UTF-8 bytes of the character taken for
+    // windows-1252 ones.
+    const bool utf8 = NeedsUtf8(xml);
     const auto produce = [&](const ByteSink& sink) {
         // The text goes to the file in pieces of whole rows, each a complete UTF-8 text, so that
         // a sheet of thousands of rows is never held whole, neither as text nor as bytes.
@@ -292,14 +366,18 @@ bool CVoProject::CVoExportExcelSpreadsheet::Write()
                 return;
             if (text.ascii)
                 write(text.text);
+            else if (utf8)
+                write(FindInvalidUtf8(text.text) < 0 ? text.text : Utf16ToUtf8(Utf8ToUtf16(text.text)));
             else
-                write(bReferences ? Utf8ToCp1252Xml(text.text) : Utf8ToCp1252(text.text));
+                write(Utf8ToCp1252(text.text));
             text.text.clear();
             text.ascii = true;
         };
         const std::function<void()> rowDone = [&flush] { flush(kPiece); };
+        if (utf8 && !xml)
+            write("\xEF\xBB\xBF");
         if (xml)
-            BuildSpreadsheetMl(text, rowDone);
+            BuildSpreadsheetMl(text, utf8, rowDone);
         else
             BuildSeparatedText(text, csv ? ';' : '\t', rowDone);
         flush(1);

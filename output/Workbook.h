@@ -12,9 +12,10 @@
 #include "platform/Types.h"
 
 // A workbook built in memory by an export (bills of materials, part lists, the user database)
-// and written in one go as a SpreadsheetML 2003 workbook or as ";"- or TAB-separated text, in
-// windows-1252 with CR LF line ends. Callers create worksheets and rows with make_unique and
-// append them; the workbook owns them from then on.
+// and written in one go as a SpreadsheetML 2003 workbook or as ";"- or TAB-separated text, with
+// CR LF line ends, in windows-1252, or in UTF-8 when a text holds a character windows-1252 lacks
+// (separated text then begins with a byte-order mark). Callers create worksheets and rows with make_unique
+// and append them; the workbook owns them from then on.
 
 // The standard styles every workbook holds; entry n is written as style "s<n>".
 enum ExcelStyle : std::int32_t {
@@ -51,6 +52,8 @@ public:
     // stored with, so that most cells are copied as they are.
     bool HasLineFeed() const noexcept;
     bool IsAscii() const noexcept;
+    // Whether the text holds a character that XML escapes, or one of its entities.
+    bool HasMarkup() const noexcept;
 
     // The marks of a text already looked at, which only a row makes: the row's cells are made in
     // place with them.
@@ -119,16 +122,17 @@ public:
     bool Write();
 
     bool m_bOpenAfterWrite = true;
-    // In XML a character windows-1252 lacks is written as "&#N;" rather than '?'.
-    bool m_bCharacterReferences = false;
     std::vector<std::unique_ptr<CVoExportExcelWorksheet>> m_arrWorksheets;
 
 private:
     // The file's text being made (Workbook.cpp).
     struct WrittenText;
     // Append the file's text to text, calling rowDone after each row, where the text may be taken.
-    void BuildSpreadsheetMl(WrittenText& text, const std::function<void()>& rowDone) const;
+    void BuildSpreadsheetMl(WrittenText& text, bool utf8, const std::function<void()>& rowDone) const;
     void BuildSeparatedText(WrittenText& text, char separator, const std::function<void()>& rowDone) const;
+    // Whether a cell's text, or with bNames a sheet name or document property, holds a character
+    // windows-1252 lacks (or is no valid UTF-8).
+    bool NeedsUtf8(bool bNames) const;
 
     std::string m_strFileName;
     std::string m_strFileFormat = "xml";

@@ -178,10 +178,52 @@ void LocateOffset(std::string_view text, std::ptrdiff_t offset, int& line, int& 
     column = static_cast<int>(static_cast<std::size_t>(offset) - lineStart) + 1;
 }
 
+XmlLoadStatus StatusOf(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_ok:
+        return XmlLoadStatus::Ok;
+    case pugi::status_file_not_found:
+        return XmlLoadStatus::FileNotFound;
+    case pugi::status_io_error:
+        return XmlLoadStatus::FileNotRead;
+    case pugi::status_out_of_memory:
+        return XmlLoadStatus::OutOfMemory;
+    case pugi::status_internal_error:
+        return XmlLoadStatus::InternalError;
+    case pugi::status_unrecognized_tag:
+        return XmlLoadStatus::UnrecognizedTag;
+    case pugi::status_bad_pi:
+        return XmlLoadStatus::BadProcessingInstruction;
+    case pugi::status_bad_comment:
+        return XmlLoadStatus::BadComment;
+    case pugi::status_bad_cdata:
+        return XmlLoadStatus::BadCdata;
+    case pugi::status_bad_doctype:
+        return XmlLoadStatus::BadDoctype;
+    case pugi::status_bad_pcdata:
+        return XmlLoadStatus::BadText;
+    case pugi::status_bad_start_element:
+        return XmlLoadStatus::BadStartElement;
+    case pugi::status_bad_attribute:
+        return XmlLoadStatus::BadAttribute;
+    case pugi::status_bad_end_element:
+        return XmlLoadStatus::BadEndElement;
+    case pugi::status_end_element_mismatch:
+        return XmlLoadStatus::EndElementMismatch;
+    case pugi::status_append_invalid_root:
+        return XmlLoadStatus::AppendInvalidRoot;
+    case pugi::status_no_document_element:
+        return XmlLoadStatus::NoDocumentElement;
+    }
+    return XmlLoadStatus::Other;
+}
+
 XmlLoadResult MakeLoadResult(const pugi::xml_parse_result& parsed)
 {
     XmlLoadResult result;
     result.ok = static_cast<bool>(parsed);
+    result.status = StatusOf(parsed.status);
     if (!result.ok) {
         result.description = parsed.description();
         result.offset = parsed.offset;
@@ -865,10 +907,11 @@ char* AllocateParserBuffer(std::size_t size)
     return static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
 }
 
-XmlLoadResult LoadFailure(pugi::xml_document& doc, const char* description)
+XmlLoadResult LoadFailure(pugi::xml_document& doc, XmlLoadStatus status, const char* description)
 {
     doc.reset();
     XmlLoadResult result;
+    result.status = status;
     result.description = description;
     return result;
 }
@@ -881,7 +924,7 @@ XmlLoadResult ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_
 {
     locateParseError = false;
     if (buffer == nullptr)
-        return LoadFailure(doc, "Out of memory");
+        return LoadFailure(doc, XmlLoadStatus::OutOfMemory, "Out of memory");
     // The parser rewrites the buffer in place, so UTF-8 is checked, and its error located, first.
     const std::string_view text(buffer, size);
     const std::ptrdiff_t invalid = FindInvalidUtf8(text);
@@ -900,6 +943,7 @@ XmlLoadResult ParseOwnedBuffer(pugi::xml_document& doc, char* buffer, std::size_
         const std::ptrdiff_t bad = utf8 ? invalid : (TreeIsValidUtf8(doc) ? -1 : 0);
         if (bad >= 0) {
             result.ok = false;
+            result.status = XmlLoadStatus::NotUtf8;
             result.description = kNotUtf8;
             result.offset = bad;
             if (utf8) {
@@ -946,22 +990,24 @@ XmlLoadResult XmlDocument::LoadFile(const fs::path& path, XmlTexts texts)
         file.emplace(path);
     } catch (const FileException& e) {
         const int error = e.GetError();
-        return LoadFailure(*m_doc, e.GetKind() == FileException::Kind::NotRegularFile ? "Not a file"
-                                   : error == ENOENT || error == ENOTDIR              ? "File was not found"
-                                                                                      : "File could not be opened");
+        if (e.GetKind() == FileException::Kind::NotRegularFile)
+            return LoadFailure(*m_doc, XmlLoadStatus::NotAFile, "Not a file");
+        if (error == ENOENT || error == ENOTDIR)
+            return LoadFailure(*m_doc, XmlLoadStatus::FileNotFound, "File was not found");
+        return LoadFailure(*m_doc, XmlLoadStatus::FileNotOpened, "File could not be opened");
     }
 
     // The file is read in one call at its size; a file that shrank meanwhile is read as it now is.
     const auto size = static_cast<std::size_t>(file->Size());
     char* buffer = AllocateParserBuffer(size);
     if (buffer == nullptr)
-        return LoadFailure(*m_doc, "Out of memory");
+        return LoadFailure(*m_doc, XmlLoadStatus::OutOfMemory, "Out of memory");
     std::size_t count = 0;
     try {
         count = file->Read(buffer, size);
     } catch (const FileException&) {
         pugi::get_memory_deallocation_function()(buffer);
-        return LoadFailure(*m_doc, "File could not be read");
+        return LoadFailure(*m_doc, XmlLoadStatus::FileNotRead, "File could not be read");
     }
     const std::string_view text(buffer, count);
     if (DeclaresWindows1252(text.substr(0, kDeclarationSniffSize))) {

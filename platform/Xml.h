@@ -417,8 +417,36 @@ enum class XmlTexts {
     InElements,
 };
 
+// Why a document did not load, one value for each kind of failure the user is told of in words
+// of the program's language (the parser's own description is English).
+enum class XmlLoadStatus {
+    Ok,
+    FileNotFound,
+    NotAFile,
+    FileNotOpened,
+    FileNotRead,
+    OutOfMemory,
+    NotUtf8,
+    InternalError,
+    UnrecognizedTag,
+    BadProcessingInstruction,
+    BadComment,
+    BadCdata,
+    BadDoctype,
+    BadText,
+    BadStartElement,
+    BadAttribute,
+    BadEndElement,
+    EndElementMismatch,
+    AppendInvalidRoot,
+    NoDocumentElement,
+    // Refused by the reader that loaded it; the description says why.
+    Other,
+};
+
 struct XmlLoadResult {
     bool ok = false;
+    XmlLoadStatus status = XmlLoadStatus::Other;
     // The parser's description of the failure ("File was not found", "Error parsing start element tag" ...).
     std::string description;
     // Where parsing stopped: byte offset in the input, and its 1-based line and column (0 when unknown).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog/PartsCatalog.h"
+#include "drawing/DataCollection.h"
 #include "drawing/ProgramData.h"
 #include "model/Assembly.h"
 #include "model/DeviceTables.h"
@@ -19,9 +20,11 @@
 #include "model/ProgramData.h"
 #include "model/SldPropertySwitch.h"
 #include "platform/Archive.h"
+#include "platform/FileException.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "resources/StringTable.h"
 #include "support/Golden.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/RecordBytes.h"
@@ -163,7 +166,7 @@ TEST_F(LibraryArchivesTest, TheRebuildWritesEveryArchiveAndLeavesTheContainersAs
 
     // One entry per symbol file by its lower-case name, the later folder's file of the same name
     // replacing the earlier; a drawing that does not read is left out, and the assembly symbols the
-    // generics cache are not in it.
+    // generics cache are not in it. The rebuild itself shows nothing.
     EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
     SymbolCollectionMap symbols;
     Archive ar(m_install / "Settings/Symbols.vol", Archive::Mode::Load);
@@ -453,7 +456,10 @@ TEST_F(LibraryArchivesTest, TheRebuildCommandWritesToTheUserFolderAndTheRunGoesO
     EXPECT_EQ(FilesOf(m_install), installed);
     EXPECT_TRUE(fs::exists(m_user / "Settings/Symbols.vol"));
     EXPECT_TRUE(fs::exists(m_user / "Settings/Assemblies-USA.vol"));
-    EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
+    // The one drawing of the sources that does not read is told, and the rebuild not called complete.
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(FirstText(prompts).starts_with("La ricostruzione delle librerie non è completa")) << FirstText(prompts);
+    EXPECT_NE(FirstText(prompts).find("broken.xml\" è stato lasciato fuori"), std::string::npos) << FirstText(prompts);
 
     // Shared data as a start reads it: the base rules, the catalog of the Databases folder and the
     // favourites of the run.
@@ -472,6 +478,79 @@ TEST_F(LibraryArchivesTest, TheRebuildCommandWritesToTheUserFolderAndTheRunGoesO
     // A new project merges the rebuilt generics from the user folder.
     MergeLibraries();
     EXPECT_EQ(project.parts.count("#1"), 1u);
+}
+
+// Thirty drawings with an element the program does not know, one that is not well-formed, one
+// without any element and property-grid rules that do not load: one message, which says the
+// rebuild is not complete and names every file with what was wrong with it; the archives hold
+// what did read.
+TEST_F(LibraryArchivesTest, SourcesNotTakenWholeAreToldInOneMessageNamingEveryFile)
+{
+    const fs::path symbols = m_install / "Symbols" / "InstallationDrawings";
+    for (int i = 0; i < 30; ++i)
+        WriteFile(symbols / ("Strano" + std::to_string(100 + i) + ".xml"),
+                  "<Symbol><Wibble/><Line><Start>0,0</Start><End>1,0</End></Line><Wibble/></Symbol>");
+    WriteFile(symbols / "Vuoto.xml", "");
+    WriteFile(m_install / "Settings" / "PropertyGridRules.xml", "<Rules><DeviceName>x</Rules>");
+
+    const std::vector<LibrarySourceProblem> problems = [&] {
+        PublishedProjectMaps project;
+        RecordingPrompt prompts;
+        std::vector<LibrarySourceProblem> found = WriteLibraryArchives(m_install, m_install / "Settings");
+        EXPECT_TRUE(prompts.Empty()) << FirstText(prompts);
+        return found;
+    }();
+    std::map<std::string, LibrarySourceProblem> byName;
+    for (const LibrarySourceProblem& problem : problems)
+        byName[problem.file.filename().string()] = problem;
+    ASSERT_EQ(problems.size(), 33u);
+    ASSERT_EQ(byName.size(), 33u);
+    for (int i = 0; i < 30; ++i) {
+        const LibrarySourceProblem& problem = byName["Strano" + std::to_string(100 + i) + ".xml"];
+        EXPECT_FALSE(problem.leftOut);
+        EXPECT_EQ(problem.problem, "Wibble (2)");
+    }
+    EXPECT_TRUE(byName["broken.xml"].leftOut);
+    EXPECT_EQ(byName["broken.xml"].problem.find("un tag di chiusura non corrisponde al tag aperto (riga "), 0u)
+        << byName["broken.xml"].problem;
+    EXPECT_TRUE(byName["Vuoto.xml"].leftOut);
+    EXPECT_EQ(byName["Vuoto.xml"].problem, LoadResString(IDS_XML_NO_DOCUMENT_ELEMENT));
+    EXPECT_TRUE(byName["PropertyGridRules.xml"].leftOut);
+    // The drawings with unknown elements are in the archive with what they hold.
+    SymbolCollectionMap written;
+    Archive ar(m_install / "Settings/Symbols.vol", Archive::Mode::Load);
+    ar.SerializeObjectMap(written);
+    ASSERT_EQ(written.count("strano100"), 1u);
+    EXPECT_EQ(written["strano129"]->GetCount(), 1u);
+    EXPECT_EQ(written.count("vuoto"), 0u);
+
+    // The rebuild command shows it as one message with every file.
+    ClearSharedData();
+    PublishedProjectMaps project;
+    RecordingPrompt prompts;
+    BuildLibraryArchives();
+    ASSERT_EQ(prompts.Count(), 1u);
+    const std::string text = FirstText(prompts);
+    EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(text.starts_with(LoadResString(IDS_LIBRARY_REBUILD_INCOMPLETE) + "\n")) << text;
+    for (const auto& [name, problem] : byName)
+        EXPECT_NE(text.find(problem.file.string()), std::string::npos) << name;
+    EXPECT_NE(text.find(QuotedPath(symbols / "Strano117.xml") + " è stato letto senza i suoi elementi sconosciuti: "
+                                                                "Wibble (2)."),
+              std::string::npos)
+        << text;
+}
+
+// A long list is bounded, saying how many more files there are.
+TEST(LibraryRebuildReportTest, NamesTheFirstHundredFilesAndCountsTheRest)
+{
+    std::vector<LibrarySourceProblem> problems;
+    for (int i = 0; i < 130; ++i)
+        problems.push_back({"/s/F" + std::to_string(i) + ".xml", i % 2 == 0, "x"});
+    const std::string text = LibraryRebuildReport(problems);
+    EXPECT_NE(text.find("/s/F99.xml"), std::string::npos);
+    EXPECT_EQ(text.find("/s/F100.xml"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n" + LoadResString(IDS_LIBRARY_FILES_MORE, {"30"}))) << text;
 }
 
 TEST_F(LibraryArchivesTest, TheDefinesAreThePropertyChildrenInFileOrder)

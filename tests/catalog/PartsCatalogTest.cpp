@@ -224,6 +224,7 @@ TEST_F(PartsCatalogTest, WhatTheLoadFindsIsToldOnceWithCountsAndRefusedFiles)
     std::ofstream(databases / "B.xml", std::ios::binary)
         << header << "<Row><Cell><Data>BAD-\xff</Data></Cell></Row></Table></Worksheet></Workbook>";
     std::ofstream(databases / "C.xml", std::ios::binary) << header << "<Row></Table></Worksheet></Workbook>";
+    std::ofstream(databases / "D.xml", std::ios::binary);
 
     RecordingPrompt prompts;
     LoadPartsCatalog(databases);
@@ -234,10 +235,20 @@ TEST_F(PartsCatalogTest, WhatTheLoadFindsIsToldOnceWithCountsAndRefusedFiles)
     EXPECT_TRUE(text.starts_with("Il catalogo dei componenti è stato caricato, ma non tutto è stato letto:\n")) << text;
     EXPECT_NE(text.find("Il file \"" + (databases / "B.xml").string() +
                         "\" non è stato letto perché non è un file XML valido: correggerlo o toglierlo dalla cartella. "
-                        "Dettaglio: The file is not valid UTF-8 and declares no other encoding (line 1, column "),
+                        "Dettaglio: il testo non è UTF-8 valido e il file non dichiara un'altra codifica (riga 1, "
+                        "colonna "),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("Il file \"" + (databases / "C.xml").string() + "\" non è stato letto"), std::string::npos)
+    EXPECT_NE(text.find("Il file \"" + (databases / "C.xml").string() +
+                        "\" non è stato letto perché non è un file XML valido: correggerlo o toglierlo dalla cartella. "
+                        "Dettaglio: un tag di chiusura non corrisponde al tag aperto (riga 1, colonna "),
+              std::string::npos)
+        << text;
+    // An empty workbook says so, rather than leaving the detail empty.
+    EXPECT_NE(text.find("Il file \"" + (databases / "D.xml").string() +
+                        "\" non è stato letto perché non è un file XML valido: correggerlo o toglierlo dalla cartella. "
+                        "Dettaglio: il file non contiene alcun elemento XML"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("5 righe ripetono un numero di parte già letto (REP-1, REP-1, REP-1, ...): vale il record "
                         "letto per ultimo."),

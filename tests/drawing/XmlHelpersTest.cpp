@@ -2,10 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
+#include "resources/StringTable.h"
+
 namespace {
+
+// Each way a document fails to load, told in the program's language: its own text, where it
+// stopped when that is known, and never the parser's English.
+TEST(XmlHelpersTest, EveryLoadFailureHasATextOfItsOwnInTheProgramsLanguage)
+{
+    struct Case {
+        const char* text;
+        int nTextId;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"", IDS_XML_NO_DOCUMENT_ELEMENT, ""},
+        {"<!-- solo un commento -->", IDS_XML_NO_DOCUMENT_ELEMENT, ""},
+        {"<a><b></a>", IDS_XML_END_ELEMENT_MISMATCH, " (riga 1, colonna 9, posizione 8)"},
+        {"<a>\n  <b attr=1/>\n</a>", IDS_XML_BAD_ATTRIBUTE, " (riga 2, "},
+        {"<a><!-- x", IDS_XML_BAD_COMMENT, " (riga 1, "},
+        {"<a><![CDATA[x</a>", IDS_XML_BAD_CDATA, " (riga 1, "},
+        {"<a><? x</a>", IDS_XML_BAD_PROCESSING_INSTRUCTION, " (riga 1, "},
+        {"<a></a", IDS_XML_BAD_END_ELEMENT, " (riga 1, "},
+        {"<a", IDS_XML_BAD_START_ELEMENT, " (riga 1, "},
+        {"<a>\xC3(</a>", IDS_XML_NOT_UTF8, " (riga 1, "},
+    };
+    std::set<std::string> texts;
+    for (const Case& c : cases) {
+        XmlDocument document;
+        const XmlLoadResult result = document.LoadString(c.text);
+        const std::string text = XmlLoadFailureText(result);
+        const std::string own = LoadResString(c.nTextId);
+        EXPECT_FALSE(own.empty()) << c.text;
+        EXPECT_EQ(text.substr(0, own.size()), own) << c.text << ": " << text;
+        EXPECT_EQ(text.substr(own.size()).substr(0, std::string(c.where).size()), c.where) << c.text << ": " << text;
+        if (!result.description.empty())
+            EXPECT_EQ(text.find(result.description), std::string::npos) << text;
+        texts.insert(own);
+    }
+    // Each status its own words.
+    EXPECT_EQ(texts.size(), 9u);
+
+    XmlDocument document;
+    const XmlLoadResult missing =
+        document.LoadFile(std::filesystem::temp_directory_path() / "plantora-assente" / "assente.xml");
+    EXPECT_EQ(XmlLoadFailureText(missing), LoadResString(IDS_XML_FILE_NOT_FOUND));
+    const XmlLoadResult folder = document.LoadFile(std::filesystem::temp_directory_path());
+    EXPECT_EQ(XmlLoadFailureText(folder), LoadResString(IDS_XML_NOT_A_FILE));
+    XmlLoadResult refused;
+    refused.description = "rifiutato dal lettore";
+    EXPECT_EQ(XmlLoadFailureText(refused), "rifiutato dal lettore");
+    EXPECT_EQ(XmlLoadFailureText(XmlLoadResult{}), LoadResString(IDS_XML_UNKNOWN_FAILURE));
+}
 
 using TextMap = std::map<std::string, std::string>;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -111,6 +113,76 @@ TEST_F(CategorisedWorkbookTest, TheReferenceFormulaQuotesTheNameAndDoublesItsApo
     EXPECT_NE(text.find("<Worksheet ss:Name=\"Impianto dell'officina e del...\">"), std::string::npos);
     // The list-only properties and the lines are gone again.
     EXPECT_FALSE(ObjectAt(100).HasOwnProperty("Partnumbers"));
+}
+
+// A generic part, which has no price, beside priced parts, and texts that break naive files: a
+// ";", quotes, a line break, "&" and a character windows-1252 lacks, in a description and in a
+// category's name.
+class CategorisedWorkbookTextsTest : public ExportFixture {
+protected:
+    static constexpr std::uint16_t kGeneric = 44;
+    static constexpr std::uint16_t kResistor = 45;
+    static constexpr const char* kResistorText = "Resistenza 10 kΩ; 1/4 W & co \"A\"\nseconda riga";
+    static constexpr const char* kCircuits = "Circuiti & \"Ω\"; prova";
+
+    CategorisedWorkbookTextsTest()
+    {
+        project.SetProperty("GeneralIncludePageRoomCategory", "Off");
+        CVoEquipment& generic = AddPart("GEN-PRESA", {{"Description", "Punto presa generico"}, {"GenericPart", "On"}});
+        generic.SetProperty("DeviceType", DeviceTypeToName(DEVTYPE_CONSUMER));
+        AddAssembly(kGeneric, "GEN-PRESA");
+        Part("R10K", DEVTYPE_CONSUMER, kResistor, kResistorText, "3.00");
+        AddCategoryObject(50, "Prese");
+        AddCategoryObject(51, kCircuits);
+        AddObject(100, kSocket, ID_NONE, {{"Category", "50"}, {"CategoryName", "Prese"}});
+        AddObject(101, kSocket, ID_NONE, {{"Category", "50"}, {"CategoryName", "Prese"}});
+        AddObject(102, kGeneric, ID_NONE, {{"Category", "50"}, {"CategoryName", "Prese"}});
+        AddObject(103, kLight, ID_NONE, {{"Category", "51"}, {"CategoryName", kCircuits}});
+        AddObject(104, kResistor, ID_NONE, {{"Category", "51"}, {"CategoryName", kCircuits}});
+        AddObject(105, kResistor, ID_NONE, {{"Category", "51"}, {"CategoryName", kCircuits}});
+    }
+};
+
+// Worked out by hand: 2 sockets at 2.50 and the generic point at nothing make 5.00; the
+// luminaire at 12.00 and 2 resistors at 3.00 make 18.00; 23.00 in all. Every text comes back.
+TEST_F(CategorisedWorkbookTextsTest, LibreOfficeComputesEveryTotalAndReadsEveryTextBack)
+{
+    const fs::path file = m_folder / "Categorised.xml";
+    ASSERT_TRUE(project.ExportCategorisedSpreadsheet(file.string()));
+    EXPECT_TRUE(prompts.Empty());
+    const std::map<std::string, Table> sheets = ComputedSheets(file);
+    ASSERT_EQ(sheets.count("Total"), 1u) << ReadWholeFile(file);
+    const Table expected = {
+        {"Categoria", "Quantità", "Prezzo unità (€)", "Prezzo (€)"},
+        {"Prese", "1", "5.00", "5.00"},
+        {kCircuits, "1", "18.00", "18.00"},
+        {"Total", "", "", "23.00"},
+    };
+    EXPECT_EQ(sheets.at("Total"), expected);
+    ASSERT_EQ(sheets.count("Prese"), 1u);
+    ASSERT_EQ(sheets.count(kCircuits), 1u);
+    EXPECT_EQ(sheets.at("Prese").back().back(), "5.00");
+    const Table& circuits = sheets.at(kCircuits);
+    EXPECT_EQ(circuits.back().back(), "18.00");
+    std::vector<std::string> descriptions;
+    for (const auto& row : circuits) {
+        if (row.size() > 1)
+            descriptions.push_back(row[1]);
+    }
+    EXPECT_NE(std::find(descriptions.begin(), descriptions.end(), kResistorText), descriptions.end())
+        << ReadWholeFile(file);
+    ASSERT_GE(circuits.size(), 2u);
+    EXPECT_EQ(circuits[1].front(), kCircuits);
+    // The generic point's row: no price, and a price of 0.00 computed from it.
+    const Table& sockets = sheets.at("Prese");
+    const auto generic = std::find_if(sockets.begin(), sockets.end(), [](const std::vector<std::string>& row) {
+        return row.size() > 1 && row[1] == "Punto presa generico";
+    });
+    ASSERT_NE(generic, sockets.end());
+    ASSERT_GE(generic->size(), 3u);
+    EXPECT_EQ((*generic)[generic->size() - 3], "1");
+    EXPECT_EQ((*generic)[generic->size() - 2], "");
+    EXPECT_EQ(generic->back(), "0.00");
 }
 
 }  // namespace

@@ -211,7 +211,8 @@ TEST_F(UserDatabaseTest, EachKindGetsItsSheetWithItsColumns)
     };
     EXPECT_EQ(sheets, expected);
     const std::string text = ReadWholeFile(m_file);
-    EXPECT_NE(text.find("&#937;"), std::string::npos) << "a character windows-1252 lacks is kept as a reference";
+    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"))
+        << "a character windows-1252 lacks is kept";
     EXPECT_LT(text.find("ss:Name=\"FrontPlate\""), text.find("ss:Name=\"Cable\"")) << "sheets by kind";
     ExpectMatchesGoldenText("golden/catalog/User.xml", text);
 }
@@ -246,7 +247,7 @@ TEST_F(UserDatabaseTest, LibreOfficeReadsTheFile)
     const Table cable = ParseCsv(ReadWholeFile(folder / "User-Cable.csv"));
     ASSERT_EQ(cable.size(), 2u) << ReadWholeFile(m_base / "soffice.log");
     EXPECT_EQ(cable[1][0], "CAB-1");
-    EXPECT_EQ(cable[1][2].rfind("Cavo FG16OR16 3G2,5 ", 0), 0u) << cable[1][2];
+    EXPECT_EQ(cable[1][2], "Cavo FG16OR16 3G2,5 Ω");
     EXPECT_EQ(cable[1][4], "1.50");
     const Table accessories = ParseCsv(ReadWholeFile(folder / "User-InstallationAccessory.csv"));
     ASSERT_EQ(accessories.size(), 2u);

@@ -202,6 +202,58 @@ TEST_F(WorkbookExportsTest, ASheetCellHoldsTheFieldItsBillOfMaterialsRowHolds)
               rows.end());
 }
 
+// Texts that break naive files (a ";", quotes, a line break, "&", a character windows-1252
+// lacks) and a part priced at nothing, in every workbook export of the installation, read back
+// by LibreOffice as a user opens each file: every field in its column, every text as it was
+// given (the bill of materials makes a line break a blank, as its rows do), the hand-worked total.
+TEST_F(WorkbookExportsTest, LibreOfficeReadsEveryExportOfAwkwardTextsBackWithItsTotal)
+{
+    const std::string light = "Resistenza 10 kΩ; 1/4 W & co \"A\"";
+    project.m_mapPartRecords.at("LP-36")->SetProperty("Description", light + "\nriga");
+    project.m_mapPartRecords.at("PS-16")->SetProperty("Price", "");
+    const std::string name = "E1; luce & \"Ω\"\nbagno";
+    ObjectAt(100).SetProperty("DeviceName", "X1");
+    ObjectAt(101).SetProperty("DeviceName", "X2");
+    ObjectAt(102).SetProperty("DeviceName", name);
+    const auto read = [&](const fs::path& file) {
+        const fs::path converted = m_folder / "converted";
+        fs::remove_all(converted);
+        if (file.extension() == ".xml") {
+            const std::map<std::string, Table> sheets = ComputedSheets(file);
+            EXPECT_EQ(sheets.size(), 1u);
+            return sheets.empty() ? Table() : sheets.begin()->second;
+        }
+        const int status = ConvertSeparatedWithLibreOffice(file, file.extension() == ".csv" ? ';' : '\t', converted,
+                                                           m_folder / "soffice.log");
+        EXPECT_EQ(status, 0) << ReadWholeFile(m_folder / "soffice.log");
+        Table table = ParseCsv(ReadWholeFile(converted / (file.stem().string() + ".csv")));
+        while (!table.empty() && table.back().empty())
+            table.pop_back();
+        return table;
+    };
+    for (const char* extension : {"xml", "csv", "txt"}) {
+        SCOPED_TRACE(extension);
+        const bool xml = std::string(extension) == "xml";
+        const fs::path bom = m_folder / (std::string("Distinta.") + extension);
+        ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(TREE_INSTALLATION, bom.string()));
+        const Table bomRows = read(bom);
+        ASSERT_EQ(bomRows.size(), 4u) << ReadWholeFile(bom);
+        const std::string formula = xml ? "12.00" : "SUM(RC[-2]*RC[-1])";
+        EXPECT_EQ(bomRows[1], (std::vector<std::string>{light + " riga", "LP-36", "Corvel", "1", "12.00", formula}));
+        EXPECT_EQ(bomRows[2], (std::vector<std::string>{"Presa 16A", "PS-16", "Corvel", "2", "0.00",
+                                                        xml ? "0.00" : "SUM(RC[-2]*RC[-1])"}));
+        EXPECT_EQ(bomRows[3].back(), xml ? "12.00" : "SUM(R[-3]C:R[-1]C)");
+
+        const fs::path parts = m_folder / (std::string("Parti.") + extension);
+        ASSERT_TRUE(project.ExportPartListSpreadsheet(TREE_INSTALLATION, LIST_PARTS, parts.string()));
+        const Table partRows = read(parts);
+        ASSERT_EQ(partRows.size(), 4u) << ReadWholeFile(parts);
+        EXPECT_EQ(partRows[1], (std::vector<std::string>{name, light + "\nriga", "LP-36", "Corvel"}));
+        EXPECT_EQ(partRows[2], (std::vector<std::string>{"X1", "Presa 16A", "PS-16", "Corvel"}));
+    }
+    EXPECT_TRUE(prompts.Empty());
+}
+
 // Every scope, with either panel active, with one panel only, and with counts found stale: the
 // sheet holds the count of its scope and the user gets back the active panel's own count, whether
 // the export counted again at its end or saw that its last count already was that one.

@@ -33,8 +33,8 @@ using Worksheet = CVoProject::CVoExportExcelWorksheet;
 using Row = CVoProject::CVoExportExcelRow;
 
 // A cell of the sample workbook and what a reader of the written file sees in it: the text back
-// in UTF-8 ("?" for a character windows-1252 lacks), for a formula the value a spreadsheet
-// program computes and shows in the cell's number format.
+// in UTF-8 (also a character windows-1252 lacks), for a formula the value a spreadsheet program
+// computes and shows in the cell's number format.
 struct SampleCell {
     const char* text;
     int nStyle;
@@ -63,7 +63,7 @@ const std::vector<SampleSheet> kSample = {
           {"12.50", EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER, "12.50"}},
          {},
          {{"Totale", EXCEL_STYLE_BOLD_BORDERED, EXCEL_CELL_STRING, "Totale"},
-          {"Ω", 6, EXCEL_CELL_STRING, "?"},
+          {"Ω", 6, EXCEL_CELL_STRING, "Ω"},
           {"R[-2]C", EXCEL_STYLE_INTEGER, EXCEL_CELL_FORMULA, "2"},
           {"R[-2]C[-1]*R[-2]C", EXCEL_STYLE_TOTAL, EXCEL_CELL_FORMULA, "25.00"}},
      }},
@@ -102,9 +102,9 @@ void AddSampleSheets(Spreadsheet& workbook)
     }
 }
 
-// The head every workbook begins with: the pieces before the first worksheet, written out by hand.
-const std::string kHead =
-    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+// The head every workbook begins with: the pieces before the first worksheet, written out by hand,
+// after the declaration of its encoding.
+const std::string kHeadAfterDeclaration =
     "<?mso-application progid=\"Excel.Sheet\"?>\r\n"
     "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
     "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
@@ -128,8 +128,11 @@ const std::string kStyles =
     "<Border ss:Position=\"Top\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\"/></Borders></Style>\r\n"
     "</Styles>\r\n";
 
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n" + kHeadAfterDeclaration;
+
+// UTF-8 throughout, for the one character windows-1252 lacks.
 const std::string kSampleXml =
-    kHead +
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + kHeadAfterDeclaration +
     "<Author>Rossi</Author>\r\n"
     "<Title>Distinta &amp; &lt;materiali&gt; &quot;Q1&quot;</Title>\r\n"
     "<Subject>Quadro Q1</Subject>\r\n"
@@ -144,8 +147,8 @@ const std::string kSampleXml =
     "<Row>\r\n"
     "<Cell ss:StyleID=\"s0\"><Data ss:Type=\"String\">Codice</Data></Cell>\r\n"
     "<Cell ss:StyleID=\"s0\"><Data ss:Type=\"String\">Descrizione</Data></Cell>\r\n"
-    "<Cell ss:StyleID=\"s0\"><Data ss:Type=\"String\">Quantit\xE0</Data></Cell>\r\n"
-    "<Cell ss:StyleID=\"s0\"><Data ss:Type=\"String\">Prezzo \x80</Data></Cell>\r\n"
+    "<Cell ss:StyleID=\"s0\"><Data ss:Type=\"String\">Quantità</Data></Cell>\r\n"
+    "<Cell ss:StyleID=\"s0\"><Data ss:Type=\"String\">Prezzo €</Data></Cell>\r\n"
     "</Row>\r\n"
     "<Row>\r\n"
     "<Cell><Data ss:Type=\"String\">A&amp;B &lt;1&gt;</Data></Cell>\r\n"
@@ -157,7 +160,7 @@ const std::string kSampleXml =
     "</Row>\r\n"
     "<Row>\r\n"
     "<Cell ss:StyleID=\"s5\"><Data ss:Type=\"String\">Totale</Data></Cell>\r\n"
-    "<Cell><Data ss:Type=\"String\">?</Data></Cell>\r\n"
+    "<Cell><Data ss:Type=\"String\">Ω</Data></Cell>\r\n"
     "<Cell ss:StyleID=\"s2\" ss:Formula=\"=R[-2]C\"></Cell>\r\n"
     "<Cell ss:StyleID=\"s4\" ss:Formula=\"=R[-2]C[-1]*R[-2]C\"></Cell>\r\n"
     "</Row>\r\n"
@@ -177,24 +180,28 @@ const std::string kSampleXml =
     "</Worksheet>\r\n"
     "</Workbook>\r\n";
 
+// The texts as they were given, in UTF-8 after a byte-order mark for the one character
+// windows-1252 lacks; the field with quotes in quotes.
 const std::string kSampleCsv =
-    "Codice;Descrizione;Quantit\xE0;Prezzo \x80\r\n"
-    "A&amp;B &lt;1&gt;;Interruttore &quot;C16&quot;;2;12.50\r\n"
+    "\xEF\xBB\xBF"
+    "Codice;Descrizione;Quantità;Prezzo €\r\n"
+    "A&B <1>;\"Interruttore \"\"C16\"\"\";2;12.50\r\n"
     "\r\n"
-    "Totale;?;R[-2]C;R[-2]C[-1]*R[-2]C\r\n"
+    "Totale;Ω;R[-2]C;R[-2]C[-1]*R[-2]C\r\n"
     "\r\n"
     "Pannelli\r\n"
-    "1;RC[-1]+1;x &gt; y\r\n"
+    "1;RC[-1]+1;x > y\r\n"
     "\r\n";
 
 const std::string kSampleTxt =
-    "Codice\tDescrizione\tQuantit\xE0\tPrezzo \x80\r\n"
-    "A&amp;B &lt;1&gt;\tInterruttore &quot;C16&quot;\t2\t12.50\r\n"
+    "\xEF\xBB\xBF"
+    "Codice\tDescrizione\tQuantità\tPrezzo €\r\n"
+    "A&B <1>\t\"Interruttore \"\"C16\"\"\"\t2\t12.50\r\n"
     "\r\n"
-    "Totale\t?\tR[-2]C\tR[-2]C[-1]*R[-2]C\r\n"
+    "Totale\tΩ\tR[-2]C\tR[-2]C[-1]*R[-2]C\r\n"
     "\r\n"
     "Pannelli\r\n"
-    "1\tRC[-1]+1\tx &gt; y\r\n"
+    "1\tRC[-1]+1\tx > y\r\n"
     "\r\n";
 
 // A workbook without worksheets keeps the default properties.
@@ -278,6 +285,136 @@ INSTANTIATE_TEST_SUITE_P(Formats, WorkbookFormatTest,
                                            FormatCase{"EmptyWorksheets", "txt", AddEmptySheets, "\r\n\r\n"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// One row of separated text as spreadsheet programs read it: the texts as given, a field with
+// the separator, a quote or a line break in quotes with its quotes doubled, windows-1252 while
+// it holds every character, else UTF-8 after a byte-order mark.
+struct SeparatedCase {
+    const char* label;
+    const char* format;
+    std::vector<std::string> cells;
+    std::string expected;
+};
+
+class SeparatedTextTest : public ::testing::TestWithParam<SeparatedCase> {};
+
+TEST_P(SeparatedTextTest, WritesTheFieldsAsSpreadsheetProgramsReadThem)
+{
+    const SeparatedCase& param = GetParam();
+    const fs::path file = TestFolder() / (std::string("Distinta.") + param.format);
+    const RecordingLauncher launches;
+    Spreadsheet workbook;
+    workbook.SetFileName(file.string());
+    workbook.SetFileFormat(param.format);
+    workbook.m_bOpenAfterWrite = false;
+    auto sheet = std::make_unique<Worksheet>();
+    Row& row = AppendRow(*sheet);
+    for (const std::string& cell : param.cells)
+        row.AddCell(cell, EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+    workbook.m_arrWorksheets.push_back(std::move(sheet));
+    ASSERT_TRUE(workbook.Write());
+    EXPECT_EQ(ReadWholeFile(file), param.expected);
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SeparatedTextTest,
+    ::testing::Values(
+        SeparatedCase{"SeparatorInAField",
+                      "csv",
+                      {"Resistenza 10 kΩ; 1/4 W & co", "R10K", "", "2"},
+                      kBom + "\"Resistenza 10 kΩ; 1/4 W & co\";R10K;;2\r\n\r\n"},
+        SeparatedCase{"OtherFormatsSeparator",
+                      "txt",
+                      {"Resistenza 10 kΩ; 1/4 W & co", "a\tb"},
+                      kBom + "Resistenza 10 kΩ; 1/4 W & co\t\"a\tb\"\r\n\r\n"},
+        SeparatedCase{
+            "QuotesDoubled", "csv", {"Interruttore \"C16\"", "\""}, "\"Interruttore \"\"C16\"\"\";\"\"\"\"\r\n\r\n"},
+        SeparatedCase{"LineBreak", "csv", {"riga 1\nriga 2", "x"}, "\"riga 1\r\nriga 2\";x\r\n\r\n"},
+        SeparatedCase{"EntitiesAsTyped", "csv", {"&amp; &lt;b&gt;", "<a> & b"}, "&amp; &lt;b&gt;;<a> & b\r\n\r\n"},
+        SeparatedCase{"Windows1252Kept", "txt", {"Quantità", "Prezzo €"}, "Quantit\xE0\tPrezzo \x80\r\n\r\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A part without a price: its number cell is written without data, which a spreadsheet program
+// counts as 0, so that the row's price and the total over it are numbers rather than errors.
+TEST(WorkbookTest, AnEmptyNumberIsACellWithoutDataThatLibreOfficeCountsAsNothing)
+{
+    const fs::path folder = TestFolder();
+    const fs::path file = folder / "Distinta.xml";
+    Spreadsheet workbook;
+    workbook.SetFileName(file.string());
+    workbook.m_bOpenAfterWrite = false;
+    auto sheet = std::make_unique<Worksheet>();
+    for (const char* price : {"", "12.00"}) {
+        Row& row = AppendRow(*sheet);
+        row.AddCell("2", EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
+        row.AddCell(price, EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER);
+        row.AddCell("SUM(RC[-2]*RC[-1])", EXCEL_STYLE_AMOUNT, EXCEL_CELL_FORMULA);
+    }
+    Row& total = AppendRow(*sheet);
+    total.AddCell("", EXCEL_STYLE_NONE, EXCEL_CELL_NUMBER);
+    total.AddCell("", EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+    total.AddCell(SumOfRowsAbove(2), EXCEL_STYLE_TOTAL, EXCEL_CELL_FORMULA);
+    workbook.m_arrWorksheets.push_back(std::move(sheet));
+    ASSERT_TRUE(workbook.Write());
+    const std::string written = ReadWholeFile(file);
+    EXPECT_NE(written.find("<Row>\r\n<Cell ss:StyleID=\"s2\"><Data ss:Type=\"Number\">2</Data></Cell>\r\n"
+                           "<Cell ss:StyleID=\"s3\"></Cell>\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("<Row>\r\n<Cell></Cell>\r\n<Cell><Data ss:Type=\"String\"></Data></Cell>\r\n"),
+              std::string::npos)
+        << written;
+    const int status = ConvertWithLibreOffice(file, folder / "converted", folder / "soffice.log", false);
+    ASSERT_EQ(status, 0) << ReadWholeFile(folder / "soffice.log");
+    EXPECT_EQ(ParseCsv(ReadWholeFile(folder / "converted" / "Distinta.csv")),
+              (Table{{"2", "", "0.00"}, {"2", "12.00", "24.00"}, {"", "", "24.00"}}));
+}
+
+// Texts that break naive separated text, read back by LibreOffice as a user opens the file: each
+// field in its column, each text as it was given, in both encodings the writer chooses.
+TEST(WorkbookTest, LibreOfficeReadsTheSeparatedTextBackFieldByField)
+{
+    const std::vector<std::vector<std::string>> hostile = {
+        {"Resistenza 10 kΩ; 1/4 W & co", "R10K", "", "2"},
+        {"Interruttore \"C16\"", "riga 1\nriga 2", "a\tb", "<LED> &amp;"},
+    };
+    const std::vector<std::vector<std::string>> plain = {{"Quantità; €", "\"x\"\ty", "1"}};
+    for (const auto& rows : {hostile, plain}) {
+        for (const char* format : {"csv", "txt"}) {
+            SCOPED_TRACE(format);
+            const fs::path folder = TestFolder();
+            const fs::path file = folder / (std::string("Distinta.") + format);
+            const RecordingLauncher launches;
+            Spreadsheet workbook;
+            workbook.SetFileName(file.string());
+            workbook.SetFileFormat(format);
+            workbook.m_bOpenAfterWrite = false;
+            auto sheet = std::make_unique<Worksheet>();
+            for (const auto& cells : rows) {
+                Row& row = AppendRow(*sheet);
+                for (const std::string& cell : cells)
+                    row.AddCell(cell, EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+            }
+            workbook.m_arrWorksheets.push_back(std::move(sheet));
+            ASSERT_TRUE(workbook.Write());
+            const fs::path converted = folder / "converted";
+            const int status =
+                ConvertSeparatedWithLibreOffice(file, format[0] == 'c' ? ';' : '\t', converted, folder / "soffice.log");
+            ASSERT_EQ(status, 0) << ReadWholeFile(folder / "soffice.log");
+            Table read = ParseCsv(ReadWholeFile(converted / (std::string("Distinta.csv"))));
+            Table expected;
+            for (std::vector<std::string> cells : rows) {
+                DropTrailingEmptyCells(cells);
+                expected.push_back(cells);
+            }
+            // The empty line that ends the sheet.
+            expected.emplace_back();
+            EXPECT_EQ(read, expected) << ReadWholeFile(file);
+        }
+    }
+}
+
 TEST(WorkbookTest, AddCellStoresTheEntitiesAndSetValueStoresTheTextAsItIs)
 {
     Row row;
@@ -311,7 +448,7 @@ TEST(WorkbookTest, ALargeWorkbookIsWrittenWholeAcrossItsPieces)
         row->AddCell("riga\n" + number + " & €", EXCEL_STYLE_RIGHT, EXCEL_CELL_STRING);
         row->AddCell(number, EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
         sheet->GetRows().push_back(std::move(row));
-        csv += "Quantit\xE0 " + number + ";riga\r\n" + number + " &amp; \x80;" + number + "\r\n";
+        csv += "Quantit\xE0 " + number + ";\"riga\r\n" + number + " & \x80\";" + number + "\r\n";
         xmlRows += "<Row>\r\n<Cell><Data ss:Type=\"String\">Quantit\xE0 " + number +
                    "</Data></Cell>\r\n<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">riga\r\n" + number +
                    " &amp; \x80</Data></Cell>\r\n<Cell ss:StyleID=\"s2\"><Data ss:Type=\"Number\">" + number +

@@ -121,8 +121,28 @@ inline int ConvertWithLibreOffice(const fs::path& file, const fs::path& folder, 
                     log, {"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "HOME=" + folder.parent_path().string()});
 }
 
+// LibreOffice, started headless, reads ";"- or TAB-separated text as a user's spreadsheet
+// program opens it (UTF-8 after a byte-order mark, else windows-1252, fields in double quotes)
+// and converts it to comma-separated UTF-8 text as <stem>.csv in the folder. The exit status.
+inline int ConvertSeparatedWithLibreOffice(const fs::path& file, char separator, const fs::path& folder,
+                                           const fs::path& log)
+{
+    std::ifstream in(file, std::ios::binary);
+    char head[3] = {};
+    in.read(head, sizeof head);
+    const bool utf8 = in.gcount() == 3 && std::string(head, 3) == "\xEF\xBB\xBF";
+    const fs::path profile = folder.parent_path() / "libreoffice-profile";
+    const std::string options =
+        std::to_string(static_cast<int>(static_cast<unsigned char>(separator))) + ",34," + (utf8 ? "76" : "1") + ",1";
+    return RunToEnd({"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless", "--norestore",
+                     "--infilter=Text - txt - csv (StarCalc):" + options, "--convert-to",
+                     "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", folder.string(), file.string()},
+                    log, {"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "HOME=" + folder.parent_path().string()});
+}
+
 }  // namespace spreadsheet_check
 
+using spreadsheet_check::ConvertSeparatedWithLibreOffice;
 using spreadsheet_check::ConvertWithLibreOffice;
 using spreadsheet_check::DropTrailingEmptyCells;
 using spreadsheet_check::ParseCsv;
