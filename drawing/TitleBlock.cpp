@@ -213,7 +213,8 @@ CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strF
     strip->Offset(SaturatingSubtract(W, rect.right), 0);
     frame->SetReferencePoint(CPoint(W / 2, rect.Height() / 2 + H / 2));
 
-    frame->CopyFrom(*strip);
+    // Moved, not cloned: a template of many objects is held once while the frame is made.
+    frame->MoveFrom(*strip);
     strip.reset();
     frame->SetDataID(DATAID_TITLE_BLOCK);
     CVoDataCollection* pFrame = frame.get();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ private:
     std::set<std::string> m_created;
     std::set<std::string> m_takenCodes;
     std::vector<std::string> m_refusedMoves;
+    std::vector<std::string> m_unreadableCapacities;
+    // A device took its name from the calculation.
+    bool m_bNamesGiven = false;
+    // The import turned incremental annotation on to keep those names.
+    bool m_bKeptNames = false;
     bool m_bPanelFull = false;
     int m_nImported = 0;
 };
@@ -63,6 +69,8 @@ private:
 struct CalculationPart {
     std::map<std::string, std::string> values;
     std::string strDescription;
+    // A breaking capacity that is no number of amperes or kilo-amperes: the record has none.
+    std::optional<std::string> unreadableCapacity;
 };
 CalculationPart MakeCalculationPart(const std::map<std::string, std::string>& properties);
 

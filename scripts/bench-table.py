@@ -212,6 +212,8 @@ GOALS = [
         note="left at its ratio when issue 44 was resolved"),
     Row("45", "one refill of the parts database list over 20,000 parts, against a bare pass over them",
         "BM_DatabaseListRefill", "BM_CatalogBarePass", max_seconds=0.100),
+    Growth("64", "the calculation import of n bare equipments (baseline: the bare XML parse of the file)",
+           "BM_CalculationImport/{n}", [1000, 4000, 16000], baseline="BM_CalculationImportParse/{n}", linear=True),
 ]
 
 # The tags Google Benchmark appends to a name for the options a benchmark was registered with.
