@@ -309,17 +309,29 @@ int CVoAstrelCalculationParser::ImportProperties(XmlNode properties, int nParent
             component->SetDeviceName(*label);
             m_bNamesGiven = m_bNamesGiven || !label->empty();
         }
-    CVoNode* own = panel->FindCircuitNode(id);
-    CVoNode* parent = nParentID < 0 ? nullptr : panel->FindCircuitNode(nParentID);
+    // A new device's circuit node goes last under the root, no node being selected.
+    CVoNode* root = panel->GetTreeRoot(TREE_CIRCUIT);
+    const std::size_t count = root->GetChildCount();
+    CVoNode* own =
+        count > 0 && root->GetChild(count - 1)->GetID() == id ? root->GetChild(count - 1) : panel->FindCircuitNode(id);
+    CVoNode* parent = nullptr;
+    if (nParentID >= 0) {
+        const auto known = m_circuitNodes.find(nParentID);
+        parent = known != m_circuitNodes.end() ? known->second : panel->FindCircuitNode(nParentID);
+    }
     if (own != nullptr && parent != nullptr) {
+        // A move puts a copy of the node in its new place.
         CVoNode* moved = panel->MoveNodeUnder(own, parent);
+        own = moved;
         std::string message;
         if (moved != nullptr && !panel->CheckBranchRules(moved, TREE_CIRCUIT, message)) {
             // The calculation nests what the panel's rules keep apart: it stays at the top.
-            panel->MoveNodeUnder(moved, panel->GetTreeRoot(TREE_CIRCUIT));
+            own = panel->MoveNodeUnder(moved, root);
             AddListed(m_refusedMoves, code + ": " + message);
         }
     }
+    if (own != nullptr)
+        m_circuitNodes[id] = own;
     return id;
 }
 

@@ -5,11 +5,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Xml.h"
 
 class CVoDoc;
+class CVoNode;
 class CVoProject;
 
 // Reads the project XML of the companion calculation program: its equipment tree becomes one new
@@ -56,6 +58,9 @@ private:
     std::set<std::string> m_created;
     std::set<std::string> m_takenCodes;
     std::vector<std::string> m_refusedMoves;
+    // The circuit node of each component the import made, as it now hangs: a search of the
+    // panel's tree for each would walk the whole of it.
+    std::unordered_map<int, CVoNode*> m_circuitNodes;
     std::vector<std::string> m_unreadableCapacities;
     // A device took its name from the calculation.
     bool m_bNamesGiven = false;

@@ -360,7 +360,7 @@ TEST_F(TitleBlockTest, BlankTemplateTextsKeepOnlyTheStripsBounds)
         else if (text->GetValue().empty() && text->GetFormula().empty() && text->GetDataID() == 0)
             ++blank;
         else
-            shown.push_back(text->GetFormula() + text->GetValue() + Format("#%ld", text->GetDataID()));
+            shown.push_back(text->GetFormula() + text->GetValue() + "#" + std::to_string(text->GetDataID()));
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"line", "[CustomerName]#0", "#7", "x#0"}));
     EXPECT_LE(blank, 4);
