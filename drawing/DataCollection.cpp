@@ -254,6 +254,17 @@ void CVoDataCollection::CopyFrom(const CVoDataCollection& other)
     m_nAuxValue = other.m_nAuxValue;
 }
 
+void CVoDataCollection::MoveFrom(CVoDataCollection& other)
+{
+    if (&other == this)
+        return;
+    AppendAll(m_listData, std::move(other.m_listData));
+    other.m_listData.clear();
+    m_nDataID = other.m_nDataID;
+    m_nKind = other.m_nKind;
+    m_nAuxValue = other.m_nAuxValue;
+}
+
 std::unique_ptr<CVoDataCollection> CVoDataCollection::Clone() const
 {
     auto clone = std::make_unique<CVoDataCollection>();

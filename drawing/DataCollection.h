@@ -180,6 +180,8 @@ class CVoDataCollection : public CVoObject {
 
     // Appends clones of the other's members and takes its DataID, Kind and AuxValue.
     void CopyFrom(const CVoDataCollection& other);
+    // As CopyFrom, the members moved over rather than cloned: the other is left without any.
+    void MoveFrom(CVoDataCollection& other);
     std::unique_ptr<CVoDataCollection> Clone() const;
     // As Clone, the copy holding the same members until one of the two changes them: the pages
     // that show one title block hold its primitives once. The members reached through GetData

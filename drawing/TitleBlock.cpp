@@ -1,10 +1,14 @@
 #include "drawing/TitleBlock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "drawing/Data.h"
 #include "drawing/DataLine.h"
 #include "drawing/DataMetaFile.h"
 #include "drawing/DataText.h"
@@ -14,6 +18,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/Xml.h"
 #include "resources/StringTable.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +103,71 @@ void AddLabelRows(CVoDataCollection& frame, int nRows)
     }
 }
 
+// Whether the element is a text that shows nothing on any page: no value, no formula and no
+// DataID by which the program would find it.
+bool IsBlankText(XmlNode element, CPoint& reference)
+{
+    if (element.GetNodeNameView() != "Text")
+        return false;
+    std::string storage;
+    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
+        const std::string_view name = child.Name();
+        if ((name == "Value" || name == "Formula") && !child.TextView(storage).empty())
+            return false;
+        if (name == "DataID" && AtoI(child.TextView(storage)) != 0)
+            return false;
+        if (name == "Reference")
+            reference = XmlTextToPoint(child.TextView(storage));
+    }
+    return true;
+}
+
+// A blank text draws nothing and counts only by where it stands, in the strip's bounds: of the
+// template's blank texts those at the four extremes keep the bounds, and the others are taken
+// out of the document before it is read, so that a template of a great many costs each frame
+// no object for each.
+void DropBlankTexts(XmlNode root)
+{
+    struct Blank {
+        XmlNode parent;
+        XmlNode element;
+        CPoint reference;
+    };
+    std::vector<Blank> blanks;
+    std::vector<XmlNode> pending{root};
+    while (!pending.empty()) {
+        const XmlNode parent = pending.back();
+        pending.pop_back();
+        for (XmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            if (child.GetNodeType() != XmlNodeType::Element)
+                continue;
+            const std::string_view name = child.GetNodeNameView();
+            CPoint reference;
+            if (name == "Block" || name == "DataCollection")
+                pending.push_back(child);
+            else if (IsBlankText(child, reference))
+                blanks.push_back({parent, child, reference});
+        }
+    }
+    if (blanks.size() <= 4)
+        return;
+    std::size_t extremes[4] = {0, 0, 0, 0};
+    for (std::size_t i = 1; i < blanks.size(); ++i) {
+        const CPoint at = blanks[i].reference;
+        if (at.x < blanks[extremes[0]].reference.x)
+            extremes[0] = i;
+        if (at.x > blanks[extremes[1]].reference.x)
+            extremes[1] = i;
+        if (at.y < blanks[extremes[2]].reference.y)
+            extremes[2] = i;
+        if (at.y > blanks[extremes[3]].reference.y)
+            extremes[3] = i;
+    }
+    for (std::size_t i = 0; i < blanks.size(); ++i)
+        if (std::find(std::begin(extremes), std::end(extremes), i) == std::end(extremes))
+            blanks[i].parent.RemoveChild(blanks[i].element);
+}
+
 // The strip of the template file, or null when the setting names no readable template. Only a
 // file that exists is handed to the reader, so a missing one gives no message.
 std::unique_ptr<CVoDataCollection> LoadTemplateStrip(const std::string& strFileName)
@@ -111,9 +181,14 @@ std::unique_ptr<CVoDataCollection> LoadTemplateStrip(const std::string& strFileN
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         return nullptr;
-    auto strip = std::make_unique<CVoDataCollection>();
-    if (!strip->LoadXml(path))
+    XmlDocument document;
+    const XmlNode root = document.LoadFileElement(path, XmlTexts::InElements);
+    if (root.IsNull())
         return nullptr;
+    DropBlankTexts(root);
+    auto strip = std::make_unique<CVoDataCollection>();
+    UnknownXmlTagReport report;
+    strip->ReadXmlChildren(root);
     return strip;
 }
 
@@ -213,7 +288,8 @@ CVoDataCollection* BuildTitleBlock(TitleBlockKind nKind, const std::string& strF
     strip->Offset(SaturatingSubtract(W, rect.right), 0);
     frame->SetReferencePoint(CPoint(W / 2, rect.Height() / 2 + H / 2));
 
-    frame->CopyFrom(*strip);
+    // Moved, not cloned: a template of many objects is held once while the frame is made.
+    frame->MoveFrom(*strip);
     strip.reset();
     frame->SetDataID(DATAID_TITLE_BLOCK);
     CVoDataCollection* pFrame = frame.get();

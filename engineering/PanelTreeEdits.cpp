@@ -200,20 +200,7 @@ bool CVoPanel::CopyNodesInto(CVoNode* pTarget, const std::vector<int>& arrIds, T
     std::vector<CVoNode*> copies;
     {
         // The free IDs of all the copies come from one walk, as a layout takes those of its parts.
-        struct CRyCopyIds {
-            std::unique_ptr<CRyLayoutIds>& pIds;
-            const bool bOwn;
-            explicit CRyCopyIds(std::unique_ptr<CRyLayoutIds>& ids) : pIds(ids), bOwn(!ids)
-            {
-                if (bOwn)
-                    pIds = std::make_unique<CRyLayoutIds>();
-            }
-            ~CRyCopyIds()
-            {
-                if (bOwn)
-                    pIds.reset();
-            }
-        } copyIds{m_pLayoutIds};
+        const CKeptFreeIds copyIds(*this);
         // Under automatic annotation the copies' names are left empty for the next count.
         const NewDeviceName names = clearNames ? NewDeviceName::Empty : NewDeviceName::Reset;
         for (const CVoNode* node : nodes) {

@@ -37,6 +37,13 @@ const char* CrossReferenceSymbolName(float fAngle)
 
 int CVoPanel::GetFreeComponentId() const
 {
+    // Once filled, the kept set holds every ID the walk would find, and all below its next are
+    // taken.
+    if (m_pLayoutIds && !m_pLayoutIds->arrTaken.Empty()) {
+        const CComponentIdSet& taken = m_pLayoutIds->arrTaken;
+        const std::size_t id = taken.FirstFree(m_pLayoutIds->nNext);
+        return id < taken.Bound() ? static_cast<int>(id) : -1;
+    }
     const std::vector<int> free = GetFreeComponentIds(1);
     return free.empty() ? -1 : free.front();
 }
@@ -65,6 +72,23 @@ std::vector<int> CVoPanel::GetFreeComponentIds(std::size_t nCount) const
     for (std::size_t id = taken.FirstFree(0); id < taken.Bound() && free.size() < nCount; id = taken.FirstFree(id + 1))
         free.push_back(static_cast<int>(id));
     return free;
+}
+
+CVoPanel::CKeptFreeIds::CKeptFreeIds(CVoPanel& panel) : m_panel(panel), m_bOwn(!panel.m_pLayoutIds)
+{
+    if (!m_bOwn)
+        return;
+    m_panel.m_pLayoutIds = std::make_unique<CRyLayoutIds>();
+    // A deletion inside the scope then removes orphan accessories as one outside it does.
+    m_panel.m_pLayoutIds->bOrphans =
+        std::any_of(m_panel.m_mapComponents.begin(), m_panel.m_mapComponents.end(),
+                    [](const auto& entry) { return entry.second->GetDeviceType() == DEVTYPE_ORPHAN_PANEL_ACCESSORY; });
+}
+
+CVoPanel::CKeptFreeIds::~CKeptFreeIds()
+{
+    if (m_bOwn)
+        m_panel.m_pLayoutIds.reset();
 }
 
 int CVoPanel::TakeLayoutId()

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,120 @@ private:
     std::vector<Slot> m_slots;
 };
 
+// The hash of what IsEqual compares: the part numbers in order and the overrides but
+// "Partnumber".
+std::size_t ContentHash(const CStringArray& partnumbers, const PropertyMap& properties)
+{
+    std::size_t hash = partnumbers.size();
+    const auto mix = [&hash](std::string_view text) {
+        hash ^= std::hash<std::string_view>{}(text) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
+    for (const std::string& partnumber : partnumbers)
+        mix(partnumber);
+    for (const auto& [key, value] : properties) {
+        if (key == "Partnumber")
+            continue;
+        mix(key);
+        mix(value);
+    }
+    return hash;
+}
+
+}  // namespace
+
+// The registered assemblies of the published table by the hash of their contents, with the lowest
+// free ID. Built on its first use and again when the table is another or its size is not what
+// Register left; a registered assembly whose contents changed is hashed again before the next
+// search, and one deleted has the index built anew.
+struct CVoAssembly::CRegisterIndex::CIndex {
+    struct Entry {
+        std::size_t nHash = 0;
+        std::uint16_t nKey = 0;
+    };
+    const AssemblyMap* pTable = nullptr;
+    std::size_t nSize = 0;
+    bool bValid = false;
+    std::unordered_map<const CVoAssembly*, Entry> entries;
+    std::unordered_multimap<std::size_t, std::uint16_t> keysByHash;
+    std::vector<const CVoAssembly*> changed;
+    std::int32_t nFree = 0;
+
+    void Build(const AssemblyMap& table)
+    {
+        entries.clear();
+        keysByHash.clear();
+        changed.clear();
+        for (const auto& [key, assembly] : table)
+            if (assembly != nullptr)
+                Enter(*assembly, key);
+        nFree = 0;
+        for (const auto& entry : table) {
+            if (entry.first != nFree)
+                break;
+            ++nFree;
+        }
+        pTable = &table;
+        nSize = table.size();
+        bValid = true;
+    }
+    // An assembly the table holds twice is found under its first key, as the walk finds it.
+    void Enter(const CVoAssembly& assembly, std::uint16_t nKey)
+    {
+        const std::size_t hash = assembly.HashContents();
+        if (entries.try_emplace(&assembly, Entry{hash, nKey}).second)
+            keysByHash.emplace(hash, nKey);
+    }
+    void Sync(const AssemblyMap& table)
+    {
+        if (!bValid || pTable != &table || nSize != table.size()) {
+            Build(table);
+            return;
+        }
+        for (const CVoAssembly* assembly : changed) {
+            const auto found = entries.find(assembly);
+            if (found == entries.end())
+                continue;
+            const Entry entry = found->second;
+            auto [first, last] = keysByHash.equal_range(entry.nHash);
+            for (; first != last; ++first)
+                if (first->second == entry.nKey) {
+                    keysByHash.erase(first);
+                    break;
+                }
+            entries.erase(found);
+            Enter(*assembly, entry.nKey);
+        }
+        changed.clear();
+    }
+    // The lowest key of a registered assembly equal to the given one, as the walk in key order
+    // finds it.
+    std::optional<std::uint16_t> FindEqual(const AssemblyMap& table, const CVoAssembly& assembly) const
+    {
+        std::optional<std::uint16_t> best;
+        auto [first, last] = keysByHash.equal_range(assembly.HashContents());
+        for (; first != last; ++first) {
+            if (best && *best <= first->second)
+                continue;
+            const auto registered = table.find(first->second);
+            if (registered != table.end() && registered->second != nullptr && assembly.IsEqual(*registered->second))
+                best = first->second;
+        }
+        return best;
+    }
+    void Entered(const AssemblyMap& table, const CVoAssembly& assembly, std::uint16_t nKey)
+    {
+        Enter(assembly, nKey);
+        nSize = table.size();
+        while (nFree <= std::numeric_limits<std::uint16_t>::max() && table.contains(static_cast<std::uint16_t>(nFree)))
+            ++nFree;
+    }
+};
+
+namespace {
+
+// The index of the outermost open CRegisterIndex, null while none is open.
+CVoAssembly::CRegisterIndex::CIndex* OpenRegisterIndex = nullptr;
+
 PassRecordIndex OpenRecordIndex;
 
 // FindPartRecord, through the index while a pass is open.
@@ -169,7 +284,35 @@ std::unique_ptr<CVoStringProp> MakeRow(CVoAssembly* pAssembly, std::string strCa
 // An assembly made, deleted or changed may change the kind of the components on it.
 CVoAssembly::CVoAssembly() { MarkDeviceTypesChanged(); }
 
-CVoAssembly::~CVoAssembly() { MarkDeviceTypesChanged(); }
+CVoAssembly::~CVoAssembly()
+{
+    MarkDeviceTypesChanged();
+    if (OpenRegisterIndex != nullptr && OpenRegisterIndex->entries.contains(this))
+        OpenRegisterIndex->bValid = false;
+}
+
+void CVoAssembly::ContentsChanged()
+{
+    MarkDeviceTypesChanged();
+    if (OpenRegisterIndex != nullptr && OpenRegisterIndex->entries.contains(this))
+        OpenRegisterIndex->changed.push_back(this);
+}
+
+std::size_t CVoAssembly::HashContents() const { return ContentHash(m_arrPartnumbers, m_mapProperties); }
+
+CVoAssembly::CRegisterIndex::CRegisterIndex()
+{
+    if (OpenRegisterIndex == nullptr) {
+        m_pIndex = std::make_unique<CIndex>();
+        OpenRegisterIndex = m_pIndex.get();
+    }
+}
+
+CVoAssembly::CRegisterIndex::~CRegisterIndex()
+{
+    if (m_pIndex)
+        OpenRegisterIndex = nullptr;
+}
 
 void CVoAssembly::Serialize(Archive& ar)
 {
@@ -182,7 +325,7 @@ void CVoAssembly::Serialize(Archive& ar)
     CStringArray arrPartnumbers;
     PropertyMap mapProperties;
     ar >> id >> arrPartnumbers >> mapProperties;
-    MarkDeviceTypesChanged();
+    ContentsChanged();
     m_nID = id;
     m_arrPartnumbers = std::move(arrPartnumbers);
     m_nRecordPass = 0;
@@ -194,7 +337,7 @@ void CVoAssembly::Serialize(Archive& ar)
 PropertyMap& CVoAssembly::GetPropertyMap() noexcept
 {
     m_nPrefixPass = 0;
-    MarkDeviceTypesChanged();
+    ContentsChanged();
     return m_mapProperties;
 }
 
@@ -216,7 +359,7 @@ void CVoAssembly::AddPartnumber(const std::string& strPartnumber)
     m_arrPartnumbers.push_back(strPartnumber);
     m_nRecordPass = 0;
     m_nPrefixPass = 0;
-    MarkDeviceTypesChanged();
+    ContentsChanged();
 }
 
 std::string CVoAssembly::GetMainPartnumber() const
@@ -228,7 +371,7 @@ void CVoAssembly::SetMainPartnumber(const std::string& strPartnumber)
 {
     if (strPartnumber == GetMainPartnumber())
         return;
-    MarkDeviceTypesChanged();
+    ContentsChanged();
     if (!m_arrPartnumbers.empty())
         m_arrPartnumbers.erase(m_arrPartnumbers.begin());
     m_arrPartnumbers.insert(m_arrPartnumbers.begin(), strPartnumber);
@@ -240,7 +383,7 @@ void CVoAssembly::SetProperty(const std::string& strKey, const std::string& strV
 {
     m_mapProperties[strKey] = strValue;
     m_nPrefixPass = 0;
-    MarkDeviceTypesChanged();
+    ContentsChanged();
 }
 
 std::string CVoAssembly::GetProperty(const std::string& strKey) const
@@ -525,35 +668,57 @@ bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID, boo
     if (!pAssembly || ProjectAssemblies == nullptr)
         return false;
     AssemblyMap& table = *ProjectAssemblies;
+    CRegisterIndex::CIndex* index = OpenRegisterIndex;
+    if (index != nullptr)
+        index->Sync(table);
 
     // An assembly handed in again while the table holds it stays the table's alone: it is its
     // own registered equal, and deleting it here would leave the table pointing at nothing.
-    for (auto& [nKey, pRegistered] : table) {
-        if (pRegistered.get() == pAssembly.get()) {
-            static_cast<void>(pAssembly.release());
-            pRegistered->BuildSymbols();
-            nID = nKey;
-            return true;
-        }
+    std::optional<std::uint16_t> own;
+    if (index != nullptr) {
+        if (const auto found = index->entries.find(pAssembly.get()); found != index->entries.end())
+            own = found->second.nKey;
+    } else {
+        for (const auto& [nKey, pRegistered] : table)
+            if (pRegistered.get() == pAssembly.get()) {
+                own = nKey;
+                break;
+            }
+    }
+    if (own) {
+        CVoAssembly* registered = pAssembly.release();
+        registered->BuildSymbols();
+        nID = *own;
+        return true;
     }
 
-    for (auto& [nKey, pRegistered] : table) {
-        if (pRegistered == nullptr)
-            continue;
-        if (pAssembly->IsEqual(*pRegistered)) {
-            if (bRebuildFound)
-                pRegistered->BuildSymbols();
-            nID = nKey;
-            return true;
-        }
+    std::optional<std::uint16_t> equal;
+    if (index != nullptr) {
+        equal = index->FindEqual(table, *pAssembly);
+    } else {
+        for (const auto& [nKey, pRegistered] : table)
+            if (pRegistered != nullptr && pAssembly->IsEqual(*pRegistered)) {
+                equal = nKey;
+                break;
+            }
+    }
+    if (equal) {
+        if (bRebuildFound)
+            table.at(*equal)->BuildSymbols();
+        nID = *equal;
+        return true;
     }
 
     // The keys come in ascending order: the first gap is the lowest free ID.
     std::int32_t free = 0;
-    for (const auto& entry : table) {
-        if (entry.first != free)
-            break;
-        ++free;
+    if (index != nullptr) {
+        free = index->nFree;
+    } else {
+        for (const auto& entry : table) {
+            if (entry.first != free)
+                break;
+            ++free;
+        }
     }
     if (free > std::numeric_limits<std::uint16_t>::max())
         return false;
@@ -562,6 +727,8 @@ bool CVoAssembly::Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID, boo
     entered->m_nID = free;
     table[static_cast<std::uint16_t>(free)] = std::move(pAssembly);
     MarkDeviceTypesChanged();
+    if (index != nullptr)
+        index->Entered(table, *entered, static_cast<std::uint16_t>(free));
     nID = free;
     entered->BuildSymbols();
     return false;
@@ -644,7 +811,7 @@ void CVoAssembly::DropOverridesOfMainRecord()
     const CVoEquipment* mainRecord = GetMainRecord();
     if (mainRecord == nullptr)
         return;
-    MarkDeviceTypesChanged();
+    ContentsChanged();
     for (auto it = m_mapProperties.begin(); it != m_mapProperties.end();) {
         if (it->second == mainRecord->GetProperty(it->first))
             it = m_mapProperties.erase(it);

@@ -147,6 +147,22 @@ class CVoAssembly : public CVoObject {
     // found unless bRebuildFound is false: a walk run after every registered assembly's symbols
     // were built, changing no part record, finds them as they would be built again.
     static bool Register(std::unique_ptr<CVoAssembly> pAssembly, int& nID, bool bRebuildFound = true);
+    // While one is open, Register finds the assembly handed in, its registered equal and the
+    // lowest free ID through an index of the table, rather than by walks over the table for each:
+    // an import registers thousands one after another. Register gives what it gives without one.
+    // The index sees a registered assembly's contents change; assemblies must enter the table only
+    // through Register while it is open. Nested scopes share the outermost one's index.
+    class CRegisterIndex {
+    public:
+        CRegisterIndex();
+        ~CRegisterIndex();
+        CRegisterIndex(const CRegisterIndex&) = delete;
+        CRegisterIndex& operator=(const CRegisterIndex&) = delete;
+        struct CIndex;
+
+    private:
+        std::unique_ptr<CIndex> m_pIndex;
+    };
     // The live project's assembly under the ID; null outside 0 to 65535 or when there is none.
     static CVoAssembly* Find(int nAssemblyID);
     // The first registered generic assembly of that DeviceType and transparency; -1 when none.
@@ -157,6 +173,8 @@ class CVoAssembly : public CVoObject {
 
     // Same part numbers in the same order and the same overrides apart from "Partnumber".
     bool IsEqual(const CVoAssembly& other) const;
+    // A hash of what IsEqual compares: equal assemblies have the same.
+    std::size_t HashContents() const;
     // Panel devices: "Description" becomes the main part's description and those of the
     // auxiliary contacts, joined by " + ".
     void UpdateCombinedDescription();
@@ -183,6 +201,9 @@ class CVoAssembly : public CVoObject {
 
 private:
     bool IsOn(const std::string& strKey) const;
+    // Every change of the part numbers or the overrides: the device types and the open
+    // register index learn of it.
+    void ContentsChanged();
 
     std::int32_t m_nID = 0;
     CStringArray m_arrPartnumbers;

@@ -177,6 +177,21 @@ class CVoPanel : public CVoObject {
     // The lowest free IDs in ascending order, as many as asked for where so many are free: the
     // IDs that GetFreeComponentId would give components entered one after the other.
     std::vector<int> GetFreeComponentIds(std::size_t nCount) const;
+    // While it lives, the IDs of the components added come from one walk of the panel, kept as
+    // they are added and deleted, as in a layout, rather than from a walk for each: a paste or an
+    // import adds thousands one after another. Inside a layout or another such scope it shares
+    // theirs.
+    class CKeptFreeIds {
+    public:
+        explicit CKeptFreeIds(CVoPanel& panel);
+        ~CKeptFreeIds();
+        CKeptFreeIds(const CKeptFreeIds&) = delete;
+        CKeptFreeIds& operator=(const CKeptFreeIds&) = delete;
+
+    private:
+        CVoPanel& m_panel;
+        const bool m_bOwn;
+    };
     void SetDeviceNameDashOnAll(bool bAdd);
     // pNode when it is an end terminal, then the same below every child with a component.
     void CollectEndTerminalNodes(CVoNode* pNode, std::vector<CVoNode*>& arrNodes) const;

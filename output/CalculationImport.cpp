@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "drawing/Settings.h"
 #include "drawing/XmlHelpers.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
@@ -33,15 +34,24 @@ std::optional<std::string> Find(const std::map<std::string, std::string>& map, c
     return found->second;
 }
 
-// "10kA", "4.5 kA" and "6000" as amperes; the number is read with a decimal point.
-long BreakingCapacityAmperes(const std::string& text)
+// "10kA", "4.5 kA" and "6000" as amperes; the number is read with a decimal point. Nothing when
+// the text is no such number: a capacity of 0 would pass for one the calculation gave.
+std::optional<long> BreakingCapacityAmperes(const std::string& text)
 {
-    const std::string trimmed = Trim(text);
-    double value = AtoF(trimmed);
-    if (trimmed.size() >= 2 && EqualsNoCase(std::string_view(trimmed).substr(trimmed.size() - 2), "kA"))
-        value *= 1000.0;
-    if (!std::isfinite(value) || std::fabs(value) > 2e9)
-        return 0;
+    std::string number = Trim(text);
+    double factor = 1.0;
+    if (number.size() >= 2 && EqualsNoCase(std::string_view(number).substr(number.size() - 2), "kA")) {
+        number = TrimRight(number.substr(0, number.size() - 2));
+        factor = 1000.0;
+    }
+    const bool digits = !number.empty() && number.find_first_not_of("0123456789.") == std::string::npos &&
+                        number.find_first_of("0123456789") != std::string::npos &&
+                        number.find('.') == number.rfind('.');
+    if (!digits)
+        return std::nullopt;
+    const double value = AtoF(number) * factor;
+    if (!std::isfinite(value) || value > 2e9)
+        return std::nullopt;
     return std::lround(value);
 }
 
@@ -73,6 +83,15 @@ bool NestingWithin(XmlNode root, int limit)
         }
     }
     return true;
+}
+
+// The message names the first few; a file of thousands must not make it endless.
+void AddListed(std::vector<std::string>& list, std::string line)
+{
+    if (list.size() < kListedRefusals)
+        list.push_back(std::move(line));
+    else if (list.size() == kListedRefusals)
+        list.push_back("...");
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -110,10 +129,13 @@ CalculationPart MakeCalculationPart(const std::map<std::string, std::string>& pr
         values["RatedCurrent"] = *current;
         description += " " + *current + "A";
     }
-    if (const auto capacity = Find(properties, "UltimateBreakingCapacity")) {
-        const long amperes = BreakingCapacityAmperes(*capacity);
-        values["BreakingCapacity"] = Format("%ld", amperes);
-        description += " " + KiloAmperes(amperes);
+    if (const auto capacity = Find(properties, "UltimateBreakingCapacity"); capacity && !Trim(*capacity).empty()) {
+        if (const auto amperes = BreakingCapacityAmperes(*capacity)) {
+            values["BreakingCapacity"] = Format("%ld", *amperes);
+            description += " " + KiloAmperes(*amperes);
+        } else {
+            part.unreadableCapacity = *capacity;
+        }
     }
     if (const auto leakage = Find(properties, "EarthLeakageProtection"); leakage && !leakage->empty()) {
         values["ResidualCurrentProtection"] = "RCCB";
@@ -181,9 +203,17 @@ bool CVoAstrelCalculationParser::Import(CVoProject& project)
         return false;
     }
     panel->SetProperty("PanelPlacementFullAutomatic", LoadResString(IDS_PLACEMENT_MANUAL));
+    const CVoPanel::CKeptFreeIds keptIds(*panel);
+    const CVoAssembly::CRegisterIndex assemblyIndex;
     for (XmlNode child : m_root.Children())
         if (child.GetNodeType() == XmlNodeType::Element && child.GetNodeNameView() == "Equipment")
             ParseNodes(child);
+    // Annotation that numbers every device anew would replace the calculation's names at the
+    // next rebuild; incremental annotation keeps given names and numbers only the others.
+    if (m_bNamesGiven && IsGeneralAutomaticAnnotation() && !IsGeneralIncrementalAnnotation()) {
+        project.SetProperty("GeneralIncrementalAnnotation", "On");
+        m_bKeptNames = true;
+    }
     ReportRefusals();
     return true;
 }
@@ -246,6 +276,10 @@ int CVoAstrelCalculationParser::ImportProperties(XmlNode properties, int nParent
         return -1;
     }
     const CalculationPart part = MakeCalculationPart(attributes);
+    const auto label = Find(attributes, "Device_FunctionalLabel");
+    if (part.unreadableCapacity)
+        AddListed(m_unreadableCapacities, Format("%s: \"%s\"", label && !label->empty() ? label->c_str() : code.c_str(),
+                                                 part.unreadableCapacity->c_str()));
     auto record = CVoAssembly::CreateCatalogEquipment(code);
     CVoEquipment& stored = *record;
     m_pProject->m_mapPartRecords[code] = std::move(record);
@@ -271,24 +305,34 @@ int CVoAstrelCalculationParser::ImportProperties(XmlNode properties, int nParent
         return -1;
     }
     ++m_nImported;
-    if (const auto label = Find(attributes, "Device_FunctionalLabel"))
-        if (CVoComponent* component = m_pProject->GetObject(id, TREE_CIRCUIT))
+    if (label)
+        if (CVoComponent* component = m_pProject->GetObject(id, TREE_CIRCUIT)) {
             component->SetDeviceName(*label);
-    CVoNode* own = panel->FindCircuitNode(id);
-    CVoNode* parent = nParentID < 0 ? nullptr : panel->FindCircuitNode(nParentID);
+            m_bNamesGiven = m_bNamesGiven || !label->empty();
+        }
+    // A new device's circuit node goes last under the root, no node being selected.
+    CVoNode* root = panel->GetTreeRoot(TREE_CIRCUIT);
+    const std::size_t count = root->GetChildCount();
+    CVoNode* own =
+        count > 0 && root->GetChild(count - 1)->GetID() == id ? root->GetChild(count - 1) : panel->FindCircuitNode(id);
+    CVoNode* parent = nullptr;
+    if (nParentID >= 0) {
+        const auto known = m_circuitNodes.find(nParentID);
+        parent = known != m_circuitNodes.end() ? known->second : panel->FindCircuitNode(nParentID);
+    }
     if (own != nullptr && parent != nullptr) {
+        // A move puts a copy of the node in its new place.
         CVoNode* moved = panel->MoveNodeUnder(own, parent);
+        own = moved;
         std::string message;
         if (moved != nullptr && !panel->CheckBranchRules(moved, TREE_CIRCUIT, message)) {
             // The calculation nests what the panel's rules keep apart: it stays at the top.
-            panel->MoveNodeUnder(moved, panel->GetTreeRoot(TREE_CIRCUIT));
-            // The message names the first few; a file of thousands must not make it endless.
-            if (m_refusedMoves.size() < kListedRefusals)
-                m_refusedMoves.push_back(code + ": " + message);
-            else if (m_refusedMoves.size() == kListedRefusals)
-                m_refusedMoves.push_back("...");
+            own = panel->MoveNodeUnder(moved, root);
+            AddListed(m_refusedMoves, code + ": " + message);
         }
     }
+    if (own != nullptr)
+        m_circuitNodes[id] = own;
     return id;
 }
 
@@ -305,8 +349,13 @@ void CVoAstrelCalculationParser::ReportRefusals() const
     }
     if (!m_refusedMoves.empty())
         lines.push_back(LoadResString(IDS_ERR_CALCULATION_MOVES_REFUSED, {JoinLines(m_refusedMoves)}));
+    if (!m_unreadableCapacities.empty())
+        lines.push_back(LoadResString(IDS_ERR_CALCULATION_CAPACITY_UNREADABLE, {JoinLines(m_unreadableCapacities)}));
+    const bool refused = !lines.empty();
+    if (m_bKeptNames)
+        lines.push_back(LoadResString(IDS_CALCULATION_NAMES_KEPT));
     if (!lines.empty())
-        MessageBox(JoinLines(lines), PromptButtons::Ok, PromptIcon::Warning);
+        MessageBox(JoinLines(lines), PromptButtons::Ok, refused ? PromptIcon::Warning : PromptIcon::Information);
 }
 
 void RunCalculationImport(CVoDoc& document)

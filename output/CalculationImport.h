@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Xml.h"
 
 class CVoDoc;
+class CVoNode;
 class CVoProject;
 
 // Reads the project XML of the companion calculation program: its equipment tree becomes one new
@@ -55,6 +58,14 @@ private:
     std::set<std::string> m_created;
     std::set<std::string> m_takenCodes;
     std::vector<std::string> m_refusedMoves;
+    // The circuit node of each component the import made, as it now hangs: a search of the
+    // panel's tree for each would walk the whole of it.
+    std::unordered_map<int, CVoNode*> m_circuitNodes;
+    std::vector<std::string> m_unreadableCapacities;
+    // A device took its name from the calculation.
+    bool m_bNamesGiven = false;
+    // The import turned incremental annotation on to keep those names.
+    bool m_bKeptNames = false;
     bool m_bPanelFull = false;
     int m_nImported = 0;
 };
@@ -63,6 +74,8 @@ private:
 struct CalculationPart {
     std::map<std::string, std::string> values;
     std::string strDescription;
+    // A breaking capacity that is no number of amperes or kilo-amperes: the record has none.
+    std::optional<std::string> unreadableCapacity;
 };
 CalculationPart MakeCalculationPart(const std::map<std::string, std::string>& properties);
 

@@ -217,6 +217,8 @@ GOALS = [
         "BM_DatabaseListRefill", "BM_CatalogBarePass", max_seconds=0.100),
     Row("65", "redraw of a page of 5,000 sockets with three tags each, against plain cairo and pango with "
         "the texts laid out once and kept", "BM_RedrawSocketPage5000", "BM_SocketPage5000PlainCairo", max_ratio=1.2),
+    Growth("64", "the calculation import of n bare equipments (baseline: the bare XML parse of the file)",
+           "BM_CalculationImport/{n}", [1000, 4000, 16000], baseline="BM_CalculationImportParse/{n}", linear=True),
 ]
 
 # The tags Google Benchmark appends to a name for the options a benchmark was registered with.

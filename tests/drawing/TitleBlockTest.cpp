@@ -335,6 +335,39 @@ TEST_F(TitleBlockTest, UnreadableTemplateGivesTheDefaultStrip)
     EXPECT_EQ(pLine->m_ptStart.y, 30 * kMm);
 }
 
+// Texts of a template that show nothing are not kept one by one: those at the extremes keep the
+// strip's bounds, so the frame lies where all of them would put it, and every text that shows
+// something, or has a DataID, is kept in its order.
+TEST_F(TitleBlockTest, BlankTemplateTextsKeepOnlyTheStripsBounds)
+{
+    CVoDataCollection whole;
+    ASSERT_TRUE(whole.LoadXml(kFixtures / "app" / "Symbols" / "TitleBlocks" / "blanks.xml"));
+    const CRect bounds = whole.GetBoundingRect();
+    const CVoDataCollection* pBlock = BuildTitleBlock(TITLEBLOCK_PLAIN, "blanks", 1.0f, 8);
+    EXPECT_EQ(pBlock->GetReferencePoint(), CPoint(W / 2, bounds.Height() / 2 + H / 2));
+    CRect strip;
+    std::vector<std::string> shown;
+    int blank = 0;
+    for (std::size_t i = kOuterFrameLines; i < pBlock->GetCount(); ++i) {
+        const CVoData& member = *pBlock->GetData()[i];
+        const CRect rect = member.GetBoundingRect();
+        strip = i == kOuterFrameLines ? rect
+                                      : CRect(std::min(strip.left, rect.left), std::min(strip.top, rect.top),
+                                              std::max(strip.right, rect.right), std::max(strip.bottom, rect.bottom));
+        const auto* text = dynamic_cast<const CVoDataText*>(&member);
+        if (text == nullptr)
+            shown.push_back("line");
+        else if (text->GetValue().empty() && text->GetFormula().empty() && text->GetDataID() == 0)
+            ++blank;
+        else
+            shown.push_back(text->GetFormula() + text->GetValue() + "#" + std::to_string(text->GetDataID()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"line", "[CustomerName]#0", "#7", "x#0"}));
+    EXPECT_LE(blank, 4);
+    const int dx = W - bounds.right;
+    EXPECT_EQ(strip, CRect(bounds.left + dx, bounds.top, bounds.right + dx, bounds.bottom));
+}
+
 TEST_F(TitleBlockTest, TemplateNotStartingAtTheLeftKeepsItsPlaceAtTheRightEdge)
 {
     const CVoDataCollection* pBlock = BuildTitleBlock(TITLEBLOCK_PLAIN, "Right-Box", 1.0f, 8);

@@ -51,6 +51,32 @@ TEST_F(PanelUtilitiesTest, FreeIdIsTheLowestThatNothingHolds)
     EXPECT_EQ(panel.GetComponents().size(), 3u);
 }
 
+// Inside a scope that keeps the free IDs, components take the IDs they take without one, and
+// the free ID asked for is the walk's, through additions and deletions.
+TEST_F(PanelUtilitiesTest, KeptFreeIdsGiveTheIdsOfTheWalk)
+{
+    for (int i = 0; i < 6; ++i)
+        Add(kBreaker);
+    panel.DeleteComponentNode(panel.FindCircuitNode(1));
+    panel.DeleteComponentNode(panel.FindCircuitNode(4));
+    std::vector<int> given;
+    {
+        const CVoPanel::CKeptFreeIds kept(panel);
+        EXPECT_EQ(panel.GetFreeComponentId(), 1);
+        given.push_back(Add(kBreaker));
+        EXPECT_EQ(panel.GetFreeComponentId(), 4);
+        given.push_back(Add(kBreaker));
+        given.push_back(Add(kBreaker));
+        panel.DeleteComponentNode(panel.FindCircuitNode(2));
+        EXPECT_EQ(panel.GetFreeComponentId(), 2);
+        given.push_back(Add(kBreaker));
+        given.push_back(panel.GetFreeComponentId());
+    }
+    EXPECT_EQ(given, (std::vector<int>{1, 4, 6, 2, 7}));
+    EXPECT_EQ(panel.GetFreeComponentId(), 7);
+    EXPECT_EQ(ComponentIds(panel), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(PanelUtilitiesTest, FindNextComponentByNameCyclesThroughTheMatches)
 {
     const char* names[] = {"Q1", "KM2", "q10", "Q2"};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -393,6 +394,48 @@ TEST_F(AssemblyTest, RegisterNeverLeavesTwoOwnersOrALeak)
 
     m_mapAssemblies.clear();
     EXPECT_EQ(nAlive, 0);
+}
+
+// An open register index finds what the walks over the table find: the lowest equal assembly,
+// the one handed in again, the lowest free ID, also after a registered assembly was changed or
+// one left the table while the index was open.
+TEST_F(AssemblyTest, ARegisterIndexFindsWhatTheWalksFind)
+{
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "walked");
+        m_mapAssemblies.clear();
+        const std::pair<std::uint16_t, const char*> used[] = {{0, "A"}, {1, "B"}, {3, "A"}, {4, "C"}};
+        for (const auto& [id, partnumber] : used) {
+            auto assembly = MakeAssembly({partnumber}, {{"Colour", "Blu"}});
+            assembly->SetID(id);
+            m_mapAssemblies[id] = std::move(assembly);
+        }
+        std::optional<CVoAssembly::CRegisterIndex> index;
+        if (indexed)
+            index.emplace();
+        const auto registered = [](std::unique_ptr<CVoAssembly> assembly) {
+            int id = -5;
+            const bool equal = CVoAssembly::Register(std::move(assembly), id);
+            return std::make_pair(equal, id);
+        };
+        using Result = std::pair<bool, int>;
+        EXPECT_EQ(registered(MakeAssembly({"A"}, {{"Colour", "Blu"}, {"Partnumber", "X"}})), Result(true, 0));
+        EXPECT_EQ(registered(MakeAssembly({"A"}, {{"Colour", "Rosso"}})), Result(false, 2));
+        EXPECT_EQ(registered(MakeAssembly({"A", "AUX"}, {{"Colour", "Blu"}})), Result(false, 5));
+        EXPECT_EQ(registered(std::unique_ptr<CVoAssembly>(m_mapAssemblies.at(4).get())), Result(true, 4));
+        // Changed once registered, the assembly is found by what it now holds.
+        m_mapAssemblies.at(1)->SetProperty("Colour", "Verde");
+        EXPECT_EQ(registered(MakeAssembly({"B"}, {{"Colour", "Verde"}})), Result(true, 1));
+        m_mapAssemblies.at(5)->GetPropertyMap()["Colour"] = "Nero";
+        EXPECT_EQ(registered(MakeAssembly({"A", "AUX"}, {{"Colour", "Nero"}})), Result(true, 5));
+        EXPECT_EQ(registered(MakeAssembly({"A", "AUX"}, {{"Colour", "Blu"}})), Result(false, 6));
+        // One gone from the table leaves its ID and its match to the next.
+        m_mapAssemblies.erase(0);
+        EXPECT_EQ(registered(MakeAssembly({"A"}, {{"Colour", "Blu"}})), Result(true, 3));
+        EXPECT_EQ(registered(MakeAssembly({"D"})), Result(false, 0));
+        EXPECT_EQ(registered(MakeAssembly({"D"})), Result(true, 0));
+        EXPECT_EQ(m_mapAssemblies.size(), 7u);
+    }
 }
 
 TEST_F(AssemblyTest, RegisterRefusesAFullTableWithoutTouchingIt)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,6 +45,21 @@ TEST_P(CalculationPartTest, PropertiesGiveTheRecordAndItsDescription)
     const CalculationPart part = MakeCalculationPart(c.properties);
     EXPECT_EQ(part.values, c.values);
     EXPECT_EQ(part.strDescription, c.description);
+    EXPECT_FALSE(part.unreadableCapacity.has_value());
+}
+
+// A breaking capacity that is no number gives no value and no piece of the description, rather
+// than a capacity of 0 the calculation never gave; the text is kept for the report.
+TEST(CalculationPart, AnUnreadableBreakingCapacityIsLeftEmpty)
+{
+    for (const char* text : {"abc", "kA", "10 A", "1.2.3kA", "-6kA", "1e99", "10kA10", "99999999999kA"}) {
+        SCOPED_TRACE(text);
+        const CalculationPart part =
+            MakeCalculationPart({{"UltimateBreakingCapacity", text}, {"TripUnitRating", "16"}});
+        EXPECT_EQ(part.values, (std::map<std::string, std::string>{{"RatedCurrent", "16"}}));
+        EXPECT_EQ(part.strDescription, "Undefined 16A");
+        EXPECT_EQ(part.unreadableCapacity, std::optional<std::string>(text));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Undefined 4.5kA"},
         PartCase{
             "PlainAmperes", {{"UltimateBreakingCapacity", "6000"}}, {{"BreakingCapacity", "6000"}}, "Undefined 6kA"},
+        PartCase{"ABlankBetweenNumberAndUnit",
+                 {{"UltimateBreakingCapacity", " 25 kA "}},
+                 {{"BreakingCapacity", "25000"}},
+                 "Undefined 25kA"},
+        PartCase{"AnEmptyCapacityIsLeftOut", {{"UltimateBreakingCapacity", ""}}, {}, "Undefined"},
         PartCase{"ASensitivityInMilliamperes",
                  {{"EarthLeakageProtection", "1"},
                   {"EarthLeakageProtectionClass", "A"},
@@ -163,7 +184,82 @@ TEST_F(CalculationImportTest, TheEquipmentTreeBecomesANewPanel)
         }
     EXPECT_EQ(rcbo, 2);
     EXPECT_EQ(assemblies.size(), 1u);
-    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], LoadResString(IDS_CALCULATION_NAMES_KEPT));
+}
+
+// The rebuild after the import numbers devices by the project's annotation: numbering every
+// device anew would replace the calculation's names, so the import keeps them through it and
+// says so; a device without a name is still numbered.
+TEST_F(CalculationImportTest, TheCalculationsNamesOutliveTheRebuild)
+{
+    const struct {
+        const char* name;
+        const char* automatic;
+        const char* incremental;
+        const char* incrementalAfter;
+        bool told;
+    } cases[] = {
+        {"EveryDeviceNumbered", "On", "Off", "On", true},
+        {"AlreadyIncremental", "On", "On", "On", false},
+        {"NoAutomaticAnnotation", "Off", "Off", "Off", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.Clear();
+        project.SetProperty("GeneralAutomaticAnnotation", c.automatic);
+        project.SetProperty("GeneralIncrementalAnnotation", c.incremental);
+        CVoAstrelCalculationParser parser;
+        // Codes of the case's own: those of an earlier import belong to the project.
+        const auto properties = [&c](const char* code, const char* rest) {
+            return std::string("<Properties PartSet_Code='") + c.name + code + "' " + rest + "/>";
+        };
+        const std::string text =
+            "<P><Equipment><Node>" + properties("QM", "BaseTagSymbol='CircuitBreaker' Device_FunctionalLabel='QM'") +
+            "<Node>" + properties("Q", "BaseTagSymbol='CircuitBreaker' Device_FunctionalLabel='Q1'") + "<Node>" +
+            properties("M", "BaseTagSymbol='Contactor' Device_FunctionalLabel='M1'") + "</Node></Node><Node>" +
+            properties("Q", "BaseTagSymbol='CircuitBreaker'") + "</Node></Node></Equipment></P>";
+        ASSERT_TRUE(parser.LoadText(text, "calc.xml"));
+        ASSERT_TRUE(parser.Import(project));
+        project.RebuildPages(TREE_PROJECT);
+        const CVoPanel& panel = *project.GetActivePanel();
+        const std::string tree = TreeText(panel, *panel.GetTreeRoot(TREE_CIRCUIT));
+        EXPECT_EQ(tree.substr(0, 10), "QM(Q1(M1) ") << tree;
+        const std::string unnamed = tree.substr(std::min<std::size_t>(tree.size(), 10));
+        EXPECT_FALSE(unnamed.empty()) << tree;
+        EXPECT_EQ(unnamed.find('?') == std::string::npos, std::string(c.automatic) == "On") << tree;
+        EXPECT_EQ(project.GetProperty("GeneralIncrementalAnnotation"), c.incrementalAfter);
+        EXPECT_EQ(prompts.Count(), c.told ? 1u : 0u);
+        if (c.told && prompts.Count() == 1) {
+            EXPECT_EQ(prompts.Texts()[0], LoadResString(IDS_CALCULATION_NAMES_KEPT));
+            EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Information);
+        }
+    }
+}
+
+// A capacity the import cannot read is reported once for all devices, each by its name or else
+// its code, and the record has none.
+TEST_F(CalculationImportTest, UnreadableCapacitiesAreReportedByDevice)
+{
+    project.SetProperty("GeneralIncrementalAnnotation", "On");
+    CVoAstrelCalculationParser parser;
+    ASSERT_TRUE(
+        parser.LoadText("<P><Equipment><Node><Properties PartSet_Code='A' UltimateBreakingCapacity='tanti' "
+                        "Device_FunctionalLabel='-QF7'/></Node><Node><Properties PartSet_Code='B' "
+                        "UltimateBreakingCapacity='6kA'/></Node><Node><Properties PartSet_Code='C' "
+                        "UltimateBreakingCapacity='?kA'/></Node></Equipment></P>",
+                        "calc.xml"));
+    ASSERT_TRUE(parser.Import(project));
+    EXPECT_EQ(Record("A").GetProperty("BreakingCapacity"), "");
+    EXPECT_EQ(Record("A").GetProperty("Description"), "Undefined");
+    EXPECT_EQ(Record("B").GetProperty("BreakingCapacity"), "6000");
+    EXPECT_EQ(project.GetActivePanel()->GetComponents().size(), 3u);
+    ASSERT_EQ(prompts.Count(), 1u);
+    const std::string& text = prompts.Texts()[0];
+    EXPECT_EQ(prompts.Entries()[0].icon, PromptIcon::Warning);
+    EXPECT_NE(text.find("-QF7: \"tanti\""), std::string::npos) << text;
+    EXPECT_NE(text.find("C: \"?kA\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("B: "), std::string::npos) << text;
 }
 
 // An equipment without code is left out with all it would make; its nodes are still read, at
@@ -303,7 +399,8 @@ TEST_F(CalculationImportCommandTest, TheOpenProjectStaysUntilTheFileIsReadAndThe
     ASSERT_NE(Project().GetActivePanel(), nullptr);
     EXPECT_EQ(Project().GetActivePanel()->GetComponents().size(), 6u);
     EXPECT_EQ(Project().m_mapPartRecords.count("QG-63"), 1u);
-    EXPECT_EQ(prompts.Count(), 2u) << prompts.Texts().back();
+    ASSERT_EQ(prompts.Count(), 3u) << "two save questions, then the names kept";
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(IDS_CALCULATION_NAMES_KEPT));
 }
 
 }  // namespace
