@@ -408,8 +408,7 @@ TEST(WorkbookTest, LibreOfficeReadsTheSeparatedTextBackFieldByField)
                 DropTrailingEmptyCells(cells);
                 expected.push_back(cells);
             }
-            // The empty line that ends the sheet.
-            expected.emplace_back();
+            // The empty line that ends the sheet is no row to LibreOffice.
             EXPECT_EQ(read, expected) << ReadWholeFile(file);
         }
     }
@@ -450,7 +449,7 @@ TEST(WorkbookTest, ALargeWorkbookIsWrittenWholeAcrossItsPieces)
         sheet->GetRows().push_back(std::move(row));
         csv += "Quantit\xE0 " + number + ";\"riga\r\n" + number + " & \x80\";" + number + "\r\n";
         xmlRows += "<Row>\r\n<Cell><Data ss:Type=\"String\">Quantit\xE0 " + number +
-                   "</Data></Cell>\r\n<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">riga\r\n" + number +
+                   "</Data></Cell>\r\n<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">riga&#10;" + number +
                    " &amp; \x80</Data></Cell>\r\n<Cell ss:StyleID=\"s2\"><Data ss:Type=\"Number\">" + number +
                    "</Data></Cell>\r\n</Row>\r\n";
     }
