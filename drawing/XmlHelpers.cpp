@@ -83,6 +83,18 @@ int XmlLoadStatusTextId(XmlLoadStatus status)
 
 }  // namespace
 
+XmlLoadResult LoadXmlElementFile(XmlDocument& document, const std::filesystem::path& path, XmlTexts texts)
+{
+    XmlLoadResult result = document.LoadFile(path, texts);
+    if (result && document.GetDocumentElement().IsNull()) {
+        document.Clear();
+        result.ok = false;
+        result.status = XmlLoadStatus::NoDocumentElement;
+        result.description = "No document element";
+    }
+    return result;
+}
+
 std::string XmlLoadFailureText(const XmlLoadResult& result)
 {
     const XmlLoadStatus status = result.ok ? XmlLoadStatus::NoDocumentElement : result.status;
