@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatedCase{
             "QuotesDoubled", "csv", {"Interruttore \"C16\"", "\""}, "\"Interruttore \"\"C16\"\"\";\"\"\"\"\r\n\r\n"},
         SeparatedCase{"LineBreak", "csv", {"riga 1\nriga 2", "x"}, "\"riga 1\r\nriga 2\";x\r\n\r\n"},
-        SeparatedCase{"EntitiesAsTyped", "csv", {"&amp; &lt;b&gt;", "<a> & b"}, "&amp; &lt;b&gt;;<a> & b\r\n\r\n"},
+        SeparatedCase{"EntitiesAsTyped", "csv", {"&amp; &lt;b&gt;", "<a> & b"}, "\"&amp; &lt;b&gt;\";<a> & b\r\n\r\n"},
         SeparatedCase{"Windows1252Kept", "txt", {"Quantità", "Prezzo €"}, "Quantit\xE0\tPrezzo \x80\r\n\r\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
