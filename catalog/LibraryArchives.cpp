@@ -76,16 +76,9 @@ template <class Read>
 XmlLoadResult ReadSettingsFile(const fs::path& path, Read read)
 {
     XmlDocument document;
-    XmlLoadResult result = document.LoadFile(path);
-    const XmlNode root = result ? document.GetDocumentElement() : XmlNode();
-    if (root.IsNull()) {
-        if (result.ok) {
-            result.ok = false;
-            result.status = XmlLoadStatus::NoDocumentElement;
-        }
-        return result;
-    }
-    read(root);
+    const XmlLoadResult result = LoadXmlElementFile(document, path);
+    if (result)
+        read(document.GetDocumentElement());
     return result;
 }
 

@@ -729,19 +729,13 @@ XmlLoadResult CVoDataCollection::LoadXmlReporting(const std::filesystem::path& p
 {
     strUnknownTags.clear();
     XmlDocument document;
-    XmlLoadResult result = document.LoadFile(path, XmlTexts::InElements);
-    const XmlNode root = result ? document.GetDocumentElement() : XmlNode();
-    if (root.IsNull()) {
-        if (result.ok) {
-            result.ok = false;
-            result.status = XmlLoadStatus::NoDocumentElement;
-        }
+    const XmlLoadResult result = LoadXmlElementFile(document, path, XmlTexts::InElements);
+    if (!result)
         return result;
-    }
     CVoDataCollection read;
     {
         UnknownXmlTagReport report;
-        read.ReadXmlChildren(root);
+        read.ReadXmlChildren(document.GetDocumentElement());
         strUnknownTags = report.TakeNames();
     }
     AppendAll(m_listData, std::move(read.m_listData));

@@ -83,13 +83,27 @@ int XmlLoadStatusTextId(XmlLoadStatus status)
 
 }  // namespace
 
+XmlLoadResult LoadXmlElementFile(XmlDocument& document, const std::filesystem::path& path, XmlTexts texts)
+{
+    XmlLoadResult result = document.LoadFile(path, texts);
+    if (result && document.GetDocumentElement().IsNull()) {
+        document.Clear();
+        result.ok = false;
+        result.status = XmlLoadStatus::NoDocumentElement;
+        result.description = "No document element";
+    }
+    return result;
+}
+
 std::string XmlLoadFailureText(const XmlLoadResult& result)
 {
-    const int id = XmlLoadStatusTextId(result.ok ? XmlLoadStatus::NoDocumentElement : result.status);
+    const XmlLoadStatus status = result.ok ? XmlLoadStatus::NoDocumentElement : result.status;
+    const int id = XmlLoadStatusTextId(status);
     std::string text = id != 0 ? LoadResString(id) : result.description;
     if (text.empty())
         text = LoadResString(IDS_XML_UNKNOWN_FAILURE);
-    if (!result.ok && result.line > 0)
+    // Where a document without an element stopped says nothing: at its end.
+    if (status != XmlLoadStatus::NoDocumentElement && result.line > 0)
         text = LoadResString(IDS_XML_FAILURE_AT, {text, std::to_string(result.line), std::to_string(result.column),
                                                   std::to_string(result.offset)});
     return text;

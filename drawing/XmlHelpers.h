@@ -2,6 +2,7 @@
 
 #include "platform/Xml.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ void ReadXmlChildTexts(XmlNode node, std::map<std::string, std::string>& map);
 
 // Every attribute of the node: map[name] = value.
 void ReadXmlAttributes(XmlNode node, std::map<std::string, std::string>& map);
+
+// Loads the file for a reader of its document element: a document without one is refused as
+// NoDocumentElement (and emptied), so that on success GetDocumentElement is never empty.
+XmlLoadResult LoadXmlElementFile(XmlDocument& document, const std::filesystem::path& path,
+                                 XmlTexts texts = XmlTexts::AsNodes);
 
 // Why the document did not load, in the user's language: the text of its status, with line,
 // column and offset where they are known. A result of a reader's own refusal gives its

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "drawing/XmlHelpers.h"
 #include "model/SldPropertySwitch.h"
 #include "platform/Archive.h"
 #include "platform/FileException.h"
@@ -64,17 +65,9 @@ XmlLoadResult CVoSldSymbolRules::LoadXmlFile(const std::filesystem::path& path)
     m_strReadPropertyName.clear();
     try {
         XmlDocument document;
-        XmlLoadResult result = document.LoadFile(path);
-        const XmlNode root = result ? document.GetDocumentElement() : XmlNode();
-        if (root.IsNull()) {
-            if (result.ok) {
-                result.ok = false;
-                result.status = XmlLoadStatus::NoDocumentElement;
-                result.description = "No document element";
-            }
-            return result;
-        }
-        ParseRootStructure(root, m_mapDevices);
+        const XmlLoadResult result = LoadXmlElementFile(document, path);
+        if (result)
+            ParseRootStructure(document.GetDocumentElement(), m_mapDevices);
         return result;
     } catch (const XmlException& e) {
         // Rules read up to the failure would be taken for the whole file by the archive written next.

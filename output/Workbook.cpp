@@ -107,12 +107,15 @@ std::uint8_t TextTraits(std::string_view text) noexcept
 struct CVoProject::CVoExportExcelSpreadsheet::WrittenText {
     std::string text;
     bool ascii = true;
+    // What a line feed of a text becomes: CR LF in separated text, as the lines of the file;
+    // a character reference in a workbook, where a reader would keep the CR of a CR LF in the cell.
+    std::string_view lineBreak = "\r\n";
 
     void Constant(std::string_view part) { text.append(part); }
 
     // Every line ends in CR LF, as a file written in text mode on the original platform: the
-    // texts are put in with their line feeds made CR LF as they go, so the file is not copied
-    // once more.
+    // texts are put in with their line feeds replaced as they go, so the file is not copied once
+    // more.
     void Append(std::string_view part, std::uint8_t traits)
     {
         ascii = ascii && (traits & kTraitBeyondAscii) == 0;
@@ -121,7 +124,7 @@ struct CVoProject::CVoExportExcelSpreadsheet::WrittenText {
             return;
         }
         for (std::size_t at = part.find('\n'); at != std::string_view::npos; at = part.find('\n')) {
-            text.append(part.substr(0, at)).append("\r\n");
+            text.append(part.substr(0, at)).append(lineBreak);
             part.remove_prefix(at + 1);
         }
         text.append(part);
@@ -236,6 +239,7 @@ CVoProject::CVoExportExcelSpreadsheet::CVoExportExcelSpreadsheet()
 void CVoProject::CVoExportExcelSpreadsheet::BuildSpreadsheetMl(WrittenText& text, bool utf8,
                                                                const std::function<void()>& rowDone) const
 {
+    text.lineBreak = "&#10;";
     text.Constant(utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                        : "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n");
     text.Constant(

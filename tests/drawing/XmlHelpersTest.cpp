@@ -29,7 +29,8 @@ TEST(XmlHelpersTest, EveryLoadFailureHasATextOfItsOwnInTheProgramsLanguage)
         {"<a><![CDATA[x</a>", IDS_XML_BAD_CDATA, " (riga 1, "},
         {"<a><? x</a>", IDS_XML_BAD_PROCESSING_INSTRUCTION, " (riga 1, "},
         {"<a></a", IDS_XML_BAD_END_ELEMENT, " (riga 1, "},
-        {"<a", IDS_XML_BAD_START_ELEMENT, " (riga 1, "},
+        {"<a", IDS_XML_UNRECOGNIZED_TAG, " (riga 1, "},
+        {"<a><b/x></a>", IDS_XML_BAD_START_ELEMENT, " (riga 1, "},
         {"<a>\xC3(</a>", IDS_XML_NOT_UTF8, " (riga 1, "},
     };
     std::set<std::string> texts;
@@ -46,7 +47,7 @@ TEST(XmlHelpersTest, EveryLoadFailureHasATextOfItsOwnInTheProgramsLanguage)
         texts.insert(own);
     }
     // Each status its own words.
-    EXPECT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts.size(), 10u);
 
     XmlDocument document;
     const XmlLoadResult missing =

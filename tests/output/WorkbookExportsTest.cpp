@@ -212,9 +212,6 @@ TEST_F(WorkbookExportsTest, LibreOfficeReadsEveryExportOfAwkwardTextsBackWithIts
     project.m_mapPartRecords.at("LP-36")->SetProperty("Description", light + "\nriga");
     project.m_mapPartRecords.at("PS-16")->SetProperty("Price", "");
     const std::string name = "E1; luce & \"Ω\"\nbagno";
-    ObjectAt(100).SetProperty("DeviceName", "X1");
-    ObjectAt(101).SetProperty("DeviceName", "X2");
-    ObjectAt(102).SetProperty("DeviceName", name);
     const auto read = [&](const fs::path& file) {
         const fs::path converted = m_folder / "converted";
         fs::remove_all(converted);
@@ -238,12 +235,18 @@ TEST_F(WorkbookExportsTest, LibreOfficeReadsEveryExportOfAwkwardTextsBackWithIts
         ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(TREE_INSTALLATION, bom.string()));
         const Table bomRows = read(bom);
         ASSERT_EQ(bomRows.size(), 4u) << ReadWholeFile(bom);
+        // Separated text holds the formulas as texts, and its amounts are read as plain numbers.
         const std::string formula = xml ? "12.00" : "SUM(RC[-2]*RC[-1])";
-        EXPECT_EQ(bomRows[1], (std::vector<std::string>{light + " riga", "LP-36", "Corvel", "1", "12.00", formula}));
-        EXPECT_EQ(bomRows[2], (std::vector<std::string>{"Presa 16A", "PS-16", "Corvel", "2", "0.00",
+        EXPECT_EQ(bomRows[1],
+                  (std::vector<std::string>{light + " riga", "LP-36", "Corvel", "1", xml ? "12.00" : "12", formula}));
+        EXPECT_EQ(bomRows[2], (std::vector<std::string>{"Presa 16A", "PS-16", "Corvel", "2", xml ? "0.00" : "0",
                                                         xml ? "0.00" : "SUM(RC[-2]*RC[-1])"}));
         EXPECT_EQ(bomRows[3].back(), xml ? "12.00" : "SUM(R[-3]C:R[-1]C)");
 
+        // The bill of materials names the objects anew; the list shows the names given here.
+        ObjectAt(100).SetProperty("DeviceName", "X1");
+        ObjectAt(101).SetProperty("DeviceName", "X2");
+        ObjectAt(102).SetProperty("DeviceName", name);
         const fs::path parts = m_folder / (std::string("Parti.") + extension);
         ASSERT_TRUE(project.ExportPartListSpreadsheet(TREE_INSTALLATION, LIST_PARTS, parts.string()));
         const Table partRows = read(parts);
@@ -316,7 +319,7 @@ TEST_F(WorkbookExportsTest, AnInstallationPartListAsSemicolonTextGivesTheHandWor
     ASSERT_TRUE(project.ExportPartListSpreadsheet(TREE_INSTALLATION, LIST_PARTS, file.string()));
     EXPECT_EQ(ReadWholeFile(file),
               "Nome;Descrizione;Codice commerciale;Costruttore;Nome foglio;Nome stanza\r\n"
-              "E1 &amp; luce;Plafoniera;LP-36;Corvel;;\r\n"
+              "E1 & luce;Plafoniera;LP-36;Corvel;;\r\n"
               "X1;Presa 16A;PS-16;Corvel;;\r\n"
               "X2;Presa 16A;PS-16;Corvel;;\r\n"
               "\r\n");

@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatedCase{
             "QuotesDoubled", "csv", {"Interruttore \"C16\"", "\""}, "\"Interruttore \"\"C16\"\"\";\"\"\"\"\r\n\r\n"},
         SeparatedCase{"LineBreak", "csv", {"riga 1\nriga 2", "x"}, "\"riga 1\r\nriga 2\";x\r\n\r\n"},
-        SeparatedCase{"EntitiesAsTyped", "csv", {"&amp; &lt;b&gt;", "<a> & b"}, "&amp; &lt;b&gt;;<a> & b\r\n\r\n"},
+        SeparatedCase{"EntitiesAsTyped", "csv", {"&amp; &lt;b&gt;", "<a> & b"}, "\"&amp; &lt;b&gt;\";<a> & b\r\n\r\n"},
         SeparatedCase{"Windows1252Kept", "txt", {"Quantità", "Prezzo €"}, "Quantit\xE0\tPrezzo \x80\r\n\r\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -408,8 +408,7 @@ TEST(WorkbookTest, LibreOfficeReadsTheSeparatedTextBackFieldByField)
                 DropTrailingEmptyCells(cells);
                 expected.push_back(cells);
             }
-            // The empty line that ends the sheet.
-            expected.emplace_back();
+            // The empty line that ends the sheet is no row to LibreOffice.
             EXPECT_EQ(read, expected) << ReadWholeFile(file);
         }
     }
@@ -450,7 +449,7 @@ TEST(WorkbookTest, ALargeWorkbookIsWrittenWholeAcrossItsPieces)
         sheet->GetRows().push_back(std::move(row));
         csv += "Quantit\xE0 " + number + ";\"riga\r\n" + number + " & \x80\";" + number + "\r\n";
         xmlRows += "<Row>\r\n<Cell><Data ss:Type=\"String\">Quantit\xE0 " + number +
-                   "</Data></Cell>\r\n<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">riga\r\n" + number +
+                   "</Data></Cell>\r\n<Cell ss:StyleID=\"s1\"><Data ss:Type=\"String\">riga&#10;" + number +
                    " &amp; \x80</Data></Cell>\r\n<Cell ss:StyleID=\"s2\"><Data ss:Type=\"Number\">" + number +
                    "</Data></Cell>\r\n</Row>\r\n";
     }
