@@ -24,6 +24,7 @@
 #include "ui/Ribbon.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
+#include "ui/pageview/BasePageView.h"
 
 namespace {
 
@@ -203,6 +204,9 @@ TEST(RibbonLayout, TheMenuBarCarriesEveryBuiltCommandOfTheRibbon)
             const CommandEntry* entry = FindCommand(command);
             ASSERT_NE(entry, nullptr);
             if (entry->owner == CommandOwner::NotBuilt)
+                continue;
+            // A group button's click does nothing; the tools of its menu are what it offers.
+            if (entry->onView == &CVoBasePageView::OnGroupButton)
                 continue;
             EXPECT_TRUE(Holds(menus, command) || entry->arrShortcuts[0] != nullptr) << command;
         }
