@@ -122,18 +122,10 @@ constexpr CommandEntry PageKindRow(int nTextId, int nHelpId, bool bChecked = fal
 template <int nFirstChecked, int nLastChecked>
 constexpr CommandEntry GroupButtonRow(int nId, int nTextId, int nHelpId)
 {
-    return {nId,
-            nTextId,
-            nHelpId,
-            nullptr,
-            kNoKey,
-            Owner::View,
-            nullptr,
-            nullptr,
-            nullptr,
-            &CVoBasePageView::OnGroupButton,
-            kOnInstallationPages,
-            &CVoBasePageView::IsToolCurrent<nFirstChecked, nLastChecked>};
+    CommandEntry row =
+        ViewRow(nId, nTextId, nHelpId, nullptr, kNoKey, &CVoBasePageView::OnGroupButton, kOnInstallationPages);
+    row.viewChecked = &CVoBasePageView::IsToolCurrent<nFirstChecked, nLastChecked>;
+    return row;
 }
 
 // A command whose work is not built yet: it is shown, and stays disabled.

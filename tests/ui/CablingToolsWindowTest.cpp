@@ -261,8 +261,14 @@ TEST_F(CablingToolsWindowTest, ASocketConnectedToThePanelIsDrawnAndTreedAndItsUn
         ar.Close();
         return bytes;
     };
-    const std::vector<std::uint8_t> stored = store();
     const int socket = kX4;
+    // Both picked once first: the properties bar lists a picked object's options into it.
+    RunMenuCommand(Frame(), ID_SELECT_TOOL);
+    for (const int id : {panel, socket}) {
+        ClickOn(id);
+        ASSERT_EQ(Project().GetSelectedId(TREE_INSTALLATION), id);
+    }
+    const std::vector<std::uint8_t> stored = store();
     ASSERT_NE(ParentOf(socket), panel);
     const CPoint middle = MiddleOfConnection(ReferenceOf(panel), ReferenceOf(socket));
 
@@ -287,6 +293,16 @@ TEST_F(CablingToolsWindowTest, ASocketConnectedToThePanelIsDrawnAndTreedAndItsUn
     EXPECT_FALSE(AreConnectionsShown(Project()));
     EXPECT_EQ(GreyPixelsNear(*view, Project(), middle), hidden) << "hidden again with the tool";
 
+    sim.Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return ParentOf(socket) != panel; }));
+    EXPECT_FALSE(AreConnectionsShown(Project()));
+    EXPECT_EQ(store(), stored) << "the Undo gives back the stored project byte for byte";
+
+    // Connected again, the installation tree shows the socket below the panel.
+    RunMenuCommand(Frame(), ID_CONNECT_TOOL);
+    ClickOn(socket);
+    ClickOn(panel);
+    ASSERT_EQ(ParentOf(socket), panel);
     Frame().OnSwitchView(VIEW_INSTALLATION_TREE);
     PumpEvents();
     auto* tree = dynamic_cast<CVoInstallationTreeView*>(Frame().GetCentralView());
@@ -294,12 +310,8 @@ TEST_F(CablingToolsWindowTest, ASocketConnectedToThePanelIsDrawnAndTreedAndItsUn
     const wxTreeItemId item = tree->FindItemOfNode(socket);
     ASSERT_TRUE(item.IsOk());
     EXPECT_EQ(tree->GetItemParent(item), tree->FindItemOfNode(panel)) << "the tree shows the socket below the panel";
+    tree->EnsureVisible(item);
     Save("connect-socket-tree");
-
-    sim.Char('z', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([&] { return ParentOf(socket) != panel; }));
-    EXPECT_FALSE(AreConnectionsShown(Project()));
-    EXPECT_EQ(store(), stored) << "the Undo gives back the stored project byte for byte";
 }
 
 }  // namespace

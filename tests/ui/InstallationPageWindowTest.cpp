@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/auibook.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
@@ -394,8 +395,9 @@ TEST_F(InstallationPageUpdateTest, ANewPageIsShownAndAMovedPageKeepsEveryPageOnI
     EXPECT_EQ(view->GetPageIndex(), pages);
     EXPECT_EQ(captions(), labels());
     // A line drawn at once by the pointer lands on the new page.
-    const std::size_t before = Project().GetPaper(pages, TREE_INSTALLATION)->GetObjectCount();
-    const std::size_t first = Project().GetPaper(0, TREE_INSTALLATION)->GetObjectCount();
+    const auto figures = [&](int nPage) { return Project().GetPaper(nPage, TREE_INSTALLATION)->GetData().size(); };
+    const std::size_t before = figures(pages);
+    const std::size_t first = figures(0);
     RunMenuCommand(frame, ID_DRAW_LINE_TOOL);
     PumpEvents();
     const wxSize size = view->GetClientSize();
@@ -404,8 +406,8 @@ TEST_F(InstallationPageUpdateTest, ANewPageIsShownAndAMovedPageKeepsEveryPageOnI
     SettleInput();
     MovePointerTo(sim, view->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
     sim.MouseClick();
-    ASSERT_TRUE(WaitFor([&] { return Project().GetPaper(pages, TREE_INSTALLATION)->GetObjectCount() > before; }));
-    EXPECT_EQ(Project().GetPaper(0, TREE_INSTALLATION)->GetObjectCount(), first);
+    ASSERT_TRUE(WaitFor([&] { return figures(pages) > before; })) << "the line is on the new page";
+    EXPECT_EQ(figures(0), first);
     EXPECT_GT(SavePaintedScreenshot(frame, "new-page-drawn"), 8u);
     RunMenuCommand(frame, ID_SELECT_TOOL);
 
@@ -432,9 +434,7 @@ TEST_F(InstallationPageUpdateTest, ANewPageIsShownAndAMovedPageKeepsEveryPageOnI
     // Ctrl+PageUp from the keyboard reaches the page that took the first place.
     FindPageView(frame.GetCentralView())->SetFocus();
     PumpEvents();
-    sim.KeyDown(WXK_CONTROL);
-    sim.Char(WXK_PAGEUP);
-    sim.KeyUp(WXK_CONTROL);
+    sim.Char(WXK_PAGEUP, wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return tabs()->GetActiveTab() == 0; }));
     EXPECT_EQ(FindPageView(frame.GetCentralView())->GetPageIndex(), 0);
 }

@@ -211,6 +211,9 @@ TEST(RibbonLayout, TheMenuBarCarriesEveryBuiltCommandOfTheRibbon)
             ASSERT_NE(entry, nullptr);
             if (entry->owner == CommandOwner::NotBuilt)
                 continue;
+            // A group button's click does nothing; the tools of its menu are what it offers.
+            if (entry->onView == &CVoBasePageView::OnGroupButton)
+                continue;
             EXPECT_TRUE(Holds(menus, command) || entry->arrShortcuts[0] != nullptr) << command;
         }
     }

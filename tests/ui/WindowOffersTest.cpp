@@ -25,6 +25,7 @@
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
+#include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseTabView.h"
 
 namespace fs = std::filesystem;
@@ -71,8 +72,10 @@ TEST(MenuBar, OffersEveryCommandTheProgramEnablesInEachView)
 
     std::map<int, std::set<std::string>> missing;
     InEveryView(program, [&](const std::string& where) {
+        // A ribbon group button's click does nothing: the tools of its menu are what it offers.
         for (const CommandEntry& command : AllCommands())
-            if (IsEnabled(frame, command.nId) && !offered.contains(command.nId))
+            if (IsEnabled(frame, command.nId) && !offered.contains(command.nId) &&
+                command.onView != &CVoBasePageView::OnGroupButton)
                 missing[command.nId].insert(where);
     });
     for (const auto& [command, where] : missing) {

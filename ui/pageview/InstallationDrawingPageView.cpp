@@ -25,6 +25,10 @@ CVoInstallationDrawingPageView::CVoInstallationDrawingPageView(wxWindow* parent,
 
 void CVoInstallationDrawingPageView::OnDrawPage()
 {
+    // A view about to be made anew (a page added or deleted) leaves the page to show to the edit
+    // that asked for its new view.
+    if (GetDocument().GetViewId() == -1)
+        return;
     const int previous = ShownInstallationPage;
     const int page = GetPageIndex();
     ShownInstallationPage = page;

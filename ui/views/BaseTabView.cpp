@@ -253,8 +253,9 @@ void CVoPageTabView::OnUpdate()
         CallAfter([this, shown] {
             if (TabsMatchPages())
                 return;
-            ShownPage() = shown;
+            // The views the refill takes away may still draw as they go.
             FillTabs();
+            ShowPage(std::clamp(shown, 0, std::max(GetTabCount() - 1, 0)));
         });
         return;
     }
