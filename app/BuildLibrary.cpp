@@ -52,7 +52,8 @@ void WriteProjectFile(CVoProject& project, const fs::path& target)
 }
 
 // The new-project template of the installation folder, Templates/Default.vot: a reset project,
-// with the generics of the archives just written, at the symbol scale of the bundled plans. Then the example project
+// with the generics of the archives just written, at the symbol scale of the bundled plans, naming
+// the bundled catalog's panel maker, whose cabinets a new panel is laid out in. Then the example project
 // Projects/ Appartamento.vop, built by the program from the same archives and the bundled catalog.
 bool WriteTemplateAndExample(const fs::path& folder)
 {

@@ -126,9 +126,10 @@ bool CVoPanel::ResetCabinetLayout(const std::string& strManufacturer)
             outputComponents.push_back(GetComponent(static_cast<std::uint16_t>(leaf->GetID())));
         }
     }
+    // What the panel will be, then the question whether to go on.
     std::string question = LoadResString(IDS_ASK_RESET_CABINET_LAYOUT);
     if (!outputs.empty())
-        question += "\n\n" + DescribeProtection(strManufacturer, outputComponents);
+        question = DescribeProtection(strManufacturer, outputComponents) + "\n\n" + question;
     if (MessageBox(question, PromptButtons::OkCancel, PromptIcon::Question) == PromptAnswer::Cancel)
         return false;
 

@@ -189,7 +189,7 @@ TEST_F(PanelWizardTest, RebuildsTheExamplePanelFromItsOutputsWithTheMakersDevice
     ASSERT_TRUE(opened);
     RunWizard("Mirelli");
     ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Entries()[0].text.rfind(LoadResString(IDS_ASK_RESET_CABINET_LAYOUT), 0), 0u);
+    EXPECT_TRUE(prompts.Entries()[0].text.ends_with("\n\n" + LoadResString(IDS_ASK_RESET_CABINET_LAYOUT)));
     EXPECT_EQ(prompts.Entries()[0].buttons, PromptButtons::OkCancel);
     const std::string tree = TreeText();
     ExpectMatchesGoldenText("golden/example-panel-wizard-tree.txt", tree);
@@ -280,7 +280,7 @@ TEST_P(WizardProtectionTest, TheRebuiltPanelKeepsResidualCurrentProtectionAndEac
     // The question named the main device and, for each kind of breaker, how many outputs get one.
     ASSERT_EQ(prompts.Count(), 1u);
     const std::string& question = prompts.Entries()[0].text;
-    EXPECT_EQ(question.rfind(LoadResString(IDS_ASK_RESET_CABINET_LAYOUT), 0), 0u);
+    EXPECT_TRUE(question.ends_with("\n\n" + LoadResString(IDS_ASK_RESET_CABINET_LAYOUT))) << question;
     // A generic part goes by the description of its record, which names no values of its own.
     const auto recordDescription = [](const CVoComponent& device) {
         return ProjectPartRecords->at(device.GetMainPartnumber())->GetProperty("Description");

@@ -84,7 +84,8 @@ TEST(EngineeringCommands, ThePowerTableAndTheWizardRunFromTheMenuInThePageViews)
     RunMenuCommand(frame, ID_PANEL_WIZARD);
     PumpEvents();
     ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Entries()[0].text, LoadResString(IDS_ASK_RESET_CABINET_LAYOUT));
+    EXPECT_TRUE(prompts.Entries()[0].text.ends_with(LoadResString(IDS_ASK_RESET_CABINET_LAYOUT)))
+        << prompts.Entries()[0].text;
     EXPECT_EQ(project.GetActivePanel()->GetComponents().size(), components);
     EXPECT_EQ(project.GetActivePanel()->GetProperty(kPlacementModeKey), placement);
     EXPECT_FALSE(project.CanUndo(TREE_CIRCUIT)) << "a declined wizard leaves no undo step";

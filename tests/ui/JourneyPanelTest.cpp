@@ -325,7 +325,9 @@ TEST_F(JourneyPanelTest, ADraggedBreakerAStandardFrontPlateTheWizardAndTheDrawin
     ASSERT_TRUE(ChooseFromMenu(frame, ID_PANEL_WIZARD));
     SettleInput();
     ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Entries()[0].text, LoadResString(IDS_ASK_RESET_CABINET_LAYOUT));
+    // The question says first which protection the panel will have.
+    EXPECT_TRUE(prompts.Entries()[0].text.ends_with("\n\n" + LoadResString(IDS_ASK_RESET_CABINET_LAYOUT)))
+        << prompts.Entries()[0].text;
     EXPECT_EQ(Panel().GetProperty(kPlacementModeKey), LoadResString(IDS_PLACEMENT_AUTOMATIC));
     Step("08-wizard");
     ASSERT_TRUE(ChooseFromMenu(frame, ID_EDIT_UNDO));

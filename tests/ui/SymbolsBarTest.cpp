@@ -218,6 +218,8 @@ TEST_F(SymbolsBarTest, ASwitchBackKeepsThePagesUntilTheDevicesChange)
 // rows, in its four columns also after the project's properties emptied it of its columns.
 TEST_F(SymbolsBarTest, TheCabinetPageKeepsItsColumnsAfterAnEmptyView)
 {
+    // Without a panel maker the new panel brings no cabinets: the page lists what the test gives it.
+    Project().SetProperty("GeneralPanelManufacturer", "");
     Project().NewPanel();
     CVoPanel* panel = Project().GetActivePanel();
     ASSERT_NE(panel, nullptr);
