@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Assembles resources/icons/ProjectTree.png, the project tree's 16 x 16 images side by side.
+"""Assembles resources/icons/ProjectTree.png, the project tree's 16 x 16 images side by side, and
+resources/icons/GridHeader.png, the images of the viewpoint list's column headers.
 
 The images come from Debian's tango-icon-theme (public domain, see resources/icons/README.md);
 the tree images and the images of the trees' items are drawn here. Run it again only to change an image:
@@ -12,7 +13,7 @@ import zlib
 
 TANGO = "/usr/share/icons/Tango/16x16/"
 SIZE = 16
-COUNT = 30
+COUNT = 31
 # Index in the strip: the image the project tree gives its items at that index.
 SOURCES = {
     0: "categories/applications-office.png",   # the project
@@ -135,12 +136,35 @@ DRAWN = {
         ".kyyykkyykkyyyk.", ".kyyyykkkkyyyyk.", ".kyyyyykkyyyyyk.", ".kyyyyykkyyyyyk.", ".kyyyykkkkyyyyk.",
         ".kyyykkyykkyyyk.", "..kykkyyyykkyk..", "..kkkyyyyyykkk..", "...kkyyyyyykk...", ".....kkkkkk.....",
         "................"],
+    22: [  # the active viewpoint: a tick
+        "................", "................", "................", ".............GG.", "............GeG.",
+        "...........GeG..", "..........GeG...", ".GG......GeG....", ".GeG....GeG.....", "..GeG..GeG......",
+        "...GeGGeG.......", "....GeeG........", ".....GG.........", "................", "................",
+        "................"],
+    23: [  # a viewpoint used in the drawings: a plan on its sheet
+        "................", "..kkkkkkkkk.....", "..kwwwwwwwkk....", "..kwwwwwwwkwk...", "..kwwwwwwwkkkk..",
+        "..kwbbbbbbbwwk..", "..kwbwwwwwbwwk..", "..kwbwwwwwbwwk..", "..kwbwwbbbbwwk..", "..kwbwwbwwwwwk..",
+        "..kwbwwbwwwwwk..", "..kwbbbbwwwwwk..", "..kwwwwwwwwwwk..", "..kwwwwwwwwwwk..", "..kkkkkkkkkkkk..",
+        "................"],
+    24: [  # a viewpoint printed with everything: a printer with its sheet
+        "................", "....kkkkkkkk....", "....kwwwwwwk....", "....kwggggwk....", "....kwwwwwwk....",
+        ".kkkkkkkkkkkkkk.", ".kllllllllllllk.", ".klllllllllGGlk.", ".kllllllllllllk.", ".kggggggggggggk.",
+        ".kgkkkkkkkkkkgk.", ".kgkwwwwwwwwkgk.", ".kkkwggggggwkkk.", "...kwwwwwwwwk...", "...kkkkkkkkkk...",
+        "................"],
     29: [  # the default category: a folder with its mark
         "................", "................", ".oooo...........", ".oyyyo..........", ".oyyyyoooooooo..",
         ".oyyyyyyyyyyyo..", ".oyyyyyyyyyyyo..", ".oyyyyyyrryyyo..", ".oyyyyyrrrryyo..", ".oyyyyyrrrryyo..",
         ".oyyyyyyrryyyo..", ".oyyyyyyyyyyyo..", ".oyyyyyyyyyyyo..", ".ooooooooooooo..", "................",
         "................"],
+    30: [  # the main part of an assembly: a device with the star of the part it is named after
+        "................", "..kkkkkkkk...o..", "..kllllllk..oyo.", "..klkkkklk.oyyyo", "..klkwwklk..oyo.",
+        "..klkkkklk...o..", "..kllllllk......", "..klgggglk......", "..klgrrglk......", "..klgrrglk......",
+        "..klgggglk......", "..kllllllk......", "..klkkkklk......", "..kllllllk......", "..kkkkkkkk......",
+        "................"],
 }
+# The viewpoint list's column headers, in the order their columns name them: the drawing, the
+# active viewpoint and the print-all switch, each as the mark its column shows.
+HEADERS = [23, 22, 24]
 
 
 def draw_map(pixels):
@@ -170,8 +194,13 @@ def main():
     for index, rows in images.items():
         for y in range(SIZE):
             strip[y][index * SIZE * 4:(index + 1) * SIZE * 4] = rows[y]
-    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "icons", "ProjectTree.png")
-    write_png(os.path.normpath(target), COUNT * SIZE, SIZE, strip)
+    icons = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "icons"))
+    write_png(os.path.join(icons, "ProjectTree.png"), COUNT * SIZE, SIZE, strip)
+    headers = [bytearray(len(HEADERS) * SIZE * 4) for _ in range(SIZE)]
+    for place, index in enumerate(HEADERS):
+        for y in range(SIZE):
+            headers[y][place * SIZE * 4:(place + 1) * SIZE * 4] = images[index][y]
+    write_png(os.path.join(icons, "GridHeader.png"), len(HEADERS) * SIZE, SIZE, headers)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/aui/auibook.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 #include <wx/uiaction.h>
@@ -34,6 +35,7 @@
 #include "ui/PrintToPdf.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
+#include "ui/SharedImages.h"
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/AssemblyView.h"
@@ -453,6 +455,139 @@ TEST_F(ViewsInFrame, TheViewpointView)
     view->GetDataView().GetEventHandler()->ProcessEvent(event);
     EXPECT_EQ(shown, (std::vector<std::string>{"Nuovo", "Elimina", "Proprietà"}));
     SaveShot("grid-view-viewpoints");
+}
+
+// The picture a cell of the grid shows, as the control's model hands it to the renderer.
+wxImage CellImage(const CVoBaseGridView& view, const CVoGridRow& row, unsigned nColumn)
+{
+    wxVariant value;
+    view.GetDataView().GetModel()->GetValue(value, CGridRowModel::ItemOf(&row), nColumn);
+    wxDataViewIconText cell;
+    cell << value;
+    return cell.GetBitmapBundle().IsOk() ? cell.GetBitmapBundle().GetBitmap(wxSize(16, 16)).ConvertToImage()
+                                         : wxImage();
+}
+
+// The pixels a person sees of a 16 x 16 image: neither transparent nor masked.
+int VisiblePixels(const wxImage& image)
+{
+    if (!image.IsOk())
+        return 0;
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            count += !image.IsTransparent(x, y) ? 1 : 0;
+    return count;
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return false;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.IsTransparent(x, y) != b.IsTransparent(x, y) ||
+                (!a.IsTransparent(x, y) && (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                                            a.GetBlue(x, y) != b.GetBlue(x, y))))
+                return false;
+    return true;
+}
+
+// The viewpoint list marks the active viewpoint, those used in the drawings and those printed
+// with everything with pictures of their own, and each mark column's header shows its mark.
+TEST_F(ViewsInFrame, TheViewpointListShowsItsMarksAndTheirHeaders)
+{
+    Project().AddViewpoint("Senza titolo");
+    CVoViewpoint& second = *Project().m_arrViewpoints.back();
+    second.m_bDrawing = false;
+    second.m_bPrintAll = true;
+    Project().m_arrViewpoints.front()->m_bDrawing = true;
+    Project().m_arrViewpoints.front()->m_bPrintAll = false;
+    Project().m_nActiveViewpoint = 0;
+    auto* view = SwitchTo<CVoViewpointView>(VIEW_VIEWPOINTS);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->GetRows().GetRowCount(), 2u);
+    const CVoGridRow& first = *view->GetRows().GetRow(0);
+    const CVoGridRow& last = *view->GetRows().GetRow(view->GetRows().GetRowCount() - 1);
+    struct Case {
+        const CVoGridRow* row;
+        unsigned column;
+        bool marked;
+    };
+    for (const Case& c : {Case{&first, 0, true}, Case{&first, 1, true}, Case{&first, 2, false}, Case{&last, 0, false},
+                          Case{&last, 1, false}, Case{&last, 2, true}}) {
+        SCOPED_TRACE(std::to_string(c.column) + (c.row == &first ? " of the first" : " of the last"));
+        EXPECT_EQ(VisiblePixels(CellImage(*view, *c.row, c.column)) > 20, c.marked);
+    }
+    const wxImage marks[] = {CellImage(*view, first, 0), CellImage(*view, first, 1), CellImage(*view, last, 2)};
+    EXPECT_FALSE(SamePicture(marks[0], marks[1]));
+    EXPECT_FALSE(SamePicture(marks[1], marks[2]));
+    EXPECT_FALSE(SamePicture(marks[0], marks[2]));
+    for (unsigned column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const wxBitmapBundle header = view->GetDataView().GetColumn(column)->GetBitmap();
+        ASSERT_TRUE(header.IsOk());
+        EXPECT_TRUE(SamePicture(header.GetBitmap(wxSize(16, 16)).ConvertToImage(), marks[column]));
+    }
+    // On screen too: each mark shows in its header and in the cells of the rows it marks, which
+    // stand beside the row's expander space rather than under it. The active row is left
+    // unselected, so that its cells show on the plain ground.
+    view->SelectRow(&last);
+    const wxImage shot = PaintedScreenshot(Frame());
+    const wxRect list(view->GetDataView().GetScreenRect().GetPosition() - Frame().GetScreenRect().GetPosition(),
+                      view->GetDataView().GetSize());
+    const auto count = [](const wxImage& image, const wxRect& rect, const wxColour& colour) {
+        int n = 0;
+        for (int y = rect.y; y <= rect.GetBottom() && y < image.GetHeight(); ++y)
+            for (int x = rect.x; x <= rect.GetRight() && x < image.GetWidth(); ++x)
+                n += image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+                             image.GetBlue(x, y) == colour.Blue() && !image.IsTransparent(x, y)
+                         ? 1
+                         : 0;
+        return n;
+    };
+    const wxColour tick(0x8A, 0xE2, 0x34);
+    const wxColour plan(0x34, 0x65, 0xA4);
+    const wxRect whole(0, 0, 16, 16);
+    ASSERT_GT(count(marks[0], whole, tick), 5);
+    ASSERT_GT(count(marks[1], whole, plan), 5);
+    // Two pictures of each, less the odd pixel a cell's or the header's edge may cover; one alone
+    // is half of it.
+    EXPECT_GT(2 * count(shot, list, tick), 3 * count(marks[0], whole, tick)) << "the header and the active row";
+    EXPECT_GT(2 * count(shot, list, plan), 3 * count(marks[1], whole, plan)) << "the header and the drawing's row";
+    SaveShot("grid-view-viewpoint-marks");
+}
+
+// An assembly's main part is shown as a part, not as the cable the trees show at that index; its
+// additives keep the device picture.
+TEST_F(ViewsInFrame, TheAssemblyViewShowsMainPartsAsParts)
+{
+    auto* view = SwitchTo<CVoAssemblyView>(VIEW_PANEL_ASSEMBLIES);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->GetRows().GetRowCount(), 0u);
+    const std::unique_ptr<wxImageList> strip(MakeSharedImageList());
+    const wxImage cable = strip->GetBitmap(PROPKIND_MAIN_PART_RECORD).ConvertToImage();
+    const wxImage device = strip->GetBitmap(PROPKIND_ADDITIVE_PART_RECORD).ConvertToImage();
+    int mainParts = 0;
+    for (std::size_t index = 0; index < view->GetRows().GetRowCount(); ++index) {
+        const CVoGridRow& assembly = *view->GetRows().GetRow(index);
+        for (std::size_t child = 0; child < assembly.GetChildCount(); ++child) {
+            const CVoGridRow& part = *assembly.GetChild(child);
+            const wxImage shown = CellImage(*view, part, 0);
+            if (part.GetImage() == PROPKIND_MAIN_PART_RECORD) {
+                ++mainParts;
+                EXPECT_GT(VisiblePixels(shown), 20);
+                EXPECT_FALSE(SamePicture(shown, cable)) << part.GetText(0);
+                EXPECT_FALSE(SamePicture(shown, device)) << part.GetText(0);
+            } else {
+                EXPECT_TRUE(SamePicture(shown, device)) << part.GetText(0);
+            }
+        }
+    }
+    EXPECT_EQ(mainParts, static_cast<int>(view->GetRows().GetRowCount()));
+    view->GetDataView().Expand(CGridRowModel::ItemOf(view->GetRows().GetRow(0)));
+    PumpEvents();
+    SaveShot("grid-view-assembly-main-part");
 }
 
 }  // namespace

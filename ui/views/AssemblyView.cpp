@@ -1,11 +1,20 @@
 #include "ui/views/AssemblyView.h"
 
+#include <wx/bitmap.h>
+#include <wx/imaglist.h>
+
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "ui/SharedImages.h"
 
 CVoAssemblyView::CVoAssemblyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType)
     : CVoBaseGridView(parent, document, true), m_nTreeType(nTreeType)
 {
+    // A main part's row keeps its image index, which tells the properties bar what it shows, but
+    // shows a part of its own instead of the cable the trees give that index.
+    const wxBitmap mainPart = MainPartRowImage();
+    if (mainPart.IsOk() && GetImages()->GetImageCount() > PROPKIND_MAIN_PART_RECORD)
+        GetImages()->Replace(PROPKIND_MAIN_PART_RECORD, mainPart);
 }
 
 void CVoAssemblyView::Fill(CVoGridRowList& rows) { GetProject().FillAssemblyGrid(rows, m_nTreeType); }

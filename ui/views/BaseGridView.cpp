@@ -43,8 +43,10 @@ bool UpdateView(wxWindow* window)
 CVoBaseGridView::CVoBaseGridView(wxWindow* parent, CVoDoc& document, bool bWithImages)
     : wxPanel(parent), m_document(document)
 {
-    if (bWithImages)
+    if (bWithImages) {
         m_pImages.reset(MakeSharedImageList());
+        m_pHeaderImages.reset(MakeHeaderImageList());
+    }
     m_model = new CGridRowModel(m_rows, m_pImages.get());
     m_pDataView = new wxDataViewCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxDV_SINGLE | wxDV_ROW_LINES | wxBORDER_NONE);
@@ -99,10 +101,19 @@ void CVoBaseGridView::RebuildColumns()
         auto* shown = new wxDataViewColumn(
             Utf8(column.strCaption), renderer, static_cast<unsigned>(index), std::max(column.nWidth, 1),
             column.bRightAligned ? wxALIGN_RIGHT : wxALIGN_LEFT, column.bFixed ? 0 : wxDATAVIEW_COL_RESIZABLE);
-        if (m_pImages != nullptr && column.nHeaderImage >= 0 && column.nHeaderImage < m_pImages->GetImageCount())
-            shown->SetBitmap(m_pImages->GetBitmap(column.nHeaderImage));
+        if (m_pHeaderImages != nullptr && column.nHeaderImage >= 0 &&
+            column.nHeaderImage < m_pHeaderImages->GetImageCount())
+            shown->SetBitmap(m_pHeaderImages->GetBitmap(column.nHeaderImage));
         shown->SetHidden(column.bFixed && column.nWidth == 0);
         m_pDataView->AppendColumn(shown);
+    }
+    // The toolkit keeps the rows' expander space in one column: a narrow mark column there
+    // would show its image cut off, so the first column of a free width takes it.
+    for (std::size_t index = 0; index < m_shownColumns.size(); ++index) {
+        if (!m_shownColumns[index].bFixed) {
+            m_pDataView->SetExpanderColumn(m_pDataView->GetColumn(static_cast<unsigned>(index)));
+            break;
+        }
     }
     FitColumns();
 }

@@ -26,7 +26,8 @@ class wxImageList;
 // A view that prints lays its list out on its own pages, printed as one job in landscape.
 class CVoBaseGridView : public wxPanel, public IUpdatableView {
 public:
-    // With the shared image strip on the rows' cells, or without images.
+    // With the shared image strip on the rows' cells and the header images on the columns, or
+    // without images.
     CVoBaseGridView(wxWindow* parent, CVoDoc& document, bool bWithImages);
     ~CVoBaseGridView() override;
 
@@ -74,6 +75,8 @@ protected:
     // The object in the properties bar as the kind says; no object with kind 1 empties it (for a
     // panel tree it shows the active panel's settings).
     void ShowInPropertiesBar(CVoObject* pObject, PropertyObjectKind nKind, TreeType nTreeType);
+    // The rows' images, null in a view without them.
+    wxImageList* GetImages() const noexcept { return m_pImages.get(); }
 
 private:
     void RebuildColumns();
@@ -86,6 +89,7 @@ private:
     CVoDoc& m_document;
     CVoGridRowList m_rows;
     std::unique_ptr<wxImageList> m_pImages;
+    std::unique_ptr<wxImageList> m_pHeaderImages;
     wxObjectDataPtr<CGridRowModel> m_model;
     wxDataViewCtrl* m_pDataView = nullptr;
     // The columns' captions and widths the control shows, to rebuild them only on a change.

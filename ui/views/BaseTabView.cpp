@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include "editing/Document.h"
+#include "model/Panel.h"
 #include "model/Project.h"
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kCabinetTabTexts[] = {IDS_TAB_STRUCTURE, IDS_VIEW_PANEL_ASSEMBLIES, IDS_TAB_CIRCUIT_CABLING,
                                     IDS_TAB_FRONT_PLATES, IDS_TAB_DOORS};
+static_assert(std::size(kCabinetTabTexts) == kShownCabinetPageCount);
 
 // The toolkit's tabs, measured by their first tab: every caption has the same font and no tab an
 // image, so one tab is as high as all. The toolkit measures every caption again for each tab
