@@ -164,8 +164,9 @@ TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)
     ASSERT_NE(Tree(), nullptr);
     Step("01-new-panel-circuit-tree");
 
-    // Four breakers from the symbols bar with the root selected, then their outputs from the
-    // tree's context menu, after the user's yes.
+    // Four breakers from the symbols bar with the root selected, then their outputs, after the
+    // user's yes, by the command the tree's context menu sends (its popup would wait on the
+    // clipboard for Paste's state).
     SelectRoot();
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(DoubleClickSymbol(DEVTYPE_CIRCUIT_BREAKER)) << i;
@@ -174,7 +175,8 @@ TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)
     for (const int id : breakers)
         EXPECT_EQ(ParentName(id), "root");
     prompts.QueueAnswer(PromptAnswer::Yes);
-    ASSERT_TRUE(ChooseFromTreeMenu(*Tree(), Tree()->GetRootItem(), ID_INSERT_MISSING_OUTPUTS));
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
+    RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
     SettleInput();
     ASSERT_EQ(prompts.Count(), 1u) << "the question";
     const auto outputOf = [&](int nBreaker) {
@@ -215,7 +217,8 @@ TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)
     EXPECT_EQ(outputOf(breakers[0]), ID_NONE);
     SelectNode(breakers[0]);
     prompts.QueueAnswer(PromptAnswer::Yes);
-    ASSERT_TRUE(ChooseFromTreeMenu(*Tree(), Tree()->FindItemOfNode(breakers[0]), ID_INSERT_MISSING_OUTPUTS));
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
+    RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
     SettleInput();
     EXPECT_NE(outputOf(breakers[0]), ID_NONE);
     Step("03-four-circuits");
