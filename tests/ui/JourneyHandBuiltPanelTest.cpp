@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
-#include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "drawing/DataCollection.h"
-#include "drawing/Paper.h"
 #include "editing/Document.h"
+#include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Node.h"
@@ -31,12 +27,13 @@
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseTreeView.h"
+#include "ui/views/SymbolsBar.h"
 
 namespace {
 
-// A panel built from nothing as a new user builds it: a new project and a new panel, the panel's
-// outputs from its symbol's context menu, breakers from the symbols bar, and the circuits put
-// together in the circuit tree by dragging, each refused drop telling why.
+// A panel built from nothing as a new user builds it: a new project and a new panel, outputs and
+// breakers from the symbols bar, and the circuits put together in the circuit tree by dragging,
+// each refused drop telling why.
 class JourneyHandBuiltPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,39 +75,6 @@ protected:
         return Panel().GetComponent(node->GetParent()->GetID())->GetDeviceName();
     }
 
-    // The command chosen from the page's context menu, opened by a right click on the page point.
-    bool ChooseFromPageMenu(CVoBasePageView& view, const CVoPaper& page, CPoint point, int nCommand)
-    {
-        bool chosen = false;
-        view.SetMenuShower([&](CVoBasePageView& shown, wxMenu& menu, const wxPoint& at) {
-            wxTimer timer;
-            int tries = 0;
-            timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                wxMenuItem* entry = menu.FindItem(MenuItemId(nCommand));
-                wxPoint centre;
-                wxUIActionSimulator sim;
-                if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
-                    timer.Stop();
-                    sim.MouseMove(centre + wxPoint(-2, 0));
-                    sim.MouseMove(centre);
-                    sim.MouseClick();
-                    chosen = true;
-                } else if (++tries > 40) {
-                    timer.Stop();
-                    sim.Char(WXK_ESCAPE);
-                }
-            });
-            timer.Start(50);
-            shown.PopupMenu(&menu, at == wxDefaultPosition ? wxDefaultPosition : shown.ScreenToClient(at));
-            timer.Stop();
-        });
-        ClickOnPage(view, page, point, wxMOUSE_BTN_RIGHT);
-        for (int i = 0; i < 10; ++i)
-            PumpEvents();
-        view.SetMenuShower({});
-        return chosen;
-    }
-
     // A real drag of one circuit node onto another in the circuit tree.
     bool DragNode(int nFrom, int nTo)
     {
@@ -127,6 +91,47 @@ protected:
         const bool done = RunRealDrag(from, to);
         SettleInput();
         return done;
+    }
+
+    void SelectRoot()
+    {
+        CVoBaseTreeView* tree = Tree();
+        ASSERT_NE(tree, nullptr);
+        wxPoint point;
+        ASSERT_TRUE(ScreenOfTreeItem(*tree, tree->GetRootItem(), point));
+        ClickAt(point);
+        SettleInput();
+    }
+
+    // The first symbol of the kind in the symbols bar, double-clicked as the user does; false
+    // when the bar offers none or the panel did not take it.
+    bool DoubleClickSymbol(DeviceType type)
+    {
+        CVoSymbolsBar& bar = *frame.GetSymbolsBar();
+        for (std::size_t tab = 0; tab < bar.GetPages().size(); ++tab) {
+            CVoSymbolListCtrl& list = *bar.GetPages().at(tab);
+            for (int row = 0; row < list.GetItemCount(); ++row) {
+                const auto found = project.m_mapAssemblies.find(static_cast<std::uint16_t>(list.GetItemData(row)));
+                if (found == project.m_mapAssemblies.end() || found->second->GetDeviceType() != type)
+                    continue;
+                bar.GetTabs().SetSelection(tab);
+                SettleInput();
+                list.EnsureVisible(row);
+                wxRect rect;
+                if (!list.GetItemRect(row, rect, wxLIST_RECT_LABEL))
+                    return false;
+                const std::size_t before = Panel().GetComponents().size();
+                // A press long after the last one, so that the two clicks are one double click.
+                wxMilliSleep(600);
+                wxUIActionSimulator sim;
+                sim.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+                SettleInput();
+                sim.MouseDblClick();
+                SettleInput();
+                return Panel().GetComponents().size() > before;
+            }
+        }
+        return false;
     }
 
     void SelectNode(int nID)
@@ -154,24 +159,87 @@ TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)
     ASSERT_TRUE(ChooseFromMenu(frame, ID_NEW_PANEL));
     SettleInput();
     ASSERT_NE(project.GetActivePanel(), nullptr);
-    Step("01-new-panel");
-    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_INSTALLATION_DRAWINGS));
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CIRCUIT_TREE, project.m_nActivePanel));
     SettleInput();
-    CVoBasePageView* plan = FindPageView(frame.GetCentralView());
-    ASSERT_NE(plan, nullptr);
-    const CVoPaper& page = *project.GetPaper(plan->GetPageIndex(), TREE_INSTALLATION);
-    const int panelObject = project.FindPanelObjectId(project.m_nActivePanel);
-    const CVoDataCollection* symbol = page.FindSymbolInstance(panelObject);
-    ASSERT_NE(symbol, nullptr) << "the new panel's symbol on the plan";
+    ASSERT_NE(Tree(), nullptr);
+    Step("01-new-panel-circuit-tree");
+
+    // Four breakers from the symbols bar with the root selected, then their outputs, after the
+    // user's yes, by the command the tree's context menu sends (its popup would wait on the
+    // clipboard for Paste's state).
+    SelectRoot();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(DoubleClickSymbol(DEVTYPE_CIRCUIT_BREAKER)) << i;
+    const std::vector<int> breakers = IdsOfType(DEVTYPE_CIRCUIT_BREAKER);
+    ASSERT_EQ(breakers.size(), 4u);
+    for (const int id : breakers)
+        EXPECT_EQ(ParentName(id), "root");
     prompts.QueueAnswer(PromptAnswer::Yes);
-    ASSERT_TRUE(ChooseFromPageMenu(*plan, page, symbol->GetBoundingRect().CenterPoint(), ID_INSERT_MISSING_OUTPUTS));
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
+    RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
     SettleInput();
-    for (const auto& t : prompts.Texts())
-        std::cerr << "PROMPT " << t << "\n";
-    for (const auto& [id, c] : Panel().GetComponents())
-        std::cerr << id << " " << c->GetDeviceName() << " " << c->GetDeviceType() << " parent " << ParentName(id)
-                  << "\n";
-    Step("02-outputs");
+    ASSERT_EQ(prompts.Count(), 1u) << "the question";
+    const auto outputOf = [&](int nBreaker) {
+        const CVoNode* node = Root().FindNode(nBreaker);
+        return node != nullptr && node->GetChildren().size() == 1 ? node->GetChildren().front()->GetID() : ID_NONE;
+    };
+    std::vector<int> outputs;
+    for (const int id : breakers) {
+        outputs.push_back(outputOf(id));
+        ASSERT_NE(outputs.back(), ID_NONE);
+        EXPECT_EQ(Panel().GetComponent(outputs.back())->GetDeviceType(), DEVTYPE_OUTPUT);
+    }
+    Step("02-breakers-and-outputs");
+
+    // Refused, each with its reason: an output onto a breaker that has one, a breaker onto an
+    // output, a breaker onto a breaker that feeds an output.
+    struct Refusal {
+        int nFrom;
+        int nTo;
+    };
+    for (const Refusal refusal :
+         {Refusal{outputs[0], breakers[1]}, Refusal{breakers[2], outputs[1]}, Refusal{breakers[3], breakers[0]}}) {
+        const std::size_t before = prompts.Count();
+        const int parentId = Root().FindNode(refusal.nFrom)->GetParent()->GetID();
+        ASSERT_TRUE(DragNode(refusal.nFrom, refusal.nTo));
+        ASSERT_EQ(prompts.Count(), before + 1) << "the drop says why";
+        EXPECT_EQ(prompts.Texts().back(), LoadResString(IDS_ERR_CONNECTION_NODE_PLACEMENT));
+        EXPECT_EQ(Root().FindNode(refusal.nFrom)->GetParent()->GetID(), parentId) << "left where it was";
+    }
+
+    // Q2's output deleted by key, Q1's output dragged onto Q2, and Q1 given a new one.
+    SelectNode(outputs[1]);
+    PressInView(frame, WXK_DELETE);
+    SettleInput();
+    ASSERT_EQ(outputOf(breakers[1]), ID_NONE);
+    ASSERT_TRUE(DragNode(outputs[0], breakers[1]));
+    EXPECT_EQ(outputOf(breakers[1]), outputs[0]) << "below Q2";
+    EXPECT_EQ(outputOf(breakers[0]), ID_NONE);
+    SelectNode(breakers[0]);
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
+    RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
+    SettleInput();
+    EXPECT_NE(outputOf(breakers[0]), ID_NONE);
+    Step("03-four-circuits");
+
+    // The tree as built: four breakers below the root, each feeding its one output.
+    std::vector<std::string> shape;
+    for (const auto& top : Root().GetChildren()) {
+        std::string line = Panel().GetComponent(top->GetID())->GetDeviceName() + ":";
+        for (const auto& child : top->GetChildren())
+            line += Panel().GetComponent(child->GetID())->GetDeviceType() == DEVTYPE_OUTPUT ? " W" : " ?";
+        shape.push_back(line);
+    }
+    EXPECT_EQ(shape, (std::vector<std::string>{"Q1: W", "Q2: W", "Q3: W", "Q4: W"}));
+    EXPECT_EQ(IdsOfType(DEVTYPE_OUTPUT).size(), 4u);
+    EXPECT_EQ(prompts.Count(), 5u) << "two questions and three refusals";
+
+    // The layout of the four circuits; its cabinet comes with the panel's standard material.
+    ASSERT_TRUE(IsEnabled(frame, ID_AUTOMATIC_CALCULATION));
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CABINET_DRAWINGS, project.m_nActivePanel));
+    SettleInput();
+    Step("04-cabinet-drawings");
 }
 
 }  // namespace

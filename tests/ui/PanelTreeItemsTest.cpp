@@ -262,16 +262,19 @@ TEST_F(PanelTreeItemsTest, TheCircuitTreeInsertsFavouritesAndMissingOutputs)
     const int output = IdOfName("W2");
     ASSERT_GE(output, 0);
     Panel().DeleteComponentNode(Panel().FindCircuitNode(output));
-    CVoBaseTreeView& shown = ShowTree(VIEW_CIRCUIT_TREE);
+    ShowTree(VIEW_CIRCUIT_TREE);
     const std::size_t before = Panel().GetComponents().size();
+    // The menu item's command, as the tree's context menu sends it: its popup would wait on the
+    // clipboard for Paste's state.
     prompts.QueueAnswer(PromptAnswer::No);
-    ASSERT_TRUE(ChooseFromTreeMenu(shown, shown.GetRootItem(), ID_INSERT_MISSING_OUTPUTS));
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
+    RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Texts().back(), LoadResString(IDS_ASK_INSERT_MISSING_OUTPUTS));
     EXPECT_EQ(Panel().GetComponents().size(), before);
     prompts.QueueAnswer(PromptAnswer::Yes);
-    CVoBaseTreeView& again = dynamic_cast<CVoBaseTreeView&>(*frame.GetCentralView());
-    ASSERT_TRUE(ChooseFromTreeMenu(again, again.GetRootItem(), ID_INSERT_MISSING_OUTPUTS));
+    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
+    RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
     ASSERT_EQ(prompts.Count(), 2u);
     EXPECT_GT(Panel().GetComponents().size(), before);
     EXPECT_EQ(Panel().GetUndoStack().size(), steps + 2);

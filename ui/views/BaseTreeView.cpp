@@ -400,7 +400,9 @@ void CVoBaseTreeView::OnInsertMissingOutputs()
         PromptAnswer::Yes)
         return;
     {
-        const CVoEditTransaction edit(m_document, {m_nTreeType, m_nTreeType});
+        // From the installation the outputs go into every panel, whose diagrams then show them.
+        const TreeType rebuild = IsPanelTree(m_nTreeType) ? m_nTreeType : TREE_PROJECT;
+        const CVoEditTransaction edit(m_document, {m_nTreeType, rebuild});
         Project().InsertMissingOutputs(m_nTreeType);
     }
     RefreshTree();
