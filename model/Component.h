@@ -72,6 +72,11 @@ class CVoComponent : public CVoObject {
     ObjectType GetObjectType() const override;
 
     std::unique_ptr<CVoComponent> Clone() const;
+
+    // The ID the project last found this object under: a hint that the project checks against
+    // its map before it trusts it, so that finding an object's ID costs one look-up, not a walk.
+    int GetIdHint() const noexcept { return m_nIdHint; }
+    void SetIdHint(int nID) const noexcept { m_nIdHint = nID; }
     // The assembly and the overrides of another component, this object staying where it is; the
     // other one is left without overrides.
     void TakeValuesOf(CVoComponent&& other);
@@ -312,6 +317,8 @@ class CVoComponent : public CVoObject {
                                bool bEnabled, bool bYesNo, const std::string& strOptions);
 
 private:
+    mutable int m_nIdHint = -1;
+
     // One segment while RebuildSegments works on the list.
     struct CRySegmentElement {
         std::string strOrientation;

@@ -140,6 +140,7 @@ bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& 
     object.SetWidth(bounds.Height());
     object.SetProperty("Position", FormatPointMm(bounds.left, bounds.top));
     ResetDeviceName(object, IsGeneralFunctionLocationMode());
+    object.SetIdHint(id);
     project.m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
 
     MarkSymbolInstance(*pDrawing, id);
@@ -177,6 +178,7 @@ CVoNode* CVoProject::AddInstallationObject(int nAssemblyID, int nTemplateID)
     if (pattern != nullptr)
         object.SetOutputLinkID(-1);
     ResetDeviceName(object, functionLocation);
+    object.SetIdHint(id);
     m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
 
     if (pattern != nullptr) {
@@ -323,6 +325,7 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
     CVoComponent& cable = *owned;
     cable.SetAssemblyID(assemblyID);
     ResetDeviceName(cable, IsGeneralFunctionLocationMode());
+    cable.SetIdHint(id);
     m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
     MarkSymbolInstance(*pRoute, id);
     pRoute->SetKind(KIND_CABLE);

@@ -286,7 +286,10 @@ CVoComponent* CVoProject::GetObject(int nID, TreeType nTreeType) const
         if (nID < 0 || nID > 0xFFFF)
             return nullptr;
         const auto it = m_mapInstallationObjects.find(static_cast<std::uint16_t>(nID));
-        return it == m_mapInstallationObjects.end() ? nullptr : it->second.get();
+        if (it == m_mapInstallationObjects.end())
+            return nullptr;
+        it->second->SetIdHint(nID);
+        return it->second.get();
     }
     default:
         return nullptr;
@@ -302,9 +305,17 @@ int CVoProject::GetObjectId(const CVoComponent* pObject, TreeType nTreeType) con
         return panel != nullptr ? panel->GetComponentId(pObject) : -1;
     }
     if (nTreeType == TREE_INSTALLATION) {
+        const int hint = pObject->GetIdHint();
+        if (hint >= 0 && hint <= 0xFFFF) {
+            const auto it = m_mapInstallationObjects.find(static_cast<std::uint16_t>(hint));
+            if (it != m_mapInstallationObjects.end() && it->second.get() == pObject)
+                return hint;
+        }
         for (const auto& [id, object] : m_mapInstallationObjects) {
-            if (object.get() == pObject)
+            if (object.get() == pObject) {
+                pObject->SetIdHint(id);
                 return id;
+            }
         }
     }
     return -1;
