@@ -4,16 +4,13 @@
 
 #include <chrono>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include "support/ScopedOverride.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
-#include "ui/ProgramData.h"
 #include "ui/SplashWnd.h"
 
 // What the screen showed while the program started, looked at every few milliseconds by a timer
@@ -31,15 +28,8 @@ public:
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
         m_timer.Start(25);
-        // A start whose loads outlast the splash's time runs no timer before the main window: the
-        // step that shows it is looked at too, just before it does.
-        Active() = this;
     }
-    ~StartWatch()
-    {
-        m_timer.Stop();
-        Active() = nullptr;
-    }
+    ~StartWatch() { m_timer.Stop(); }
     StartWatch(const StartWatch&) = delete;
     StartWatch& operator=(const StartWatch&) = delete;
 
@@ -65,19 +55,9 @@ public:
     }
 
 private:
-    static StartWatch*& Active()
-    {
-        static StartWatch* active = nullptr;
-        return active;
-    }
-
     using Clock = std::chrono::steady_clock;
     Clock::time_point m_start = Clock::now();
     std::function<void(CVoSplashWnd&)> m_onSplash;
     std::vector<Sample> m_samples;
     wxTimer m_timer;
-    ScopedOverride<StartupTracer> m_tracer{TraceStartupStep, [](std::string_view step) {
-                                               if (step == "main window" && Active() != nullptr)
-                                                   Active()->Look();
-                                           }};
 };

@@ -458,8 +458,7 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "splash-order";
     fs::create_directories(folder);
     StartedProgram program(false);
-    // Long enough that the loads of a start on a loaded machine leave the splash time to be dragged.
-    constexpr int kMinimum = 6000;
+    constexpr int kMinimum = 2500;
     program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, kMinimum);
     // While the splash is up the user drags it by 60 by 40 pixels, a step at each look.
     wxPoint before;
@@ -493,7 +492,7 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
     watch.Look();
     const auto took = std::chrono::steady_clock::now() - start;
 
-    EXPECT_GT(watch.Count(true, false), 0u) << "the splash stood alone on the screen";
+    EXPECT_GT(watch.Count(true, false), 10u) << "the splash stood alone on the screen";
     EXPECT_EQ(watch.Count(true, true), 0u) << "the main window was never shown beneath the splash";
     EXPECT_EQ(watch.Count(false, false), 0u);
     ASSERT_FALSE(watch.Samples().empty());
