@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth fonts-dejavu-core fonts-liberation2 poppler-utils wx3.2-i18n
   desktop-file-utils libxml2-utils shared-mime-info strace libreoffice-calc-nogui
-  locales valgrind libjemalloc-dev openbox
+  locales valgrind libjemalloc-dev openbox x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

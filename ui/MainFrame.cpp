@@ -333,6 +333,11 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
     : wxFrame(nullptr, wxID_ANY, GetResString(IDS_APP_TITLE), wxDefaultPosition, wxSize(1280, 800)),
       m_document(document)
 {
+    // Shown at once rather than when the window manager has told the decorations' size: the
+    // toolkit then shows the window at a size worked out without them, which gives the menu bar
+    // and the client area less room than they need (the toolkit's layout complains, and draws
+    // parts of negative size). The window takes its size again once the decorations are known.
+    m_deferShow = false;
     m_manager.SetManagedWindow(this);
     m_manager.SetArtProvider(new CLookDockArt());
     static_assert(kFirstApplicationLook == ID_LOOK_BLUE && kLastApplicationLook == ID_LOOK_AQUA &&

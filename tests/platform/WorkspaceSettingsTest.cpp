@@ -50,7 +50,7 @@ TEST(Perspective, OnlyALayoutTheManagerCouldHaveWrittenForTheFramesPanesIsUsable
         {"a key the manager does not write", Layout(Pane("Centre", 5, "bogus", "1") + "|"), false},
         {"a key missing", Layout(Pane("Centre", 5, "prop") + "|"), false},
         {"a key twice", Layout(Pane("Centre", 5) + ";row=0|"), false},
-        {"a field without a value", Layout(Pane("Centre", 5) + ";|"), false},
+        {"a field without its value", Layout(Pane("Centre", 5) + ";novalue|"), false},
         {"a number that is none", Layout(Pane("Centre", 5, "bestw", "wide") + "|"), false},
         {"a number with a tail", Layout(Pane("Centre", 5, "layer", "2x") + "|"), false},
         {"a size past the display's", Layout(Pane("ProjectBar", 4, "bestw", "99999999") + "|"), false},

@@ -346,31 +346,53 @@ TEST(Startup, AFirstStartLeavesTheToolkitQuiet)
 
 // A start as a user's desktop gives it, on a screen of its own with a light window manager that
 // places, decorates and focuses the windows: the program writes nothing to its standard error, not
-// a warning of the toolkit nor of the drawing library. The manager starts the program once it
-// manages the screen, and ends when the program has ended.
+// a warning of the toolkit nor of the drawing library, while its window comes up and is
+// decorated. The manager starts the program once it manages the screen; the program runs until
+// the manager has framed its main window, and a second start, timed, closes by itself.
 TEST(Startup, AStartUnderAWindowManagerWritesNothingToTheStandardError)
 {
     const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "window-manager-home";
     fs::remove_all(home);
     fs::create_directories(home / "user");
     const fs::path errors = home / "stderr.txt";
+    const fs::path framed = home / "framed.txt";
     const fs::path output = home / "stdout.txt";
     const fs::path status = home / "status.txt";
     const fs::path script = home / "start.sh";
-    std::ofstream(script) << "HOME='" << home.string() << "' PLANTORA_USER_HOME='" << (home / "user").string() << "' '"
-                          << PLANTORA_PROGRAM << "' " << kExitWhenShownArgument << " >'" << output.string() << "' 2>'"
-                          << errors.string() << "'\necho $? >'" << status.string() << "'\nopenbox --exit\n";
-    ASSERT_EQ(std::system("command -v openbox >/dev/null"), 0) << "openbox is not installed (scripts/install-deps.sh)";
+    const std::string environment =
+        "HOME='" + home.string() + "' PLANTORA_USER_HOME='" + (home / "user").string() + "' ";
+    // The program's main window is framed once the manager has set its decorations' extents and
+    // the program, told them, has mapped it.
+    std::ofstream(script)
+        << environment << "'" << PLANTORA_PROGRAM << "' 2>'" << errors.string() << "' &\n"
+        << "program=$!\n"
+        << "for i in $(seq 600); do\n"
+        << "  for w in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do\n"
+        << "    if xprop -id $w WM_NAME | grep -q ' - Plantora\"' && xprop -id $w _NET_FRAME_EXTENTS | grep -q '=' &&\n"
+        << "       xwininfo -id $w | grep -q IsViewable; then\n"
+        << "      echo $w >'" << framed.string() << "'; break 2\n"
+        << "    fi\n"
+        << "  done\n"
+        << "  sleep 0.05\n"
+        << "done\n"
+        << "kill $program; wait $program\n"
+        << environment << "'" << PLANTORA_PROGRAM << "' " << kExitWhenShownArgument << " >'" << output.string()
+        << "' 2>>'" << errors.string() << "'\n"
+        << "echo $? >'" << status.string() << "'\nopenbox --exit\n";
+    for (const char* tool : {"openbox", "xprop"})
+        ASSERT_EQ(std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()), 0)
+            << tool << " is not installed (scripts/install-deps.sh)";
     const std::string command = "'" + std::string(PLANTORA_SOURCE) +
                                 "/scripts/with-own-display.sh' openbox --sm-disable --startup \"sh '" +
                                 script.string() + "'\" >'" + (home / "openbox.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_FALSE(FileText(framed).empty()) << "the manager framed the main window";
     std::ifstream statusFile(status);
     int exit = -1;
     statusFile >> exit;
     EXPECT_EQ(exit, 0) << command;
     EXPECT_NE(FileText(output).find(kShownLine), std::string::npos) << "the main window was shown";
-    EXPECT_EQ(FileText(errors), "") << "the standard error of a start";
+    EXPECT_EQ(FileText(errors), "") << "the standard error of the starts";
 }
 
 // The variable of the process's environment as it was started, before anything in it changed it.
