@@ -6,8 +6,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/hyperlink.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -38,6 +41,7 @@
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
+#include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
@@ -45,6 +49,7 @@
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
+#include "ui/StandInUser.h"
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
 #include "ui/ToolkitMessages.h"
@@ -277,6 +282,40 @@ TEST(CommandTable, TheShortcutsAreThoseOfTheFrame)
     for (const auto& [text, id] : expected)
         wanted.emplace(key(text), id);
     EXPECT_EQ(table, wanted);
+}
+
+// A context menu names a command's key as the frame's menus do: the key of the command table, one
+// key for one command (the Delete key is not the keypad's there), none where the table has none.
+TEST(CommandTable, TheContextMenusShowTheKeysOfTheCommandTable)
+{
+    std::vector<std::span<const ContextMenuItem>> menus = {ContextMenuHead()};
+    for (const ContextMenuEntry& entry : PageContextMenus())
+        menus.push_back(entry.arrItems);
+    for (TreeType tree : {TREE_INSTALLATION, TREE_CATEGORY, TREE_CIRCUIT, TREE_CABINET})
+        menus.push_back(TreeContextMenu(tree));
+    std::size_t keyed = 0;
+    for (const std::span<const ContextMenuItem> items : menus) {
+        const std::unique_ptr<wxMenu> menu = CreateContextMenuOfItems(items);
+        ASSERT_NE(menu, nullptr);
+        for (const ContextMenuItem& item : items) {
+            if (item.nCommand == kMenuSeparator)
+                continue;
+            const CommandEntry* command = FindCommand(item.nCommand);
+            ASSERT_NE(command, nullptr) << item.nCommand;
+            const wxMenuItem* shown = menu->FindItem(MenuItemId(item.nCommand));
+            ASSERT_NE(shown, nullptr) << item.nCommand;
+            const std::unique_ptr<wxAcceleratorEntry> accel(shown->GetAccel());
+            wxAcceleratorEntry wanted;
+            const bool hasKey = command->arrShortcuts[0] != nullptr && wanted.FromString(command->arrShortcuts[0]);
+            ASSERT_EQ(accel != nullptr, hasKey) << shown->GetItemLabel();
+            if (!hasKey)
+                continue;
+            ++keyed;
+            EXPECT_EQ(accel->GetKeyCode(), wanted.GetKeyCode()) << shown->GetItemLabel();
+            EXPECT_EQ(accel->GetFlags(), wanted.GetFlags()) << shown->GetItemLabel();
+        }
+    }
+    EXPECT_GT(keyed, 10u);
 }
 
 // Nothing the window offers does nothing: an enabled command has its handler, or the view that
@@ -784,7 +823,8 @@ TEST(MainFrame, TheManualNamesOnlyCommandsTheWindowCarriesOut)
     const std::regex heading(R"(<h2><a name="\w+">\d+\. ([^<]+)</a></h2>)");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), heading); it != std::sregex_iterator(); ++it)
         headings.push_back((*it)[1]);
-    EXPECT_EQ(headings, (std::vector<std::string>{"Avvio", "Aprire il progetto di esempio", "La barra di progetto",
+    EXPECT_EQ(headings, (std::vector<std::string>{"La strada principale", "Avvio", "Aprire il progetto di esempio",
+                                                  "La barra di progetto",
                                                   "Disegni installazione", "Disegno Elettrico", "Disegni quadro",
                                                   "Stampa e anteprima", "Salvare", "Cosa non fa ancora"}));
 
@@ -821,6 +861,38 @@ TEST(MainFrame, TheAboutBoxNamesVersionAndBuild)
     EXPECT_EQ(dialog.GetTitle().utf8_string(), "Informazioni su Plantora");
     EXPECT_EQ(dialog.GetVersionLabel(), "Plantora - V1R2B7");
     EXPECT_TRUE(dialog.GetLinkUrl().StartsWith("https://"));
+}
+
+// Return, as the user presses it at the shown box, closes it; the link is not followed.
+TEST(MainFrame, ReturnClosesTheAboutBoxWithoutFollowingTheLink)
+{
+    StartedProgram program;
+    int followed = 0;
+    int returned = wxID_NONE;
+    {
+        StandInUser user({[&](wxDialog& dialog) {
+            // A followed link would start the browser: it is counted and goes no further.
+            dialog.Bind(wxEVT_HYPERLINK, [&](wxHyperlinkEvent&) { ++followed; });
+            for (int wait = 0; wait < 500 && !dialog.IsShownOnScreen(); ++wait) {
+                PumpEvents();
+                wxMilliSleep(10);
+            }
+            EXPECT_GT(SavePaintedScreenshot(dialog, "about-box"), 8u);
+            wxUIActionSimulator sim;
+            sim.Char(WXK_RETURN);
+            for (int wait = 0; wait < 500 && dialog.IsModal() && followed == 0; ++wait) {
+                PumpEvents();
+                wxMilliSleep(10);
+            }
+            returned = dialog.IsModal() ? wxID_NONE : dialog.GetReturnCode();
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_ABORT);
+        }});
+        ASSERT_TRUE(ChooseFromMenu(program.Frame(), ID_APP_ABOUT));
+        ASSERT_EQ(user.Opened(), 1u);
+    }
+    EXPECT_EQ(followed, 0);
+    EXPECT_EQ(returned, wxID_OK);
 }
 
 // The rebuild resets the project: without the save question, a modified project was lost and a

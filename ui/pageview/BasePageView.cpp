@@ -187,7 +187,7 @@ CRect PrintableArea(const wxPrintData& settings, wxSize ppi, int width, int heig
 // graphics context that holds it must live while it is drawn on.
 cairo_t* PrinterCairo(wxPrintout& printout, std::unique_ptr<wxGraphicsContext>& gc)
 {
-    auto* printer = wxDynamicCast(printout.GetDC(), wxPrinterDC);
+    auto* printer = dynamic_cast<wxPrinterDC*>(printout.GetDC());
     if (printer == nullptr || printout.IsPreview())
         return nullptr;
     gc.reset(wxGraphicsContext::Create(*printer));
@@ -218,7 +218,7 @@ public:
         dc->GetSize(&width, &height);
         if (width <= 0 || height <= 0)
             return false;
-        if (wxDynamicCast(dc, wxPrinterDC) != nullptr && !IsPreview()) {
+        if (dynamic_cast<wxPrinterDC*>(dc) != nullptr && !IsPreview()) {
             std::unique_ptr<wxGraphicsContext> gc;
             cairo_t* cr = PrinterCairo(*this, gc);
             if (cr == nullptr)
