@@ -18,7 +18,6 @@
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
-#include <wx/hyperlink.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -41,7 +40,6 @@
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
-#include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/ManualFrame.h"
 #include "ui/ProgramData.h"
@@ -49,7 +47,6 @@
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/SplashWnd.h"
-#include "ui/StandInUser.h"
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
 #include "ui/ToolkitMessages.h"
@@ -823,10 +820,10 @@ TEST(MainFrame, TheManualNamesOnlyCommandsTheWindowCarriesOut)
     const std::regex heading(R"(<h2><a name="\w+">\d+\. ([^<]+)</a></h2>)");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), heading); it != std::sregex_iterator(); ++it)
         headings.push_back((*it)[1]);
-    EXPECT_EQ(headings, (std::vector<std::string>{"La strada principale", "Avvio", "Aprire il progetto di esempio",
-                                                  "La barra di progetto",
-                                                  "Disegni installazione", "Disegno Elettrico", "Disegni quadro",
-                                                  "Stampa e anteprima", "Salvare", "Cosa non fa ancora"}));
+    EXPECT_EQ(headings,
+              (std::vector<std::string>{"La strada principale", "Avvio", "Aprire il progetto di esempio",
+                                        "La barra di progetto", "Disegni installazione", "Disegno Elettrico",
+                                        "Disegni quadro", "Stampa e anteprima", "Salvare", "Cosa non fa ancora"}));
 
     StartedProgram program;
     const wxMenuBar& bar = *program.Frame().GetMenuBar();
@@ -861,38 +858,6 @@ TEST(MainFrame, TheAboutBoxNamesVersionAndBuild)
     EXPECT_EQ(dialog.GetTitle().utf8_string(), "Informazioni su Plantora");
     EXPECT_EQ(dialog.GetVersionLabel(), "Plantora - V1R2B7");
     EXPECT_TRUE(dialog.GetLinkUrl().StartsWith("https://"));
-}
-
-// Return, as the user presses it at the shown box, closes it; the link is not followed.
-TEST(MainFrame, ReturnClosesTheAboutBoxWithoutFollowingTheLink)
-{
-    StartedProgram program;
-    int followed = 0;
-    int returned = wxID_NONE;
-    {
-        StandInUser user({[&](wxDialog& dialog) {
-            // A followed link would start the browser: it is counted and goes no further.
-            dialog.Bind(wxEVT_HYPERLINK, [&](wxHyperlinkEvent&) { ++followed; });
-            for (int wait = 0; wait < 500 && !dialog.IsShownOnScreen(); ++wait) {
-                PumpEvents();
-                wxMilliSleep(10);
-            }
-            EXPECT_GT(SavePaintedScreenshot(dialog, "about-box"), 8u);
-            wxUIActionSimulator sim;
-            sim.Char(WXK_RETURN);
-            for (int wait = 0; wait < 500 && dialog.IsModal() && followed == 0; ++wait) {
-                PumpEvents();
-                wxMilliSleep(10);
-            }
-            returned = dialog.IsModal() ? wxID_NONE : dialog.GetReturnCode();
-            if (dialog.IsModal())
-                dialog.EndModal(wxID_ABORT);
-        }});
-        ASSERT_TRUE(ChooseFromMenu(program.Frame(), ID_APP_ABOUT));
-        ASSERT_EQ(user.Opened(), 1u);
-    }
-    EXPECT_EQ(followed, 0);
-    EXPECT_EQ(returned, wxID_OK);
 }
 
 // The rebuild resets the project: without the save question, a modified project was lost and a

@@ -122,7 +122,8 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
         steps.push_back({always, [&sim, at] { sim.MouseMove(at); }});
     }
     for (int i = 0; i < 3; ++i)
-        steps.push_back({[&drag] { return drag.Begun(); }, [&sim, to, i] { sim.MouseMove(wxPoint(to.x + (i % 2), to.y)); }});
+        steps.push_back(
+            {[&drag] { return drag.Begun(); }, [&sim, to, i] { sim.MouseMove(wxPoint(to.x + (i % 2), to.y)); }});
     // The answer to the last position comes back through the server: two looks at it, each after
     // a round trip that has the answers sent so far queued, see the answer to the pointer at rest.
     int answered = 0;

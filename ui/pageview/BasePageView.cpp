@@ -960,9 +960,14 @@ std::unique_ptr<wxMenu> CreateContextMenuOfItems(std::span<const ContextMenuItem
     for (const ContextMenuItem& item : items) {
         if (item.nCommand == kMenuSeparator)
             menu->AppendSeparator();
-        else if (const CommandEntry* command = FindCommand(item.nCommand))
-            menu->Append(MenuItemId(item.nCommand), GetResString(item.nLabelId), GetResString(command->nHelpId),
+        else if (const CommandEntry* command = FindCommand(item.nCommand)) {
+            // The key shown is the command table's, as in the frame's menus: one key, one text.
+            wxString label = GetResString(item.nLabelId).BeforeFirst('\t');
+            if (command->arrShortcuts[0] != nullptr)
+                label += "\t" + wxString(command->arrShortcuts[0]);
+            menu->Append(MenuItemId(item.nCommand), label, GetResString(command->nHelpId),
                          command->viewChecked != nullptr ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
     }
     return menu;
 }
