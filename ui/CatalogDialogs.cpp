@@ -226,6 +226,8 @@ wxString CVoCatalogListCtrl::OnGetItemText(long item, long column) const
         return Utf8(row.strManufacturer);
     case DEVICE_TYPE:
         return Utf8(row.strDeviceType);
+    case UNSORTED:
+        break;
     }
     return {};
 }
