@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,16 @@ protected:
 
     CVoPropertyList& BarList() { return frame.GetPropertiesBar().GetListWindow().GetList(); }
 
-    const fs::path m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "view-switch";
+    // One folder a test: the tests run side by side.
+    static fs::path TestFolder()
+    {
+        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test.test_suite_name()) + "." + test.name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return fs::path(PLANTORA_TEST_OUTPUT) / "view-switch" / name;
+    }
+
+    const fs::path m_folder = TestFolder();
     const fs::path m_file = m_folder / "Appartamento.vop";
     RecordingPrompt prompts;
     StartedProgram program;
