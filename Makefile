@@ -4,6 +4,7 @@
 # make install PREFIX=~/.local  installs the program, its data, desktop entry, file types and icon (default /usr/local; DESTDIR stages)
 # make fuzz  builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS
 # make format-check  fails when clang-format 14 would change a tracked source file
+# make test-sanitize-ui  runs the window suite once more over the window layer built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it (SANITIZE_UI_FILTER=pattern runs a part)
 # make fuzz-smoke  runs the kept regression inputs and each fuzz target briefly on its seeds; fails on any fault found
 
 BUILD ?= build
@@ -11,8 +12,9 @@ JOBS  ?= $(shell nproc)
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
+SANITIZE_UI_FILTER ?= *
 
-.PHONY: all deps configure build program run test install bench clean format-check fuzz-build fuzz fuzz-smoke
+.PHONY: all deps configure build program run test test-sanitize-ui install bench clean format-check fuzz-build fuzz fuzz-smoke
 
 all: build
 
@@ -34,6 +36,10 @@ run: program
 
 test: build
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j $(JOBS)
+
+test-sanitize-ui: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tests_ui_sanitized
+	scripts/run-tests-apart.sh $(BUILD)/tests_ui_sanitized $(JOBS) '$(SANITIZE_UI_FILTER)'
 
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -279,6 +279,9 @@ bool CVoDoc::OnOpenDocument(const fs::path& path)
 {
     std::string error;
     bool loaded = false;
+    // A refused file leaves the view that was shown, which the project tree still selects.
+    const int viewBefore = m_nViewId;
+    const int panelBefore = m_project.m_nActivePanel;
     try {
         WaitCursor wait;
         Archive file(path, Archive::Mode::Load);
@@ -297,6 +300,7 @@ bool CVoDoc::OnOpenDocument(const fs::path& path)
         error = e.what();
     }
     if (!loaded) {
+        SwitchView(viewBefore, panelBefore);
         MessageBox(ErrorText(IDS_ERR_PROJECT_UNREADABLE, path, error), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }

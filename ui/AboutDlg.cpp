@@ -22,6 +22,10 @@ wxString CAboutDlg::VersionText() { return Utf8(PLANTORA_VERSION); }
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, GetResString(IDS_ABOUT_TITLE))
 {
+    // Made first, the button is first in the order of the focus: the box opens with it focused,
+    // and Return closes it rather than following the link.
+    auto* ok = new wxButton(this, wxID_OK);
+    ok->SetDefault();
     auto* text = new wxBoxSizer(wxVERTICAL);
     text->Add(new wxStaticText(this, wxID_ANY, GetResString(IDS_ABOUT_VERSION)), 0, wxBOTTOM, 4);
     m_pVersion = new wxStaticText(this, 1060, VersionText());
@@ -36,9 +40,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, GetResString
     top->Add(text, 1, wxTOP | wxRIGHT | wxBOTTOM, 12);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(top, 1, wxEXPAND);
-    sizer->Add(new wxButton(this, wxID_OK), 0, wxALIGN_RIGHT | wxALL, 8);
+    sizer->Add(ok, 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(sizer);
     CentreOnParent();
+    ok->SetFocus();
 }
 
 wxString CAboutDlg::GetVersionLabel() const { return m_pVersion->GetLabel(); }

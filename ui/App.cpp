@@ -68,6 +68,10 @@ void UseBuildLanguage()
     setenv("LANGUAGE", language.szCatalog, 1);
     if (std::setlocale(LC_MESSAGES, language.szLocale) == nullptr)
         std::setlocale(LC_MESSAGES, "C.UTF-8");
+    // The catalogs' texts are converted to the character type's set: under the C locale's, an
+    // accented letter of a system error text would come out as "?".
+    if (std::setlocale(LC_CTYPE, language.szLocale) == nullptr)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 std::unique_ptr<wxTranslations> ReadBuildTranslations()

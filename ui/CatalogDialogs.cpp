@@ -226,6 +226,8 @@ wxString CVoCatalogListCtrl::OnGetItemText(long item, long column) const
         return Utf8(row.strManufacturer);
     case DEVICE_TYPE:
         return Utf8(row.strDeviceType);
+    case UNSORTED:
+        break;
     }
     return {};
 }
@@ -616,7 +618,7 @@ CVoReplaceDeviceDlg::CVoReplaceDeviceDlg(wxWindow* parent, const std::vector<std
             rows.push_back(MakeAssemblyListRow(*found->second));
     }
     // The rows keep the order the project gives them until a header is clicked.
-    m_pList->SortBy(CVoCatalogListCtrl::Column(-1), true);
+    m_pList->SortBy(CVoCatalogListCtrl::UNSORTED, true);
     m_pList->SetRows(std::move(rows));
 }
 

@@ -29,7 +29,8 @@ class wxStaticText;
 // alternate rows shaded, sorted by the column whose header is clicked (again: the other way).
 class CVoCatalogListCtrl : public wxListCtrl {
 public:
-    enum Column { DESCRIPTION = 0, PARTNUMBER = 1, MANUFACTURER = 2, DEVICE_TYPE = 3 };
+    // UNSORTED keeps the order the rows are given in.
+    enum Column { UNSORTED = -1, DESCRIPTION = 0, PARTNUMBER = 1, MANUFACTURER = 2, DEVICE_TYPE = 3 };
     struct ColumnSpec {
         Column field;
         int nWidth;

@@ -110,7 +110,7 @@ wxStockCursor CursorOf(CursorShape shape)
 
 class CFrameDocumentWindow final : public IDocumentWindow {
 public:
-    explicit CFrameDocumentWindow(CMainFrame& frame) : m_frame(&frame) {}
+    explicit CFrameDocumentWindow(CMainFrame& frame) : m_frame(&frame), m_lifetime(frame.GetLifetime()) {}
 
     std::optional<std::filesystem::path> ShowFileDialog(const FileDialogOptions& options) override
     {
@@ -119,8 +119,8 @@ public:
             options.start == FileDialogStart::Given
                 ? options.initialFolder
                 : ProjectDialogFolder(options.start,
-                                      m_frame ? m_frame->GetDocument().GetPathName() : std::filesystem::path());
-        wxFileDialog dialog(m_frame.get(), Utf8(options.strTitle), folder.string(), Utf8(options.strInitialName),
+                                      Frame() ? Frame()->GetDocument().GetPathName() : std::filesystem::path());
+        wxFileDialog dialog(Frame(), Utf8(options.strTitle), folder.string(), Utf8(options.strInitialName),
                             FilterFor(options.strFilter), style);
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
@@ -129,83 +129,87 @@ public:
     }
     void PostCommand(int nCommand) override
     {
-        if (m_frame)
-            wxQueueEvent(m_frame.get(), new wxCommandEvent(wxEVT_MENU, nCommand));
+        if (Frame())
+            wxQueueEvent(Frame(), new wxCommandEvent(wxEVT_MENU, nCommand));
     }
     void SendCommand(int nCommand) override
     {
-        if (!m_frame)
+        if (!Frame())
             return;
         wxCommandEvent event(wxEVT_MENU, nCommand);
-        m_frame->ProcessWindowEvent(event);
+        Frame()->ProcessWindowEvent(event);
     }
-    bool HasView() const override { return m_frame && m_frame->GetCentralView() != nullptr; }
+    bool HasView() const override { return Frame() && Frame()->GetCentralView() != nullptr; }
     void BeginViewSwitch() override
     {
-        if (m_frame)
-            m_frame->Freeze();
+        if (Frame())
+            Frame()->Freeze();
     }
     void ReplaceView(const ViewRequest& request, const std::string& strDocumentTitle) override
     {
-        if (m_frame)
-            m_frame->ReplaceView(request, strDocumentTitle);
+        if (Frame())
+            Frame()->ReplaceView(request, strDocumentTitle);
     }
     void SetCaption(const std::string& strCaption) override
     {
-        if (m_frame)
-            m_frame->SetCaptionText(strCaption);
+        if (Frame())
+            Frame()->SetCaptionText(strCaption);
     }
     void EndViewSwitch() override
     {
-        if (m_frame && m_frame->IsFrozen())
-            m_frame->Thaw();
+        if (Frame() && Frame()->IsFrozen())
+            Frame()->Thaw();
     }
     void BeginWaitCursor() override { wxBeginBusyCursor(); }
     void EndWaitCursor() override { wxEndBusyCursor(); }
     void UpdateAllViews() override
     {
-        if (!m_frame || !m_frame->GetCentralView())
+        if (!Frame() || !Frame()->GetCentralView())
             return;
         // A page view renders on its next paint; a grid or tab view fills itself again.
-        if (CVoBasePageView* view = FindPageView(m_frame->GetCentralView()))
+        if (CVoBasePageView* view = FindPageView(Frame()->GetCentralView()))
             view->Invalidate();
-        UpdateView(m_frame->GetCentralView());
-        m_frame->GetCentralView()->Refresh();
+        UpdateView(Frame()->GetCentralView());
+        Frame()->GetCentralView()->Refresh();
     }
     void SetCursor(CursorShape shape) override
     {
-        if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
+        if (CVoBasePageView* view = Frame() ? FindPageView(Frame()->GetCentralView()) : nullptr)
             view->SetCursor(wxCursor(CursorOf(shape)));
     }
     void SetCursorToViewPoint(CPoint point) override
     {
-        if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
+        if (CVoBasePageView* view = Frame() ? FindPageView(Frame()->GetCentralView()) : nullptr)
             view->WarpPointer(point.x, point.y);
     }
     void ShowDocumentTitle(const std::string& strTitle, bool bModified) override
     {
-        if (m_frame)
-            m_frame->ShowDocumentTitle(strTitle, bModified);
+        if (Frame())
+            Frame()->ShowDocumentTitle(strTitle, bModified);
     }
     unsigned DoDragDrop(std::string_view strFormat, const std::vector<std::uint8_t>& bytes, unsigned nAllowed) override
     {
-        CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr;
+        CVoBasePageView* view = Frame() ? FindPageView(Frame()->GetCentralView()) : nullptr;
         return view != nullptr ? RunDrag(*view, strFormat, bytes, nAllowed) : DROPEFFECT_NONE;
     }
     IPropertyListWindow* GetPropertyListWindow() override
     {
-        return m_frame ? &m_frame->GetPropertiesBar().GetListWindow() : nullptr;
+        return Frame() ? &Frame()->GetPropertiesBar().GetListWindow() : nullptr;
     }
     void ShowPageOfView(int nPage) override
     {
-        if (auto* tabs = m_frame ? dynamic_cast<CVoPageTabView*>(m_frame->GetCentralView()) : nullptr)
+        if (auto* tabs = Frame() ? dynamic_cast<CVoPageTabView*>(Frame()->GetCentralView()) : nullptr)
             tabs->ShowPage(nPage);
-        else if (CVoBasePageView* view = m_frame ? FindPageView(m_frame->GetCentralView()) : nullptr)
+        else if (CVoBasePageView* view = Frame() ? FindPageView(Frame()->GetCentralView()) : nullptr)
             view->SetPageIndex(nPage);
     }
 
 private:
+    // Null once the frame's destruction has begun.
+    CMainFrame* Frame() const { return m_lifetime.expired() ? nullptr : m_frame.get(); }
+
     wxWeakRef<CMainFrame> m_frame;
+    std::weak_ptr<const void> m_lifetime;
 };
 
 // Project files dropped from the desktop open as the File menu's recent files do.
@@ -430,7 +434,13 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
     UpdateIndicators();
 }
 
-CMainFrame::~CMainFrame() { m_manager.UnInit(); }
+CMainFrame::~CMainFrame()
+{
+    // The children are destroyed after this body, by the toolkit's base classes: a page view's
+    // tool switch then must not reach what is left of the frame.
+    m_pLifetime.reset();
+    m_manager.UnInit();
+}
 
 wxMenu* CMainFrame::BuildMenu(const MenuEntry& menuEntry)
 {
@@ -658,6 +668,22 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Check(command->checked(*this));
 }
 
+namespace {
+
+// The focus goes to the central view, as a frame hands it on, once the event that switched the
+// view is done: the project tree takes the focus on a click after its selection has changed, and
+// the frame holds no widget of its own that takes keys, so that the toolkit would pass the focus
+// on along its own order, to a widget that may swallow the next key.
+void FocusCentralViewLater(CMainFrame& frame)
+{
+    frame.CallAfter([&frame] {
+        if (wxWindow* view = frame.GetCentralView(); view != nullptr && view->IsShownOnScreen())
+            view->SetFocus();
+    });
+}
+
+}  // namespace
+
 void CMainFrame::OnNotification(wxCommandEvent& event)
 {
     const int id = event.GetId();
@@ -674,10 +700,10 @@ void CMainFrame::OnNotification(wxCommandEvent& event)
             const SymbolMode mode = SymbolModeOfView(m_document.GetViewId(), full);
             m_pSymbolsBar->SetSymbolMode(m_document, full, mode);
         }
-        SetFocus();
+        FocusCentralViewLater(*this);
         break;
     case ID_FOCUS_MAIN_FRAME:
-        SetFocus();
+        FocusCentralViewLater(*this);
         break;
     case ID_REFRESH_PROJECT_TREE:
         // The refilled tree selects a view, which switches the central view.
@@ -830,6 +856,20 @@ void CMainFrame::ReplaceView(const ViewRequest& request, const std::string& strD
     }
     m_pCentre->Layout();
     ShowDocumentTitle(strDocumentTitle, m_document.IsModified());
+    ShowSelectionOfView();
+}
+
+void CMainFrame::ShowSelectionOfView()
+{
+    if (m_pPropertiesBar == nullptr)
+        return;
+    // The view before may have shown its rows as it went (its tool switch draws); a page view
+    // shows its selection as it draws, a tree at once.
+    const int tree = GetActiveTreeType();
+    m_document.m_project.ShowObjectProperties(nullptr, PROPKIND_NONE, &m_pPropertiesBar->GetListWindow(),
+                                              tree < 0 ? TREE_PROJECT : static_cast<TreeType>(tree));
+    if (auto* view = dynamic_cast<CVoBaseTreeView*>(m_pView))
+        view->ShowSelectionProperties();
 }
 
 void CMainFrame::OnSwitchView(int nViewId)

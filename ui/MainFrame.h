@@ -67,6 +67,8 @@ public:
     // The window title: the document title, a mark while it is modified, the program's name.
     void ShowDocumentTitle(const std::string& strTitle, bool bModified);
     void ReplaceView(const ViewRequest& request, const std::string& strDocumentTitle);
+    // The properties bar shows what the central view has selected.
+    void ShowSelectionOfView();
     // The recent-file entries of the File menu, from the settings store.
     void RebuildRecentFiles();
 
@@ -120,6 +122,9 @@ public:
 
     // The status bar's keyboard indicators as shown: "MA", "Num", "BS" or empty.
     void UpdateIndicators();
+    // Expires as the frame's destruction begins, before its children go: what outlives the frame
+    // reaches it only while this has not expired.
+    std::weak_ptr<const void> GetLifetime() const { return m_pLifetime; }
 
 private:
     void BuildMenus();
@@ -165,6 +170,7 @@ private:
     int m_nPrintScope = -1;
     int m_nApplicationLook = 39507;
     std::vector<int> m_arrNotifications;
+    std::shared_ptr<const void> m_pLifetime = std::make_shared<int>(0);
 };
 
 // What the document asks of the window, answered by the main frame; gone with the frame.

@@ -75,7 +75,7 @@ CVoPropertyGridAdapter::CVoPropertyGridAdapter(wxPropertyGrid* pGrid)
     if (!m_pGrid)
         return;
     // A grid inside a manager reports its changes through the manager.
-    m_pEvents = wxDynamicCast(m_pGrid->GetParent(), wxPropertyGridManager);
+    m_pEvents = dynamic_cast<wxPropertyGridManager*>(m_pGrid->GetParent());
     if (m_pEvents == nullptr)
         m_pEvents = m_pGrid;
     m_pEvents->Bind(wxEVT_PG_CHANGED, &CVoPropertyGridAdapter::OnPropertyChanged, this);
@@ -261,7 +261,7 @@ void CVoPropertyGridAdapter::OnPropertyChanged(wxPropertyGridEvent& event)
         pRow->SetValue(value.GetBool());
     } else if (std::holds_alternative<COLORREF>(pRow->GetValue())) {
         // The colour cell's value may be a plain colour or a colour-with-type record.
-        const auto* colourProperty = wxDynamicCast(property, wxSystemColourProperty);
+        const auto* colourProperty = dynamic_cast<const wxSystemColourProperty*>(property);
         if (!colourProperty)
             return;
         const wxColour colour = colourProperty->GetVal(&value).m_colour;

@@ -14,6 +14,7 @@
 #include "editing/Document.h"
 #include "editing/FuncToolSelect.h"
 #include "model/ModelClasses.h"
+#include "model/Panel.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/RecentFiles.h"
@@ -378,6 +379,32 @@ TEST_F(DocumentTest, OpenReadsTheFileAndListsIt)
     EXPECT_FALSE(Document().IsModified());
     EXPECT_EQ(ReadRecentFiles().front(), path.string());
     EXPECT_EQ(window.posted, (std::vector<int>{ID_REFRESH_PROJECT_TREE, ID_REFRESH_SYMBOLS_BAR}));
+}
+
+// Opening leaves a panel's view before the file is read; a file refused after that shows again
+// the view that was shown, which the project tree still selects.
+TEST_F(DocumentTest, AFailedOpenShowsAgainTheViewShownBefore)
+{
+    Document().m_project.m_arrPanels.push_back(std::make_unique<CVoPanel>());
+    const fs::path good = Saved("good.vop");
+    SaveProjectAs(good, "Good");
+    const std::vector<std::uint8_t> bytes = ReadBytes(good);
+    const fs::path truncated = Saved("truncated.vop");
+    WriteBytes(truncated, std::string(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+    for (const int view : {VIEW_INSTALLATION_DRAWINGS, VIEW_CIRCUIT_TREE}) {
+        Document().SwitchView(view, 0);
+        ASSERT_EQ(Document().m_project.m_nActivePanel, 0);
+        ASSERT_FALSE(window.views.empty());
+        const std::string shown = window.views.back().request.strViewClass;
+        const std::string caption = window.captions.back();
+        prompts.Clear();
+        EXPECT_FALSE(Document().OnOpenDocument(truncated));
+        EXPECT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(Document().GetViewId(), view);
+        EXPECT_EQ(window.views.back().request.strViewClass, shown);
+        EXPECT_EQ(window.captions.back(), caption);
+        EXPECT_EQ(Document().m_project.m_nActivePanel, 0);
+    }
 }
 
 TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)

@@ -36,6 +36,11 @@
 // What a user's journey through the program needs: menu items chosen with the pointer, the file
 // dialogs answered as the user types a path, and a screenshot of each step kept to look at.
 
+// How many looks of 10 ms a step waits for the state it needs (a menu mapped, a dialog's folder
+// read): generous, as a loaded machine takes seconds for what an idle one does at once; the
+// state, once there, ends the wait.
+constexpr int kStateWaits = 3000;
+
 // The middle of a toolkit widget on the screen; false while it is not on screen.
 inline bool WidgetCentre(GtkWidget* widget, wxPoint& point)
 {
@@ -70,7 +75,7 @@ inline void ClickAt(const wxPoint& point)
 inline bool OpenSubmenu(wxMenuItem& item)
 {
     wxPoint point;
-    for (int wait = 0; wait < 100 && !WidgetCentre(item.GetMenuItem(), point); ++wait) {
+    for (int wait = 0; wait < kStateWaits && !WidgetCentre(item.GetMenuItem(), point); ++wait) {
         PumpEvents();
         wxMilliSleep(10);
     }
@@ -81,7 +86,7 @@ inline bool OpenSubmenu(wxMenuItem& item)
     PumpEvents();
     sim.MouseMove(point);
     GtkWidget* submenu = item.GetSubMenu()->m_menu;
-    for (int wait = 0; wait < 200 && !gtk_widget_get_mapped(submenu); ++wait) {
+    for (int wait = 0; wait < kStateWaits && !gtk_widget_get_mapped(submenu); ++wait) {
         if (wait == 50)
             sim.MouseClick();
         PumpEvents();
@@ -120,7 +125,7 @@ inline bool ChooseFromMenu(CMainFrame& frame, int nCommand)
     ClickAt(title);
     wxPoint point;
     const auto reach = [&point](wxMenuItem* shown) {
-        for (int wait = 0; wait < 100 && !WidgetCentre(shown->GetMenuItem(), point); ++wait) {
+        for (int wait = 0; wait < kStateWaits && !WidgetCentre(shown->GetMenuItem(), point); ++wait) {
             PumpEvents();
             wxMilliSleep(10);
         }
@@ -194,7 +199,9 @@ inline bool ChooseFromTreeMenu(CVoBaseTreeView& tree, const wxTreeItemId& item, 
                 sim.MouseMove(centre);
                 sim.MouseClick();
                 chosen = true;
-            } else if (++tries > 40) {
+            } else if ((entry != nullptr && !entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) ||
+                       ++tries > kStateWaits / 5) {
+                // An item shown disabled waits for nothing more.
                 timer.Stop();
                 sim.Char(WXK_ESCAPE);
             }
@@ -297,7 +304,7 @@ inline StandInUser::Script AnswerFileDialog(std::filesystem::path path)
                 g_free(name);
                 return same;
             };
-            for (int wait = 0; wait < 200 && !chosen(); ++wait) {
+            for (int wait = 0; wait < kStateWaits && !chosen(); ++wait) {
                 gtk_file_chooser_select_filename(chooser, path.c_str());
                 PumpEvents();
                 wxMilliSleep(10);

@@ -6,8 +6,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,40 @@ TEST(CommandTable, TheShortcutsAreThoseOfTheFrame)
     for (const auto& [text, id] : expected)
         wanted.emplace(key(text), id);
     EXPECT_EQ(table, wanted);
+}
+
+// A context menu names a command's key as the frame's menus do: the key of the command table, one
+// key for one command (the Delete key is not the keypad's there), none where the table has none.
+TEST(CommandTable, TheContextMenusShowTheKeysOfTheCommandTable)
+{
+    std::vector<std::span<const ContextMenuItem>> menus = {ContextMenuHead()};
+    for (const ContextMenuEntry& entry : PageContextMenus())
+        menus.push_back(entry.arrItems);
+    for (TreeType tree : {TREE_INSTALLATION, TREE_CATEGORY, TREE_CIRCUIT, TREE_CABINET})
+        menus.push_back(TreeContextMenu(tree));
+    std::size_t keyed = 0;
+    for (const std::span<const ContextMenuItem> items : menus) {
+        const std::unique_ptr<wxMenu> menu = CreateContextMenuOfItems(items);
+        ASSERT_NE(menu, nullptr);
+        for (const ContextMenuItem& item : items) {
+            if (item.nCommand == kMenuSeparator)
+                continue;
+            const CommandEntry* command = FindCommand(item.nCommand);
+            ASSERT_NE(command, nullptr) << item.nCommand;
+            const wxMenuItem* shown = menu->FindItem(MenuItemId(item.nCommand));
+            ASSERT_NE(shown, nullptr) << item.nCommand;
+            const std::unique_ptr<wxAcceleratorEntry> accel(shown->GetAccel());
+            wxAcceleratorEntry wanted;
+            const bool hasKey = command->arrShortcuts[0] != nullptr && wanted.FromString(command->arrShortcuts[0]);
+            ASSERT_EQ(accel != nullptr, hasKey) << shown->GetItemLabel();
+            if (!hasKey)
+                continue;
+            ++keyed;
+            EXPECT_EQ(accel->GetKeyCode(), wanted.GetKeyCode()) << shown->GetItemLabel();
+            EXPECT_EQ(accel->GetFlags(), wanted.GetFlags()) << shown->GetItemLabel();
+        }
+    }
+    EXPECT_GT(keyed, 10u);
 }
 
 // Nothing the window offers does nothing: an enabled command has its handler, or the view that
@@ -870,9 +906,10 @@ TEST(MainFrame, TheManualNamesOnlyCommandsTheWindowCarriesOut)
     const std::regex heading(R"(<h2><a name="\w+">\d+\. ([^<]+)</a></h2>)");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), heading); it != std::sregex_iterator(); ++it)
         headings.push_back((*it)[1]);
-    EXPECT_EQ(headings, (std::vector<std::string>{"Avvio", "Aprire il progetto di esempio", "La barra di progetto",
-                                                  "Disegni installazione", "Disegno Elettrico", "Disegni quadro",
-                                                  "Stampa e anteprima", "Salvare", "Cosa non fa ancora"}));
+    EXPECT_EQ(headings,
+              (std::vector<std::string>{"La strada principale", "Avvio", "Aprire il progetto di esempio",
+                                        "La barra di progetto", "Disegni installazione", "Disegno Elettrico",
+                                        "Disegni quadro", "Stampa e anteprima", "Salvare", "Cosa non fa ancora"}));
 
     StartedProgram program;
     const wxMenuBar& bar = *program.Frame().GetMenuBar();

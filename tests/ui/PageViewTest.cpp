@@ -603,7 +603,7 @@ TEST(PageViewRules, TheThreeContextMenus)
 {
     const std::vector<std::string> head{"&Taglia\tCtrl+X",     "&Copia\tCtrl+C",
                                         "&Incolla\tCtrl+V",    "-",
-                                        "C&ancella\tCancella", "-",
+                                        "C&ancella\tDelete",   "-",
                                         "&Inserisci...\tF5",   "Ca&mbia...\tF6",
                                         "Conf&igura...\tF7",   "&Favoriti...\tF8",
                                         "A&ggiungi a Favoriti"};

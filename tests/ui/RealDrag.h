@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -15,70 +17,176 @@
 
 #include "ui/PumpEvents.h"
 
+// The toolkit's drag as its source widget's signals tell it: begun, the target's answer to the
+// pointer's position, ended. Watches every drag that begins while it lives.
+class ToolkitDragWatch {
+public:
+    ToolkitDragWatch()
+        : m_nBegin(g_signal_lookup("drag-begin", GTK_TYPE_WIDGET)),
+          m_nEnd(g_signal_lookup("drag-end", GTK_TYPE_WIDGET)),
+          m_nFailed(g_signal_lookup("drag-failed", GTK_TYPE_WIDGET)),
+          m_nBeginHook(g_signal_add_emission_hook(m_nBegin, 0, &ToolkitDragWatch::OnBegin, this, nullptr)),
+          m_nEndHook(g_signal_add_emission_hook(m_nEnd, 0, &ToolkitDragWatch::OnEnd, this, nullptr)),
+          m_nFailedHook(g_signal_add_emission_hook(m_nFailed, 0, &ToolkitDragWatch::OnFailed, this, nullptr))
+    {
+    }
+    ~ToolkitDragWatch()
+    {
+        g_signal_remove_emission_hook(m_nBegin, m_nBeginHook);
+        g_signal_remove_emission_hook(m_nEnd, m_nEndHook);
+        g_signal_remove_emission_hook(m_nFailed, m_nFailedHook);
+        if (m_pContext != nullptr)
+            g_object_unref(m_pContext);
+    }
+    ToolkitDragWatch(const ToolkitDragWatch&) = delete;
+    ToolkitDragWatch& operator=(const ToolkitDragWatch&) = delete;
+
+    bool Begun() const noexcept { return m_pContext != nullptr; }
+    bool Ended() const noexcept { return m_bEnded; }
+    // Cancelled or refused rather than dropped.
+    bool Failed() const noexcept { return m_bFailed; }
+    // Whether a release now would drop: the toolkit drops only once a target has answered the
+    // pointer's position with an action, and cancels the drag otherwise.
+    bool Accepted() const
+    {
+        return m_pContext != nullptr && !m_bEnded && gdk_drag_context_get_selected_action(m_pContext) != 0 &&
+               gdk_drag_context_get_dest_window(m_pContext) != nullptr;
+    }
+
+private:
+    static gboolean OnBegin(GSignalInvocationHint*, guint nValues, const GValue* values, gpointer data)
+    {
+        auto* watch = static_cast<ToolkitDragWatch*>(data);
+        if (nValues >= 2 && G_VALUE_HOLDS_OBJECT(&values[1])) {
+            if (watch->m_pContext != nullptr)
+                g_object_unref(watch->m_pContext);
+            watch->m_pContext = GDK_DRAG_CONTEXT(g_object_ref(g_value_get_object(&values[1])));
+            watch->m_bEnded = false;
+            watch->m_bFailed = false;
+        }
+        return TRUE;
+    }
+    static gboolean OnFailed(GSignalInvocationHint*, guint, const GValue*, gpointer data)
+    {
+        static_cast<ToolkitDragWatch*>(data)->m_bFailed = true;
+        return TRUE;
+    }
+    static gboolean OnEnd(GSignalInvocationHint*, guint, const GValue*, gpointer data)
+    {
+        static_cast<ToolkitDragWatch*>(data)->m_bEnded = true;
+        return TRUE;
+    }
+
+    guint m_nBegin;
+    guint m_nEnd;
+    guint m_nFailed;
+    gulong m_nBeginHook;
+    gulong m_nEndHook;
+    gulong m_nFailedHook;
+    GdkDragContext* m_pContext = nullptr;
+    bool m_bEnded = false;
+    bool m_bFailed = false;
+};
+
 // A drag by the server's own pointer, from one point of the screen to another, with Ctrl held
 // for a copy. The toolkit's drag loop runs nested inside the move that starts the drag and
 // returns only once the button is released, so every step (the press, the moves, the release) is
 // sent from timers, which also fire inside that loop; a test that sent the release after its
-// own press and moves would wait for a loop that waits for it. Returns whether every step was
-// sent and the loop let the test go on; a drag that is still running once the steps are sent is
-// ended with Escape.
+// own press and moves would wait for a loop that waits for it.
+//
+// Each step waits for the state it needs, not for a time: the press for a window under the
+// start point, the last moves over the target for the drag to have begun, and the release for
+// the target's answer to the pointer over it; then the drag's end is awaited. Only the bound of
+// the whole drag is a time, a generous one, after which a drag still running is ended with
+// Escape. Returns whether every step was sent and the drag ended by the release.
 inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
 {
     wxUIActionSimulator sim;
-    std::vector<std::function<void()>> steps;
-    steps.push_back([&] { sim.MouseMove(from); });
+    ToolkitDragWatch drag;
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> send;
+    };
+    const auto always = [] { return true; };
+    std::vector<Step> steps;
+    steps.push_back({[from] { return wxFindWindowAtPoint(from) != nullptr; }, [&] { sim.MouseMove(from); }});
     if (bCtrl)
-        steps.push_back([&] { sim.KeyDown(WXK_CONTROL); });
-    steps.push_back([&] { sim.MouseDown(); });
+        steps.push_back({always, [&] { sim.KeyDown(WXK_CONTROL); }});
+    steps.push_back({always, [&] { sim.MouseDown(); }});
     // Small moves first, past every threshold the toolkit and the tools keep, then on to the
-    // target; the last moves stay over it, so that the target answers before the release.
+    // target; the last moves stay over it, once the drag runs, so that the target answers there.
     constexpr int kMoves = 12;
     for (int i = 1; i <= kMoves; ++i) {
         const wxPoint at(from.x + (to.x - from.x) * i / kMoves + (i == 1 ? 8 : 0),
                          from.y + (to.y - from.y) * i / kMoves);
-        steps.push_back([&sim, at] { sim.MouseMove(at); });
+        steps.push_back({always, [&sim, at] { sim.MouseMove(at); }});
     }
     for (int i = 0; i < 3; ++i)
-        steps.push_back([&sim, to, i] { sim.MouseMove(wxPoint(to.x + (i % 2), to.y)); });
-    steps.push_back([&] { sim.MouseUp(); });
+        steps.push_back(
+            {[&drag] { return drag.Begun(); }, [&sim, to, i] { sim.MouseMove(wxPoint(to.x + (i % 2), to.y)); }});
+    // The answer to the last position comes back through the server: two looks at it, each after
+    // a round trip that has the answers sent so far queued, see the answer to the pointer at rest.
+    int answered = 0;
+    steps.push_back({[&] {
+                         gdk_display_sync(gdk_display_get_default());
+                         answered = drag.Accepted() ? answered + 1 : 0;
+                         return answered >= 2;
+                     },
+                     [&] { sim.MouseUp(); }});
+    const std::size_t release = steps.size() - 1;
     if (bCtrl)
-        steps.push_back([&] { sim.KeyUp(WXK_CONTROL); });
+        steps.push_back({always, [&] { sim.KeyUp(WXK_CONTROL); }});
 
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto late = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+    std::size_t next = 0;
+    // A drag that ended before its release waits for nothing more.
+    const auto givenUp = [&] { return late() || (drag.Ended() && next <= release); };
+    const auto running = [&drag] { return drag.Begun() && !drag.Ended(); };
     // Each step has a timer of its own, started before the step runs: the simulator lets the
     // toolkit handle the event it sends, so the drag loop may run inside a step, and a timer does
     // not fire again while its own handler still runs.
-    std::size_t next = 0;
-    int spare = 0;
+    bool escaped = false;
     std::vector<std::unique_ptr<wxTimer>> timers;
     std::function<void()> schedule = [&] {
         auto& timer = timers.emplace_back(std::make_unique<wxTimer>());
         timer->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            schedule();
             // The toolkit waits for the clipboard in a loop of its own, where timers fire too;
             // the simulator's events would be handled inside that wait.
-            if (wxTheClipboard->IsOpened())
+            if (wxTheClipboard->IsOpened()) {
+                schedule();
                 return;
-            if (next < steps.size())
-                steps[next++]();
-            else if (++spare % 10 == 0)
-                sim.Char(WXK_ESCAPE);
+            }
+            if (next < steps.size() && !givenUp()) {
+                schedule();
+                if (steps[next].ready())
+                    steps[next++].send();
+                return;
+            }
+            if (running()) {
+                // Steps that never became ready, or a release that did not end the drag.
+                if (!escaped && late()) {
+                    escaped = true;
+                    sim.Char(WXK_ESCAPE);
+                }
+                schedule();
+            }
         });
-        timer->StartOnce(40);
+        timer->StartOnce(20);
     };
     // The idle updates of menus and bars ask the clipboard whether Paste may run; inside the drag
     // that wait can wait on the drag itself. The drag needs none of them.
     wxUpdateUIEvent::SetUpdateInterval(-1);
     schedule();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);
-        while (next < steps.size() && std::chrono::steady_clock::now() < deadline)
+        while ((next < steps.size() && !givenUp()) || running())
             loop.DispatchTimeout(20);
     }
     for (auto& timer : timers)
         timer->Stop();
     wxUpdateUIEvent::SetUpdateInterval(0);
     PumpEvents();
-    return next == steps.size() && spare < 10;
+    return next == steps.size() && drag.Begun() && drag.Ended() && !drag.Failed() && !escaped;
 }

@@ -187,7 +187,7 @@ CRect PrintableArea(const wxPrintData& settings, wxSize ppi, int width, int heig
 // graphics context that holds it must live while it is drawn on.
 cairo_t* PrinterCairo(wxPrintout& printout, std::unique_ptr<wxGraphicsContext>& gc)
 {
-    auto* printer = wxDynamicCast(printout.GetDC(), wxPrinterDC);
+    auto* printer = dynamic_cast<wxPrinterDC*>(printout.GetDC());
     if (printer == nullptr || printout.IsPreview())
         return nullptr;
     gc.reset(wxGraphicsContext::Create(*printer));
@@ -218,7 +218,7 @@ public:
         dc->GetSize(&width, &height);
         if (width <= 0 || height <= 0)
             return false;
-        if (wxDynamicCast(dc, wxPrinterDC) != nullptr && !IsPreview()) {
+        if (dynamic_cast<wxPrinterDC*>(dc) != nullptr && !IsPreview()) {
             std::unique_ptr<wxGraphicsContext> gc;
             cairo_t* cr = PrinterCairo(*this, gc);
             if (cr == nullptr)
@@ -960,9 +960,14 @@ std::unique_ptr<wxMenu> CreateContextMenuOfItems(std::span<const ContextMenuItem
     for (const ContextMenuItem& item : items) {
         if (item.nCommand == kMenuSeparator)
             menu->AppendSeparator();
-        else if (const CommandEntry* command = FindCommand(item.nCommand))
-            menu->Append(MenuItemId(item.nCommand), GetResString(item.nLabelId), GetResString(command->nHelpId),
+        else if (const CommandEntry* command = FindCommand(item.nCommand)) {
+            // The key shown is the command table's, as in the frame's menus: one key, one text.
+            wxString label = GetResString(item.nLabelId).BeforeFirst('\t');
+            if (command->arrShortcuts[0] != nullptr)
+                label += "\t" + wxString(command->arrShortcuts[0]);
+            menu->Append(MenuItemId(item.nCommand), label, GetResString(command->nHelpId),
                          command->viewChecked != nullptr ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
     }
     return menu;
 }

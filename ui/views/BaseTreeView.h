@@ -39,6 +39,9 @@ public:
     void OnUpdate() override;
 
     TreeType GetTreeType() const noexcept { return m_nTreeType; }
+    // The tree's selected object in the properties bar (an output item's circuit object), or
+    // nothing, which for a panel tree shows the active panel's settings.
+    void ShowSelectionProperties();
     CVoDoc& GetDocument() const noexcept { return m_document; }
     bool IsFilling() const noexcept { return m_bFilling; }
 
@@ -126,9 +129,6 @@ protected:
     virtual bool DropOnItem(const wxTreeItemId& target, const DroppedIds& ids, unsigned nEffect);
     // The installation tree's output items take the output's panel and circuit node.
     virtual CVoNode* ExpansionNode(const wxTreeItemId& item) const;
-    // The tree's selected object in the properties bar (an output item's circuit object), or
-    // nothing, which for a panel tree shows the active panel's settings.
-    void ShowSelectionProperties();
     void PostToFrame(int nCommand) const;
     // The item under the pointer while a drag is over the tree.
     wxTreeItemId m_dropItem;
