@@ -79,7 +79,8 @@ TEST_F(CalculationImportAsanTest, HostileValuesAreReadWithoutFault)
         "UltimateBreakingCapacity='kA' EarthLeakageProtectionSensitivity='.'/></Node></Equipment></P>",
         "hostile.xml"));
     ASSERT_TRUE(parser.Import(project));
-    EXPECT_EQ(project.m_mapPartRecords.at("H")->GetProperty("BreakingCapacity"), "0");
+    // A capacity beyond any breaker's is not taken: the record is left without one.
+    EXPECT_EQ(project.m_mapPartRecords.at("H")->GetProperty("BreakingCapacity"), "");
     project.RebuildPages(TREE_PROJECT);
 }
 
