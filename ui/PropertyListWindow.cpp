@@ -68,9 +68,19 @@ void CVoPropertyListWindow::Show()
         return;
     m_bSelectPending = false;
     wxPropertyGrid* grid = m_adapter.GetGrid();
+    if (grid == nullptr)
+        return;
+    // Selecting a row scrolls the grid and updates it at once; the bar is often filled while a
+    // page view paints, and a paint of another window inside that paint crashes the toolkit.
+    grid->CallAfter([this, key = m_strSelectKey, dataWord = m_nSelectDataWord] { SelectKeyedRow(key, dataWord); });
+}
+
+void CVoPropertyListWindow::SelectKeyedRow(const std::string& strKey, int nDataWord)
+{
+    wxPropertyGrid* grid = m_adapter.GetGrid();
     CVoPropertyList& list = m_adapter.GetList();
-    for (std::size_t i = 0; grid != nullptr && i < list.GetPropertyCount(); ++i) {
-        if (CVoBaseProp* row = FindKeyed(*list.GetProperty(i), m_strSelectKey, m_nSelectDataWord)) {
+    for (std::size_t i = 0; grid != nullptr && !m_bHidden && i < list.GetPropertyCount(); ++i) {
+        if (CVoBaseProp* row = FindKeyed(*list.GetProperty(i), strKey, nDataWord)) {
             if (wxPGProperty* cell = m_adapter.FindGridProperty(row); cell != nullptr && cell != grid->GetSelection())
                 grid->SelectProperty(cell, false);
             return;

@@ -31,6 +31,9 @@ public:
 private:
     CVoBaseProp* FindSelectedRow() const;
 
+    // Selects the row of that key and data word once the event that filled the bar has ended.
+    void SelectKeyedRow(const std::string& strKey, int nDataWord);
+
     CVoPropertyGridAdapter m_adapter;
     std::string m_strShown;
     std::string m_strSelectKey;

@@ -293,17 +293,22 @@ inline StandInUser::Script AnswerFileDialog(std::filesystem::path path)
             return;
         }
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.m_widget);
+        // The chooser reads another folder before a name or a file there is its answer; until
+        // then it would answer with the name in the folder it started in.
+        const auto chosen = [chooser, &path] {
+            gchar* name = gtk_file_chooser_get_filename(chooser);
+            const bool same = name != nullptr && std::filesystem::path(name) == path;
+            g_free(name);
+            return same;
+        };
         if (files->HasFlag(wxFD_SAVE)) {
-            gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-            gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+            for (int wait = 0; wait < kStateWaits && !chosen(); ++wait) {
+                gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+                gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+                PumpEvents();
+                wxMilliSleep(10);
+            }
         } else {
-            // The chooser reads another folder before it can select a file there.
-            const auto chosen = [chooser, &path] {
-                gchar* name = gtk_file_chooser_get_filename(chooser);
-                const bool same = name != nullptr && std::filesystem::path(name) == path;
-                g_free(name);
-                return same;
-            };
             for (int wait = 0; wait < kStateWaits && !chosen(); ++wait) {
                 gtk_file_chooser_select_filename(chooser, path.c_str());
                 PumpEvents();
