@@ -375,36 +375,27 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
     if (bWithRibbon) {
         m_pRibbon = BuildRibbon(*this, this, {GetLanguageIndex(), MainFrameSwitches.bDrawRoomByVectors});
         wxWindow* ribbon = GetRibbonBar(*m_pRibbon);
-        m_manager.AddPane(ribbon, wxAuiPaneInfo()
-                                      .Name(kRibbonPane)
-                                      .Top()
-                                      .Layer(3)
-                                      .CaptionVisible(false)
-                                      .PaneBorder(false)
-                                      .Gripper(false)
-                                      .CloseButton(false)
-                                      .Floatable(false)
-                                      .Movable(false)
-                                      .Resizable(false)
-                                      .MinSize(-1, ribbon->GetBestSize().y)
-                                      .BestSize(-1, ribbon->GetBestSize().y));
-        // The quick-access bar stands above the ribbon, in the row nearer the frame's top.
+        // Both rows are fixed in place and size: the quick-access bar in the row nearer the
+        // frame's top, the ribbon below it.
+        const auto fixedTopRow = [](const char* name, int row, wxSize size) {
+            return wxAuiPaneInfo()
+                .Name(name)
+                .Top()
+                .Layer(3)
+                .Row(row)
+                .CaptionVisible(false)
+                .PaneBorder(false)
+                .Gripper(false)
+                .CloseButton(false)
+                .Floatable(false)
+                .Movable(false)
+                .Resizable(false)
+                .MinSize(size)
+                .BestSize(size);
+        };
+        m_manager.AddPane(ribbon, fixedTopRow(kRibbonPane, 1, wxSize(-1, ribbon->GetBestSize().y)));
         wxWindow* quick = GetQuickAccessBar(*m_pRibbon);
-        m_manager.AddPane(quick, wxAuiPaneInfo()
-                                     .Name(kQuickAccessPane)
-                                     .Top()
-                                     .Layer(3)
-                                     .Row(0)
-                                     .CaptionVisible(false)
-                                     .PaneBorder(false)
-                                     .Gripper(false)
-                                     .CloseButton(false)
-                                     .Floatable(false)
-                                     .Movable(false)
-                                     .Resizable(false)
-                                     .MinSize(quick->GetBestSize())
-                                     .BestSize(quick->GetBestSize()));
-        m_manager.GetPane(kRibbonPane).Row(1);
+        m_manager.AddPane(quick, fixedTopRow(kQuickAccessPane, 0, quick->GetBestSize()));
     }
     CreateBars();
     // A smaller window would give the bars less than their minimum, and the toolkit's notebook
