@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -197,6 +199,60 @@ void BM_OpenProject(benchmark::State& state)
     TimeOpens(state, project, Store(project));
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// The open of the generated project as the document opens it, from its file, and right after it,
+// in the same round, its records read from the same bytes into a snapshot project: one ratio of
+// their CPU times a round, so that both run under the same load of the machine.
+void BM_OpenProjectFileAgainstReadingItsRecords(benchmark::State& state)
+{
+    CVoProject& project = GeneratedProject();
+    const std::vector<std::uint8_t> bytes = Store(project);
+    const RunTemporary file(fs::temp_directory_path() / ("plantora-bench-open-" + std::to_string(getpid()) + ".vop"));
+    std::ofstream(file.Path(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::vector<double> opens, reads, ratios;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        {
+            Archive ar(file.Path(), Archive::Mode::Load);
+            std::string error;
+            if (!project.LoadFrom(ar, error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+        }
+        const double opened = ThreadSeconds();
+        benchmark::DoNotOptimize(ReadRecordsOnly(bytes));
+        const double read = ThreadSeconds();
+        opens.push_back(opened - start);
+        reads.push_back(read - opened);
+        ratios.push_back((opened - start) / std::max(read - opened, 1e-9));
+        state.SetIterationTime(opened - start);
+    }
+    if (ratios.empty())
+        return;
+    state.counters["open_ms"] = Median(opens) * 1000.0;
+    state.counters["records_ms"] = Median(reads) * 1000.0;
+    state.counters["cpu_ratio"] = Median(ratios);
+    state.counters["cpu_ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_OpenProjectFileAgainstReadingItsRecords)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // A project of n devices and 3n/5 cables, stored and opened as a file of the version given, a
 // hundred devices to a page. Version 3 runs the migrations of old files on every object; the

@@ -71,6 +71,7 @@ RIBBON = "BM_StartWithRibbonAgainstWithout"
 TABS = "BM_SwitchTo50PageTabsAgainstBarePageViews"
 TREE = "BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill"
 SYMBOLS = "BM_SymbolModeInstallationAgainstDrawingItsSymbols"
+OPEN = "BM_OpenProjectFileAgainstReadingItsRecords"
 
 UNASKED = "no benchmark was asked; its closing note gave the figure"
 
@@ -115,6 +116,9 @@ GOALS = [
     Row("17, 31", "open a project of 5,000 devices, 3,000 cables, 50 pages, 50 panels, against reading its "
         "records only", "BM_OpenProject", "BM_ReadProjectRecordsOnly", max_ratio=2.0, max_seconds=0.3,
         contains_baseline=True),
+    Row("65", "open that project from its file, against reading its records into a snapshot project in the same "
+        "round (median of 21 rounds, min..max)", OPEN + ":open_ms", OPEN + ":records_ms", max_ratio=1.3,
+        ratio_counter="cpu_ratio", contains_baseline=True),
     Row("17", "store that project", "BM_StoreProject", "BM_ReadProjectRecordsOnly"),
     Row("17", "undo snapshot push on it", "BM_PushInstallationUndo", "BM_ReadProjectRecordsOnly"),
     Row("17", "undo snapshot restore on it", "BM_RestoreInstallationSnapshot", "BM_ReadProjectRecordsOnly"),
@@ -356,6 +360,18 @@ def limits_text(row):
     return ", ".join(parts) if parts else "figure in the closing note"
 
 
+def spread_text(results, row):
+    """The range of a per-round ratio, where the benchmark reports it beside the median."""
+    if not row.ratio_counter:
+        return ""
+    try:
+        low = results.counter(row.measured, row.ratio_counter + "_min")
+        high = results.counter(row.measured, row.ratio_counter + "_max")
+    except RunError:
+        return ""
+    return "(%s..%s)" % (significant(low), significant(high))
+
+
 def evaluate_row(results, row):
     measured = shown(results, row.measured, row.clock)
     baseline = "—"
@@ -380,6 +396,9 @@ def evaluate_row(results, row):
         # A ratio counter is of wall times, but for "cpu_ratio".
         which = clock_name("cpu" if row.ratio_counter == "cpu_ratio" else row.clock)
         text = "%s %s" % (ratio_text(ratio), which)
+        spread = spread_text(results, row)
+        if spread:
+            text += " " + spread
         if other_ratio:
             text += " (%s %s)" % (ratio_text(other_ratio[1]), other_ratio[0])
         result.append(text)
