@@ -56,24 +56,11 @@ public:
 
 namespace {
 
-class FileDevice final : public Archive::Device {
+class FileWriter final : public Archive::Device {
 public:
-    FileDevice(const std::filesystem::path& path, bool storing) : m_path(path), m_bStoring(storing)
+    explicit FileWriter(const std::filesystem::path& path) : m_path(path)
     {
         m_buffer.reserve(Archive::kBufferSize);
-        if (!storing) {
-            RegularFileReader reader(path);
-            m_nLeft = reader.Size();
-            const int fd = reader.Release();
-            m_file = ::fdopen(fd, "rb");
-            if (m_file == nullptr) {
-                const int error = errno;
-                ::close(fd);
-                throw FileException(path, error,
-                                    "Cannot read the file " + QuotedPath(path) + ": " + SystemText(error) + ".");
-            }
-            return;
-        }
         errno = 0;
         m_file = std::fopen(path.c_str(), "wb");
         if (m_file == nullptr) {
@@ -82,7 +69,7 @@ public:
                 path, error, "Cannot open the file " + QuotedPath(path) + " for writing: " + SystemText(error) + ".");
         }
     }
-    ~FileDevice() override { Abandon(); }
+    ~FileWriter() override { Abandon(); }
 
     void Write(const std::uint8_t* data, std::size_t size) override
     {
@@ -96,39 +83,12 @@ public:
         }
     }
 
-    bool Read(std::uint8_t* data, std::size_t size) override
-    {
-        if (size > m_nLeft)
-            return false;
-        while (size > 0) {
-            if (m_nPos == m_buffer.size()) {
-                m_buffer.resize(Archive::kBufferSize);
-                const std::size_t got = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
-                m_buffer.resize(got);
-                m_nPos = 0;
-                if (got == 0) {
-                    if (std::ferror(m_file))
-                        throw FileException(
-                            m_path, errno,
-                            "Cannot read the file " + QuotedPath(m_path) + ": " + SystemText(errno) + ".");
-                    return false;
-                }
-            }
-            const std::size_t chunk = std::min(size, m_buffer.size() - m_nPos);
-            std::memcpy(data, m_buffer.data() + m_nPos, chunk);
-            m_nPos += chunk;
-            data += chunk;
-            size -= chunk;
-            m_nLeft -= chunk;
-        }
-        return true;
-    }
-
-    std::uint64_t Left() const override { return m_nLeft; }
+    bool Read(std::uint8_t*, std::size_t) override { return false; }
+    std::uint64_t Left() const override { return 0; }
 
     void Flush() override
     {
-        if (!m_bStoring || m_file == nullptr || m_buffer.empty())
+        if (m_file == nullptr || m_buffer.empty())
             return;
         errno = 0;
         const std::size_t written = std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file);
@@ -153,7 +113,7 @@ public:
             throw;
         }
         errno = 0;
-        bool failed = m_bStoring && std::fflush(m_file) != 0;
+        bool failed = std::fflush(m_file) != 0;
         int error = errno;
         if (std::fclose(m_file) != 0 && !failed) {
             failed = true;
@@ -169,7 +129,7 @@ public:
     {
         if (m_file == nullptr)
             return;
-        if (m_bStoring && !m_buffer.empty())
+        if (!m_buffer.empty())
             std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file);
         std::fclose(m_file);
         m_file = nullptr;
@@ -177,11 +137,8 @@ public:
 
 private:
     std::filesystem::path m_path;
-    bool m_bStoring;
     std::FILE* m_file = nullptr;
     std::vector<std::uint8_t> m_buffer;
-    std::size_t m_nPos = 0;
-    std::uint64_t m_nLeft = 0;
 };
 
 class MemoryWriter final : public Archive::Device {
@@ -220,11 +177,33 @@ private:
     std::size_t m_nPos = 0;
 };
 
+// A file to be loaded is read whole at once: a record then costs a copy from memory, not a
+// call through the C library's stream for every few bytes.
+class FileReader final : public Archive::Device {
+public:
+    explicit FileReader(const std::filesystem::path& path)
+        : m_bytes(RegularFileReader(path).ReadAll()),
+          m_reader(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(m_bytes.data()), m_bytes.size()))
+    {
+    }
+
+    void Write(const std::uint8_t*, std::size_t) override {}
+    bool Read(std::uint8_t* data, std::size_t size) override { return m_reader.Read(data, size); }
+    std::uint64_t Left() const override { return m_reader.Left(); }
+
+private:
+    std::string m_bytes;
+    MemoryReader m_reader;
+};
+
 }  // namespace
 
-Archive::Archive(const std::filesystem::path& path, Mode mode)
-    : m_device(std::make_unique<FileDevice>(path, mode == Mode::Store)), m_mode(mode), m_path(path)
+Archive::Archive(const std::filesystem::path& path, Mode mode) : m_mode(mode), m_path(path)
 {
+    if (mode == Mode::Store)
+        m_device = std::make_unique<FileWriter>(path);
+    else
+        m_device = std::make_unique<FileReader>(path);
     m_loaded.push_back({LoadedEntry::Kind::Gone, nullptr, 0, nullptr});
     StartMemoryBudget();
 }
@@ -463,6 +442,9 @@ std::string Archive::ReadString()
                                    " bytes left can hold.");
     std::string raw(static_cast<std::size_t>(bytes), '\0');
     Read(raw.data(), raw.size());
+    // ASCII is the same in the code page and in UTF-8: the bytes read are the text.
+    if (!wide && IsAscii(raw))
+        return raw;
     if (!wide)
         return Cp1252ToUtf8(raw);
     std::u16string units(length, u'\0');

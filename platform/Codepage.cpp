@@ -22,6 +22,20 @@ constexpr std::array<char16_t, 32> kHighTable = {
 
 bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 
+// The end of the run of ASCII bytes from pos on, eight bytes at a time: ASCII is the same in
+// UTF-8 and in the code page and makes up nearly all of a file's texts.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) noexcept
+{
+    for (std::uint64_t word = 0; pos + sizeof word <= text.size(); pos += sizeof word) {
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0)
+            break;
+    }
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
 // Decodes the code point at pos and advances pos; an ill-formed sequence yields kInvalid and
 // advances by one byte, so that the next byte is tried as the start of a new character.
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos) noexcept
@@ -177,12 +191,21 @@ void AppendUtf8(std::string& out, char32_t codePoint)
     }
 }
 
+bool IsAscii(std::string_view text) noexcept { return AsciiRunEnd(text, 0) == text.size(); }
+
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (const char c : bytes)
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t end = AsciiRunEnd(bytes, pos);
+        out.append(bytes.substr(pos, end - pos));
+        if (end == bytes.size())
+            break;
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(bytes[end])));
+        pos = end + 1;
+    }
     return out;
 }
 
@@ -198,14 +221,7 @@ std::string ToCp1252(std::string_view utf8, Unencodable unencodable)
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         // ASCII is the same in both and makes up nearly all of a written list: copied by runs.
-        std::size_t end = pos;
-        for (std::uint64_t word = 0; end + sizeof word <= utf8.size(); end += sizeof word) {
-            std::memcpy(&word, utf8.data() + end, sizeof word);
-            if ((word & 0x8080808080808080ULL) != 0)
-                break;
-        }
-        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
-            ++end;
+        const std::size_t end = AsciiRunEnd(utf8, pos);
         out.append(utf8.substr(pos, end - pos));
         pos = end;
         if (pos == utf8.size())

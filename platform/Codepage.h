@@ -23,6 +23,9 @@ std::ptrdiff_t FindInvalidUtf8(std::string_view text) noexcept;
 // True when the text is valid UTF-8 and every character has a windows-1252 byte.
 bool IsCp1252Encodable(std::string_view utf8) noexcept;
 
+// True when every byte is ASCII, which reads alike as UTF-8 and as windows-1252.
+bool IsAscii(std::string_view text) noexcept;
+
 std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Characters without a windows-1252 byte become '?'.
