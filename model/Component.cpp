@@ -46,6 +46,17 @@ std::string DefaultVoltage()
 
 bool IsAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The value GetProperty gives, read where it stands, for the readers that only look at it: a
+// walk over every object after an open asks a few of them of each.
+std::string_view PropertyText(const CVoComponent& object, const std::string& strKey)
+{
+    const PropertyMap& own = object.GetPropertyMap();
+    if (const auto it = own.find(strKey); it != own.end())
+        return it->second;
+    const CVoAssembly* assembly = object.GetAssembly();
+    return assembly != nullptr ? assembly->FindProperty(strKey).value_or(std::string_view()) : std::string_view();
+}
+
 }  // namespace
 
 CVoComponent::CVoComponent() = default;
@@ -152,7 +163,9 @@ std::vector<std::string> GetProperties(const CVoComponent& object, const CString
 
 void CVoComponent::RemoveProperty(const std::string& strKey)
 {
-    m_mapProperties.erase(strKey);
+    // One search: erase by key looks for the range of equal keys, two searches.
+    if (const auto it = m_mapProperties.find(strKey); it != m_mapProperties.end())
+        m_mapProperties.erase(it);
     if (strKey == kDeviceTypeKey)
         ForgetDeviceType();
 }
@@ -171,7 +184,7 @@ void CVoComponent::SetLengthOf(const std::string& strKey, std::int32_t nLength)
     SetProperty(strKey, FormatLengthMm(nLength));
 }
 
-bool CVoComponent::GetFlag(const std::string& strKey) const { return EqualsNoCase(GetProperty(strKey), "On"); }
+bool CVoComponent::GetFlag(const std::string& strKey) const { return EqualsNoCase(PropertyText(*this, strKey), "On"); }
 
 void CVoComponent::SetFlag(const std::string& strKey, bool bOn)
 {
@@ -248,8 +261,10 @@ void CVoComponent::SetOutputLinkID(std::int32_t nID) { SetProperty("OutputLinkID
 
 int CVoComponent::GetCategory() const
 {
-    const std::string category = Trim(GetProperty("Category"));
-    return category.empty() ? -1 : AtoI(category);
+    static const std::string kCategoryKey = "Category";
+    const std::string_view value = PropertyText(*this, kCategoryKey);
+    // Blank is no category; AtoI skips the same leading blanks.
+    return value.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos ? -1 : AtoI(value);
 }
 
 int CVoComponent::GetPositionOfTags() const

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -469,6 +470,8 @@ std::string CVoProject::GetCategoryPath(int nCategoryID) const
 
 void CVoProject::RelinkCategories()
 {
+    // Many objects share a category: each path is put together once.
+    std::map<int, std::string> paths;
     for (const auto& [id, object] : m_mapInstallationObjects) {
         const DeviceType type = object->GetDeviceType();
         if (!IsSourceKind(type) && !IsChannelPieceType(type) && type != DEVTYPE_BUILDING_WALL_DUCT &&
@@ -477,7 +480,10 @@ void CVoProject::RelinkCategories()
         const int category = object->GetCategory();
         const CVoComponent* named = category >= 0 ? GetObject(category, TREE_INSTALLATION) : nullptr;
         if (named != nullptr && named->GetDeviceType() == DEVTYPE_CATEGORY) {
-            object->SetProperty("CategoryName", GetCategoryPath(category));
+            auto path = paths.find(category);
+            if (path == paths.end())
+                path = paths.emplace(category, GetCategoryPath(category)).first;
+            object->SetProperty("CategoryName", path->second);
         } else {
             object->SetProperty("Category", "-1");
             object->SetProperty("CategoryName", "");

@@ -135,15 +135,20 @@ void CVoProject::CollectConnectedNodes(const CVoNode* pNode, std::vector<CVoNode
 
 void CVoProject::UpdatePanelOutputs()
 {
+    static const std::string kFedKeys[] = {"PanelName", "OutputName", "CircuitGroup", "BranchIndexID"};
+    bool anyPanel = false;
     for (auto& [id, object] : m_mapInstallationObjects) {
-        for (const char* key : {"PanelName", "OutputName", "CircuitGroup", "BranchIndexID"})
+        for (const std::string& key : kFedKeys)
             object->RemoveProperty(key);
+        anyPanel = anyPanel || object->GetDeviceType() == DEVTYPE_PANEL;
     }
     const bool dutch = GetLanguageIndex() == UILANG_NDL;
     const bool symbolLabels = IsGeneralIncludeSymbolLabels();
 
+    // Without a panel object no node of the tree is a panel's: the walk over it is spared.
     std::vector<CVoNode*> panelNodes;
-    CollectPanelNodes(&m_nodeInstallationTree, panelNodes);
+    if (anyPanel)
+        CollectPanelNodes(&m_nodeInstallationTree, panelNodes);
     for (const CVoNode* panelNode : panelNodes) {
         CVoComponent* panelObject = panelNode->GetComponent(m_mapInstallationObjects);
         CVoPanel* panel =
