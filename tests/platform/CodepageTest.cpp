@@ -68,8 +68,8 @@ TEST(Codepage, ConvertsTypicalItalianText)
     EXPECT_EQ(Cp1252ToUtf8(cp1252), utf8);
 }
 
-// Long ASCII runs are copied in blocks: a letter outside ASCII, a broken sequence or an
-// unencodable character is still found wherever it stands in the run, at the block edges too.
+// Long ASCII runs are copied in blocks, both ways: a letter outside ASCII, a broken sequence or
+// an unencodable character is still found wherever it stands in the run, at the block edges too.
 TEST(Codepage, FindsEveryCharacterOutsideAsciiWhereverItStandsInALongText)
 {
     const std::string ascii = "Interruttore differenziale 4P";
@@ -82,6 +82,10 @@ TEST(Codepage, FindsEveryCharacterOutsideAsciiWhereverItStandsInALongText)
         EXPECT_EQ(Utf8ToCp1252Xml(before + "\xCE\xA9" + after), before + "&#937;" + after);
         EXPECT_EQ(Utf8ToCp1252(before + "\x80" + after), before + "?" + after);
         EXPECT_EQ(Utf8ToCp1252(ascii + before + "\xC3"), ascii + before + "?");
+        EXPECT_EQ(Cp1252ToUtf8(before + "\xE8" + after), before + "\xC3\xA8" + after);
+        EXPECT_EQ(Cp1252ToUtf8(before + "\x80\x85" + after), before + "\xE2\x82\xAC\xE2\x80\xA6" + after);
+        EXPECT_FALSE(IsAscii(before + "\xE8" + after));
+        EXPECT_TRUE(IsAscii(before + after));
     }
 }
 
