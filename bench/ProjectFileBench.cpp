@@ -295,12 +295,13 @@ BENCHMARK(BM_RestoreInstallationSnapshot)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // A panel of n breakers that each break the page, and project properties of the length given,
-// which every page's title block shows.
-std::unique_ptr<CVoProject> MakePageBreakProject(int nBreakers, std::size_t nPropertyLength)
+// then the end given, which every page's title block shows.
+std::unique_ptr<CVoProject> MakePageBreakProject(int nBreakers, std::size_t nPropertyLength,
+                                                 const std::string& strEnd = "")
 {
     std::unique_ptr<CVoProject> project = MakeProject(0, 0, 1, 0);
     for (const char* key : {"ProjectName", "CustomerName", "DesignerContact", "ProjectNumber", "Date", "Revision"})
-        project->SetProperty(key, std::string(nPropertyLength, 'x'));
+        project->SetProperty(key, std::string(nPropertyLength, 'x') + strEnd);
     auto panel = std::make_unique<CVoPanel>();
     panel->SetProperty("PanelName", "Main");
     for (int i = 0; i < nBreakers; ++i)
@@ -341,6 +342,27 @@ void BM_OpenPageBreaks(benchmark::State& state)
         benchmark::Counter(breakers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OpenPageBreaks)->ArgsProduct({{500, 1000, 2000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Opening a panel of n breakers that each break the page, with properties of 16 characters a
+// breaker that end in the page's number, so that each page shows them apart from every other
+// (range 1 = 1), and its baseline (0): the same bytes with every record read. Pages and
+// properties both grow with the file; at 1, 4 and 16 times the size the open stays linear.
+void BM_OpenPageBreaksShowingTheirNumber(benchmark::State& state)
+{
+    const PublishedMapsOf live(GeneratedProject());
+    const int breakers = static_cast<int>(state.range(0));
+    std::unique_ptr<CVoProject> project =
+        MakePageBreakProject(breakers, 16 * static_cast<std::size_t>(breakers), " [PageID]");
+    const std::vector<std::uint8_t> bytes = Store(*project);
+    if (state.range(1) != 0) {
+        TimeOpens(state, *project, bytes);
+    } else {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ReadRecordsOnly(bytes));
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+}
+BENCHMARK(BM_OpenPageBreaksShowingTheirNumber)->ArgsProduct({{250, 1000, 4000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The texts of that project's pages resolved as the page rebuild does, with one cache for the
 // panel's pages (range 1 = 1) or each page on its own (0), as they were before the pages shared

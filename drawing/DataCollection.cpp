@@ -583,7 +583,7 @@ void CVoDataCollection::ExpandGroupsThatChange(PropertyMapStack maps, bool bFunc
         return std::any_of(group.m_members.begin(), group.m_members.end(), [&](const auto& data) {
             auto* text = dynamic_cast<CVoDataText*>(data.get());
             return text != nullptr && !text->GetFormula().empty() &&
-                   !text->HoldIfShown(cache.Resolve(text->GetFormula(), maps, bFunctionLocation));
+                   !text->HoldIfShown(cache.ResolveForPage(text->FormulaHeld(), maps, bFunctionLocation));
         });
     });
 }
@@ -601,7 +601,7 @@ void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLoc
         }
         if (text->GetFormula().empty())
             continue;
-        std::shared_ptr<const std::string> value = cache.Resolve(text->GetFormula(), maps, bFunctionLocation);
+        ResolvedText value = cache.ResolveForPage(text->FormulaHeld(), maps, bFunctionLocation);
         // A shared text that keeps its value stays shared: only the page numbers of a title
         // block differ from page to page.
         if (data->IsShared()) {

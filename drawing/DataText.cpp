@@ -834,24 +834,51 @@ void CVoDataText::ResolveFormula(PropertyMapStack maps, bool bFunctionLocation)
         SetValue(ResolvePlaceholders(*m_pFormula, maps, bFunctionLocation));
 }
 
+std::string DeferredTextValue::Resolve() const
+{
+    std::vector<const PropertyMap*> maps;
+    for (const PropertyMap& map : *before)
+        maps.push_back(&map);
+    maps.push_back(own.get());
+    return ResolvePlaceholders(*formula, maps, bFunctionLocation);
+}
+
 void CVoDataText::ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache)
 {
     if (m_pFormula)
-        m_pValue = cache.Resolve(*m_pFormula, maps, bFunctionLocation);
+        SetResolvedValue(cache.ResolveForPage(m_pFormula, maps, bFunctionLocation));
 }
 
-void CVoDataText::SetValue(const std::string& strValue) { m_pValue = HeldText(strValue); }
+void CVoDataText::SetValue(const std::string& strValue)
+{
+    m_pValue = HeldText(strValue);
+    m_pDeferred.reset();
+}
 
-const std::string& CVoDataText::GetValue() const noexcept { return TextOf(m_pValue); }
+const std::string& CVoDataText::GetValue() const noexcept
+{
+    if (m_pDeferred) {
+        m_pValue = HeldText(m_pDeferred->Resolve());
+        m_pDeferred.reset();
+    }
+    return TextOf(m_pValue);
+}
 
 bool CVoDataText::HoldIfShown(const std::shared_ptr<const std::string>& pValue) noexcept
 {
-    if (m_pValue == pValue)
+    if (!m_pDeferred && m_pValue == pValue)
         return true;
     if (pValue ? GetValue() != *pValue : !GetValue().empty())
         return false;
     m_pValue = pValue;
     return true;
+}
+
+bool CVoDataText::HoldIfShown(const ResolvedText& value) noexcept
+{
+    if (value.deferred)
+        return m_pDeferred == value.deferred;
+    return HoldIfShown(value.value);
 }
 
 bool CVoDataText::HitTest(int x, int y, int tolerance) const
@@ -862,7 +889,11 @@ bool CVoDataText::HitTest(int x, int y, int tolerance) const
     return x >= rx - 1 - t && x < rx + 1 + t && y >= ry - 1 - t && y < ry + 1 + t;
 }
 
-void CVoDataText::SetValueFromFormula() { m_pValue = m_pFormula; }
+void CVoDataText::SetValueFromFormula()
+{
+    m_pValue = m_pFormula;
+    m_pDeferred.reset();
+}
 
 std::string ResolvePlaceholders(std::string_view text, PropertyMapStack maps, bool bFunctionLocation,
                                 std::set<std::string>* pConsulted)
@@ -939,6 +970,43 @@ std::shared_ptr<const std::string> ResolvedTextCache::Resolve(const std::string&
     if (!HoldsAnyOf(own, consulted))
         m_entries.insert_or_assign(std::move(key), Entry{std::move(consulted), shared});
     return shared;
+}
+
+void ResolvedTextCache::BeginPage(const PropertyMap* pOwn)
+{
+    m_pOwn = pOwn;
+    m_pOwnCopy.reset();
+}
+
+ResolvedText ResolvedTextCache::ResolveForPage(const std::shared_ptr<const std::string>& pFormula,
+                                               PropertyMapStack maps, bool bFunctionLocation)
+{
+    auto key = std::make_pair(*pFormula, bFunctionLocation);
+    const bool ownLast = m_pOwn != nullptr && !maps.empty() && maps.back() == m_pOwn;
+    if (ownLast && m_pageOwn.count(key) != 0) {
+        const PropertyMapStack before = maps.first(maps.size() - 1);
+        if (!m_pBeforeCopy) {
+            m_before.assign(before.begin(), before.end());
+            auto copies = std::make_shared<std::vector<PropertyMap>>();
+            for (const PropertyMap* map : before)
+                copies->push_back(*map);
+            m_pBeforeCopy = std::move(copies);
+        }
+        if (std::equal(before.begin(), before.end(), m_before.begin(), m_before.end())) {
+            if (!m_pOwnCopy)
+                m_pOwnCopy = std::make_shared<const PropertyMap>(*m_pOwn);
+            return {nullptr, std::make_shared<const DeferredTextValue>(
+                                 DeferredTextValue{pFormula, bFunctionLocation, m_pBeforeCopy, m_pOwnCopy})};
+        }
+    }
+    std::shared_ptr<const std::string> value = Resolve(*pFormula, maps, bFunctionLocation);
+    // Resolve keeps the values that are the same on every page; one it did not keep is the page's own.
+    if (ownLast && value && value->size() >= kDeferredLength) {
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end() || found->second.value != value)
+            m_pageOwn.insert(std::move(key));
+    }
+    return {std::move(value), nullptr};
 }
 
 void DrawTextString(CDeviceContext& dc, std::string_view text, int x, int y, int nHeight, COLORREF color,

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing/DataAttributes.h"
 #include "drawing/Geometry.h"
@@ -30,6 +31,26 @@ enum TextVerticalAlign : int {
 // which on a y-up page turns clockwise, so Rotate subtracts the rotation to keep a text
 // parallel to the geometry that turns with it.
 class ResolvedTextCache;
+
+// A value of one page alone, resolved when it is first read: its formula with copies of the maps
+// it resolves against as they were when the page resolved, so that it reads as it would have
+// then. A title block's long text that shows the page number would otherwise be held once for
+// each page, whether or not that page is ever drawn.
+struct DeferredTextValue {
+    std::shared_ptr<const std::string> formula;
+    bool bFunctionLocation = false;
+    // The maps before the page's own, shared by the pages of one cache.
+    std::shared_ptr<const std::vector<PropertyMap>> before;
+    std::shared_ptr<const PropertyMap> own;
+
+    std::string Resolve() const;
+};
+
+// A value as a cache gives it: the value itself, or the way to it when deferred is set.
+struct ResolvedText {
+    std::shared_ptr<const std::string> value;
+    std::shared_ptr<const DeferredTextValue> deferred;
+};
 
 class CVoDataText : public CVoCodedData {
     DECLARE_SERIAL_CLASS(CVoDataText)
@@ -58,11 +79,23 @@ class CVoDataText : public CVoCodedData {
     // As ResolveFormula, taking the value from the cache where another text had it already.
     void ResolveFormula(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
     // The value a cache gave, held as the cache holds it.
-    void SetResolvedValue(std::shared_ptr<const std::string> pValue) noexcept { m_pValue = std::move(pValue); }
+    void SetResolvedValue(std::shared_ptr<const std::string> pValue) noexcept
+    {
+        m_pValue = std::move(pValue);
+        m_pDeferred.reset();
+    }
+    void SetResolvedValue(ResolvedText value) noexcept
+    {
+        m_pValue = std::move(value.value);
+        m_pDeferred = std::move(value.deferred);
+    }
     // Whether the text already shows that resolved value (null: the empty text); it then holds
     // the cache's copy, which changes nothing it shows, also while it is shared. Pages that share
     // a long value are then told apart by the pointer alone, not by reading the value each time.
     bool HoldIfShown(const std::shared_ptr<const std::string>& pValue) noexcept;
+    // As above; a deferred value is the one shown only when the text holds that same one, so
+    // that telling pages apart resolves none of them.
+    bool HoldIfShown(const ResolvedText& value) noexcept;
 
     // The rectangle the value covers when drawn on the device, in page units, normalised; for a
     // turned text the rectangle around the turned one. The bounding rectangle for an empty value.
@@ -74,6 +107,8 @@ class CVoDataText : public CVoCodedData {
     void SetValue(const std::string& strValue);
     const std::string& GetValue() const noexcept;
     const std::string& GetFormula() const noexcept;
+    // The formula as the text holds it; null for none.
+    const std::shared_ptr<const std::string>& FormulaHeld() const noexcept { return m_pFormula; }
     // Empty means the default face.
     void SetFont(const std::string& strFont) { m_strFont = strFont; }
     const std::string& GetFont() const noexcept { return m_strFont; }
@@ -116,7 +151,9 @@ private:
     int m_nHorizontal = HALIGN_LEFT;
     int m_nVertical = VALIGN_BOTTOM;
     // Shared, never changed in place: the texts of many pages that show one value hold it once.
-    std::shared_ptr<const std::string> m_pValue;
+    // Filled from m_pDeferred when first read.
+    mutable std::shared_ptr<const std::string> m_pValue;
+    mutable std::shared_ptr<const DeferredTextValue> m_pDeferred;
     // Shared as the value is: the copies of a text, one on each page, hold its formula once.
     std::shared_ptr<const std::string> m_pFormula;
     std::string m_strFont;
@@ -151,13 +188,30 @@ class ResolvedTextCache {
 public:
     std::shared_ptr<const std::string> Resolve(const std::string& strFormula, PropertyMapStack maps,
                                                bool bFunctionLocation);
+    // As Resolve, but a long value that took the page's own map in, once a page before showed
+    // that the formula's value does, is left deferred: it is resolved when the text is read. The
+    // page's own map is the one BeginPage last named, at the end of the maps.
+    ResolvedText ResolveForPage(const std::shared_ptr<const std::string>& pFormula, PropertyMapStack maps,
+                                bool bFunctionLocation);
+    // The own map of the page whose texts resolve next, which stays as it is until the next
+    // call; null once the page is done.
+    void BeginPage(const PropertyMap* pOwn);
 
 private:
+    // The length from which a page's own value is deferred: far more than what the deferral holds.
+    static constexpr std::size_t kDeferredLength = 256;
+
     struct Entry {
         std::set<std::string> consulted;
         std::shared_ptr<const std::string> value;
     };
     std::map<std::pair<std::string, bool>, Entry> m_entries;
+    // The formulas whose long values took a page's own map in.
+    std::set<std::pair<std::string, bool>> m_pageOwn;
+    const PropertyMap* m_pOwn = nullptr;
+    std::shared_ptr<const PropertyMap> m_pOwnCopy;
+    std::vector<const PropertyMap*> m_before;
+    std::shared_ptr<const std::vector<PropertyMap>> m_pBeforeCopy;
 };
 
 // A plain upright italic string with an opaque background, aligned as a text's codes say.

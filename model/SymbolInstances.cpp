@@ -199,6 +199,7 @@ void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& 
     const PropertyMap own = paper.GetPageProperties();
     StackRestorer restore(stack);
     stack.push_back(&own);
+    cache.BeginPage(&own);
     for (const auto& object : paper.GetObjects()) {
         if (object->GetDataID() == DATAID_SYMBOL_INSTANCE)
             ResolveSymbolInstance(*object, stack, components, bFunctionLocation);
@@ -206,4 +207,5 @@ void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& 
             object->ResolveFormulas(stack, bFunctionLocation, cache);
     }
     paper.ResolveFormulas(stack, bFunctionLocation, cache);
+    cache.BeginPage(nullptr);
 }

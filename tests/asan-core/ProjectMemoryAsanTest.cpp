@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/DataCollection.h"
+#include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "model/Component.h"
 #include "model/Node.h"
@@ -24,6 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t kBreakerAssembly = 11;
 // What opening a panel of page breaks may take for each byte of its file.
 constexpr std::int64_t kPageBreakBytesPerByte = 20;
+// What it may take when the title block's long texts show each page's number.
+constexpr std::int64_t kNumberedTextBytesPerByte = 50;
 
 // Memory an open takes, measured against the bytes of the file.
 class ProjectMemoryAsanTest : public ProjectFixture {
@@ -43,11 +46,12 @@ protected:
         return memory.Peak();
     }
 
-    // The file with every property the title block shows that many characters long.
-    Bytes StoreWithProperties(std::size_t nLength)
+    // The file with every property the title block shows that many characters long, and ending
+    // in the text given.
+    Bytes StoreWithProperties(std::size_t nLength, const std::string& strEnd = "")
     {
         for (const char* key : {"ProjectName", "CustomerName", "DesignerContact", "ProjectNumber", "Date", "Revision"})
-            project.SetProperty(key, std::string(nLength, 'x'));
+            project.SetProperty(key, std::string(nLength, 'x') + strEnd);
         return StoreRecord(project);
     }
 
@@ -118,6 +122,30 @@ TEST_F(ProjectMemoryAsanTest, PageBreaksShareTheirPagesTitleBlock)
     EXPECT_EQ(pages.back()->GetProperty("NumberOfPagesID"), count);
     const auto size = static_cast<std::int64_t>(bytes.size());
     EXPECT_LE(peak, kPageBreakBytesPerByte * size) << peak / size << " bytes per byte";
+}
+
+// Long properties that show the page's number differ on every page: the pages read them when
+// drawn instead of each holding its own copy from the open, and each still shows its own number.
+TEST_F(ProjectMemoryAsanTest, LongPropertiesShowingThePageNumberStayInProportionToTheFile)
+{
+    AddPageBreakingPanel(1000);
+    const Bytes bytes = StoreWithProperties(8000, " [PageID]");
+    const std::int64_t peak = OpenPeak(bytes);
+    const auto& pages = project.m_arrPanels.at(0)->GetCircuitPages();
+    ASSERT_GE(pages.size(), 1000u);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    EXPECT_LE(peak, kNumberedTextBytesPerByte * size) << peak / size << " bytes per byte";
+    for (const std::size_t index : {std::size_t{0}, std::size_t{1}, pages.size() - 1}) {
+        std::vector<std::string> shown;
+        for (const CVoData* member : pages[index]->GetObjects().front()->Members()) {
+            if (const auto* text = dynamic_cast<const CVoDataText*>(member);
+                text && text->GetFormula() == "[ProjectName]")
+                shown.push_back(text->GetValue());
+        }
+        ASSERT_FALSE(shown.empty()) << index;
+        for (const std::string& value : shown)
+            EXPECT_EQ(value, std::string(8000, 'x') + " " + std::to_string(index + 1)) << index;
+    }
 }
 
 }  // namespace

@@ -1048,6 +1048,62 @@ TEST(DataTextTest, PagesShareTheValuesTheirOwnPropertiesDoNotReach)
     }
 }
 
+// Long values that each page's own map takes part in may be read after the maps have changed:
+// a text, and a copy of it, then shows what it would have shown when its page resolved.
+TEST(DataTextTest, APagesOwnLongValueShowsWhatItResolvedToWhenItIsRead)
+{
+    const std::string longName(1000, 'n');
+    const std::vector<PropertyMap> numbered = {{{"PageID", "1"}}, {{"PageID", "2"}}, {{"PageID", "3"}}};
+    const SharedPagesCase cases[] = {
+        {"a project property naming the page number",
+         "[ProjectName]",
+         {{"ProjectName", longName + " [PageID]"}},
+         numbered,
+         false},
+        {"a value cut after the page number",
+         "[ProjectName] [Missing] B",
+         {{"ProjectName", longName + "[PageID]"}},
+         numbered,
+         false},
+        {"a key only a later page has",
+         "[ProjectName]",
+         {{"ProjectName", longName + "[PageID] [Extra]"}},
+         {{{"PageID", "1"}}, {{"PageID", "2"}}, {{"PageID", "3"}, {"Extra", "x"}}},
+         false},
+        {"a long value of the page's own",
+         "Pagina [PageLabelID]",
+         {},
+         {{{"PageLabelID", longName + "1"}}, {{"PageLabelID", longName + "2"}}, {{"PageLabelID", longName + "3"}}},
+         false},
+    };
+    for (const SharedPagesCase& c : cases) {
+        PropertyMap base = c.base;
+        std::vector<PropertyMap> pages = c.pages;
+        ResolvedTextCache cache;
+        std::vector<CVoDataText> texts(pages.size());
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const std::vector<const PropertyMap*> stack = {&base, &pages[i]};
+            expected.push_back(ResolvePlaceholders(c.formula, stack, false));
+            texts[i].SetFormula(c.formula);
+            cache.BeginPage(&pages[i]);
+            texts[i].ResolveFormula(stack, false, cache);
+            cache.BeginPage(nullptr);
+        }
+        std::vector<std::unique_ptr<CVoData>> copies;
+        for (const CVoDataText& text : texts)
+            copies.push_back(text.Clone());
+        for (auto& [key, value] : base)
+            value = "changed";
+        for (PropertyMap& page : pages)
+            page.clear();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].GetValue(), expected[i]) << c.name << " page " << i;
+            EXPECT_EQ(static_cast<const CVoDataText&>(*copies[i]).GetValue(), expected[i]) << c.name << " page " << i;
+        }
+    }
+}
+
 // A text keeps its value when another that shared it is resolved again or given a value of its own.
 TEST(DataTextTest, ASharedValueChangesForOneTextOnly)
 {
