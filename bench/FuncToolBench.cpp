@@ -288,8 +288,9 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
 // preview with its snap mark. Each round moves the pointer the same 64 times in a full-HD view
 // and in a 3840x2160 one, and in a full-HD view whose restores are all whole (a clip over the
 // whole view, under which a context does not count what it shows), as every restore was before
-// only what the preview drew was put back. Per round: the frame at each size, its ratio to the
-// full-HD one; the counters give their medians with min and max ("Us": microseconds).
+// only what the preview drew was put back; the last pictures of the two full-HD views are the
+// same pixel for pixel. Per round: the frame at each size, its ratio to the full-HD one; the
+// counters give their medians with min and max ("Us": microseconds).
 void BM_SelectDragOverWalledPlan(benchmark::State& state)
 {
     using namespace walled_plan;
@@ -317,6 +318,8 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
         }
         if (fullHd.tool.GetWorkPoint() == CPoint(0, 0)) {
             state.SkipWithError("no preview was drawn");
+        } else if (fullHd.view->GetImage().pixels != whole.view->GetImage().pixels) {
+            state.SkipWithError("the view differs from the one restored whole");
         } else {
             Report(state, "fullHdUs", fullHdTimes, 1e6);
             Report(state, "uhdUs", uhdTimes, 1e6);
