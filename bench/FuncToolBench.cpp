@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/BenchAssemblies.h"
+#include "bench/WalledPlan.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
@@ -205,5 +210,127 @@ void BM_SelectDragFrame(benchmark::State& state)
     PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_SelectDragFrame)->Unit(benchmark::kMillisecond);
+
+constexpr std::uint16_t kWindow = 3;
+
+// A window's assembly dragged in from the symbols bar.
+class WindowDrag final : public IDataObject {
+public:
+    bool IsDataAvailable(std::string_view strFormat) const override { return strFormat == ClipboardFormatAssemblyIds; }
+    std::vector<std::uint8_t> GetData(std::string_view) const override { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes = MakeClipboardPayload({kWindow});
+};
+
+// One view of the walled plan at a size: its context, its stored page image and a select tool
+// that a window has been dragged into.
+struct DragView {
+    DragView(CVoProject& project, int width, int height)
+        : rect(0, 0, width, height), view(CCairoDC::CreateImage(width, height)), tool(&project)
+    {
+        PageScreenImage = CSurfaceImage();
+        tool.RedrawPage(*view, rect, 0, TREE_INSTALLATION);
+        image = PageScreenImage;
+        tool.OnDragEnter(*view, rect, 0, TREE_INSTALLATION, 0, CPoint(0, 0), drag);
+    }
+
+    // The pointer's path of the round, the same over the plan at every size: across the plan's
+    // rows of walls, catching one every few moves.
+    CPoint Pointer(int move) const
+    {
+        const double scale = rect.Width() / 1920.0;
+        return CPoint(static_cast<int>((260 + (move * 23) % 1400) * scale),
+                      static_cast<int>((60 + (move * 7) % 960) * scale));
+    }
+
+    // The moves of one round, in seconds a move.
+    double TimeMoves(int moves)
+    {
+        using Clock = std::chrono::steady_clock;
+        PageScreenImage = image;
+        const auto start = Clock::now();
+        for (int move = 0; move < moves; ++move)
+            tool.OnDragOver(*view, rect, 0, TREE_INSTALLATION, 0, Pointer(move), drag);
+        cairo_surface_flush(cairo_get_target(view->GetCairo()));
+        return std::chrono::duration<double>(Clock::now() - start).count() / moves;
+    }
+
+    CRect rect;
+    std::unique_ptr<CCairoDC> view;
+    CVoFuncToolSelect tool;
+    CSurfaceImage image;
+    WindowDrag drag;
+};
+
+struct Spread {
+    double median, min, max;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double middle = n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    return {middle, values.front(), values.back()};
+}
+
+void Report(benchmark::State& state, const std::string& name, const std::vector<double>& values, double scale)
+{
+    const Spread spread = SpreadOf(values);
+    state.counters[name] = spread.median * scale;
+    state.counters[name + "Min"] = spread.min * scale;
+    state.counters[name + "Max"] = spread.max * scale;
+}
+
+// The whole drag-over frame of the select tool as the user drags a window over a plan of 5,000
+// symbols and 500 walls: the snap to the walls, the restore of the stored page image and the
+// preview with its snap mark. Each round moves the pointer the same 64 times in a full-HD view
+// and in a 3840x2160 one, and in a full-HD view whose restores are all whole (a clip over the
+// whole view, under which a context does not count what it shows), as every restore was before
+// only what the preview drew was put back; the last pictures of the two full-HD views are the
+// same pixel for pixel. Per round: the frame at each size, its ratio to the full-HD one; the
+// counters give their medians with min and max ("Us": microseconds).
+void BM_SelectDragOverWalledPlan(benchmark::State& state)
+{
+    using namespace walled_plan;
+    constexpr int kMoves = 64;
+    WalledPlan plan;
+    CVoProject& project = plan.project;
+    AddBenchAssembly(project, kWindow, "BuildingWindow", {{"Image", "BenchWindow.xml"}});
+    SymbolMap["benchwindow"] = Box(1200 * kMm, kWallThickness);
+    {
+        DragView fullHd(project, 1920, 1080);
+        DragView uhd(project, 3840, 2160);
+        DragView whole(project, 1920, 1080);
+        SetDeviceUnits(*whole.view);
+        whole.view->IntersectClipRect(0, 0, 1920, 1080);
+        std::vector<double> fullHdTimes, uhdTimes, wholeTimes, uhdRatios, wholeRatios;
+        for (auto _ : state) {
+            const double a = fullHd.TimeMoves(kMoves);
+            const double b = uhd.TimeMoves(kMoves);
+            const double c = whole.TimeMoves(kMoves);
+            fullHdTimes.push_back(a);
+            uhdTimes.push_back(b);
+            wholeTimes.push_back(c);
+            uhdRatios.push_back(b / a);
+            wholeRatios.push_back(c / a);
+        }
+        if (fullHd.tool.GetWorkPoint() == CPoint(0, 0)) {
+            state.SkipWithError("no preview was drawn");
+        } else if (fullHd.view->GetImage().pixels != whole.view->GetImage().pixels) {
+            state.SkipWithError("the view differs from the one restored whole");
+        } else {
+            Report(state, "fullHdUs", fullHdTimes, 1e6);
+            Report(state, "uhdUs", uhdTimes, 1e6);
+            Report(state, "wholeRestoreUs", wholeTimes, 1e6);
+            Report(state, "uhdPerFullHd", uhdRatios, 1.0);
+            Report(state, "wholePerPartial", wholeRatios, 1.0);
+        }
+    }
+    SymbolMap.erase("benchwindow");
+    PageScreenImage = CSurfaceImage();
+}
+BENCHMARK(BM_SelectDragOverWalledPlan)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
 }  // namespace

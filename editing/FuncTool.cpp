@@ -195,6 +195,12 @@ void DrawPageImage(CDeviceContext& dc, const CRect& rect)
 void RestoreScreenImage(CDeviceContext& dc, const CRect&)
 {
     SetDeviceUnits(dc);
+    // Each pointer move of a preview restores the image; on a cairo context only what the last
+    // preview drew is put back, so that a frame costs what it changes, not the view's size.
+    if (auto* cairo = dynamic_cast<CCairoDC*>(&dc); cairo != nullptr && !PageScreenImage.IsEmpty()) {
+        cairo->RestoreSurface(PageScreenImage.Surface());
+        return;
+    }
     DrawPageImage(dc, CRect(0, 0, PageScreenImage.Width(), PageScreenImage.Height()));
 }
 

@@ -140,7 +140,8 @@ void RenderPageImage(CVoProject& project, CSize size, int nPage, TreeType nPageK
 // kept surface where the context is a cairo one.
 void DrawPageImage(CDeviceContext& dc, const CRect& rect);
 // The stored page image put on the context at (0, 0) in device units; the context is left in
-// device units (MM_TEXT, zero origins).
+// device units (MM_TEXT, zero origins). On a cairo context that showed the image since its last
+// restore, only the pixels drawn since are put back (CCairoDC::RestoreSurface).
 void RestoreScreenImage(CDeviceContext& dc, const CRect& rect);
 // A dotted one-pixel line in the handle colour between two page points, with a handle mark at
 // each flagged end; leaves the context in device units.

@@ -46,6 +46,20 @@ constexpr int kDefaultCellHeight = 16;
 
 using DevPoint = CCairoDC::DevPoint;
 
+// Marks an image surface with the context that restored it whole last; a context drawing on the
+// surface takes the mark away, as the image is no longer what that context was shown.
+constexpr cairo_user_data_key_t kShownByKey{};
+
+void ForgetShown(cairo_surface_t* surface)
+{
+    if (surface != nullptr && cairo_surface_get_user_data(surface, &kShownByKey) != nullptr)
+        cairo_surface_set_user_data(surface, &kShownByKey, nullptr, nullptr);
+}
+
+// Antialiasing reaches into the pixel that a shape's edge crosses; a pixel more is kept for the
+// rounding of glyph outlines and curve flattening.
+constexpr int kDrawnMargin = 2;
+
 struct Box {
     double l, t, r, b;
     bool Intersects(double bl, double bt, double br, double bb) const noexcept
@@ -513,6 +527,7 @@ CCairoDC::CCairoDC(CairoPtr cr, CairoSurfacePtr ownedSurface, CSize deviceSize, 
     // Two levels: the outer one gives the caller's state back, the inner one holds the clip.
     cairo_save(m_cr);
     cairo_save(m_cr);
+    ForgetShown(cairo_get_target(m_cr));
 }
 
 CCairoDC::~CCairoDC()
@@ -626,6 +641,8 @@ CairoSurfacePtr CCairoDC::ReplaceTarget(CairoSurfacePtr surface)
     cairo_restore(m_cr);
     cairo_restore(m_cr);
     m_cr = CairoPtr(cairo_create(surface));
+    ForgetShown(surface);
+    m_pShown = nullptr;
     CairoSurfacePtr previous = std::exchange(m_ownedSurface, std::move(surface));
     m_finished = false;
     cairo_save(m_cr);
@@ -864,6 +881,7 @@ void CCairoDC::FillPolygons(const DevPoint* points, const int* counts, int polyg
         return;
     }
     cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    NoteDrawn(cairo_fill_extents);
     FillWithBrush(m_cr, brush, brush.style == BS_HATCHED ? HatchPattern(brush) : nullptr, false);
 }
 
@@ -879,9 +897,10 @@ void CCairoDC::FillAndStroke(const DevPoint* points, std::size_t count)
             cairo_new_path(m_cr);
             AppendPolygon(points, count);
             cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            NoteDrawn(cairo_fill_extents);
             FillWithBrush(m_cr, brush, brush.style == BS_HATCHED ? HatchPattern(brush) : nullptr, true);
             if (SetupPen())
-                cairo_stroke(m_cr);
+                Stroke();
             else
                 cairo_new_path(m_cr);
             return;
@@ -911,7 +930,7 @@ void CCairoDC::StrokePath(const DevPoint* points, std::size_t count, bool closed
             for (std::size_t i = 1; i < count; ++i)
                 cairo_line_to(m_cr, points[i].x, points[i].y);
         }
-        cairo_stroke(m_cr);
+        Stroke();
         return;
     }
     std::vector<DevPoint> chain(points, points + count);
@@ -932,11 +951,11 @@ void CCairoDC::StrokePath(const DevPoint* points, std::size_t count, bool closed
         if (dashCount > 0) {
             // Each run strokes on its own, so that the dashes keep the phase of the whole chain.
             cairo_set_dash(m_cr, dashes, dashCount, run.startDistance);
-            cairo_stroke(m_cr);
+            Stroke();
         }
     }
     if (dashCount == 0)
-        cairo_stroke(m_cr);
+        Stroke();
     else
         m_appliedPen.reset();
 }
@@ -1080,10 +1099,11 @@ bool CCairoDC::DrawArcShape(ArcKind kind, int left, int top, int right, int bott
         cairo_restore(m_cr);
         if (filled) {
             cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            NoteDrawn(cairo_fill_extents);
             FillWithBrush(m_cr, GetBrush(), GetBrush().style == BS_HATCHED ? HatchPattern(GetBrush()) : nullptr, true);
         }
         if (SetupPen())
-            cairo_stroke(m_cr);
+            Stroke();
         cairo_new_path(m_cr);
         return true;
     }
@@ -1119,7 +1139,7 @@ bool CCairoDC::PolyBezier(const CPoint* points, int count)
         cairo_move_to(m_cr, dev[0].x, dev[0].y);
         for (std::size_t i = 1; i + 2 < dev.size(); i += 3)
             cairo_curve_to(m_cr, dev[i].x, dev[i].y, dev[i + 1].x, dev[i + 1].y, dev[i + 2].x, dev[i + 2].y);
-        cairo_stroke(m_cr);
+        Stroke();
         return true;
     }
     std::vector<DevPoint> flat{dev[0]};
@@ -1238,14 +1258,27 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
     if (GetBkMode() == OPAQUE) {
         SetSourceColor(GetBkColor());
         cairo_rectangle(m_cr, xoff, ybase - m.ascent, width, m.ascent + m.descent);
-        cairo_fill(m_cr);
+        Fill();
     }
     SetSourceColor(GetTextColor());
     cairo_move_to(m_cr, xoff, ybase - baseline);
     if (std::max(kx, ky) * kReferenceEm > kMaxCachedGlyphEm) {
         pango_cairo_layout_path(m_cr, layout);
-        cairo_fill(m_cr);
+        Fill();
     } else {
+        if (m_pShown != nullptr) {
+            // Glyphs may reach past the layout's logical box (overhangs, accents): both count.
+            PangoRectangle ink;
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, &ink, &logical);
+            double x0 = 0.0, y0 = 0.0;
+            cairo_get_current_point(m_cr, &x0, &y0);
+            const double left = std::min(ink.x, logical.x), top = std::min(ink.y, logical.y);
+            const double right = std::max(ink.x + ink.width, logical.x + logical.width);
+            const double bottom = std::max(ink.y + ink.height, logical.y + logical.height);
+            NoteUserBox(x0 + left / PANGO_SCALE, y0 + top / PANGO_SCALE, x0 + right / PANGO_SCALE,
+                        y0 + bottom / PANGO_SCALE);
+        }
         pango_cairo_show_layout(m_cr, layout);
     }
     cairo_restore(m_cr);
@@ -1287,9 +1320,79 @@ bool CCairoDC::CopySurface(cairo_surface_t* surface, CPoint deviceOrigin)
     cairo_rectangle(m_cr, deviceOrigin.x, deviceOrigin.y, size.cx, size.cy);
     cairo_set_source_surface(m_cr, surface, deviceOrigin.x, deviceOrigin.y);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-    cairo_fill(m_cr);
+    Fill();
     cairo_restore(m_cr);
     return true;
+}
+
+bool CCairoDC::RestoreSurface(cairo_surface_t* surface)
+{
+    const CSize size = ImageSurfaceSize(surface);
+    if (size.cx <= 0)
+        return false;
+    DeviceTarget target;
+    const bool visible = FindDeviceTarget(CRect(0, 0, size.cx, size.cy), target);
+    const bool known = m_pShown == surface && cairo_surface_get_user_data(surface, &kShownByKey) == this;
+    const DrawnBox drawn = m_drawn;
+    m_pShown = nullptr;
+    if (visible && known && drawn.any) {
+        // Whole pixels around what was drawn: inside them the paint gives what the whole one does.
+        target.visible.x = std::max(target.visible.x, std::floor(drawn.l) - kDrawnMargin);
+        target.visible.y = std::max(target.visible.y, std::floor(drawn.t) - kDrawnMargin);
+        target.visibleEnd.x = std::min(target.visibleEnd.x, std::ceil(drawn.r) + kDrawnMargin);
+        target.visibleEnd.y = std::min(target.visibleEnd.y, std::ceil(drawn.b) + kDrawnMargin);
+        if (target.visibleEnd.x > target.visible.x && target.visibleEnd.y > target.visible.y)
+            PaintSurface(surface, size.cx, size.cy, target);
+    } else if (visible && !known) {
+        PaintSurface(surface, size.cx, size.cy, target);
+    }
+    // Under a clip the restore left some of the old picture; the next one is whole again.
+    if (!State().clipped) {
+        m_pShown = surface;
+        m_drawn = DrawnBox();
+        cairo_surface_set_user_data(surface, &kShownByKey, this, nullptr);
+    }
+    return true;
+}
+
+void CCairoDC::Stroke()
+{
+    NoteDrawn(cairo_stroke_extents);
+    cairo_stroke(m_cr);
+}
+
+void CCairoDC::Fill()
+{
+    NoteDrawn(cairo_fill_extents);
+    cairo_fill(m_cr);
+}
+
+void CCairoDC::NoteDrawn(void (*extents)(cairo_t*, double*, double*, double*, double*))
+{
+    if (m_pShown == nullptr)
+        return;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    extents(m_cr, &x1, &y1, &x2, &y2);
+    NoteUserBox(x1, y1, x2, y2);
+}
+
+void CCairoDC::NoteUserBox(double x1, double y1, double x2, double y2)
+{
+    if (m_pShown == nullptr || !(x2 > x1) || !(y2 > y1))
+        return;
+    double xs[4] = {x1, x2, x2, x1};
+    double ys[4] = {y1, y1, y2, y2};
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(m_cr, &xs[i], &ys[i]);
+        if (!m_drawn.any) {
+            m_drawn = {xs[i], ys[i], xs[i], ys[i], true};
+            continue;
+        }
+        m_drawn.l = std::min(m_drawn.l, xs[i]);
+        m_drawn.t = std::min(m_drawn.t, ys[i]);
+        m_drawn.r = std::max(m_drawn.r, xs[i]);
+        m_drawn.b = std::max(m_drawn.b, ys[i]);
+    }
 }
 
 bool CCairoDC::FindDeviceTarget(const CRect& rect, DeviceTarget& target) const
@@ -1323,6 +1426,6 @@ void CCairoDC::PaintSurface(cairo_surface_t* surface, int width, int height, con
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, l, t, r - l, btm - t);
     cairo_set_source(m_cr, pattern);
-    cairo_fill(m_cr);
+    Fill();
     cairo_restore(m_cr);
 }

@@ -79,6 +79,12 @@ public:
     // replacing what lies under it, alpha included: the copy of a whole opaque frame, which needs
     // no blending.
     bool CopySurface(cairo_surface_t* surface, CPoint deviceOrigin);
+    // The image surface put at (0, 0) in device units as DrawSurface puts it, for a frame that
+    // puts back what a preview drew over it: over the whole image the first time, then, while
+    // the context still shows this image but for what was drawn on the context since (nothing
+    // else drew on the image, no clip hid part of the last restore), only over those pixels. The
+    // picture is the one the whole image gives.
+    bool RestoreSurface(cairo_surface_t* surface);
     bool EndPage() override;
 
     struct DevPoint {
@@ -128,6 +134,13 @@ private:
     bool FindDeviceTarget(const CRect& rect, DeviceTarget& target) const;
     void PaintSurface(cairo_surface_t* surface, int width, int height, const DeviceTarget& target);
     cairo_pattern_t* HatchPattern(const CBrush& brush);
+    // cairo's stroke and fill of the current path, each noting what it covers first.
+    void Stroke();
+    void Fill();
+    // While the context knows the image it shows, widens what was drawn since by the box that
+    // the cairo extents function gives for the current path, or by a box in user units.
+    void NoteDrawn(void (*extents)(cairo_t*, double*, double*, double*, double*));
+    void NoteUserBox(double x1, double y1, double x2, double y2);
 
     // The surface outlives the context drawing on it.
     CairoSurfacePtr m_ownedSurface;
@@ -149,4 +162,12 @@ private:
         bool operator==(const AppliedPen&) const = default;
     };
     std::optional<AppliedPen> m_appliedPen;
+    // The image surface last restored whole onto the context, while the context shows it but
+    // for m_drawn (device units); null when the context is not known to show an image.
+    cairo_surface_t* m_pShown = nullptr;
+    struct DrawnBox {
+        double l = 0, t = 0, r = 0, b = 0;
+        bool any = false;
+    };
+    DrawnBox m_drawn;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -211,6 +214,130 @@ TEST_F(SelectToolTest, AnAssemblyDraggedInShowsItsSymbolOnTheGrid)
     const CSize step = Page().GetGridStep();
     EXPECT_EQ(work, CVoPaper::SnapToGrid(origin.x, origin.y, step.cx, step.cy, work.x, work.y));
 }
+
+// One pointer event of a preview sequence, at a page point (mm).
+struct PreviewStep {
+    enum Kind { DragEnter, DragOver, Press, Move } kind;
+    int xMm;
+    int yMm;
+    unsigned flags = 0;
+};
+
+struct PreviewFramesCase {
+    const char* name;
+    std::uint16_t nAssembly;
+    std::vector<PreviewStep> steps;
+};
+
+void PrintTo(const PreviewFramesCase& frames, std::ostream* os) { *os << frames.name; }
+
+class SelectPreviewFramesTest : public SelectToolTest, public testing::WithParamInterface<PreviewFramesCase> {
+public:
+    static constexpr std::uint16_t kWindow = 40;
+
+protected:
+    SelectPreviewFramesTest()
+    {
+        Kind(kWindow, DEVTYPE_BUILDING_WINDOW, {{"Image", "Window.xml"}});
+        SymbolMap["window"] = Box(600 * kMm, 150 * kMm);
+        // A drawing element of the page, which a click marks in red.
+        Page().AddData(CVoDataPolygon::CreateRectangle(2500 * kMm, 2800 * kMm, 3500 * kMm, 2200 * kMm, false,
+                                                       RGB(0, 0, 0), RGB(0, 0, 0), 10));
+    }
+
+    // The picture after each step of the case, from a new select tool over the rendered page:
+    // on one context kept over the steps, or, with bEachOnANewContext, on a new context each
+    // step that starts from the picture before, as the page view makes one for each event and
+    // which restores the whole stored image.
+    std::vector<std::vector<std::uint8_t>> Pictures(bool bEachOnANewContext)
+    {
+        project.ClearSelection();
+        project.SetSelectedId(ID_NONE, TREE_INSTALLATION);
+        PageScreenImage = CSurfaceImage();
+        CVoFuncToolSelect select(&project);
+        auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
+        select.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+        const AssemblyDrag drag(GetParam().nAssembly);
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (const PreviewStep& step : GetParam().steps) {
+            if (bEachOnANewContext) {
+                auto next = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
+                next->CopySurface(cairo_get_target(view->GetCairo()), CPoint(0, 0));
+                view = std::move(next);
+            }
+            const CPoint at = Client(step.xMm, step.yMm);
+            switch (step.kind) {
+            case PreviewStep::DragEnter:
+                select.OnDragEnter(*view, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
+                break;
+            case PreviewStep::DragOver:
+                select.OnDragOver(*view, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
+                break;
+            case PreviewStep::Press:
+                select.OnLButtonDown(*view, kClient, 0, TREE_INSTALLATION, step.flags, at);
+                break;
+            case PreviewStep::Move:
+                select.OnMouseMove(*view, kClient, 0, TREE_INSTALLATION, step.flags, at);
+                break;
+            }
+            pictures.push_back(view->GetImage().pixels);
+        }
+        return pictures;
+    }
+};
+
+// A preview that moves far between frames leaves no trail and misses nothing: after every step
+// the view shows what the whole stored image restored under the new preview gives.
+TEST_P(SelectPreviewFramesTest, EachFrameShowsWhatTheWholeStoredImageGives)
+{
+    const auto kept = Pictures(false);
+    const auto whole = Pictures(true);
+    ASSERT_EQ(kept.size(), whole.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(kept[i] == whole[i]) << "step " << i;
+    std::vector<std::vector<std::uint8_t>> distinct;
+    for (const auto& picture : whole) {
+        if (std::find(distinct.begin(), distinct.end(), picture) == distinct.end())
+            distinct.push_back(picture);
+    }
+    EXPECT_GE(distinct.size(), 3u) << "the previews showed";
+}
+
+using Step = PreviewStep;
+
+INSTANTIATE_TEST_SUITE_P(Sequences, SelectPreviewFramesTest,
+                         testing::Values(PreviewFramesCase{"AnOutletDraggedFarAndBack",
+                                                           InstallationFixture::kOutlet,
+                                                           {{Step::DragEnter, 500, 500},
+                                                            {Step::DragOver, 500, 500},
+                                                            {Step::DragOver, 3500, 2600},
+                                                            {Step::DragOver, 600, 2700},
+                                                            {Step::DragOver, 3400, 400},
+                                                            {Step::DragOver, 3400, 400},
+                                                            {Step::DragOver, 2000, 1500}}},
+                                         PreviewFramesCase{"AWindowCaughtByTheWallThenLeft",
+                                                           SelectPreviewFramesTest::kWindow,
+                                                           {{Step::DragEnter, 1200, 1500},
+                                                            {Step::DragOver, 1200, 2030},
+                                                            {Step::DragOver, 1500, 1980},
+                                                            {Step::DragOver, 3200, 600},
+                                                            {Step::DragOver, 1100, 2010}}},
+                                         PreviewFramesCase{"ABandDrawnOutAndBack",
+                                                           InstallationFixture::kOutlet,
+                                                           {{Step::Press, 300, 300, MK_SHIFT},
+                                                            {Step::Move, 3600, 2800, MK_LBUTTON | MK_SHIFT},
+                                                            {Step::Move, 800, 700, MK_LBUTTON | MK_SHIFT},
+                                                            {Step::Move, 3500, 2900, MK_LBUTTON | MK_SHIFT},
+                                                            {Step::Move, 350, 320, MK_LBUTTON | MK_SHIFT}}},
+                                         PreviewFramesCase{"ADrawingElementMarkedThenABand",
+                                                           InstallationFixture::kOutlet,
+                                                           {{Step::Press, 2500, 2500},
+                                                            {Step::Press, 200, 2900, MK_SHIFT},
+                                                            {Step::Move, 1500, 1200, MK_LBUTTON | MK_SHIFT},
+                                                            {Step::Move, 3800, 200, MK_LBUTTON | MK_SHIFT}}}),
+                         [](const testing::TestParamInfo<PreviewFramesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class AddToolTest : public SelectToolTest {
 protected:
