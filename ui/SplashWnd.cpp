@@ -23,6 +23,8 @@ CVoSplashWnd::CVoSplashWnd()
     Bind(wxEVT_LEFT_DOWN, &CVoSplashWnd::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CVoSplashWnd::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CVoSplashWnd::OnLeftUp, this);
+    // The toolkit takes the pointer back when the window hides under a held button; the drag is over.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     Bind(wxEVT_CLOSE_WINDOW, &CVoSplashWnd::OnClose, this);
     Bind(wxEVT_TIMER, &CVoSplashWnd::OnTimer, this);
 }
@@ -32,11 +34,9 @@ void CVoSplashWnd::CloseAfter(std::chrono::milliseconds minimum)
     m_bCloseAllowed = true;
     const auto shown =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_shown);
-    if (shown >= minimum) {
-        // Gone from the screen at once, not at the next idle time.
-        Hide();
-        Destroy();
-    } else
+    if (shown >= minimum)
+        Leave();
+    else
         m_timer.StartOnce(static_cast<int>((minimum - shown).count()));
 }
 
@@ -53,7 +53,17 @@ void CVoSplashWnd::WaitUntilShownFor(std::chrono::milliseconds minimum)
     loop.Run();
 }
 
-void CVoSplashWnd::OnTimer(wxTimerEvent&) { Destroy(); }
+void CVoSplashWnd::OnTimer(wxTimerEvent&) { Leave(); }
+
+void CVoSplashWnd::Leave()
+{
+    // The start may end while the user holds the window by the mouse: the pointer is freed first.
+    if (HasCapture())
+        ReleaseMouse();
+    // Gone from the screen at once, not at the next idle time.
+    Hide();
+    Destroy();
+}
 
 // Drawn straight onto the window, which the toolkit buffers: a picture made first in a bitmap of
 // its own would cost its making, and its conversion at every paint, on the way to the main window.
@@ -91,7 +101,7 @@ void CVoSplashWnd::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    Destroy();
+    Leave();
 }
 
 void CVoSplashWnd::DrawPicture(wxGraphicsContext& gc)

@@ -37,6 +37,8 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
+    // Frees the pointer, hides the window and destroys it.
+    void Leave();
 
     bool m_bCloseAllowed = false;
     wxPoint m_dragOffset;

@@ -228,7 +228,9 @@ protected:
         return false;
     }
 
-    const fs::path m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "journey-files";
+    // One folder a test: the tests run side by side, and each empties its folder first.
+    const fs::path m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "journey-files" /
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     RecordingPrompt prompts;
     StartedProgram program;
     CMainFrame& frame = program.Frame();

@@ -29,6 +29,7 @@
 #include "ui/Commands.h"
 #include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
+#include "ui/PagePointer.h"
 #include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
@@ -458,7 +459,8 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "splash-order";
     fs::create_directories(folder);
     StartedProgram program(false);
-    constexpr int kMinimum = 2500;
+    // Long enough to outlast the loads by many looks in the instrumented build too.
+    constexpr int kMinimum = 4000;
     program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, kMinimum);
     // While the splash is up the user drags it by 60 by 40 pixels, a step at each look.
     wxPoint before;
@@ -550,6 +552,33 @@ TEST(Splash, FollowsTheMouseWhenDragged)
     EXPECT_EQ(splash->GetPosition(), start + wxPoint(50, 30));
     splash->CloseAfter(std::chrono::milliseconds(0));
     PumpEvents();
+}
+
+int g_nSplashAsserts = 0;
+
+// The start may end while the user still holds the splash by the mouse: the splash goes, the
+// pointer is free again, and the toolkit has nothing to complain of.
+TEST(Splash, LeavesWhileHeldByTheMouseAndFreesThePointer)
+{
+    g_nSplashAsserts = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_nSplashAsserts; });
+    CVoSplashWnd* splash = new CVoSplashWnd();
+    splash->Show();
+    splash->Raise();
+    PumpEvents();
+    wxUIActionSimulator sim;
+    MovePointerTo(sim, splash->GetScreenPosition() + wxPoint(100, 200));
+    sim.MouseDown();
+    EXPECT_TRUE(WaitFor([splash] { return splash->HasCapture(); })) << "the splash took the pointer";
+    splash->CloseAfter(std::chrono::milliseconds(0));
+    PumpEvents();
+    sim.MouseUp();
+    SettleInput();
+    PumpEvents();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(g_nSplashAsserts, 0);
 }
 
 }  // namespace
