@@ -49,7 +49,7 @@ constexpr Entry kKnownEntries[] = {
     {IDS_DEVICE_UNDEFINED, "Non definito"},
     {IDS_DIFFERENT_VALUES, "**DIFF**"},
     {IDS_ALL_SEGMENTS, "Tutti"},
-    {IDS_OUTPUT_NAME, "Panel Output Node"},
+    {IDS_OUTPUT_NAME, "Nodo d'uscita quadro"},
     {IDS_FRONT_PLATE_OPENING, "Sezione d'apertura della piastra frontale"},
     {IDS_UNTITLED, "Senza titolo"},
     {IDS_DEFAULT_VIEWPOINT_NAME, "Standard"},
@@ -154,13 +154,12 @@ constexpr const char* kEnglishWords[] = {
     "with",   "from",   "and",    "Move",    "Forwards", "Backwards",
 };
 
-// Texts only the ENG and DAN builds show (the power-loss documents and their properties), and
-// the circuit labels' node text that the cabinet pages replace.
+// Texts only the ENG and DAN builds show (the power-loss documents and their properties).
 bool IsShownOnlyByOtherBuilds(unsigned id)
 {
     return (id >= IDS_PROP_POWER_LOSS && id <= IDS_PROP_POWER_LOSS_AVAILABLE) || id == IDS_TAB_POWER_LOSS_COMPONENTS ||
            id == IDS_TAB_POWER_LOSS_WIRES || id == IDS_TAB_POWER_LOSS_PANEL || id == IDS_GROUP_POWER_LOSS ||
-           id == IDS_PRINT_PANEL_POWER_LOSS_DOCUMENTS || id == IDS_OUTPUT_NAME;
+           id == IDS_PRINT_PANEL_POWER_LOSS_DOCUMENTS;
 }
 
 TEST(StringTable, NoTextTheItalianBuildShowsIsInEnglish)

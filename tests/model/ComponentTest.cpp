@@ -658,7 +658,7 @@ TEST_F(ComponentTest, NewOutputTakesFixedElectricalValuesWhateverTheRecordSays)
     pOutput->SetDefaultProperties(-1);
     EXPECT_EQ(pOutput->GetPropertyMap(), (PropertyMap{{"Current", "0.00A"},
                                                       {"NumberOfConnections", "0"},
-                                                      {"OutputName", "Panel Output Node"},
+                                                      {"OutputName", "Nodo d'uscita quadro"},
                                                       {"Power", "0.00W"},
                                                       {"Voltage", "230.00V"}}));
 }

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <wx/aui/auibook.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "drawing/DataCollection.h"
+#include "drawing/Paper.h"
 #include "editing/Document.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
+#include "model/Equipment.h"
 #include "model/Node.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/Prompt.h"
 #include "resources/StringIds.h"
@@ -21,11 +29,14 @@
 #include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/PagePointer.h"
+#include "ui/ProjectTree.h"
 #include "ui/PumpEvents.h"
 #include "ui/RealDrag.h"
+#include "ui/Ribbon.h"
 #include "ui/Screenshot.h"
 #include "ui/StartedProgram.h"
 #include "ui/pageview/BasePageView.h"
+#include "ui/views/BaseTabView.h"
 #include "ui/views/BaseTreeView.h"
 #include "ui/views/SymbolsBar.h"
 
@@ -145,6 +156,73 @@ protected:
         ASSERT_EQ(project.GetSelectedId(TREE_CIRCUIT), nID);
     }
 
+    // The command chosen from the page view's context menu, opened by a real right click at the
+    // screen point; the menu's loop runs inside the click, so its item is clicked from a timer.
+    // False when the menu held no enabled item of the command.
+    static bool ChooseFromPageMenu(CVoBasePageView& view, const wxPoint& at, int nCommand)
+    {
+        bool chosen = false;
+        view.SetMenuShower([&](CVoBasePageView& shower, wxMenu& menu, const wxPoint& screen) {
+            wxTimer timer;
+            int tries = 0;
+            timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                wxMenuItem* entry = menu.FindItem(MenuItemId(nCommand));
+                wxPoint centre;
+                wxUIActionSimulator sim;
+                if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
+                    timer.Stop();
+                    sim.MouseMove(centre + wxPoint(-2, 0));
+                    sim.MouseMove(centre);
+                    sim.MouseClick();
+                    chosen = true;
+                } else if (++tries > kStateWaits / 5) {
+                    timer.Stop();
+                    sim.Char(WXK_ESCAPE);
+                }
+            });
+            timer.Start(50);
+            shower.PopupMenu(&menu, shower.ScreenToClient(screen));
+            timer.Stop();
+        });
+        wxUIActionSimulator sim;
+        MovePointerTo(sim, at);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        SettleInput();
+        view.SetMenuShower([](CVoBasePageView& shower, wxMenu& menu, const wxPoint& screen) {
+            shower.PopupMenu(&menu, shower.ScreenToClient(screen));
+        });
+        return chosen;
+    }
+
+    // A click on the ribbon's button of the command in the shown category; false without one.
+    bool ClickRibbon(int nCommand)
+    {
+        CVoRibbon* ribbon = frame.GetRibbon();
+        const std::optional<wxRect> rect = ribbon != nullptr ? GetRibbonButtonRect(*ribbon, nCommand) : std::nullopt;
+        if (!rect.has_value())
+            return false;
+        ClickAt(rect->GetPosition() + wxPoint(rect->width / 2, rect->height / 2));
+        SettleInput();
+        return true;
+    }
+
+    // A click on the tab of the central tab view; false when it did not become the active one.
+    bool ClickTab(int nIndex)
+    {
+        auto* tabs = dynamic_cast<CVoBaseTabView*>(frame.GetCentralView());
+        if (tabs == nullptr || nIndex >= tabs->GetTabCount())
+            return false;
+        wxAuiNotebook& notebook = tabs->GetNotebook();
+        wxAuiTabCtrl* strip = nullptr;
+        int index = -1;
+        if (!notebook.FindTab(notebook.GetPage(static_cast<std::size_t>(nIndex)), &strip, &index))
+            return false;
+        const wxRect tab = strip->GetPage(static_cast<std::size_t>(index)).rect;
+        ClickAt(strip->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+        SettleInput();
+        return WaitFor([&] { return tabs->GetActiveTab() == nIndex; });
+    }
+
     RecordingPrompt prompts;
     StartedProgram program;
     CMainFrame& frame = program.Frame();
@@ -159,6 +237,23 @@ TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)
     ASSERT_TRUE(ChooseFromMenu(frame, ID_NEW_PANEL));
     SettleInput();
     ASSERT_NE(project.GetActivePanel(), nullptr);
+
+    // The outputs asked for from the panel's symbol on the installation page: the panel feeds
+    // nothing there yet, so after the user's yes it has no output to get.
+    ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_INSTALLATION_DRAWINGS));
+    SettleInput();
+    CVoBasePageView* plan = FindPageView(frame.GetCentralView());
+    ASSERT_NE(plan, nullptr);
+    const CVoDataCollection* symbol = project.GetPaper(plan->GetPageIndex(), TREE_INSTALLATION)
+                                          ->FindSymbolInstance(project.FindPanelObjectId(project.m_nActivePanel));
+    ASSERT_NE(symbol, nullptr);
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    ASSERT_TRUE(ChooseFromPageMenu(*plan, ScreenPointOf(*plan, project, symbol->GetBoundingRect().CenterPoint()),
+                                   ID_INSERT_MISSING_OUTPUTS));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(IDS_ASK_INSERT_MISSING_OUTPUTS));
+    EXPECT_TRUE(Panel().GetComponents().empty());
+
     ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CIRCUIT_TREE, project.m_nActivePanel));
     SettleInput();
     ASSERT_NE(Tree(), nullptr);
@@ -178,7 +273,7 @@ TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)
     ASSERT_TRUE(IsEnabled(frame, ID_INSERT_MISSING_OUTPUTS));
     RunMenuCommand(frame, ID_INSERT_MISSING_OUTPUTS);
     SettleInput();
-    ASSERT_EQ(prompts.Count(), 1u) << "the question";
+    ASSERT_EQ(prompts.Count(), 2u) << "the question";
     const auto outputOf = [&](int nBreaker) {
         const CVoNode* node = Root().FindNode(nBreaker);
         return node != nullptr && node->GetChildren().size() == 1 ? node->GetChildren().front()->GetID() : ID_NONE;
@@ -233,13 +328,61 @@ TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)
     }
     EXPECT_EQ(shape, (std::vector<std::string>{"Q1: W", "Q2: W", "Q3: W", "Q4: W"}));
     EXPECT_EQ(IdsOfType(DEVTYPE_OUTPUT).size(), 4u);
-    EXPECT_EQ(prompts.Count(), 5u) << "two questions and three refusals";
+    EXPECT_EQ(prompts.Count(), 6u) << "three questions and three refusals";
 
-    // The layout of the four circuits; its cabinet comes with the panel's standard material.
-    ASSERT_TRUE(IsEnabled(frame, ID_AUTOMATIC_CALCULATION));
+    // The layout of the four circuits on the assemblies page: "Disposizione automatica", on for
+    // a new panel, switched off and on again, which asks first and lays the panel out anew.
     ASSERT_TRUE(ClickProjectTreeItem(frame, VIEW_CABINET_DRAWINGS, project.m_nActivePanel));
     SettleInput();
-    Step("04-cabinet-drawings");
+    ASSERT_TRUE(ClickTab(1));
+    ASSERT_TRUE(IsEnabled(frame, ID_AUTOMATIC_CALCULATION));
+    EXPECT_TRUE(Panel().IsPlacementAutomatic());
+    ASSERT_TRUE(ClickRibbon(ID_AUTOMATIC_CALCULATION));
+    ASSERT_TRUE(WaitFor([&] { return Panel().IsPlacementManual(); }));
+    prompts.QueueAnswer(PromptAnswer::Ok);
+    ASSERT_TRUE(ClickRibbon(ID_AUTOMATIC_CALCULATION));
+    ASSERT_TRUE(WaitFor([&] { return Panel().IsPlacementAutomatic(); }));
+    ASSERT_EQ(prompts.Count(), 7u);
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(IDS_ASK_AUTOMATIC_PLACEMENT));
+
+    // One cabinet of the panel maker; each breaker at its two modules in an opening of a DIN
+    // plate whose assembly brings the rail.
+    const auto& cabinets = Panel().GetTreeRoot(TREE_CABINET)->GetChildren();
+    ASSERT_EQ(cabinets.size(), 1u);
+    const CVoNode& cabinet = *cabinets.front();
+    ASSERT_EQ(cabinet.GetDeviceType(Panel().GetComponents()), DEVTYPE_CABINET);
+    std::vector<int> placed;
+    for (const auto& plate : cabinet.GetChildren()) {
+        const CVoComponent* component = plate->GetComponent(Panel().GetComponents());
+        ASSERT_NE(component, nullptr);
+        for (const auto& opening : plate->GetChildren()) {
+            if (opening->GetChildCount() == 0)
+                continue;
+            EXPECT_EQ(component->GetProperty("FrontPlateType"), "DIN");
+            bool rail = false;
+            for (const std::string& partnumber : component->GetAssembly()->GetPartnumbers()) {
+                const auto record = ProjectPartRecords->find(partnumber);
+                rail = rail || (record != ProjectPartRecords->end() && record->second->GetDeviceType() == DEVTYPE_RAIL);
+            }
+            EXPECT_TRUE(rail) << component->GetMainPartnumber();
+            for (const auto& device : opening->GetChildren()) {
+                placed.push_back(device->GetID());
+                EXPECT_EQ(Panel().GetNodeDeviceWidth(device.get()), 36000) << "two modules";
+            }
+        }
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<int> sortedBreakers = breakers;
+    std::sort(sortedBreakers.begin(), sortedBreakers.end());
+    EXPECT_EQ(placed, sortedBreakers);
+    CVoBasePageView* drawing = FindPageView(frame.GetCentralView());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->GetPageIndex(), 1);
+    const CVoPaper* assemblies = Panel().GetPage(1, TREE_CABINET);
+    ASSERT_NE(assemblies, nullptr);
+    for (const int id : breakers)
+        EXPECT_NE(assemblies->FindSymbolInstance(id), nullptr) << id;
+    Step("04-automatic-layout");
 }
 
 }  // namespace
