@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/Component.h"
+#include "model/Node.h"
+#include "model/Panel.h"
+#include "model/Project.h"
+#include "platform/Archive.h"
+#include "support/Golden.h"
+#include "support/OpenedExampleTest.h"
+#include "support/ProjectFixture.h"
+
+// The count before every bill of materials names the devices anew. What it leaves, the names of
+// every device, the rows of the bill and the bytes a save writes, is kept as a golden for each way
+// of annotating, on the example project and on a project of many devices of few parts.
+
+namespace {
+
+struct AnnotationMode {
+    const char* name;
+    const char* automatic;
+    const char* incremental;
+    const char* functionLocation;
+};
+
+const AnnotationMode kModes[] = {
+    {"full", "On", "Off", "Off"},
+    {"function-location", "On", "Off", "On"},
+    {"incremental", "On", "On", "Off"},
+    {"incremental-function-location", "On", "On", "On"},
+    {"off", "Off", "Off", "Off"},
+};
+
+void PrintTo(const AnnotationMode& mode, std::ostream* os) { *os << mode.name; }
+
+void SetMode(CVoProject& project, const AnnotationMode& mode)
+{
+    project.SetProperty("GeneralAutomaticAnnotation", mode.automatic);
+    project.SetProperty("GeneralIncrementalAnnotation", mode.incremental);
+    project.SetProperty("GeneralFunctionLocationMode", mode.functionLocation);
+}
+
+std::string Names(const char* pszWhere, const ComponentMap& components)
+{
+    std::string text;
+    for (const auto& [id, component] : components) {
+        const auto own = component->GetPropertyMap().find("DeviceName");
+        text += std::string(pszWhere) + " " + std::to_string(id) + " " +
+                (own == component->GetPropertyMap().end() ? "(inherited) " + component->GetDeviceName() : own->second) +
+                "\n";
+    }
+    return text;
+}
+
+// What the count left: every device's name, whether its own or inherited, the project's bill of
+// materials and the size and a hash of the bytes a save writes.
+std::string CountedState(CVoProject& project)
+{
+    std::string text = Names("object", project.m_mapInstallationObjects);
+    for (std::size_t p = 0; p < project.m_arrPanels.size(); ++p)
+        text += Names(("panel " + std::to_string(p)).c_str(), project.m_arrPanels[p]->GetComponents());
+    CStringArray rows;
+    project.BuildBomRows(rows, TREE_PROJECT);
+    for (const std::string& row : rows)
+        text += "row " + row + "\n";
+    std::vector<std::uint8_t> bytes;
+    Archive ar(bytes, Archive::Mode::Store);
+    project.Serialize(ar);
+    ar.Close();
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const std::uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ULL;
+    char line[64];
+    std::snprintf(line, sizeof line, "saved %zu bytes, hash %016llx\n", bytes.size(),
+                  static_cast<unsigned long long>(hash));
+    return text + line;
+}
+
+// A second count after the user renamed some devices by hand, of the active panel only.
+std::string RecountedAfterRenames(CVoProject& project, const std::vector<std::uint16_t>& objects)
+{
+    const char* names[] = {"Q5", "", "K?", "-N3", "Q?"};
+    std::size_t n = 0;
+    for (const std::uint16_t id : objects) {
+        const auto it = project.m_mapInstallationObjects.find(id);
+        if (it != project.m_mapInstallationObjects.end())
+            it->second->SetDeviceName(names[n++ % std::size(names)]);
+    }
+    std::size_t k = 0;
+    for (const auto& [id, component] : project.GetActivePanel()->GetComponents()) {
+        if (k++ % 7 == 3)
+            component->SetDeviceName(names[n++ % std::size(names)]);
+    }
+    project.UpdateQuantities(false);
+    return "-- recounted\n" + CountedState(project);
+}
+
+class ExampleCountTest : public OpenedExampleTest, public testing::WithParamInterface<AnnotationMode> {
+protected:
+    ExampleCountTest() : OpenedExampleTest("example-count") {}
+};
+
+TEST_P(ExampleCountTest, NamesRowsAndSavedBytesAreTheGoldenOnes)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    SetMode(project, GetParam());
+    project.UpdateQuantities(true);
+    std::string text = CountedState(project);
+    std::vector<std::uint16_t> objects;
+    for (const auto& [id, object] : project.m_mapInstallationObjects) {
+        if (id % 5 == 1)
+            objects.push_back(id);
+    }
+    text += RecountedAfterRenames(project, objects);
+    ExpectMatchesGoldenText(std::string("golden/count/example-") + GetParam().name + ".txt", text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ExampleCountTest, testing::ValuesIn(kModes),
+                         [](const testing::TestParamInfo<AnnotationMode>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+// Two panels of 60 breakers under six feeders, an output below each breaker, and 150 sockets on
+// the installation, every third with its cable below it: many devices of four parts. Some names
+// are given beforehand, as a user leaves them: numbered, placeholders, empty; a device with a
+// prefix of its own, a category in the tree with a placeholder, an object in no tree and one of
+// an assembly that is gone.
+class ManyDevicesCountTest : public ProjectFixture, public testing::WithParamInterface<AnnotationMode> {
+protected:
+    static constexpr std::uint16_t kFeeder = 20;
+    static constexpr std::uint16_t kBreaker = 21;
+    static constexpr std::uint16_t kOutput = 22;
+
+    ManyDevicesCountTest()
+    {
+        Kind(kFeeder, DEVTYPE_SWITCH_DISCONNECTOR, {{"Prefix", "Q"}, {"Description", "Sezionatore"}, {"Price", "30"}});
+        Kind(kBreaker, DEVTYPE_CIRCUIT_BREAKER, {{"Prefix", "Q"}, {"Description", "Interruttore"}, {"Price", "9"}});
+        Kind(kOutput, DEVTYPE_OUTPUT, {{"Prefix", "W"}});
+        project.SetProperty("ProjectName", "Molti");
+        for (int p = 0; p < 2; ++p) {
+            CVoPanel* panel = project.CreatePanelData();
+            int feeder = ID_NONE;
+            for (int i = 0; i < 66; ++i) {
+                if (i % 11 == 0) {
+                    panel->SetSelectedId(ID_NONE);
+                    feeder = panel->AddComponent(kFeeder, TREE_CIRCUIT)->GetID();
+                    continue;
+                }
+                panel->SetSelectedId(feeder);
+                const int breaker = panel->AddComponent(kBreaker, TREE_CIRCUIT)->GetID();
+                if (i % 13 == 5)
+                    panel->GetComponent(breaker)->SetDeviceName("Q" + std::to_string(i));
+                if (i == 17)
+                    panel->GetComponent(breaker)->SetProperty("Prefix", "F");
+                panel->SetSelectedId(breaker);
+                panel->AddComponent(kOutput, TREE_CIRCUIT);
+            }
+            panel->SetSelectedId(ID_NONE);
+        }
+        project.SetActivePanelIndex(1);
+        std::uint16_t id = 1000;
+        for (int i = 0; i < 150; ++i) {
+            const std::uint16_t socket = id++;
+            const char* name = i % 9 == 4 ? "X4" : i % 9 == 7 ? "" : i % 9 == 8 ? "N?" : nullptr;
+            if (name != nullptr)
+                AddObject(socket, kSocketAssembly, ID_NONE, {{"DeviceName", name}});
+            else
+                AddObject(socket, kSocketAssembly);
+            if (i % 3 == 0)
+                AddObject(id++, kCableAssembly, socket, {{"Length", "4000.00mm"}});
+        }
+        AddObject(id++, kCategoryAssembly, ID_NONE, {{"DeviceName", "Z?"}});
+        AddCategoryObject(id++, "Piano terra");
+        PutObject(id++, kSocketAssembly, {{"DeviceName", "X9"}});
+        AddObject(id++, 999, ID_NONE, {{"DeviceName", "Y1"}});
+    }
+};
+
+TEST_P(ManyDevicesCountTest, NamesRowsAndSavedBytesAreTheGoldenOnes)
+{
+    SetMode(project, GetParam());
+    project.UpdateQuantities(true);
+    std::string text = CountedState(project);
+    text += RecountedAfterRenames(project, {1003, 1004, 1010, 1011, 1030, 1100});
+    ExpectMatchesGoldenText(std::string("golden/count/many-devices-") + GetParam().name + ".txt", text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ManyDevicesCountTest, testing::ValuesIn(kModes),
+                         [](const testing::TestParamInfo<AnnotationMode>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+}  // namespace
