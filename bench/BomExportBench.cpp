@@ -169,9 +169,6 @@ void BM_ExportBomOfRealProjectAgainstFprintf(benchmark::State& state)
     state.counters["cpu_ratio_min"] = *std::min_element(cpuRatios.begin(), cpuRatios.end());
     state.counters["cpu_ratio_max"] = *std::max_element(cpuRatios.begin(), cpuRatios.end());
 }
-BENCHMARK(BM_ExportBomOfRealProjectAgainstFprintf)
-    ->UseManualTime()
-    ->Iterations(kRounds)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBomOfRealProjectAgainstFprintf)->UseManualTime()->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "model/DeviceNames.h"
 
+#include <cstddef>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "drawing/Formatting.h"
 #include "drawing/Settings.h"
@@ -35,6 +38,145 @@ std::string WithoutLeadingDash(const std::string& name)
         return name;
     return TrimLeft(std::string_view(name).substr(1));
 }
+
+const std::string kDeviceNameKey = "DeviceName";
+
+// The name the component holds itself, null when it inherits one.
+const std::string* OwnDeviceName(const CVoComponent& component)
+{
+    const PropertyMap& own = component.GetPropertyMap();
+    const auto it = own.find(kDeviceNameKey);
+    return it != own.end() ? &it->second : nullptr;
+}
+
+// Writes the name unless the component holds it already: the same map as writing it again.
+void KeepDeviceName(CVoComponent& component, const std::string& name)
+{
+    const std::string* own = OwnDeviceName(component);
+    if (own == nullptr || *own != name)
+        component.SetDeviceName(name);
+}
+
+// The numbering of the devices in the order of their trees. The components are found by ID in a
+// table made once, and what numbering reads of an assembly, its prefix, whether its devices take
+// the dash and its entry in NextDeviceNumbers, is read once for all its devices.
+class TreeNumbering {
+public:
+    TreeNumbering(const ComponentMap& components, bool bFunctionLocation) : m_bFunctionLocation(bFunctionLocation)
+    {
+        if (!components.empty())
+            m_components.assign(static_cast<std::size_t>(components.rbegin()->first) + 1, nullptr);
+        for (const auto& [id, component] : components)
+            m_components[id] = component.get();
+    }
+
+    CVoComponent* Find(int nID) const
+    {
+        return nID >= 0 && static_cast<std::size_t>(nID) < m_components.size()
+                   ? m_components[static_cast<std::size_t>(nID)]
+                   : nullptr;
+    }
+
+    // Marks the components whose placeholder a run without incremental annotation would have
+    // written before numbering: each of them waits for its number whatever its name now is.
+    void MarkPlaceholders()
+    {
+        m_placeholders.assign(m_components.size(), false);
+        for (std::size_t id = 0; id < m_components.size(); ++id) {
+            if (m_components[id] != nullptr && m_components[id]->GetDeviceType() != DEVTYPE_CATEGORY)
+                m_placeholders[id] = true;
+        }
+    }
+
+    // The components still marked take the placeholder: those the trees did not number.
+    void WriteRemainingPlaceholders()
+    {
+        for (std::size_t id = 0; id < m_placeholders.size(); ++id) {
+            if (m_placeholders[id])
+                KeepDeviceName(*m_components[id], GetPrefix(*m_components[id]) + "?");
+        }
+    }
+
+    // The node's component, found by its parent, its last cable child's subtree before it and
+    // then its children's subtrees; the children's components are put on the stack above what it
+    // held, and taken off again at the end.
+    void Walk(CVoNode& node, CVoComponent* pComponent)
+    {
+        const auto& children = node.GetChildren();
+        const std::size_t base = m_stack.size();
+        for (const auto& child : children)
+            m_stack.push_back(Find(child->GetID()));
+
+        // A device's cable is named before the device.
+        for (std::size_t i = children.size(); i-- > 0;) {
+            CVoComponent* childComponent = m_stack[base + i];
+            if (childComponent != nullptr && childComponent->GetDeviceType() == DEVTYPE_CABLE) {
+                Walk(*children[i], childComponent);
+                break;
+            }
+        }
+        if (pComponent != nullptr)
+            Number(node.GetID(), *pComponent);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            children[i]->SetParent(&node);
+            Walk(*children[i], m_stack[base + i]);
+        }
+        m_stack.resize(base);
+    }
+
+private:
+    struct Kind {
+        std::string prefix;
+        bool dash = false;
+        std::int32_t* next = nullptr;
+    };
+
+    bool AwaitsNumber(int nID, const CVoComponent& component) const
+    {
+        if (static_cast<std::size_t>(nID) < m_placeholders.size() && m_placeholders[static_cast<std::size_t>(nID)])
+            return true;
+        if (const std::string* own = OwnDeviceName(component))
+            return own->find('?') != std::string::npos;
+        return component.GetDeviceName().find('?') != std::string::npos;
+    }
+
+    Kind& KindOf(const CVoAssembly& assembly)
+    {
+        const auto [it, added] = m_kinds.try_emplace(&assembly);
+        if (added) {
+            it->second.prefix = assembly.GetPrefix();
+            if (it->second.prefix.empty())
+                it->second.prefix = "N";
+            it->second.dash = m_bFunctionLocation && assembly.IsNameableDevice();
+        }
+        return it->second;
+    }
+
+    void Number(int nID, CVoComponent& component)
+    {
+        const CVoAssembly* assembly = component.GetAssembly();
+        if (assembly == nullptr || !AwaitsNumber(nID, component))
+            return;
+        Kind& kind = KindOf(*assembly);
+        // The entry is made when the first device of the prefix is numbered, as one at a time
+        // makes it; entries of a map of nodes stay where they are while others are added.
+        if (kind.next == nullptr)
+            kind.next = &NextDeviceNumbers.try_emplace(kind.prefix, 1).first->second;
+        const std::int32_t number = *kind.next;
+        *kind.next = NextDeviceNumberAfter(number);
+        m_name.assign(kind.dash ? "-" : "").append(kind.prefix).append(std::to_string(number));
+        KeepDeviceName(component, m_name);
+        if (static_cast<std::size_t>(nID) < m_placeholders.size())
+            m_placeholders[static_cast<std::size_t>(nID)] = false;
+    }
+
+    const bool m_bFunctionLocation;
+    std::vector<CVoComponent*> m_components;
+    std::vector<bool> m_placeholders;
+    std::vector<CVoComponent*> m_stack;
+    std::unordered_map<const CVoAssembly*, Kind> m_kinds;
+    std::string m_name;
+};
 
 }  // namespace
 
@@ -148,4 +290,30 @@ bool StartAnnotationRun(ComponentMap& components)
             NumberDeviceName(*component, true, incremental);
     }
     return automatic;
+}
+
+void NumberDevicesInTreeOrder(CVoNode& root, const ComponentMap& components, bool bFunctionLocation)
+{
+    TreeNumbering numbering(components, bFunctionLocation);
+    numbering.Walk(root, numbering.Find(root.GetID()));
+}
+
+bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roots)
+{
+    const bool functionLocation = IsGeneralFunctionLocationMode();
+    if (!IsGeneralAutomaticAnnotation() || IsGeneralIncrementalAnnotation()) {
+        const bool automatic = StartAnnotationRun(components);
+        if (automatic) {
+            for (CVoNode* root : roots)
+                NumberDevicesInTreeOrder(*root, components, functionLocation);
+        }
+        return automatic;
+    }
+    NextDeviceNumbers.clear();
+    TreeNumbering numbering(components, functionLocation);
+    numbering.MarkPlaceholders();
+    for (CVoNode* root : roots)
+        numbering.Walk(*root, numbering.Find(root->GetID()));
+    numbering.WriteRemainingPlaceholders();
+    return true;
 }

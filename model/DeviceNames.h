@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "model/Node.h"
@@ -39,6 +40,16 @@ void NumberDeviceName(CVoComponent& component, bool bAutomatic, bool bIncrementa
 // The start of an annotation run over the map: NextDeviceNumbers emptied and, with automatic
 // annotation, every component numbered. Whether annotation is automatic.
 bool StartAnnotationRun(ComponentMap& components);
+// CVoNode::NumberDeviceNames: each name below the root that holds "?" gets the next number of its
+// assembly's prefix, in tree order.
+void NumberDevicesInTreeOrder(CVoNode& root, const ComponentMap& components, bool bFunctionLocation);
+// A whole annotation run over the components, numbered in the order of the trees: what
+// StartAnnotationRun and then NumberDeviceNames of each root in turn leave, the names, the
+// numbers in NextDeviceNumbers and the parents of the nodes. Without incremental annotation no
+// placeholder is written first: each name is written once, and only where it changes, since a
+// count runs one over every panel and the installation before each bill of materials, mostly over
+// names that stay as they are. Whether annotation is automatic.
+bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roots);
 
 // "OffsetOfTags" in internal units; (0,0) when it is not two millimetre numbers.
 CPoint GetOffsetOfTags(const CVoComponent& component);

@@ -486,10 +486,8 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
     const float additional = static_cast<float>(GetGeneralAdditionalCableLength());
     const float percent = static_cast<float>(GetGeneralAdditionalCableLengthPercent());
     const float factor = (percent + 100.0f) * 0.01f;
-    // The names are started first: neither the cable lengths nor the counts read a name, and a
-    // cable's count reads only its own lengths, so one pass over the objects sets a cable's
-    // lengths and then counts each object. A project's objects are walked once instead of twice.
-    const bool automatic = StartAnnotationRun(m_mapInstallationObjects);
+    // A cable's count reads only its own lengths, so one pass over the objects sets a cable's
+    // lengths and then counts each object. Neither reads a name, so the names are numbered after.
     std::vector<CVoComponent*> linked;
     for (auto& [id, object] : m_mapInstallationObjects) {
         if (object->GetDeviceType() == DEVTYPE_CABLE) {
@@ -509,8 +507,7 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
         }
         object->AddQuantityToAssembly(m_mapAssemblies);
     }
-    if (automatic)
-        m_nodeInstallationTree.NumberDeviceNames(m_mapInstallationObjects, IsGeneralFunctionLocationMode());
+    RunAnnotation(m_mapInstallationObjects, {&m_nodeInstallationTree});
     for (auto& [id, assembly] : m_mapAssemblies)
         assembly->AddQuantityToParts();
 

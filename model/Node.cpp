@@ -416,45 +416,7 @@ void CVoNode::NumberSortIndex(const ComponentMap& mapComponents, int& nCounter) 
 
 void CVoNode::NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctionLocation)
 {
-    std::vector<CVoComponent*> stack;
-    NumberDeviceNames(mapComponents, bFunctionLocation, GetComponent(mapComponents), stack);
-}
-
-void CVoNode::NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctionLocation, CVoComponent* pComponent,
-                                std::vector<CVoComponent*>& stack)
-{
-    // The children's components are looked up once for both walks over them below.
-    const std::size_t base = stack.size();
-    for (const auto& child : m_listChildren)
-        stack.push_back(child->GetComponent(mapComponents));
-
-    // A device's cable is named before the device.
-    for (std::size_t i = m_listChildren.size(); i-- > 0;) {
-        CVoComponent* childComponent = stack[base + i];
-        if (childComponent != nullptr && childComponent->GetDeviceType() == DEVTYPE_CABLE) {
-            m_listChildren[i]->NumberDeviceNames(mapComponents, bFunctionLocation, childComponent, stack);
-            break;
-        }
-    }
-
-    const CVoAssembly* assembly = pComponent == nullptr ? nullptr : pComponent->GetAssembly();
-    if (assembly != nullptr && pComponent->GetDeviceName().find('?') != std::string::npos) {
-        std::string prefix = assembly->GetPrefix();
-        if (prefix.empty())
-            prefix = "N";
-        std::int32_t& next = NextDeviceNumbers.try_emplace(prefix, 1).first->second;
-        const std::int32_t number = next;
-        next = NextDeviceNumberAfter(number);
-        const bool dash = bFunctionLocation && pComponent->IsNameableDevice();
-        pComponent->SetDeviceName((dash ? "-" : "") + prefix + std::to_string(number));
-    }
-
-    for (std::size_t i = 0; i < m_listChildren.size(); ++i) {
-        CVoNode& child = *m_listChildren[i];
-        child.m_pParent = this;
-        child.NumberDeviceNames(mapComponents, bFunctionLocation, stack[base + i], stack);
-    }
-    stack.resize(base);
+    NumberDevicesInTreeOrder(*this, mapComponents, bFunctionLocation);
 }
 
 void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents, const AssemblyMap& mapAssemblies,

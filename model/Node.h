@@ -154,10 +154,6 @@ private:
     static void LeaveIndex(CVoNode& node);
     // Takes this node's own entry out of its index.
     void EraseEntry();
-    // NumberDeviceNames of the node with its component, found by the parent; the components of
-    // the children are put on the stack above what it held, and taken off again at the end.
-    void NumberDeviceNames(const ComponentMap& mapComponents, bool bFunctionLocation, CVoComponent* pComponent,
-                           std::vector<CVoComponent*>& stack);
 
     // The index of the tree this node lies in (its own for an indexed root), null for none.
     IdIndex* m_pIndex = nullptr;

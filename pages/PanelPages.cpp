@@ -117,15 +117,10 @@ void CVoPanel::FillTree(ITreeControl& tree, const AssemblyMap& mapAssemblies, co
 
 void CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
 {
-    const bool automatic = StartAnnotationRun(m_mapComponents);
     for (const auto& [id, component] : m_mapComponents)
         component->AddQuantityToAssembly(mapAssemblies);
-    if (!automatic)
+    if (!RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
         return;
-
-    const bool functionLocation = IsGeneralFunctionLocationMode();
-    m_nodeCircuitRoot.NumberDeviceNames(m_mapComponents, functionLocation);
-    m_nodeCabinetRoot.NumberDeviceNames(m_mapComponents, functionLocation);
 
     // One strip's terminals are numbered on across the whole circuit tree, one number a pole.
     std::vector<CVoNode*> terminals;

@@ -72,6 +72,7 @@ TABS = "BM_SwitchTo50PageTabsAgainstBarePageViews"
 TREE = "BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill"
 SYMBOLS = "BM_SymbolModeInstallationAgainstDrawingItsSymbols"
 OPEN = "BM_OpenProjectFileAgainstReadingItsRecords"
+BOM_REAL = "BM_ExportBomOfRealProjectAgainstFprintf"
 
 UNASKED = "no benchmark was asked; its closing note gave the figure"
 
@@ -211,6 +212,11 @@ GOALS = [
         "BM_CollectListIdsBaseline/5000", max_ratio=5.0, max_seconds=0.050),
     Row("41", "switch to a 50-page installation view, against 50 bare page views (median of 10)",
         TABS + ":switch_ms", TABS + ":bare_views_ms", max_ratio=1.5, clock="real", ratio_counter="cpu_ratio",
+        other_ratio_counter="ratio"),
+    Row("65", "BOM workbook export of 50 panels of 100 devices, with their outputs and consumers, of 8 parts and "
+        "their accessories (20 rows), its count included, against the same rows written with fprintf (median of 30 "
+        "rounds)",
+        BOM_REAL + ":export_ms", BOM_REAL + ":fprintf_ms", max_ratio=10.0, clock="real", ratio_counter="cpu_ratio",
         other_ratio_counter="ratio"),
     Row("44", "BOM export of 5,000 devices of 5,000 parts, against BuildBomRows of the same scope",
         "BM_ExportBillOfMaterials/5000/5000", "BM_BuildBomRows/5000/5000", max_ratio=2.0, contains_baseline=True),

@@ -28,10 +28,8 @@ struct AnnotationMode {
 };
 
 const AnnotationMode kModes[] = {
-    {"full", "On", "Off", "Off"},
-    {"function-location", "On", "Off", "On"},
-    {"incremental", "On", "On", "Off"},
-    {"incremental-function-location", "On", "On", "On"},
+    {"full", "On", "Off", "Off"},       {"function-location", "On", "Off", "On"},
+    {"incremental", "On", "On", "Off"}, {"incremental-function-location", "On", "On", "On"},
     {"off", "Off", "Off", "Off"},
 };
 
