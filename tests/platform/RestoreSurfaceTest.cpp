@@ -144,6 +144,29 @@ TEST_P(RestoreSurface, EachFrameShowsWhatTheWholeImageGives)
     }
 }
 
+// With a background the picture is that of a new context of the colour with the image on it,
+// also where the image is clear or does not reach.
+TEST_P(RestoreSurface, OverABackgroundEachFrameShowsANewContextOfItWithTheImage)
+{
+    constexpr COLORREF kSurround = RGB(150, 150, 150);
+    auto painter = DrawStripes(RGB(250, 250, 250));
+    cairo_t* cr = painter->GetCairo();
+    cairo_rectangle(cr, 0, 0, kWidth / 2, kHeight);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    const CSurfaceImage stored = painter->ShareImage();
+    painter.reset();
+    auto partial = CCairoDC::CreateImage(kWidth + 40, kHeight + 30);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        ASSERT_TRUE(partial->RestoreSurface(stored.Surface(), kSurround));
+        GetParam().draw(*partial, frame);
+        auto fresh = CCairoDC::CreateImage(kWidth + 40, kHeight + 30, 96, kSurround);
+        fresh->DrawSurface(stored.Surface(), CRect(0, 0, kWidth, kHeight));
+        GetParam().draw(*fresh, frame);
+        ASSERT_TRUE(PixelsOf(*partial) == PixelsOf(*fresh)) << "frame " << frame;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Previews, RestoreSurface, testing::ValuesIn(kPreviews),
                          [](const testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
 
