@@ -305,11 +305,38 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
         DragView whole(project, 1920, 1080);
         SetDeviceUnits(*whole.view);
         whole.view->IntersectClipRect(0, 0, 1920, 1080);
-        std::vector<double> fullHdTimes, uhdTimes, wholeTimes, uhdRatios, wholeRatios;
+        std::vector<double> fullHdTimes, uhdTimes, wholeTimes, uhdRatios, wholeRatios, hoverTimes, pressTimes,
+            firstTimes;
+        CVoFuncToolSelect hover(&project);
+        auto spare = CCairoDC::CreateImage(1920, 1080);
+        project.PreparePageDC(*spare, fullHd.rect, 0, TREE_INSTALLATION);
+        const CPoint wall = spare->LPtoDP(WalledPlan::WallCentre(kWalls / 2));
         for (auto _ : state) {
             const double a = fullHd.TimeMoves(kMoves);
             const double b = uhd.TimeMoves(kMoves);
             const double c = whole.TimeMoves(kMoves);
+            // The other frames of the tool on that page at full HD: the pointer moved without a
+            // button, a press on a wall (its selection drawn), the first frame of a drag coming
+            // in on a view that knows nothing of what it shows.
+            using Clock = std::chrono::steady_clock;
+            PageScreenImage = fullHd.image;
+            auto start = Clock::now();
+            for (int move = 0; move < kMoves; ++move)
+                hover.OnMouseMove(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(move));
+            hoverTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count() / kMoves);
+            start = Clock::now();
+            hover.OnLButtonDown(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
+            hover.OnLButtonUp(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
+            pressTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            project.SetSelectedId(ID_NONE, TREE_INSTALLATION);
+            start = Clock::now();
+            {
+                auto view = CCairoDC::CreateImage(1920, 1080);
+                CVoFuncToolSelect first(&project);
+                first.OnDragEnter(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
+                first.OnDragOver(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
+            }
+            firstTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
             fullHdTimes.push_back(a);
             uhdTimes.push_back(b);
             wholeTimes.push_back(c);
@@ -326,6 +353,9 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             Report(state, "wholeRestoreUs", wholeTimes, 1e6);
             Report(state, "uhdPerFullHd", uhdRatios, 1.0);
             Report(state, "wholePerPartial", wholeRatios, 1.0);
+            Report(state, "hoverUs", hoverTimes, 1e6);
+            Report(state, "pressUs", pressTimes, 1e6);
+            Report(state, "firstDragFrameUs", firstTimes, 1e6);
         }
     }
     SymbolMap.erase("benchwindow");
