@@ -181,14 +181,15 @@ void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
     PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_CableOrthogonalPreviewFrame)->Unit(benchmark::kMillisecond);
-// An outlet's assembly dragged in from the symbols bar.
-class OutletDrag final : public IDataObject {
+// An assembly dragged in from the symbols bar.
+class AssemblyDrag final : public IDataObject {
 public:
+    explicit AssemblyDrag(int nAssemblyID) : m_bytes(MakeClipboardPayload({nAssemblyID})) {}
     bool IsDataAvailable(std::string_view strFormat) const override { return strFormat == ClipboardFormatAssemblyIds; }
     std::vector<std::uint8_t> GetData(std::string_view) const override { return m_bytes; }
 
 private:
-    std::vector<std::uint8_t> m_bytes = MakeClipboardPayload({kOutlet});
+    std::vector<std::uint8_t> m_bytes;
 };
 
 // One frame of the select tool's drag over the page: the preview snapped to the grid, the walls
@@ -200,7 +201,7 @@ void BM_SelectDragFrame(benchmark::State& state)
     CVoFuncToolSelect tool(&page.project);
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
     tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
-    const OutletDrag drag;
+    const AssemblyDrag drag(kOutlet);
     tool.OnDragEnter(*view, kView, 0, TREE_INSTALLATION, 0, CPoint(100, 100), drag);
     int step = 0;
     for (auto _ : state) {
@@ -212,16 +213,6 @@ void BM_SelectDragFrame(benchmark::State& state)
 BENCHMARK(BM_SelectDragFrame)->Unit(benchmark::kMillisecond);
 
 constexpr std::uint16_t kWindow = 3;
-
-// A window's assembly dragged in from the symbols bar.
-class WindowDrag final : public IDataObject {
-public:
-    bool IsDataAvailable(std::string_view strFormat) const override { return strFormat == ClipboardFormatAssemblyIds; }
-    std::vector<std::uint8_t> GetData(std::string_view) const override { return m_bytes; }
-
-private:
-    std::vector<std::uint8_t> m_bytes = MakeClipboardPayload({kWindow});
-};
 
 // One view of the walled plan at a size: its context, its stored page image and a select tool
 // that a window has been dragged into.
@@ -260,7 +251,7 @@ struct DragView {
     std::unique_ptr<CCairoDC> view;
     CVoFuncToolSelect tool;
     CSurfaceImage image;
-    WindowDrag drag;
+    AssemblyDrag drag{kWindow};
 };
 
 struct Spread {
