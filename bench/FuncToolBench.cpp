@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +214,15 @@ BENCHMARK(BM_SelectDragFrame)->Unit(benchmark::kMillisecond);
 
 constexpr std::uint16_t kWindow = 3;
 
+// The seconds of processor time this thread has taken: the machine is often shared, and what
+// other processes take does not count against a frame.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // One view of the walled plan at a size: its context, its stored page image and a select tool
 // that a window has been dragged into.
 struct DragView {
@@ -238,13 +247,12 @@ struct DragView {
     // The moves of one round, in seconds a move.
     double TimeMoves(int moves)
     {
-        using Clock = std::chrono::steady_clock;
         PageScreenImage = image;
-        const auto start = Clock::now();
+        const double start = ThreadSeconds();
         for (int move = 0; move < moves; ++move)
             tool.OnDragOver(*view, rect, 0, TREE_INSTALLATION, 0, Pointer(move), drag);
         cairo_surface_flush(cairo_get_target(view->GetCairo()));
-        return std::chrono::duration<double>(Clock::now() - start).count() / moves;
+        return (ThreadSeconds() - start) / moves;
     }
 
     CRect rect;
@@ -281,7 +289,7 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
 // whole view, under which a context does not count what it shows), as every restore was before
 // only what the preview drew was put back; the last pictures of the two full-HD views are the
 // same pixel for pixel. Per round: the frame at each size, its ratio to the full-HD one; the
-// counters give their medians with min and max ("Us": microseconds).
+// counters give their medians with min and max ("Us": microseconds of processor time).
 void BM_SelectDragOverWalledPlan(benchmark::State& state)
 {
     using namespace walled_plan;
@@ -309,25 +317,24 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             // The other frames of the tool on that page at full HD: the pointer moved without a
             // button, a press on a wall (its selection drawn), the first frame of a drag coming
             // in on a view that knows nothing of what it shows.
-            using Clock = std::chrono::steady_clock;
             PageScreenImage = fullHd.image;
-            auto start = Clock::now();
+            double start = ThreadSeconds();
             for (int move = 0; move < kMoves; ++move)
                 hover.OnMouseMove(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(move));
-            hoverTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count() / kMoves);
-            start = Clock::now();
+            hoverTimes.push_back((ThreadSeconds() - start) / kMoves);
+            start = ThreadSeconds();
             hover.OnLButtonDown(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
             hover.OnLButtonUp(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
-            pressTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            pressTimes.push_back(ThreadSeconds() - start);
             project.SetSelectedId(ID_NONE, TREE_INSTALLATION);
-            start = Clock::now();
+            start = ThreadSeconds();
             {
                 auto view = CCairoDC::CreateImage(1920, 1080);
                 CVoFuncToolSelect first(&project);
                 first.OnDragEnter(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
                 first.OnDragOver(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
             }
-            firstTimes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            firstTimes.push_back(ThreadSeconds() - start);
             fullHdTimes.push_back(a);
             uhdTimes.push_back(b);
             wholeTimes.push_back(c);
