@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,14 +181,15 @@ void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
     PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_CableOrthogonalPreviewFrame)->Unit(benchmark::kMillisecond);
-// An outlet's assembly dragged in from the symbols bar.
-class OutletDrag final : public IDataObject {
+// An assembly dragged in from the symbols bar.
+class AssemblyDrag final : public IDataObject {
 public:
+    explicit AssemblyDrag(int nAssemblyID) : m_bytes(MakeClipboardPayload({nAssemblyID})) {}
     bool IsDataAvailable(std::string_view strFormat) const override { return strFormat == ClipboardFormatAssemblyIds; }
     std::vector<std::uint8_t> GetData(std::string_view) const override { return m_bytes; }
 
 private:
-    std::vector<std::uint8_t> m_bytes = MakeClipboardPayload({kOutlet});
+    std::vector<std::uint8_t> m_bytes;
 };
 
 // One frame of the select tool's drag over the page: the preview snapped to the grid, the walls
@@ -200,7 +201,7 @@ void BM_SelectDragFrame(benchmark::State& state)
     CVoFuncToolSelect tool(&page.project);
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
     tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
-    const OutletDrag drag;
+    const AssemblyDrag drag(kOutlet);
     tool.OnDragEnter(*view, kView, 0, TREE_INSTALLATION, 0, CPoint(100, 100), drag);
     int step = 0;
     for (auto _ : state) {
@@ -213,15 +214,14 @@ BENCHMARK(BM_SelectDragFrame)->Unit(benchmark::kMillisecond);
 
 constexpr std::uint16_t kWindow = 3;
 
-// A window's assembly dragged in from the symbols bar.
-class WindowDrag final : public IDataObject {
-public:
-    bool IsDataAvailable(std::string_view strFormat) const override { return strFormat == ClipboardFormatAssemblyIds; }
-    std::vector<std::uint8_t> GetData(std::string_view) const override { return m_bytes; }
-
-private:
-    std::vector<std::uint8_t> m_bytes = MakeClipboardPayload({kWindow});
-};
+// The seconds of processor time this thread has taken: the machine is often shared, and what
+// other processes take does not count against a frame.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // One view of the walled plan at a size: its context, its stored page image and a select tool
 // that a window has been dragged into.
@@ -247,20 +247,19 @@ struct DragView {
     // The moves of one round, in seconds a move.
     double TimeMoves(int moves)
     {
-        using Clock = std::chrono::steady_clock;
         PageScreenImage = image;
-        const auto start = Clock::now();
+        const double start = ThreadSeconds();
         for (int move = 0; move < moves; ++move)
             tool.OnDragOver(*view, rect, 0, TREE_INSTALLATION, 0, Pointer(move), drag);
         cairo_surface_flush(cairo_get_target(view->GetCairo()));
-        return std::chrono::duration<double>(Clock::now() - start).count() / moves;
+        return (ThreadSeconds() - start) / moves;
     }
 
     CRect rect;
     std::unique_ptr<CCairoDC> view;
     CVoFuncToolSelect tool;
     CSurfaceImage image;
-    WindowDrag drag;
+    AssemblyDrag drag{kWindow};
 };
 
 struct Spread {
@@ -290,7 +289,7 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
 // whole view, under which a context does not count what it shows), as every restore was before
 // only what the preview drew was put back; the last pictures of the two full-HD views are the
 // same pixel for pixel. Per round: the frame at each size, its ratio to the full-HD one; the
-// counters give their medians with min and max ("Us": microseconds).
+// counters give their medians with min and max ("Us": microseconds of processor time).
 void BM_SelectDragOverWalledPlan(benchmark::State& state)
 {
     using namespace walled_plan;
@@ -305,11 +304,37 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
         DragView whole(project, 1920, 1080);
         SetDeviceUnits(*whole.view);
         whole.view->IntersectClipRect(0, 0, 1920, 1080);
-        std::vector<double> fullHdTimes, uhdTimes, wholeTimes, uhdRatios, wholeRatios;
+        std::vector<double> fullHdTimes, uhdTimes, wholeTimes, uhdRatios, wholeRatios, hoverTimes, pressTimes,
+            firstTimes;
+        CVoFuncToolSelect hover(&project);
+        auto spare = CCairoDC::CreateImage(1920, 1080);
+        project.PreparePageDC(*spare, fullHd.rect, 0, TREE_INSTALLATION);
+        const CPoint wall = spare->LPtoDP(WalledPlan::WallCentre(kWalls / 2));
         for (auto _ : state) {
             const double a = fullHd.TimeMoves(kMoves);
             const double b = uhd.TimeMoves(kMoves);
             const double c = whole.TimeMoves(kMoves);
+            // The other frames of the tool on that page at full HD: the pointer moved without a
+            // button, a press on a wall (its selection drawn), the first frame of a drag coming
+            // in on a view that knows nothing of what it shows.
+            PageScreenImage = fullHd.image;
+            double start = ThreadSeconds();
+            for (int move = 0; move < kMoves; ++move)
+                hover.OnMouseMove(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(move));
+            hoverTimes.push_back((ThreadSeconds() - start) / kMoves);
+            start = ThreadSeconds();
+            hover.OnLButtonDown(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
+            hover.OnLButtonUp(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
+            pressTimes.push_back(ThreadSeconds() - start);
+            project.SetSelectedId(ID_NONE, TREE_INSTALLATION);
+            start = ThreadSeconds();
+            {
+                auto view = CCairoDC::CreateImage(1920, 1080);
+                CVoFuncToolSelect first(&project);
+                first.OnDragEnter(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
+                first.OnDragOver(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
+            }
+            firstTimes.push_back(ThreadSeconds() - start);
             fullHdTimes.push_back(a);
             uhdTimes.push_back(b);
             wholeTimes.push_back(c);
@@ -326,6 +351,9 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             Report(state, "wholeRestoreUs", wholeTimes, 1e6);
             Report(state, "uhdPerFullHd", uhdRatios, 1.0);
             Report(state, "wholePerPartial", wholeRatios, 1.0);
+            Report(state, "hoverUs", hoverTimes, 1e6);
+            Report(state, "pressUs", pressTimes, 1e6);
+            Report(state, "firstDragFrameUs", firstTimes, 1e6);
         }
     }
     SymbolMap.erase("benchwindow");

@@ -112,6 +112,23 @@ void CVoFuncTool::OnChar(CDeviceContext&, const CRect&, int, TreeType, unsigned)
 
 void CVoFuncTool::RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
 {
+    // An image context of the view's size is itself the frame: the stored image put back over
+    // the surround where the last frame drew, then the tool drawn as on a new context, so that a
+    // frame costs what it changes and no frame-sized copy.
+    auto* cairo = dynamic_cast<CCairoDC*>(&dc);
+    const CSize size(rect.Width(), rect.Height());
+    if (cairo != nullptr && !PageScreenImage.IsEmpty() &&
+        CSize(PageScreenImage.Width(), PageScreenImage.Height()) == size && cairo->IsUnclippedImage(size)) {
+        const int saved = dc.SaveDC();
+        cairo->ResetDrawingState();
+        dc.SaveDC();
+        SetDeviceUnits(dc);
+        cairo->RestoreSurface(PageScreenImage.Surface(), kPageSurroundColor);
+        dc.RestoreDC(-1);
+        Draw(dc, rect, nPage, nPageKind);
+        dc.RestoreDC(saved);
+        return;
+    }
     auto frame = CreateFrame(dc, rect, kPageSurroundColor);
     if (!frame)
         return;

@@ -1325,7 +1325,7 @@ bool CCairoDC::CopySurface(cairo_surface_t* surface, CPoint deviceOrigin)
     return true;
 }
 
-bool CCairoDC::RestoreSurface(cairo_surface_t* surface)
+bool CCairoDC::RestoreSurface(cairo_surface_t* surface, std::optional<COLORREF> background)
 {
     const CSize size = ImageSurfaceSize(surface);
     if (size.cx <= 0)
@@ -1335,17 +1335,31 @@ bool CCairoDC::RestoreSurface(cairo_surface_t* surface)
     const bool known = m_pShown == surface && cairo_surface_get_user_data(surface, &kShownByKey) == this;
     const DrawnBox drawn = m_drawn;
     m_pShown = nullptr;
-    if (visible && known && drawn.any) {
-        // Whole pixels around what was drawn: inside them the paint gives what the whole one does.
-        target.visible.x = std::max(target.visible.x, std::floor(drawn.l) - kDrawnMargin);
-        target.visible.y = std::max(target.visible.y, std::floor(drawn.t) - kDrawnMargin);
-        target.visibleEnd.x = std::min(target.visibleEnd.x, std::ceil(drawn.r) + kDrawnMargin);
-        target.visibleEnd.y = std::min(target.visibleEnd.y, std::ceil(drawn.b) + kDrawnMargin);
-        if (target.visibleEnd.x > target.visible.x && target.visibleEnd.y > target.visible.y)
-            PaintSurface(surface, size.cx, size.cy, target);
-    } else if (visible && !known) {
-        PaintSurface(surface, size.cx, size.cy, target);
+    // Whole pixels around what was drawn: inside them the paint gives what the whole one does.
+    const CSize device = GetDeviceSize();
+    Box put{0.0, 0.0, static_cast<double>(device.cx), static_cast<double>(device.cy)};
+    if (known) {
+        put = drawn.any ? Box{std::floor(drawn.l) - kDrawnMargin, std::floor(drawn.t) - kDrawnMargin,
+                              std::ceil(drawn.r) + kDrawnMargin, std::ceil(drawn.b) + kDrawnMargin}
+                        : Box{0.0, 0.0, 0.0, 0.0};
     }
+    if (background && put.r > put.l && put.b > put.t) {
+        cairo_save(m_cr);
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, put.l, put.t, put.r - put.l, put.b - put.t);
+        SetSourceColor(*background);
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(m_cr);
+        cairo_restore(m_cr);
+    }
+    if (visible && known) {
+        target.visible.x = std::max(target.visible.x, put.l);
+        target.visible.y = std::max(target.visible.y, put.t);
+        target.visibleEnd.x = std::min(target.visibleEnd.x, put.r);
+        target.visibleEnd.y = std::min(target.visibleEnd.y, put.b);
+    }
+    if (visible && target.visibleEnd.x > target.visible.x && target.visibleEnd.y > target.visible.y)
+        PaintSurface(surface, size.cx, size.cy, target);
     // Under a clip the restore left some of the old picture; the next one is whole again.
     if (!State().clipped) {
         m_pShown = surface;
@@ -1353,6 +1367,25 @@ bool CCairoDC::RestoreSurface(cairo_surface_t* surface)
         cairo_surface_set_user_data(surface, &kShownByKey, this, nullptr);
     }
     return true;
+}
+
+bool CCairoDC::IsUnclippedImage(CSize size) const
+{
+    cairo_surface_t* target = cairo_get_target(m_cr);
+    return !State().clipped && GetDeviceSize() == size && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+           ImageSurfaceSize(target) == size;
+}
+
+void CCairoDC::ResetDrawingState()
+{
+    CDeviceState fresh;
+    fresh.mapping = State().mapping;
+    fresh.clipped = State().clipped;
+    fresh.clipLeft = State().clipLeft;
+    fresh.clipTop = State().clipTop;
+    fresh.clipRight = State().clipRight;
+    fresh.clipBottom = State().clipBottom;
+    State() = fresh;
 }
 
 void CCairoDC::Stroke()

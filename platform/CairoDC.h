@@ -84,7 +84,15 @@ public:
     // the context still shows this image but for what was drawn on the context since (nothing
     // else drew on the image, no clip hid part of the last restore), only over those pixels. The
     // picture is the one the whole image gives.
-    bool RestoreSurface(cairo_surface_t* surface);
+    // With a background colour the pixels put back are filled with it first, the whole context
+    // the first time: the picture is then the one of a new image context of that colour with
+    // the image drawn on it.
+    bool RestoreSurface(cairo_surface_t* surface, std::optional<COLORREF> background = std::nullopt);
+    // Whether the context draws on an image surface of the size, without a clip: one that can
+    // take the place of a new image context of the size.
+    bool IsUnclippedImage(CSize size) const;
+    // Pen, brush, font, colours, modes and position as on a new context; mapping and clip stay.
+    void ResetDrawingState();
     bool EndPage() override;
 
     struct DevPoint {

@@ -229,13 +229,13 @@ GOALS = [
         "the texts laid out once and kept", "BM_RedrawSocketPage5000", "BM_SocketPage5000PlainCairo", max_ratio=1.2),
     Row("65", "select tool's whole drag-over frame (snap, restore, preview) of a window over 5,000 symbols and 500 "
         "walls, full HD (median of 21 rounds of 64 moves)", "BM_SelectDragOverWalledPlan:fullHdUs", None,
-        max_seconds=0.0005, clock="real"),
+        max_seconds=0.0005),
     Row("65", "the same frame at 3840×2160, against the full-HD one of each round",
-        "BM_SelectDragOverWalledPlan:uhdUs", "BM_SelectDragOverWalledPlan:fullHdUs", max_ratio=1.3, clock="real",
+        "BM_SelectDragOverWalledPlan:uhdUs", "BM_SelectDragOverWalledPlan:fullHdUs", max_ratio=1.3,
         ratio_counter="uhdPerFullHd"),
     Row("65", "the full-HD frame with the whole stored image restored, as every frame was before, against the "
         "frame that restores what the preview drew", "BM_SelectDragOverWalledPlan:wholeRestoreUs",
-        "BM_SelectDragOverWalledPlan:fullHdUs", clock="real", ratio_counter="wholePerPartial",
+        "BM_SelectDragOverWalledPlan:fullHdUs", ratio_counter="wholePerPartial",
         note="the issue set no goal"),
     Growth("64", "the calculation import of n bare equipments (baseline: the bare XML parse of the file)",
            "BM_CalculationImport/{n}", [1000, 4000, 16000], baseline="BM_CalculationImportParse/{n}", linear=True),

@@ -334,6 +334,28 @@ TEST_F(FuncToolDrawingTest, SaveScreenImageOfAContextThatCannotBeReadKeepsTheSto
     EXPECT_TRUE(PageScreenImage.Pixels().pixels == before.pixels);
 }
 
+// Feedback composed on the view itself puts back only what the frame before drew: after each
+// move the view shows what a frame composed apart and copied whole gives (as it does on a view
+// with a clip, here one over the whole view).
+TEST_F(FuncToolDrawingTest, EachOverlayFrameOnTheViewShowsWhatAFrameComposedApartGives)
+{
+    project.m_nSelectedInstallationId = outlets[1];
+    auto kept = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
+    auto apart = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
+    apart->IntersectClipRect(0, 0, kClient.Width(), kClient.Height());
+    CVoFuncTool(&project).RedrawPage(*apart, kClient, 0, TREE_INSTALLATION);
+    CVoFuncTool(&project).RedrawPage(*kept, kClient, 0, TREE_INSTALLATION);
+    const CPoint from(1000 * kMm, 1000 * kMm);
+    const CPoint ends[] = {{12000 * kMm, 8000 * kMm}, {1500 * kMm, 9000 * kMm}, {11000 * kMm, 500 * kMm},
+                           {11000 * kMm, 500 * kMm},  {2000 * kMm, 1200 * kMm}, {6000 * kMm, 4000 * kMm}};
+    for (const CPoint& end : ends) {
+        RubberLineTool tool(&project, from, end, true);
+        tool.RedrawOverlay(*kept, kClient, 0, TREE_INSTALLATION);
+        tool.RedrawOverlay(*apart, kClient, 0, TREE_INSTALLATION);
+        ASSERT_TRUE(kept->GetImage().pixels == apart->GetImage().pixels) << "end at " << end.x << ", " << end.y;
+    }
+}
+
 TEST_F(FuncToolDrawingTest, RestoreScreenImagePutsTheStoredImageAtTheOriginInDeviceUnits)
 {
     PageScreenImage = TwoColours(100, 50, RGB(200, 0, 0), RGB(0, 0, 200));

@@ -38,6 +38,17 @@ struct PreviewCase {
     std::function<void(CDeviceContext&, int)> draw;
 };
 
+// Arial of the em height (pixels), turned by the escapement (tenths of a degree).
+void SelectArial(CDeviceContext& dc, int height, int escapement, bool bItalic)
+{
+    CFont font;
+    font.faceName = "Arial";
+    font.height = -height;
+    font.escapement = escapement;
+    font.italic = bItalic;
+    dc.SelectFont(font);
+}
+
 void PrintTo(const PreviewCase& preview, std::ostream* os) { *os << preview.name; }
 
 CPoint Wander(int frame) { return CPoint((frame * 97) % 360 - 20, (frame * 61) % 230 - 15); }
@@ -91,22 +102,14 @@ const PreviewCase kPreviews[] = {
     {"LevelText",
      [](CDeviceContext& dc, int frame) {
          const CPoint at = Wander(frame);
-         CFont font;
-         font.faceName = "Arial";
-         font.height = -18;
-         font.italic = true;
-         dc.SelectFont(font);
+         SelectArial(dc, 18, 0, true);
          dc.SetBkMode(TRANSPARENT);
          dc.TextOut(at.x, at.y, "Quadro Wy\xc3\xa9");
      }},
     {"TurnedOpaqueText",
      [](CDeviceContext& dc, int frame) {
          const CPoint at = Wander(frame);
-         CFont font;
-         font.faceName = "Arial";
-         font.height = -24;
-         font.escapement = 450;
-         dc.SelectFont(font);
+         SelectArial(dc, 24, 450, false);
          dc.SetBkMode(OPAQUE);
          dc.SetBkColor(RGB(255, 255, 0));
          dc.TextOut(at.x, at.y + 40, "Presa 16A");
@@ -141,6 +144,29 @@ TEST_P(RestoreSurface, EachFrameShowsWhatTheWholeImageGives)
         GetParam().draw(*whole, frame);
 
         ASSERT_TRUE(PixelsOf(*partial) == PixelsOf(*whole)) << "frame " << frame;
+    }
+}
+
+// With a background the picture is that of a new context of the colour with the image on it,
+// also where the image is clear or does not reach.
+TEST_P(RestoreSurface, OverABackgroundEachFrameShowsANewContextOfItWithTheImage)
+{
+    constexpr COLORREF kSurround = RGB(150, 150, 150);
+    auto painter = DrawStripes(RGB(250, 250, 250));
+    cairo_t* cr = painter->GetCairo();
+    cairo_rectangle(cr, 0, 0, kWidth / 2, kHeight);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    const CSurfaceImage stored = painter->ShareImage();
+    painter.reset();
+    auto partial = CCairoDC::CreateImage(kWidth + 40, kHeight + 30);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        ASSERT_TRUE(partial->RestoreSurface(stored.Surface(), kSurround));
+        GetParam().draw(*partial, frame);
+        auto fresh = CCairoDC::CreateImage(kWidth + 40, kHeight + 30, 96, kSurround);
+        fresh->DrawSurface(stored.Surface(), CRect(0, 0, kWidth, kHeight));
+        GetParam().draw(*fresh, frame);
+        ASSERT_TRUE(PixelsOf(*partial) == PixelsOf(*fresh)) << "frame " << frame;
     }
 }
 
