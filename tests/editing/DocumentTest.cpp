@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -354,7 +355,7 @@ TEST_F(DocumentTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole)
     const std::size_t length = 1u << 20;
     const auto started = std::chrono::steady_clock::now();
     SaveProjectAs(path, std::string(length, 'a'));
-    const auto duration = std::chrono::steady_clock::now() - started;
+    auto duration = std::chrono::steady_clock::now() - started;
     std::vector<std::uint8_t> current = ReadBytes(path);
     int oldKept = 0;
     int newWritten = 0;
@@ -369,13 +370,19 @@ TEST_F(DocumentTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole)
             Document().OnFileSave();
             ::_exit(0);
         }
+        int status = 0;
+        // The last kill comes once the save has ended, however slow the machine.
+        if (round + 1 == kRounds)
+            ::waitpid(child, &status, 0);
         std::this_thread::sleep_for(duration * round * 3 / (2 * kRounds));
         ::kill(child, SIGKILL);
-        int status = 0;
         ::waitpid(child, &status, 0);
         const std::vector<std::uint8_t> left = ReadBytes(path);
-        // The save the kill did not reach writes what the killed one was writing.
+        // The save the kill did not reach writes what the killed one was writing; the longest
+        // save so far sets how far the kills spread.
+        const auto saved = std::chrono::steady_clock::now();
         Document().OnFileSave();
+        duration = std::max(duration, std::chrono::steady_clock::now() - saved);
         const std::vector<std::uint8_t> written = ReadBytes(path);
         ASSERT_NE(written, current);
         if (left == current) {
