@@ -323,21 +323,31 @@ void BM_OpenPageBreaksWithLongProperties(benchmark::State& state)
 }
 BENCHMARK(BM_OpenPageBreaksWithLongProperties)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Opening a panel of n breakers that each break the page, at 1, 2 and 4 times the size (range 1
-// = 1), and its baseline (0): the same bytes with every record read, but none of the steps
-// after an open run and no page drawn. The time per page stays flat when the open is linear.
+namespace {
+
+// The open of the project's file (range 1 = 1), or its baseline (0): the same bytes with every
+// record read, but none of the steps after an open run and no page drawn.
+void TimeOpensOrRecords(benchmark::State& state, CVoProject& project)
+{
+    const std::vector<std::uint8_t> bytes = Store(project);
+    if (state.range(1) != 0) {
+        TimeOpens(state, project, bytes);
+    } else {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ReadRecordsOnly(bytes));
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+}
+
+}  // namespace
+
+// Opening a panel of n breakers that each break the page, at 1, 2 and 4 times the size, and its
+// baseline. The time per page stays flat when the open is linear.
 void BM_OpenPageBreaks(benchmark::State& state)
 {
     const PublishedMapsOf live(GeneratedProject());
     const int breakers = static_cast<int>(state.range(0));
-    std::unique_ptr<CVoProject> project = MakePageBreakProject(breakers, 10);
-    const std::vector<std::uint8_t> bytes = Store(*project);
-    if (state.range(1) != 0) {
-        TimeOpens(state, *project, bytes);
-    } else {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(ReadRecordsOnly(bytes));
-    }
+    TimeOpensOrRecords(state, *MakePageBreakProject(breakers, 10));
     state.counters["per_page"] =
         benchmark::Counter(breakers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -345,24 +355,15 @@ BENCHMARK(BM_OpenPageBreaks)->ArgsProduct({{500, 1000, 2000}, {0, 1}})->Unit(ben
 
 // Opening a panel of n breakers that each break the page, with properties of 16 characters a
 // breaker that end in the page's number, so that each page shows them apart from every other
-// (range 1 = 1), and its baseline (0): the same bytes with every record read. Pages and
-// properties both grow with the file; at 1, 4 and 16 times the size the open stays linear.
+// (range 1 = 1), and its baseline (0). Pages and properties both grow with the file; at 1, 4 and
+// 16 times the size the open stays linear.
 void BM_OpenPageBreaksShowingTheirNumber(benchmark::State& state)
 {
     const PublishedMapsOf live(GeneratedProject());
     const int breakers = static_cast<int>(state.range(0));
-    std::unique_ptr<CVoProject> project =
-        MakePageBreakProject(breakers, 16 * static_cast<std::size_t>(breakers), " [PageID]");
-    const std::vector<std::uint8_t> bytes = Store(*project);
-    if (state.range(1) != 0) {
-        TimeOpens(state, *project, bytes);
-    } else {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(ReadRecordsOnly(bytes));
-        state.counters["bytes"] = static_cast<double>(bytes.size());
-    }
+    TimeOpensOrRecords(state, *MakePageBreakProject(breakers, 16 * static_cast<std::size_t>(breakers), " [PageID]"));
 }
-BENCHMARK(BM_OpenPageBreaksShowingTheirNumber)->ArgsProduct({{250, 1000, 4000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPageBreaksShowingTheirNumber)->ArgsProduct({{500, 2000, 8000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The texts of that project's pages resolved as the page rebuild does, with one cache for the
 // panel's pages (range 1 = 1) or each page on its own (0), as they were before the pages shared

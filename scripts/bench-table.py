@@ -240,7 +240,7 @@ GOALS = [
     Growth("64", "the calculation import of n bare equipments (baseline: the bare XML parse of the file)",
            "BM_CalculationImport/{n}", [1000, 4000, 16000], baseline="BM_CalculationImportParse/{n}", linear=True),
     Growth("64", "opening page-break projects whose long properties show the page number is linear "
-           "(baseline: reading their records only)", "BM_OpenPageBreaksShowingTheirNumber/{n}/1", [250, 1000, 4000],
+           "(baseline: reading their records only)", "BM_OpenPageBreaksShowingTheirNumber/{n}/1", [500, 2000, 8000],
            baseline="BM_OpenPageBreaksShowingTheirNumber/{n}/0", linear=True,
            work="baseline"),
 ]

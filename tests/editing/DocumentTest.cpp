@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -340,6 +345,58 @@ TEST_F(DocumentTest, SaveOfANamedDocumentWritesItsFileWithoutADialog)
     EXPECT_FALSE(Document().IsModified());
     EXPECT_FALSE(window.bModified);
     EXPECT_EQ(ReadRecentFiles().front(), Saved("other.vop").string()) << "Save leaves the list alone";
+}
+
+// Fifty saves of a large project, each killed a little later into it, from before it starts to
+// after it ends: each leaves the old file whole or the new one complete, never a part of it.
+TEST_F(DocumentTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole)
+{
+    const fs::path path = Saved("large.vop");
+    const std::size_t length = 1u << 20;
+    const auto started = std::chrono::steady_clock::now();
+    SaveProjectAs(path, std::string(length, 'a'));
+    auto duration = std::chrono::steady_clock::now() - started;
+    std::vector<std::uint8_t> current = ReadBytes(path);
+    int oldKept = 0;
+    int newWritten = 0;
+    constexpr int kRounds = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        Document().m_project.SetProperty("ProjectName", std::string(length, static_cast<char>('b' + round % 20)));
+        Document().SetModifiedFlag();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Document().OnFileSave();
+            ::_exit(0);
+        }
+        int status = 0;
+        // The last kill comes once the save has ended, however slow the machine.
+        if (round + 1 == kRounds)
+            ::waitpid(child, &status, 0);
+        std::this_thread::sleep_for(duration * round * 3 / (2 * kRounds));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        const std::vector<std::uint8_t> left = ReadBytes(path);
+        // The save the kill did not reach writes what the killed one was writing; the longest
+        // save so far sets how far the kills spread.
+        const auto saved = std::chrono::steady_clock::now();
+        Document().OnFileSave();
+        duration = std::max(duration, std::chrono::steady_clock::now() - saved);
+        const std::vector<std::uint8_t> written = ReadBytes(path);
+        ASSERT_NE(written, current);
+        if (left == current) {
+            ++oldKept;
+        } else {
+            ASSERT_EQ(left.size(), written.size());
+            ASSERT_TRUE(left == written);
+            ++newWritten;
+        }
+        current = written;
+    }
+    // The kills came both before the new file was in place and after.
+    EXPECT_GT(oldKept, 0);
+    EXPECT_GT(newWritten, 0);
 }
 
 TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAndTheDocumentAndSaysWhy)
