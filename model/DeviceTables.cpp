@@ -315,6 +315,12 @@ bool IsAccessoryType(DeviceType nDeviceType) noexcept
     }
 }
 
+bool IsCountedByLength(DeviceType nDeviceType) noexcept
+{
+    return nDeviceType == DEVTYPE_CABLE || nDeviceType == DEVTYPE_CHANNEL_HORIZONTAL ||
+           nDeviceType == DEVTYPE_CHANNEL_VERTICAL;
+}
+
 bool IsChannelPieceType(DeviceType nDeviceType) noexcept
 {
     return nDeviceType >= DEVTYPE_CHANNEL_HORIZONTAL && nDeviceType <= DEVTYPE_CHANNEL_END_CAP;

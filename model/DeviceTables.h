@@ -127,6 +127,8 @@ bool IsDoorDeviceType(DeviceType nDeviceType) noexcept;          // 21, 22
 bool IsAccessoryType(DeviceType nDeviceType) noexcept;           // 27, 34, 35, 36, 37, 58, 59
 bool IsChannelPieceType(DeviceType nDeviceType) noexcept;        // 41 to 47
 bool IsBuildingElementType(DeviceType nDeviceType) noexcept;     // 48 to 50
+// The kinds bought by the metre, whose counted quantity is a length: cable and straight channel.
+bool IsCountedByLength(DeviceType nDeviceType) noexcept;  // 41, 42, 55
 // The plan symbols drawn to paper size, which a plan shows at the project's symbol scale: the
 // consumers'. Panels, building elements and channel pieces are drawn at their true size.
 bool TakesSymbolScale(DeviceType nDeviceType) noexcept;  // 40

@@ -103,12 +103,6 @@ std::int32_t MillimetresToListedMetres(std::int32_t nQuantity)
     return nQuantity / 1000 + (nQuantity % 1000 > 1 ? 1 : 0);
 }
 
-bool IsCountedByLength(DeviceType nDeviceType)
-{
-    return nDeviceType == DEVTYPE_CABLE || nDeviceType == DEVTYPE_CHANNEL_HORIZONTAL ||
-           nDeviceType == DEVTYPE_CHANNEL_VERTICAL;
-}
-
 // A room's outline is drawn in the room pen and shows its area, whether the user drew it or
 // placed the room's symbol.
 void MakeRoom(CVoDataCollection& drawing, CVoComponent& object)

@@ -163,9 +163,9 @@ double CVoProject::VisitBomRows(BomRowVisitor& visitor, TreeType nTreeType) cons
         const CVoAssembly& assembly = *kind.assembly;
         const std::string description = assembly.GetDescription();
         const std::string manufacturer = assembly.GetManufacturer();
-        // Cable is bought by the metre, a generic one too: its row gives the whole metres the
-        // count made of the cables' total lengths, not how many cables there are.
-        const std::int32_t quantity = kind.type == DEVTYPE_CABLE ? assembly.GetQuantity() : assembly.GetUserCount();
+        // Cable and straight channel are bought by the metre, generic ones too: their row gives
+        // the whole metres the count made of their total lengths, not how many pieces there are.
+        const std::int32_t quantity = IsCountedByLength(kind.type) ? assembly.GetQuantity() : assembly.GetUserCount();
         visitor.Row({description, std::string_view(), manufacturer, quantity, 0.0f, 0.0f});
     };
 

@@ -186,7 +186,7 @@ bool CVoProject::ExportCategorisedSpreadsheet(const std::string& strPath)
             previous = line.get();
 
             const DeviceType type = line->GetDeviceType();
-            if (type == DEVTYPE_CABLE || type == DEVTYPE_CHANNEL_HORIZONTAL || type == DEVTYPE_CHANNEL_VERTICAL)
+            if (IsCountedByLength(type))
                 line->SetProperty("Quantity", Format("%ld", OrderedLength(line->GetProperty("Quantity"),
                                                                           type == DEVTYPE_CABLE ? percent : 0.0)));
             if (pageRoom) {

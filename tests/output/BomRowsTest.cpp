@@ -110,7 +110,8 @@ protected:
 
 // Worked out by hand: the order quantity in whole packs, the unit price from the record, the
 // price list or the discount group, and quantity times price. Generic kinds other than the
-// consumer are listed by how many objects use them, at no price; the panel, the virtual part and
+// consumer are listed by how many objects use them, or by their whole metres where bought by
+// length, at no price; the panel, the virtual part and
 // the reference are not listed.
 const CStringArray kInstallationRows = {
     "Utilizzatore generico\t\t\t\t2\t99.00\t198.00",
@@ -118,7 +119,7 @@ const CStringArray kInstallationRows = {
     "Plafoniera LED\t\tCV-LP36\tCorvel\t3\t11.90\t35.70",   // no pack size
     "Presa bivalente\t\tCV-PS16\tCorvel\t10\t2.25\t22.50",  // 7 at 5 a pack
     "Cavo 3G2,5\t\tFG16-3G2.5\tCorvel\t100\t0.85\t85.00",   // 36 m at 100 a pack
-    "Canale generico\t\t\t\t1\t0.00\t0.00",                 // one object, not its 2 m
+    "Canale generico\t\t\t\t2\t0.00\t0.00",                 // its 2 m, as cable
 };
 const CStringArray kPanelRows = {
     "Interruttore C16\t\tBR-C16\tCorvel\t3\t8.75\t26.25",
@@ -246,15 +247,17 @@ INSTANTIATE_TEST_SUITE_P(Packs, BomPackTest,
                                            PackCase{2147483001, "1000", "2147483647\t1.00\t2147483648.00"},
                                            PackCase{7, "99999999999", "2147483647\t1.00\t2147483648.00"}));
 
-// Cable is listed in whole metres of the cables' total lengths, a generic cable as a catalog one:
-// a metre begun by more than a millimetre counts whole, and the extra length each cable gets is
-// counted with it.
+// Cable and straight channel are listed in whole metres of their total lengths, a generic part as
+// a catalog one: a metre begun by more than a millimetre counts whole, and the extra length each
+// cable gets is counted with it. The other channel pieces are pieces.
 struct CableMetresCase {
     const char* pszName;
     bool bGeneric;
     std::vector<const char*> lengths;
     const char* pszAdditional;  // GeneralAdditionalCableLength, millimetres
     std::int32_t nMetres;
+    DeviceType nType = DEVTYPE_CABLE;
+    const char* pszLengthKey = "Length";  // the property the kind is measured by
 };
 
 class BomCableMetresTest : public ProjectFixture, public ::testing::WithParamInterface<CableMetresCase> {};
@@ -265,7 +268,8 @@ TEST_P(BomCableMetresTest, ListsTheWholeMetresOfTheTotalLength)
     constexpr std::uint16_t kCableKind = 30;
     project.SetProperty("GeneralAdditionalCableLength", c.pszAdditional);
     project.SetProperty("GeneralAdditionalCableLengthPercent", "0");
-    CVoEquipment& record = AddPart("FG-3G1.5", {{"DeviceType", "Cable"}, {"Description", "Cavo 3G1,5"}});
+    CVoEquipment& record = AddPart("FG-3G1.5", {{"Description", "Cavo 3G1,5"}});
+    record.SetProperty("DeviceType", DeviceTypeToName(c.nType));
     if (c.bGeneric)
         record.SetProperty("GenericPart", "On");
     else
@@ -273,7 +277,7 @@ TEST_P(BomCableMetresTest, ListsTheWholeMetresOfTheTotalLength)
     AddAssembly(kCableKind, "FG-3G1.5");
     std::uint16_t id = 100;
     for (const char* length : c.lengths)
-        AddObject(id++, kCableKind, ID_NONE, {{"Length", length}});
+        AddObject(id++, kCableKind, ID_NONE, {{c.pszLengthKey, length}});
     project.UpdateQuantities(false);
     CStringArray rows;
     project.BuildBomRows(rows, TREE_INSTALLATION);
@@ -292,7 +296,24 @@ INSTANTIATE_TEST_SUITE_P(
         CableMetresCase{"AMillimetreOverIsNoNewMetre", true, {"1001.00mm"}, "0", 1},
         CableMetresCase{"TwoMillimetresOverAre", true, {"1002.00mm"}, "0", 2},
         CableMetresCase{"AShortGenericCable", true, {"300.00mm"}, "0", 1},
-        CableMetresCase{"TheExtraLengthCountsWithIt", true, {"2500.00mm", "2500.00mm"}, "1000", 7}),
+        CableMetresCase{"TheExtraLengthCountsWithIt", true, {"2500.00mm", "2500.00mm"}, "1000", 7},
+        CableMetresCase{
+            "TwoGenericChannelsOf3m50", true, {"3500.00mm", "3500.00mm"}, "1000", 7, DEVTYPE_CHANNEL_HORIZONTAL},
+        CableMetresCase{
+            "TwoCatalogChannelsOf3m50", false, {"3500.00mm", "3500.00mm"}, "0", 7, DEVTYPE_CHANNEL_HORIZONTAL},
+        CableMetresCase{"ThreeGenericRisersOf2m70",
+                        true,
+                        {"2700.00mm", "2700.00mm", "2700.00mm"},
+                        "0",
+                        9,
+                        DEVTYPE_CHANNEL_VERTICAL,
+                        "Height"},
+        CableMetresCase{"GenericCornersArePieces",
+                        true,
+                        {"500.00mm", "500.00mm", "500.00mm"},
+                        "0",
+                        3,
+                        DEVTYPE_CHANNEL_INNER_CORNER}),
     [](const ::testing::TestParamInfo<CableMetresCase>& info) { return std::string(info.param.pszName); });
 
 }  // namespace
