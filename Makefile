@@ -4,7 +4,7 @@
 # make install PREFIX=~/.local  installs the program, its data, desktop entry, file types and icon (default /usr/local; DESTDIR stages)
 # make fuzz  builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each for FUZZ_SECONDS
 # make format-check  fails when clang-format 14 would change a tracked source file
-# make test-sanitize-ui  runs the window suite once more over the window layer built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it (SANITIZE_UI_FILTER=pattern runs a part)
+# make test-sanitize-ui  runs the window suite once more over the window layer built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it (SANITIZE_UI_FILTER=pattern runs a part; CI runs it as far as its time allows, through scripts/ci-sanitize-ui.sh)
 # make fuzz-smoke  runs the kept regression inputs and each fuzz target briefly on its seeds; fails on any fault found
 
 BUILD ?= build

@@ -23,11 +23,14 @@ minutes=${CI_MINUTES:-$((12 + 112 / cores))}
 deadline=$((start + minutes * 60))
 left() { echo $((deadline - $(date +%s))); }
 
-# The instrumented window layer compiles in about 20 core-minutes; a run that cannot also
-# give the tests a few minutes is not begun.
-needed=$((1200 / cores + 180))
+# `make test` has built the instrumented window layer (the sanitized window tests of
+# tests/asan-ui link it), so what is left to build is a link; a run that cannot give the tests a
+# few minutes is not begun.
+needed=240
 if [ "$(left)" -lt "$needed" ]; then
-    echo "sanitize-ui: skipped, $(left) s left of the $minutes min CI may take and $needed s needed"
+    spare=$(left)
+    [ "$spare" -lt 0 ] && spare=0
+    echo "sanitize-ui: skipped, $spare s left of the $minutes min CI may take and $needed s needed"
     exit 0
 fi
 
