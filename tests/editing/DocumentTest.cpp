@@ -17,6 +17,7 @@
 #include "editing/FuncToolSelect.h"
 #include "model/ModelClasses.h"
 #include "model/Panel.h"
+#include "platform/FileException.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
 #include "platform/PlatformTexts.h"
@@ -324,8 +325,9 @@ TEST_F(DocumentTest, TheSymbolDialogsOpenFromTheInstallationAndSaveWhereTheUserC
     EXPECT_EQ(SymbolDialogFolder(false), installed) << "a writable installation keeps its folder";
     fs::permissions(installed, fs::perms::owner_read | fs::perms::owner_exec);
     // Only a user the system lets write everywhere finds the locked folder writable.
-    if (::access(installed.c_str(), W_OK) != 0)
+    if (::access(installed.c_str(), W_OK) != 0) {
         EXPECT_EQ(SymbolDialogFolder(false), own);
+    }
     EXPECT_EQ(SymbolDialogFolder(true), installed);
     fs::permissions(installed, fs::perms::owner_all);
 
