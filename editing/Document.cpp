@@ -58,6 +58,15 @@ const ViewEntry* FindView(int nViewId)
     return nullptr;
 }
 
+// The user's folder of the name the installation gives its own, made when missing.
+fs::path UserFolderNamed(const char* szName)
+{
+    const fs::path own = UserDataFolder() / szName;
+    std::error_code error;
+    fs::create_directories(own, error);
+    return own;
+}
+
 std::optional<fs::path> AskProjectPath(bool bOpen, const std::string& strInitialName)
 {
     IDocumentWindow* window = GetDocumentWindow();
@@ -90,9 +99,15 @@ fs::path ProjectDialogFolder(FileDialogStart start, const fs::path& projectFile)
     }
     // The installation may be read-only: what the user writes goes to the user's own Projects,
     // the name the installation gives its folder of projects.
-    const fs::path own = UserDataFolder() / "Projects";
-    fs::create_directories(own, error);
-    return own;
+    return UserFolderNamed("Projects");
+}
+
+fs::path SymbolDialogFolder(bool bOpen)
+{
+    const fs::path installed = ResolvePath(ApplicationFolder, "Symbols");
+    if (bOpen || ::access(installed.c_str(), W_OK) == 0)
+        return installed;
+    return UserFolderNamed("Symbols");
 }
 
 CVoDoc::CVoDoc() : m_pFuncTool(std::make_unique<CVoFuncToolSelect>(*this))

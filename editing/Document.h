@@ -50,6 +50,10 @@ enum MainFrameNotification : int {
 // project's folder when the user can write it, else Projects of the user's folder, made when missing.
 std::filesystem::path ProjectDialogFolder(FileDialogStart start, const std::filesystem::path& projectFile);
 
+// The folder the symbol editor's dialogs start in: the installation's Symbols to open; to save,
+// the same when the user can write it, else Symbols of the user's folder, made when missing.
+std::filesystem::path SymbolDialogFolder(bool bOpen);
+
 // The one document of the program: it embeds the live project, owns the current tool of the page
 // views, remembers the central view, and opens, saves and starts projects. Every edit of the
 // project goes through its transaction (editing/EditTransaction.h). It reaches the window

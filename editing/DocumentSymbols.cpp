@@ -23,7 +23,7 @@ std::optional<fs::path> AskSymbolPath(bool bOpen)
     options.strTitle = LoadResString(bOpen ? IDS_OPEN_SYMBOL_TITLE : IDS_SAVE_SYMBOL_TITLE);
     options.strFilter = LoadResString(IDS_XML_FILE_FILTER);
     options.strDefaultExtension = "xml";
-    options.initialFolder = ResolvePath(ApplicationFolder, "Symbols");
+    options.initialFolder = SymbolDialogFolder(bOpen);
     return window->ShowFileDialog(options);
 }
 

@@ -117,7 +117,7 @@ const std::array<ViewpointSwitch, 9> kViewpointSwitches = {{
     {"ViewpointDimming", IDS_VIEWPOINT_DIMMING, &CVoViewpoint::m_bDimming},
 }};
 
-CVoViewpoint::CVoViewpoint() { SetDefaultFormulas(); }
+CVoViewpoint::CVoViewpoint() : m_strDescription(LoadResString(IDS_VIEWPOINT_DESCRIPTION)) { SetDefaultFormulas(); }
 
 CVoViewpoint::~CVoViewpoint() = default;
 

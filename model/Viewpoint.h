@@ -96,7 +96,7 @@ class CVoViewpoint : public CVoObject {
     void SetProperty(const CVoBaseProp& item, const ComponentMap& mapObjects);
 
     std::string m_strName;
-    std::string m_strDescription = "Viewpoint description...";
+    std::string m_strDescription;
     bool m_bDrawing = true;
     bool m_bPrintAll = true;
     // Kept only so that a record read and written again is unchanged.

@@ -1,4 +1,5 @@
 #include "platform/Archive.h"
+#include "platform/PlatformTexts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,7 +67,8 @@ public:
         if (m_file == nullptr) {
             const int error = errno;
             throw FileException(
-                path, error, "Cannot open the file " + QuotedPath(path) + " for writing: " + SystemText(error) + ".");
+                path, error,
+                PlatformTextOf(PlatformText::FileNotOpenedForWriting, {QuotedPath(path), SystemText(error)}));
         }
     }
     ~FileWriter() override { Abandon(); }
@@ -96,7 +98,7 @@ public:
             const int error = errno;
             m_buffer.clear();
             throw FileException(m_path, error,
-                                "Cannot write the file " + QuotedPath(m_path) + ": " + SystemText(error) + ".");
+                                PlatformTextOf(PlatformText::FileNotWritten, {QuotedPath(m_path), SystemText(error)}));
         }
         m_buffer.clear();
     }
@@ -122,7 +124,7 @@ public:
         m_file = nullptr;
         if (failed)
             throw FileException(m_path, error,
-                                "Cannot write the file " + QuotedPath(m_path) + ": " + SystemText(error) + ".");
+                                PlatformTextOf(PlatformText::FileNotWritten, {QuotedPath(m_path), SystemText(error)}));
     }
 
     void Abandon() noexcept override
@@ -234,9 +236,8 @@ void Archive::StartMemoryBudget()
 void Archive::ChargeMemory(std::uint64_t bytes)
 {
     if (bytes > m_nMemoryLeft)
-        Fail(Cause::TooLarge, "its objects would take more than " + Number(kMemoryPerByte) +
-                                  " bytes of memory for each byte of the data, or more than " +
-                                  Number(kMemoryCap >> 20) + " MB in all.");
+        Fail(Cause::TooLarge,
+             PlatformTextOf(PlatformText::TooMuchMemory, {Number(kMemoryPerByte), Number(kMemoryCap >> 20)}));
     m_nMemoryLeft -= bytes;
 }
 
@@ -283,34 +284,34 @@ std::uint64_t Archive::GetBytesLeft() const
 void Archive::CheckOpen() const
 {
     if (m_bClosed)
-        Fail(Cause::Generic, "the archive is used after it was closed.");
+        Fail(Cause::Generic, PlatformTextOf(PlatformText::ArchiveClosed));
 }
 
 void Archive::CheckStoring() const
 {
     CheckOpen();
     if (!IsStoring())
-        Fail(Cause::Generic, "the archive is open for loading and cannot be written.");
+        Fail(Cause::Generic, PlatformTextOf(PlatformText::ArchiveNotStoring));
 }
 
 void Archive::CheckLoading() const
 {
     CheckOpen();
     if (!IsLoading())
-        Fail(Cause::Generic, "the archive is open for storing and cannot be read.");
+        Fail(Cause::Generic, PlatformTextOf(PlatformText::ArchiveNotLoading));
 }
 
 void Archive::Fail(Cause cause, const std::string& detail) const
 {
     if (m_path.empty())
-        throw ArchiveException(cause, "Error in the archive: " + detail);
-    throw ArchiveException(cause, "Error in the archive " + QuotedPath(m_path) + ": " + detail);
+        throw ArchiveException(cause, PlatformTextOf(PlatformText::ArchiveFailed, {detail}));
+    throw ArchiveException(cause, PlatformTextOf(PlatformText::ArchiveFailedNamed, {QuotedPath(m_path), detail}));
 }
 
 void Archive::FailWrongType(const CSerialObject& object, const CRuntimeClass& expected) const
 {
-    Fail(Cause::BadClass, std::string("an object of class \"") + object.GetRuntimeClass().m_lpszClassName +
-                              "\" stands where an object of class \"" + expected.m_lpszClassName + "\" is expected.");
+    Fail(Cause::BadClass, PlatformTextOf(PlatformText::WrongClass,
+                                         {object.GetRuntimeClass().m_lpszClassName, expected.m_lpszClassName}));
 }
 
 void Archive::Write(const void* data, std::size_t size)
@@ -323,7 +324,7 @@ void Archive::Read(void* data, std::size_t size)
 {
     CheckLoading();
     if (!m_device->Read(static_cast<std::uint8_t*>(data), size))
-        Fail(Cause::EndOfFile, "the data ends before the record is complete.");
+        Fail(Cause::EndOfFile, PlatformTextOf(PlatformText::DataEnds));
 }
 
 void Archive::SerializeBool(bool& value)
@@ -352,7 +353,7 @@ void Archive::WriteCount(std::size_t count)
         return;
     }
     if (count > 0xFFFFFFFF)
-        Fail(Cause::BadLength, "a collection of " + Number(count) + " elements is too large to be stored.");
+        Fail(Cause::BadLength, PlatformTextOf(PlatformText::CollectionTooLargeToStore, {Number(count)}));
     *this << static_cast<std::uint16_t>(0xFFFF) << static_cast<std::uint32_t>(count);
 }
 
@@ -365,8 +366,7 @@ std::uint32_t Archive::ReadCount(std::size_t minBytesPerElement)
         *this >> count;
     const std::uint64_t left = GetBytesLeft();
     if (static_cast<std::uint64_t>(count) * std::max<std::size_t>(minBytesPerElement, 1) > left)
-        Fail(Cause::BadLength, "a collection claims " + Number(count) + " elements, more than the " + Number(left) +
-                                   " bytes left can hold.");
+        Fail(Cause::BadLength, PlatformTextOf(PlatformText::CollectionTooLong, {Number(count), Number(left)}));
     LetGoAtTheEnd(m_loaded, m_nDepth, left);
     return count;
 }
@@ -379,7 +379,7 @@ void Archive::WriteStringLength(std::size_t length)
         *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(length);
     } else {
         if (length > 0xFFFFFFFF)
-            Fail(Cause::BadLength, "a text of " + Number(length) + " characters is too long to be stored.");
+            Fail(Cause::BadLength, PlatformTextOf(PlatformText::TextTooLongToStore, {Number(length)}));
         *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFF)
               << static_cast<std::uint32_t>(length);
     }
@@ -397,7 +397,7 @@ std::uint32_t Archive::ReadStringLength(bool& wide)
         *this >> word;
         if (word == 0xFFFE) {
             if (wide)
-                Fail(Cause::BadLength, "a text has a malformed length.");
+                Fail(Cause::BadLength, PlatformTextOf(PlatformText::TextLengthMalformed));
             wide = true;
             continue;
         }
@@ -438,8 +438,7 @@ std::string Archive::ReadString()
     const std::uint64_t bytes = wide ? std::uint64_t{length} * 2 : length;
     const std::uint64_t left = GetBytesLeft();
     if (bytes > left)
-        Fail(Cause::BadLength, "a text claims " + Number(length) + " characters, more than the " + Number(left) +
-                                   " bytes left can hold.");
+        Fail(Cause::BadLength, PlatformTextOf(PlatformText::TextTooLong, {Number(length), Number(left)}));
     std::string raw(static_cast<std::size_t>(bytes), '\0');
     Read(raw.data(), raw.size());
     // ASCII is the same in the code page and in UTF-8: the bytes read are the text.
@@ -505,7 +504,7 @@ std::uint32_t Archive::GetObjectSchema() const noexcept { return m_schemas.empty
 std::uint32_t Archive::TakeNumber()
 {
     if (m_nNextNumber > kLastNumber)
-        Fail(Cause::BadIndex, "the archive holds more objects than it can number.");
+        Fail(Cause::BadIndex, PlatformTextOf(PlatformText::TooManyObjects));
     return m_nNextNumber++;
 }
 
@@ -521,14 +520,14 @@ void Archive::WriteNumber(std::uint32_t number, bool isClass)
 void Archive::WriteWordKey(std::int64_t key)
 {
     if (key < -0x8000 || key > 0xFFFF)
-        Fail(Cause::Generic, "the key " + std::to_string(key) + " does not fit into 16 bits.");
+        Fail(Cause::Generic, PlatformTextOf(PlatformText::KeyTooWide, {std::to_string(key)}));
     *this << static_cast<std::uint16_t>(key);
 }
 
 void Archive::WriteRequiredObject(CSerialObject* object)
 {
     if (object == nullptr)
-        Fail(Cause::Generic, "a collection holds an empty element, which cannot be stored.");
+        Fail(Cause::Generic, PlatformTextOf(PlatformText::EmptyElementToStore));
     WriteObject(object);
 }
 
@@ -546,10 +545,9 @@ void Archive::WriteObject(CSerialObject* object)
     const CRuntimeClass& runtimeClass = object->GetRuntimeClass();
     if (CRuntimeClass::FromName(runtimeClass.m_lpszClassName) != &runtimeClass ||
         runtimeClass.m_pfnCreateObject == nullptr)
-        Fail(Cause::BadClass, std::string("the class \"") + runtimeClass.m_lpszClassName +
-                                  "\" is not registered, so a file holding it could not be read back.");
+        Fail(Cause::BadClass, PlatformTextOf(PlatformText::ClassNotRegistered, {runtimeClass.m_lpszClassName}));
     if (m_nDepth >= kMaxObjectDepth)
-        Fail(Cause::TooDeep, "objects are nested more than " + Number(kMaxObjectDepth) + " levels deep.");
+        Fail(Cause::TooDeep, PlatformTextOf(PlatformText::NestedTooDeep, {Number(kMaxObjectDepth)}));
 
     if (const auto it = m_storedClasses.find(&runtimeClass); it != m_storedClasses.end()) {
         WriteNumber(it->second, true);
@@ -578,8 +576,8 @@ void Archive::WriteObject(CSerialObject* object)
 const Archive::LoadedEntry& Archive::LoadedAt(std::uint32_t number) const
 {
     if (number >= m_loaded.size())
-        Fail(Cause::BadIndex, "a reference names number " + Number(number) + ", but only " +
-                                  Number(m_loaded.size() - 1) + " numbers have been handed out so far.");
+        Fail(Cause::BadIndex,
+             PlatformTextOf(PlatformText::ReferenceBeyond, {Number(number), Number(m_loaded.size() - 1)}));
     return m_loaded[number];
 }
 
@@ -589,17 +587,17 @@ const CRuntimeClass& Archive::ReadClassRecord(std::uint32_t& schema)
     std::uint16_t nameLength = 0;
     *this >> fileSchema >> nameLength;
     if (nameLength > GetBytesLeft())
-        Fail(Cause::EndOfFile, "the data ends inside a class name.");
+        Fail(Cause::EndOfFile, PlatformTextOf(PlatformText::DataEndsInClassName));
     std::string name(nameLength, '\0');
     Read(name.data(), name.size());
     const CRuntimeClass* runtimeClass = CRuntimeClass::FromName(name);
     if (runtimeClass == nullptr || runtimeClass->m_pfnCreateObject == nullptr)
-        Fail(Cause::BadClass, "the class \"" + Printable(name) + "\" is unknown to this program.");
+        Fail(Cause::BadClass, PlatformTextOf(PlatformText::UnknownClass, {Printable(name)}));
     if (!runtimeClass->m_bVersionable && fileSchema != runtimeClass->m_nSchema)
-        Fail(Cause::BadSchema, "the class \"" + name + "\" is stored under schema " + Number(fileSchema) +
-                                   ", but only schema " + Number(runtimeClass->m_nSchema) + " can be read.");
+        Fail(Cause::BadSchema,
+             PlatformTextOf(PlatformText::WrongSchema, {name, Number(fileSchema), Number(runtimeClass->m_nSchema)}));
     if (m_loaded.size() > kLastNumber)
-        Fail(Cause::BadIndex, "the archive holds more objects than it can number.");
+        Fail(Cause::BadIndex, PlatformTextOf(PlatformText::TooManyObjects));
     schema = fileSchema;
     m_loaded.push_back({LoadedEntry::Kind::Class, runtimeClass, fileSchema, nullptr});
     return *runtimeClass;
@@ -633,38 +631,34 @@ CSerialObject* Archive::ReadReference(const CRuntimeClass& expected, bool owning
                 return nullptr;
             const LoadedEntry& entry = LoadedAt(number);
             if (entry.kind == LoadedEntry::Kind::Class)
-                Fail(Cause::BadIndex, "number " + Number(number) + " names a class where an object is expected.");
+                Fail(Cause::BadIndex, PlatformTextOf(PlatformText::ClassWhereObject, {Number(number)}));
             if (entry.kind != LoadedEntry::Kind::Object || entry.object == nullptr)
-                Fail(Cause::BadIndex, "number " + Number(number) + " names an object that was not read completely.");
+                Fail(Cause::BadIndex, PlatformTextOf(PlatformText::ObjectIncomplete, {Number(number)}));
             if (!entry.runtimeClass->IsDerivedFrom(expected))
-                Fail(Cause::BadClass, std::string("an object of class \"") + entry.runtimeClass->m_lpszClassName +
-                                          "\" stands where an object of class \"" + expected.m_lpszClassName +
-                                          "\" is expected.");
+                Fail(Cause::BadClass, PlatformTextOf(PlatformText::WrongClass,
+                                                     {entry.runtimeClass->m_lpszClassName, expected.m_lpszClassName}));
             if (owning)
-                Fail(Cause::BadIndex, "object number " + Number(number) +
-                                          " is referenced a second time where it would get a second owner.");
+                Fail(Cause::BadIndex, PlatformTextOf(PlatformText::SecondOwner, {Number(number)}));
             return entry.object;
         }
         if (number == 0)
-            Fail(Cause::BadIndex, "a reference names class number 0.");
+            Fail(Cause::BadIndex, PlatformTextOf(PlatformText::ClassNumberZero));
         const LoadedEntry& entry = LoadedAt(number);
         if (entry.kind != LoadedEntry::Kind::Class)
-            Fail(Cause::BadIndex, "number " + Number(number) + " names an object where a class is expected.");
+            Fail(Cause::BadIndex, PlatformTextOf(PlatformText::ObjectWhereClass, {Number(number)}));
         runtimeClass = entry.runtimeClass;
         schema = entry.schema;
     }
 
     if (!runtimeClass->IsDerivedFrom(expected))
-        Fail(Cause::BadClass, std::string("an object of class \"") + runtimeClass->m_lpszClassName +
-                                  "\" stands where an object of class \"" + expected.m_lpszClassName +
-                                  "\" is expected.");
+        Fail(Cause::BadClass,
+             PlatformTextOf(PlatformText::WrongClass, {runtimeClass->m_lpszClassName, expected.m_lpszClassName}));
     if (!owning)
-        Fail(Cause::BadIndex, std::string("a new object of class \"") + runtimeClass->m_lpszClassName +
-                                  "\" stands where a reference to an object read before is expected.");
+        Fail(Cause::BadIndex, PlatformTextOf(PlatformText::NewObjectWhereReference, {runtimeClass->m_lpszClassName}));
     if (m_nDepth >= kMaxObjectDepth)
-        Fail(Cause::TooDeep, "objects are nested more than " + Number(kMaxObjectDepth) + " levels deep.");
+        Fail(Cause::TooDeep, PlatformTextOf(PlatformText::NestedTooDeep, {Number(kMaxObjectDepth)}));
     if (m_loaded.size() > kLastNumber)
-        Fail(Cause::BadIndex, "the archive holds more objects than it can number.");
+        Fail(Cause::BadIndex, PlatformTextOf(PlatformText::TooManyObjects));
 
     // Beside the object itself: the heap's own overhead, the pointers of the lists it passes
     // through on its way to its owner and this archive's entry for its number, each list with
@@ -672,7 +666,7 @@ CSerialObject* Archive::ReadReference(const CRuntimeClass& expected, bool owning
     ChargeMemory(runtimeClass->m_nObjectSize + 2 * sizeof(void*) + 4 * sizeof(void*) + 2 * sizeof(LoadedEntry));
     std::unique_ptr<CSerialObject> object = runtimeClass->CreateObject();
     if (!object)
-        Fail(Cause::BadClass, std::string("the class \"") + runtimeClass->m_lpszClassName + "\" cannot be created.");
+        Fail(Cause::BadClass, PlatformTextOf(PlatformText::ClassNotCreated, {runtimeClass->m_lpszClassName}));
     const std::size_t number = m_loaded.size();
     m_loaded.push_back({LoadedEntry::Kind::Object, runtimeClass, schema, object.get()});
 

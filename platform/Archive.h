@@ -17,6 +17,7 @@
 
 #include "platform/ArchiveException.h"
 #include "platform/FileException.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SerialObject.h"
 #include "platform/Types.h"
 
@@ -387,7 +388,7 @@ private:
     {
         std::unique_ptr<T> object = ReadObject<T>();
         if (!object)
-            Fail(ArchiveException::Cause::BadIndex, "an element of a collection is an empty object reference.");
+            Fail(ArchiveException::Cause::BadIndex, PlatformTextOf(PlatformText::EmptyElementRead));
         return object;
     }
 

@@ -13,14 +13,15 @@
 #include <unistd.h>
 
 #include "platform/FileException.h"
+#include "platform/PlatformTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void ThrowFileError(const std::string& what, const fs::path& target, int error)
+[[noreturn]] void ThrowFileError(PlatformText what, const fs::path& target, int error)
 {
-    throw FileException(target, error, what + " \"" + target.string() + "\": " + std::strerror(error));
+    throw FileException(target, error, PlatformTextOf(what, {QuotedPath(target), std::strerror(error)}));
 }
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes)
@@ -118,7 +119,7 @@ void WriteFileAtomically(const fs::path& path, const std::function<void(const By
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     if (replacing && IsWriteProtected(target, existing))
-        throw FileException(target, EACCES, "The file \"" + target.string() + "\" is write-protected; it is kept.",
+        throw FileException(target, EACCES, PlatformTextOf(PlatformText::FileWriteProtected, {QuotedPath(target)}),
                             FileException::Kind::WriteProtected);
     RemoveStaleTemporaryFiles(folder, target);
 
@@ -129,10 +130,10 @@ void WriteFileAtomically(const fs::path& path, const std::function<void(const By
         temporary = folder / TemporaryName(target, ::getpid(), counter.fetch_add(1));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            ThrowFileError("Cannot create a file next to", target, errno);
+            ThrowFileError(PlatformText::FileNotCreatedBeside, target, errno);
     }
     if (fd < 0)
-        ThrowFileError("Cannot create a file next to", target, EEXIST);
+        ThrowFileError(PlatformText::FileNotCreatedBeside, target, EEXIST);
 
     // A replaced file keeps its permissions.
     if (replacing)
@@ -157,7 +158,7 @@ void WriteFileAtomically(const fs::path& path, const std::function<void(const By
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        ThrowFileError("Cannot write the file", target, error);
+        ThrowFileError(PlatformText::FileNotWritten, target, error);
     }
 
     // The rename itself survives a crash only once the folder is synced.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/FileException.h"
+#include "platform/PlatformTexts.h"
 
 namespace fs = std::filesystem;
 
@@ -18,25 +19,25 @@ RegularFileReader::RegularFileReader(const fs::path& path) : m_path(path)
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0) {
         const int error = errno;
-        throw FileException(path, error,
-                            "Cannot open the file " + QuotedPath(path) + " for reading: " + std::strerror(error) + ".");
+        throw FileException(
+            path, error,
+            PlatformTextOf(PlatformText::FileNotOpenedForReading, {QuotedPath(path), std::strerror(error)}));
     }
     struct stat status {};
     if (::fstat(m_fd, &status) != 0) {
         const int error = errno;
         ::close(m_fd);
         throw FileException(path, error,
-                            "Cannot read the file " + QuotedPath(path) + ": " + std::strerror(error) + ".");
+                            PlatformTextOf(PlatformText::FileNotRead, {QuotedPath(path), std::strerror(error)}));
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(m_fd);
-        const char* kind = S_ISDIR(status.st_mode)                              ? "a folder"
-                           : S_ISFIFO(status.st_mode)                           ? "a pipe"
-                           : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
-                           : S_ISSOCK(status.st_mode)                           ? "a socket"
-                                                                                : "not a regular file";
-        throw FileException(path, 0, QuotedPath(path) + " is " + kind + ", not a file.",
-                            FileException::Kind::NotRegularFile);
+        const PlatformText kind = S_ISDIR(status.st_mode)                              ? PlatformText::FileIsFolder
+                                  : S_ISFIFO(status.st_mode)                           ? PlatformText::FileIsPipe
+                                  : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? PlatformText::FileIsDevice
+                                  : S_ISSOCK(status.st_mode)                           ? PlatformText::FileIsSocket
+                                                                                       : PlatformText::FileNotRegular;
+        throw FileException(path, 0, PlatformTextOf(kind, {QuotedPath(path)}), FileException::Kind::NotRegularFile);
     }
     // A regular file reads alike with and without O_NONBLOCK, so the flag stays: two calls of
     // the system fewer for every file, which on a busy machine cost more than a small file's read.
@@ -66,7 +67,7 @@ std::size_t RegularFileReader::Read(char* buffer, std::size_t size)
                 continue;
             const int error = errno;
             throw FileException(m_path, error,
-                                "Cannot read the file " + QuotedPath(m_path) + ": " + std::strerror(error) + ".");
+                                PlatformTextOf(PlatformText::FileNotRead, {QuotedPath(m_path), std::strerror(error)}));
         }
         if (got == 0)
             break;
@@ -80,7 +81,7 @@ void RegularFileReader::Rewind()
     if (::lseek(m_fd, 0, SEEK_SET) < 0) {
         const int error = errno;
         throw FileException(m_path, error,
-                            "Cannot read the file " + QuotedPath(m_path) + ": " + std::strerror(error) + ".");
+                            PlatformTextOf(PlatformText::FileNotRead, {QuotedPath(m_path), std::strerror(error)}));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/FileException.h"
+#include "platform/PlatformTexts.h"
 
 namespace {
 
@@ -37,20 +38,7 @@ std::string LoadResString(int id)
 
 std::string LoadResString(int id, std::initializer_list<std::string_view> args)
 {
-    const std::string pattern = LoadResString(id);
-    std::string text;
-    text.reserve(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        const std::size_t index = static_cast<std::size_t>(next - '1');
-        if (pattern[i] == '%' && next >= '1' && next <= '9' && index < args.size()) {
-            text += *(args.begin() + index);
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    return text;
+    return FillPlaceholders(LoadResString(id), args);
 }
 
 std::string WithDetail(std::string text, std::string_view detail)

@@ -22,9 +22,11 @@
 #include "platform/FileSettingsStore.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
+#include "platform/PlatformTexts.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
+#include "resources/PlatformTexts.h"
 #include "resources/StringTable.h"
 #include "ui/CatalogDialogs.h"
 #include "ui/Commands.h"
@@ -254,6 +256,9 @@ bool CVoApp::OnInit()
     for (int i = 1; i < argc; ++i)
         m_bMeasuringStart = m_bMeasuringStart || argv[i].utf8_string() == kExitWhenShownArgument;
     UseBuildLanguage();
+    // The platform's failure texts, which the messages show as their detail, in the build's
+    // language too.
+    SetPlatformTextLookup(&PlatformTextInBuildLanguage);
     CBuildTranslations translations;
     RegisterModelClasses();
     // Messages go to message boxes unless whoever started the program took them already (a

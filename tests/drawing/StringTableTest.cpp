@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformTexts.h"
+#include "resources/PlatformTexts.h"
 #include "resources/StringTable.h"
+#include "support/ScopedOverride.h"
 #include "support/ScopedResString.h"
 
 extern char** environ;
@@ -179,6 +182,31 @@ TEST(StringTable, NoTextTheItalianBuildShowsIsInEnglish)
             }
         }
     }
+}
+
+// Every text the platform writes into a failure has its text in the build's language, with the
+// same arguments as the English one, and the installed lookup gives it.
+TEST(StringTable, ThePlatformsFailureTextsHaveTheirTextsInTheBuildsLanguage)
+{
+    const std::regex placeholder("%[1-9]");
+    const auto placeholders = [&placeholder](const std::string& text) {
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+            found.push_back(it->str());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (int i = 0; i < static_cast<int>(PlatformText::Count); ++i) {
+        const auto id = static_cast<PlatformText>(i);
+        const std::string english = EnglishPlatformText(id);
+        const std::string shown = PlatformTextInBuildLanguage(id);
+        EXPECT_FALSE(shown.empty()) << english;
+        EXPECT_NE(shown, english);
+        EXPECT_EQ(placeholders(shown), placeholders(english)) << shown;
+    }
+    EXPECT_EQ(PlatformTextOf(PlatformText::FileIsFolder, {"\"/tmp\""}), "\"/tmp\" is a folder, not a file.");
+    const ScopedOverride texts(SetPlatformTextLookup, &PlatformTextInBuildLanguage);
+    EXPECT_EQ(PlatformTextOf(PlatformText::FileIsFolder, {"\"/tmp\""}), "\"/tmp\" è una cartella, non un file.");
 }
 
 // A message box that shows a literal shows English the day one is written; every message text

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,10 +22,13 @@
 #include "editing/FuncToolSelect.h"
 #include "model/ModelClasses.h"
 #include "model/Panel.h"
+#include "platform/FileException.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Paths.h"
+#include "platform/PlatformTexts.h"
 #include "platform/RecentFiles.h"
 #include "platform/Text.h"
+#include "resources/PlatformTexts.h"
 #include "resources/StringTable.h"
 #include "support/PipeWatchdog.h"
 #include "support/RecordingDocumentWindow.h"
@@ -311,6 +316,32 @@ TEST_F(DocumentTest, TheOpenDialogStartsBesideTheOpenProjectAndTheSaveDialogWher
     fs::permissions(locked, fs::perms::owner_all);
 }
 
+// The symbol editor opens from the installation's symbols and saves where the user can write.
+TEST_F(DocumentTest, TheSymbolDialogsOpenFromTheInstallationAndSaveWhereTheUserCanWrite)
+{
+    const fs::path installed = m_folder / "installation" / "Symbols";
+    const fs::path own = UserDataFolder() / "Symbols";
+    fs::remove_all(own);
+    // Without the installation's folder the save starts in the user's, made for it.
+    EXPECT_EQ(SymbolDialogFolder(false), own);
+    EXPECT_TRUE(fs::is_directory(own));
+    fs::create_directories(installed);
+    EXPECT_EQ(SymbolDialogFolder(true), installed);
+    EXPECT_EQ(SymbolDialogFolder(false), installed) << "a writable installation keeps its folder";
+    fs::permissions(installed, fs::perms::owner_read | fs::perms::owner_exec);
+    // Only a user the system lets write everywhere finds the locked folder writable.
+    if (::access(installed.c_str(), W_OK) != 0) {
+        EXPECT_EQ(SymbolDialogFolder(false), own);
+    }
+    EXPECT_EQ(SymbolDialogFolder(true), installed);
+    fs::permissions(installed, fs::perms::owner_all);
+
+    Document().OnSaveXmlSymbol();
+    ASSERT_EQ(window.dialogs.size(), 1u);
+    EXPECT_FALSE(window.dialogs[0].bOpen);
+    EXPECT_EQ(window.dialogs[0].initialFolder, SymbolDialogFolder(false));
+}
+
 TEST_F(DocumentTest, SaveAsEntersTheRecentFilesUnlessTheFileIsATemplate)
 {
     struct Case {
@@ -500,6 +531,37 @@ TEST_F(DocumentTest, AFailedOpenKeepsTheProjectItHadAndNamesTheFile)
         << text;
     EXPECT_LT(text.find("Scegliere"), text.find(ReplaceAll(LoadResString(IDS_DETAIL), "%1", ""))) << text;
     EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{good.string()});
+}
+
+// With the program's lookup installed, what the platform says of a refused open is in the build's
+// language as the message around it: a file that is not there, one cut short, a folder.
+TEST_F(DocumentTest, TheCauseOfARefusedOpenIsInTheBuildsLanguage)
+{
+    const ScopedOverride texts(SetPlatformTextLookup, &PlatformTextInBuildLanguage);
+    const fs::path good = Saved("good.vop");
+    SaveProjectAs(good, "Good");
+    const std::vector<std::uint8_t> bytes = ReadBytes(good);
+    const fs::path truncated = Saved("truncated.vop");
+    WriteBytes(truncated, std::string(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+    const fs::path missing = Saved("missing.vop");
+    const struct {
+        fs::path path;
+        int nTextId;
+        std::string cause;
+    } cases[] = {
+        {missing, IDS_ERR_PROJECT_UNREADABLE,
+         LoadResString(IDS_PLATFORM_FILE_NOT_OPENED_FOR_READING, {QuotedPath(missing), std::strerror(ENOENT)})},
+        {truncated, IDS_ERR_PROJECT_UNREADABLE,
+         LoadResString(IDS_PLATFORM_ARCHIVE_FAILED_NAMED,
+                       {QuotedPath(truncated), LoadResString(IDS_PLATFORM_DATA_ENDS)})},
+        {m_folder, IDS_OPEN_NOT_A_FILE, LoadResString(IDS_PLATFORM_FILE_IS_FOLDER, {QuotedPath(m_folder)})},
+    };
+    for (const auto& c : cases) {
+        prompts.Clear();
+        EXPECT_FALSE(Document().OnOpenDocument(c.path));
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ErrorText(c.nTextId, c.path, c.cause)});
+    }
+    EXPECT_EQ(LoadResString(IDS_PLATFORM_DATA_ENDS), "i dati finiscono prima che il record sia completo.");
 }
 
 TEST_F(DocumentTest, OpenStopsWhenTheSaveQuestionIsCancelledOrTheSaveFails)

@@ -133,7 +133,7 @@ TEST_F(ViewpointTest, NewViewpointHasTheDefaultsOfEveryField)
     const CVoViewpoint viewpoint;
     EXPECT_EQ(viewpoint.GetObjectType(), OBJECT_VIEWPOINT);
     EXPECT_EQ(viewpoint.GetName(), "");
-    EXPECT_EQ(viewpoint.GetDescription(), "Viewpoint description...");
+    EXPECT_EQ(viewpoint.GetDescription(), "Descrizione del punto di vista...");
     EXPECT_TRUE(viewpoint.m_bDrawing);
     EXPECT_TRUE(viewpoint.m_bPrintAll);
     EXPECT_EQ(viewpoint.m_nReserved1, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,9 +19,11 @@
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/hyperlink.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "catalog/PartsCatalog.h"
@@ -944,6 +947,39 @@ TEST(MainFrame, TheAboutBoxNamesVersionAndBuild)
     EXPECT_EQ(dialog.GetTitle().utf8_string(), "Informazioni su Plantora");
     EXPECT_EQ(dialog.GetVersionLabel(), "Plantora - V1R2B7");
     EXPECT_TRUE(dialog.GetLinkUrl().StartsWith("https://"));
+}
+
+// Return, as the user presses it in the About box just shown, closes the box through its OK
+// button and follows no link.
+TEST(MainFrame, ReturnInTheAboutBoxClosesIt)
+{
+    StartedProgram program;
+    CAboutDlg dialog(&program.Frame());
+    int links = 0;
+    // Handled here, the link opens no browser during the test.
+    dialog.Bind(wxEVT_HYPERLINK, [&links](wxHyperlinkEvent&) { ++links; });
+    bool pressed = false;
+    const auto started = std::chrono::steady_clock::now();
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // The key goes once the box is on the screen with the focus in it; the bound is generous,
+        // as a loaded machine maps a window late.
+        const wxWindow* focus = wxWindow::FindFocus();
+        if (!pressed && dialog.IsShownOnScreen() && dialog.IsActive() && focus != nullptr &&
+            wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == &dialog) {
+            pressed = true;
+            wxUIActionSimulator sim;
+            sim.Char(WXK_RETURN);
+        } else if (std::chrono::steady_clock::now() - started > std::chrono::seconds(30)) {
+            dialog.EndModal(wxID_ABORT);
+        }
+    });
+    timer.Start(50);
+    const int answer = dialog.ShowModal();
+    timer.Stop();
+    EXPECT_TRUE(pressed) << "the box never had the focus";
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_EQ(links, 0) << "Return followed the link";
 }
 
 // The rebuild resets the project: without the save question, a modified project was lost and a

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <wx/modalhook.h>
+#include <wx/printdlg.h>
 #include <wx/uiaction.h>
 
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "platform/FileException.h"
+#include "resources/StringTable.h"
 #include "support/PropertyListDump.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
@@ -125,6 +129,41 @@ INSTANTIATE_TEST_SUITE_P(Views, ViewSwitchKeys,
                          ::testing::Values(VIEW_INSTALLATION_DRAWINGS, VIEW_INSTALLATION_TREE, VIEW_CIRCUIT_TREE,
                                            VIEW_CABINET_DRAWINGS));
 
+// Counts the print dialogs that open and cancels every dialog before the toolkit shows it.
+class PrintDialogCounter final : public wxModalDialogHook {
+public:
+    PrintDialogCounter() { Register(); }
+    ~PrintDialogCounter() override { Unregister(); }
+    PrintDialogCounter(const PrintDialogCounter&) = delete;
+    PrintDialogCounter& operator=(const PrintDialogCounter&) = delete;
+
+    int printDialogs = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxPrintDialogBase*>(dialog) != nullptr)
+            ++printDialogs;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The first Ctrl+P after the drawings picked in the tree asks for the printer, as the menu's
+// Print does.
+TEST_F(ViewSwitchWindow, TheFirstCtrlPAfterTheDrawingsPickedInTheTreePrints)
+{
+    PickInTree(VIEW_INSTALLATION_DRAWINGS);
+    PrintDialogCounter user;
+    wxUIActionSimulator sim;
+    sim.KeyDown('P', wxMOD_CONTROL);
+    sim.KeyUp('P', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return user.printDialogs == 1; })) << "the first Ctrl+P printed nothing";
+    PumpEvents();
+    EXPECT_EQ(user.printDialogs, 1);
+    EXPECT_EQ(document.GetViewId(), VIEW_INSTALLATION_DRAWINGS);
+}
+
 // A cut-short file refused while a drawing is shown: the drawing stays, the tree highlights it,
 // and the keys reach the frame as before.
 TEST_F(ViewSwitchWindow, ARefusedOpenLeavesTheDrawingTheTreeHighlights)
@@ -145,6 +184,10 @@ TEST_F(ViewSwitchWindow, ARefusedOpenLeavesTheDrawingTheTreeHighlights)
     }
     ASSERT_TRUE(WaitFor([&] { return prompts.Count() == 1; }));
     EXPECT_NE(prompts.Texts()[0].find("Troncato.vop"), std::string::npos) << prompts.Texts()[0];
+    // The cause, which the platform writes, in the build's language as the message around it.
+    EXPECT_EQ(prompts.Texts()[0], ErrorText(IDS_ERR_PROJECT_UNREADABLE, cut,
+                                            LoadResString(IDS_PLATFORM_ARCHIVE_FAILED_NAMED,
+                                                          {QuotedPath(cut), LoadResString(IDS_PLATFORM_DATA_ENDS)})));
     PumpEvents();
     EXPECT_EQ(document.GetViewId(), VIEW_INSTALLATION_DRAWINGS);
     EXPECT_EQ(HighlightedView(), VIEW_INSTALLATION_DRAWINGS);
