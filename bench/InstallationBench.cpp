@@ -120,15 +120,16 @@ void BM_StoreObjectsBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_StoreObjectsBaseline)->Arg(30)->Arg(300)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// n outlets with 3n/5 cables over n/100 pages.
-void BM_AddInstallationObjects(benchmark::State& state)
+// Times the filling of a fixture of n made anew for each round, without its making and freeing.
+template <typename Fixture>
+void TimeFillOfNewFixture(benchmark::State& state, void (Fixture::*fill)(int))
 {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto fixture = std::make_unique<InstallationProject>(count);
+        auto fixture = std::make_unique<Fixture>(count);
         state.ResumeTiming();
-        fixture->Fill(count);
+        ((*fixture).*fill)(count);
         benchmark::DoNotOptimize(fixture->project.m_mapInstallationObjects.size());
         state.PauseTiming();
         fixture.reset();
@@ -136,6 +137,9 @@ void BM_AddInstallationObjects(benchmark::State& state)
     }
     CountPerDevice(state, count);
 }
+
+// n outlets with 3n/5 cables over n/100 pages.
+void BM_AddInstallationObjects(benchmark::State& state) { TimeFillOfNewFixture(state, &InstallationProject::Fill); }
 BENCHMARK(BM_AddInstallationObjects)->Arg(30)->Arg(300)->Arg(1000)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateQuantities(benchmark::State& state)
@@ -235,21 +239,7 @@ struct SocketFloor {
 
 // n sockets placed one by one on one page, each with its position, output and cable: every
 // edit should cost what it touches, so the time per socket stays flat as the page fills.
-void BM_PlaceSocketsOnOnePage(benchmark::State& state)
-{
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto floor = std::make_unique<SocketFloor>(count);
-        state.ResumeTiming();
-        floor->Place(count);
-        benchmark::DoNotOptimize(floor->project.m_mapInstallationObjects.size());
-        state.PauseTiming();
-        floor.reset();
-        state.ResumeTiming();
-    }
-    CountPerDevice(state, count);
-}
+void BM_PlaceSocketsOnOnePage(benchmark::State& state) { TimeFillOfNewFixture(state, &SocketFloor::Place); }
 BENCHMARK(BM_PlaceSocketsOnOnePage)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
