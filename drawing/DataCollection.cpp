@@ -129,6 +129,7 @@ void CVoDataCollection::Serialize(Archive& ar)
         DataList read;
         ar.SerializeObjects(read);
         AppendAll(m_listData, std::move(read));
+        IdChanged();
         m_nDataID = dataID;
         m_nAuxValue = auxValue;
         m_ptReference = reference;
@@ -245,10 +246,13 @@ void CVoDataCollection::CollectDataByID(int nDataID, std::vector<CVoData*>& foun
     }
 }
 
+void CVoDataCollection::MarkSheetObjectIdChanged() noexcept { ++SheetObjectIdGeneration; }
+
 void CVoDataCollection::CopyFrom(const CVoDataCollection& other)
 {
     // Cloned first: the other collection may be this one.
     AppendAll(m_listData, CloneAll(other));
+    IdChanged();
     m_nDataID = other.m_nDataID;
     m_nKind = other.m_nKind;
     m_nAuxValue = other.m_nAuxValue;
@@ -260,6 +264,7 @@ void CVoDataCollection::MoveFrom(CVoDataCollection& other)
         return;
     AppendAll(m_listData, std::move(other.m_listData));
     other.m_listData.clear();
+    IdChanged();
     m_nDataID = other.m_nDataID;
     m_nKind = other.m_nKind;
     m_nAuxValue = other.m_nAuxValue;
@@ -365,6 +370,7 @@ void CVoDataCollection::CopyInto(CVoDataCollection& target) const
 
 void CVoDataCollection::CopyFieldsInto(CVoDataCollection& target) const
 {
+    target.IdChanged();
     target.m_nDataID = m_nDataID;
     target.m_nAuxValue = m_nAuxValue;
     target.m_ptReference = m_ptReference;

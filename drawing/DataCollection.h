@@ -79,17 +79,32 @@ class CVoDataCollection : public CVoObject {
     virtual void Rotate(int cx, int cy, float angle);
 
     int GetDataID() const noexcept { return m_nDataID; }
-    void SetDataID(int nDataID) noexcept { m_nDataID = nDataID; }
+    void SetDataID(int nDataID) noexcept
+    {
+        IdChanged();
+        m_nDataID = nDataID;
+    }
     int GetAuxValue() const noexcept { return m_nAuxValue; }
     void SetAuxValue(int nValue) noexcept { m_nAuxValue = nValue; }
     CPoint GetReferencePoint() const noexcept { return m_ptReference; }
     void SetReferencePoint(CPoint point) noexcept { m_ptReference = point; }
     int GetComponentID() const noexcept { return m_nComponentID; }
-    void SetComponentID(int nComponentID) noexcept { m_nComponentID = nComponentID; }
+    void SetComponentID(int nComponentID) noexcept
+    {
+        IdChanged();
+        m_nComponentID = nComponentID;
+    }
+    // A sheet holds the object from now on: a change of its IDs or its kind moves
+    // SheetObjectIdGeneration on.
+    void MarkOnSheet() const noexcept { m_bOnSheet = true; }
     int GetIndex() const noexcept { return m_nIndex; }
     void SetIndex(int nIndex) noexcept { m_nIndex = nIndex; }
     ObjectKind GetKind() const noexcept { return m_nKind; }
-    void SetKind(ObjectKind nKind) noexcept { m_nKind = nKind; }
+    void SetKind(ObjectKind nKind) noexcept
+    {
+        IdChanged();
+        m_nKind = nKind;
+    }
     bool IsVisible() const noexcept { return m_bVisible; }
     void SetVisible(bool bVisible) noexcept { m_bVisible = bVisible; }
     bool IsSelectable() const noexcept { return m_bSelectable; }
@@ -321,6 +336,12 @@ private:
     // the cache's copy of the value they show.
     void ExpandGroupsThatChange(PropertyMapStack maps, bool bFunctionLocation, ResolvedTextCache& cache);
     void CopyFieldsInto(CVoDataCollection& target) const;
+    void IdChanged() const noexcept
+    {
+        if (m_bOnSheet)
+            MarkSheetObjectIdChanged();
+    }
+    static void MarkSheetObjectIdChanged() noexcept;
 
     int m_nDataID = DATAID_DRAWING;
     int m_nAuxValue = 0;
@@ -331,6 +352,8 @@ private:
     // Side by side, so that every page object and page is a word smaller.
     bool m_bVisible = true;
     bool m_bSelectable = true;
+    // Set once a sheet holds the object; a copy starts without it.
+    mutable bool m_bOnSheet = false;
     DataList m_listData;
 };
 

@@ -112,6 +112,16 @@ void DimForExport(CVoDataCollection& collection)
 
 }  // namespace
 
+// The first symbol instance of each object ID, and the place after the last background drawing
+// or building element, so that neither finding an object's symbol nor putting one on the page
+// costs a walk over the page. Kept by every addition; a removal, a load or another data ID,
+// component ID or kind given to an object on a sheet (SheetObjectIdGeneration) has it made anew.
+struct CVoPaper::ObjectIndex {
+    std::unordered_map<int, CVoDataCollection*> symbols;
+    std::uint64_t generation = 0;
+    std::size_t backgroundEnd = 0;
+};
+
 CVoPaper::CVoPaper() = default;
 
 CVoPaper::~CVoPaper()
@@ -185,6 +195,7 @@ void CVoPaper::Serialize(Archive& ar)
         m_nGridFactor = checked.m_nGridFactor;
         m_ptGridOrigin = checked.m_ptGridOrigin;
         m_nSnapSize = checked.m_nSnapSize;
+        m_bIndexed = false;
         for (auto& object : objects)
             m_arrObjects.push_back(std::move(object));
         for (auto& [key, value] : properties)
@@ -257,6 +268,11 @@ std::unique_ptr<CVoPaper> CVoPaper::Clone() const
 
 CVoDataCollection* CVoPaper::AddObject(std::unique_ptr<CVoDataCollection> pObject)
 {
+    if (!pObject)
+        return nullptr;
+    IndexObject(*pObject);
+    if (m_bIndexed && IsBackgroundOrBuilding(pObject->GetKind()))
+        m_pIndex->backgroundEnd = m_arrObjects.size() + 1;
     return AppendOwned(m_arrObjects, std::move(pObject));
 }
 
@@ -264,13 +280,15 @@ CVoDataCollection* CVoPaper::InsertObjectAboveBackground(std::unique_ptr<CVoData
 {
     if (!pObject)
         return nullptr;
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < m_arrObjects.size(); ++i) {
-        if (IsBackgroundOrBuilding(m_arrObjects[i]->GetKind()))
-            position = i + 1;
-    }
+    if (!IsIndexCurrent())
+        IndexObjects();
+    const std::size_t position = m_pIndex->backgroundEnd;
+    IndexObject(*pObject);
+    const bool background = IsBackgroundOrBuilding(pObject->GetKind());
     const auto it =
         m_arrObjects.insert(m_arrObjects.begin() + static_cast<std::ptrdiff_t>(position), std::move(pObject));
+    if (background && m_bIndexed)
+        m_pIndex->backgroundEnd = position + 1;
     return it->get();
 }
 
@@ -280,6 +298,7 @@ bool CVoPaper::RemoveObject(const CVoDataCollection* pObject)
                                  [pObject](const auto& pMember) { return pMember.get() == pObject; });
     if (it == m_arrObjects.end())
         return false;
+    m_bIndexed = false;
     m_arrObjects.erase(it);
     return true;
 }
@@ -290,6 +309,7 @@ CVoDataCollection* CVoPaper::ReplaceObject(const CVoDataCollection* pOld, std::u
                                  [pOld](const auto& pMember) { return pMember.get() == pOld; });
     if (it == m_arrObjects.end() || !pNew)
         return nullptr;
+    m_bIndexed = false;
     *it = std::move(pNew);
     return it->get();
 }
@@ -885,13 +905,43 @@ void CVoPaper::CollectObjectsInRect(const CRect& rect, std::vector<CVoDataCollec
     }
 }
 
+void CVoPaper::IndexObject(CVoDataCollection& object)
+{
+    object.MarkOnSheet();
+    if (!m_bIndexed || object.GetDataID() != DATAID_SYMBOL_INSTANCE)
+        return;
+    if (m_pIndex->symbols.count(object.GetComponentID()) != 0)
+        m_bIndexed = false;
+    else
+        m_pIndex->symbols.emplace(object.GetComponentID(), &object);
+}
+
+bool CVoPaper::IsIndexCurrent() const noexcept { return m_bIndexed && m_pIndex->generation == SheetObjectIdGeneration; }
+
+void CVoPaper::IndexObjects() const
+{
+    if (!m_pIndex)
+        m_pIndex = std::make_unique<ObjectIndex>();
+    m_pIndex->symbols.clear();
+    m_pIndex->backgroundEnd = 0;
+    for (std::size_t i = 0; i < m_arrObjects.size(); ++i) {
+        const CVoDataCollection& object = *m_arrObjects[i];
+        object.MarkOnSheet();
+        if (object.GetDataID() == DATAID_SYMBOL_INSTANCE)
+            m_pIndex->symbols.emplace(object.GetComponentID(), m_arrObjects[i].get());
+        if (IsBackgroundOrBuilding(object.GetKind()))
+            m_pIndex->backgroundEnd = i + 1;
+    }
+    m_pIndex->generation = SheetObjectIdGeneration;
+    m_bIndexed = true;
+}
+
 CVoDataCollection* CVoPaper::FindSymbolInstance(int nComponentID) const
 {
-    for (const auto& object : m_arrObjects) {
-        if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetComponentID() == nComponentID)
-            return object.get();
-    }
-    return nullptr;
+    if (!IsIndexCurrent())
+        IndexObjects();
+    const auto found = m_pIndex->symbols.find(nComponentID);
+    return found != m_pIndex->symbols.end() ? found->second : nullptr;
 }
 
 void CVoPaper::GetComponentIDs(std::vector<int>& ids) const

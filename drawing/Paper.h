@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -218,6 +219,12 @@ private:
     void SetPropertyInMap(const std::string& strKey, const std::string& strValue);
     // The page number's property, put into the map: the number is about to change apart from it.
     void KeepPageIDProperty();
+    // The object index learns of an object put on the sheet, or is dropped to be made anew when
+    // the object shares its ID with one already there (which of them comes first is the array's
+    // order).
+    void IndexObject(CVoDataCollection& object);
+    void IndexObjects() const;
+    bool IsIndexCurrent() const noexcept;
 
     // The fields go from the widest to the narrowest, so that a panel's thousands of pages
     // carry no padding.
@@ -226,6 +233,10 @@ private:
     // With m_bNumberedPageID the property "PageID" is not in the map but is the page number, so
     // that numbered pages can hold one map.
     std::shared_ptr<PropertyMap> m_pProperties;
+    // The object index, made when first asked for and kept apart, so that a page never asked
+    // carries one word for it.
+    struct ObjectIndex;
+    mutable std::unique_ptr<ObjectIndex> m_pIndex;
     double m_dZoom = kPageViewZoom;
     int m_nPageID = 0;
     CSize m_sizePage{297 * UnitsPerMm, 210 * UnitsPerMm};
@@ -238,4 +249,5 @@ private:
     CPoint m_ptViewCentre;
     bool m_bGridOn = false;
     bool m_bNumberedPageID = false;
+    mutable bool m_bIndexed = false;
 };

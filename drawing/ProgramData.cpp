@@ -8,6 +8,7 @@ SymbolCollectionMap SymbolMap;
 
 std::unordered_map<std::string, std::string> PropertyDisplayNames(10);
 
+std::uint64_t SheetObjectIdGeneration = 1;
 bool PrintScaleBar = false;
 bool PanRedrawInProgress = false;
 bool ExcludeRoomsFromPick = false;

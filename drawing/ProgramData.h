@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +27,12 @@ extern PropertyMap* ProjectPropertyMap;
 // without ".xml", the composed assembly symbols ("Assy" and the assembly ID), the cached front
 // views of parts ("Zoduv-" and the part number) and the title-block templates.
 extern SymbolCollectionMap SymbolMap;
+
+// Moved on when a page object that a sheet holds gets another data ID, component ID or kind, so
+// that the sheet's index of its objects (CVoPaper::FindSymbolInstance and the place of
+// InsertObjectAboveBackground) is made anew before it answers again. Only CVoDataCollection
+// writes it; valid at all times.
+extern std::uint64_t SheetObjectIdGeneration;
 
 // Property key -> display name. Empty at start, filled by LoadPropertyDisplayNames and never
 // cleared.

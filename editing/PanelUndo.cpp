@@ -86,6 +86,7 @@ void CVoPanel::RestoreSnapshot(const CVoPanel& snapshot)
     std::unique_ptr<CVoPanel> copy = snapshot.Clone();
     DeleteChildren(m_nodeCabinetRoot);
     DeleteChildren(m_nodeCircuitRoot);
+    ComponentsChanged();
     m_mapComponents = std::move(copy->m_mapComponents);
     m_mapProperties = std::move(copy->m_mapProperties);
     MoveChildren(copy->m_nodeCabinetRoot, m_nodeCabinetRoot);

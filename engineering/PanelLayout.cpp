@@ -121,6 +121,7 @@ void CVoPanel::TakeLayoutFrom(CVoPanel& laidOut)
     }
     DeleteChildren(m_nodeCabinetRoot);
     DeleteChildren(m_nodeCircuitRoot);
+    ComponentsChanged();
     m_mapComponents = std::move(components);
     m_mapProperties = std::move(laidOut.m_mapProperties);
     MoveChildren(laidOut.m_nodeCabinetRoot, m_nodeCabinetRoot);
@@ -208,6 +209,7 @@ bool CVoPanel::RunCabinetLayout()
 void CVoPanel::ClearCabinetTree()
 {
     DeleteChildren(m_nodeCabinetRoot);
+    ComponentsChanged();
     std::erase_if(m_mapComponents, [](const auto& entry) { return entry.second->IsCabinetPart(); });
 }
 
@@ -281,6 +283,7 @@ std::vector<CVoNode*> CVoPanel::StripToCabinets()
                 if (part->GetDeviceType(m_mapComponents) == DEVTYPE_FRONT_PLATE) {
                     while (part->GetChildCount() > 0)
                         part->DeleteChild(part->GetChild(0));
+                    ComponentsChanged();
                     m_mapComponents.erase(static_cast<std::uint16_t>(part->GetID()));
                 } else if (part->IsDoorDevice(m_mapComponents)) {
                     part->SetID(ID_NONE);
@@ -289,6 +292,7 @@ std::vector<CVoNode*> CVoPanel::StripToCabinets()
         } else {
             while (top->GetChildCount() > 0)
                 top->DeleteChild(top->GetChild(0));
+            ComponentsChanged();
             m_mapComponents.erase(static_cast<std::uint16_t>(top->GetID()));
         }
     }

@@ -137,6 +137,7 @@ bool CVoPanel::DeleteAddedLayoutPart(CVoNode* pNode)
     if (removed.empty())
         return false;
     for (const std::uint16_t id : removed) {
+        ComponentsChanged();
         m_mapComponents.erase(id);
         ids.arrAdded.Erase(id);
         if (!ids.arrTaken.Empty()) {
@@ -237,6 +238,7 @@ void CVoPanel::RestorePageViews(const std::vector<double>& arrZooms, const std::
 
 void CVoPanel::RemoveOrphanAccessories()
 {
+    ComponentsChanged();
     std::erase_if(m_mapComponents, [this](const auto& entry) {
         const CVoComponent& component = *entry.second;
         if (component.GetDeviceType() != DEVTYPE_ORPHAN_PANEL_ACCESSORY)

@@ -157,6 +157,7 @@ bool CVoPanel::ResetCabinetLayout(const std::string& strManufacturer)
     for (const int id : others)
         DeleteComponentNode(FindCircuitNode(id));
     // Whatever lost its last node on the way leaves the panel too; orphan accessories never had one.
+    ComponentsChanged();
     std::erase_if(m_mapComponents, [this](const auto& entry) {
         return entry.second->GetDeviceType() != DEVTYPE_ORPHAN_PANEL_ACCESSORY &&
                FindCircuitNode(entry.first) == nullptr && FindCabinetNode(entry.first) == nullptr;

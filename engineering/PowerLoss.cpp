@@ -188,6 +188,7 @@ CVoNode* CVoPanel::FindOutputChild(const CVoNode* pNode) const
 
 void CVoPanel::DeleteTemporaryCables()
 {
+    ComponentsChanged();
     std::erase_if(m_mapComponents, [](const auto& entry) { return entry.second->GetDeviceType() == DEVTYPE_CABLE; });
 }
 
@@ -457,6 +458,7 @@ void CVoPanel::CreateTemporaryCables(bool bAutomatic)
     const std::vector<int> freeIds = GetFreeComponentIds(2 * devices.size());
     std::size_t nextFree = 0;
     const auto enter = [this, &freeIds, &nextFree](std::unique_ptr<CVoComponent> cable) {
+        ComponentsChanged();
         if (nextFree < freeIds.size())
             m_mapComponents[static_cast<std::uint16_t>(freeIds[nextFree++])] = std::move(cable);
     };

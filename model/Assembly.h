@@ -20,6 +20,7 @@ class CVoPropertyList;
 
 // The keys of what every device is asked in a count and a page rebuild, each made once.
 inline const std::string kDeviceTypeKey = "DeviceType";
+inline const std::string kDeviceNameKey = "DeviceName";
 inline const std::string kPrefixKey = "Prefix";
 
 // A device as the project uses it: a main catalog part, additive parts and the assembly's own

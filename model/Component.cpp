@@ -76,6 +76,7 @@ void CVoComponent::Serialize(Archive& ar)
         m_nAssemblyID = assemblyID;
         m_mapProperties = std::move(mapProperties);
         ForgetDeviceType();
+        OwnNameChanged();
         if (ar.GetObjectSchema() == 1)
             ConvertSchema1PositionOfTags();
     }
@@ -107,6 +108,7 @@ void CVoComponent::TakeValuesOf(CVoComponent&& other)
     m_nAssemblyID = other.m_nAssemblyID;
     m_mapProperties = std::move(other.m_mapProperties);
     ForgetDeviceType();
+    OwnNameChanged();
 }
 
 CVoAssembly* CVoComponent::GetAssembly() const
@@ -131,6 +133,8 @@ void CVoComponent::SetProperty(const std::string& strKey, const std::string& str
     m_mapProperties[strKey] = strValue;
     if (strKey == kDeviceTypeKey)
         ForgetDeviceType();
+    else if (strKey == kDeviceNameKey)
+        OwnNameChanged();
 }
 
 std::string CVoComponent::GetProperty(const std::string& strKey) const
@@ -168,6 +172,8 @@ void CVoComponent::RemoveProperty(const std::string& strKey)
         m_mapProperties.erase(it);
     if (strKey == kDeviceTypeKey)
         ForgetDeviceType();
+    else if (strKey == kDeviceNameKey)
+        OwnNameChanged();
 }
 
 bool CVoComponent::HasOwnProperty(const std::string& strKey) const { return m_mapProperties.contains(strKey); }

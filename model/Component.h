@@ -77,6 +77,9 @@ class CVoComponent : public CVoObject {
     // its map before it trusts it, so that finding an object's ID costs one look-up, not a walk.
     int GetIdHint() const noexcept { return m_nIdHint; }
     void SetIdHint(int nID) const noexcept { m_nIdHint = nID; }
+    // A panel's name index holds the component from now on: a change of its own device name
+    // moves IndexedNameGeneration on.
+    void MarkNameIndexed() const noexcept { m_bNameIndexed = true; }
     // The assembly and the overrides of another component, this object staying where it is; the
     // other one is left without overrides.
     void TakeValuesOf(CVoComponent&& other);
@@ -372,10 +375,18 @@ private:
         m_passDeviceType.Forget();
         m_nAssemblyPass = 0;
     }
+    void OwnNameChanged() const noexcept
+    {
+        if (m_bNameIndexed)
+            ++IndexedNameGeneration;
+    }
 
     std::int32_t m_nAssemblyID = 0;
     PropertyMap m_mapProperties;
     bool m_bVisible = true;
+    // Set once a panel's name index holds the component; a copy starts without it. Beside the
+    // other flag, in room the next member's alignment leaves.
+    mutable bool m_bNameIndexed = false;
     PassDeviceType m_passDeviceType;
     // The assembly as found in the MainRecordPass of that number (0 is no pass's): a count asks
     // for it for every question of every device.

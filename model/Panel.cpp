@@ -95,6 +95,7 @@ void CVoPanel::Serialize(Archive& ar)
         TakeChildren(m_nodeCircuitRoot, circuit);
         TakeChildren(m_nodeCabinetRoot, cabinet);
         m_mapProperties = std::move(properties);
+        ComponentsChanged();
         m_mapComponents = std::move(components);
         m_mapStandardMaterial = std::move(material);
     }
@@ -149,6 +150,49 @@ CVoComponent* CVoPanel::GetComponent(int nID) const
     return it != m_mapComponents.end() ? it->second.get() : nullptr;
 }
 
+void CVoPanel::IndexComponentNames() const
+{
+    m_mapComponentNames.clear();
+    m_arrInheritedNames.clear();
+    for (const auto& [id, component] : m_mapComponents) {
+        component->MarkNameIndexed();
+        const PropertyMap& own = component->GetPropertyMap();
+        if (const auto name = own.find(kDeviceNameKey); name != own.end())
+            m_mapComponentNames[name->second].push_back(id);
+        else
+            m_arrInheritedNames.push_back(id);
+    }
+    m_nNamesGeneration = IndexedNameGeneration;
+    m_nNamesIndexedCount = m_mapComponents.size();
+    m_bNamesIndexed = true;
+}
+
+int CVoPanel::FindOutputByName(const std::string& strName) const
+{
+    if (!m_bNamesIndexed || m_nNamesGeneration != IndexedNameGeneration ||
+        m_nNamesIndexedCount != m_mapComponents.size())
+        IndexComponentNames();
+    const auto named = m_mapComponentNames.find(strName);
+    const std::vector<std::uint16_t> noOwn;
+    const std::vector<std::uint16_t>& own = named != m_mapComponentNames.end() ? named->second : noOwn;
+    // Both lists ascend, so the first output of the two merged is the first in ID order.
+    auto nextOwn = own.begin();
+    auto nextInherited = m_arrInheritedNames.begin();
+    while (nextOwn != own.end() || nextInherited != m_arrInheritedNames.end()) {
+        const bool fromOwn =
+            nextInherited == m_arrInheritedNames.end() || (nextOwn != own.end() && *nextOwn < *nextInherited);
+        const std::uint16_t id = fromOwn ? *nextOwn++ : *nextInherited++;
+        const auto it = m_mapComponents.find(id);
+        if (it == m_mapComponents.end() || !it->second)
+            continue;
+        if (!fromOwn && it->second->GetDeviceName() != strName)
+            continue;
+        if (it->second->GetDeviceType() == DEVTYPE_OUTPUT)
+            return id;
+    }
+    return -1;
+}
+
 void CVoPanel::SetComponentProperty(int nComponentID, const std::string& strKey, const std::string& strValue)
 {
     if (CVoComponent* component = GetComponent(nComponentID))
@@ -178,6 +222,7 @@ int CVoPanel::CreateComponent(std::unique_ptr<CVoComponent> pComponent, NewDevic
         pComponent->SetDeviceName("");
     else
         ResetDeviceName(*pComponent, IsGeneralFunctionLocationMode());
+    ComponentsChanged();
     m_mapComponents[static_cast<std::uint16_t>(id)] = std::move(pComponent);
     return id;
 }
@@ -278,6 +323,7 @@ void CVoPanel::RemoveAssembly(int nAssemblyID)
     }
     for (auto it = m_mapComponents.begin(); it != m_mapComponents.end(); ++it) {
         if (it->second->GetAssemblyID() == nAssemblyID) {
+            ComponentsChanged();
             m_mapComponents.erase(it);
             return;
         }
@@ -343,6 +389,7 @@ void CVoPanel::RemoveComponentsOfNode(const CVoNode* pNode)
 {
     if (pNode == nullptr || GetComponent(pNode->GetID()) == nullptr)
         return;
+    ComponentsChanged();
     m_mapComponents.erase(static_cast<std::uint16_t>(pNode->GetID()));
     for (const auto& child : pNode->GetChildren())
         RemoveComponentsOfNode(child.get());
@@ -412,6 +459,7 @@ void CVoPanel::Repair()
     if (marked.empty())
         return;
     MessageBox(LoadResString(IDS_REPAIR_INVALID_NODES));
+    ComponentsChanged();
     for (const std::uint16_t id : marked)
         m_mapComponents.erase(id);
 }

@@ -96,6 +96,10 @@ class CVoPanel : public CVoObject {
     // Components by ID; an ID outside 0 to 65535 finds nothing.
     CVoComponent* GetComponent(int nID) const;
     const ComponentMap& GetComponents() const noexcept { return m_mapComponents; }
+    // The ID of the output, first in ID order, whose device name is the text; -1 for none. It
+    // is answered from the components by name, which the panel keeps, so that putting a device
+    // on an output costs no walk over the panel.
+    int FindOutputByName(const std::string& strName) const;
     // Nothing when no component has the ID.
     void SetComponentProperty(int nComponentID, const std::string& strKey, const std::string& strValue);
 
@@ -544,6 +548,10 @@ class CVoPanel : public CVoObject {
     void PrintDocuments(CDeviceContext& dc, const CRect& rect, const PropertyMap& mapSwitches);
 
 private:
+    // Every change of the component map calls it: the name index is made anew when next asked.
+    void ComponentsChanged() noexcept { m_bNamesIndexed = false; }
+    void IndexComponentNames() const;
+
     // An undo or redo entry: Clone with the front plates' defaults of the moment, which
     // RestoreSnapshot gives back (editing/PanelUndo.cpp).
     std::unique_ptr<CVoPanel> TakeSnapshot() const;
@@ -705,4 +713,12 @@ private:
     // entry was taken (none: the plate read its record's). The default plates are the project's
     // assemblies, not the panel's, yet setting the standard plate is an edit of the panel.
     std::vector<std::pair<std::uint16_t, std::optional<std::string>>> m_arrFrontplateDefaults;
+    // The name index: the IDs, ascending, of the components with each own device name, and of
+    // those that take their name from the assembly, asked each time; valid while the component
+    // map is unchanged and IndexedNameGeneration is the one it was made in.
+    mutable std::unordered_map<std::string, std::vector<std::uint16_t>> m_mapComponentNames;
+    mutable std::vector<std::uint16_t> m_arrInheritedNames;
+    mutable std::uint64_t m_nNamesGeneration = 0;
+    mutable std::size_t m_nNamesIndexedCount = 0;
+    mutable bool m_bNamesIndexed = false;
 };

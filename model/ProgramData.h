@@ -45,6 +45,11 @@ extern int DeviceTypePassDepth;
 extern std::uint64_t DeviceTypeGeneration;
 inline void MarkDeviceTypesChanged() noexcept { ++DeviceTypeGeneration; }
 
+// Moved on by a component that a panel's name index holds (CVoPanel::FindOutputByName) when its
+// own device name is written, removed, read or taken from another, so that the index is made
+// anew before it answers again. Valid at all times; nothing else writes it.
+extern std::uint64_t IndexedNameGeneration;
+
 // The settings of the property grids, loaded from the library archives at start: the child
 // texts of PropertyGridRules.xml's root by node name, and the "Property" texts of
 // PropertyGridDefines.xml in file order (the row labels of circuit-diagram pages).

@@ -338,16 +338,8 @@ void InstallationEdit::ApplyOutputName(const std::string& strValue)
     int link = -1;
     const CVoComponent* parent = m_project.GetParentObject(&m_component);
     const CVoPanel* panel = parent != nullptr ? m_project.GetPanel(parent->GetPanelID()) : nullptr;
-    if (panel != nullptr) {
-        std::vector<CVoComponent*> outputs;
-        panel->CollectOutputs(outputs);
-        for (const CVoComponent* output : outputs) {
-            if (output->GetDeviceName() == strValue) {
-                link = panel->GetComponentId(output);
-                break;
-            }
-        }
-    }
+    if (panel != nullptr)
+        link = panel->FindOutputByName(strValue);
     m_component.SetOutputLinkID(link);
 }
 

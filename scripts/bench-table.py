@@ -110,6 +110,8 @@ GOALS = [
            [1000, 2500, 5000], baseline="BM_StoreObjectsBaseline/{n}"),
     Growth("16", "installation RebuildPages over 50 pages (baseline: symbol instances updated)",
            "BM_RebuildInstallationPages/{n}", [1000, 5000], baseline="BM_UpdateSymbolInstancesAllPages/{n}"),
+    Growth("65", "place n sockets on one page, each with position, output and cable, through the model's "
+           "operations", "BM_PlaceSocketsOnOnePage/{n}", [300, 3000], linear=True),
     Growth("31", "AddInstallationObjects scales linearly", "BM_AddInstallationObjects/{n}", [30, 300, 1000],
            baseline="BM_StoreObjectsBaseline/{n}", linear=True, work="baseline"),
     Growth("31", "UpdateQuantities scales linearly", "BM_UpdateQuantities/{n}", [30, 300, 1000],

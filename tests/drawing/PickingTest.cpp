@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "drawing/DataLine.h"
 #include "drawing/DataPolygon.h"
 #include "drawing/DataText.h"
+#include "drawing/DrawingClasses.h"
 #include "drawing/ProgramData.h"
+#include "platform/Archive.h"
 #include "platform/RecordingDC.h"
 #include "support/ScopedOverride.h"
 
@@ -286,6 +290,83 @@ TEST_F(PickingTest, BackgroundLinesComeFromBackgroundDrawingsOnly)
     std::vector<CVoDataLine*> lines;
     sheet.CollectBackgroundLinesAt(30000, 20000, lines);
     EXPECT_EQ(lines, (std::vector<CVoDataLine*>{pWall, pOther}));
+}
+
+// The sheet finds an object's symbol from its index: after each change of its objects it finds
+// what the walk over them in drawing order finds, the first of a repeated ID included.
+TEST_F(PickingTest, SymbolInstanceByComponentFollowsEveryChangeOfTheObjects)
+{
+    RegisterDrawingClasses();
+    const auto walk = [this](int nID) -> CVoDataCollection* {
+        for (const auto& object : sheet.GetObjects()) {
+            if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetComponentID() == nID)
+                return object.get();
+        }
+        return nullptr;
+    };
+    // Put above the background where the walk puts it: after the last background drawing or
+    // building element.
+    const auto insert = [this](std::unique_ptr<CVoDataCollection> object) {
+        const auto& objects = sheet.GetObjects();
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i]->GetKind() == KIND_BACKGROUND || objects[i]->GetKind() == KIND_BUILDING)
+                expected = i + 1;
+        }
+        CVoDataCollection* put = sheet.InsertObjectAboveBackground(std::move(object));
+        EXPECT_EQ(objects[expected].get(), put);
+        return put;
+    };
+    const CRect box(0, 0, 1000, 1000);
+    CVoDataCollection* kept = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Step steps[] = {
+        {"added", [&] { kept = sheet.AddObject(Symbol(1, 0, box, CPoint())); }},
+        {"another added", [&] { sheet.AddObject(Symbol(2, 0, box, CPoint())); }},
+        {"a background put in front", [&] { insert(Symbol(5, 0, box, CPoint(), KIND_BACKGROUND)); }},
+        {"a building element appended", [&] { sheet.AddObject(Symbol(7, 0, box, CPoint(), KIND_BUILDING)); }},
+        {"one put above them", [&] { insert(Symbol(8, 0, box, CPoint())); }},
+        {"the building element made plain on the sheet", [&] { walk(7)->SetKind(KIND_NONE); }},
+        {"another put above the background", [&] { insert(Symbol(9, 0, box, CPoint())); }},
+        {"a repeat of 2 appended", [&] { sheet.AddObject(Symbol(2, 0, box, CPoint())); }},
+        {"a repeat of 1 put above the background, ahead of the first", [&] { insert(Symbol(1, 0, box, CPoint())); }},
+        {"the one in front removed", [&] { sheet.RemoveObject(walk(1)); }},
+        {"replaced by 3", [&] { kept = sheet.ReplaceObject(kept, Symbol(3, 0, box, CPoint())); }},
+        {"a drawing with an ID",
+         [&] {
+             auto drawing = Symbol(4, 0, box, CPoint());
+             drawing->SetDataID(DATAID_DRAWING);
+             sheet.AddObject(std::move(drawing));
+         }},
+        {"an ID changed on the sheet", [&] { kept->SetComponentID(6); }},
+        {"its old ID given to another on the sheet", [&] { walk(2)->SetComponentID(3); }},
+        {"a symbol made a drawing on the sheet", [&] { walk(5)->SetDataID(DATAID_DRAWING); }},
+        {"a background appended, ahead of nothing",
+         [&] { sheet.AddObject(Symbol(10, 0, box, CPoint(), KIND_BACKGROUND)); }},
+        {"one put above it, at the end", [&] { insert(Symbol(10, 0, box, CPoint())); }},
+        {"read back from its record",
+         [&] {
+             std::vector<std::uint8_t> bytes;
+             {
+                 Archive store(bytes, Archive::Mode::Store);
+                 sheet.Serialize(store);
+                 store.Close();
+             }
+             CVoPaper read;
+             Archive load(bytes, Archive::Mode::Load);
+             read.Serialize(load);
+             sheet.AddObject(read.GetObjects().front()->Clone());
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        for (int id = -1; id <= 10; ++id)
+            EXPECT_EQ(sheet.FindSymbolInstance(id), walk(id)) << id;
+    }
 }
 
 TEST_F(PickingTest, InstancesByRectangleAndByComponent)

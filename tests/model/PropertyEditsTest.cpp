@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "platform/Archive.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/ProjectFixture.h"
@@ -777,6 +779,93 @@ TEST_F(PropertyEditsTest, OutputNameLinksAnOutputOfTheParentsPanel)
     // Without a parent object there is no panel to look in.
     Apply(orphan, "OutputName", "X1");
     EXPECT_EQ(orphan.GetProperty("OutputLinkID"), "-1");
+}
+
+// The output a name links to as a walk over all of the panel's outputs in ID order finds it.
+int OutputByWalk(const CVoPanel& panel, const std::string& strName)
+{
+    std::vector<CVoComponent*> outputs;
+    panel.CollectOutputs(outputs);
+    for (const CVoComponent* output : outputs) {
+        if (output->GetDeviceName() == strName)
+            return panel.GetComponentId(output);
+    }
+    return -1;
+}
+
+// The panel answers from its components by name: after every kind of change of the outputs and
+// their names it links what the walk over every output links.
+TEST_F(PropertyEditsTest, OutputNameLinksWhatTheWalkOverAllOutputsFinds)
+{
+    project.m_arrPanels.push_back(std::make_unique<CVoPanel>());
+    CVoPanel& panel = *project.m_arrPanels[0];
+    for (int i = 0; i < 3; ++i)
+        panel.AddComponent(AssemblyOf(DEVTYPE_OUTPUT), TREE_CIRCUIT);
+    panel.AddComponent(AssemblyOf(DEVTYPE_CIRCUIT_BREAKER), TREE_CIRCUIT);
+    for (int i = 0; i < 4; ++i)
+        panel.GetComponent(i)->SetDeviceName("X" + std::to_string(i + 1));
+    Object(1, DEVTYPE_PANEL, {{"PanelID", "0"}});
+    Symbol(1, CPoint(0, 0), CRect(-1000, -1000, 1000, 1000));
+    CVoComponent& socket = Object(2, DEVTYPE_CONSUMER, {}, &Node(1));
+    Symbol(2, CPoint(5000, 0), CRect(4000, -1000, 6000, 1000));
+
+    const auto rename = [&panel](int nID, const char* pszName) {
+        return [&panel, nID, pszName] { panel.GetComponent(nID)->SetDeviceName(pszName); };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        const char* name;
+        int linked;
+    };
+    const Step steps[] = {
+        {"the names given", [] {}, "X2", 1},
+        {"a name no output has", [] {}, "X9", -1},
+        {"a breaker's name", [] {}, "X4", -1},
+        {"renamed to a taken name: the lower ID wins", rename(2, "X1"), "X1", 0},
+        {"the first renamed to a free name", rename(0, "X7"), "X1", 2},
+        {"the free name", [] {}, "X7", 0},
+        {"its own name removed: the assembly's, empty",
+         [&panel] { panel.GetComponent(1)->RemoveProperty("DeviceName"); }, "", 1},
+        {"the breaker made an output", [&panel] { panel.GetComponent(3)->SetProperty("DeviceType", "Output"); }, "X4",
+         3},
+        {"before the undo entry", [&panel] { panel.PushUndo(); }, "X1", 2},
+        {"deleted", [&panel] { panel.DeleteComponentNode(panel.FindCircuitNode(2)); }, "X1", -1},
+        {"added again under the name",
+         [&panel, this] {
+             const int id = panel.AddComponent(AssemblyOf(DEVTYPE_OUTPUT), TREE_CIRCUIT)->GetID();
+             panel.GetComponent(id)->SetDeviceName("X1");
+         },
+         "X1", 2},
+        {"renamed through the property edit",
+         [&panel, this] { project.ApplyComponentProperty(panel.GetComponent(2), "DeviceName", "X8", TREE_CIRCUIT); },
+         "X8", 2},
+        {"undone: the deleted one back", [&panel] { panel.Undo(); }, "X1", 2},
+        {"undone: no X8", [] {}, "X8", -1},
+        {"redone", [&panel] { panel.Redo(); }, "X8", 2},
+        {"a copy read back from its record",
+         [&panel] {
+             std::vector<std::uint8_t> bytes;
+             {
+                 Archive store(bytes, Archive::Mode::Store);
+                 panel.Serialize(store);
+                 store.Close();
+             }
+             Archive load(bytes, Archive::Mode::Load);
+             panel.Serialize(load);
+         },
+         "X8", 2},
+        {"renamed after the load", rename(2, "X5"), "X5", 2},
+    };
+    const char* const names[] = {"", "X1", "X2", "X3", "X4", "X5", "X7", "X8", "X9"};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        Apply(socket, "OutputName", step.name);
+        EXPECT_EQ(socket.GetOutputLinkID(), step.linked);
+        for (const char* name : names)
+            EXPECT_EQ(panel.FindOutputByName(name), OutputByWalk(panel, name)) << '"' << name << '"';
+    }
 }
 
 TEST_F(PropertyEditsTest, ReferenceLinkMovesTheNodeBelowTheReference)
