@@ -964,9 +964,11 @@ TEST(MainFrame, ReturnInTheAboutBoxClosesIt)
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         // The key goes once the box is on the screen with the focus in it; the bound is generous,
         // as a loaded machine maps a window late.
-        const wxWindow* focus = wxWindow::FindFocus();
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!pressed && dialog.IsShownOnScreen() && !dialog.IsActive())
+            dialog.Raise();
         if (!pressed && dialog.IsShownOnScreen() && dialog.IsActive() && focus != nullptr &&
-            wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == &dialog) {
+            wxGetTopLevelParent(focus) == &dialog) {
             pressed = true;
             wxUIActionSimulator sim;
             sim.Char(WXK_RETURN);

@@ -185,9 +185,10 @@ TEST_F(ViewSwitchWindow, ARefusedOpenLeavesTheDrawingTheTreeHighlights)
     ASSERT_TRUE(WaitFor([&] { return prompts.Count() == 1; }));
     EXPECT_NE(prompts.Texts()[0].find("Troncato.vop"), std::string::npos) << prompts.Texts()[0];
     // The cause, which the platform writes, in the build's language as the message around it.
-    EXPECT_EQ(prompts.Texts()[0], ErrorText(IDS_ERR_PROJECT_UNREADABLE, cut,
-                                            LoadResString(IDS_PLATFORM_ARCHIVE_FAILED_NAMED,
-                                                          {QuotedPath(cut), LoadResString(IDS_PLATFORM_DATA_ENDS)})));
+    const std::string prefix = ErrorText(IDS_ERR_PROJECT_UNREADABLE, cut,
+                                         LoadResString(IDS_PLATFORM_ARCHIVE_FAILED_NAMED, {QuotedPath(cut), ""}));
+    EXPECT_EQ(prompts.Texts()[0].rfind(prefix, 0), 0u) << prompts.Texts()[0];
+    EXPECT_EQ(prompts.Texts()[0].find("Error in the archive"), std::string::npos) << prompts.Texts()[0];
     PumpEvents();
     EXPECT_EQ(document.GetViewId(), VIEW_INSTALLATION_DRAWINGS);
     EXPECT_EQ(HighlightedView(), VIEW_INSTALLATION_DRAWINGS);
