@@ -57,8 +57,9 @@ TEST(JourneyFirstStart, TheSplashThenTheMainWindowOnTheBundledDataWithAnEmptyPro
 {
     RecordingPrompt prompts;
     StartedProgram program(false);
-    // Long enough that a start on a loaded machine still finds the splash up.
-    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 3000);
+    // Long enough that a start on a loaded machine, or in the instrumented build, still finds the
+    // splash up and painted.
+    program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 4000);
     std::size_t splashColours = 0;
     StartWatch watch([&splashColours](CVoSplashWnd& splash) {
         // Taken again at each look until the splash has painted its picture.
