@@ -401,7 +401,8 @@ CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)
     // A smaller window would give the bars less than their minimum, and the toolkit's notebook
     // and scroll bars less than theirs.
     SetMinSize(FromDIP(wxSize(640, 480)));
-    OnApplicationLook(m_nApplicationLook);
+    // Only the colours: the layout below lays the panes out once, and the look was read, not chosen.
+    ApplyLookColours();
     RestoreWorkspace();
     // A saved layout neither hides the ribbon and its quick-access bar nor moves them.
     if (m_pRibbon != nullptr) {
@@ -572,15 +573,20 @@ void CMainFrame::RestoreWorkspace()
 {
     const ISettingsStore& store = GetSettingsStore();
     // The toolkit asserts on a layout it cannot read: only one it could have written is handed on.
+    bool loaded = false;
     if (std::optional<std::string> perspective = store.ReadString(kWorkspaceSection, "Perspective");
-        perspective && IsUsablePerspective(*perspective, kMainFramePanes))
+        perspective && IsUsablePerspective(*perspective, kMainFramePanes)) {
         m_manager.LoadPerspective(Utf8(*perspective), false);
+        loaded = true;
+    }
     // Captions follow the build's texts, not the saved ones.
     for (const BarSpec& bar : kBars)
         m_manager.GetPane(bar.szName).Caption(GetResString(bar.nCaptionId));
     // Loading a layout drops the manager's docks but not its drawn parts, which still point into
-    // them: lay out again before a resize walks those parts.
-    m_manager.Update();
+    // them: lay out again before a resize walks those parts. Without a loaded layout the frame's
+    // one layout comes after.
+    if (loaded)
+        m_manager.Update();
     if (std::optional<std::string> text = store.ReadString(kWorkspaceSection, kWindowPlacementValue)) {
         if (const std::optional<WindowPlacement> placement = ParseWindowPlacement(*text)) {
             SetSize(placement->x, placement->y, placement->width, placement->height);
@@ -1108,7 +1114,15 @@ void CMainFrame::OnExportDrawingXml()
 void CMainFrame::OnApplicationLook(int nLook)
 {
     m_nApplicationLook = nLook;
-    const LookColours colours = ColoursOfLook(nLook);
+    ApplyLookColours();
+    m_manager.Update();
+    Refresh();
+    GetSettingsStore().WriteInt(kWorkspaceSection, "ApplicationLook", nLook);
+}
+
+void CMainFrame::ApplyLookColours()
+{
+    const LookColours colours = ColoursOfLook(m_nApplicationLook);
     wxAuiDockArt* art = m_manager.GetArtProvider();
     static_cast<CLookDockArt*>(art)->SetLook(colours);
     art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
@@ -1117,7 +1131,4 @@ void CMainFrame::OnApplicationLook(int nLook)
         m_pCaption->SetForegroundColour(colours.captionText);
         m_pCaption->Refresh();
     }
-    m_manager.Update();
-    Refresh();
-    GetSettingsStore().WriteInt(kWorkspaceSection, "ApplicationLook", nLook);
 }

@@ -127,6 +127,8 @@ public:
     std::weak_ptr<const void> GetLifetime() const { return m_pLifetime; }
 
 private:
+    // The current look's colours on the dock art and the caption bar, without a new layout.
+    void ApplyLookColours();
     void BuildMenus();
     // The menu of the entry, its submenus included.
     wxMenu* BuildMenu(const MenuEntry& menuEntry);
