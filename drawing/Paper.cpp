@@ -280,9 +280,17 @@ CVoDataCollection* CVoPaper::InsertObjectAboveBackground(std::unique_ptr<CVoData
 {
     if (!pObject)
         return nullptr;
-    if (!IsIndexCurrent())
-        IndexObjects();
-    const std::size_t position = m_pIndex->backgroundEnd;
+    std::size_t position = 0;
+    if (!m_bIndexed && m_arrObjects.size() < kIndexedFrom) {
+        for (std::size_t i = 0; i < m_arrObjects.size(); ++i) {
+            if (IsBackgroundOrBuilding(m_arrObjects[i]->GetKind()))
+                position = i + 1;
+        }
+    } else {
+        if (!IsIndexCurrent())
+            IndexObjects();
+        position = m_pIndex->backgroundEnd;
+    }
     IndexObject(*pObject);
     const bool background = IsBackgroundOrBuilding(pObject->GetKind());
     const auto it =
@@ -938,6 +946,15 @@ void CVoPaper::IndexObjects() const
 
 CVoDataCollection* CVoPaper::FindSymbolInstance(int nComponentID) const
 {
+    // A page of a few objects is looked through: an index of its own would cost more memory than
+    // the page (a project of many pages of a few symbols each) and save nothing.
+    if (!m_bIndexed && m_arrObjects.size() < kIndexedFrom) {
+        for (const auto& object : m_arrObjects) {
+            if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetComponentID() == nComponentID)
+                return object.get();
+        }
+        return nullptr;
+    }
     if (!IsIndexCurrent())
         IndexObjects();
     const auto found = m_pIndex->symbols.find(nComponentID);

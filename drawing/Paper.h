@@ -236,6 +236,8 @@ private:
     // The object index, made when first asked for and kept apart, so that a page never asked
     // carries one word for it.
     struct ObjectIndex;
+    // Below this many objects a page is looked through rather than indexed.
+    static constexpr std::size_t kIndexedFrom = 64;
     mutable std::unique_ptr<ObjectIndex> m_pIndex;
     double m_dZoom = kPageViewZoom;
     int m_nPageID = 0;

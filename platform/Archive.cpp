@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -179,23 +180,44 @@ private:
     std::size_t m_nPos = 0;
 };
 
-// A file to be loaded is read whole at once: a record then costs a copy from memory, not a
-// call through the C library's stream for every few bytes.
+// A file to be loaded is read through a window of its bytes: a record then costs a copy from
+// memory, not a call through the C library's stream for every few bytes, and the file is not held
+// whole beside what is built from it (the memory a load may take is counted against its size).
 class FileReader final : public Archive::Device {
 public:
-    explicit FileReader(const std::filesystem::path& path)
-        : m_bytes(RegularFileReader(path).ReadAll()),
-          m_reader(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(m_bytes.data()), m_bytes.size()))
-    {
-    }
+    explicit FileReader(const std::filesystem::path& path) : m_file(path), m_nLeft(m_file.Size()) {}
 
     void Write(const std::uint8_t*, std::size_t) override {}
-    bool Read(std::uint8_t* data, std::size_t size) override { return m_reader.Read(data, size); }
-    std::uint64_t Left() const override { return m_reader.Left(); }
+    bool Read(std::uint8_t* data, std::size_t size) override
+    {
+        if (size > m_nLeft)
+            return false;
+        while (size > 0) {
+            if (m_nPos == m_window.size()) {
+                m_window.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, m_nLeft)));
+                m_window.resize(m_file.Read(m_window.data(), m_window.size()));
+                m_nPos = 0;
+                // The file was cut short since it was opened.
+                if (m_window.empty())
+                    return false;
+            }
+            const std::size_t chunk = std::min(size, m_window.size() - m_nPos);
+            std::memcpy(data, m_window.data() + m_nPos, chunk);
+            m_nPos += chunk;
+            data += chunk;
+            size -= chunk;
+            m_nLeft -= chunk;
+        }
+        return true;
+    }
+    std::uint64_t Left() const override { return m_nLeft; }
 
 private:
-    std::string m_bytes;
-    MemoryReader m_reader;
+    static constexpr std::size_t kWindow = std::size_t{1} << 16;
+    RegularFileReader m_file;
+    std::uint64_t m_nLeft;
+    std::vector<char> m_window;
+    std::size_t m_nPos = 0;
 };
 
 }  // namespace
