@@ -13,6 +13,7 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "ui/PumpEvents.h"
@@ -96,9 +97,9 @@ private:
 //
 // Each step waits for the state it needs, not for a time: the press for a window under the
 // start point, the last moves over the target for the drag to have begun, and the release for
-// the target's answer to the pointer over it; then the drag's end is awaited. Only the bound of
-// the whole drag is a time, a generous one, after which a drag still running is ended with
-// Escape. Returns whether every step was sent and the drag ended by the release.
+// the server's pointer at the target and the target's answer to it there; then the drag's end
+// is awaited. Only the bound of the whole drag is a time, a generous one, after which a drag
+// still running is ended with Escape. Returns whether every step was sent and the drag ended by the release.
 inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
 {
     wxUIActionSimulator sim;
@@ -126,10 +127,12 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
             {[&drag] { return drag.Begun(); }, [&sim, to, i] { sim.MouseMove(wxPoint(to.x + (i % 2), to.y)); }});
     // The answer to the last position comes back through the server: two looks at it, each after
     // a round trip that has the answers sent so far queued, see the answer to the pointer at rest.
+    // The server's pointer itself must be at the last move's point by then: the release takes
+    // the pointer's position as the server holds it.
     int answered = 0;
     steps.push_back({[&] {
                          gdk_display_sync(gdk_display_get_default());
-                         answered = drag.Accepted() ? answered + 1 : 0;
+                         answered = drag.Accepted() && wxGetMousePosition() == to ? answered + 1 : 0;
                          return answered >= 2;
                      },
                      [&] { sim.MouseUp(); }});
