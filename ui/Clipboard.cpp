@@ -35,9 +35,21 @@ std::unique_ptr<wxDataObject> CreateClipboardDataSource(std::string_view strForm
     return custom;
 }
 
+CClipboardUse::CClipboardUse()
+{
+    m_bOwn = !wxTheClipboard->IsOpened() && wxTheClipboard->Open();
+    m_bOpen = m_bOwn || wxTheClipboard->IsOpened();
+}
+
+CClipboardUse::~CClipboardUse()
+{
+    if (m_bOwn)
+        wxTheClipboard->Close();
+}
+
 bool PutIdsOnClipboard(std::string_view strFormat, const std::vector<int>& arrIds)
 {
-    wxClipboardLocker lock;
+    CClipboardUse lock;
     if (!lock)
         return false;
     return wxTheClipboard->SetData(CreateClipboardDataSource(strFormat, MakeClipboardPayload(arrIds)).release());
@@ -69,7 +81,7 @@ unsigned HeldToDragSource(const wxDropTarget& target, unsigned nEffect)
 
 CClipboardData::CClipboardData()
 {
-    wxClipboardLocker lock;
+    CClipboardUse lock;
     if (!lock)
         return;
     m_bComponents = ReadFormat(ClipboardFormatComponentIds, m_components);

@@ -18,6 +18,26 @@ class wxWindow;
 std::unique_ptr<wxDataObject> CreateClipboardDataSource(std::string_view strFormat,
                                                         const std::vector<std::uint8_t>& bytes);
 // The IDs under the format put on the system clipboard; false when it cannot be opened.
+// The system clipboard, opened for one use. The toolkit waits for the clipboard's owner in an
+// event loop of its own, where another handler (a menu's update, a key) may want the clipboard
+// again: that one uses the clipboard as the caller up the stack opened it, rather than opening it
+// twice, which the toolkit refuses with an assertion.
+class CClipboardUse {
+public:
+    CClipboardUse();
+    ~CClipboardUse();
+    CClipboardUse(const CClipboardUse&) = delete;
+    CClipboardUse& operator=(const CClipboardUse&) = delete;
+    // Whether the clipboard is open for this use.
+    explicit operator bool() const noexcept { return m_bOpen; }
+    // Whether this use opened it, and no caller up the stack is waiting on it.
+    bool IsOwn() const noexcept { return m_bOwn; }
+
+private:
+    bool m_bOwn = false;
+    bool m_bOpen = false;
+};
+
 bool PutIdsOnClipboard(std::string_view strFormat, const std::vector<int>& arrIds);
 // Drags the bytes from the window with the effects allowed; the effect the drop took.
 unsigned RunDrag(wxWindow& source, std::string_view strFormat, const std::vector<std::uint8_t>& bytes,

@@ -86,9 +86,11 @@ bool CVoBasePageView::CanPaste() const
         return false;
     if (m_nPageKind == TREE_CABINET && GetProject().IsPlacementAutomatic())
         return false;
-    wxClipboardLocker lock;
-    return !!lock && (wxTheClipboard->IsSupported(wxDataFormat(ClipboardFormatComponentIds)) ||
-                      wxTheClipboard->IsSupported(wxDataFormat(ClipboardFormatAssemblyIds)));
+    // Asked again while the toolkit waits for the clipboard's owner for the last asking: no
+    // answer yet, and the next update asks anew.
+    CClipboardUse lock;
+    return lock.IsOwn() && (wxTheClipboard->IsSupported(wxDataFormat(ClipboardFormatComponentIds)) ||
+                            wxTheClipboard->IsSupported(wxDataFormat(ClipboardFormatAssemblyIds)));
 }
 
 void CVoBasePageView::OnEditCut(wxCommandEvent& event)
