@@ -163,26 +163,8 @@ protected:
     {
         bool chosen = false;
         view.SetMenuShower([&](CVoBasePageView& shower, wxMenu& menu, const wxPoint& screen) {
-            wxTimer timer;
-            int tries = 0;
-            timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-                wxMenuItem* entry = menu.FindItem(MenuItemId(nCommand));
-                wxPoint centre;
-                wxUIActionSimulator sim;
-                if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
-                    timer.Stop();
-                    sim.MouseMove(centre + wxPoint(-2, 0));
-                    sim.MouseMove(centre);
-                    sim.MouseClick();
-                    chosen = true;
-                } else if (++tries > kStateWaits / 5) {
-                    timer.Stop();
-                    sim.Char(WXK_ESCAPE);
-                }
-            });
-            timer.Start(50);
-            shower.PopupMenu(&menu, shower.ScreenToClient(screen));
-            timer.Stop();
+            chosen = ClickMenuItemWhileShown(menu, nCommand,
+                                             [&] { shower.PopupMenu(&menu, shower.ScreenToClient(screen)); });
         });
         wxUIActionSimulator sim;
         MovePointerTo(sim, at);

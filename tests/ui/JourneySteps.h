@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -173,6 +174,37 @@ inline const CVoAssembly* PickSymbol(CMainFrame& frame, CVoDoc& document, std::s
     return found == document.m_project.m_mapAssemblies.end() ? nullptr : found->second.get();
 }
 
+// Pops the menu up with popup, whose loop runs inside it, and from a timer clicks the command's
+// item there as the user does; Escape closes the menu when the item is shown disabled or does not
+// come. Whether the item was clicked.
+inline bool ClickMenuItemWhileShown(wxMenu& menu, int nCommand, const std::function<void()>& popup)
+{
+    bool chosen = false;
+    wxTimer timer;
+    int tries = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxMenuItem* entry = menu.FindItem(MenuItemId(nCommand));
+        wxPoint centre;
+        wxUIActionSimulator sim;
+        if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
+            timer.Stop();
+            sim.MouseMove(centre + wxPoint(-2, 0));
+            sim.MouseMove(centre);
+            sim.MouseClick();
+            chosen = true;
+        } else if ((entry != nullptr && !entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) ||
+                   ++tries > kStateWaits / 5) {
+            // An item shown disabled waits for nothing more.
+            timer.Stop();
+            sim.Char(WXK_ESCAPE);
+        }
+    });
+    timer.Start(50);
+    popup();
+    timer.Stop();
+    return chosen;
+}
+
 // The command chosen from the tree's context menu as the user does: a right click on the item,
 // then a click on the command's item in the menu that pops up. The menu's own loop runs inside
 // the right click, so the pointer is moved and clicked there from a timer. False when the menu
@@ -187,28 +219,7 @@ inline bool ChooseFromTreeMenu(CVoBaseTreeView& tree, const wxTreeItemId& item, 
     const wxPoint at = tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
     bool chosen = false;
     tree.SetMenuShower([&](CVoBaseTreeView& view, wxMenu& menu, const wxPoint& point) {
-        wxTimer timer;
-        int tries = 0;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxMenuItem* entry = menu.FindItem(MenuItemId(nCommand));
-            wxPoint centre;
-            wxUIActionSimulator sim;
-            if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
-                timer.Stop();
-                sim.MouseMove(centre + wxPoint(-2, 0));
-                sim.MouseMove(centre);
-                sim.MouseClick();
-                chosen = true;
-            } else if ((entry != nullptr && !entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) ||
-                       ++tries > kStateWaits / 5) {
-                // An item shown disabled waits for nothing more.
-                timer.Stop();
-                sim.Char(WXK_ESCAPE);
-            }
-        });
-        timer.Start(50);
-        view.PopupMenu(&menu, point);
-        timer.Stop();
+        chosen = ClickMenuItemWhileShown(menu, nCommand, [&] { view.PopupMenu(&menu, point); });
     });
     wxUIActionSimulator sim;
     sim.MouseMove(at);
