@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libgtk-3-dev libcairo2-dev libpango1.0-dev libpugixml-dev
+  libwxgtk3.2-dev libgtk-3-dev libxtst-dev libcairo2-dev libpango1.0-dev libpugixml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   xvfb xauth fonts-dejavu-core fonts-liberation2 poppler-utils wx3.2-i18n

@@ -310,8 +310,7 @@ bool CVoApp::OnInit()
     auto* splash = new CVoSplashWnd();
     m_pSplash = splash;
     splash->Show();
-    splash->Update();
-    wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+    splash->WaitUntilPainted(CVoSplashWnd::kPaintBound);
 
     Trace("shared data");
     load.Finish();

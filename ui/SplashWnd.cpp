@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <gdk/gdk.h>
+
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/graphics.h>
@@ -53,6 +55,21 @@ void CVoSplashWnd::WaitUntilShownFor(std::chrono::milliseconds minimum)
     loop.Run();
 }
 
+void CVoSplashWnd::WaitUntilPainted(std::chrono::milliseconds bound)
+{
+    if (m_bPainted)
+        return;
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(static_cast<int>(bound.count()));
+    m_pPaintWait = &loop;
+    loop.Run();
+    m_pPaintWait = nullptr;
+    // What the paint drew waits in the connection's buffer until the next loop, after the loads.
+    gdk_display_flush(gdk_display_get_default());
+}
+
 void CVoSplashWnd::OnTimer(wxTimerEvent&) { Leave(); }
 
 void CVoSplashWnd::Leave()
@@ -73,6 +90,13 @@ void CVoSplashWnd::OnPaint(wxPaintEvent&)
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     if (gc)
         DrawPicture(*gc);
+    m_bPainted = true;
+    // Ended after the toolkit has finished the frame this paint belongs to.
+    if (m_pPaintWait != nullptr)
+        CallAfter([this] {
+            if (m_pPaintWait != nullptr)
+                m_pPaintWait->Exit();
+        });
 }
 
 void CVoSplashWnd::OnLeftDown(wxMouseEvent& event)

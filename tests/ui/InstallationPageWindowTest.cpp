@@ -344,8 +344,9 @@ TEST_F(InstallationPageUpdateTest, TheCommandsAreOfferedAsTheSelectionAllows)
         PumpEvents();
         for (const int each : buttons)
             EXPECT_EQ(IsChecked(frame, each), each == button) << "tool " << tool << ", button " << each;
-        if (tool == ID_CONNECT_TOOL)
+        if (tool == ID_CONNECT_TOOL) {
             EXPECT_GT(SavePaintedScreenshot(frame, "connect-tool-checked"), 8u);
+        }
     }
 }
 

@@ -18,9 +18,11 @@
 #include "platform/StartOptions.h"
 #include "resources/StringTable.h"
 #include "support/RecordingPrompt.h"
+#include "support/ScopedOverride.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
+#include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
 #include "ui/Ribbon.h"
 #include "ui/Screenshot.h"
@@ -51,6 +53,23 @@ void CollectItems(const wxMenu& menu, std::vector<const wxMenuItem*>& items)
     }
 }
 
+// The splash's screenshot and its distinct colours, until one shows its picture.
+std::size_t SplashColours = 0;
+
+void LookAtTheSplash(CVoSplashWnd& splash)
+{
+    if (SplashColours <= 8)
+        SplashColours = SaveShot(ScreenshotOver(splash), "01-splash");
+}
+
+// A start that outlasts the splash's minimum runs no loop after the splash's first paint, so
+// no timer looks then: the last look is taken as the main window is about to come.
+void LookAtTheSplashBeforeTheMainWindow(std::string_view step)
+{
+    if (step == "main window" && wxGetApp().GetSplash() != nullptr)
+        LookAtTheSplash(*wxGetApp().GetSplash());
+}
+
 // The user starts the program for the first time: the splash comes up over the start, then the
 // main window on the bundled installation folder with an empty new project and the ribbon.
 TEST(JourneyFirstStart, TheSplashThenTheMainWindowOnTheBundledDataWithAnEmptyProject)
@@ -60,14 +79,12 @@ TEST(JourneyFirstStart, TheSplashThenTheMainWindowOnTheBundledDataWithAnEmptyPro
     // Long enough that a start on a loaded machine, or in the instrumented build, still finds the
     // splash up and painted.
     program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, 4000);
-    std::size_t splashColours = 0;
-    StartWatch watch([&splashColours](CVoSplashWnd& splash) {
-        // Taken again at each look until the splash has painted its picture.
-        if (splashColours <= 8)
-            splashColours = SaveShot(ScreenshotOver(splash), "01-splash");
-    });
+    SplashColours = 0;
+    // Taken again at each look until the splash has painted its picture.
+    StartWatch watch(LookAtTheSplash);
+    ScopedOverride<StartupTracer> tracer(TraceStartupStep, LookAtTheSplashBeforeTheMainWindow);
     ASSERT_TRUE(program.Start());
-    EXPECT_GT(splashColours, 8u) << "the splash was on the screen during the start";
+    EXPECT_GT(SplashColours, 8u) << "the splash was on the screen during the start";
     EXPECT_EQ(wxGetApp().GetSplash(), nullptr) << "the splash leaves by itself";
 
     CMainFrame& frame = program.Frame();

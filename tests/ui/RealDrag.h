@@ -4,19 +4,21 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "ui/PumpEvents.h"
+#include "ui/ServerInput.h"
 
 // The toolkit's drag as its source widget's signals tell it: begun, the target's answer to the
 // pointer's position, ended. Watches every drag that begins while it lives.
@@ -90,10 +92,13 @@ private:
 };
 
 // A drag by the server's own pointer, from one point of the screen to another, with Ctrl held
-// for a copy. The toolkit's drag loop runs nested inside the move that starts the drag and
-// returns only once the button is released, so every step (the press, the moves, the release) is
-// sent from timers, which also fire inside that loop; a test that sent the release after its
-// own press and moves would wait for a loop that waits for it.
+// for a copy. The toolkit's drag loop runs nested inside the handling of the move that starts the
+// drag and returns only once the button is released, so every step (the press, the moves, the
+// release) is sent from timers, which also fire inside that loop; a test that sent the release
+// after its own press and moves would wait for a loop that waits for it. The steps go straight to
+// the server (ServerInput): the toolkit's simulator yields after each event, and a drag begun in
+// one step's yield ran every later step inside it, where events held back came out again, late,
+// and moved the drag back to points it had left.
 //
 // Each step waits for the state it needs, not for a time: the press for a window under the
 // start point, the last moves over the target for the drag to have begun, and the release for
@@ -102,7 +107,6 @@ private:
 // still running is ended with Escape. Returns whether every step was sent and the drag ended by the release.
 inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
 {
-    wxUIActionSimulator sim;
     ToolkitDragWatch drag;
     struct Step {
         std::function<bool()> ready;
@@ -110,21 +114,22 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
     };
     const auto always = [] { return true; };
     std::vector<Step> steps;
-    steps.push_back({[from] { return wxFindWindowAtPoint(from) != nullptr; }, [&] { sim.MouseMove(from); }});
+    steps.push_back(
+        {[from] { return wxFindWindowAtPoint(from) != nullptr; }, [from] { ServerInput::MovePointer(from); }});
     if (bCtrl)
-        steps.push_back({always, [&] { sim.KeyDown(WXK_CONTROL); }});
-    steps.push_back({always, [&] { sim.MouseDown(); }});
+        steps.push_back({always, [] { ServerInput::ControlKey(true); }});
+    steps.push_back({always, [] { ServerInput::LeftButton(true); }});
     // Small moves first, past every threshold the toolkit and the tools keep, then on to the
     // target; the last moves stay over it, once the drag runs, so that the target answers there.
     constexpr int kMoves = 12;
     for (int i = 1; i <= kMoves; ++i) {
         const wxPoint at(from.x + (to.x - from.x) * i / kMoves + (i == 1 ? 8 : 0),
                          from.y + (to.y - from.y) * i / kMoves);
-        steps.push_back({always, [&sim, at] { sim.MouseMove(at); }});
+        steps.push_back({always, [at] { ServerInput::MovePointer(at); }});
     }
     for (int i = 0; i < 3; ++i)
         steps.push_back(
-            {[&drag] { return drag.Begun(); }, [&sim, to, i] { sim.MouseMove(wxPoint(to.x + (i % 2), to.y)); }});
+            {[&drag] { return drag.Begun(); }, [to, i] { ServerInput::MovePointer(wxPoint(to.x + (i % 2), to.y)); }});
     // The answer to the last position comes back through the server: two looks at it, each after
     // a round trip that has the answers sent so far queued, see the answer to the pointer at rest.
     // The server's pointer itself must be at the last move's point by then: the release takes
@@ -135,10 +140,10 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
                          answered = drag.Accepted() && wxGetMousePosition() == to ? answered + 1 : 0;
                          return answered >= 2;
                      },
-                     [&] { sim.MouseUp(); }});
+                     [] { ServerInput::LeftButton(false); }});
     const std::size_t release = steps.size() - 1;
     if (bCtrl)
-        steps.push_back({always, [&] { sim.KeyUp(WXK_CONTROL); }});
+        steps.push_back({always, [] { ServerInput::ControlKey(false); }});
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const auto late = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
@@ -146,10 +151,11 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
     // A drag that ended before its release waits for nothing more.
     const auto givenUp = [&] { return late() || (drag.Ended() && next <= release); };
     const auto running = [&drag] { return drag.Begun() && !drag.Ended(); };
-    // Each step has a timer of its own, started before the step runs: the simulator lets the
-    // toolkit handle the event it sends, so the drag loop may run inside a step, and a timer does
-    // not fire again while its own handler still runs.
+    // Each step has a timer of its own, started before the step runs: a timer does not fire
+    // again while its own handler still runs, and a handler may yet run a nested loop.
     bool escaped = false;
+    std::vector<std::string> trace;
+    const auto began = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<wxTimer>> timers;
     std::function<void()> schedule = [&] {
         auto& timer = timers.emplace_back(std::make_unique<wxTimer>());
@@ -162,15 +168,26 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
             }
             if (next < steps.size() && !givenUp()) {
                 schedule();
-                if (steps[next].ready())
+                if (steps[next].ready()) {
+                    const std::size_t step = next;
+                    const wxPoint before = wxGetMousePosition();
                     steps[next++].send();
+                    const wxPoint after = wxGetMousePosition();
+                    trace.push_back(std::to_string(step) + " at " +
+                                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::chrono::steady_clock::now() - began)
+                                                       .count()) +
+                                    " ms: (" + std::to_string(before.x) + "," + std::to_string(before.y) + ") -> (" +
+                                    std::to_string(after.x) + "," + std::to_string(after.y) + ") begun " +
+                                    std::to_string(drag.Begun()) + " accepted " + std::to_string(drag.Accepted()));
+                }
                 return;
             }
             if (running()) {
                 // Steps that never became ready, or a release that did not end the drag.
                 if (!escaped && late()) {
                     escaped = true;
-                    sim.Char(WXK_ESCAPE);
+                    ServerInput::EscapeKey();
                 }
                 schedule();
             }
@@ -191,5 +208,16 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
         timer->Stop();
     wxUpdateUIEvent::SetUpdateInterval(0);
     PumpEvents();
-    return next == steps.size() && drag.Begun() && drag.Ended() && !drag.Failed() && !escaped;
+    const bool ok = next == steps.size() && drag.Begun() && drag.Ended() && !drag.Failed() && !escaped;
+    if (!ok) {
+        const wxPoint at = wxGetMousePosition();
+        std::fprintf(stderr,
+                     "RunRealDrag: step %zu of %zu (release is %zu), begun %d, ended %d, failed %d, accepted %d, "
+                     "escaped %d, pointer (%d,%d), target (%d,%d)\n",
+                     next, steps.size(), release, drag.Begun(), drag.Ended(), drag.Failed(), drag.Accepted(), escaped,
+                     at.x, at.y, to.x, to.y);
+        for (const auto& line : trace)
+            std::fprintf(stderr, "  %s\n", line.c_str());
+    }
+    return ok;
 }

@@ -316,8 +316,9 @@ TEST(Startup, TimingRunsLeaveTheSettingsFileAsTheLastNormalRunWroteIt)
     EXPECT_EQ(FileText(file), written) << "a timing run wrote the settings";
     EXPECT_EQ(fs::last_write_time(file), stamp);
     EXPECT_EQ(fs::exists(favourites), hadFavourites);
-    if (hadFavourites)
+    if (hadFavourites) {
         EXPECT_EQ(fs::last_write_time(favourites), favouritesStamp) << "nor the catalog's settings";
+    }
 
     ASSERT_TRUE(wxGetApp().OnInit());
     PumpEvents();
@@ -452,6 +453,36 @@ TEST(Splash, StaysForItsMinimumAndRefusesTheUsersClose)
     EXPECT_TRUE(own.IsShown());
 }
 
+// The splash's picture is on the screen before the loads begin, which run no loop that would
+// paint it: a slow start shows the picture, not a blank window, for as long as it takes.
+// What the screen showed of the splash as the loads began.
+struct SplashAtLoads {
+    bool bPainted = false;
+    std::size_t nColours = 0;
+};
+SplashAtLoads AtLoads;
+
+void LookAtTheSplashAsTheLoadsBegin(std::string_view step)
+{
+    CVoSplashWnd* splash = wxGetApp().GetSplash();
+    if (step != "shared data" || splash == nullptr)
+        return;
+    AtLoads.bPainted = splash->IsPainted();
+    // Taken as the screen holds it now, with no event handled in between.
+    const wxImage shot = ScreenshotOver(*splash);
+    AtLoads.nColours = DistinctColours(shot);
+    SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "splash-as-the-loads-begin.png").string());
+}
+
+TEST(Splash, ItsPictureIsOnTheScreenBeforeTheLoadsBegin)
+{
+    AtLoads = {};
+    ScopedOverride<StartupTracer> tracer(TraceStartupStep, LookAtTheSplashAsTheLoadsBegin);
+    StartedProgram program;
+    EXPECT_TRUE(AtLoads.bPainted) << "the splash had its paint before the loads";
+    EXPECT_GT(AtLoads.nColours, 8u) << "the screen showed the splash's picture as the loads began";
+}
+
 // The splash stands alone on the screen for its time, answering the mouse, and the main window
 // comes up only as it leaves: never one beneath the other.
 TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
@@ -500,9 +531,11 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
     ASSERT_FALSE(watch.Samples().empty());
     EXPECT_FALSE(watch.Samples().back().bSplash);
     EXPECT_TRUE(watch.Samples().back().bMainWindow) << "the main window is up once the start returns";
-    for (const StartWatch::Sample& sample : watch.Samples())
-        if (sample.bMainWindow)
+    for (const StartWatch::Sample& sample : watch.Samples()) {
+        if (sample.bMainWindow) {
             EXPECT_GE(sample.at.count(), kMinimum) << "the main window came before the splash's time was up";
+        }
+    }
     EXPECT_GE(took, std::chrono::milliseconds(kMinimum));
     EXPECT_EQ(after - before, wxPoint(60, 40)) << "the splash followed the mouse while the start waited";
     EXPECT_GT(colours, 4u);
