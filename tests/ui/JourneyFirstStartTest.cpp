@@ -55,6 +55,7 @@ void CollectItems(const wxMenu& menu, std::vector<const wxMenuItem*>& items)
 
 // The splash's screenshot and its distinct colours, until one shows its picture.
 std::size_t SplashColours = 0;
+bool SplashPainted = false;
 
 void LookAtTheSplash(CVoSplashWnd& splash)
 {
@@ -66,8 +67,10 @@ void LookAtTheSplash(CVoSplashWnd& splash)
 // no timer looks then: the last look is taken as the main window is about to come.
 void LookAtTheSplashBeforeTheMainWindow(std::string_view step)
 {
-    if (step == "main window" && wxGetApp().GetSplash() != nullptr)
+    if (step == "main window" && wxGetApp().GetSplash() != nullptr) {
+        SplashPainted = wxGetApp().GetSplash()->IsPainted();
         LookAtTheSplash(*wxGetApp().GetSplash());
+    }
 }
 
 // The user starts the program for the first time: the splash comes up over the start, then the
@@ -84,7 +87,7 @@ TEST(JourneyFirstStart, TheSplashThenTheMainWindowOnTheBundledDataWithAnEmptyPro
     StartWatch watch(LookAtTheSplash);
     ScopedOverride<StartupTracer> tracer(TraceStartupStep, LookAtTheSplashBeforeTheMainWindow);
     ASSERT_TRUE(program.Start());
-    EXPECT_GT(SplashColours, 8u) << "the splash was on the screen during the start";
+    EXPECT_GT(SplashColours, 8u) << "the splash was on the screen during the start; painted " << SplashPainted;
     EXPECT_EQ(wxGetApp().GetSplash(), nullptr) << "the splash leaves by itself";
 
     CMainFrame& frame = program.Frame();

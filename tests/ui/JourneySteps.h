@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "ui/ProjectTree.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
+#include "ui/ServerInput.h"
 #include "ui/StandInUser.h"
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseTreeView.h"
@@ -176,27 +178,64 @@ inline const CVoAssembly* PickSymbol(CMainFrame& frame, CVoDoc& document, std::s
 
 // Pops the menu up with popup, whose loop runs inside it, and from a timer clicks the command's
 // item there as the user does; Escape closes the menu when the item is shown disabled or does not
-// come. Whether the item was clicked.
+// come. Whether the item was clicked. The pointer enters the item one tick before the click; a
+// click the menu did not take (sent, under load, before the menu held the pointer) is sent again
+// while the menu stays up, and Escape ends a menu that takes none, so that no test waits on it.
 inline bool ClickMenuItemWhileShown(wxMenu& menu, int nCommand, const std::function<void()>& popup)
 {
+    enum class Phase { Waiting, Entered, Clicked, Escaped };
+    constexpr auto kTaken = std::chrono::seconds(3);
+    constexpr int kClicks = 3;
+    Phase phase = Phase::Waiting;
+    std::chrono::steady_clock::time_point sent;
+    int clicks = 0;
     bool chosen = false;
     wxTimer timer;
     int tries = 0;
+    wxPoint centre;
+    const auto escape = [&] {
+        ServerInput::EscapeKey();
+        phase = Phase::Escaped;
+        sent = std::chrono::steady_clock::now();
+    };
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const bool up = menu.m_menu != nullptr && gtk_widget_get_mapped(menu.m_menu);
+        const bool waited = std::chrono::steady_clock::now() - sent >= kTaken;
         wxMenuItem* entry = menu.FindItem(MenuItemId(nCommand));
-        wxPoint centre;
-        wxUIActionSimulator sim;
-        if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
-            timer.Stop();
-            sim.MouseMove(centre + wxPoint(-2, 0));
-            sim.MouseMove(centre);
-            sim.MouseClick();
+        switch (phase) {
+        case Phase::Waiting:
+            if (entry != nullptr && entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) {
+                ServerInput::MovePointer(centre + wxPoint(-2, 0));
+                ServerInput::MovePointer(centre);
+                phase = Phase::Entered;
+            } else if ((entry != nullptr && !entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) ||
+                       ++tries > kStateWaits / 5) {
+                // An item shown disabled waits for nothing more.
+                escape();
+            }
+            break;
+        case Phase::Entered:
+            ServerInput::LeftButton(true);
+            ServerInput::LeftButton(false);
             chosen = true;
-        } else if ((entry != nullptr && !entry->IsEnabled() && WidgetCentre(entry->GetMenuItem(), centre)) ||
-                   ++tries > kStateWaits / 5) {
-            // An item shown disabled waits for nothing more.
-            timer.Stop();
-            sim.Char(WXK_ESCAPE);
+            ++clicks;
+            phase = Phase::Clicked;
+            sent = std::chrono::steady_clock::now();
+            break;
+        case Phase::Clicked:
+            if (up && waited && clicks < kClicks) {
+                ServerInput::MovePointer(centre + wxPoint(-2, 0));
+                ServerInput::MovePointer(centre);
+                phase = Phase::Entered;
+            } else if (up && waited) {
+                chosen = false;
+                escape();
+            }
+            break;
+        case Phase::Escaped:
+            if (up && waited)
+                escape();
+            break;
         }
     });
     timer.Start(50);
