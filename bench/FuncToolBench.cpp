@@ -283,6 +283,40 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "Max"] = spread.max * scale;
 }
 
+// The walled plan with the window assembly that the drags bring in; its symbol and the stored
+// page image go with it.
+struct WindowOverWalledPlan {
+    WindowOverWalledPlan()
+    {
+        AddBenchAssembly(plan.project, kWindow, "BuildingWindow", {{"Image", "BenchWindow.xml"}});
+        SymbolMap["benchwindow"] = walled_plan::Box(1200 * kMm, walled_plan::kWallThickness);
+    }
+    ~WindowOverWalledPlan()
+    {
+        SymbolMap.erase("benchwindow");
+        PageScreenImage = CSurfaceImage();
+    }
+    WindowOverWalledPlan(const WindowOverWalledPlan&) = delete;
+    WindowOverWalledPlan& operator=(const WindowOverWalledPlan&) = delete;
+
+    walled_plan::WalledPlan plan;
+};
+
+// Whether the full-HD view drew its preview and ends as the other one, pixel for pixel; the
+// benchmark is skipped with the reason otherwise.
+bool SamePictures(benchmark::State& state, const DragView& fullHd, const DragView& other, const char* differs)
+{
+    if (fullHd.tool.GetWorkPoint() == CPoint(0, 0)) {
+        state.SkipWithError("no preview was drawn");
+        return false;
+    }
+    if (fullHd.view->GetImage().pixels != other.view->GetImage().pixels) {
+        state.SkipWithError(differs);
+        return false;
+    }
+    return true;
+}
+
 // The whole drag-over frame of the select tool as the user drags a window over a plan of 5,000
 // symbols and 500 walls: the snap to the walls, the restore of the stored page image and the
 // preview with its snap mark. Each round moves the pointer the same 64 times in a full-HD view
@@ -293,12 +327,9 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
 // counters give their medians with min and max ("Us": microseconds of processor time).
 void BM_SelectDragOverWalledPlan(benchmark::State& state)
 {
-    using namespace walled_plan;
     constexpr int kMoves = 64;
-    WalledPlan plan;
-    CVoProject& project = plan.project;
-    AddBenchAssembly(project, kWindow, "BuildingWindow", {{"Image", "BenchWindow.xml"}});
-    SymbolMap["benchwindow"] = Box(1200 * kMm, kWallThickness);
+    WindowOverWalledPlan walled;
+    CVoProject& project = walled.plan.project;
     {
         DragView fullHd(project, 1920, 1080);
         DragView uhd(project, 3840, 2160);
@@ -310,7 +341,7 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
         CVoFuncToolSelect hover(&project);
         auto spare = CCairoDC::CreateImage(1920, 1080);
         project.PreparePageDC(*spare, fullHd.rect, 0, TREE_INSTALLATION);
-        const CPoint wall = spare->LPtoDP(WalledPlan::WallCentre(kWalls / 2));
+        const CPoint wall = spare->LPtoDP(walled_plan::WalledPlan::WallCentre(walled_plan::kWalls / 2));
         for (auto _ : state) {
             const double a = fullHd.TimeMoves(kMoves);
             const double b = uhd.TimeMoves(kMoves);
@@ -342,11 +373,7 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             uhdRatios.push_back(b / a);
             wholeRatios.push_back(c / a);
         }
-        if (fullHd.tool.GetWorkPoint() == CPoint(0, 0)) {
-            state.SkipWithError("no preview was drawn");
-        } else if (fullHd.view->GetImage().pixels != whole.view->GetImage().pixels) {
-            state.SkipWithError("the view differs from the one restored whole");
-        } else {
+        if (SamePictures(state, fullHd, whole, "the view differs from the one restored whole")) {
             Report(state, "fullHdUs", fullHdTimes, 1e6);
             Report(state, "uhdUs", uhdTimes, 1e6);
             Report(state, "wholeRestoreUs", wholeTimes, 1e6);
@@ -357,8 +384,6 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             Report(state, "firstDragFrameUs", firstTimes, 1e6);
         }
     }
-    SymbolMap.erase("benchwindow");
-    PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_SelectDragOverWalledPlan)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
@@ -409,12 +434,9 @@ double TimeNewContextMoves(DragView& at, std::unique_ptr<CCairoDC>& last, int mo
 // processor time).
 void BM_SelectDragOverViewEventPath(benchmark::State& state)
 {
-    using namespace walled_plan;
     constexpr int kMoves = 64;
-    WalledPlan plan;
-    CVoProject& project = plan.project;
-    AddBenchAssembly(project, kWindow, "BuildingWindow", {{"Image", "BenchWindow.xml"}});
-    SymbolMap["benchwindow"] = Box(1200 * kMm, kWallThickness);
+    WindowOverWalledPlan walled;
+    CVoProject& project = walled.plan.project;
     {
         DragView fullHd(project, 1920, 1080);
         DragView uhd(project, 3840, 2160);
@@ -437,11 +459,7 @@ void BM_SelectDragOverViewEventPath(benchmark::State& state)
             uhdRatios.push_back(b / a);
             beforeRatios.push_back(c / a);
         }
-        if (fullHd.tool.GetWorkPoint() == CPoint(0, 0)) {
-            state.SkipWithError("no preview was drawn");
-        } else if (fullHd.view->GetImage().pixels != before.view->GetImage().pixels) {
-            state.SkipWithError("the screen differs from the one painted whole");
-        } else {
+        if (SamePictures(state, fullHd, before, "the screen differs from the one painted whole")) {
             Report(state, "fullHdUs", fullHdTimes, 1e6);
             Report(state, "uhdUs", uhdTimes, 1e6);
             Report(state, "newContextUs", beforeTimes, 1e6);
@@ -449,8 +467,6 @@ void BM_SelectDragOverViewEventPath(benchmark::State& state)
             Report(state, "newContextPerKept", beforeRatios, 1.0);
         }
     }
-    SymbolMap.erase("benchwindow");
-    PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_SelectDragOverViewEventPath)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
