@@ -16,6 +16,7 @@
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
 #include "editing/FuncToolSelect.h"
+#include "editing/ShownFrame.h"
 #include "editing/ToolFactory.h"
 #include "model/Node.h"
 #include "model/Project.h"
@@ -282,6 +283,40 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "Max"] = spread.max * scale;
 }
 
+// The walled plan with the window assembly that the drags bring in; its symbol and the stored
+// page image go with it.
+struct WindowOverWalledPlan {
+    WindowOverWalledPlan()
+    {
+        AddBenchAssembly(plan.project, kWindow, "BuildingWindow", {{"Image", "BenchWindow.xml"}});
+        SymbolMap["benchwindow"] = walled_plan::Box(1200 * kMm, walled_plan::kWallThickness);
+    }
+    ~WindowOverWalledPlan()
+    {
+        SymbolMap.erase("benchwindow");
+        PageScreenImage = CSurfaceImage();
+    }
+    WindowOverWalledPlan(const WindowOverWalledPlan&) = delete;
+    WindowOverWalledPlan& operator=(const WindowOverWalledPlan&) = delete;
+
+    walled_plan::WalledPlan plan;
+};
+
+// Whether the full-HD view drew its preview and ends as the other one, pixel for pixel; the
+// benchmark is skipped with the reason otherwise.
+bool SamePictures(benchmark::State& state, const DragView& fullHd, const DragView& other, const char* differs)
+{
+    if (fullHd.tool.GetWorkPoint() == CPoint(0, 0)) {
+        state.SkipWithError("no preview was drawn");
+        return false;
+    }
+    if (fullHd.view->GetImage().pixels != other.view->GetImage().pixels) {
+        state.SkipWithError(differs);
+        return false;
+    }
+    return true;
+}
+
 // The whole drag-over frame of the select tool as the user drags a window over a plan of 5,000
 // symbols and 500 walls: the snap to the walls, the restore of the stored page image and the
 // preview with its snap mark. Each round moves the pointer the same 64 times in a full-HD view
@@ -292,12 +327,9 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
 // counters give their medians with min and max ("Us": microseconds of processor time).
 void BM_SelectDragOverWalledPlan(benchmark::State& state)
 {
-    using namespace walled_plan;
     constexpr int kMoves = 64;
-    WalledPlan plan;
-    CVoProject& project = plan.project;
-    AddBenchAssembly(project, kWindow, "BuildingWindow", {{"Image", "BenchWindow.xml"}});
-    SymbolMap["benchwindow"] = Box(1200 * kMm, kWallThickness);
+    WindowOverWalledPlan walled;
+    CVoProject& project = walled.plan.project;
     {
         DragView fullHd(project, 1920, 1080);
         DragView uhd(project, 3840, 2160);
@@ -309,7 +341,7 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
         CVoFuncToolSelect hover(&project);
         auto spare = CCairoDC::CreateImage(1920, 1080);
         project.PreparePageDC(*spare, fullHd.rect, 0, TREE_INSTALLATION);
-        const CPoint wall = spare->LPtoDP(WalledPlan::WallCentre(kWalls / 2));
+        const CPoint wall = spare->LPtoDP(walled_plan::WalledPlan::WallCentre(walled_plan::kWalls / 2));
         for (auto _ : state) {
             const double a = fullHd.TimeMoves(kMoves);
             const double b = uhd.TimeMoves(kMoves);
@@ -341,11 +373,7 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             uhdRatios.push_back(b / a);
             wholeRatios.push_back(c / a);
         }
-        if (fullHd.tool.GetWorkPoint() == CPoint(0, 0)) {
-            state.SkipWithError("no preview was drawn");
-        } else if (fullHd.view->GetImage().pixels != whole.view->GetImage().pixels) {
-            state.SkipWithError("the view differs from the one restored whole");
-        } else {
+        if (SamePictures(state, fullHd, whole, "the view differs from the one restored whole")) {
             Report(state, "fullHdUs", fullHdTimes, 1e6);
             Report(state, "uhdUs", uhdTimes, 1e6);
             Report(state, "wholeRestoreUs", wholeTimes, 1e6);
@@ -356,9 +384,90 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             Report(state, "firstDragFrameUs", firstTimes, 1e6);
         }
     }
-    SymbolMap.erase("benchwindow");
-    PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_SelectDragOverWalledPlan)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
+
+// The drag-over frame as the page view has it for one pointer event: the frame it keeps handed to
+// the tool (CShownFrame::Begin), the tool's frame, and only what the call changed painted onto
+// the screen, an image of the view's size standing for the window.
+double TimeViewMoves(DragView& at, CShownFrame& shown, int moves)
+{
+    PageScreenImage = at.image;
+    const CSize size(at.rect.Width(), at.rect.Height());
+    const double start = ThreadSeconds();
+    for (int move = 0; move < moves; ++move) {
+        CShownFrame::Call call = shown.Begin(size);
+        at.tool.OnDragOver(*call.dc, at.rect, 0, TREE_INSTALLATION, 0, at.Pointer(move), at.drag);
+        const CShownFrame::Repaint repaint = shown.End(std::move(call));
+        shown.Paint(*at.view, repaint.bWhole ? at.rect : repaint.area);
+    }
+    cairo_surface_flush(cairo_get_target(at.view->GetCairo()));
+    return (ThreadSeconds() - start) / moves;
+}
+
+// The same event as the view had it before it kept its frame: a new context holding the last
+// picture, on which the tool restores the whole stored image, the whole picture compared with
+// what it started as and painted whole.
+double TimeNewContextMoves(DragView& at, std::unique_ptr<CCairoDC>& last, int moves)
+{
+    PageScreenImage = at.image;
+    const double start = ThreadSeconds();
+    for (int move = 0; move < moves; ++move) {
+        auto dc = CCairoDC::CreateImage(at.rect.Width(), at.rect.Height(), 96, kPageSurroundColor);
+        const CSurfaceImage seed = last != nullptr ? last->ShareImage() : PageScreenImage;
+        dc->CopySurface(seed.Surface(), CPoint(0, 0));
+        at.tool.OnDragOver(*dc, at.rect, 0, TREE_INSTALLATION, 0, at.Pointer(move), at.drag);
+        if (IsDrawnOn(cairo_get_target(dc->GetCairo()), seed.Surface(), kPageSurroundColor, at.rect)) {
+            at.view->CopySurface(cairo_get_target(dc->GetCairo()), CPoint(0, 0));
+            last = std::move(dc);
+        }
+    }
+    cairo_surface_flush(cairo_get_target(at.view->GetCairo()));
+    return (ThreadSeconds() - start) / moves;
+}
+
+// The page view's own event path of that frame on the walled plan: the view's kept frame, the
+// tool, and the paint of what changed, 64 moves a round in a full-HD view and in a 3840x2160
+// one; beside them, in the same round, the full-HD path of a new context each event as the view
+// had it before, whose screen ends the same pixel for pixel. Per round: the event at each size
+// and the ratios of the 4K one and of the old path to the full-HD one ("Us": microseconds of
+// processor time).
+void BM_SelectDragOverViewEventPath(benchmark::State& state)
+{
+    constexpr int kMoves = 64;
+    WindowOverWalledPlan walled;
+    CVoProject& project = walled.plan.project;
+    {
+        DragView fullHd(project, 1920, 1080);
+        DragView uhd(project, 3840, 2160);
+        DragView before(project, 1920, 1080);
+        CShownFrame fullHdFrame, uhdFrame;
+        std::unique_ptr<CCairoDC> last;
+        std::vector<double> fullHdTimes, uhdTimes, beforeTimes, uhdRatios, beforeRatios;
+        // The first event of a drag has no frame kept and restores and paints all; the rounds
+        // time the moves after it.
+        TimeViewMoves(fullHd, fullHdFrame, 1);
+        TimeViewMoves(uhd, uhdFrame, 1);
+        TimeNewContextMoves(before, last, 1);
+        for (auto _ : state) {
+            const double a = TimeViewMoves(fullHd, fullHdFrame, kMoves);
+            const double b = TimeViewMoves(uhd, uhdFrame, kMoves);
+            const double c = TimeNewContextMoves(before, last, kMoves);
+            fullHdTimes.push_back(a);
+            uhdTimes.push_back(b);
+            beforeTimes.push_back(c);
+            uhdRatios.push_back(b / a);
+            beforeRatios.push_back(c / a);
+        }
+        if (SamePictures(state, fullHd, before, "the screen differs from the one painted whole")) {
+            Report(state, "fullHdUs", fullHdTimes, 1e6);
+            Report(state, "uhdUs", uhdTimes, 1e6);
+            Report(state, "newContextUs", beforeTimes, 1e6);
+            Report(state, "uhdPerFullHd", uhdRatios, 1.0);
+            Report(state, "newContextPerKept", beforeRatios, 1.0);
+        }
+    }
+}
+BENCHMARK(BM_SelectDragOverViewEventPath)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
 }  // namespace

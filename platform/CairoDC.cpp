@@ -643,6 +643,10 @@ CairoSurfacePtr CCairoDC::ReplaceTarget(CairoSurfacePtr surface)
     m_cr = CairoPtr(cairo_create(surface));
     ForgetShown(surface);
     m_pShown = nullptr;
+    if (m_bTrackChanged) {
+        const CSize device = GetDeviceSize();
+        m_changed = {0.0, 0.0, static_cast<double>(device.cx), static_cast<double>(device.cy), true};
+    }
     CairoSurfacePtr previous = std::exchange(m_ownedSurface, std::move(surface));
     m_finished = false;
     cairo_save(m_cr);
@@ -1266,7 +1270,7 @@ bool CCairoDC::TextOut(int x, int y, std::string_view text)
         pango_cairo_layout_path(m_cr, layout);
         Fill();
     } else {
-        if (m_pShown != nullptr) {
+        if (m_pShown != nullptr || m_bTrackChanged) {
             // Glyphs may reach past the layout's logical box (overhangs, accents): both count.
             PangoRectangle ink;
             PangoRectangle logical;
@@ -1349,7 +1353,7 @@ bool CCairoDC::RestoreSurface(cairo_surface_t* surface, std::optional<COLORREF> 
         cairo_rectangle(m_cr, put.l, put.t, put.r - put.l, put.b - put.t);
         SetSourceColor(*background);
         cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-        cairo_fill(m_cr);
+        Fill();
         cairo_restore(m_cr);
     }
     if (visible && known) {
@@ -1400,9 +1404,30 @@ void CCairoDC::Fill()
     cairo_fill(m_cr);
 }
 
+void CCairoDC::TrackChangedArea()
+{
+    m_bTrackChanged = true;
+    m_changed = DrawnBox();
+}
+
+CRect CCairoDC::TakeChangedArea()
+{
+    const DrawnBox changed = std::exchange(m_changed, DrawnBox());
+    if (!m_bTrackChanged || !changed.any)
+        return CRect();
+    const CSize device = GetDeviceSize();
+    const auto cut = [](double value, int limit) {
+        return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
+    };
+    CRect area(
+        cut(std::floor(changed.l) - kDrawnMargin, device.cx), cut(std::floor(changed.t) - kDrawnMargin, device.cy),
+        cut(std::ceil(changed.r) + kDrawnMargin, device.cx), cut(std::ceil(changed.b) + kDrawnMargin, device.cy));
+    return area.Width() > 0 && area.Height() > 0 ? area : CRect();
+}
+
 void CCairoDC::NoteDrawn(void (*extents)(cairo_t*, double*, double*, double*, double*))
 {
-    if (m_pShown == nullptr)
+    if (m_pShown == nullptr && !m_bTrackChanged)
         return;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     extents(m_cr, &x1, &y1, &x2, &y2);
@@ -1411,20 +1436,26 @@ void CCairoDC::NoteDrawn(void (*extents)(cairo_t*, double*, double*, double*, do
 
 void CCairoDC::NoteUserBox(double x1, double y1, double x2, double y2)
 {
-    if (m_pShown == nullptr || !(x2 > x1) || !(y2 > y1))
+    if ((m_pShown == nullptr && !m_bTrackChanged) || !(x2 > x1) || !(y2 > y1))
         return;
+    const auto widen = [](DrawnBox& box, double x, double y) {
+        if (!box.any) {
+            box = {x, y, x, y, true};
+            return;
+        }
+        box.l = std::min(box.l, x);
+        box.t = std::min(box.t, y);
+        box.r = std::max(box.r, x);
+        box.b = std::max(box.b, y);
+    };
     double xs[4] = {x1, x2, x2, x1};
     double ys[4] = {y1, y1, y2, y2};
     for (int i = 0; i < 4; ++i) {
         cairo_user_to_device(m_cr, &xs[i], &ys[i]);
-        if (!m_drawn.any) {
-            m_drawn = {xs[i], ys[i], xs[i], ys[i], true};
-            continue;
-        }
-        m_drawn.l = std::min(m_drawn.l, xs[i]);
-        m_drawn.t = std::min(m_drawn.t, ys[i]);
-        m_drawn.r = std::max(m_drawn.r, xs[i]);
-        m_drawn.b = std::max(m_drawn.b, ys[i]);
+        if (m_pShown != nullptr)
+            widen(m_drawn, xs[i], ys[i]);
+        if (m_bTrackChanged)
+            widen(m_changed, xs[i], ys[i]);
     }
 }
 

@@ -88,6 +88,12 @@ public:
     // the first time: the picture is then the one of a new image context of that colour with
     // the image drawn on it.
     bool RestoreSurface(cairo_surface_t* surface, std::optional<COLORREF> background = std::nullopt);
+    // From now on the context notes the device pixels its drawing may change, for a screen that
+    // shows its picture to copy only those; what was noted before is forgotten.
+    void TrackChangedArea();
+    // The device pixels that the drawing may have changed since the tracking began or since the
+    // last call, cut to the device; empty when nothing was drawn or nothing is tracked.
+    CRect TakeChangedArea();
     // Whether the context draws on an image surface of the size, without a clip: one that can
     // take the place of a new image context of the size.
     bool IsUnclippedImage(CSize size) const;
@@ -145,8 +151,9 @@ private:
     // cairo's stroke and fill of the current path, each noting what it covers first.
     void Stroke();
     void Fill();
-    // While the context knows the image it shows, widens what was drawn since by the box that
-    // the cairo extents function gives for the current path, or by a box in user units.
+    // While the context knows the image it shows or tracks what it changes, widens what was drawn
+    // by the box that the cairo extents function gives for the current path, or by a box in user
+    // units.
     void NoteDrawn(void (*extents)(cairo_t*, double*, double*, double*, double*));
     void NoteUserBox(double x1, double y1, double x2, double y2);
 
@@ -178,4 +185,7 @@ private:
         bool any = false;
     };
     DrawnBox m_drawn;
+    // While tracked, what the drawing reached since the last TakeChangedArea (device units).
+    bool m_bTrackChanged = false;
+    DrawnBox m_changed;
 };

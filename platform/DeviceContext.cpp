@@ -222,6 +222,13 @@ bool CDeviceContext::RestoreDC(int level)
     return true;
 }
 
+void CDeviceContext::ResetState()
+{
+    m_state = CDeviceState();
+    m_saved.clear();
+    OnClipChanged();
+}
+
 bool CDeviceContext::StartPage() { return true; }
 
 bool CDeviceContext::EndPage() { return true; }

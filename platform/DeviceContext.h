@@ -111,6 +111,9 @@ public:
     // one, RestoreDC(level) the one of that level, dropping those saved after it.
     virtual int SaveDC();
     virtual bool RestoreDC(int level);
+    // The state of a new context: default pen, brush, font, colours and mapping, no clip, nothing
+    // saved; for a context kept from one use to the next.
+    void ResetState();
 
     // Pages of a print job, PDF or SVG; a screen or image context ignores them.
     virtual bool StartPage();

@@ -239,6 +239,14 @@ GOALS = [
         "frame that restores what the preview drew", "BM_SelectDragOverWalledPlan:wholeRestoreUs",
         "BM_SelectDragOverWalledPlan:fullHdUs", ratio_counter="wholePerPartial",
         note="the issue set no goal"),
+    Row("65", "the same frame through the page view's own event path (its kept frame, the tool, the paint of what "
+        "changed), full HD", "BM_SelectDragOverViewEventPath:fullHdUs", None, max_seconds=0.0005),
+    Row("65", "that event path at 3840×2160, against the full-HD one of each round",
+        "BM_SelectDragOverViewEventPath:uhdUs", "BM_SelectDragOverViewEventPath:fullHdUs", max_ratio=1.3,
+        ratio_counter="uhdPerFullHd"),
+    Row("65", "the full-HD event on a new context each event, restored and painted whole, as the view had it "
+        "before, against the event path that keeps its frame", "BM_SelectDragOverViewEventPath:newContextUs",
+        "BM_SelectDragOverViewEventPath:fullHdUs", ratio_counter="newContextPerKept", note="the issue set no goal"),
     Growth("64", "the calculation import of n bare equipments (baseline: the bare XML parse of the file)",
            "BM_CalculationImport/{n}", [1000, 4000, 16000], baseline="BM_CalculationImportParse/{n}", linear=True),
     Growth("64", "opening page-break projects whose long properties show the page number is linear "

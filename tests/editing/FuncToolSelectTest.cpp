@@ -12,6 +12,7 @@
 #include "editing/ClipboardFormats.h"
 #include "editing/FuncToolAdd.h"
 #include "editing/FuncToolSelect.h"
+#include "editing/ShownFrame.h"
 #include "model/Component.h"
 #include "model/Project.h"
 #include "model/Viewpoint.h"
@@ -245,11 +246,14 @@ protected:
                                                        RGB(0, 0, 0), RGB(0, 0, 0), 10));
     }
 
-    // The picture after each step of the case, from a new select tool over the rendered page:
-    // on one context kept over the steps, or, with bEachOnANewContext, on a new context each
-    // step that starts from the picture before, as the page view makes one for each event and
-    // which restores the whole stored image.
-    std::vector<std::vector<std::uint8_t>> Pictures(bool bEachOnANewContext)
+    // How the steps' contexts are had: one kept over the steps; a new one each step that starts
+    // from the picture before, which restores the whole stored image, as every event's context
+    // once did; or the page view's, a CShownFrame whose screen gets only what each call changed.
+    enum class Contexts { Kept, NewEachStep, ShownFrame };
+
+    // The picture after each step of the case, from a new select tool over the rendered page; for
+    // the shown frame, the screen's.
+    std::vector<std::vector<std::uint8_t>> Pictures(Contexts contexts)
     {
         project.ClearSelection();
         project.SetSelectedId(ID_NONE, TREE_INSTALLATION);
@@ -257,28 +261,41 @@ protected:
         CVoFuncToolSelect select(&project);
         auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
         select.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+        CShownFrame shown;
         const AssemblyDrag drag(GetParam().nAssembly);
         std::vector<std::vector<std::uint8_t>> pictures;
         for (const PreviewStep& step : GetParam().steps) {
-            if (bEachOnANewContext) {
+            CShownFrame::Call call;
+            if (contexts == Contexts::NewEachStep) {
                 auto next = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
                 next->CopySurface(cairo_get_target(view->GetCairo()), CPoint(0, 0));
                 view = std::move(next);
+            } else if (contexts == Contexts::ShownFrame) {
+                call = shown.Begin(CSize(kClient.Width(), kClient.Height()));
+                if (call.dc == nullptr) {
+                    ADD_FAILURE() << "no context";
+                    return pictures;
+                }
             }
+            CDeviceContext& dc = call.dc != nullptr ? *call.dc : *view;
             const CPoint at = Client(step.xMm, step.yMm);
             switch (step.kind) {
             case PreviewStep::DragEnter:
-                select.OnDragEnter(*view, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
+                select.OnDragEnter(dc, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
                 break;
             case PreviewStep::DragOver:
-                select.OnDragOver(*view, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
+                select.OnDragOver(dc, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
                 break;
             case PreviewStep::Press:
-                select.OnLButtonDown(*view, kClient, 0, TREE_INSTALLATION, step.flags, at);
+                select.OnLButtonDown(dc, kClient, 0, TREE_INSTALLATION, step.flags, at);
                 break;
             case PreviewStep::Move:
-                select.OnMouseMove(*view, kClient, 0, TREE_INSTALLATION, step.flags, at);
+                select.OnMouseMove(dc, kClient, 0, TREE_INSTALLATION, step.flags, at);
                 break;
+            }
+            if (contexts == Contexts::ShownFrame) {
+                const CShownFrame::Repaint repaint = shown.End(std::move(call));
+                shown.Paint(*view, repaint.bWhole ? kClient : repaint.area);
             }
             pictures.push_back(view->GetImage().pixels);
         }
@@ -290,8 +307,8 @@ protected:
 // the view shows what the whole stored image restored under the new preview gives.
 TEST_P(SelectPreviewFramesTest, EachFrameShowsWhatTheWholeStoredImageGives)
 {
-    const auto kept = Pictures(false);
-    const auto whole = Pictures(true);
+    const auto kept = Pictures(Contexts::Kept);
+    const auto whole = Pictures(Contexts::NewEachStep);
     ASSERT_EQ(kept.size(), whole.size());
     for (std::size_t i = 0; i < kept.size(); ++i)
         EXPECT_TRUE(kept[i] == whole[i]) << "step " << i;
@@ -301,6 +318,17 @@ TEST_P(SelectPreviewFramesTest, EachFrameShowsWhatTheWholeStoredImageGives)
             distinct.push_back(picture);
     }
     EXPECT_GE(distinct.size(), 3u) << "the previews showed";
+}
+
+// A page view's screen that paints only what each tool call changed shows, after every step,
+// what the whole stored image restored under the new preview gives.
+TEST_P(SelectPreviewFramesTest, AScreenPaintedOnlyWhereACallChangedShowsTheWholeFrame)
+{
+    const auto screen = Pictures(Contexts::ShownFrame);
+    const auto whole = Pictures(Contexts::NewEachStep);
+    ASSERT_EQ(screen.size(), whole.size());
+    for (std::size_t i = 0; i < screen.size(); ++i)
+        EXPECT_TRUE(screen[i] == whole[i]) << "step " << i;
 }
 
 using Step = PreviewStep;

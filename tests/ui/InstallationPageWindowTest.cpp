@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <gtk/gtk.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/image.h>
@@ -12,7 +17,9 @@
 
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
+#include "drawing/ProgramData.h"
 #include "editing/Document.h"
+#include "editing/FuncTool.h"
 #include "editing/ToolFactory.h"
 #include "model/Component.h"
 #include "model/Project.h"
@@ -136,6 +143,164 @@ TEST_P(InstallationPageDragTest, ARealDragMovesASymbolAndWithCtrlCopiesIt)
         EXPECT_EQ(dropped, id);
     }
     Shot(copy ? "drag-copy.png" : "drag-move.png");
+}
+
+// Whether the screen's picture is the one expected: pixel for pixel, or, for a frame the screen's
+// own context drew on (the selection's marks), within the goldens' tolerance; when not, both and
+// the differing pixels are written into the test output folder.
+bool SameOnScreen(const CRgbaImage& screen, const CRgbaImage& expected, const std::string& name,
+                  bool bDrawnOnScreen = false)
+{
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "installation-page";
+    fs::create_directories(folder);
+    const auto difference = image_compare::Compare(screen, expected, bDrawnOnScreen ? 48 : 0,
+                                                   (folder / (name + "-difference.png")).string());
+    if (difference.sameSize && difference.Fraction() <= (bDrawnOnScreen ? 0.002 : 0.0))
+        return true;
+    image_compare::SavePng(screen, (folder / (name + "-screen.png")).string());
+    image_compare::SavePng(expected, (folder / (name + "-expected.png")).string());
+    return false;
+}
+
+// A band drawn with the server's pointer far out and back, each move having only what changed
+// painted: after every move the screen shows the whole page image with the band over it, as a
+// new event context that restores all of it gives, with nothing left of a larger band before;
+// after the release it shows what a new render gives.
+TEST_F(InstallationPageWindowTest, ABandDrawnOutAndBackWithThePointerLeavesNothingStaleOnTheScreen)
+{
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetTool(TOOL_SELECT));
+    const wxSize size = view->GetClientSize();
+    const CRect rect(0, 0, size.x, size.y);
+    ASSERT_GT(size.x, 300);
+    ASSERT_GT(size.y, 200);
+    PumpEvents();
+    const CRgbaImage rendered = view->RenderFrameImage();
+    ASSERT_TRUE(SameOnScreen(ClientOnScreen(*view), rendered, "band-before"));
+    const cairo_surface_t* image = PageScreenImage.Surface();
+    const auto at = [&](int xPercent, int yPercent) {
+        return CPoint(size.x * xPercent / 100, size.y * yPercent / 100);
+    };
+    wxUIActionSimulator sim;
+    const CPoint start = at(12, 10);
+    MovePointerTo(sim, view->ClientToScreen(wxPoint(start.x, start.y)));
+    sim.KeyDown(WXK_SHIFT);
+    sim.MouseDown();
+    SettleInput();
+    const CPoint moves[] = {at(85, 88), at(92, 94), at(25, 30), at(60, 70), at(14, 12), at(55, 45)};
+    int step = 0;
+    for (const CPoint move : moves) {
+        sim.MouseMove(view->ClientToScreen(wxPoint(move.x, move.y)));
+        ASSERT_TRUE(WaitFor([&] { return view->GetLastMousePosition() == move; })) << "move " << step;
+        auto whole = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
+        CurrentTool(program.Document())
+            ->OnMouseMove(*whole, rect, view->GetPageIndex(), TREE_INSTALLATION, MK_LBUTTON | MK_SHIFT, move);
+        const CRgbaImage expected = whole->GetImage();
+        EXPECT_NE(expected.pixels, rendered.pixels) << "the band shows";
+        const CRgbaImage screen = ClientOnScreen(*view);
+        EXPECT_TRUE(SameOnScreen(screen, expected, "band-move-" + std::to_string(step))) << "move " << step;
+        if (step == 1 || step == 4) {
+            const std::string name = "band-move-" + std::to_string(step) + ".png";
+            const fs::path path = fs::path(PLANTORA_TEST_OUTPUT) / "installation-page" / name;
+            ASSERT_TRUE(image_compare::SavePng(screen, path.string()));
+        }
+        ++step;
+    }
+    EXPECT_EQ(PageScreenImage.Surface(), image) << "no move rendered the page";
+    sim.MouseUp();
+    sim.KeyUp(WXK_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return !view->HasCapture(); }));
+    PumpEvents();
+    EXPECT_TRUE(SameOnScreen(ClientOnScreen(*view), view->RenderFrameImage(), "band-released", true));
+}
+
+// The pixels of the screen's picture of the view where another window of the program stands over
+// it (the drag's icon) taken from the expected picture; the number of pixels so covered.
+long TakeCoveredPixels(wxWindow& view, CRgbaImage& screen, const CRgbaImage& expected)
+{
+    GtkWidget* own = gtk_widget_get_toplevel(view.GetHandle());
+    const wxPoint origin = view.ClientToScreen(wxPoint(0, 0));
+    long covered = 0;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (window == own || !gtk_widget_get_mapped(window) || gtk_widget_get_window(window) == nullptr)
+            continue;
+        GdkRectangle box;
+        gdk_window_get_frame_extents(gtk_widget_get_window(window), &box);
+        for (int y = std::max(box.y - origin.y, 0); y < std::min(box.y + box.height - origin.y, screen.height); ++y)
+            for (int x = std::max(box.x - origin.x, 0); x < std::min(box.x + box.width - origin.x, screen.width); ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * screen.width + x) * 4;
+                std::copy_n(&expected.pixels[i], 4, &screen.pixels[i]);
+                ++covered;
+            }
+    }
+    g_list_free(windows);
+    return covered;
+}
+
+// Offers nothing: the select tool's drag-over frame reads no data.
+class NoData final : public IDataObject {
+public:
+    bool IsDataAvailable(std::string_view) const override { return false; }
+    std::vector<std::uint8_t> GetData(std::string_view) const override { return {}; }
+};
+
+// A symbol dragged far by the server's pointer shows its preview at each move, and each move has
+// only what changed painted. Before the release the screen shows the stored page image put back
+// whole with the preview over it, as a new event context gives it, with nothing left of the
+// previews before; after the drop the view shows what a new render gives.
+TEST_F(InstallationPageWindowTest, ADraggedSymbolsPreviewLeavesNothingStaleOnTheScreen)
+{
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetTool(TOOL_SELECT));
+    const wxSize size = view->GetClientSize();
+    const CRect rect(0, 0, size.x, size.y);
+    int id = -1;
+    CPoint from;
+    for (const auto& [objectId, object] : Project().m_mapInstallationObjects) {
+        if (object->GetDeviceType() != DEVTYPE_CONSUMER || Page().FindSymbolInstance(objectId) == nullptr)
+            continue;
+        from = CentreOf(objectId);
+        if (Inside(from) && Inside(CPoint(size.x - from.x, size.y - from.y))) {
+            id = objectId;
+            break;
+        }
+    }
+    ASSERT_NE(id, -1) << "a socket or a switch shown with room across the view from it";
+    // Across the view, past the middle, so that the preview's path crosses most of the page.
+    const CPoint to(size.x - from.x, size.y - from.y);
+    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "installation-page";
+    fs::create_directories(folder);
+    bool looked = false;
+    const auto lookBeforeRelease = [&] {
+        looked = true;
+        CVoFuncTool* tool = CurrentTool(program.Document());
+        ASSERT_NE(tool, nullptr);
+        const NoData data;
+        // The preview drawn elsewhere first, so that the frame at the target is drawn again.
+        auto elsewhere = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
+        tool->OnDragOver(*elsewhere, rect, view->GetPageIndex(), TREE_INSTALLATION, 0, from, data);
+        auto whole = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
+        tool->OnDragOver(*whole, rect, view->GetPageIndex(), TREE_INSTALLATION, 0, to, data);
+        const CRgbaImage expected = whole->GetImage();
+        const CRgbaImage shown = view->ShownFrameImage();
+        CRgbaImage screen = ClientOnScreen(*view);
+        ASSERT_TRUE(image_compare::SavePng(screen, (folder / "preview-before-release.png").string()));
+        ASSERT_TRUE(image_compare::SavePng(expected, (folder / "preview-restored-whole.png").string()));
+        EXPECT_TRUE(shown.pixels == expected.pixels) << "the frame the view keeps";
+        EXPECT_LT(TakeCoveredPixels(*view, screen, expected), 64 * 64) << "only the drag's icon covers the view";
+        EXPECT_TRUE(SameOnScreen(screen, expected, "preview-before-release"));
+    };
+    view->SetFocus();
+    PumpEvents();
+    EXPECT_TRUE(RunRealDrag(view->ClientToScreen(wxPoint(from.x, from.y)), view->ClientToScreen(wxPoint(to.x, to.y)),
+                            false, lookBeforeRelease));
+    EXPECT_TRUE(looked);
+    PumpEvents();
+    const CRgbaImage rendered = view->RenderFrameImage();
+    EXPECT_TRUE(view->ShownFrameImage().pixels == rendered.pixels) << "after the drop";
+    Shot("preview-dropped.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, InstallationPageDragTest, ::testing::Values(false, true),

@@ -105,7 +105,9 @@ private:
 // the server's pointer at the target and the target's answer to it there; then the drag's end
 // is awaited. Only the bound of the whole drag is a time, a generous one, after which a drag
 // still running is ended with Escape. Returns whether every step was sent and the drag ended by the release.
-inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
+// The last look before the release, at the target with the drag's frame for it shown, is the
+// caller's, when it gives one.
+inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false, const std::function<void()>& beforeRelease = {})
 {
     ToolkitDragWatch drag;
     struct Step {
@@ -140,7 +142,11 @@ inline bool RunRealDrag(wxPoint from, wxPoint to, bool bCtrl = false)
                          answered = drag.Accepted() && wxGetMousePosition() == to ? answered + 1 : 0;
                          return answered >= 2;
                      },
-                     [] { ServerInput::LeftButton(false); }});
+                     [&] {
+                         if (beforeRelease)
+                             beforeRelease();
+                         ServerInput::LeftButton(false);
+                     }});
     const std::size_t release = steps.size() - 1;
     if (bCtrl)
         steps.push_back({always, [] { ServerInput::ControlKey(false); }});

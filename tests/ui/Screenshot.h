@@ -6,6 +6,7 @@
 #include <string>
 
 #include <cairo.h>
+#include <gdk/gdk.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -17,6 +18,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "platform/GdiObjects.h"
 #include "ui/PumpEvents.h"
 
 // The screen where the window stands, with what stands over it (a popup menu), as it is now.
@@ -34,6 +36,35 @@ inline wxImage ScreenshotOver(const wxTopLevelWindow& window)
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     memory.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();
+}
+
+// A window's client area as the screen shows it once the paints asked for so far are done,
+// without asking for one of its own: a paint of the whole would hide what a paint of a part left
+// behind. Opaque RGBA pixels, as image contexts give them.
+inline CRgbaImage ClientOnScreen(wxWindow& window)
+{
+    window.Update();
+    gdk_display_sync(gdk_display_get_default());
+    const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    if (wxGraphicsContext* context = screen.GetGraphicsContext())
+        if (auto* cr = static_cast<cairo_t*>(context->GetNativeContext()))
+            cairo_surface_mark_dirty(cairo_get_target(cr));
+    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    CRgbaImage pixels(size.x, size.y);
+    const unsigned char* rgb = image.GetData();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size.x) * size.y; ++i) {
+        pixels.pixels[i * 4] = rgb[i * 3];
+        pixels.pixels[i * 4 + 1] = rgb[i * 3 + 1];
+        pixels.pixels[i * 4 + 2] = rgb[i * 3 + 2];
+        pixels.pixels[i * 4 + 3] = 255;
+    }
+    return pixels;
 }
 
 // Takes a top-level window off the screen as the user sees it.

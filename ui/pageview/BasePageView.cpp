@@ -27,6 +27,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/ShownFrame.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Node.h"
@@ -367,40 +368,6 @@ bool RunPrintout(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout
     return printed;
 }
 
-// Whether an image surface differs from the seed it started as, or, without a seed, from a fill
-// of the colour.
-bool IsDrawnOn(cairo_surface_t* surface, cairo_surface_t* seed, COLORREF fill)
-{
-    cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const auto row = [](const unsigned char* pixels, int rowStride, int y) {
-        return pixels + static_cast<std::ptrdiff_t>(y) * rowStride;
-    };
-    if (seed != nullptr) {
-        cairo_surface_flush(seed);
-        if (cairo_image_surface_get_width(seed) != width || cairo_image_surface_get_height(seed) != height)
-            return true;
-        const int seedStride = cairo_image_surface_get_stride(seed);
-        const unsigned char* seedData = cairo_image_surface_get_data(seed);
-        for (int y = 0; y < height; ++y)
-            if (std::memcmp(row(data, stride, y), row(seedData, seedStride, y), static_cast<std::size_t>(width) * 4) !=
-                0)
-                return true;
-        return false;
-    }
-    const std::uint32_t pixel = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(fill)) << 16) |
-                                (static_cast<std::uint32_t>(GetGValue(fill)) << 8) | GetBValue(fill);
-    for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(row(data, stride, y));
-        if (std::any_of(pixels, pixels + width, [pixel](std::uint32_t value) { return value != pixel; }))
-            return true;
-    }
-    return false;
-}
-
 void ShowMenuAtPoint(CVoBasePageView& view, wxMenu& menu, const wxPoint& screen)
 {
     view.PopupMenu(&menu, screen == wxDefaultPosition ? wxDefaultPosition : view.ScreenToClient(screen));
@@ -575,10 +542,12 @@ CRect CVoBasePageView::GetClientRectangle() const
 
 bool CVoBasePageView::SetTool(int nToolId, bool bOneShot)
 {
-    std::unique_ptr<CCairoDC> dc = MakeEventDC();
+    CShownFrame::Call call = BeginToolCall();
+    if (call.dc == nullptr)
+        return false;
     const bool started =
-        m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId, bOneShot);
-    AfterToolCall(std::move(dc));
+        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId, bOneShot);
+    AfterToolCall(std::move(call));
     return started;
 }
 
@@ -590,7 +559,7 @@ void CVoBasePageView::OnDestroyWindow(wxWindowDestroyEvent& event)
         if (HasCapture())
             ReleaseMouse();
         SelectToolAsTheWindowGoes();
-        m_pOverlay.reset();
+        m_shown.Drop();
     }
     event.Skip();
 }
@@ -600,9 +569,10 @@ void CVoBasePageView::SelectToolAsTheWindowGoes()
     if (!m_bSelectToolOnDestroy)
         return;
     m_bSelectToolOnDestroy = false;
-    std::unique_ptr<CCairoDC> dc = MakeEventDC();
-    m_document.SetTool(*dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
-    m_eventSeed = CSurfaceImage();
+    const CShownFrame::Call call = BeginToolCall();
+    if (call.dc != nullptr)
+        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
+    m_shown.Drop();
 }
 
 void CVoBasePageView::SaveViewState()
@@ -657,8 +627,7 @@ bool CVoBasePageView::RunRefusableEdit(TreeType nRebuildKind, const std::functio
 
 void CVoBasePageView::Invalidate()
 {
-    m_bInvalidatedInCall = true;
-    m_pOverlay.reset();
+    m_shown.Drop();
     Refresh(false);
 }
 
@@ -718,13 +687,17 @@ void CVoBasePageView::OnPaint(wxPaintEvent&)
     if (cr == nullptr)
         return;
     CCairoDC dc(cr, {rect.Width(), rect.Height()});
-    if (m_pOverlay != nullptr) {
-        // A tool's feedback over the page image: no render.
-        dc.CopySurface(cairo_get_target(m_pOverlay->GetCairo()), CPoint(0, 0));
+    if (m_shown.IsShown()) {
+        // A tool's feedback over the page image: no render, and only the pixels the toolkit asks
+        // for, which after a tool call are those the call changed.
+        const wxRect box = GetUpdateRegion().GetBox();
+        m_shown.Paint(dc, box.IsEmpty() ? rect : CRect(box.x, box.y, box.x + box.width, box.y + box.height));
         return;
     }
     DrawFrame(dc);
 }
+
+CRgbaImage CVoBasePageView::ShownFrameImage() { return m_shown.IsShown() ? m_shown.GetImage() : RenderFrameImage(); }
 
 void CVoBasePageView::OnSize(wxSizeEvent& event)
 {
@@ -732,34 +705,21 @@ void CVoBasePageView::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-std::unique_ptr<CCairoDC> CVoBasePageView::MakeEventDC()
+CShownFrame::Call CVoBasePageView::BeginToolCall()
 {
     const CRect rect = GetClientRectangle();
-    auto dc = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
-    m_bInvalidatedInCall = false;
-    if (m_pOverlay != nullptr)
-        m_eventSeed = m_pOverlay->ShareImage();
-    else if (PageScreenImage.Width() == rect.Width() && PageScreenImage.Height() == rect.Height())
-        m_eventSeed = PageScreenImage;
-    else
-        m_eventSeed = CSurfaceImage();
-    if (!m_eventSeed.IsEmpty())
-        dc->CopySurface(m_eventSeed.Surface(), CPoint(0, 0));
-    return dc;
+    return m_shown.Begin({rect.Width(), rect.Height()});
 }
 
-void CVoBasePageView::AfterToolCall(std::unique_ptr<CCairoDC> dc)
+void CVoBasePageView::AfterToolCall(CShownFrame::Call call)
 {
-    // What the tool drew on the context is the new frame; an untouched context shows nothing new.
-    const CSurfaceImage seed = std::exchange(m_eventSeed, CSurfaceImage());
     // A tool that edited the project during the call (an import from its start) drew over the
-    // page as it was; the next paint renders the page anew instead.
-    if (m_bInvalidatedInCall) {
+    // page as it was; the frame then asks for a render instead.
+    const CShownFrame::Repaint repaint = m_shown.End(std::move(call));
+    if (repaint.bWhole)
         Refresh(false);
-    } else if (IsDrawnOn(cairo_get_target(dc->GetCairo()), seed.Surface(), kPageSurroundColor)) {
-        m_pOverlay = std::move(dc);
-        Refresh(false);
-    }
+    else if (!repaint.IsNone())
+        RefreshRect(wxRect(repaint.area.left, repaint.area.top, repaint.area.Width(), repaint.area.Height()), false);
     UpdateCapture();
 }
 
@@ -768,9 +728,11 @@ void CVoBasePageView::CallTool(const std::function<void(CVoFuncTool&, CDeviceCon
     CVoFuncTool* tool = CurrentTool(m_document);
     if (tool == nullptr)
         return;
-    std::unique_ptr<CCairoDC> dc = MakeEventDC();
-    call(*tool, *dc, GetClientRectangle());
-    AfterToolCall(std::move(dc));
+    CShownFrame::Call frame = BeginToolCall();
+    if (frame.dc == nullptr)
+        return;
+    call(*tool, *frame.dc, GetClientRectangle());
+    AfterToolCall(std::move(frame));
 }
 
 void CVoBasePageView::UpdateCapture()

@@ -9,6 +9,7 @@
 
 #include "editing/ClipboardFormats.h"
 #include "editing/EditTransaction.h"
+#include "editing/ShownFrame.h"
 #include "model/TreeType.h"
 #include "platform/DataObject.h"
 #include "platform/DocumentWindow.h"
@@ -92,6 +93,9 @@ public:
     void DrawFrame(CDeviceContext& dc);
     // The same into an image of the client size, without a screen.
     CRgbaImage RenderFrameImage();
+    // The picture the screen shows without a render: the tool's feedback kept over the page
+    // image, or else the frame rendered anew.
+    CRgbaImage ShownFrameImage();
     // The page and its selection marks on a printer's context, no tool drawing.
     void DrawPrintPage(CDeviceContext& dc, const CRect& rect);
 
@@ -268,10 +272,11 @@ private:
 
     // The event context of the tools: an image of client size holding the frame on screen, so
     // that what a tool draws on it becomes the frame.
-    std::unique_ptr<CCairoDC> MakeEventDC();
-    // After a tool call: the context becomes the frame shown if the tool drew on it; the mouse is
-    // captured or released as the document's current tool asks.
-    void AfterToolCall(std::unique_ptr<CCairoDC> dc);
+    CShownFrame::Call BeginToolCall();
+    // After a tool call: the context becomes the frame shown if the tool drew on it, and the
+    // screen paints what changed; the mouse is captured or released as the document's current
+    // tool asks.
+    void AfterToolCall(CShownFrame::Call call);
     // One call of the current tool on an event context, with what follows every such call; none
     // without a current tool.
     void CallTool(const std::function<void(CVoFuncTool&, CDeviceContext&, const CRect&)>& call);
@@ -304,13 +309,9 @@ private:
     // The pan shifts the last page image instead of rendering the page again.
     bool m_bPanShifting = false;
     CPoint m_ptPanShift;
-    // What a tool drew over the page image since the last render, shown by the next paint.
-    std::unique_ptr<CCairoDC> m_pOverlay;
-    // The picture an event context started as, to tell whether the tool drew on it; empty when
-    // it started as the bare surround.
-    CSurfaceImage m_eventSeed;
-    // An edit during a tool call made the event context's page picture stale.
-    bool m_bInvalidatedInCall = false;
+    // What a tool drew over the page image since the last render, shown by the paints until the
+    // page is rendered anew, and handed to the next tool call.
+    CShownFrame m_shown;
     // The select tool is made current once, when the window goes.
     bool m_bSelectToolOnDestroy = true;
     MenuShower m_showMenu;
