@@ -138,7 +138,7 @@ void ForEachOptionProperty(const CVoComponent& component, Function&& function)
         };
         for (const auto& [pszKey, nList] : segmentOptions) {
             for (int n = 1; n <= segments; ++n)
-                function(pszKey + Format("%ld", n), lists[nList]);
+                function(pszKey + std::to_string(n), lists[nList]);
         }
     }
 }
