@@ -404,9 +404,10 @@ void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies, std::option
     std::int64_t quantity = 1;
     switch (assembly.GetDeviceType()) {
     case DEVTYPE_CABLE:
-        quantity =
-            nCableUnits.value_or(static_cast<std::int64_t>(GetLengthVirtual()) + GetLengthAdditional() + GetLength()) /
-            UnitsPerMm;
+        // Not value_or: that would read the three lengths whether given or not.
+        quantity = (nCableUnits ? *nCableUnits
+                                : static_cast<std::int64_t>(GetLengthVirtual()) + GetLengthAdditional() + GetLength()) /
+                   UnitsPerMm;
         break;
     case DEVTYPE_CHANNEL_VERTICAL:
         quantity = GetHeight() / UnitsPerMm;

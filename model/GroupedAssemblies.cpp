@@ -74,9 +74,11 @@ bool IsGenericInWalk(const CVoComponent& object, GroupingWalk& walk)
     const auto known = walk.genericAssemblies.find(object.GetAssemblyID());
     if (known != walk.genericAssemblies.end())
         return known->second;
+    // A free ID is not kept: the walk may enter a new assembly under it.
     const CVoAssembly* assembly = object.GetAssembly();
-    const bool generic =
-        assembly != nullptr && EqualsNoCase(assembly->FindProperty(kKey).value_or(std::string_view()), "On");
+    if (assembly == nullptr)
+        return false;
+    const bool generic = EqualsNoCase(assembly->FindProperty(kKey).value_or(std::string_view()), "On");
     walk.genericAssemblies.emplace(object.GetAssemblyID(), generic);
     return generic;
 }
