@@ -126,7 +126,21 @@ void SortStringArray(CStringArray& texts)
         texts[i] = std::move(keyed[i].second);
 }
 
-std::string FormatLengthMm(int length) { return Format("%.2fmm", ToMm(length)); }
+std::string FormatLengthMm(int length) { return FormatMillimetres(ToMm(length)); }
+
+std::string FormatMillimetres(double mm)
+{
+    // std::to_chars gives what printf gives in the C locale, without parsing a format: the
+    // quantities write these by the thousand.
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer - 2, mm, std::chars_format::fixed, 2);
+    if (result.ec != std::errc())
+        return Format("%.2fmm", mm);
+    std::string text(buffer, result.ptr);
+    text += "mm";
+    return text;
+}
 
 std::string FormatPointMm(int x, int y) { return Format("%.2fmm,%.2fmm", ToMm(x), ToMm(y)); }
 

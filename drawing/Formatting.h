@@ -18,6 +18,8 @@ void SortStringArray(CStringArray& texts);
 
 // "%.2fmm" of the length in millimetres: 250 gives "0.25mm".
 std::string FormatLengthMm(int length);
+// "%.2fmm" of a value that is in millimetres already.
+std::string FormatMillimetres(double mm);
 // Millimetres to internal units, truncated toward zero, except that a product within a
 // millionth of a unit below the next whole unit is taken as that unit (decimal texts are not
 // exact in binary); saturates at the 32-bit range, NaN gives 0.

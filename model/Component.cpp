@@ -388,7 +388,7 @@ std::string CVoComponent::GetMainPartnumber() const
     return assembly != nullptr ? assembly->GetMainPartnumber() : std::string();
 }
 
-void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies) const
+void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies, std::optional<std::int64_t> nCableUnits) const
 {
     // The live table's assembly is the one the device keeps for the count.
     CVoAssembly* found = nullptr;
@@ -404,7 +404,10 @@ void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies) const
     std::int64_t quantity = 1;
     switch (assembly.GetDeviceType()) {
     case DEVTYPE_CABLE:
-        quantity = (static_cast<std::int64_t>(GetLengthVirtual()) + GetLengthAdditional() + GetLength()) / UnitsPerMm;
+        // Not value_or: that would read the three lengths whether given or not.
+        quantity = (nCableUnits ? *nCableUnits
+                                : static_cast<std::int64_t>(GetLengthVirtual()) + GetLengthAdditional() + GetLength()) /
+                   UnitsPerMm;
         break;
     case DEVTYPE_CHANNEL_VERTICAL:
         quantity = GetHeight() / UnitsPerMm;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -50,11 +51,16 @@ inline constexpr int kMaxCableSegments = 4096;
 // the first one's grouped assembly is given to the others without building it again.
 struct GroupingWalk {
     struct Outcome {
-        // The keys whose own values the grouping would have moved.
+        // The keys whose own values the grouping would have moved, sorted, and a bit for the
+        // first character of each (ConsultedBit), so that most own keys need no comparison.
         std::vector<std::string> consulted;
+        std::uint64_t nFirstCharacters = 0;
         std::int32_t nAssemblyID = -1;
     };
     std::map<std::tuple<std::int32_t, DeviceType, bool>, Outcome> outcomes;
+    // The assemblies' own answer to "GenericPart", by assembly ID: the walk enters no assembly
+    // under an ID that another had.
+    std::map<std::int32_t, bool> genericAssemblies;
 };
 
 class CVoComponent : public CVoObject {
@@ -178,7 +184,10 @@ class CVoComponent : public CVoObject {
 
     // Counts the component into its assembly of the table: cables by their whole millimetres of
     // length, straight channels by their length or height, everything else as one piece.
-    void AddQuantityToAssembly(AssemblyMap& mapAssemblies) const;
+    // A cable's count takes its three lengths summed in units from the caller when it has just
+    // written them.
+    void AddQuantityToAssembly(AssemblyMap& mapAssemblies,
+                               std::optional<std::int64_t> nCableUnits = std::nullopt) const;
 
     // The device name's letters, then its other characters right-aligned in nine places padded
     // with "0": Q2 sorts before Q10 when the keys are compared as texts.

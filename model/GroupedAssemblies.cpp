@@ -48,6 +48,41 @@ bool IsGroupedKind(DeviceType nType)
            nType == DEVTYPE_BUILDING_WALL_DUCT || nType == DEVTYPE_PANEL;
 }
 
+std::uint64_t ConsultedBit(const std::string& strKey)
+{
+    return strKey.empty() ? 1 : std::uint64_t{1} << (static_cast<unsigned char>(strKey.front()) & 63U);
+}
+
+// Whether the own map holds any of the outcome's keys, in one walk over it.
+bool OwnsAnyConsulted(const PropertyMap& own, const GroupingWalk::Outcome& outcome)
+{
+    for (const auto& [strKey, strValue] : own) {
+        if ((outcome.nFirstCharacters & ConsultedBit(strKey)) != 0 &&
+            std::binary_search(outcome.consulted.begin(), outcome.consulted.end(), strKey))
+            return true;
+    }
+    return false;
+}
+
+// IsGenericPart, with the assembly's answer kept by the walk.
+bool IsGenericInWalk(const CVoComponent& object, GroupingWalk& walk)
+{
+    static const std::string kKey = "GenericPart";
+    const PropertyMap& own = object.GetPropertyMap();
+    if (const auto it = own.find(kKey); it != own.end())
+        return EqualsNoCase(it->second, "On");
+    const auto known = walk.genericAssemblies.find(object.GetAssemblyID());
+    if (known != walk.genericAssemblies.end())
+        return known->second;
+    // A free ID is not kept: the walk may enter a new assembly under it.
+    const CVoAssembly* assembly = object.GetAssembly();
+    if (assembly == nullptr)
+        return false;
+    const bool generic = EqualsNoCase(assembly->FindProperty(kKey).value_or(std::string_view()), "On");
+    walk.genericAssemblies.emplace(object.GetAssemblyID(), generic);
+    return generic;
+}
+
 }  // namespace
 
 void CVoComponent::MoveOverrideToAssembly(const std::string& strKey, CVoAssembly& assembly)
@@ -61,7 +96,7 @@ void CVoComponent::MoveOverrideToAssembly(const std::string& strKey, CVoAssembly
 void CVoComponent::UpdateGroupedAssembly(GroupingWalk* pWalk)
 {
     const DeviceType type = GetDeviceType();
-    const bool generic = IsGenericPart();
+    const bool generic = pWalk != nullptr ? IsGenericInWalk(*this, *pWalk) : IsGenericPart();
     const bool panelDevice = IsPanelDeviceType(type);
     if (!IsGroupedKind(type) && !(panelDevice && generic))
         return;
@@ -72,9 +107,7 @@ void CVoComponent::UpdateGroupedAssembly(GroupingWalk* pWalk)
     const auto key = std::make_tuple(m_nAssemblyID, type, generic);
     if (pWalk != nullptr) {
         const auto known = pWalk->outcomes.find(key);
-        if (known != pWalk->outcomes.end() &&
-            std::none_of(known->second.consulted.begin(), known->second.consulted.end(),
-                         [this](const std::string& strKey) { return HasOwnProperty(strKey); })) {
+        if (known != pWalk->outcomes.end() && !OwnsAnyConsulted(m_mapProperties, known->second)) {
             SetAssemblyID(known->second.nAssemblyID);
             return;
         }
@@ -199,7 +232,12 @@ void CVoComponent::UpdateGroupedAssembly(GroupingWalk* pWalk)
             SetProperty(strKey, strValue);
         return;
     }
-    if (pWalk != nullptr && !bMoved)
-        pWalk->outcomes[key] = {std::move(consulted), id};
+    if (pWalk != nullptr && !bMoved) {
+        std::sort(consulted.begin(), consulted.end());
+        std::uint64_t firstCharacters = 0;
+        for (const std::string& strKey : consulted)
+            firstCharacters |= ConsultedBit(strKey);
+        pWalk->outcomes[key] = {std::move(consulted), firstCharacters, id};
+    }
     SetAssemblyID(id);
 }

@@ -482,6 +482,10 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
     const float factor = (percent + 100.0f) * 0.01f;
     // A cable's count reads only its own lengths, so one pass over the objects sets a cable's
     // lengths and then counts each object. Neither reads a name, so the names are numbered after.
+    static const std::string kLength = "Length";
+    static const std::string kVirtual = "LengthVirtual";
+    static const std::string kAdditional = "LengthAdditional";
+    static const std::string kTotal = "LengthTotal";
     std::vector<CVoComponent*> linked;
     for (auto& [id, object] : m_mapInstallationObjects) {
         if (object->GetDeviceType() == DEVTYPE_CABLE) {
@@ -489,15 +493,26 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
             ::CollectLinkedCables(m_nodeInstallationTree.FindNode(id), m_mapInstallationObjects, linked);
             float sum = 0.0f;
             for (const CVoComponent* other : linked)
-                sum += static_cast<float>(AtoF(other->GetProperty("Length")));
-            const float own = static_cast<float>(AtoF(object->GetProperty("Length")));
+                sum += static_cast<float>(AtoF(other->GetProperty(kLength)));
+            const std::string ownText = object->GetProperty(kLength);
+            const float own = static_cast<float>(AtoF(ownText));
             float total = own + sum + additional;
             if (percent != 0.0f)
                 total *= factor;
             const float extra = total - own - sum;
-            object->SetProperty("LengthVirtual", Format("%.2fmm", static_cast<double>(sum)));
-            object->SetProperty("LengthAdditional", Format("%.2fmm", static_cast<double>(extra)));
-            object->SetProperty("LengthTotal", Format("%.2fmm", static_cast<double>(extra + own + sum)));
+            std::string virtualText = FormatMillimetres(static_cast<double>(sum));
+            std::string additionalText = FormatMillimetres(static_cast<double>(extra));
+            // The count reads the lengths back as GetLengthOf reads them from the texts.
+            std::int32_t virtualUnits = 0, additionalUnits = 0, ownUnits = 0;
+            ParseLengthMm(virtualText, virtualUnits);
+            ParseLengthMm(additionalText, additionalUnits);
+            ParseLengthMm(ownText, ownUnits);
+            object->SetProperty(kVirtual, virtualText);
+            object->SetProperty(kAdditional, additionalText);
+            object->SetProperty(kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
+            object->AddQuantityToAssembly(m_mapAssemblies,
+                                          static_cast<std::int64_t>(virtualUnits) + additionalUnits + ownUnits);
+            continue;
         }
         object->AddQuantityToAssembly(m_mapAssemblies);
     }

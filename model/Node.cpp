@@ -203,6 +203,18 @@ void CVoNode::DeleteChild(CVoNode* pNode)
     }
 }
 
+void CVoNode::DeleteChildren()
+{
+    // An indexed root's index holds nothing but its subtree: emptied at once rather than entry
+    // by entry.
+    if (m_pOwnIndex)
+        m_pOwnIndex->clear();
+    else
+        for (auto& child : m_listChildren)
+            LeaveIndex(*child);
+    m_listChildren.clear();
+}
+
 std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
 {
     const std::size_t index = IndexOf(pNode);

@@ -74,6 +74,8 @@ class CVoNode : public CSerialObject {
     void TakeChildrenOf(CVoNode& other);
     // Deletes the child with its subtree; a node that is not a child is left alone.
     void DeleteChild(CVoNode* pNode);
+    // Deletes every child with its subtree.
+    void DeleteChildren();
     // Takes the child out of the list and hands it over, its parent link unchanged; null when it
     // is not a child.
     std::unique_ptr<CVoNode> RemoveChild(CVoNode* pNode);

@@ -138,7 +138,7 @@ void ForEachOptionProperty(const CVoComponent& component, Function&& function)
         };
         for (const auto& [pszKey, nList] : segmentOptions) {
             for (int n = 1; n <= segments; ++n)
-                function(pszKey + Format("%ld", n), lists[nList]);
+                function(pszKey + std::to_string(n), lists[nList]);
         }
     }
 }
@@ -258,8 +258,31 @@ void CVoComponent::ApplyOptionText(const std::string& strKey, const CStringArray
         SetProperty(strKey, *text);
 }
 
+namespace {
+
+// Whether an own key may be an option key of some kind: one of the option keys or a cable
+// segment's (the key and its number). A superset will do; most objects own none of them.
+bool OwnsOptionKey(const CVoComponent& component)
+{
+    static constexpr std::string_view kOptionKeys[] = {
+        "CableType",     "ChannelType",     "Construction", "Density",     "HoleShape", "HoleType",
+        "MaterialColor", "MaterialSurface", "MountingMode", "Orientation", "Placement", "RoomType",
+    };
+    const PropertyMap& own = component.GetPropertyMap();
+    return std::any_of(own.begin(), own.end(), [](const auto& entry) {
+        const std::string_view key = entry.first;
+        return std::any_of(std::begin(kOptionKeys), std::end(kOptionKeys), [key](std::string_view option) {
+            return key.size() >= option.size() && key.front() == option.front() && key.starts_with(option);
+        });
+    });
+}
+
+}  // namespace
+
 void CVoComponent::ApplyOptionTexts()
 {
+    if (!OwnsOptionKey(*this))
+        return;
     ForEachOptionProperty(
         *this, [this](const std::string& strKey, const CStringArray& list) { ApplyOptionText(strKey, list); });
 }

@@ -145,9 +145,8 @@ void CVoProject::Clear()
     m_arrDocumentPages.clear();
     m_mapPrices.clear();
     m_mapInstallationObjects.clear();
-    for (CVoNode* root : {&m_nodeInstallationTree, &m_nodeCategoryTree})
-        while (root->GetChildCount() > 0)
-            root->DeleteChild(root->GetChild(root->GetChildCount() - 1));
+    m_nodeInstallationTree.DeleteChildren();
+    m_nodeCategoryTree.DeleteChildren();
     m_mapDefaultSets.clear();
     m_arrViewpoints.clear();
     m_mapConnectionMarkers.clear();
@@ -468,8 +467,25 @@ std::string CVoProject::GetCategoryPath(int nCategoryID) const
     return path;
 }
 
+namespace {
+
+// An open finds the category texts that its file holds: the own value is written only when it
+// differs, sparing the copy of every path.
+void SetOwnText(CVoComponent& object, const std::string& strKey, const std::string& strValue)
+{
+    const PropertyMap& own = object.GetPropertyMap();
+    if (const auto it = own.find(strKey); it == own.end() || it->second != strValue)
+        object.SetProperty(strKey, strValue);
+}
+
+}  // namespace
+
 void CVoProject::RelinkCategories()
 {
+    static const std::string kCategory = "Category";
+    static const std::string kCategoryName = "CategoryName";
+    static const std::string kNone = "-1";
+    static const std::string kEmpty;
     // Many objects share a category: each path is put together once.
     std::map<int, std::string> paths;
     for (const auto& [id, object] : m_mapInstallationObjects) {
@@ -483,10 +499,10 @@ void CVoProject::RelinkCategories()
             auto path = paths.find(category);
             if (path == paths.end())
                 path = paths.emplace(category, GetCategoryPath(category)).first;
-            object->SetProperty("CategoryName", path->second);
+            SetOwnText(*object, kCategoryName, path->second);
         } else {
-            object->SetProperty("Category", "-1");
-            object->SetProperty("CategoryName", "");
+            SetOwnText(*object, kCategory, kNone);
+            SetOwnText(*object, kCategoryName, kEmpty);
         }
     }
 }

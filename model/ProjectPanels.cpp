@@ -1,4 +1,6 @@
 // CVoProject members: the project's panels.
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -138,8 +140,15 @@ void CVoProject::UpdatePanelOutputs()
     static const std::string kFedKeys[] = {"PanelName", "OutputName", "CircuitGroup", "BranchIndexID"};
     bool anyPanel = false;
     for (auto& [id, object] : m_mapInstallationObjects) {
-        for (const std::string& key : kFedKeys)
-            object->RemoveProperty(key);
+        // Most objects hold none of the fed keys: one look over the own keys spares the four
+        // searches.
+        const PropertyMap& own = object->GetPropertyMap();
+        if (std::any_of(own.begin(), own.end(), [](const auto& entry) {
+                return std::find(std::begin(kFedKeys), std::end(kFedKeys), entry.first) != std::end(kFedKeys);
+            })) {
+            for (const std::string& key : kFedKeys)
+                object->RemoveProperty(key);
+        }
         anyPanel = anyPanel || object->GetDeviceType() == DEVTYPE_PANEL;
     }
     const bool dutch = GetLanguageIndex() == UILANG_NDL;

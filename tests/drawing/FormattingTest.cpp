@@ -140,6 +140,15 @@ void ExpectLengthTexts()
 
 TEST(FormattingLength, WritesMillimetresWithTwoDecimals) { ExpectLengthTexts(); }
 
+// Millimetres given as such read as printf writes them, the ones too long for a short buffer too.
+TEST(FormattingLength, WritesGivenMillimetresAsPrintfDoes)
+{
+    for (const double mm : {0.0, -0.0, 0.125, static_cast<double>(0.125f), 2.675, static_cast<double>(1234.565f),
+                            -7.005, 1e30, -1e300, std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(FormatMillimetres(mm), Format("%.2fmm", mm)) << mm;
+    EXPECT_EQ(FormatMillimetres(2.675), "2.67mm");
+}
+
 struct ParsedLength {
     const char* text;
     int units;

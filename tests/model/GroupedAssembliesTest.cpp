@@ -115,6 +115,13 @@ TEST_F(GroupedAssembliesTest, AWalkGroupsEachObjectAsGroupingItAloneDoes)
         {6, {{"GenericPart", "Off"}}},
         {6, {}},
         {5, {{"Manufacturer", "ACME"}}},
+        // Own keys that begin as consulted ones do but are none of them, and an own generic flag.
+        {5, {{"MountingMode", "Wall"}}},
+        {6, {{"Category", "3"}}},
+        {6, {{"SizeOfCores", "2.5"}}},
+        {5, {{"GenericPart", "off"}}},
+        {5, {{"GenericPart", "ON"}}},
+        {5, {}},
     };
     const auto group = [&](GroupingWalk* pWalk) {
         std::vector<std::pair<std::int32_t, PropertyMap>> results;

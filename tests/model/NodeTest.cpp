@@ -467,6 +467,12 @@ const TreeChange kTreeChanges[] = {
     {"adding a branch deep down", [](IndexedTree& t) { t.n3->AddChild(IndexedTree::Branch(10, 11)); }},
     {"inserting a branch", [](IndexedTree& t) { t.root.InsertChild(1, IndexedTree::Branch(12, 13)); }},
     {"deleting a branch", [](IndexedTree& t) { t.root.DeleteChild(t.n1); }},
+    {"deleting every child of the root and adding a branch",
+     [](IndexedTree& t) {
+         t.root.DeleteChildren();
+         t.root.AddChild(IndexedTree::Branch(3, 15));
+     }},
+    {"deleting every child of a branch", [](IndexedTree& t) { t.n1->DeleteChildren(); }},
     {"deleting the first of equal IDs", [](IndexedTree& t) { t.n3->DeleteChild(t.n3->GetChild(0)); }},
     {"removing a branch",
      [](IndexedTree& t) {
