@@ -24,6 +24,7 @@
 #include "model/LinkedCables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/SymbolInstances.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -43,16 +44,6 @@ void MarkSymbolInstance(CVoDataCollection& symbol, int nObjectID)
     symbol.SetDataID(DATAID_SYMBOL_INSTANCE);
     symbol.SetIndex(0);
     symbol.SetComponentID(nObjectID);
-}
-
-// A channel piece's symbol is drawn as a channel (as loading makes it), which is also how a cable
-// finds the channels it runs along; a building element's as one.
-void MarkSymbolKind(CVoDataCollection& symbol, DeviceType type)
-{
-    if (IsChannelPieceType(type))
-        symbol.SetKind(KIND_CHANNEL);
-    else if (IsBuildingElementType(type))
-        symbol.SetKind(KIND_BUILDING);
 }
 
 void PutOnPage(CVoPaper& page, std::unique_ptr<CVoDataCollection> pSymbol, bool bAboveBackground)
