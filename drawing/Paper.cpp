@@ -46,6 +46,21 @@ constexpr COLORREF kScaleTextColor = RGB(96, 96, 96);
 
 bool IsBackgroundOrBuilding(ObjectKind nKind) { return nKind == KIND_BACKGROUND || nKind == KIND_BUILDING; }
 
+bool IsChannelInstance(const CVoDataCollection& object)
+{
+    return object.GetDataID() == DATAID_SYMBOL_INSTANCE && object.GetKind() == KIND_CHANNEL;
+}
+
+// The area is normalised; so is the object's rectangle before they are compared.
+bool MeetsArea(const CVoDataCollection& object, const CRect& area)
+{
+    CRect bounds = object.GetBoundingRect();
+    bounds.NormalizeRect();
+    const CRect common(std::max(area.left, bounds.left), std::max(area.top, bounds.top),
+                       std::min(area.right, bounds.right), std::min(area.bottom, bounds.bottom));
+    return !common.IsRectEmpty();
+}
+
 double DistanceBetween(CPoint a, CPoint b)
 {
     double distance = DBL_MAX;
@@ -112,12 +127,15 @@ void DimForExport(CVoDataCollection& collection)
 
 }  // namespace
 
-// The first symbol instance of each object ID, and the place after the last background drawing
-// or building element, so that neither finding an object's symbol nor putting one on the page
-// costs a walk over the page. Kept by every addition; a removal, a load or another data ID,
-// component ID or kind given to an object on a sheet (SheetObjectIdGeneration) has it made anew.
+// The first symbol instance of each object ID, the channels in drawing order, and the place
+// after the last background drawing or building element, so that neither finding an object's
+// symbol, nor the channels a cable runs along, nor putting one on the page costs a walk over the
+// page. Kept by every addition; a removal, a load, a channel put before others or another data
+// ID, component ID or kind given to an object on a sheet (SheetObjectIdGeneration) has it made
+// anew.
 struct CVoPaper::ObjectIndex {
     std::unordered_map<int, CVoDataCollection*> symbols;
+    std::vector<CVoDataCollection*> channels;
     std::uint64_t generation = 0;
     std::size_t backgroundEnd = 0;
 };
@@ -270,7 +288,7 @@ CVoDataCollection* CVoPaper::AddObject(std::unique_ptr<CVoDataCollection> pObjec
 {
     if (!pObject)
         return nullptr;
-    IndexObject(*pObject);
+    IndexObject(*pObject, true);
     if (m_bIndexed && IsBackgroundOrBuilding(pObject->GetKind()))
         m_pIndex->backgroundEnd = m_arrObjects.size() + 1;
     return AppendOwned(m_arrObjects, std::move(pObject));
@@ -281,17 +299,15 @@ CVoDataCollection* CVoPaper::InsertObjectAboveBackground(std::unique_ptr<CVoData
     if (!pObject)
         return nullptr;
     std::size_t position = 0;
-    if (!m_bIndexed && m_arrObjects.size() < kIndexedFrom) {
+    if (const ObjectIndex* index = CurrentIndex()) {
+        position = index->backgroundEnd;
+    } else {
         for (std::size_t i = 0; i < m_arrObjects.size(); ++i) {
             if (IsBackgroundOrBuilding(m_arrObjects[i]->GetKind()))
                 position = i + 1;
         }
-    } else {
-        if (!IsIndexCurrent())
-            IndexObjects();
-        position = m_pIndex->backgroundEnd;
     }
-    IndexObject(*pObject);
+    IndexObject(*pObject, position == m_arrObjects.size());
     const bool background = IsBackgroundOrBuilding(pObject->GetKind());
     const auto it =
         m_arrObjects.insert(m_arrObjects.begin() + static_cast<std::ptrdiff_t>(position), std::move(pObject));
@@ -902,26 +918,40 @@ void CVoPaper::CollectObjectsInRect(const CRect& rect, std::vector<CVoDataCollec
     CRect area = rect;
     area.NormalizeRect();
     for (const auto& object : m_arrObjects) {
-        if (object->GetDataID() != DATAID_SYMBOL_INSTANCE)
-            continue;
-        CRect bounds = object->GetBoundingRect();
-        bounds.NormalizeRect();
-        const CRect common(std::max(area.left, bounds.left), std::max(area.top, bounds.top),
-                           std::min(area.right, bounds.right), std::min(area.bottom, bounds.bottom));
-        if (!common.IsRectEmpty())
+        if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && MeetsArea(*object, area))
             objects.push_back(object.get());
     }
 }
 
-void CVoPaper::IndexObject(CVoDataCollection& object)
+void CVoPaper::CollectChannelsInRect(const CRect& rect, std::vector<CVoDataCollection*>& channels) const
+{
+    CRect area = rect;
+    area.NormalizeRect();
+    auto take = [&](CVoDataCollection& object) {
+        if (IsChannelInstance(object) && MeetsArea(object, area))
+            channels.push_back(&object);
+    };
+    if (const ObjectIndex* index = CurrentIndex()) {
+        for (CVoDataCollection* channel : index->channels)
+            take(*channel);
+    } else {
+        for (const auto& object : m_arrObjects)
+            take(*object);
+    }
+}
+
+void CVoPaper::IndexObject(CVoDataCollection& object, bool bAtEnd)
 {
     object.MarkOnSheet();
     if (!m_bIndexed || object.GetDataID() != DATAID_SYMBOL_INSTANCE)
         return;
-    if (m_pIndex->symbols.count(object.GetComponentID()) != 0)
+    if (m_pIndex->symbols.count(object.GetComponentID()) != 0 || (IsChannelInstance(object) && !bAtEnd)) {
         m_bIndexed = false;
-    else
-        m_pIndex->symbols.emplace(object.GetComponentID(), &object);
+        return;
+    }
+    m_pIndex->symbols.emplace(object.GetComponentID(), &object);
+    if (IsChannelInstance(object))
+        m_pIndex->channels.push_back(&object);
 }
 
 bool CVoPaper::IsIndexCurrent() const noexcept { return m_bIndexed && m_pIndex->generation == SheetObjectIdGeneration; }
@@ -931,12 +961,15 @@ void CVoPaper::IndexObjects() const
     if (!m_pIndex)
         m_pIndex = std::make_unique<ObjectIndex>();
     m_pIndex->symbols.clear();
+    m_pIndex->channels.clear();
     m_pIndex->backgroundEnd = 0;
     for (std::size_t i = 0; i < m_arrObjects.size(); ++i) {
         const CVoDataCollection& object = *m_arrObjects[i];
         object.MarkOnSheet();
         if (object.GetDataID() == DATAID_SYMBOL_INSTANCE)
             m_pIndex->symbols.emplace(object.GetComponentID(), m_arrObjects[i].get());
+        if (IsChannelInstance(object))
+            m_pIndex->channels.push_back(m_arrObjects[i].get());
         if (IsBackgroundOrBuilding(object.GetKind()))
             m_pIndex->backgroundEnd = i + 1;
     }
@@ -944,21 +977,28 @@ void CVoPaper::IndexObjects() const
     m_bIndexed = true;
 }
 
-CVoDataCollection* CVoPaper::FindSymbolInstance(int nComponentID) const
+const CVoPaper::ObjectIndex* CVoPaper::CurrentIndex() const
 {
     // A page of a few objects is looked through: an index of its own would cost more memory than
     // the page (a project of many pages of a few symbols each) and save nothing.
-    if (!m_bIndexed && m_arrObjects.size() < kIndexedFrom) {
-        for (const auto& object : m_arrObjects) {
-            if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetComponentID() == nComponentID)
-                return object.get();
-        }
+    if (!m_bIndexed && m_arrObjects.size() < kIndexedFrom)
         return nullptr;
-    }
     if (!IsIndexCurrent())
         IndexObjects();
-    const auto found = m_pIndex->symbols.find(nComponentID);
-    return found != m_pIndex->symbols.end() ? found->second : nullptr;
+    return m_pIndex.get();
+}
+
+CVoDataCollection* CVoPaper::FindSymbolInstance(int nComponentID) const
+{
+    if (const ObjectIndex* index = CurrentIndex()) {
+        const auto found = index->symbols.find(nComponentID);
+        return found != index->symbols.end() ? found->second : nullptr;
+    }
+    for (const auto& object : m_arrObjects) {
+        if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetComponentID() == nComponentID)
+            return object.get();
+    }
+    return nullptr;
 }
 
 void CVoPaper::GetComponentIDs(std::vector<int>& ids) const

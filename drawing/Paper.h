@@ -180,7 +180,10 @@ class CVoPaper : public CVoDataCollection {
     bool FindRoomAt(int x, int y, int& nComponentID) const;
     CVoDataLine* FindBackgroundLineAt(CDeviceContext& dc, const CRect& client, CPoint device) const;
     void CollectBackgroundLinesAt(int x, int y, std::vector<CVoDataLine*>& lines) const;
+    // The symbol instances whose bounding rectangle meets the rectangle, in drawing order.
     void CollectObjectsInRect(const CRect& rect, std::vector<CVoDataCollection*>& objects) const;
+    // Those of them drawn as channels (KIND_CHANNEL), found without a walk over the page.
+    void CollectChannelsInRect(const CRect& rect, std::vector<CVoDataCollection*>& channels) const;
     CVoDataCollection* FindSymbolInstance(int nComponentID) const;
     void GetComponentIDs(std::vector<int>& ids) const;
 
@@ -219,12 +222,15 @@ private:
     void SetPropertyInMap(const std::string& strKey, const std::string& strValue);
     // The page number's property, put into the map: the number is about to change apart from it.
     void KeepPageIDProperty();
-    // The object index learns of an object put on the sheet, or is dropped to be made anew when
-    // the object shares its ID with one already there (which of them comes first is the array's
-    // order).
-    void IndexObject(CVoDataCollection& object);
+    // The object index learns of an object put on the sheet (at the end of the array or not), or
+    // is dropped to be made anew when the object shares its ID with one already there (which of
+    // them comes first is the array's order) or is a channel put before others.
+    void IndexObject(CVoDataCollection& object, bool bAtEnd);
     void IndexObjects() const;
     bool IsIndexCurrent() const noexcept;
+    struct ObjectIndex;
+    // The index, made anew where it is out of date; null for a page that is looked through.
+    const ObjectIndex* CurrentIndex() const;
 
     // The fields go from the widest to the narrowest, so that a panel's thousands of pages
     // carry no padding.
@@ -233,11 +239,10 @@ private:
     // With m_bNumberedPageID the property "PageID" is not in the map but is the page number, so
     // that numbered pages can hold one map.
     std::shared_ptr<PropertyMap> m_pProperties;
-    // The object index, made when first asked for and kept apart, so that a page never asked
-    // carries one word for it.
-    struct ObjectIndex;
     // Below this many objects a page is looked through rather than indexed.
     static constexpr std::size_t kIndexedFrom = 64;
+    // The object index, made when first asked for and kept apart, so that a page never asked
+    // carries one word for it.
     mutable std::unique_ptr<ObjectIndex> m_pIndex;
     double m_dZoom = kPageViewZoom;
     int m_nPageID = 0;

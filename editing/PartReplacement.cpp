@@ -11,6 +11,7 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/SymbolInstances.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -75,6 +76,9 @@ bool CVoProject::ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType, bool b
         }
     }
     object->SetAssemblyID(nAssemblyID);
+    // A part of another kind makes the symbol drawn as that kind is, as reopening would.
+    if (CVoDataCollection* symbol = FindObjectGraphics(0, TREE_INSTALLATION, id))
+        MarkSymbolKind(*symbol, object->GetDeviceType());
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "model/LinkedCables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/SymbolInstances.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -180,8 +181,7 @@ CVoNode* CVoProject::AddInstallationObject(int nAssemblyID, int nTemplateID)
             const DeviceType type = pattern->GetDeviceType();
             std::unique_ptr<CVoDataCollection> symbol = graphics->Clone();
             MarkSymbolInstance(*symbol, id);
-            if (IsBuildingElementType(type))
-                symbol->SetKind(KIND_BUILDING);
+            MarkSymbolKind(*symbol, type);
             PutOnPage(*page, std::move(symbol), type == DEVTYPE_BUILDING_WALL);
         }
     } else {
@@ -211,11 +211,8 @@ void CVoProject::AddObjectSymbol(CVoPaper& page, int nObjectID)
     if (cached != SymbolMap.end() && cached->second) {
         symbol = cached->second->Clone();
         MarkSymbolInstance(*symbol, nObjectID);
-        if (IsChannelPieceType(type))
-            symbol->SetKind(KIND_CHANNEL);
-        else if (IsBuildingElementType(type))
-            symbol->SetKind(KIND_BUILDING);
-        else if (type == DEVTYPE_ROOM)
+        MarkSymbolKind(*symbol, type);
+        if (type == DEVTYPE_ROOM)
             MakeRoom(*symbol, *object);
 
         const float scale = GetSymbolScale();
@@ -238,8 +235,7 @@ void CVoProject::AddObjectSymbol(CVoPaper& page, int nObjectID)
         symbol = std::make_unique<CVoDataCollection>();
         symbol->AddData(std::move(box));
         MarkSymbolInstance(*symbol, nObjectID);
-        if (IsBuildingElementType(type))
-            symbol->SetKind(KIND_BUILDING);
+        MarkSymbolKind(*symbol, type);
     }
     // A room lies under the devices in it, as a drawn one does.
     PutOnPage(page, std::move(symbol), type == DEVTYPE_BUILDING_WALL || type == DEVTYPE_ROOM);
@@ -334,8 +330,9 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
     pRoute->GetRoutePoints(points);
     std::vector<std::pair<const CVoDataCollection*, const CVoComponent*>> channels;
     {
+        // A channel piece's symbol is drawn as a channel, so the page's channels are all there are.
         std::vector<CVoDataCollection*> met;
-        page.CollectObjectsInRect(pRoute->GetBoundingRect(), met);
+        page.CollectChannelsInRect(pRoute->GetBoundingRect(), met);
         for (const CVoDataCollection* symbol : met) {
             const CVoComponent* piece = GetObject(symbol->GetComponentID(), TREE_INSTALLATION);
             if (piece != nullptr && IsChannelPieceType(piece->GetDeviceType()))

@@ -165,6 +165,14 @@ void ResolveSymbolInstance(CVoDataCollection& object, PropertyMapArray& stack, c
 
 }  // namespace
 
+void MarkSymbolKind(CVoDataCollection& symbol, DeviceType type)
+{
+    if (IsChannelPieceType(type))
+        symbol.SetKind(KIND_CHANNEL);
+    else if (IsBuildingElementType(type))
+        symbol.SetKind(KIND_BUILDING);
+}
+
 void UpdateSymbolInstances(CVoPaper& paper, const ComponentMap& components, const CVoViewpoint* pViewpoint)
 {
     for (const auto& object : paper.GetObjects()) {

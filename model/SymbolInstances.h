@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/DeviceTables.h"
 #include "model/Node.h"
 #include "platform/Types.h"
 
@@ -30,6 +31,10 @@ void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& 
 // and shared by the pages.
 void ResolveTexts(CVoPaper& paper, PropertyMapArray& stack, const ComponentMap& components, bool bFunctionLocation,
                   ResolvedTextCache& cache);
+
+// A channel piece's symbol is drawn as a channel (as loading makes it), which is also how a cable
+// finds the channels it runs along; a building element's as one. Others keep their kind.
+void MarkSymbolKind(CVoDataCollection& symbol, DeviceType type);
 
 // Mirrors the symbol in its own unturned frame, about its reference point: across the vertical
 // axis (x -> -x), or across the horizontal one; turned by the object's angle (degrees) before and

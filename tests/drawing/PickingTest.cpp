@@ -55,6 +55,10 @@ protected:
         return object;
     }
 
+    // A table of edits of the sheet's objects, after each of which the index finds what a walk
+    // finds.
+    void ExpectIndexFollowsEveryChange();
+
     static std::unique_ptr<CVoDataLine> Line(int x1, int y1, int x2, int y2)
     {
         auto line = std::make_unique<CVoDataLine>();
@@ -292,11 +296,27 @@ TEST_F(PickingTest, BackgroundLinesComeFromBackgroundDrawingsOnly)
     EXPECT_EQ(lines, (std::vector<CVoDataLine*>{pWall, pOther}));
 }
 
-// The sheet finds an object's symbol from its index: after each change of its objects it finds
-// what the walk over them in drawing order finds, the first of a repeated ID included.
-TEST_F(PickingTest, SymbolInstanceByComponentFollowsEveryChangeOfTheObjects)
+// The sheet finds an object's symbol and the channels in a rectangle from its index: after each
+// change of its objects it finds what the walk over them in drawing order finds, the first of a
+// repeated ID included, on a sheet of a few objects and on one of enough to be indexed.
+TEST_F(PickingTest, SymbolInstancesAndChannelsFollowEveryChangeOfTheObjects)
 {
     RegisterDrawingClasses();
+    for (const int fillers : {0, 64}) {
+        SCOPED_TRACE(fillers);
+        while (!sheet.GetObjects().empty())
+            sheet.RemoveObject(sheet.GetObjects().back().get());
+        // Apart from the objects of the steps, every eighth a channel.
+        for (int i = 0; i < fillers; ++i) {
+            const CRect far(3000 + i * 100, 3000, 3100 + i * 100, 3100);
+            sheet.AddObject(Symbol(100 + i, 0, far, CPoint(), i % 8 == 0 ? KIND_CHANNEL : KIND_NONE));
+        }
+        ExpectIndexFollowsEveryChange();
+    }
+}
+
+void PickingTest::ExpectIndexFollowsEveryChange()
+{
     const auto walk = [this](int nID) -> CVoDataCollection* {
         for (const auto& object : sheet.GetObjects()) {
             if (object->GetDataID() == DATAID_SYMBOL_INSTANCE && object->GetComponentID() == nID)
@@ -316,6 +336,21 @@ TEST_F(PickingTest, SymbolInstanceByComponentFollowsEveryChangeOfTheObjects)
         CVoDataCollection* put = sheet.InsertObjectAboveBackground(std::move(object));
         EXPECT_EQ(objects[expected].get(), put);
         return put;
+    };
+    const auto channelsWalked = [this](const CRect& rect) {
+        std::vector<CVoDataCollection*> met;
+        sheet.CollectObjectsInRect(rect, met);
+        std::erase_if(met, [](const CVoDataCollection* object) { return object->GetKind() != KIND_CHANNEL; });
+        return met;
+    };
+    const CRect areas[] = {
+        {0, 0, 1000, 1000},
+        {500, 500, 600, 600},
+        {1000, 1000, 0, 0},
+        {1000, 0, 2000, 1000},
+        {4000, 0, 7000, 1000},
+        {3000, 3000, 4000, 3100},
+        {-INT_MAX, -INT_MAX, INT_MAX, INT_MAX},
     };
     const CRect box(0, 0, 1000, 1000);
     CVoDataCollection* kept = nullptr;
@@ -347,6 +382,17 @@ TEST_F(PickingTest, SymbolInstanceByComponentFollowsEveryChangeOfTheObjects)
         {"a background appended, ahead of nothing",
          [&] { sheet.AddObject(Symbol(10, 0, box, CPoint(), KIND_BACKGROUND)); }},
         {"one put above it, at the end", [&] { insert(Symbol(10, 0, box, CPoint())); }},
+        {"a channel appended", [&] { sheet.AddObject(Symbol(11, 0, box, CPoint(), KIND_CHANNEL)); }},
+        {"a channel put above the background, ahead of others",
+         [&] { insert(Symbol(12, 0, box, CPoint(), KIND_CHANNEL)); }},
+        {"a channel moved on the sheet", [&] { walk(11)->Offset(5000, 0); }},
+        {"a channel made plain on the sheet", [&] { walk(12)->SetKind(KIND_NONE); }},
+        {"a plain one made a channel on the sheet", [&] { walk(8)->SetKind(KIND_CHANNEL); }},
+        {"a channel made a drawing on the sheet", [&] { walk(8)->SetDataID(DATAID_DRAWING); }},
+        {"a channel removed", [&] { sheet.RemoveObject(walk(11)); }},
+        {"one replaced by a channel",
+         [&] { kept = sheet.ReplaceObject(walk(9), Symbol(9, 0, CRect(4500, 0, 5500, 900), CPoint(), KIND_CHANNEL)); }},
+        {"a channel appended after it", [&] { sheet.AddObject(Symbol(13, 0, box, CPoint(), KIND_CHANNEL)); }},
         {"read back from its record",
          [&] {
              std::vector<std::uint8_t> bytes;
@@ -364,8 +410,13 @@ TEST_F(PickingTest, SymbolInstanceByComponentFollowsEveryChangeOfTheObjects)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.edit();
-        for (int id = -1; id <= 10; ++id)
+        for (int id = -1; id <= 13; ++id)
             EXPECT_EQ(sheet.FindSymbolInstance(id), walk(id)) << id;
+        for (const CRect& area : areas) {
+            std::vector<CVoDataCollection*> channels;
+            sheet.CollectChannelsInRect(area, channels);
+            EXPECT_EQ(channels, channelsWalked(area)) << area.left << ", " << area.top;
+        }
     }
 }
 

@@ -190,4 +190,8 @@ TEST_F(SelectionSetTest, AReplacedChannelTakesOnlyTheSizesTheNewPartGives)
     const int outlets = project.m_mapInstallationObjects.at(second)->GetAssemblyID();
     EXPECT_TRUE(project.ReplaceAssemblyInComponents(outlets, kJunction, TREE_INSTALLATION, false));
     EXPECT_EQ(project.m_mapInstallationObjects.at(second)->GetAssemblyID(), kJunction);
+    // An outlet made a channel piece is drawn as a channel, and so is found by a cable run along it.
+    project.m_nSelectedInstallationId = second;
+    EXPECT_TRUE(project.ReplaceSelectedPart(kGenericChannel, TREE_INSTALLATION, false));
+    EXPECT_EQ(SymbolOf(second)->GetKind(), KIND_CHANNEL);
 }

@@ -159,6 +159,75 @@ TEST_F(InstallationCablesTest, RiserOnTheRunLiftsItAndTheEndsTakeTheObjectsHeigh
               (std::vector<std::string>{"300.00mm", "3200.00", "400.00mm"}));
 }
 
+// However a channel piece was made and however many objects its page holds, a cable along it
+// takes its height: as first laid, moved off the route, undone and opened again.
+TEST_F(InstallationCablesTest, SegmentHeightsComeFromEveryChannelPieceHoweverMadeOrEdited)
+{
+    struct Case {
+        const char* what;
+        bool bSymbolFile;
+        bool bFromPattern;
+        int nOtherObjects;
+    };
+    const Case cases[] = {
+        {"drawn from its symbol", true, false, 0},
+        {"a grey box without a symbol file", false, false, 0},
+        {"made from a grey box", false, true, 0},
+        {"drawn from its symbol among many objects", true, false, 70},
+        {"a grey box among many objects", false, false, 70},
+        {"made from a grey box among many objects", false, true, 70},
+    };
+    const std::vector<CPoint> along{{0, 0}, {2000, 0}};
+    const std::vector<std::string> channelHeight{"2700.00mm"};
+    const std::vector<std::string> noChannel{"0.00mm"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseOnePage(100000, 100000);
+        for (int i = 0; i < c.nOtherObjects; ++i)
+            AddAt(kOutlet, 5000 + i * 100, 5000);
+        if (!c.bSymbolFile)
+            SymbolMap.erase("channel");
+        const int source = AddAt(kJunction, 2000, 0);
+        const int outlet = AddAt(kOutlet, 0, 0);
+        for (int id : {source, outlet})
+            ObjectAt(static_cast<std::uint16_t>(id)).SetProperty("FixationHeight", "300.00mm");
+        int channel = AddAt(kGenericChannel, c.bFromPattern ? 50000 : 1000, 0);
+        ObjectAt(static_cast<std::uint16_t>(channel)).SetProperty("FixationHeight", "2700.00mm");
+        if (c.bFromPattern) {
+            const CVoNode* copy = project.AddInstallationObject(kGenericChannel, channel);
+            ASSERT_NE(copy, nullptr);
+            channel = copy->GetID();
+            SymbolOf(channel)->Offset(-49000 * kMm, 0);
+        }
+        SymbolMap["channel"] = Box(100 * kMm, 20 * kMm);
+        const auto runs = [&] {
+            const int cable = Connect(source, outlet, along);
+            EXPECT_NE(cable, -1);
+            return cable != -1 ? HorizontalRuns(ObjectAt(static_cast<std::uint16_t>(cable)), "FixationHeight")
+                               : std::vector<std::string>{};
+        };
+        EXPECT_EQ(runs(), channelHeight);
+        const std::unique_ptr<CVoProject> snapshot = project.CreateSnapshot();
+
+        SymbolOf(channel)->Offset(0, 3000 * kMm);
+        EXPECT_EQ(runs(), noChannel) << "moved off the route";
+        project.RestoreSnapshot(*snapshot);
+        EXPECT_EQ(runs(), channelHeight) << "undone";
+
+        std::vector<std::uint8_t> bytes;
+        {
+            Archive ar(bytes, Archive::Mode::Store);
+            project.Serialize(ar);
+            ar.Close();
+        }
+        SymbolOf(channel)->Offset(0, 3000 * kMm);
+        Archive ar{std::span<const std::uint8_t>(bytes)};
+        std::string error;
+        ASSERT_TRUE(project.LoadFrom(ar, error)) << error;
+        EXPECT_EQ(runs(), channelHeight) << "opened";
+    }
+}
+
 TEST_F(InstallationCablesTest, MovingAnObjectToAnotherSourceDropsItsCablesAndOutputLink)
 {
     const int first = AddAt(kJunction, 0, 0);
