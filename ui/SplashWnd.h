@@ -33,7 +33,7 @@ public:
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 300;
     // How long the start waits for the splash's first picture at most.
-    static constexpr std::chrono::milliseconds kPaintBound{2000};
+    static constexpr std::chrono::milliseconds kPaintBound{5000};
 
     // The picture of the program, in a window-sized area from (0, 0).
     static void DrawPicture(wxGraphicsContext& gc);

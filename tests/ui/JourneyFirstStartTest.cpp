@@ -59,7 +59,9 @@ bool SplashPainted = false;
 
 void LookAtTheSplash(CVoSplashWnd& splash)
 {
-    if (SplashColours <= 8)
+    // Not before its first paint: a look every tick that took and wrote a screenshot would keep
+    // the loop from the paint, which the toolkit runs after the timers.
+    if (SplashColours <= 8 && splash.IsPainted())
         SplashColours = SaveShot(ScreenshotOver(splash), "01-splash");
 }
 

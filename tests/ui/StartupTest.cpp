@@ -490,8 +490,9 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "splash-order";
     fs::create_directories(folder);
     StartedProgram program(false);
-    // Long enough to outlast the loads by many looks in the instrumented build too.
-    constexpr int kMinimum = 4000;
+    // Long enough to outlast the loads by many looks in the instrumented build too, on a loaded
+    // machine.
+    constexpr int kMinimum = 6000;
     program.Store().WriteInt(kApplicationSettingsKey, kSplashMinimumValue, kMinimum);
     // While the splash is up the user drags it by 60 by 40 pixels, a step at each look.
     wxPoint before;
