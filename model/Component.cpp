@@ -75,7 +75,7 @@ void CVoComponent::Serialize(Archive& ar)
         ar >> mapProperties;
         m_nAssemblyID = assemblyID;
         m_mapProperties = std::move(mapProperties);
-        ForgetDeviceType();
+        ReadOwnDeviceType();
         OwnNameChanged();
         if (ar.GetObjectSchema() == 1)
             ConvertSchema1PositionOfTags();
@@ -100,6 +100,8 @@ std::unique_ptr<CVoComponent> CVoComponent::Clone() const
     copy->m_nAssemblyID = m_nAssemblyID;
     // The map copied whole, not key by key: a paste of many devices clones every one of them.
     copy->m_mapProperties = m_mapProperties;
+    copy->m_bOwnDeviceType = m_bOwnDeviceType;
+    copy->m_nOwnDeviceType = m_nOwnDeviceType;
     return copy;
 }
 
@@ -107,7 +109,8 @@ void CVoComponent::TakeValuesOf(CVoComponent&& other)
 {
     m_nAssemblyID = other.m_nAssemblyID;
     m_mapProperties = std::move(other.m_mapProperties);
-    ForgetDeviceType();
+    ReadOwnDeviceType();
+    other.ReadOwnDeviceType();
     OwnNameChanged();
 }
 
@@ -131,9 +134,11 @@ CVoAssembly* CVoComponent::GetAssembly() const
 void CVoComponent::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
-    if (strKey == kDeviceTypeKey)
+    if (strKey == kDeviceTypeKey) {
+        m_bOwnDeviceType = true;
+        m_nOwnDeviceType = DeviceTypeFromName(strValue);
         ForgetDeviceType();
-    else if (strKey == kDeviceNameKey)
+    } else if (strKey == kDeviceNameKey)
         OwnNameChanged();
 }
 
@@ -165,14 +170,23 @@ std::vector<std::string> GetProperties(const CVoComponent& object, const CString
     return values;
 }
 
+void CVoComponent::ReadOwnDeviceType()
+{
+    const auto it = m_mapProperties.find(kDeviceTypeKey);
+    m_bOwnDeviceType = it != m_mapProperties.end();
+    m_nOwnDeviceType = m_bOwnDeviceType ? DeviceTypeFromName(it->second) : DEVTYPE_UNDEFINED;
+    ForgetDeviceType();
+}
+
 void CVoComponent::RemoveProperty(const std::string& strKey)
 {
     // One search: erase by key looks for the range of equal keys, two searches.
     if (const auto it = m_mapProperties.find(strKey); it != m_mapProperties.end())
         m_mapProperties.erase(it);
-    if (strKey == kDeviceTypeKey)
+    if (strKey == kDeviceTypeKey) {
+        m_bOwnDeviceType = false;
         ForgetDeviceType();
-    else if (strKey == kDeviceNameKey)
+    } else if (strKey == kDeviceNameKey)
         OwnNameChanged();
 }
 
@@ -239,10 +253,10 @@ bool CVoComponent::IsTransparent() const { return GetFlag("Transparent"); }
 std::string CVoComponent::GetImage() const { return GetProperty("Image"); }
 DeviceType CVoComponent::GetDeviceType() const
 {
+    if (m_bOwnDeviceType)
+        return m_nOwnDeviceType;
     return m_passDeviceType.Get([this] {
-        if (const auto it = m_mapProperties.find(kDeviceTypeKey); it != m_mapProperties.end())
-            return DeviceTypeFromName(it->second);
-        // The type of its assembly otherwise, which a pass works out once for all its devices.
+        // The type of its assembly, which a pass works out once for all its devices.
         if (const CVoAssembly* assembly = GetAssembly())
             return assembly->GetDeviceType();
         return DeviceTypeFromName(std::string_view());

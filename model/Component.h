@@ -384,6 +384,8 @@ private:
         m_passDeviceType.Forget();
         m_nAssemblyPass = 0;
     }
+    // Reads the type the own "DeviceType" names, after the own map was replaced.
+    void ReadOwnDeviceType();
     void OwnNameChanged() const noexcept
     {
         if (m_bNameIndexed)
@@ -396,6 +398,10 @@ private:
     // Set once a panel's name index holds the component; a copy starts without it. Beside the
     // other flag, in room the next member's alignment leaves.
     mutable bool m_bNameIndexed = false;
+    // The type of the own "DeviceType", kept as that value is written, so that a count, which
+    // asks every device its kind in every pass, searches no device's map for it.
+    bool m_bOwnDeviceType = false;
+    DeviceType m_nOwnDeviceType = DEVTYPE_UNDEFINED;
     PassDeviceType m_passDeviceType;
     // The assembly as found in the MainRecordPass of that number (0 is no pass's): a count asks
     // for it for every question of every device.

@@ -88,6 +88,10 @@ public:
         }
     }
 
+    // Whether a component that waited for no placeholder was numbered: a category whose name
+    // held a "?", which the next run leaves alone.
+    bool NumberedUnmarked() const noexcept { return m_bNumberedUnmarked; }
+
     // The components still marked take the placeholder: those the trees did not number.
     void WriteRemainingPlaceholders()
     {
@@ -166,8 +170,10 @@ private:
         *kind.next = NextDeviceNumberAfter(number);
         m_name.assign(kind.dash ? "-" : "").append(kind.prefix).append(std::to_string(number));
         KeepDeviceName(component, m_name);
-        if (static_cast<std::size_t>(nID) < m_placeholders.size())
+        if (static_cast<std::size_t>(nID) < m_placeholders.size() && m_placeholders[static_cast<std::size_t>(nID)])
             m_placeholders[static_cast<std::size_t>(nID)] = false;
+        else
+            m_bNumberedUnmarked = true;
     }
 
     const bool m_bFunctionLocation;
@@ -176,6 +182,7 @@ private:
     std::vector<CVoComponent*> m_stack;
     std::unordered_map<const CVoAssembly*, Kind> m_kinds;
     std::string m_name;
+    bool m_bNumberedUnmarked = false;
 };
 
 }  // namespace
@@ -298,7 +305,7 @@ void NumberDevicesInTreeOrder(CVoNode& root, const ComponentMap& components, boo
     numbering.Walk(root, numbering.Find(root.GetID()));
 }
 
-bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roots)
+bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roots, bool* pSettled)
 {
     const bool functionLocation = IsGeneralFunctionLocationMode();
     if (!IsGeneralAutomaticAnnotation() || IsGeneralIncrementalAnnotation()) {
@@ -307,6 +314,8 @@ bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roo
             for (CVoNode* root : roots)
                 NumberDevicesInTreeOrder(*root, components, functionLocation);
         }
+        if (pSettled != nullptr)
+            *pSettled = !automatic;
         return automatic;
     }
     NextDeviceNumbers.clear();
@@ -315,5 +324,7 @@ bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roo
     for (CVoNode* root : roots)
         numbering.Walk(*root, numbering.Find(root->GetID()));
     numbering.WriteRemainingPlaceholders();
+    if (pSettled != nullptr)
+        *pSettled = !numbering.NumberedUnmarked();
     return true;
 }

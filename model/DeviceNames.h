@@ -48,8 +48,13 @@ void NumberDevicesInTreeOrder(CVoNode& root, const ComponentMap& components, boo
 // numbers in NextDeviceNumbers and the parents of the nodes. Without incremental annotation no
 // placeholder is written first: each name is written once, and only where it changes, since a
 // count runs one over every panel and the installation before each bill of materials, mostly over
-// names that stay as they are. Whether annotation is automatic.
-bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roots);
+// names that stay as they are. Whether annotation is automatic. pSettled, when given, is told
+// whether a second run over the same components and trees, unchanged, would leave all as this one
+// left it: the names, the numbers in NextDeviceNumbers and the parents of the nodes. Not after a
+// run that numbered a category (whose name then holds no "?" for the next run to number), nor with
+// incremental annotation, whose second run counts the numbers in use by each device's own prefix,
+// which need not be the prefix of the assembly that the first run numbered it by.
+bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roots, bool* pSettled = nullptr);
 
 // "OffsetOfTags" in internal units; (0,0) when it is not two millimetre numbers.
 CPoint GetOffsetOfTags(const CVoComponent& component);

@@ -453,7 +453,11 @@ void CVoProject::FillTree(ITreeControl& tree, TreeType nTreeType)
     m_bFillingTree = false;
 }
 
-void CVoProject::UpdateQuantities(bool bAllPanels)
+bool CVoProject::UpdateQuantities(bool bAllPanels) { return CountQuantities(bAllPanels, true); }
+
+void CVoProject::RecountQuantities(bool bAllPanels) { CountQuantities(bAllPanels, false); }
+
+bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
 {
     const DeviceTypePass pass;
     // Counting and numbering only set quantities and names: no part record is made, replaced or
@@ -465,13 +469,20 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
         assembly->SetQuantity(0);
         assembly->SetUserCount(0);
     }
+    bool settled = true;
+    const auto count = [&](CVoPanel& panel) {
+        if (bName)
+            settled = panel.UpdateQuantitiesAndNumbering(m_mapAssemblies) && settled;
+        else
+            panel.AddQuantities(m_mapAssemblies);
+    };
     if (bAllPanels) {
         for (auto& panel : m_arrPanels) {
             if (panel)
-                panel->UpdateQuantitiesAndNumbering(m_mapAssemblies);
+                count(*panel);
         }
     } else if (CVoPanel* panel = GetActivePanel()) {
-        panel->UpdateQuantitiesAndNumbering(m_mapAssemblies);
+        count(*panel);
     }
 
     const float additional = static_cast<float>(GetGeneralAdditionalCableLength());
@@ -513,7 +524,11 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
         }
         object->AddQuantityToAssembly(m_mapAssemblies);
     }
-    RunAnnotation(m_mapInstallationObjects, {&m_nodeInstallationTree});
+    if (bName) {
+        bool installation = false;
+        RunAnnotation(m_mapInstallationObjects, {&m_nodeInstallationTree}, &installation);
+        settled = installation && settled;
+    }
     for (auto& [id, assembly] : m_mapAssemblies)
         assembly->AddQuantityToParts();
 
@@ -530,6 +545,7 @@ void CVoProject::UpdateQuantities(bool bAllPanels)
         if (record != m_mapPartRecords.end() && record->second)
             record->second->SetQuantity(MillimetresToListedMetres(record->second->GetQuantity()));
     }
+    return settled;
 }
 
 CPoint CVoProject::StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType)

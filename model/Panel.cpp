@@ -193,6 +193,12 @@ int CVoPanel::FindOutputByName(const std::string& strName) const
     return -1;
 }
 
+void CVoPanel::AddQuantities(AssemblyMap& mapAssemblies) const
+{
+    for (const auto& [id, component] : m_mapComponents)
+        component->AddQuantityToAssembly(mapAssemblies);
+}
+
 void CVoPanel::SetComponentProperty(int nComponentID, const std::string& strKey, const std::string& strValue)
 {
     if (CVoComponent* component = GetComponent(nComponentID))

@@ -377,7 +377,10 @@ class CVoPanel : public CVoObject {
                   TreeType nTreeType);
     // Counts every component into its assembly of the map and, with automatic annotation,
     // numbers the device names of both trees and the end terminals of each terminal strip.
-    void UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies);
+    // Whether the names are settled (RunAnnotation).
+    bool UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies);
+    // Only the count of UpdateQuantitiesAndNumbering.
+    void AddQuantities(AssemblyMap& mapAssemblies) const;
     // A new empty cabinet drawing, numbered by its position, with a snap radius of 10 mm.
     CVoPaper* AddCabinetPage();
     // A new circuit-diagram page with its frame and row labels; the first one also gets the

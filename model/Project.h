@@ -777,8 +777,14 @@ public:
     bool AddCategory(const std::string& strName);
     void SetDefaultCategory();
     void FillTree(ITreeControl& tree, TreeType nTreeType);
-    // Recounts the quantities of assemblies and part records and the lengths of the cables.
-    void UpdateQuantities(bool bAllPanels);
+    // Recounts the quantities of assemblies and part records and the lengths of the cables; the
+    // devices of the panels counted and of the installation are named anew. Whether the names
+    // are settled: naming the same devices again, unchanged, would leave every name and number
+    // as it is (RunAnnotation).
+    bool UpdateQuantities(bool bAllPanels);
+    // The same count without naming anew, for when a count whose names were settled named those
+    // panels and the installation, and nothing changed since.
+    void RecountQuantities(bool bAllPanels);
     // "Position" := the reference point of the object's symbol; the result is the origin of the
     // page that shows it, (0,0) when none does.
     CPoint StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType);
@@ -792,6 +798,8 @@ private:
     // One node of MoveInstallationNodes, found already; nothing when it would go below its own
     // branch.
     void MoveInstallationNode(CVoNode* pNode, CVoNode* pTarget);
+    // UpdateQuantities, naming the devices or not; whether the names are settled.
+    bool CountQuantities(bool bAllPanels, bool bName);
 
 public:
     // Cable routes (CableRoutes.cpp).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,8 @@ std::unique_ptr<Worksheet> BomSheet(const std::string& strName, const CVoProject
 // active panel with its counts. The sheets count through Count, which leaves out a count that
 // would take in the same panels as the one before: nothing between them changes a quantity, so it
 // would give the same (the first count is always made, the quantities found may be of any scope).
+// Nor does anything between them change a name, so a later count of panels that an earlier one
+// named only counts, where that one's names were settled (naming again would leave them as they are).
 class ActivePanelRestorer {
 public:
     explicit ActivePanelRestorer(CVoProject& project) : m_project(project), m_nPanel(project.m_nActivePanel) {}
@@ -113,8 +116,21 @@ public:
         std::vector<const CVoPanel*> panels = CountedPanels(bAllPanels);
         if (m_bCounted && panels == m_counted)
             return;
+        if (!m_bNamed)
+            m_named.clear();
+        const bool named = m_bNamed && std::all_of(panels.begin(), panels.end(),
+                                                   [this](const CVoPanel* panel) { return m_named.contains(panel); });
+        // A count that stops half way, or whose names are not settled, leaves the next one to
+        // name anew.
         m_bCounted = false;
-        m_project.UpdateQuantities(bAllPanels);
+        m_bNamed = false;
+        if (named) {
+            m_project.RecountQuantities(bAllPanels);
+            m_bNamed = true;
+        } else if (m_project.UpdateQuantities(bAllPanels)) {
+            m_named.insert(panels.begin(), panels.end());
+            m_bNamed = true;
+        }
         m_counted = std::move(panels);
         m_bCounted = true;
     }
@@ -140,6 +156,9 @@ private:
     std::int32_t m_nPanel;
     bool m_bCounted = false;
     std::vector<const CVoPanel*> m_counted;
+    // Whether a count with settled names named the installation and the panels of m_named.
+    bool m_bNamed = false;
+    std::set<const CVoPanel*> m_named;
 };
 
 bool IsPowerLossKind(int nKind) { return nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES; }

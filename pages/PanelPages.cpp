@@ -115,12 +115,12 @@ void CVoPanel::FillTree(ITreeControl& tree, const AssemblyMap& mapAssemblies, co
     }
 }
 
-void CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
+bool CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
 {
-    for (const auto& [id, component] : m_mapComponents)
-        component->AddQuantityToAssembly(mapAssemblies);
-    if (!RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
-        return;
+    AddQuantities(mapAssemblies);
+    bool settled = false;
+    if (!RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}, &settled))
+        return settled;
 
     // One strip's terminals are numbered on across the whole circuit tree, one number a pole.
     std::vector<CVoNode*> terminals;
@@ -135,6 +135,7 @@ void CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
         for (int k = 1; k <= poles; ++k)
             component->SetProperty("TerminalID" + FormatLong(k), FormatLong(++number));
     }
+    return settled;
 }
 
 CVoPaper* CVoPanel::AddCabinetPage()

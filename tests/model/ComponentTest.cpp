@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -370,6 +371,42 @@ TEST_F(ComponentTest, TextsAndKindNamesResolveThroughTheChain)
     for (const auto& [pszName, nExpected] : groups) {
         pComponent->SetProperty("DeviceGroup", pszName);
         EXPECT_EQ(pComponent->GetDeviceGroup(), nExpected) << pszName;
+    }
+}
+
+// An own DeviceType is the device's kind wherever its own values go, in a device-type pass and
+// outside one: written, removed (the assembly's kind again), read from a file over other values,
+// copied, and taken by another component, which leaves the one it was taken from without it.
+TEST_F(ComponentTest, TheOwnDeviceTypeGoesWithTheOwnValues)
+{
+    auto device = MakeComponent(70, {{"DeviceType", "Consumer"}});
+    const auto readRecord = [&](const Entries& entries) {
+        // The record without its class header, as a component reads it.
+        const Bytes record = TestBytes::RecordBytes().Int32(70).Map(entries).bytes();
+        Archive ar{std::span<const std::uint8_t>(record)};
+        device->Serialize(ar);
+    };
+    for (const bool inPass : {false, true}) {
+        SCOPED_TRACE(inPass);
+        std::optional<DeviceTypePass> pass;
+        if (inPass)
+            pass.emplace();
+        device->SetProperty("DeviceType", "Cable");
+        EXPECT_EQ(device->GetDeviceType(), DEVTYPE_CABLE);
+        device->RemoveProperty("DeviceType");
+        EXPECT_EQ(device->GetDeviceType(), DEVTYPE_CONSUMER);
+
+        readRecord({{"DeviceType", "Switch"}, {"DeviceName", "Q1"}});
+        EXPECT_EQ(device->GetDeviceType(), DEVTYPE_SWITCH);
+        const std::unique_ptr<CVoComponent> copy = device->Clone();
+        EXPECT_EQ(copy->GetDeviceType(), DEVTYPE_SWITCH);
+        readRecord({{"DeviceName", "Q1"}});
+        EXPECT_EQ(device->GetDeviceType(), DEVTYPE_CONSUMER);
+
+        device->TakeValuesOf(std::move(*copy));
+        EXPECT_EQ(device->GetDeviceType(), DEVTYPE_SWITCH);
+        EXPECT_EQ(copy->GetDeviceType(), DEVTYPE_CONSUMER);
+        device->RemoveProperty("DeviceType");
     }
 }
 

@@ -2,17 +2,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/Equipment.h"
 #include "model/Node.h"
 #include "model/Panel.h"
+#include "model/ProgramData.h"
 #include "model/Project.h"
 #include "platform/Archive.h"
 #include "support/Golden.h"
 #include "support/OpenedExampleTest.h"
 #include "support/ProjectFixture.h"
+#include "support/RecordingLauncher.h"
 
 // The count before every bill of materials names the devices anew. What it leaves, the names of
 // every device, the rows of the bill and the bytes a save writes, is kept as a golden for each way
@@ -54,9 +59,9 @@ std::string Names(const char* pszWhere, const ComponentMap& components)
     return text;
 }
 
-// What the count left: every device's name, whether its own or inherited, the project's bill of
-// materials and the size and a hash of the bytes a save writes.
-std::string CountedState(CVoProject& project)
+// What the count left: every device's name, whether its own or inherited, and the project's bill
+// of materials.
+std::string CountedNamesAndRows(const CVoProject& project)
 {
     std::string text = Names("object", project.m_mapInstallationObjects);
     for (std::size_t p = 0; p < project.m_arrPanels.size(); ++p)
@@ -65,6 +70,13 @@ std::string CountedState(CVoProject& project)
     project.BuildBomRows(rows, TREE_PROJECT);
     for (const std::string& row : rows)
         text += "row " + row + "\n";
+    return text;
+}
+
+// The same and the size and a hash of the bytes a save writes.
+std::string CountedState(CVoProject& project)
+{
+    const std::string text = CountedNamesAndRows(project);
     std::vector<std::uint8_t> bytes;
     Archive ar(bytes, Archive::Mode::Store);
     project.Serialize(ar);
@@ -78,8 +90,9 @@ std::string CountedState(CVoProject& project)
     return text + line;
 }
 
-// A second count after the user renamed some devices by hand, of the active panel only.
-std::string RecountedAfterRenames(CVoProject& project, const std::vector<std::uint16_t>& objects)
+// The user renames some devices by hand: of the installation those given, of the active panel
+// every seventh.
+void RenameSome(CVoProject& project, const std::vector<std::uint16_t>& objects)
 {
     const char* names[] = {"Q5", "", "K?", "-N3", "Q?"};
     std::size_t n = 0;
@@ -93,8 +106,31 @@ std::string RecountedAfterRenames(CVoProject& project, const std::vector<std::ui
         if (k++ % 7 == 3)
             component->SetDeviceName(names[n++ % std::size(names)]);
     }
+}
+
+// A second count after the user renamed some devices by hand, of the active panel only.
+std::string RecountedAfterRenames(CVoProject& project, const std::vector<std::uint16_t>& objects)
+{
+    RenameSome(project, objects);
     project.UpdateQuantities(false);
     return "-- recounted\n" + CountedState(project);
+}
+
+// What a count leaves beside the names: the next number of each prefix, in order, and the
+// quantities of every part record and assembly.
+std::string NumbersAndQuantities(const CVoProject& project)
+{
+    const std::map<std::string, std::int32_t> sorted(NextDeviceNumbers.begin(), NextDeviceNumbers.end());
+    std::string text;
+    for (const auto& [prefix, next] : sorted)
+        text += "next " + prefix + " " + std::to_string(next) + "\n";
+    for (const auto& [partnumber, record] : project.m_mapPartRecords)
+        text += "part " + partnumber + " " + std::to_string(record->GetQuantity()) + "\n";
+    for (const auto& [id, assembly] : project.m_mapAssemblies) {
+        text += "assembly " + std::to_string(id) + " " + std::to_string(assembly->GetQuantity()) + " " +
+                std::to_string(assembly->GetUserCount()) + "\n";
+    }
+    return text;
 }
 
 class ExampleCountTest : public OpenedExampleTest, public testing::WithParamInterface<AnnotationMode> {
@@ -188,6 +224,29 @@ TEST_P(ManyDevicesCountTest, NamesRowsAndSavedBytesAreTheGoldenOnes)
     std::string text = CountedState(project);
     text += RecountedAfterRenames(project, {1003, 1004, 1010, 1011, 1030, 1100});
     ExpectMatchesGoldenText(std::string("golden/count/many-devices-") + GetParam().name + ".txt", text);
+}
+
+// An export of the project or of every scope leaves the names, the next numbers and the counts
+// that a count of every panel and then of the active one leaves, as it counts them itself; so
+// does the next export, after the user renamed some devices.
+TEST_P(ManyDevicesCountTest, AnExportLeavesWhatCountingAnewLeaves)
+{
+    SetMode(project, GetParam());
+    const RecordingLauncher launches;
+    const std::string file = (m_base / "Distinta.csv").string();
+    for (const int scope : {static_cast<int>(TREE_PROJECT), CVoProject::kAllScopes}) {
+        SCOPED_TRACE(scope);
+        for (const bool renamed : {false, true}) {
+            if (renamed)
+                RenameSome(project, {1003, 1004, 1010, 1011, 1030, 1100});
+            ASSERT_TRUE(project.ExportBillOfMaterialsSpreadsheet(scope, file));
+            // Without a save, which counts itself.
+            const std::string exported = CountedNamesAndRows(project) + NumbersAndQuantities(project);
+            project.UpdateQuantities(true);
+            project.UpdateQuantities(false);
+            EXPECT_EQ(exported, CountedNamesAndRows(project) + NumbersAndQuantities(project));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ManyDevicesCountTest, testing::ValuesIn(kModes),
