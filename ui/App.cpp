@@ -34,6 +34,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/ProgramData.h"
+#include "ui/Ribbon.h"
 #include "ui/SplashWnd.h"
 #include "ui/ToolkitLauncher.h"
 #include "ui/views/CategoryTreeDlg.h"
@@ -305,6 +306,11 @@ bool CVoApp::OnInit()
     // On screen while the loads run.
     Trace("splash");
     CSharedDataLoad load;
+    StartDecodingRibbonImages();
+    // Let go of once the main window has its images, or when the start ends before.
+    struct CDecodedImagesRelease {
+        ~CDecodedImagesRelease() { FinishDecodingRibbonImages(); }
+    } releaseImages;
     if (m_pSplash)
         m_pSplash->Destroy();
     auto* splash = new CVoSplashWnd();
@@ -326,6 +332,7 @@ bool CVoApp::OnInit()
     for (int i = 1; i < argc; ++i)
         bWithRibbon = bWithRibbon && argv[i].utf8_string() != kWithoutRibbonArgument;
     m_pMainFrame = new CMainFrame(*m_pDocument, bWithRibbon);
+    FinishDecodingRibbonImages();
     SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
     SetCatalogDialogs(MakeCatalogDialogs());
     SetCategoryPicker(MakeCategoryTreePicker(*m_pDocument));
