@@ -7,8 +7,10 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <wx/clipbrd.h>
 #include <wx/translation.h>
 
@@ -75,6 +77,21 @@ void UseBuildLanguage()
     // accented letter of a system error text would come out as "?".
     if (std::setlocale(LC_CTYPE, language.szLocale) == nullptr)
         std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// The theme draws the tree and property grid expanders from SVG icons. The first SVG the program
+// reads loads the image loader for SVG with its libraries and the type database that tells an SVG
+// from other images: a good part of the first paint of the main window. A tiny SVG read on a
+// thread of its own does that while the splash and the main window are made; the image loaders
+// are made for use from several threads, and the theme's icons are read as before.
+void PrepareSvgLoading()
+{
+    static constexpr char kTinySvg[] =
+        "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"1\"/>";
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(kTinySvg), sizeof kTinySvg - 1, nullptr);
+    gdk_pixbuf_loader_close(loader, nullptr);
+    g_object_unref(loader);
 }
 
 std::unique_ptr<wxTranslations> ReadBuildTranslations()
@@ -257,6 +274,8 @@ bool CVoApp::OnInit()
     for (int i = 1; i < argc; ++i)
         m_bMeasuringStart = m_bMeasuringStart || argv[i].utf8_string() == kExitWhenShownArgument;
     UseBuildLanguage();
+    // Once the environment is settled: the loaders read it.
+    const std::jthread svgLoading(PrepareSvgLoading);
     // The platform's failure texts, which the messages show as their detail, in the build's
     // language too.
     SetPlatformTextLookup(&PlatformTextInBuildLanguage);
