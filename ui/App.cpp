@@ -82,8 +82,8 @@ void UseBuildLanguage()
 // The theme draws the tree and property grid expanders from SVG icons. The first SVG the program
 // reads loads the image loader for SVG with its libraries and the type database that tells an SVG
 // from other images: a good part of the first paint of the main window. A tiny SVG read on a
-// thread of its own does that while the splash and the main window are made; the image loaders
-// are made for use from several threads, and the theme's icons are read as before.
+// thread of its own does that while the toolkit starts; the image loaders are made for use from
+// several threads, and the theme's icons are read as before.
 void PrepareSvgLoading()
 {
     static constexpr char kTinySvg[] =
@@ -261,7 +261,11 @@ bool CVoApp::Initialize(int& argc, wxChar** argv)
     const bool bUserChoice = std::getenv(kGlVariable) != nullptr;
     if (!bUserChoice)
         setenv(kGlVariable, "disable", 1);
+    // Readied while the toolkit opens the display, which waits much of its time, and done before the
+    // environment changes again: the loaders read it.
+    std::jthread svgLoading(PrepareSvgLoading);
     const bool bInitialized = wxApp::Initialize(argc, argv);
+    svgLoading.join();
     if (!bUserChoice)
         unsetenv(kGlVariable);
     return bInitialized;
@@ -274,8 +278,6 @@ bool CVoApp::OnInit()
     for (int i = 1; i < argc; ++i)
         m_bMeasuringStart = m_bMeasuringStart || argv[i].utf8_string() == kExitWhenShownArgument;
     UseBuildLanguage();
-    // Once the environment is settled: the loaders read it.
-    const std::jthread svgLoading(PrepareSvgLoading);
     // The platform's failure texts, which the messages show as their detail, in the build's
     // language too.
     SetPlatformTextLookup(&PlatformTextInBuildLanguage);
