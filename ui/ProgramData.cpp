@@ -13,3 +13,4 @@ int ShownInstallationPage = 0;
 int ShownCircuitPage = 0;
 int ShownCabinetPage = 0;
 FindComponentSearch RememberedSearch;
+std::shared_future<std::shared_ptr<const DecodedRibbonImages>> RibbonImagesBeingDecoded;
