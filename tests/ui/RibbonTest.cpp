@@ -172,8 +172,9 @@ TEST(RibbonImages, TheImagesDecodedDuringAStartAreThoseDecodedOnTheWindowThread)
         ASSERT_EQ(decoded.HasAlpha(), image.HasAlpha()) << name;
         const std::size_t pixels = static_cast<std::size_t>(image.GetWidth() * image.GetHeight());
         EXPECT_TRUE(std::equal(decoded.GetData(), decoded.GetData() + 3u * pixels, image.GetData())) << name;
-        if (image.HasAlpha())
+        if (image.HasAlpha()) {
             EXPECT_TRUE(std::equal(decoded.GetAlpha(), decoded.GetAlpha() + pixels, image.GetAlpha())) << name;
+        }
     }
     EXPECT_FALSE(LoadRibbonImage("no-such-image", 16).IsOk());
     FinishDecodingRibbonImages();
