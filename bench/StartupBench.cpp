@@ -165,14 +165,6 @@ void BM_StartUntilMainWindowShown(benchmark::State& state)
         state.counters["minimal_nogl_ms"] = Median(minimalWithoutGl) * 1000.0;
         state.counters["ratio"] = Median(program) / Median(minimal);
         state.counters["ratio_nogl"] = Median(program) / Median(minimalWithoutGl);
-        // The spread of the rounds' own ratios beside the ratio of the medians: a start and its
-        // baseline run one after the other, so each round's ratio holds the load of that round.
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < program.size(); ++i)
-            ratios.push_back(program[i] / minimalWithoutGl[i]);
-        const auto [least, greatest] = std::minmax_element(ratios.begin(), ratios.end());
-        state.counters["ratio_nogl_min"] = *least;
-        state.counters["ratio_nogl_max"] = *greatest;
     }
     fs::remove_all(BenchHome());
 }

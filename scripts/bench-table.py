@@ -128,9 +128,8 @@ GOALS = [
     Row("18", "start to main window shown, against loading the shared data and catalog alone",
         START + ":median_ms", "BM_LoadSharedDataAlone", clock="real"),
     Row("65", "start to main window shown, against a minimal wxWidgets frame started as the program starts its "
-        "toolkit, without the OpenGL probe (ratio of the medians of 10 rounds; the rounds' ratios min..max)",
-        START + ":median_ms", START + ":minimal_nogl_ms", max_ratio=1.5, max_seconds=0.5, clock="real",
-        ratio_counter="ratio_nogl"),
+        "toolkit, without the OpenGL probe (median of 10)", START + ":median_ms", START + ":minimal_nogl_ms",
+        max_ratio=1.5, max_seconds=0.5, clock="real", ratio_counter="ratio_nogl"),
     Row("31, 47", "the same against a minimal frame that probes OpenGL, which the program does not (median of 10)",
         START + ":median_ms", START + ":minimal_ms", max_ratio=1.3, max_seconds=0.5, clock="real",
         ratio_counter="ratio"),

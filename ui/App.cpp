@@ -7,10 +7,8 @@
 #include <future>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <wx/clipbrd.h>
 #include <wx/translation.h>
 
@@ -36,7 +34,6 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBoxSink.h"
 #include "ui/ProgramData.h"
-#include "ui/Ribbon.h"
 #include "ui/SplashWnd.h"
 #include "ui/ToolkitLauncher.h"
 #include "ui/views/CategoryTreeDlg.h"
@@ -77,21 +74,6 @@ void UseBuildLanguage()
     // accented letter of a system error text would come out as "?".
     if (std::setlocale(LC_CTYPE, language.szLocale) == nullptr)
         std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// The theme draws the tree and property grid expanders from SVG icons. The first SVG the program
-// reads loads the image loader for SVG with its libraries and the type database that tells an SVG
-// from other images: a good part of the first paint of the main window. A tiny SVG read on a
-// thread of its own does that while the toolkit starts; the image loaders are made for use from
-// several threads, and the theme's icons are read as before.
-void PrepareSvgLoading()
-{
-    static constexpr char kTinySvg[] =
-        "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"1\"/>";
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(kTinySvg), sizeof kTinySvg - 1, nullptr);
-    gdk_pixbuf_loader_close(loader, nullptr);
-    g_object_unref(loader);
 }
 
 std::unique_ptr<wxTranslations> ReadBuildTranslations()
@@ -261,11 +243,7 @@ bool CVoApp::Initialize(int& argc, wxChar** argv)
     const bool bUserChoice = std::getenv(kGlVariable) != nullptr;
     if (!bUserChoice)
         setenv(kGlVariable, "disable", 1);
-    // Readied while the toolkit opens the display, which waits much of its time, and done before the
-    // environment changes again: the loaders read it.
-    std::jthread svgLoading(PrepareSvgLoading);
     const bool bInitialized = wxApp::Initialize(argc, argv);
-    svgLoading.join();
     if (!bUserChoice)
         unsetenv(kGlVariable);
     return bInitialized;
@@ -327,11 +305,6 @@ bool CVoApp::OnInit()
     // On screen while the loads run.
     Trace("splash");
     CSharedDataLoad load;
-    StartDecodingRibbonImages();
-    // Let go of once the main window has its images, or when the start ends before.
-    struct CDecodedImagesRelease {
-        ~CDecodedImagesRelease() { FinishDecodingRibbonImages(); }
-    } releaseImages;
     if (m_pSplash)
         m_pSplash->Destroy();
     auto* splash = new CVoSplashWnd();
@@ -352,7 +325,6 @@ bool CVoApp::OnInit()
     for (int i = 1; i < argc; ++i)
         bWithRibbon = bWithRibbon && argv[i].utf8_string() != kWithoutRibbonArgument;
     m_pMainFrame = new CMainFrame(*m_pDocument, bWithRibbon);
-    FinishDecodingRibbonImages();
     SetDocumentWindow(MakeFrameDocumentWindow(*m_pMainFrame));
     SetCatalogDialogs(MakeCatalogDialogs());
     SetCategoryPicker(MakeCategoryTreePicker(*m_pDocument));

@@ -13,4 +13,3 @@ int ShownInstallationPage = 0;
 int ShownCircuitPage = 0;
 int ShownCabinetPage = 0;
 FindComponentSearch RememberedSearch;
-std::shared_future<std::shared_ptr<const DecodedRibbonImages>> RibbonImagesBeingDecoded;

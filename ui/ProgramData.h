@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,10 +54,3 @@ struct FindComponentSearch {
     bool bWholeWords = false;
 };
 extern FindComponentSearch RememberedSearch;
-
-// The images built into the program, decoded on a thread of their own while the program starts
-// (StartDecodingRibbonImages, ui/Ribbon.h), for the menus and the ribbon of the main window;
-// LoadRibbonImage takes an image from them while it is valid. Let go of once the main window is
-// made (FinishDecodingRibbonImages); invalid outside a start.
-struct DecodedRibbonImages;
-extern std::shared_future<std::shared_ptr<const DecodedRibbonImages>> RibbonImagesBeingDecoded;

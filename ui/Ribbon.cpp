@@ -4,9 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,7 +30,6 @@
 #include "resources/StringTable.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
-#include "ui/ProgramData.h"
 #include "ui/RibbonImages.h"
 #include "ui/Texts.h"
 
@@ -443,54 +440,20 @@ std::vector<std::pair<std::string, int>> RibbonImageNames()
     return names;
 }
 
-namespace {
-
-wxImage DecodeImage(const EmbeddedImage& file)
-{
-    wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
-    return wxImage(stream, wxBITMAP_TYPE_PNG);
-}
-
-}  // namespace
-
 wxBitmap LoadRibbonImage(const std::string& strName, int nSize)
 {
     constexpr std::string_view kSymbolPrefix = "symbol:";
     if (strName.starts_with(kSymbolPrefix))
         return DrawSymbolImage(strName.substr(kSymbolPrefix.size()), nSize);
-    if (RibbonImagesBeingDecoded.valid()) {
-        const DecodedRibbonImages& decoded = *RibbonImagesBeingDecoded.get();
-        const auto found = decoded.images.find({strName, nSize});
-        return found != decoded.images.end() && found->second.IsOk() ? wxBitmap(found->second) : wxBitmap();
-    }
     for (const EmbeddedImage& file : RibbonImageFiles()) {
         if (file.nSize != nSize || strName != file.szName)
             continue;
         EnsurePngHandler();
-        const wxImage image = DecodeImage(file);
+        wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+        const wxImage image(stream, wxBITMAP_TYPE_PNG);
         return image.IsOk() ? wxBitmap(image) : wxBitmap();
     }
     return {};
-}
-
-void StartDecodingRibbonImages()
-{
-    // The toolkit's list of image readers is not made for use from several threads: the PNG
-    // reader is registered here, and the thread only reads through it.
-    EnsurePngHandler();
-    RibbonImagesBeingDecoded = std::async(std::launch::async, [] {
-                                   auto decoded = std::make_shared<DecodedRibbonImages>();
-                                   for (const EmbeddedImage& file : RibbonImageFiles())
-                                       decoded->images.try_emplace({file.szName, file.nSize}, DecodeImage(file));
-                                   return std::shared_ptr<const DecodedRibbonImages>(std::move(decoded));
-                               }).share();
-}
-
-void FinishDecodingRibbonImages()
-{
-    if (RibbonImagesBeingDecoded.valid())
-        RibbonImagesBeingDecoded.wait();
-    RibbonImagesBeingDecoded = {};
 }
 
 class CVoRibbon;

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <wx/gdicmn.h>
-#include <wx/image.h>
 
 #include "drawing/Settings.h"
 
@@ -86,15 +83,6 @@ std::vector<int> RibbonExportMenu(const RibbonConditions& conditions);
 std::vector<std::pair<std::string, int>> RibbonImageNames();
 // The image of that name and size; a bitmap that is not IsOk() when there is none.
 wxBitmap LoadRibbonImage(const std::string& strName, int nSize);
-// Every built-in image decoded, by name and size (one that does not decode is not IsOk()).
-struct DecodedRibbonImages {
-    std::map<std::pair<std::string, int>, wxImage> images;
-};
-// Decoding the built-in images is a good part of making the main window's menus and ribbon; the
-// start has them decoded on a thread of its own while the splash is made and painted, and lets
-// go of them once the main window is made. Both are called on the window thread.
-void StartDecodingRibbonImages();
-void FinishDecodingRibbonImages();
 
 // The ribbon of the frame: the File category, the two Home categories (one shown at a time) and
 // the View category, with the look menu at the right end of the tab row.

@@ -24,7 +24,6 @@
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
-#include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
 #include "ui/Ribbon.h"
 #include "ui/Screenshot.h"
@@ -152,33 +151,6 @@ TEST(RibbonImages, EveryImageAnElementNamesIsThereInItsSize)
     }
     EXPECT_FALSE(LoadRibbonImage("no-such-image", 16).IsOk());
     EXPECT_FALSE(LoadRibbonImage("symbol:no-such-symbol", 32).IsOk());
-}
-
-// While a start has the built-in images decoded on a thread of their own, each image is the one
-// the window thread decodes by itself, alpha included, and a name without an image still has none.
-TEST(RibbonImages, TheImagesDecodedDuringAStartAreThoseDecodedOnTheWindowThread)
-{
-    StartedProgram program;
-    std::vector<std::pair<std::string, wxImage>> alone;
-    for (const auto& [name, size] : RibbonImageNames())
-        if (!name.starts_with("symbol:"))
-            alone.emplace_back(name, LoadRibbonImage(name, size).ConvertToImage());
-    ASSERT_GT(alone.size(), 10u);
-    StartDecodingRibbonImages();
-    for (const auto& [name, image] : alone) {
-        const wxImage decoded = LoadRibbonImage(name, image.GetWidth()).ConvertToImage();
-        ASSERT_TRUE(decoded.IsOk()) << name;
-        ASSERT_EQ(decoded.GetSize(), image.GetSize()) << name;
-        ASSERT_EQ(decoded.HasAlpha(), image.HasAlpha()) << name;
-        const std::size_t pixels = static_cast<std::size_t>(image.GetWidth() * image.GetHeight());
-        EXPECT_TRUE(std::equal(decoded.GetData(), decoded.GetData() + 3u * pixels, image.GetData())) << name;
-        if (image.HasAlpha()) {
-            EXPECT_TRUE(std::equal(decoded.GetAlpha(), decoded.GetAlpha() + pixels, image.GetAlpha())) << name;
-        }
-    }
-    EXPECT_FALSE(LoadRibbonImage("no-such-image", 16).IsOk());
-    FinishDecodingRibbonImages();
-    EXPECT_FALSE(RibbonImagesBeingDecoded.valid());
 }
 
 // The menus show the bundled images the command table names, as the ribbon does: none is looked
