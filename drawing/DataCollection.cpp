@@ -587,7 +587,7 @@ void CVoDataCollection::ExpandGroupsThatChange(PropertyMapStack maps, bool bFunc
 {
     ExpandGroups([&](const Group& group) {
         return std::any_of(group.m_members.begin(), group.m_members.end(), [&](const auto& data) {
-            auto* text = dynamic_cast<CVoDataText*>(data.get());
+            auto* text = AsText(data.get());
             return text != nullptr && !text->GetFormula().empty() &&
                    !text->HoldIfShown(cache.ResolveForPage(text->FormulaHeld(), maps, bFunctionLocation));
         });
@@ -598,7 +598,7 @@ void CVoDataCollection::ResolveFormulas(PropertyMapStack maps, bool bFunctionLoc
 {
     ExpandGroupsThatChange(maps, bFunctionLocation, cache);
     for (auto& data : m_listData) {
-        auto* text = dynamic_cast<CVoDataText*>(data.get());
+        auto* text = AsText(data.get());
         if (text == nullptr) {
             // Only texts have formulas; a shared member stays shared.
             if (!data->IsShared())

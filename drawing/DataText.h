@@ -52,7 +52,7 @@ struct ResolvedText {
     std::shared_ptr<const DeferredTextValue> deferred;
 };
 
-class CVoDataText : public CVoCodedData {
+class CVoDataText final : public CVoCodedData {
     DECLARE_SERIAL_CLASS(CVoDataText)
 
     CVoDataText() = default;
@@ -163,6 +163,13 @@ private:
     bool m_bUnderline = false;
     bool m_bTransparent = true;
 };
+
+// The primitive as a text, or null: the kind's own word, as the class has no heirs, in place of
+// a dynamic_cast, which a page's texts would pay for every member of every symbol.
+inline CVoDataText* AsText(CVoData* data) noexcept
+{
+    return data != nullptr && data->GetObjectType() == OBJECT_TEXT ? static_cast<CVoDataText*>(data) : nullptr;
+}
 
 // Fills the placeholders of the text from the maps (the first map holding a key wins). With
 // bFunctionLocation a text that is exactly "[DeviceName]" shows function and location before

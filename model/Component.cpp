@@ -282,9 +282,13 @@ void CVoComponent::SetOutputLinkID(std::int32_t nID) { SetProperty("OutputLinkID
 int CVoComponent::GetCategory() const
 {
     static const std::string kCategoryKey = "Category";
-    const std::string_view value = PropertyText(*this, kCategoryKey);
+    return CategoryFromText(PropertyText(*this, kCategoryKey));
+}
+
+int CVoComponent::CategoryFromText(std::string_view strValue)
+{
     // Blank is no category; AtoI skips the same leading blanks.
-    return value.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos ? -1 : AtoI(value);
+    return strValue.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos ? -1 : AtoI(strValue);
 }
 
 int CVoComponent::GetPositionOfTags() const

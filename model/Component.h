@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -159,6 +160,8 @@ class CVoComponent : public CVoObject {
     int GetPositionOfTags() const;
     // The category object the "Category" property names, -1 when it names none.
     int GetCategory() const;
+    // The category a "Category" text names: -1 for a blank one.
+    static int CategoryFromText(std::string_view strValue);
     // Takes the option text (compared ignoring case) and stores its position; a manual tag
     // offset is dropped.
     void SetPositionOfTags(const std::string& strOption);

@@ -1,6 +1,8 @@
 // CVoProject members: installation objects.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -453,6 +455,32 @@ void CVoProject::FillTree(ITreeControl& tree, TreeType nTreeType)
     m_bFillingTree = false;
 }
 
+namespace {
+
+// A length of a cable's count as its text and as the count reads that text back, as GetLengthOf
+// reads it; kept for the next cable, which most often has the same.
+struct CountedLength {
+    const CountedLength& Of(float value)
+    {
+        // Compared bit for bit, as -0 and 0 are written differently.
+        if (!known || std::bit_cast<std::uint32_t>(value) != std::bit_cast<std::uint32_t>(millimetres)) {
+            millimetres = value;
+            text = FormatMillimetres(static_cast<double>(value));
+            units = 0;
+            ParseLengthMm(text, units);
+            known = true;
+        }
+        return *this;
+    }
+
+    bool known = false;
+    float millimetres = 0.0f;
+    std::string text;
+    std::int32_t units = 0;
+};
+
+}  // namespace
+
 bool CVoProject::UpdateQuantities(bool bAllPanels) { return CountQuantities(bAllPanels, true); }
 
 void CVoProject::RecountQuantities(bool bAllPanels) { CountQuantities(bAllPanels, false); }
@@ -495,6 +523,8 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
     static const std::string kAdditional = "LengthAdditional";
     static const std::string kTotal = "LengthTotal";
     std::vector<CVoComponent*> linked;
+    // Most cables share their linked and their additional length: the last one's texts serve.
+    CountedLength virtualLengths, additionalLengths;
     for (auto& [id, object] : m_mapInstallationObjects) {
         if (object->GetDeviceType() == DEVTYPE_CABLE) {
             linked.clear();
@@ -508,18 +538,15 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
             if (percent != 0.0f)
                 total *= factor;
             const float extra = total - own - sum;
-            std::string virtualText = FormatMillimetres(static_cast<double>(sum));
-            std::string additionalText = FormatMillimetres(static_cast<double>(extra));
-            // The count reads the lengths back as GetLengthOf reads them from the texts.
-            std::int32_t virtualUnits = 0, additionalUnits = 0, ownUnits = 0;
-            ParseLengthMm(virtualText, virtualUnits);
-            ParseLengthMm(additionalText, additionalUnits);
+            const CountedLength& virtualLength = virtualLengths.Of(sum);
+            const CountedLength& additionalLength = additionalLengths.Of(extra);
+            std::int32_t ownUnits = 0;
             ParseLengthMm(ownText, ownUnits);
-            object->SetProperty(kVirtual, virtualText);
-            object->SetProperty(kAdditional, additionalText);
+            object->SetProperty(kVirtual, virtualLength.text);
+            object->SetProperty(kAdditional, additionalLength.text);
             object->SetProperty(kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
-            object->AddQuantityToAssembly(m_mapAssemblies,
-                                          static_cast<std::int64_t>(virtualUnits) + additionalUnits + ownUnits);
+            object->AddQuantityToAssembly(
+                m_mapAssemblies, static_cast<std::int64_t>(virtualLength.units) + additionalLength.units + ownUnits);
             continue;
         }
         object->AddQuantityToAssembly(m_mapAssemblies);

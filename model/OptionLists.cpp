@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -260,20 +261,49 @@ void CVoComponent::ApplyOptionText(const std::string& strKey, const CStringArray
 
 namespace {
 
+// The option keys, and the cable segments' keys that start with them, that begin with the
+// letter: an open asks this of every own key of every object.
+std::span<const std::string_view> OptionKeysStartingWith(char c) noexcept
+{
+    static constexpr std::string_view kC[] = {"CableType", "ChannelType", "Construction"};
+    static constexpr std::string_view kD[] = {"Density"};
+    static constexpr std::string_view kH[] = {"HoleShape", "HoleType"};
+    static constexpr std::string_view kM[] = {"MaterialColor", "MaterialSurface", "MountingMode"};
+    static constexpr std::string_view kO[] = {"Orientation"};
+    static constexpr std::string_view kP[] = {"Placement"};
+    static constexpr std::string_view kR[] = {"RoomType"};
+    switch (c) {
+    case 'C':
+        return kC;
+    case 'D':
+        return kD;
+    case 'H':
+        return kH;
+    case 'M':
+        return kM;
+    case 'O':
+        return kO;
+    case 'P':
+        return kP;
+    case 'R':
+        return kR;
+    default:
+        return {};
+    }
+}
+
 // Whether an own key may be an option key of some kind: one of the option keys or a cable
 // segment's (the key and its number). A superset will do; most objects own none of them.
 bool OwnsOptionKey(const CVoComponent& component)
 {
-    static constexpr std::string_view kOptionKeys[] = {
-        "CableType",     "ChannelType",     "Construction", "Density",     "HoleShape", "HoleType",
-        "MaterialColor", "MaterialSurface", "MountingMode", "Orientation", "Placement", "RoomType",
-    };
     const PropertyMap& own = component.GetPropertyMap();
     return std::any_of(own.begin(), own.end(), [](const auto& entry) {
         const std::string_view key = entry.first;
-        return std::any_of(std::begin(kOptionKeys), std::end(kOptionKeys), [key](std::string_view option) {
-            return key.size() >= option.size() && key.front() == option.front() && key.starts_with(option);
-        });
+        if (key.empty())
+            return false;
+        const auto options = OptionKeysStartingWith(key.front());
+        return std::any_of(options.begin(), options.end(),
+                           [key](std::string_view option) { return key.starts_with(option); });
     });
 }
 

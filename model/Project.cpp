@@ -470,11 +470,14 @@ std::string CVoProject::GetCategoryPath(int nCategoryID) const
 namespace {
 
 // An open finds the category texts that its file holds: the own value is written only when it
-// differs, sparing the copy of every path.
-void SetOwnText(CVoComponent& object, const std::string& strKey, const std::string& strValue)
+// differs, sparing the copy of every path. The own value is looked for at the hint first.
+void SetOwnText(CVoComponent& object, PropertyMap::const_iterator hint, const std::string& strKey,
+                const std::string& strValue)
 {
     const PropertyMap& own = object.GetPropertyMap();
-    if (const auto it = own.find(strKey); it == own.end() || it->second != strValue)
+    if (hint == own.end() || hint->first != strKey)
+        hint = own.find(strKey);
+    if (hint == own.end() || hint->second != strValue)
         object.SetProperty(strKey, strValue);
 }
 
@@ -493,16 +496,22 @@ void CVoProject::RelinkCategories()
         if (!IsSourceKind(type) && !IsChannelPieceType(type) && type != DEVTYPE_BUILDING_WALL_DUCT &&
             type != DEVTYPE_CABLE)
             continue;
-        const int category = object->GetCategory();
+        // Both keys are looked up once: the name sorts right after the category but for a key
+        // between them, and the map's entries stay where they are while values are written.
+        const PropertyMap& own = object->GetPropertyMap();
+        const auto ownCategory = own.lower_bound(kCategory);
+        const bool bOwnCategory = ownCategory != own.end() && ownCategory->first == kCategory;
+        const auto ownName = bOwnCategory ? std::next(ownCategory) : ownCategory;
+        const int category = bOwnCategory ? CVoComponent::CategoryFromText(ownCategory->second) : object->GetCategory();
         const CVoComponent* named = category >= 0 ? GetObject(category, TREE_INSTALLATION) : nullptr;
         if (named != nullptr && named->GetDeviceType() == DEVTYPE_CATEGORY) {
             auto path = paths.find(category);
             if (path == paths.end())
                 path = paths.emplace(category, GetCategoryPath(category)).first;
-            SetOwnText(*object, kCategoryName, path->second);
+            SetOwnText(*object, ownName, kCategoryName, path->second);
         } else {
-            SetOwnText(*object, kCategory, kNone);
-            SetOwnText(*object, kCategoryName, kEmpty);
+            SetOwnText(*object, bOwnCategory ? ownCategory : own.end(), kCategory, kNone);
+            SetOwnText(*object, ownName, kCategoryName, kEmpty);
         }
     }
 }

@@ -346,6 +346,38 @@ TEST_F(ProjectRebuildTest, CategorisedKindsTakeTheirPathOrLoseADeletedCategory)
     EXPECT_FALSE(graphic.HasOwnProperty("CategoryName"));
 }
 
+// The category and its path are found wherever the own keys sort, also with a key between them.
+TEST_F(ProjectRebuildTest, CategoryTextsAreFoundWhateverOwnKeysSurroundThem)
+{
+    AddCategoryObject(100, "Ground floor");
+    const struct {
+        Properties own;
+        std::string category, name;
+    } cases[] = {
+        {{{"Category", "100"}}, "100", "Ground floor"},
+        {{{"Category", "100"}, {"CategoryName", "stale"}}, "100", "Ground floor"},
+        {{{"Category", "100"}, {"CategoryAlt", "x"}, {"CategoryName", "stale"}}, "100", "Ground floor"},
+        {{{"CategoryName", "stale"}}, "-1", ""},
+        {{{"Category", "55"}, {"CategoryB", "y"}, {"CategoryName", "stale"}}, "-1", ""},
+        {{{"Category", " \t"}, {"CategoryName", "stale"}}, "-1", ""},
+        {{{"Category", "-1"}, {"CategoryName", ""}}, "-1", ""},
+    };
+    std::uint16_t id = 0;
+    for (const auto& c : cases)
+        AddObject(id++, kSocketAssembly, ID_NONE, c.own);
+    project.RebuildPages(TREE_INSTALLATION);
+    id = 0;
+    for (const auto& c : cases) {
+        const CVoComponent& object = *project.m_mapInstallationObjects.at(id++);
+        EXPECT_EQ(object.GetProperty("Category"), c.category) << id - 1;
+        EXPECT_EQ(object.GetProperty("CategoryName"), c.name) << id - 1;
+        for (const auto& [key, value] : c.own) {
+            if (key != "Category" && key != "CategoryName")
+                EXPECT_EQ(object.GetProperty(key), value) << id - 1;
+        }
+    }
+}
+
 TEST_F(ProjectRebuildTest, ViewpointsFollowTheTopLevelCategories)
 {
     AddCategoryObject(100, "Ground floor");
