@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,29 @@ std::uint64_t ConsultedBit(const std::string& strKey)
     return strKey.empty() ? 1 : std::uint64_t{1} << (static_cast<unsigned char>(strKey.front()) & 63U);
 }
 
-// Whether the own map holds any of the outcome's keys, in one walk over it.
-bool OwnsAnyConsulted(const PropertyMap& own, const GroupingWalk::Outcome& outcome)
+// What the walk reads of the own keys, in one look over them: the own "GenericPart" and a bit
+// for the first character of each key (ConsultedBit).
+struct OwnKeys {
+    explicit OwnKeys(const PropertyMap& own)
+    {
+        static const std::string kGeneric = "GenericPart";
+        for (const auto& [strKey, strValue] : own) {
+            nFirstCharacters |= ConsultedBit(strKey);
+            if (strKey == kGeneric)
+                pGeneric = &strValue;
+        }
+    }
+
+    const std::string* pGeneric = nullptr;
+    std::uint64_t nFirstCharacters = 0;
+};
+
+// Whether the own map holds any of the outcome's keys, in one walk over it; none can when no own
+// key starts as one of them.
+bool OwnsAnyConsulted(const PropertyMap& own, const OwnKeys& keys, const GroupingWalk::Outcome& outcome)
 {
+    if ((outcome.nFirstCharacters & keys.nFirstCharacters) == 0)
+        return false;
     for (const auto& [strKey, strValue] : own) {
         if ((outcome.nFirstCharacters & ConsultedBit(strKey)) != 0 &&
             std::binary_search(outcome.consulted.begin(), outcome.consulted.end(), strKey))
@@ -65,12 +86,11 @@ bool OwnsAnyConsulted(const PropertyMap& own, const GroupingWalk::Outcome& outco
 }
 
 // IsGenericPart, with the assembly's answer kept by the walk.
-bool IsGenericInWalk(const CVoComponent& object, GroupingWalk& walk)
+bool IsGenericInWalk(const CVoComponent& object, const OwnKeys& keys, GroupingWalk& walk)
 {
     static const std::string kKey = "GenericPart";
-    const PropertyMap& own = object.GetPropertyMap();
-    if (const auto it = own.find(kKey); it != own.end())
-        return EqualsNoCase(it->second, "On");
+    if (keys.pGeneric != nullptr)
+        return EqualsNoCase(*keys.pGeneric, "On");
     const auto known = walk.genericAssemblies.find(object.GetAssemblyID());
     if (known != walk.genericAssemblies.end())
         return known->second;
@@ -96,7 +116,9 @@ void CVoComponent::MoveOverrideToAssembly(const std::string& strKey, CVoAssembly
 void CVoComponent::UpdateGroupedAssembly(GroupingWalk* pWalk)
 {
     const DeviceType type = GetDeviceType();
-    const bool generic = pWalk != nullptr ? IsGenericInWalk(*this, *pWalk) : IsGenericPart();
+    const std::optional<OwnKeys> ownKeys =
+        pWalk != nullptr ? std::optional<OwnKeys>(std::in_place, m_mapProperties) : std::nullopt;
+    const bool generic = pWalk != nullptr ? IsGenericInWalk(*this, *ownKeys, *pWalk) : IsGenericPart();
     const bool panelDevice = IsPanelDeviceType(type);
     if (!IsGroupedKind(type) && !(panelDevice && generic))
         return;
@@ -107,7 +129,7 @@ void CVoComponent::UpdateGroupedAssembly(GroupingWalk* pWalk)
     const auto key = std::make_tuple(m_nAssemblyID, type, generic);
     if (pWalk != nullptr) {
         const auto known = pWalk->outcomes.find(key);
-        if (known != pWalk->outcomes.end() && !OwnsAnyConsulted(m_mapProperties, known->second)) {
+        if (known != pWalk->outcomes.end() && !OwnsAnyConsulted(m_mapProperties, *ownKeys, known->second)) {
             SetAssemblyID(known->second.nAssemblyID);
             return;
         }

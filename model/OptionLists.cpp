@@ -302,8 +302,16 @@ bool OwnsOptionKey(const CVoComponent& component)
         if (key.empty())
             return false;
         const auto options = OptionKeysStartingWith(key.front());
-        return std::any_of(options.begin(), options.end(),
-                           [key](std::string_view option) { return key.starts_with(option); });
+        return std::any_of(options.begin(), options.end(), [key](std::string_view option) {
+            if (key.size() < option.size())
+                return false;
+            // Compared here, not through memcmp: the keys differ within a few characters.
+            for (std::size_t i = 1; i < option.size(); ++i) {
+                if (key[i] != option[i])
+                    return false;
+            }
+            return true;
+        });
     });
 }
 

@@ -144,7 +144,10 @@ void CVoProject::UpdatePanelOutputs()
         // searches.
         const PropertyMap& own = object->GetPropertyMap();
         if (std::any_of(own.begin(), own.end(), [](const auto& entry) {
-                return std::find(std::begin(kFedKeys), std::end(kFedKeys), entry.first) != std::end(kFedKeys);
+                const std::string& key = entry.first;
+                return std::any_of(std::begin(kFedKeys), std::end(kFedKeys), [&key](const std::string& fed) {
+                    return key.size() == fed.size() && key.front() == fed.front() && key == fed;
+                });
             })) {
             for (const std::string& key : kFedKeys)
                 object->RemoveProperty(key);

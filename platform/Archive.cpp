@@ -190,6 +190,14 @@ public:
     void Write(const std::uint8_t*, std::size_t) override {}
     bool Read(std::uint8_t* data, std::size_t size) override
     {
+        // Nearly every read lies inside the window, whose bytes the file still holds.
+        if (size <= m_window.size() - m_nPos) {
+            if (size > 0)
+                std::memcpy(data, m_window.data() + m_nPos, size);
+            m_nPos += size;
+            m_nLeft -= size;
+            return true;
+        }
         if (size > m_nLeft)
             return false;
         while (size > 0) {

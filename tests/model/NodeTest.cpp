@@ -442,6 +442,8 @@ struct IndexedTree {
         root.AddChild(std::make_unique<CVoNode>(6));
         other.AddChild(Branch(20, 21));
         other.AddChild(std::make_unique<CVoNode>(22));
+        indexed.AddChild(Branch(30, 4));
+        indexed.AddChild(std::make_unique<CVoNode>(31));
     }
 
     static std::unique_ptr<CVoNode> Branch(int nID, int nChildID)
@@ -453,6 +455,7 @@ struct IndexedTree {
 
     CVoNode root{ID_NONE, CVoNode::IndexedRoot{}};
     CVoNode other{ID_NONE};
+    CVoNode indexed{ID_NONE, CVoNode::IndexedRoot{}};
     CVoNode* n1 = nullptr;
     CVoNode* n3 = nullptr;
     CVoNode* n5 = nullptr;
@@ -488,6 +491,13 @@ const TreeChange kTreeChanges[] = {
      }},
     {"taking the children of a plain root", [](IndexedTree& t) { t.root.TakeChildrenOf(t.other); }},
     {"handing the children to a plain root", [](IndexedTree& t) { t.other.TakeChildrenOf(t.root); }},
+    {"taking the children of an indexed root", [](IndexedTree& t) { t.root.TakeChildrenOf(t.indexed); }},
+    {"handing the children to an indexed root", [](IndexedTree& t) { t.indexed.TakeChildrenOf(t.root); }},
+    {"handing the children to an indexed root and taking them back",
+     [](IndexedTree& t) {
+         t.indexed.TakeChildrenOf(t.root);
+         t.root.TakeChildrenOf(t.indexed);
+     }},
     {"a new ID", [](IndexedTree& t) { t.n3->SetID(16); }},
     {"replacing an ID", [](IndexedTree& t) { t.root.ReplaceId(4, 17); }},
     {"swapping equal IDs into another order", [](IndexedTree& t) { EXPECT_TRUE(t.n5->MoveUp()); }},
@@ -529,6 +539,18 @@ std::string ChangeTestName(const testing::TestParamInfo<TreeChange>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, IndexedRootTest, testing::ValuesIn(kTreeChanges), ChangeTestName);
+
+// A root that gave its children to another finds none of them, and what it is given later.
+TEST_F(NodeTest, AnIndexedRootThatGaveUpItsChildrenFindsOnlyWhatItIsGivenLater)
+{
+    IndexedTree tree;
+    tree.root.TakeChildrenOf(tree.indexed);
+    ExpectFindsWhatTheWalkFinds(tree.indexed, 40, "given up");
+    tree.indexed.AddChild(IndexedTree::Branch(32, 2));
+    ExpectFindsWhatTheWalkFinds(tree.indexed, 40, "given later");
+    ExpectFindsWhatTheWalkFinds(tree.root, 40, "taken");
+    ExpectParentLinks(tree.indexed);
+}
 
 TEST_F(NodeTest, ComponentLookupsGoThroughTheNodeIdAndTheAssemblyTable)
 {
