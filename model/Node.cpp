@@ -180,6 +180,24 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
 {
     if (&other == this)
         return;
+    // An indexed root without children that takes all of another's: their indexes hold exactly
+    // their descendants, so the entries change hands at once instead of one by one.
+    if (m_pOwnIndex != nullptr && m_pIndex == m_pOwnIndex.get() && m_listChildren.empty() && m_pOwnIndex->empty() &&
+        other.m_pOwnIndex != nullptr && other.m_pIndex == other.m_pOwnIndex.get()) {
+        std::swap(*m_pOwnIndex, *other.m_pOwnIndex);
+        const auto pointAtIndex = [this](const auto& self, CVoNode& node) -> void {
+            node.m_pIndex = m_pIndex;
+            for (auto& child : node.m_listChildren)
+                self(self, *child);
+        };
+        for (auto& child : other.m_listChildren) {
+            child->m_pParent = this;
+            pointAtIndex(pointAtIndex, *child);
+        }
+        m_listChildren = std::move(other.m_listChildren);
+        other.m_listChildren.clear();
+        return;
+    }
     for (auto& child : other.m_listChildren) {
         child->m_pParent = this;
         LeaveIndex(*child);

@@ -498,6 +498,17 @@ const TreeChange kTreeChanges[] = {
          t.indexed.TakeChildrenOf(t.root);
          t.root.TakeChildrenOf(t.indexed);
      }},
+    {"handing the children to an emptied indexed root and taking them back",
+     [](IndexedTree& t) {
+         t.indexed.DeleteChildren();
+         t.indexed.TakeChildrenOf(t.root);
+         t.root.TakeChildrenOf(t.indexed);
+     }},
+    {"emptying the root and taking the children of an indexed root",
+     [](IndexedTree& t) {
+         t.root.DeleteChildren();
+         t.root.TakeChildrenOf(t.indexed);
+     }},
     {"a new ID", [](IndexedTree& t) { t.n3->SetID(16); }},
     {"replacing an ID", [](IndexedTree& t) { t.root.ReplaceId(4, 17); }},
     {"swapping equal IDs into another order", [](IndexedTree& t) { EXPECT_TRUE(t.n5->MoveUp()); }},
@@ -540,16 +551,24 @@ std::string ChangeTestName(const testing::TestParamInfo<TreeChange>& info)
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, IndexedRootTest, testing::ValuesIn(kTreeChanges), ChangeTestName);
 
-// A root that gave its children to another finds none of them, and what it is given later.
+// A root that gave its children to another, with children or without, finds none of them and
+// what it is given later; the taker finds them and what it is given later too.
 TEST_F(NodeTest, AnIndexedRootThatGaveUpItsChildrenFindsOnlyWhatItIsGivenLater)
 {
-    IndexedTree tree;
-    tree.root.TakeChildrenOf(tree.indexed);
-    ExpectFindsWhatTheWalkFinds(tree.indexed, 40, "given up");
-    tree.indexed.AddChild(IndexedTree::Branch(32, 2));
-    ExpectFindsWhatTheWalkFinds(tree.indexed, 40, "given later");
-    ExpectFindsWhatTheWalkFinds(tree.root, 40, "taken");
-    ExpectParentLinks(tree.indexed);
+    for (const bool emptied : {false, true}) {
+        IndexedTree tree;
+        if (emptied)
+            tree.root.DeleteChildren();
+        tree.root.TakeChildrenOf(tree.indexed);
+        ExpectFindsWhatTheWalkFinds(tree.indexed, 40, "given up");
+        tree.indexed.AddChild(IndexedTree::Branch(32, 2));
+        tree.root.GetChild(0)->AddChild(std::make_unique<CVoNode>(33));
+        ExpectFindsWhatTheWalkFinds(tree.indexed, 40, "given later");
+        ExpectFindsWhatTheWalkFinds(tree.root, 40, "taken");
+        EXPECT_EQ(tree.root.FindNode(33), tree.root.GetChild(0)->GetChild(tree.root.GetChild(0)->GetChildCount() - 1));
+        ExpectParentLinks(tree.indexed);
+        ExpectParentLinks(tree.root);
+    }
 }
 
 TEST_F(NodeTest, ComponentLookupsGoThroughTheNodeIdAndTheAssemblyTable)
