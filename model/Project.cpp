@@ -403,7 +403,7 @@ void CVoProject::DeleteViewpoint(CVoViewpoint* pViewpoint)
     m_nActiveViewpoint = 0;
 }
 
-void CVoProject::ApplyViewpointFilter(int nIndex)
+void CVoProject::ApplyViewpointFilter(int nIndex, const std::vector<int>* pKnownCategories)
 {
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_arrViewpoints.size())
         return;
@@ -420,13 +420,19 @@ void CVoProject::ApplyViewpointFilter(int nIndex)
         }
     }
 
+    // Known categories count only when there is one for every object.
+    if (pKnownCategories != nullptr && pKnownCategories->size() != m_mapInstallationObjects.size())
+        pKnownCategories = nullptr;
     // One walk gives each object the flag the three steps leave it: hidden by its category
     // unless a category switched on shows it, and hidden by its kind in any case.
+    std::size_t index = 0;
     for (const auto& [id, object] : m_mapInstallationObjects) {
+        const int known = pKnownCategories != nullptr ? (*pKnownCategories)[index] : kCategoryUnknown;
+        ++index;
         const DeviceType type = object->GetDeviceType();
         bool visible = IsKindShown(viewpoint, type);
         if (visible && (IsCategoryFiltered(type) || !shown.empty())) {
-            const int category = object->GetCategory();
+            const int category = known != kCategoryUnknown ? known : object->GetCategory();
             visible = !(IsCategoryFiltered(type) && category != -1) || shown.count(category) > 0;
         }
         object->SetVisible(visible);
@@ -483,7 +489,7 @@ void SetOwnText(CVoComponent& object, PropertyMap::const_iterator hint, const st
 
 }  // namespace
 
-void CVoProject::RelinkCategories()
+std::vector<int> CVoProject::RelinkCategories()
 {
     static const std::string kCategory = "Category";
     static const std::string kCategoryName = "CategoryName";
@@ -491,7 +497,10 @@ void CVoProject::RelinkCategories()
     static const std::string kEmpty;
     // Many objects share a category: each path is put together once.
     std::map<int, std::string> paths;
+    std::vector<int> categories;
+    categories.reserve(m_mapInstallationObjects.size());
     for (const auto& [id, object] : m_mapInstallationObjects) {
+        int& left = categories.emplace_back(kCategoryUnknown);
         const DeviceType type = object->GetDeviceType();
         if (!IsSourceKind(type) && !IsChannelPieceType(type) && type != DEVTYPE_BUILDING_WALL_DUCT &&
             type != DEVTYPE_CABLE)
@@ -509,11 +518,14 @@ void CVoProject::RelinkCategories()
             if (path == paths.end())
                 path = paths.emplace(category, GetCategoryPath(category)).first;
             SetOwnText(*object, ownName, kCategoryName, path->second);
+            left = category;
         } else {
             SetOwnText(*object, bOwnCategory ? ownCategory : own.end(), kCategory, kNone);
             SetOwnText(*object, ownName, kCategoryName, kEmpty);
+            left = -1;
         }
     }
+    return categories;
 }
 
 CVoPaper* CVoProject::AddInstallationPage()

@@ -126,14 +126,19 @@ class CVoProject : public CVoObject {
     void AddViewpoint(const std::string& strName);
     // The first viewpoint is never deleted; viewpoint 0 becomes active for any non-null one.
     void DeleteViewpoint(CVoViewpoint* pViewpoint);
-    void ApplyViewpointFilter(int nIndex);
+    // pKnownCategories, when given, holds each object's category in map order as RelinkCategories
+    // left it (kCategoryUnknown where it took none), sparing the search of the ones known.
+    void ApplyViewpointFilter(int nIndex, const std::vector<int>* pKnownCategories = nullptr);
     CVoViewpoint* GetActiveViewpoint() const;
 
     // Categories.
     int GetRootCategoryId(int nCategoryID) const;
     std::string GetCategoryPath(int nCategoryID) const;
     // Every categorised kind takes the path of its category, or drops a category that is gone.
-    void RelinkCategories();
+    // Gives each object's category as it leaves it, in map order, kCategoryUnknown for the
+    // kinds it leaves alone.
+    static constexpr int kCategoryUnknown = -2;
+    std::vector<int> RelinkCategories();
 
     // Installation pages.
     // Appends a new installation page of 12 by 10 metres with its grid and title block.
@@ -753,7 +758,7 @@ private:
     void RefreshQuantities();
     void SyncViewpointCategories();
     void RefreshLinksAndOutputs();
-    void RefreshInstallationPages();
+    void RefreshInstallationPages(const std::vector<int>* pKnownCategories = nullptr);
     void RegenerateCircuitDiagrams();
     void RegenerateCabinetDrawings();
 

@@ -54,8 +54,11 @@ void CVoProject::RebuildPages(TreeType nTreeType)
     if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_CABINET || nTreeType == TREE_PROJECT)
         LayOutActivePanel();
     RefreshQuantities();
+    // The filter of the viewpoint below takes the categories as the relink leaves them: the steps
+    // between write no category and add or remove no object.
+    std::vector<int> categories;
     if (installation) {
-        RelinkCategories();
+        categories = RelinkCategories();
         SyncViewpointCategories();
     }
     // A panel edit renames outputs that the plans' tags show, so their texts follow it.
@@ -64,7 +67,7 @@ void CVoProject::RebuildPages(TreeType nTreeType)
     if (nTreeType == TREE_CIRCUIT || installation)
         RefreshLinksAndOutputs();
     if (installation || (nTreeType == TREE_CIRCUIT && PlanOutputNames(m_mapInstallationObjects) != outputsBefore))
-        RefreshInstallationPages();
+        RefreshInstallationPages(installation ? &categories : nullptr);
     if (GetActivePanel() == nullptr)
         return;
     if (nTreeType == TREE_CIRCUIT || nTreeType == TREE_PROJECT)
@@ -106,11 +109,11 @@ void CVoProject::RefreshLinksAndOutputs()
     UpdatePanelOutputs();
 }
 
-void CVoProject::RefreshInstallationPages()
+void CVoProject::RefreshInstallationPages(const std::vector<int>* pKnownCategories)
 {
     if (const CVoViewpoint* active = GetActiveViewpoint(); active != nullptr && !active->m_bDrawing)
         m_nActiveViewpoint = 0;
-    ApplyViewpointFilter(m_nActiveViewpoint);
+    ApplyViewpointFilter(m_nActiveViewpoint, pKnownCategories);
 
     const CVoViewpoint* viewpoint = GetActiveViewpoint();
     const bool functionLocation = IsGeneralFunctionLocationMode();

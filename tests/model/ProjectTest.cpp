@@ -346,6 +346,28 @@ TEST_F(ViewpointFilterTest, KindSwitchesHideWhateverTheCategory)
     }
 }
 
+TEST_F(ViewpointFilterTest, CategoriesTheRelinkLeavesFilterAsTheObjectsOwnDo)
+{
+    // A category the socket assembly gives, one that is gone, a blank one and one that is no
+    // number: the relink drops the ones without a category object before the filter reads them.
+    project.m_mapAssemblies.at(kSocketAssembly)->SetProperty("Category", "101");
+    AddObject(8, kSocketAssembly, ID_NONE, {{"Category", "300"}});
+    AddObject(9, kCableAssembly, ID_NONE, {{"Category", " "}});
+    AddObject(10, kChannelAssembly, ID_NONE, {{"Category", "x"}});
+    AddObject(11, kRoomAssembly, ID_NONE, {{"Category", "300"}});
+    const std::map<std::string, std::string> switches[] = {
+        {{"100", "On"}, {"200", "Off"}}, {{"100", "Off"}, {"200", "On"}}, {}, {{"101", "On"}, {"200", "On"}}};
+    for (const auto& categories : switches) {
+        ActiveViewpoint().m_mapCategories = categories;
+        const std::vector<int> left = project.RelinkCategories();
+        project.ApplyViewpointFilter(0, &left);
+        const std::string passed = Visible();
+        project.ApplyViewpointFilter(0);
+        EXPECT_EQ(passed, Visible());
+    }
+    EXPECT_EQ(project.GetObject(8, TREE_INSTALLATION)->GetProperty("Category"), "-1");
+}
+
 TEST_F(ViewpointFilterTest, AnIndexOutsideTheViewpointsChangesNothing)
 {
     for (const auto& [id, object] : project.m_mapInstallationObjects)
