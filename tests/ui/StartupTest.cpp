@@ -550,8 +550,9 @@ TEST(Splash, ShowsTheProgramsPicture)
 {
     CVoSplashWnd* splash = new CVoSplashWnd();
     splash->Show();
-    splash->Update();
-    PumpEvents();
+    // A window manager maps the window when it has placed it, a while after the show.
+    splash->WaitUntilPainted(std::chrono::seconds(20));
+    ASSERT_TRUE(splash->IsPainted());
     const wxImage shot = Screenshot(*splash);
     EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "splash.png").string()));
     ASSERT_EQ(shot.GetSize(), wxSize(CVoSplashWnd::kWidth, CVoSplashWnd::kHeight));
@@ -570,7 +571,10 @@ TEST(Splash, FollowsTheMouseWhenDragged)
 {
     CVoSplashWnd* splash = new CVoSplashWnd();
     splash->Show();
-    PumpEvents();
+    // The user presses on the window once it is on the screen: a window manager maps it, and the
+    // toolkit makes it, only a while after the show.
+    splash->WaitUntilPainted(std::chrono::seconds(20));
+    ASSERT_TRUE(splash->IsPainted());
     const wxPoint start = splash->GetPosition();
     const auto mouse = [splash](wxEventType type, wxPoint point, bool bDown) {
         wxMouseEvent event(type);
