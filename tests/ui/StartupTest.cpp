@@ -528,8 +528,15 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
 
     EXPECT_GT(watch.Count(true, false), 10u) << "the splash stood alone on the screen";
     EXPECT_EQ(watch.Count(true, true), 0u) << "the main window was never shown beneath the splash";
-    EXPECT_EQ(watch.Count(false, false), 0u);
     ASSERT_FALSE(watch.Samples().empty());
+    // A window manager maps the splash a while after its show: the screen is empty before it comes,
+    // and never again from then on.
+    const auto splashCame = std::find_if(watch.Samples().begin(), watch.Samples().end(),
+                                         [](const StartWatch::Sample& sample) { return sample.bSplash; });
+    EXPECT_EQ(std::count_if(splashCame, watch.Samples().end(),
+                            [](const StartWatch::Sample& sample) { return !sample.bSplash && !sample.bMainWindow; }),
+              0)
+        << "the screen was empty between the splash and the main window";
     EXPECT_FALSE(watch.Samples().back().bSplash);
     EXPECT_TRUE(watch.Samples().back().bMainWindow) << "the main window is up once the start returns";
     for (const StartWatch::Sample& sample : watch.Samples()) {
