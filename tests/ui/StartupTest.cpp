@@ -552,13 +552,20 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
     EXPECT_TRUE(SavePng(Screenshot(program.Frame()), (folder / "2-main-window.png").string()));
 }
 
+// A new splash once it is on the screen with its picture: a window manager maps a window, and the
+// toolkit makes it, only a while after its show.
+CVoSplashWnd* SplashOnTheScreen()
+{
+    auto* splash = new CVoSplashWnd();
+    splash->Show();
+    splash->WaitUntilPainted(std::chrono::seconds(20));
+    return splash;
+}
+
 // The picture is on screen at the splash's first paint: the band with the name over the page.
 TEST(Splash, ShowsTheProgramsPicture)
 {
-    CVoSplashWnd* splash = new CVoSplashWnd();
-    splash->Show();
-    // A window manager maps the window when it has placed it, a while after the show.
-    splash->WaitUntilPainted(std::chrono::seconds(20));
+    CVoSplashWnd* splash = SplashOnTheScreen();
     ASSERT_TRUE(splash->IsPainted());
     const wxImage shot = Screenshot(*splash);
     EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "splash.png").string()));
@@ -576,11 +583,7 @@ TEST(Splash, ShowsTheProgramsPicture)
 
 TEST(Splash, FollowsTheMouseWhenDragged)
 {
-    CVoSplashWnd* splash = new CVoSplashWnd();
-    splash->Show();
-    // The user presses on the window once it is on the screen: a window manager maps it, and the
-    // toolkit makes it, only a while after the show.
-    splash->WaitUntilPainted(std::chrono::seconds(20));
+    CVoSplashWnd* splash = SplashOnTheScreen();
     ASSERT_TRUE(splash->IsPainted());
     const wxPoint start = splash->GetPosition();
     const auto mouse = [splash](wxEventType type, wxPoint point, bool bDown) {
@@ -608,10 +611,8 @@ TEST(Splash, LeavesWhileHeldByTheMouseAndFreesThePointer)
     g_nSplashAsserts = 0;
     const wxAssertHandler_t previous = wxSetAssertHandler(
         [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_nSplashAsserts; });
-    CVoSplashWnd* splash = new CVoSplashWnd();
-    splash->Show();
-    splash->Raise();
-    PumpEvents();
+    CVoSplashWnd* splash = SplashOnTheScreen();
+    ASSERT_TRUE(splash->IsPainted());
     wxUIActionSimulator sim;
     MovePointerTo(sim, splash->GetScreenPosition() + wxPoint(100, 200));
     sim.MouseDown();
