@@ -380,7 +380,11 @@ TEST_F(CatalogDialogsWindowTest, TheDatabaseDialogShowsThePictureOfTheKindOfPart
             // The picture stands right of the filter grid, inside the dialog.
             EXPECT_GE(dialog.GetPicture()->GetScreenRect().GetLeft(),
                       dialog.GetFilterGrid()->GetScreenRect().GetRight());
-            EXPECT_TRUE(dialog.GetScreenRect().Contains(dialog.GetPicture()->GetScreenRect()));
+            // Measured from the dialog's client area, which the server places: a window manager tells
+            // the toolkit where it put the dialog's frame only a while after the show.
+            const wxRect picture = dialog.GetPicture()->GetScreenRect();
+            EXPECT_TRUE(wxRect(dialog.GetClientSize())
+                            .Contains(wxRect(dialog.ScreenToClient(picture.GetPosition()), picture.GetSize())));
             pictures.push_back(bitmap.ConvertToImage());
             EXPECT_GT(DistinctColours(pictures.back()), 16u) << "a drawing, not a blank";
             Shoot(dialog, name);

@@ -9,6 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -42,6 +44,7 @@
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
+#include "ui/PagePointer.h"
 #include "ui/ProgramData.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
@@ -110,6 +113,9 @@ protected:
         frame->Move(400, 300);
         wxUIActionSimulator().MouseMove(5, 5);
         frame->Show();
+        // A window manager maps the frame a while after the show; the view takes the pointer
+        // only once it is on the screen.
+        EXPECT_TRUE(WaitFor([this] { return gtk_widget_get_mapped(view->m_widget) != 0; }));
         PumpEvents();
         view->SetSize(0, 0, 640, 420);
     }

@@ -103,6 +103,8 @@ inline std::size_t DistinctColours(const wxImage& image)
 
 inline bool SavePng(const wxImage& image, const std::string& path)
 {
+    // A test run alone, on a new build, finds no output folder yet.
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     return image.SaveFile(path, wxBITMAP_TYPE_PNG);

@@ -528,8 +528,15 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
 
     EXPECT_GT(watch.Count(true, false), 10u) << "the splash stood alone on the screen";
     EXPECT_EQ(watch.Count(true, true), 0u) << "the main window was never shown beneath the splash";
-    EXPECT_EQ(watch.Count(false, false), 0u);
     ASSERT_FALSE(watch.Samples().empty());
+    // A window manager maps the splash a while after its show: the screen is empty before it comes,
+    // and never again from then on.
+    const auto splashCame = std::find_if(watch.Samples().begin(), watch.Samples().end(),
+                                         [](const StartWatch::Sample& sample) { return sample.bSplash; });
+    EXPECT_EQ(std::count_if(splashCame, watch.Samples().end(),
+                            [](const StartWatch::Sample& sample) { return !sample.bSplash && !sample.bMainWindow; }),
+              0)
+        << "the screen was empty between the splash and the main window";
     EXPECT_FALSE(watch.Samples().back().bSplash);
     EXPECT_TRUE(watch.Samples().back().bMainWindow) << "the main window is up once the start returns";
     for (const StartWatch::Sample& sample : watch.Samples()) {
@@ -545,13 +552,21 @@ TEST(Splash, TheMainWindowComesUpAsTheSplashLeavesAndNeverBeneathIt)
     EXPECT_TRUE(SavePng(Screenshot(program.Frame()), (folder / "2-main-window.png").string()));
 }
 
+// A new splash once it is on the screen with its picture: a window manager maps a window, and the
+// toolkit makes it, only a while after its show.
+CVoSplashWnd* SplashOnTheScreen()
+{
+    auto* splash = new CVoSplashWnd();
+    splash->Show();
+    splash->WaitUntilPainted(std::chrono::seconds(20));
+    return splash;
+}
+
 // The picture is on screen at the splash's first paint: the band with the name over the page.
 TEST(Splash, ShowsTheProgramsPicture)
 {
-    CVoSplashWnd* splash = new CVoSplashWnd();
-    splash->Show();
-    splash->Update();
-    PumpEvents();
+    CVoSplashWnd* splash = SplashOnTheScreen();
+    ASSERT_TRUE(splash->IsPainted());
     const wxImage shot = Screenshot(*splash);
     EXPECT_TRUE(SavePng(shot, (fs::path(PLANTORA_TEST_OUTPUT) / "splash.png").string()));
     ASSERT_EQ(shot.GetSize(), wxSize(CVoSplashWnd::kWidth, CVoSplashWnd::kHeight));
@@ -568,9 +583,8 @@ TEST(Splash, ShowsTheProgramsPicture)
 
 TEST(Splash, FollowsTheMouseWhenDragged)
 {
-    CVoSplashWnd* splash = new CVoSplashWnd();
-    splash->Show();
-    PumpEvents();
+    CVoSplashWnd* splash = SplashOnTheScreen();
+    ASSERT_TRUE(splash->IsPainted());
     const wxPoint start = splash->GetPosition();
     const auto mouse = [splash](wxEventType type, wxPoint point, bool bDown) {
         wxMouseEvent event(type);
@@ -597,10 +611,8 @@ TEST(Splash, LeavesWhileHeldByTheMouseAndFreesThePointer)
     g_nSplashAsserts = 0;
     const wxAssertHandler_t previous = wxSetAssertHandler(
         [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_nSplashAsserts; });
-    CVoSplashWnd* splash = new CVoSplashWnd();
-    splash->Show();
-    splash->Raise();
-    PumpEvents();
+    CVoSplashWnd* splash = SplashOnTheScreen();
+    ASSERT_TRUE(splash->IsPainted());
     wxUIActionSimulator sim;
     MovePointerTo(sim, splash->GetScreenPosition() + wxPoint(100, 200));
     sim.MouseDown();
