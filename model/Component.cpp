@@ -77,6 +77,7 @@ void CVoComponent::Serialize(Archive& ar)
         m_mapProperties = std::move(mapProperties);
         ReadOwnDeviceType();
         OwnNameChanged();
+        Edited();
         if (ar.GetObjectSchema() == 1)
             ConvertSchema1PositionOfTags();
     }
@@ -112,6 +113,8 @@ void CVoComponent::TakeValuesOf(CVoComponent&& other)
     ReadOwnDeviceType();
     other.ReadOwnDeviceType();
     OwnNameChanged();
+    Edited();
+    other.Edited();
 }
 
 CVoAssembly* CVoComponent::GetAssembly() const
@@ -134,9 +137,10 @@ CVoAssembly* CVoComponent::GetAssembly() const
 void CVoComponent::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
+    Edited();
     if (strKey == kDeviceTypeKey) {
         m_bOwnDeviceType = true;
-        m_nOwnDeviceType = DeviceTypeFromName(strValue);
+        m_nOwnDeviceType = static_cast<std::uint8_t>(DeviceTypeFromName(strValue));
         ForgetDeviceType();
     } else if (strKey == kDeviceNameKey)
         OwnNameChanged();
@@ -174,15 +178,17 @@ void CVoComponent::ReadOwnDeviceType()
 {
     const auto it = m_mapProperties.find(kDeviceTypeKey);
     m_bOwnDeviceType = it != m_mapProperties.end();
-    m_nOwnDeviceType = m_bOwnDeviceType ? DeviceTypeFromName(it->second) : DEVTYPE_UNDEFINED;
+    m_nOwnDeviceType = static_cast<std::uint8_t>(m_bOwnDeviceType ? DeviceTypeFromName(it->second) : DEVTYPE_UNDEFINED);
     ForgetDeviceType();
 }
 
 void CVoComponent::RemoveProperty(const std::string& strKey)
 {
     // One search: erase by key looks for the range of equal keys, two searches.
-    if (const auto it = m_mapProperties.find(strKey); it != m_mapProperties.end())
+    if (const auto it = m_mapProperties.find(strKey); it != m_mapProperties.end()) {
         m_mapProperties.erase(it);
+        Edited();
+    }
     if (strKey == kDeviceTypeKey) {
         m_bOwnDeviceType = false;
         ForgetDeviceType();
@@ -254,7 +260,7 @@ std::string CVoComponent::GetImage() const { return GetProperty("Image"); }
 DeviceType CVoComponent::GetDeviceType() const
 {
     if (m_bOwnDeviceType)
-        return m_nOwnDeviceType;
+        return static_cast<DeviceType>(m_nOwnDeviceType);
     return m_passDeviceType.Get([this] {
         // The type of its assembly, which a pass works out once for all its devices.
         if (const CVoAssembly* assembly = GetAssembly())

@@ -93,10 +93,15 @@ class CVoComponent : public CVoObject {
     std::int32_t GetAssemblyID() const noexcept { return m_nAssemblyID; }
     void SetAssemblyID(std::int32_t nAssemblyID) noexcept
     {
-        if (nAssemblyID != m_nAssemblyID)
+        if (nAssemblyID != m_nAssemblyID) {
             ForgetDeviceType();
+            Edited();
+        }
         m_nAssemblyID = nAssemblyID;
     }
+    // The ModelEditClock tick of the component's making or its last change of its own values or
+    // assembly ID.
+    ModelEditTick GetEditTick() const noexcept { return m_nEditTick; }
     // The live project's assembly under the low 16 bits of the ID; null when there is none.
     CVoAssembly* GetAssembly() const;
 
@@ -391,6 +396,7 @@ private:
         if (m_bNameIndexed)
             ++IndexedNameGeneration;
     }
+    void Edited() noexcept { m_nEditTick = NextModelEditTick(); }
 
     std::int32_t m_nAssemblyID = 0;
     PropertyMap m_mapProperties;
@@ -401,7 +407,10 @@ private:
     // The type of the own "DeviceType", kept as that value is written, so that a count, which
     // asks every device its kind in every pass, searches no device's map for it.
     bool m_bOwnDeviceType = false;
-    DeviceType m_nOwnDeviceType = DEVTYPE_UNDEFINED;
+    // A byte, so that the edit tick fits beside the flags with the object no larger.
+    static_assert(DEVTYPE_LAST <= UINT8_MAX);
+    std::uint8_t m_nOwnDeviceType = DEVTYPE_UNDEFINED;
+    ModelEditTick m_nEditTick = NextModelEditTick();
     PassDeviceType m_passDeviceType;
     // The assembly as found in the MainRecordPass of that number (0 is no pass's): a count asks
     // for it for every question of every device.

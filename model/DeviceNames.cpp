@@ -328,3 +328,56 @@ bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roo
         *pSettled = !numbering.NumberedUnmarked();
     return true;
 }
+
+AnnotationRecord::Settings AnnotationRecord::CurrentSettings()
+{
+    return {IsGeneralAutomaticAnnotation(), IsGeneralIncrementalAnnotation(), IsGeneralFunctionLocationMode()};
+}
+
+namespace {
+
+bool UnchangedSince(const CVoNode& node, ModelEditTick nTick)
+{
+    if (node.GetEditTick() > nTick)
+        return false;
+    for (const auto& child : node.GetChildren()) {
+        if (!UnchangedSince(*child, nTick))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AnnotationRecord::Record(const ComponentMap& components)
+{
+    m_nTick = NextModelEditTick();
+    m_nAssemblyTick = AssemblyEditTick;
+    m_pAssemblies = ProjectAssemblies;
+    m_settings = CurrentSettings();
+    m_arrComponents.clear();
+    m_arrComponents.reserve(components.size());
+    for (const auto& [id, component] : components)
+        m_arrComponents.emplace_back(id, component.get());
+    m_mapNextNumbers = NextDeviceNumbers;
+}
+
+bool AnnotationRecord::Replay(const ComponentMap& components, std::initializer_list<const CVoNode*> roots) const
+{
+    if (m_nTick == 0 || m_nTick == ModelEditClockStopped || m_nAssemblyTick != AssemblyEditTick ||
+        m_pAssemblies != ProjectAssemblies || components.size() != m_arrComponents.size() ||
+        !(m_settings == CurrentSettings()))
+        return false;
+    auto recorded = m_arrComponents.begin();
+    for (const auto& [id, component] : components) {
+        if (recorded->first != id || recorded->second != component.get() || component->GetEditTick() > m_nTick)
+            return false;
+        ++recorded;
+    }
+    for (const CVoNode* root : roots) {
+        if (!UnchangedSince(*root, m_nTick))
+            return false;
+    }
+    NextDeviceNumbers = m_mapNextNumbers;
+    return true;
+}

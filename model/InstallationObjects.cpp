@@ -146,6 +146,15 @@ bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& 
     return true;
 }
 
+// Writes the own value unless the object holds it already.
+void KeepOwnProperty(CVoComponent& object, const std::string& strKey, const std::string& strValue)
+{
+    const PropertyMap& own = object.GetPropertyMap();
+    const auto it = own.find(strKey);
+    if (it == own.end() || it->second != strValue)
+        object.SetProperty(strKey, strValue);
+}
+
 }  // namespace
 
 CVoNode* CVoProject::AddInstallationObject(int nAssemblyID, int nTemplateID)
@@ -515,18 +524,24 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
             ParseLengthMm(virtualText, virtualUnits);
             ParseLengthMm(additionalText, additionalUnits);
             ParseLengthMm(ownText, ownUnits);
-            object->SetProperty(kVirtual, virtualText);
-            object->SetProperty(kAdditional, additionalText);
-            object->SetProperty(kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
+            // Written only where they differ: a write is an edit, which the next count would take
+            // for a change of what naming reads.
+            KeepOwnProperty(*object, kVirtual, virtualText);
+            KeepOwnProperty(*object, kAdditional, additionalText);
+            KeepOwnProperty(*object, kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
             object->AddQuantityToAssembly(m_mapAssemblies,
                                           static_cast<std::int64_t>(virtualUnits) + additionalUnits + ownUnits);
             continue;
         }
         object->AddQuantityToAssembly(m_mapAssemblies);
     }
-    if (bName) {
+    if (bName && !m_installationNaming.Replay(m_mapInstallationObjects, {&m_nodeInstallationTree})) {
         bool installation = false;
         RunAnnotation(m_mapInstallationObjects, {&m_nodeInstallationTree}, &installation);
+        if (installation)
+            m_installationNaming.Record(m_mapInstallationObjects);
+        else
+            m_installationNaming.Forget();
         settled = installation && settled;
     }
     for (auto& [id, assembly] : m_mapAssemblies)

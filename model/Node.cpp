@@ -95,6 +95,8 @@ void CVoNode::SetID(int nID)
         EraseEntry();
         m_pIndex->emplace(nID, this);
     }
+    if (nID != m_nID)
+        Edited();
     m_nID = nID;
 }
 
@@ -151,9 +153,10 @@ void CVoNode::Serialize(Archive& ar)
             EnterIndex(*child);
             m_listChildren.push_back(std::move(child));
         }
+        Edited();
     }
     for (auto& child : m_listChildren)
-        child->m_pParent = this;
+        child->SetParent(this);
 }
 
 std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
@@ -170,8 +173,9 @@ std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
 CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
 {
     if (pNode) {
-        pNode->m_pParent = this;
+        pNode->SetParent(this);
         EnterIndex(*pNode);
+        Edited();
     }
     return AppendOwned(m_listChildren, std::move(pNode));
 }
@@ -180,8 +184,10 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
 {
     if (&other == this)
         return;
+    Edited();
+    other.Edited();
     for (auto& child : other.m_listChildren) {
-        child->m_pParent = this;
+        child->SetParent(this);
         LeaveIndex(*child);
         EnterIndex(*child);
     }
@@ -200,6 +206,7 @@ void CVoNode::DeleteChild(CVoNode* pNode)
     if (pNode != nullptr && index < m_listChildren.size()) {
         LeaveIndex(*pNode);
         m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
+        Edited();
     }
 }
 
@@ -213,6 +220,7 @@ void CVoNode::DeleteChildren()
         for (auto& child : m_listChildren)
             LeaveIndex(*child);
     m_listChildren.clear();
+    Edited();
 }
 
 std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
@@ -223,6 +231,7 @@ std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
     std::unique_ptr<CVoNode> removed = std::move(m_listChildren[index]);
     m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
     LeaveIndex(*removed);
+    Edited();
     return removed;
 }
 
@@ -230,8 +239,9 @@ CVoNode* CVoNode::InsertChild(std::size_t nIndex, std::unique_ptr<CVoNode> pNode
 {
     if (!pNode)
         return nullptr;
-    pNode->m_pParent = this;
+    pNode->SetParent(this);
     EnterIndex(*pNode);
+    Edited();
     const std::size_t index = std::min(nIndex, m_listChildren.size());
     return m_listChildren.insert(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index), std::move(pNode))->get();
 }
@@ -311,6 +321,7 @@ bool CVoNode::MoveUp()
     if (index == 0 || index >= siblings.size())
         return false;
     std::swap(siblings[index - 1], siblings[index]);
+    m_pParent->Edited();
     return true;
 }
 
@@ -323,6 +334,7 @@ bool CVoNode::MoveDown()
     if (index + 1 >= siblings.size())
         return false;
     std::swap(siblings[index], siblings[index + 1]);
+    m_pParent->Edited();
     return true;
 }
 
@@ -440,7 +452,7 @@ void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents
 
     for (auto& pChild : m_listChildren) {
         CVoNode& child = *pChild;
-        child.m_pParent = this;
+        child.SetParent(this);
 
         const CVoComponent* component = child.GetComponent(mapComponents);
         if (component == nullptr) {

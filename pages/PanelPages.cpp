@@ -118,11 +118,21 @@ void CVoPanel::FillTree(ITreeControl& tree, const AssemblyMap& mapAssemblies, co
 bool CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
 {
     AddQuantities(mapAssemblies);
+    if (m_naming.Replay(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
+        return true;
     bool settled = false;
-    if (!RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}, &settled))
-        return settled;
+    const bool automatic = RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}, &settled);
+    if (automatic)
+        NumberEndTerminals();
+    if (settled)
+        m_naming.Record(m_mapComponents);
+    else
+        m_naming.Forget();
+    return settled;
+}
 
-    // One strip's terminals are numbered on across the whole circuit tree, one number a pole.
+void CVoPanel::NumberEndTerminals()
+{
     std::vector<CVoNode*> terminals;
     CollectEndTerminalNodes(&m_nodeCircuitRoot, terminals);
     std::map<std::string, int> lastNumbers;
@@ -135,7 +145,6 @@ bool CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
         for (int k = 1; k <= poles; ++k)
             component->SetProperty("TerminalID" + FormatLong(k), FormatLong(++number));
     }
-    return settled;
 }
 
 CVoPaper* CVoPanel::AddCabinetPage()
