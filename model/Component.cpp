@@ -418,11 +418,15 @@ void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies, std::option
                it != mapAssemblies.end()) {
         found = it->second.get();
     }
-    if (found == nullptr)
-        return;
-    CVoAssembly& assembly = *found;
+    if (found != nullptr)
+        AddQuantityTo(*found, found->GetDeviceType(), nCableUnits);
+}
+
+void CVoComponent::AddQuantityTo(CVoAssembly& assembly, DeviceType nAssemblyType,
+                                 std::optional<std::int64_t> nCableUnits) const
+{
     std::int64_t quantity = 1;
-    switch (assembly.GetDeviceType()) {
+    switch (nAssemblyType) {
     case DEVTYPE_CABLE:
         // Not value_or: that would read the three lengths whether given or not.
         quantity = (nCableUnits ? *nCableUnits
@@ -575,4 +579,43 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
                 SetProperty(strKey, strValue);
         }
     }
+}
+
+CountedAssemblies::CountedAssemblies(AssemblyMap& mapAssemblies)
+    : m_map(mapAssemblies), m_bLive(&mapAssemblies == ProjectAssemblies), m_nNoAssemblyType(DeviceTypeFromName({}))
+{
+    if (mapAssemblies.empty())
+        return;
+    m_entries.resize(std::min<std::size_t>(static_cast<std::size_t>(mapAssemblies.rbegin()->first) + 1, kDenseIds));
+    for (const auto& [id, assembly] : mapAssemblies) {
+        if (id >= m_entries.size())
+            break;
+        if (assembly)
+            m_entries[id] = {assembly.get(), assembly->GetDeviceType()};
+    }
+}
+
+const CountedAssemblies::Entry* CountedAssemblies::Find(std::int32_t nAssemblyID) const noexcept
+{
+    const auto id = static_cast<std::uint16_t>(nAssemblyID);
+    return id < m_entries.size() ? &m_entries[id] : nullptr;
+}
+
+DeviceType CountedAssemblies::TypeOf(const CVoComponent& component) const
+{
+    if (const std::optional<DeviceType> own = component.FindOwnDeviceType())
+        return *own;
+    const Entry* entry = m_bLive ? Find(component.GetAssemblyID()) : nullptr;
+    if (entry == nullptr)
+        return component.GetDeviceType();
+    return entry->assembly != nullptr ? entry->type : m_nNoAssemblyType;
+}
+
+void CountedAssemblies::Add(const CVoComponent& component, std::optional<std::int64_t> nCableUnits) const
+{
+    const Entry* entry = Find(component.GetAssemblyID());
+    if (entry == nullptr)
+        component.AddQuantityToAssembly(m_map, nCableUnits);
+    else if (entry->assembly != nullptr)
+        component.AddQuantityTo(*entry->assembly, entry->type, nCableUnits);
 }

@@ -362,18 +362,21 @@ void AnnotationRecord::Record(const ComponentMap& components)
     m_mapNextNumbers = NextDeviceNumbers;
 }
 
-bool AnnotationRecord::Replay(const ComponentMap& components, std::initializer_list<const CVoNode*> roots) const
+bool AnnotationRecord::BeginReplay(const ComponentMap& components) const
 {
-    if (m_nTick == 0 || m_nTick == ModelEditClockStopped || m_nAssemblyTick != AssemblyEditTick ||
-        m_pAssemblies != ProjectAssemblies || components.size() != m_arrComponents.size() ||
-        !(m_settings == CurrentSettings()))
-        return false;
-    auto recorded = m_arrComponents.begin();
-    for (const auto& [id, component] : components) {
-        if (recorded->first != id || recorded->second != component.get() || component->GetEditTick() > m_nTick)
-            return false;
-        ++recorded;
-    }
+    return m_nTick != 0 && m_nTick != ModelEditClockStopped && m_nAssemblyTick == AssemblyEditTick &&
+           m_pAssemblies == ProjectAssemblies && components.size() == m_arrComponents.size() &&
+           m_settings == CurrentSettings();
+}
+
+bool AnnotationRecord::Matches(std::size_t nIndex, std::uint16_t nID, const CVoComponent& component) const noexcept
+{
+    const auto& [id, recorded] = m_arrComponents[nIndex];
+    return id == nID && recorded == &component && component.GetEditTick() <= m_nTick;
+}
+
+bool AnnotationRecord::EndReplay(std::initializer_list<const CVoNode*> roots) const
+{
     for (const CVoNode* root : roots) {
         if (!UnchangedSince(*root, m_nTick))
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -74,9 +75,13 @@ public:
     // After a settled naming, with everything it wrote written.
     void Record(const ComponentMap& components);
     void Forget() noexcept { m_nTick = 0; }
-    // Whether a naming now would be the one recorded. When it is, NextDeviceNumbers is left as
-    // that naming left it, as running it again would.
-    bool Replay(const ComponentMap& components, std::initializer_list<const CVoNode*> roots) const;
+    // Whether a naming now would be the one recorded, asked in the count's own walk over the map:
+    // BeginReplay, then Matches for each component in the map's order, and when all matched,
+    // EndReplay. When it would, EndReplay leaves NextDeviceNumbers as that naming left it, as
+    // running it again would.
+    bool BeginReplay(const ComponentMap& components) const;
+    bool Matches(std::size_t nIndex, std::uint16_t nID, const CVoComponent& component) const noexcept;
+    bool EndReplay(std::initializer_list<const CVoNode*> roots) const;
 
 private:
     struct Settings {

@@ -478,12 +478,13 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
         assembly->SetQuantity(0);
         assembly->SetUserCount(0);
     }
+    const CountedAssemblies counted(m_mapAssemblies);
     bool settled = true;
     const auto count = [&](CVoPanel& panel) {
         if (bName)
-            settled = panel.UpdateQuantitiesAndNumbering(m_mapAssemblies) && settled;
+            settled = panel.UpdateQuantitiesAndNumbering(counted) && settled;
         else
-            panel.AddQuantities(m_mapAssemblies);
+            panel.AddQuantities(counted);
     };
     if (bAllPanels) {
         for (auto& panel : m_arrPanels) {
@@ -504,8 +505,11 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
     static const std::string kAdditional = "LengthAdditional";
     static const std::string kTotal = "LengthTotal";
     std::vector<CVoComponent*> linked;
+    // The walk asks the record of the installation's last naming along, after the object's writes.
+    bool unchanged = bName && m_installationNaming.BeginReplay(m_mapInstallationObjects);
+    std::size_t index = 0;
     for (auto& [id, object] : m_mapInstallationObjects) {
-        if (object->GetDeviceType() == DEVTYPE_CABLE) {
+        if (counted.TypeOf(*object) == DEVTYPE_CABLE) {
             linked.clear();
             ::CollectLinkedCables(m_nodeInstallationTree.FindNode(id), m_mapInstallationObjects, linked);
             float sum = 0.0f;
@@ -529,13 +533,13 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
             KeepOwnProperty(*object, kVirtual, virtualText);
             KeepOwnProperty(*object, kAdditional, additionalText);
             KeepOwnProperty(*object, kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
-            object->AddQuantityToAssembly(m_mapAssemblies,
-                                          static_cast<std::int64_t>(virtualUnits) + additionalUnits + ownUnits);
-            continue;
+            counted.Add(*object, static_cast<std::int64_t>(virtualUnits) + additionalUnits + ownUnits);
+        } else {
+            counted.Add(*object);
         }
-        object->AddQuantityToAssembly(m_mapAssemblies);
+        unchanged = unchanged && m_installationNaming.Matches(index++, id, *object);
     }
-    if (bName && !m_installationNaming.Replay(m_mapInstallationObjects, {&m_nodeInstallationTree})) {
+    if (bName && !(unchanged && m_installationNaming.EndReplay({&m_nodeInstallationTree}))) {
         bool installation = false;
         RunAnnotation(m_mapInstallationObjects, {&m_nodeInstallationTree}, &installation);
         if (installation)

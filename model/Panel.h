@@ -22,6 +22,7 @@
 
 class CDeviceContext;
 class CVoComponent;
+class CountedAssemblies;
 class CVoDataCollection;
 class CVoDesignRuleCheckError;
 class CVoGridRowList;
@@ -381,10 +382,12 @@ class CVoPanel : public CVoObject {
     // Whether the names are settled (RunAnnotation). When nothing the naming reads changed since
     // the last settled one, naming again would leave all as it is, and only the count is made.
     bool UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies);
+    bool UpdateQuantitiesAndNumbering(const CountedAssemblies& assemblies);
     // One strip's terminals are numbered on across the whole circuit tree, one number a pole.
     void NumberEndTerminals();
     // Only the count of UpdateQuantitiesAndNumbering.
     void AddQuantities(AssemblyMap& mapAssemblies) const;
+    void AddQuantities(const CountedAssemblies& assemblies) const;
     // A new empty cabinet drawing, numbered by its position, with a snap radius of 10 mm.
     CVoPaper* AddCabinetPage();
     // A new circuit-diagram page with its frame and row labels; the first one also gets the

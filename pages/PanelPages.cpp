@@ -117,8 +117,19 @@ void CVoPanel::FillTree(ITreeControl& tree, const AssemblyMap& mapAssemblies, co
 
 bool CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
 {
-    AddQuantities(mapAssemblies);
-    if (m_naming.Replay(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
+    return UpdateQuantitiesAndNumbering(CountedAssemblies(mapAssemblies));
+}
+
+bool CVoPanel::UpdateQuantitiesAndNumbering(const CountedAssemblies& assemblies)
+{
+    // The count's walk over the components asks the record of the last naming along.
+    bool unchanged = m_naming.BeginReplay(m_mapComponents);
+    std::size_t index = 0;
+    for (const auto& [id, component] : m_mapComponents) {
+        assemblies.Add(*component);
+        unchanged = unchanged && m_naming.Matches(index++, id, *component);
+    }
+    if (unchanged && m_naming.EndReplay({&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
         return true;
     bool settled = false;
     const bool automatic = RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}, &settled);

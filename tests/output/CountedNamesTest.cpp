@@ -18,6 +18,7 @@
 #include "model/Project.h"
 #include "platform/Archive.h"
 #include "support/Golden.h"
+#include "support/ObjectRecord.h"
 #include "support/OpenedExampleTest.h"
 #include "support/ProjectFixture.h"
 #include "support/RecordingLauncher.h"
@@ -381,17 +382,7 @@ TEST_P(ManyDevicesCountTest, AnExportAfterEachKindOfEditLeavesWhatNamingAllAnewL
              panel.Undo();
          }},
         {"redone", [&] { panel.Redo(); }},
-        {"the panel read back from its record",
-         [&] {
-             std::vector<std::uint8_t> bytes;
-             {
-                 Archive store(bytes, Archive::Mode::Store);
-                 panel.Serialize(store);
-                 store.Close();
-             }
-             Archive load(bytes, Archive::Mode::Load);
-             panel.Serialize(load);
-         }},
+        {"the panel read back from its record", [&] { LoadRecord(panel, StoreRecord(panel)); }},
         {"a socket added to the installation", [&] { AddObject(nextObject++, kSocketAssembly); }},
         {"a socket moved below another",
          [&] {
