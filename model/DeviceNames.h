@@ -76,12 +76,21 @@ public:
     void Record(const ComponentMap& components);
     void Forget() noexcept { m_nTick = 0; }
     // Whether a naming now would be the one recorded, asked in the count's own walk over the map:
-    // BeginReplay, then Matches for each component in the map's order, and when all matched,
-    // EndReplay. When it would, EndReplay leaves NextDeviceNumbers as that naming left it, as
+    // BeginReplay, then Matches for each component, and when all matched, EndReplay with what
+    // they saw. When it would, EndReplay leaves NextDeviceNumbers as that naming left it, as
     // running it again would.
+    // The objects of a map under their IDs: each ID with the object's address (below 2^48) is one
+    // key of 64 bits, and the keys are summed through two mixes, so that a record of a map of
+    // thousands takes 16 bytes and another set of objects matches by chance about once in 2^128.
+    struct Identity {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        void Add(std::uint16_t nID, const CVoComponent* pComponent) noexcept;
+        bool operator==(const Identity&) const = default;
+    };
     bool BeginReplay(const ComponentMap& components) const;
-    bool Matches(std::size_t nIndex, std::uint16_t nID, const CVoComponent& component) const noexcept;
-    bool EndReplay(std::initializer_list<const CVoNode*> roots) const;
+    bool Matches(std::uint16_t nID, const CVoComponent& component, Identity& seen) const noexcept;
+    bool EndReplay(const Identity& seen, std::initializer_list<const CVoNode*> roots) const;
 
 private:
     struct Settings {
@@ -97,7 +106,8 @@ private:
     ModelEditTick m_nAssemblyTick = 0;
     const void* m_pAssemblies = nullptr;
     Settings m_settings;
-    std::vector<std::pair<std::uint16_t, const CVoComponent*>> m_arrComponents;
+    std::size_t m_nComponents = 0;
+    Identity m_identity;
     std::unordered_map<std::string, std::int32_t> m_mapNextNumbers;
 };
 

@@ -507,7 +507,7 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
     std::vector<CVoComponent*> linked;
     // The walk asks the record of the installation's last naming along, after the object's writes.
     bool unchanged = bName && m_installationNaming.BeginReplay(m_mapInstallationObjects);
-    std::size_t index = 0;
+    AnnotationRecord::Identity seen;
     for (auto& [id, object] : m_mapInstallationObjects) {
         if (counted.TypeOf(*object) == DEVTYPE_CABLE) {
             linked.clear();
@@ -537,9 +537,9 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
         } else {
             counted.Add(*object);
         }
-        unchanged = unchanged && m_installationNaming.Matches(index++, id, *object);
+        unchanged = unchanged && m_installationNaming.Matches(id, *object, seen);
     }
-    if (bName && !(unchanged && m_installationNaming.EndReplay({&m_nodeInstallationTree}))) {
+    if (bName && !(unchanged && m_installationNaming.EndReplay(seen, {&m_nodeInstallationTree}))) {
         bool installation = false;
         RunAnnotation(m_mapInstallationObjects, {&m_nodeInstallationTree}, &installation);
         if (installation)

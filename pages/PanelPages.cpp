@@ -124,12 +124,12 @@ bool CVoPanel::UpdateQuantitiesAndNumbering(const CountedAssemblies& assemblies)
 {
     // The count's walk over the components asks the record of the last naming along.
     bool unchanged = m_naming.BeginReplay(m_mapComponents);
-    std::size_t index = 0;
+    AnnotationRecord::Identity seen;
     for (const auto& [id, component] : m_mapComponents) {
         assemblies.Add(*component);
-        unchanged = unchanged && m_naming.Matches(index++, id, *component);
+        unchanged = unchanged && m_naming.Matches(id, *component, seen);
     }
-    if (unchanged && m_naming.EndReplay({&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
+    if (unchanged && m_naming.EndReplay(seen, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
         return true;
     bool settled = false;
     const bool automatic = RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}, &settled);
