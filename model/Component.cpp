@@ -77,6 +77,7 @@ void CVoComponent::Serialize(Archive& ar)
         m_mapProperties = std::move(mapProperties);
         ReadOwnDeviceType();
         OwnNameChanged();
+        Edited();
         if (ar.GetObjectSchema() == 1)
             ConvertSchema1PositionOfTags();
     }
@@ -112,6 +113,8 @@ void CVoComponent::TakeValuesOf(CVoComponent&& other)
     ReadOwnDeviceType();
     other.ReadOwnDeviceType();
     OwnNameChanged();
+    Edited();
+    other.Edited();
 }
 
 CVoAssembly* CVoComponent::GetAssembly() const
@@ -134,9 +137,10 @@ CVoAssembly* CVoComponent::GetAssembly() const
 void CVoComponent::SetProperty(const std::string& strKey, const std::string& strValue)
 {
     m_mapProperties[strKey] = strValue;
+    Edited();
     if (strKey == kDeviceTypeKey) {
         m_bOwnDeviceType = true;
-        m_nOwnDeviceType = DeviceTypeFromName(strValue);
+        m_nOwnDeviceType = static_cast<std::uint8_t>(DeviceTypeFromName(strValue));
         ForgetDeviceType();
     } else if (strKey == kDeviceNameKey)
         OwnNameChanged();
@@ -174,15 +178,17 @@ void CVoComponent::ReadOwnDeviceType()
 {
     const auto it = m_mapProperties.find(kDeviceTypeKey);
     m_bOwnDeviceType = it != m_mapProperties.end();
-    m_nOwnDeviceType = m_bOwnDeviceType ? DeviceTypeFromName(it->second) : DEVTYPE_UNDEFINED;
+    m_nOwnDeviceType = static_cast<std::uint8_t>(m_bOwnDeviceType ? DeviceTypeFromName(it->second) : DEVTYPE_UNDEFINED);
     ForgetDeviceType();
 }
 
 void CVoComponent::RemoveProperty(const std::string& strKey)
 {
     // One search: erase by key looks for the range of equal keys, two searches.
-    if (const auto it = m_mapProperties.find(strKey); it != m_mapProperties.end())
+    if (const auto it = m_mapProperties.find(strKey); it != m_mapProperties.end()) {
         m_mapProperties.erase(it);
+        Edited();
+    }
     if (strKey == kDeviceTypeKey) {
         m_bOwnDeviceType = false;
         ForgetDeviceType();
@@ -254,7 +260,7 @@ std::string CVoComponent::GetImage() const { return GetProperty("Image"); }
 DeviceType CVoComponent::GetDeviceType() const
 {
     if (m_bOwnDeviceType)
-        return m_nOwnDeviceType;
+        return static_cast<DeviceType>(m_nOwnDeviceType);
     return m_passDeviceType.Get([this] {
         // The type of its assembly, which a pass works out once for all its devices.
         if (const CVoAssembly* assembly = GetAssembly())
@@ -416,11 +422,15 @@ void CVoComponent::AddQuantityToAssembly(AssemblyMap& mapAssemblies, std::option
                it != mapAssemblies.end()) {
         found = it->second.get();
     }
-    if (found == nullptr)
-        return;
-    CVoAssembly& assembly = *found;
+    if (found != nullptr)
+        AddQuantityTo(*found, found->GetDeviceType(), nCableUnits);
+}
+
+void CVoComponent::AddQuantityTo(CVoAssembly& assembly, DeviceType nAssemblyType,
+                                 std::optional<std::int64_t> nCableUnits) const
+{
     std::int64_t quantity = 1;
-    switch (assembly.GetDeviceType()) {
+    switch (nAssemblyType) {
     case DEVTYPE_CABLE:
         // Not value_or: that would read the three lengths whether given or not.
         quantity = (nCableUnits ? *nCableUnits
@@ -573,4 +583,43 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
                 SetProperty(strKey, strValue);
         }
     }
+}
+
+CountedAssemblies::CountedAssemblies(AssemblyMap& mapAssemblies)
+    : m_map(mapAssemblies), m_bLive(&mapAssemblies == ProjectAssemblies), m_nNoAssemblyType(DeviceTypeFromName({}))
+{
+    if (mapAssemblies.empty())
+        return;
+    m_entries.resize(std::min<std::size_t>(static_cast<std::size_t>(mapAssemblies.rbegin()->first) + 1, kDenseIds));
+    for (const auto& [id, assembly] : mapAssemblies) {
+        if (id >= m_entries.size())
+            break;
+        if (assembly)
+            m_entries[id] = {assembly.get(), assembly->GetDeviceType()};
+    }
+}
+
+const CountedAssemblies::Entry* CountedAssemblies::Find(std::int32_t nAssemblyID) const noexcept
+{
+    const auto id = static_cast<std::uint16_t>(nAssemblyID);
+    return id < m_entries.size() ? &m_entries[id] : nullptr;
+}
+
+DeviceType CountedAssemblies::TypeOf(const CVoComponent& component) const
+{
+    if (const std::optional<DeviceType> own = component.FindOwnDeviceType())
+        return *own;
+    const Entry* entry = m_bLive ? Find(component.GetAssemblyID()) : nullptr;
+    if (entry == nullptr)
+        return component.GetDeviceType();
+    return entry->assembly != nullptr ? entry->type : m_nNoAssemblyType;
+}
+
+void CountedAssemblies::Add(const CVoComponent& component, std::optional<std::int64_t> nCableUnits) const
+{
+    const Entry* entry = Find(component.GetAssemblyID());
+    if (entry == nullptr)
+        component.AddQuantityToAssembly(m_map, nCableUnits);
+    else if (entry->assembly != nullptr)
+        component.AddQuantityTo(*entry->assembly, entry->type, nCableUnits);
 }

@@ -46,6 +46,34 @@ std::string CleanUpEntryKey(const std::string& strKey);
 // here, so a damaged count cannot make them build millions.
 inline constexpr int kMaxCableSegments = 4096;
 
+// The assemblies of a table by ID for one count, each with its device type, so that a count of
+// thousands of devices finds a device's assembly at its index rather than by a search of the table,
+// and asks each assembly its kind once. Valid while no assembly is made, deleted or changed, as
+// during a count, which changes only quantities. The IDs past the first kDenseIds are searched.
+class CountedAssemblies {
+public:
+    explicit CountedAssemblies(AssemblyMap& mapAssemblies);
+    // The component's GetDeviceType.
+    DeviceType TypeOf(const CVoComponent& component) const;
+    // The component's AddQuantityToAssembly of the table.
+    void Add(const CVoComponent& component, std::optional<std::int64_t> nCableUnits = std::nullopt) const;
+
+private:
+    struct Entry {
+        CVoAssembly* assembly = nullptr;
+        DeviceType type = DEVTYPE_UNDEFINED;
+    };
+    static constexpr std::size_t kDenseIds = 4096;
+    // Null past the dense IDs.
+    const Entry* Find(std::int32_t nAssemblyID) const noexcept;
+
+    AssemblyMap& m_map;
+    // Whether the table is the live one, through which a component finds its assembly itself.
+    bool m_bLive = false;
+    DeviceType m_nNoAssemblyType = DEVTYPE_UNDEFINED;
+    std::vector<Entry> m_entries;
+};
+
 // A walk that groups many objects in turn, after every registered assembly's symbols were built
 // and with no part record changed meanwhile (the steps after an open). Objects on one assembly,
 // of one kind and genericness, that hold none of the values the grouping moves come out alike:
@@ -94,10 +122,15 @@ class CVoComponent : public CVoObject {
     std::int32_t GetAssemblyID() const noexcept { return m_nAssemblyID; }
     void SetAssemblyID(std::int32_t nAssemblyID) noexcept
     {
-        if (nAssemblyID != m_nAssemblyID)
+        if (nAssemblyID != m_nAssemblyID) {
             ForgetDeviceType();
+            Edited();
+        }
         m_nAssemblyID = nAssemblyID;
     }
+    // The ModelEditClock tick of the component's making or its last change of its own values or
+    // assembly ID.
+    ModelEditTick GetEditTick() const noexcept { return m_nEditTick; }
     // The live project's assembly under the low 16 bits of the ID; null when there is none.
     CVoAssembly* GetAssembly() const;
 
@@ -191,6 +224,14 @@ class CVoComponent : public CVoObject {
     // written them.
     void AddQuantityToAssembly(AssemblyMap& mapAssemblies,
                                std::optional<std::int64_t> nCableUnits = std::nullopt) const;
+    // The same into the assembly found, of that device type.
+    void AddQuantityTo(CVoAssembly& assembly, DeviceType nAssemblyType,
+                       std::optional<std::int64_t> nCableUnits = std::nullopt) const;
+    // The type the own "DeviceType" names; nothing without one.
+    std::optional<DeviceType> FindOwnDeviceType() const noexcept
+    {
+        return m_bOwnDeviceType ? std::optional<DeviceType>(static_cast<DeviceType>(m_nOwnDeviceType)) : std::nullopt;
+    }
 
     // The device name's letters, then its other characters right-aligned in nine places padded
     // with "0": Q2 sorts before Q10 when the keys are compared as texts.
@@ -394,6 +435,7 @@ private:
         if (m_bNameIndexed)
             ++IndexedNameGeneration;
     }
+    void Edited() noexcept { m_nEditTick = NextModelEditTick(); }
 
     std::int32_t m_nAssemblyID = 0;
     PropertyMap m_mapProperties;
@@ -404,7 +446,10 @@ private:
     // The type of the own "DeviceType", kept as that value is written, so that a count, which
     // asks every device its kind in every pass, searches no device's map for it.
     bool m_bOwnDeviceType = false;
-    DeviceType m_nOwnDeviceType = DEVTYPE_UNDEFINED;
+    // A byte, so that the edit tick fits beside the flags with the object no larger.
+    static_assert(DEVTYPE_LAST <= UINT8_MAX);
+    std::uint8_t m_nOwnDeviceType = DEVTYPE_UNDEFINED;
+    ModelEditTick m_nEditTick = NextModelEditTick();
     PassDeviceType m_passDeviceType;
     // The assembly as found in the MainRecordPass of that number (0 is no pass's): a count asks
     // for it for every question of every device.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/Node.h"
 #include "platform/Types.h"
@@ -55,6 +59,57 @@ void NumberDevicesInTreeOrder(CVoNode& root, const ComponentMap& components, boo
 // incremental annotation, whose second run counts the numbers in use by each device's own prefix,
 // which need not be the prefix of the assembly that the first run numbered it by.
 bool RunAnnotation(ComponentMap& components, std::initializer_list<CVoNode*> roots, bool* pSettled = nullptr);
+
+// What the last settled naming of a map and its trees (RunAnnotation and whatever numbering
+// follows it) was made of, so that a count can tell that naming them again would leave all as it
+// is and skip it. A naming reads only the components under their IDs with their own values and
+// assembly IDs, the trees, the assemblies and part records, and the three annotation settings;
+// each component and node keeps the ModelEditClock tick of its last change, and assemblies and
+// part records move AssemblyEditTick on. So nothing changed when the map holds the same objects
+// under the same IDs, no component or node reached from the roots took a tick after the naming,
+// nor did AssemblyEditTick, and the settings are the same: an object made since (a copy restored
+// by undo, a record read) has a later tick, and one that was alive then under another address or
+// ID does not compare equal.
+class AnnotationRecord {
+public:
+    // After a settled naming, with everything it wrote written.
+    void Record(const ComponentMap& components);
+    void Forget() noexcept { m_nTick = 0; }
+    // Whether a naming now would be the one recorded, asked in the count's own walk over the map:
+    // BeginReplay, then Matches for each component, and when all matched, EndReplay with what
+    // they saw. When it would, EndReplay leaves NextDeviceNumbers as that naming left it, as
+    // running it again would.
+    // The objects of a map under their IDs: each ID with the object's address (below 2^48) is one
+    // key of 64 bits, and the keys are summed through two mixes, so that a record of a map of
+    // thousands takes 16 bytes and another set of objects matches by chance about once in 2^128.
+    struct Identity {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        void Add(std::uint16_t nID, const CVoComponent* pComponent) noexcept;
+        bool operator==(const Identity&) const = default;
+    };
+    bool BeginReplay(const ComponentMap& components) const;
+    bool Matches(std::uint16_t nID, const CVoComponent& component, Identity& seen) const noexcept;
+    bool EndReplay(const Identity& seen, std::initializer_list<const CVoNode*> roots) const;
+
+private:
+    struct Settings {
+        bool automatic = false;
+        bool incremental = false;
+        bool functionLocation = false;
+        bool operator==(const Settings&) const = default;
+    };
+    static Settings CurrentSettings();
+
+    // 0: nothing recorded.
+    ModelEditTick m_nTick = 0;
+    ModelEditTick m_nAssemblyTick = 0;
+    const void* m_pAssemblies = nullptr;
+    Settings m_settings;
+    std::size_t m_nComponents = 0;
+    Identity m_identity;
+    std::unordered_map<std::string, std::int32_t> m_mapNextNumbers;
+};
 
 // "OffsetOfTags" in internal units; (0,0) when it is not two millimetre numbers.
 CPoint GetOffsetOfTags(const CVoComponent& component);

@@ -11,8 +11,9 @@ class DeviceTypePass {
 public:
     DeviceTypePass() noexcept
     {
+        // A new generation, not an edit: what the pass's objects worked out before is forgotten.
         if (DeviceTypePassDepth++ == 0)
-            MarkDeviceTypesChanged();
+            ++DeviceTypeGeneration;
     }
     ~DeviceTypePass() { --DeviceTypePassDepth; }
     DeviceTypePass(const DeviceTypePass&) = delete;

@@ -148,6 +148,15 @@ bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& 
     return true;
 }
 
+// Writes the own value unless the object holds it already.
+void KeepOwnProperty(CVoComponent& object, const std::string& strKey, const std::string& strValue)
+{
+    const PropertyMap& own = object.GetPropertyMap();
+    const auto it = own.find(strKey);
+    if (it == own.end() || it->second != strValue)
+        object.SetProperty(strKey, strValue);
+}
+
 }  // namespace
 
 CVoNode* CVoProject::AddInstallationObject(int nAssemblyID, int nTemplateID)
@@ -497,12 +506,13 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
         assembly->SetQuantity(0);
         assembly->SetUserCount(0);
     }
+    const CountedAssemblies counted(m_mapAssemblies);
     bool settled = true;
     const auto count = [&](CVoPanel& panel) {
         if (bName)
-            settled = panel.UpdateQuantitiesAndNumbering(m_mapAssemblies) && settled;
+            settled = panel.UpdateQuantitiesAndNumbering(counted) && settled;
         else
-            panel.AddQuantities(m_mapAssemblies);
+            panel.AddQuantities(counted);
     };
     if (bAllPanels) {
         for (auto& panel : m_arrPanels) {
@@ -525,8 +535,11 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
     std::vector<CVoComponent*> linked;
     // Most cables share their linked and their additional length: the last one's texts serve.
     CountedLength virtualLengths, additionalLengths;
+    // The walk asks the record of the installation's last naming along, after the object's writes.
+    bool unchanged = bName && m_installationNaming.BeginReplay(m_mapInstallationObjects);
+    AnnotationRecord::Identity seen;
     for (auto& [id, object] : m_mapInstallationObjects) {
-        if (object->GetDeviceType() == DEVTYPE_CABLE) {
+        if (counted.TypeOf(*object) == DEVTYPE_CABLE) {
             linked.clear();
             ::CollectLinkedCables(m_nodeInstallationTree.FindNode(id), m_mapInstallationObjects, linked);
             float sum = 0.0f;
@@ -542,18 +555,25 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
             const CountedLength& additionalLength = additionalLengths.Of(extra);
             std::int32_t ownUnits = 0;
             ParseLengthMm(ownText, ownUnits);
-            object->SetProperty(kVirtual, virtualLength.text);
-            object->SetProperty(kAdditional, additionalLength.text);
-            object->SetProperty(kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
-            object->AddQuantityToAssembly(
-                m_mapAssemblies, static_cast<std::int64_t>(virtualLength.units) + additionalLength.units + ownUnits);
-            continue;
+            // Written only where they differ: a write is an edit, which the next count would take
+            // for a change of what naming reads.
+            KeepOwnProperty(*object, kVirtual, virtualLength.text);
+            KeepOwnProperty(*object, kAdditional, additionalLength.text);
+            KeepOwnProperty(*object, kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
+            counted.Add(*object,
+                        static_cast<std::int64_t>(virtualLength.units) + additionalLength.units + ownUnits);
+        } else {
+            counted.Add(*object);
         }
-        object->AddQuantityToAssembly(m_mapAssemblies);
+        unchanged = unchanged && m_installationNaming.Matches(id, *object, seen);
     }
-    if (bName) {
+    if (bName && !(unchanged && m_installationNaming.EndReplay(seen, {&m_nodeInstallationTree}))) {
         bool installation = false;
         RunAnnotation(m_mapInstallationObjects, {&m_nodeInstallationTree}, &installation);
+        if (installation)
+            m_installationNaming.Record(m_mapInstallationObjects);
+        else
+            m_installationNaming.Forget();
         settled = installation && settled;
     }
     for (auto& [id, assembly] : m_mapAssemblies)

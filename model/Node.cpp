@@ -95,6 +95,8 @@ void CVoNode::SetID(int nID)
         EraseEntry();
         m_pIndex->emplace(nID, this);
     }
+    if (nID != m_nID)
+        Edited();
     m_nID = nID;
 }
 
@@ -151,9 +153,10 @@ void CVoNode::Serialize(Archive& ar)
             EnterIndex(*child);
             m_listChildren.push_back(std::move(child));
         }
+        Edited();
     }
     for (auto& child : m_listChildren)
-        child->m_pParent = this;
+        child->SetParent(this);
 }
 
 std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
@@ -170,8 +173,9 @@ std::size_t CVoNode::IndexOf(const CVoNode* pNode) const noexcept
 CVoNode* CVoNode::AddChild(std::unique_ptr<CVoNode> pNode)
 {
     if (pNode) {
-        pNode->m_pParent = this;
+        pNode->SetParent(this);
         EnterIndex(*pNode);
+        Edited();
     }
     return AppendOwned(m_listChildren, std::move(pNode));
 }
@@ -180,6 +184,8 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
 {
     if (&other == this)
         return;
+    Edited();
+    other.Edited();
     // An indexed root without children that takes all of another's: their indexes hold exactly
     // their descendants, so the entries change hands at once instead of one by one.
     if (m_pOwnIndex != nullptr && m_pIndex == m_pOwnIndex.get() && m_listChildren.empty() && m_pOwnIndex->empty() &&
@@ -191,7 +197,7 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
                 self(self, *child);
         };
         for (auto& child : other.m_listChildren) {
-            child->m_pParent = this;
+            child->SetParent(this);
             pointAtIndex(pointAtIndex, *child);
         }
         m_listChildren = std::move(other.m_listChildren);
@@ -199,7 +205,7 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
         return;
     }
     for (auto& child : other.m_listChildren) {
-        child->m_pParent = this;
+        child->SetParent(this);
         LeaveIndex(*child);
         EnterIndex(*child);
     }
@@ -218,6 +224,7 @@ void CVoNode::DeleteChild(CVoNode* pNode)
     if (pNode != nullptr && index < m_listChildren.size()) {
         LeaveIndex(*pNode);
         m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
+        Edited();
     }
 }
 
@@ -231,6 +238,7 @@ void CVoNode::DeleteChildren()
         for (auto& child : m_listChildren)
             LeaveIndex(*child);
     m_listChildren.clear();
+    Edited();
 }
 
 std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
@@ -241,6 +249,7 @@ std::unique_ptr<CVoNode> CVoNode::RemoveChild(CVoNode* pNode)
     std::unique_ptr<CVoNode> removed = std::move(m_listChildren[index]);
     m_listChildren.erase(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index));
     LeaveIndex(*removed);
+    Edited();
     return removed;
 }
 
@@ -248,8 +257,9 @@ CVoNode* CVoNode::InsertChild(std::size_t nIndex, std::unique_ptr<CVoNode> pNode
 {
     if (!pNode)
         return nullptr;
-    pNode->m_pParent = this;
+    pNode->SetParent(this);
     EnterIndex(*pNode);
+    Edited();
     const std::size_t index = std::min(nIndex, m_listChildren.size());
     return m_listChildren.insert(m_listChildren.begin() + static_cast<std::ptrdiff_t>(index), std::move(pNode))->get();
 }
@@ -329,6 +339,7 @@ bool CVoNode::MoveUp()
     if (index == 0 || index >= siblings.size())
         return false;
     std::swap(siblings[index - 1], siblings[index]);
+    m_pParent->Edited();
     return true;
 }
 
@@ -341,6 +352,7 @@ bool CVoNode::MoveDown()
     if (index + 1 >= siblings.size())
         return false;
     std::swap(siblings[index], siblings[index + 1]);
+    m_pParent->Edited();
     return true;
 }
 
@@ -458,7 +470,7 @@ void CVoNode::FillTreeCtrl(ITreeControl& tree, const ComponentMap& mapComponents
 
     for (auto& pChild : m_listChildren) {
         CVoNode& child = *pChild;
-        child.m_pParent = this;
+        child.SetParent(this);
 
         const CVoComponent* component = child.GetComponent(mapComponents);
         if (component == nullptr) {

@@ -51,9 +51,17 @@ class CVoNode : public CSerialObject {
     void Serialize(Archive& ar) override;
 
     int GetID() const noexcept { return m_nID; }
+    // The ModelEditClock tick of the node's making or its last change of ID, parent or children.
+    ModelEditTick GetEditTick() const noexcept { return m_nEditTick; }
     void SetID(int nID);
     CVoNode* GetParent() const noexcept { return m_pParent; }
-    void SetParent(CVoNode* pParent) noexcept { m_pParent = pParent; }
+    void SetParent(CVoNode* pParent) noexcept
+    {
+        if (pParent != m_pParent) {
+            m_pParent = pParent;
+            Edited();
+        }
+    }
     bool IsExpanded() const noexcept { return m_bExpanded; }
     void SetExpanded(bool bExpanded) noexcept { m_bExpanded = bExpanded; }
     // The item last inserted for this node; valid until the control is filled again.
@@ -160,7 +168,11 @@ private:
     // The index of the tree this node lies in (its own for an indexed root), null for none.
     IdIndex* m_pIndex = nullptr;
     std::unique_ptr<IdIndex> m_pOwnIndex;
+    void Edited() noexcept { m_nEditTick = NextModelEditTick(); }
+
     int m_nID = 0;
+    // Beside the ID, in room the next member's alignment leaves.
+    ModelEditTick m_nEditTick = NextModelEditTick();
     CVoNode* m_pParent = nullptr;
     std::vector<std::unique_ptr<CVoNode>> m_listChildren;
     bool m_bExpanded = true;

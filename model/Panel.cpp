@@ -193,10 +193,12 @@ int CVoPanel::FindOutputByName(const std::string& strName) const
     return -1;
 }
 
-void CVoPanel::AddQuantities(AssemblyMap& mapAssemblies) const
+void CVoPanel::AddQuantities(AssemblyMap& mapAssemblies) const { AddQuantities(CountedAssemblies(mapAssemblies)); }
+
+void CVoPanel::AddQuantities(const CountedAssemblies& assemblies) const
 {
     for (const auto& [id, component] : m_mapComponents)
-        component->AddQuantityToAssembly(mapAssemblies);
+        assemblies.Add(*component);
 }
 
 void CVoPanel::SetComponentProperty(int nComponentID, const std::string& strKey, const std::string& strValue)

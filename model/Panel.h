@@ -13,6 +13,7 @@
 
 #include "drawing/Geometry.h"
 #include "model/ComponentIdSet.h"
+#include "model/DeviceNames.h"
 #include "model/Node.h"
 #include "model/SymbolInstances.h"
 #include "model/TreeType.h"
@@ -21,6 +22,7 @@
 
 class CDeviceContext;
 class CVoComponent;
+class CountedAssemblies;
 class CVoDataCollection;
 class CVoDesignRuleCheckError;
 class CVoGridRowList;
@@ -377,10 +379,15 @@ class CVoPanel : public CVoObject {
                   TreeType nTreeType);
     // Counts every component into its assembly of the map and, with automatic annotation,
     // numbers the device names of both trees and the end terminals of each terminal strip.
-    // Whether the names are settled (RunAnnotation).
+    // Whether the names are settled (RunAnnotation). When nothing the naming reads changed since
+    // the last settled one, naming again would leave all as it is, and only the count is made.
     bool UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies);
+    bool UpdateQuantitiesAndNumbering(const CountedAssemblies& assemblies);
+    // One strip's terminals are numbered on across the whole circuit tree, one number a pole.
+    void NumberEndTerminals();
     // Only the count of UpdateQuantitiesAndNumbering.
     void AddQuantities(AssemblyMap& mapAssemblies) const;
+    void AddQuantities(const CountedAssemblies& assemblies) const;
     // A new empty cabinet drawing, numbered by its position, with a snap radius of 10 mm.
     CVoPaper* AddCabinetPage();
     // A new circuit-diagram page with its frame and row labels; the first one also gets the
@@ -724,4 +731,6 @@ private:
     mutable std::uint64_t m_nNamesGeneration = 0;
     mutable std::size_t m_nNamesIndexedCount = 0;
     mutable bool m_bNamesIndexed = false;
+    // The last settled naming of the trees (UpdateQuantitiesAndNumbering); a copy starts without.
+    AnnotationRecord m_naming;
 };

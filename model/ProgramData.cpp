@@ -8,6 +8,8 @@ DefaultSetMap* ProjectDefaultSets = nullptr;
 
 int DeviceTypePassDepth = 0;
 std::uint64_t DeviceTypeGeneration = 1;
+ModelEditTick ModelEditClock = 1;
+ModelEditTick AssemblyEditTick = 1;
 std::uint64_t IndexedNameGeneration = 1;
 
 std::map<std::string, std::string> PropertyGridRules;

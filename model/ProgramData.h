@@ -43,7 +43,28 @@ extern DefaultSetMap* ProjectDefaultSets;
 // component answers from inputs that changed since. Outside a pass nothing reads them.
 extern int DeviceTypePassDepth;
 extern std::uint64_t DeviceTypeGeneration;
-inline void MarkDeviceTypesChanged() noexcept { ++DeviceTypeGeneration; }
+// The model's edit clock, moved on by every edit that naming devices reads (see
+// AnnotationRecord of model/DeviceNames.h): each component and tree node takes a tick when it is
+// made and each time its own values, its assembly ID, its ID, its parent or its children change.
+// AssemblyEditTick is the tick of the last MarkDeviceTypesChanged, which the opening of a
+// device-type pass does not move on. A tick is 32 bits, so that it fits where the objects had
+// room; the clock stops at the largest (ModelEditClockStopped), after which nothing is taken as
+// unchanged. Valid at all times; nothing else writes them.
+using ModelEditTick = std::uint32_t;
+extern ModelEditTick ModelEditClock;
+extern ModelEditTick AssemblyEditTick;
+inline constexpr ModelEditTick ModelEditClockStopped = UINT32_MAX;
+inline ModelEditTick NextModelEditTick() noexcept
+{
+    if (ModelEditClock != ModelEditClockStopped)
+        ++ModelEditClock;
+    return ModelEditClock;
+}
+inline void MarkDeviceTypesChanged() noexcept
+{
+    ++DeviceTypeGeneration;
+    AssemblyEditTick = NextModelEditTick();
+}
 
 // Moved on by a component that a panel's name index holds (CVoPanel::FindOutputByName) when its
 // own device name is written, removed, read or taken from another, so that the index is made

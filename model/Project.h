@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing/Geometry.h"
+#include "model/DeviceNames.h"
 #include "model/Node.h"
 #include "model/ProgramData.h"
 #include "model/PropertyObjectKind.h"
@@ -978,6 +979,8 @@ public:
     std::int32_t m_nSelectedInstallationId = ID_NONE;
     ComponentMap m_mapInstallationObjects;
     CVoNode m_nodeInstallationTree{ID_NONE, CVoNode::IndexedRoot{}};
+    // The last settled naming of the installation (CountQuantities); a copy starts without.
+    AnnotationRecord m_installationNaming;
     std::int32_t m_nCurrentInstallationPage = 0;
     bool m_bFillingTree = false;
     // What ShowObjectProperties showed last; the element is only compared, never reached, unless

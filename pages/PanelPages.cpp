@@ -117,12 +117,33 @@ void CVoPanel::FillTree(ITreeControl& tree, const AssemblyMap& mapAssemblies, co
 
 bool CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
 {
-    AddQuantities(mapAssemblies);
-    bool settled = false;
-    if (!RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}, &settled))
-        return settled;
+    return UpdateQuantitiesAndNumbering(CountedAssemblies(mapAssemblies));
+}
 
-    // One strip's terminals are numbered on across the whole circuit tree, one number a pole.
+bool CVoPanel::UpdateQuantitiesAndNumbering(const CountedAssemblies& assemblies)
+{
+    // The count's walk over the components asks the record of the last naming along.
+    bool unchanged = m_naming.BeginReplay(m_mapComponents);
+    AnnotationRecord::Identity seen;
+    for (const auto& [id, component] : m_mapComponents) {
+        assemblies.Add(*component);
+        unchanged = unchanged && m_naming.Matches(id, *component, seen);
+    }
+    if (unchanged && m_naming.EndReplay(seen, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
+        return true;
+    bool settled = false;
+    const bool automatic = RunAnnotation(m_mapComponents, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}, &settled);
+    if (automatic)
+        NumberEndTerminals();
+    if (settled)
+        m_naming.Record(m_mapComponents);
+    else
+        m_naming.Forget();
+    return settled;
+}
+
+void CVoPanel::NumberEndTerminals()
+{
     std::vector<CVoNode*> terminals;
     CollectEndTerminalNodes(&m_nodeCircuitRoot, terminals);
     std::map<std::string, int> lastNumbers;
@@ -135,7 +156,6 @@ bool CVoPanel::UpdateQuantitiesAndNumbering(AssemblyMap& mapAssemblies)
         for (int k = 1; k <= poles; ++k)
             component->SetProperty("TerminalID" + FormatLong(k), FormatLong(++number));
     }
-    return settled;
 }
 
 CVoPaper* CVoPanel::AddCabinetPage()

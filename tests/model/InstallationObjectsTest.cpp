@@ -583,6 +583,26 @@ TEST_F(QuantitiesTest, DevicesAreCountedIntoTheirAssembliesAndParts)
     EXPECT_EQ(Record(kOutlet).GetQuantity(), 3);
 }
 
+// The count finds each device's assembly under any ID, the highest ones included.
+TEST_F(QuantitiesTest, AssembliesUnderLowAndHighIdsAreCountedAlike)
+{
+    project.SetProperty("GeneralAutomaticAnnotation", "Off");
+    const auto low = static_cast<std::uint16_t>(AddAt(kGenericChannel, 0, 0));
+    const auto high = static_cast<std::uint16_t>(AddAt(kGenericChannel, 10, 0));
+    constexpr std::uint16_t kHighId = 60000;
+    project.m_mapAssemblies[kHighId] = AssemblyOf(high).Clone();
+    ObjectAt(high).SetAssemblyID(kHighId);
+    ObjectAt(low).SetProperty("Length", "3000.00mm");
+    ObjectAt(high).SetProperty("Length", "5000.00mm");
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all);
+        project.UpdateQuantities(all);
+        EXPECT_EQ(AssemblyOf(low).GetQuantity(), 3);
+        EXPECT_EQ(Assembly(kHighId).GetQuantity(), 5);
+        EXPECT_EQ(Assembly(kHighId).GetUserCount(), 1);
+    }
+}
+
 TEST_F(QuantitiesTest, LengthsAreListedInWholeMetres)
 {
     project.SetProperty("GeneralAutomaticAnnotation", "Off");

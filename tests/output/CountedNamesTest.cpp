@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/DeviceNames.h"
 #include "model/Equipment.h"
 #include "model/Node.h"
 #include "model/Panel.h"
@@ -15,9 +18,11 @@
 #include "model/Project.h"
 #include "platform/Archive.h"
 #include "support/Golden.h"
+#include "support/ObjectRecord.h"
 #include "support/OpenedExampleTest.h"
 #include "support/ProjectFixture.h"
 #include "support/RecordingLauncher.h"
+#include "support/WholeFile.h"
 
 // The count before every bill of materials names the devices anew. What it leaves, the names of
 // every device, the rows of the bill and the bytes a save writes, is kept as a golden for each way
@@ -116,14 +121,21 @@ std::string RecountedAfterRenames(CVoProject& project, const std::vector<std::ui
     return "-- recounted\n" + CountedState(project);
 }
 
-// What a count leaves beside the names: the next number of each prefix, in order, and the
-// quantities of every part record and assembly.
-std::string NumbersAndQuantities(const CVoProject& project)
+// The next number of each prefix, in order.
+std::string NextNumbers()
 {
     const std::map<std::string, std::int32_t> sorted(NextDeviceNumbers.begin(), NextDeviceNumbers.end());
     std::string text;
     for (const auto& [prefix, next] : sorted)
         text += "next " + prefix + " " + std::to_string(next) + "\n";
+    return text;
+}
+
+// What a count leaves beside the names: the next number of each prefix, in order, and the
+// quantities of every part record and assembly.
+std::string NumbersAndQuantities(const CVoProject& project)
+{
+    std::string text = NextNumbers();
     for (const auto& [partnumber, record] : project.m_mapPartRecords)
         text += "part " + partnumber + " " + std::to_string(record->GetQuantity()) + "\n";
     for (const auto& [id, assembly] : project.m_mapAssemblies) {
@@ -245,6 +257,171 @@ TEST_P(ManyDevicesCountTest, AnExportLeavesWhatCountingAnewLeaves)
             project.UpdateQuantities(true);
             project.UpdateQuantities(false);
             EXPECT_EQ(exported, CountedNamesAndRows(project) + NumbersAndQuantities(project));
+        }
+    }
+}
+
+// Every device of the project takes an edit that changes no value, so that nothing a count
+// remembers of an earlier naming holds and the next count names all anew.
+void TouchEveryDevice(CVoProject& project)
+{
+    const auto touch = [](const ComponentMap& components) {
+        for (const auto& [id, component] : components) {
+            component->SetProperty("Untouched", "");
+            component->RemoveProperty("Untouched");
+        }
+    };
+    touch(project.m_mapInstallationObjects);
+    for (const auto& panel : project.m_arrPanels)
+        touch(panel->GetComponents());
+}
+
+std::string NamesAndNextNumbers(const CVoProject& project)
+{
+    std::string text = Names("object", project.m_mapInstallationObjects);
+    for (std::size_t p = 0; p < project.m_arrPanels.size(); ++p)
+        text += Names(("panel " + std::to_string(p)).c_str(), project.m_arrPanels[p]->GetComponents());
+    return text + NextNumbers();
+}
+
+// The same of copies of every panel and of the installation, named from scratch as a count names
+// them, the installation last; the project is left as it was, NextDeviceNumbers aside.
+std::string NamesAndNextNumbersNamedFromScratch(const CVoProject& project)
+{
+    std::string text;
+    AssemblyMap uncounted;
+    for (std::size_t p = 0; p < project.m_arrPanels.size(); ++p) {
+        const std::unique_ptr<CVoPanel> copy = project.m_arrPanels[p]->Clone();
+        copy->UpdateQuantitiesAndNumbering(uncounted);
+        text += Names(("panel " + std::to_string(p)).c_str(), copy->GetComponents());
+    }
+    ComponentMap objects;
+    for (const auto& [id, object] : project.m_mapInstallationObjects)
+        objects.emplace(id, object->Clone());
+    const std::unique_ptr<CVoNode> tree = project.m_nodeInstallationTree.Clone();
+    RunAnnotation(objects, {tree.get()});
+    return Names("object", objects) + text + NextNumbers();
+}
+
+// What the export of the project's bill of materials leaves and writes: the names and rows, the
+// next numbers and quantities, and the file. Not the saved bytes: a save rebuilds the pages after
+// it, which writes values of its own.
+std::string ExportedState(CVoProject& project, const std::string& strFile)
+{
+    EXPECT_TRUE(project.ExportBillOfMaterialsSpreadsheet(TREE_PROJECT, strFile));
+    return CountedNamesAndRows(project) + NumbersAndQuantities(project) + "-- file\n" + ReadWholeFile(strFile);
+}
+
+// An export after an edit leaves and writes what it does when every device is named anew, for
+// each kind of edit that may change a name and for those that change none, one after the other
+// with an export between them; and an export that follows another with nothing changed between
+// them writes no device.
+TEST_P(ManyDevicesCountTest, AnExportAfterEachKindOfEditLeavesWhatNamingAllAnewLeaves)
+{
+    SetMode(project, GetParam());
+    const RecordingLauncher launches;
+    const std::string file = (m_base / "Distinta.xml").string();
+    CVoPanel& panel = *project.GetActivePanel();
+    const auto idsOf = [&panel](std::uint16_t nAssemblyID) {
+        std::vector<int> ids;
+        for (const auto& [id, component] : panel.GetComponents()) {
+            if (component->GetAssemblyID() == nAssemblyID)
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    const std::vector<int> feeders = idsOf(kFeeder);
+    const std::vector<int> breakers = idsOf(kBreaker);
+    ASSERT_GE(feeders.size(), 3u);
+    ASSERT_GE(breakers.size(), 20u);
+    const auto device = [&panel](int nID) { return panel.GetComponent(nID); };
+    const auto circuitNode = [&panel](int nID) { return panel.FindCircuitNode(nID); };
+    std::uint16_t nextObject = 2000;
+    const auto otherMode = [this](const char* pszKey) {
+        const std::string value = project.GetProperty(pszKey);
+        return [this, pszKey, value] { project.SetProperty(pszKey, value == "On" || value.empty() ? "Off" : "On"); };
+    };
+
+    struct Edit {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Edit edits[] = {
+        {"nothing", [] {}},
+        {"a breaker added below a feeder",
+         [&] {
+             panel.SetSelectedId(feeders[1]);
+             panel.AddComponent(kBreaker, TREE_CIRCUIT);
+             panel.SetSelectedId(ID_NONE);
+         }},
+        {"a breaker deleted", [&] { panel.DeleteComponentNode(circuitNode(breakers[3])); }},
+        {"a breaker moved up", [&] { EXPECT_TRUE(circuitNode(breakers[6])->MoveUp()); }},
+        {"a breaker moved below another feeder",
+         [&] {
+             CVoNode* node = circuitNode(breakers[7]);
+             circuitNode(feeders[2])->AddChild(node->GetParent()->RemoveChild(node));
+         }},
+        {"a breaker made of the output's part", [&] { device(breakers[8])->SetAssemblyID(kOutput); }},
+        {"a breaker made a category", [&] { device(breakers[9])->SetProperty("DeviceType", "Category"); }},
+        {"a prefix of its own", [&] { device(breakers[10])->SetProperty("Prefix", "K"); }},
+        {"a name given by hand", [&] { device(breakers[11])->SetDeviceName("Q?"); }},
+        {"a numbered name given by hand", [&] { device(breakers[12])->SetDeviceName("Q77"); }},
+        {"the part record's prefix", [this] { project.m_mapPartRecords.at("P21")->SetProperty("Prefix", "F"); }},
+        {"the assembly's own prefix", [this] { project.m_mapAssemblies.at(kOutput)->SetProperty("Prefix", "X"); }},
+        {"function/location mode switched", otherMode("GeneralFunctionLocationMode")},
+        {"incremental annotation switched", otherMode("GeneralIncrementalAnnotation")},
+        {"automatic annotation switched", otherMode("GeneralAutomaticAnnotation")},
+        {"the settings back", [this] { SetMode(project, GetParam()); }},
+        {"a breaker added, then undone",
+         [&] {
+             panel.PushUndo();
+             panel.SetSelectedId(feeders[0]);
+             panel.AddComponent(kBreaker, TREE_CIRCUIT);
+             panel.SetSelectedId(ID_NONE);
+             ExportedState(project, file);
+             panel.Undo();
+         }},
+        {"redone", [&] { panel.Redo(); }},
+        {"the panel read back from its record", [&] { LoadRecord(panel, StoreRecord(panel)); }},
+        {"a socket added to the installation", [&] { AddObject(nextObject++, kSocketAssembly); }},
+        {"a socket moved below another",
+         [&] {
+             CVoNode* node = NodeOf(1010);
+             NodeOf(1020)->AddChild(node->GetParent()->RemoveChild(node));
+         }},
+        {"a socket deleted",
+         [&] {
+             CVoNode* node = NodeOf(1030);
+             node->GetParent()->DeleteChild(node);
+             project.m_mapInstallationObjects.erase(1030);
+         }},
+        {"a category with a placeholder",
+         [&] {
+             AddObject(nextObject++, kCategoryAssembly, ID_NONE, {{"DeviceName", "Z?"}});
+         }},
+        {"a cable longer",
+         [this] { project.m_mapInstallationObjects.at(1000 + 1)->SetProperty("Length", "9000.00mm"); }},
+        {"the sockets' assembly gone", [this] { project.m_mapAssemblies.erase(kSocketAssembly); }},
+    };
+
+    project.UpdateQuantities(true);
+    ExportedState(project, file);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.edit();
+        const std::string exported = ExportedState(project, file);
+        const std::string names = NamesAndNextNumbers(project);
+        EXPECT_EQ(names, NamesAndNextNumbersNamedFromScratch(project));
+        TouchEveryDevice(project);
+        EXPECT_EQ(exported, ExportedState(project, file));
+
+        // Nothing changed since: the next export names nothing and writes the same.
+        const ModelEditTick named = ModelEditClock;
+        EXPECT_EQ(exported, ExportedState(project, file));
+        const ComponentMap* const maps[] = {&project.m_mapInstallationObjects, &panel.GetComponents()};
+        for (const ComponentMap* components : maps) {
+            for (const auto& [id, component] : *components)
+                EXPECT_LE(component->GetEditTick(), named) << id;
         }
     }
 }
