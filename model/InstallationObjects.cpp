@@ -560,8 +560,7 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
             KeepOwnProperty(*object, kVirtual, virtualLength.text);
             KeepOwnProperty(*object, kAdditional, additionalLength.text);
             KeepOwnProperty(*object, kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
-            counted.Add(*object,
-                        static_cast<std::int64_t>(virtualLength.units) + additionalLength.units + ownUnits);
+            counted.Add(*object, static_cast<std::int64_t>(virtualLength.units) + additionalLength.units + ownUnits);
         } else {
             counted.Add(*object);
         }
