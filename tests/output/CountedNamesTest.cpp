@@ -78,6 +78,14 @@ std::string CountedNamesAndRows(const CVoProject& project)
     return text;
 }
 
+// A new project takes the day it is made as its date, which its pages show: the goldens keep the
+// bytes of a project dated the day they were written, so that they hold on any other.
+void HoldTheGoldensDate(CVoProject& project)
+{
+    project.SetProperty("Date", CVoProject::FormatDate(2026, 12, 17));
+    project.RebuildPages(TREE_INSTALLATION);
+}
+
 // The same and the size and a hash of the bytes a save writes.
 std::string CountedState(CVoProject& project)
 {
@@ -154,6 +162,7 @@ TEST_P(ExampleCountTest, NamesRowsAndSavedBytesAreTheGoldenOnes)
 {
     ASSERT_TRUE(opened);
     CVoProject& project = Project();
+    HoldTheGoldensDate(project);
     SetMode(project, GetParam());
     project.UpdateQuantities(true);
     std::string text = CountedState(project);
@@ -189,6 +198,7 @@ protected:
         Kind(kFeeder, DEVTYPE_SWITCH_DISCONNECTOR, {{"Prefix", "Q"}, {"Description", "Sezionatore"}, {"Price", "30"}});
         Kind(kBreaker, DEVTYPE_CIRCUIT_BREAKER, {{"Prefix", "Q"}, {"Description", "Interruttore"}, {"Price", "9"}});
         Kind(kOutput, DEVTYPE_OUTPUT, {{"Prefix", "W"}});
+        HoldTheGoldensDate(project);
         project.SetProperty("ProjectName", "Molti");
         for (int p = 0; p < 2; ++p) {
             CVoPanel* panel = project.CreatePanelData();
