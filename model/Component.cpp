@@ -174,6 +174,20 @@ std::vector<std::string> GetProperties(const CVoComponent& object, const CString
     return values;
 }
 
+void CVoComponent::KeepProperty(const std::string& strKey, const std::string& strValue)
+{
+    KeepProperty(m_mapProperties.end(), strKey, strValue);
+}
+
+void CVoComponent::KeepProperty(PropertyMap::const_iterator hint, const std::string& strKey,
+                                const std::string& strValue)
+{
+    if (hint == m_mapProperties.end() || hint->first != strKey)
+        hint = m_mapProperties.find(strKey);
+    if (hint == m_mapProperties.end() || hint->second != strValue)
+        SetProperty(strKey, strValue);
+}
+
 void CVoComponent::ReadOwnDeviceType()
 {
     const auto it = m_mapProperties.find(kDeviceTypeKey);

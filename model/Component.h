@@ -135,6 +135,10 @@ class CVoComponent : public CVoObject {
     CVoAssembly* GetAssembly() const;
 
     void SetProperty(const std::string& strKey, const std::string& strValue);
+    // SetProperty unless the own value is that already, so that an unchanged value is no edit
+    // (GetEditTick). The own value is looked for at the hint first, when one is given.
+    void KeepProperty(const std::string& strKey, const std::string& strValue);
+    void KeepProperty(PropertyMap::const_iterator hint, const std::string& strKey, const std::string& strValue);
     // Own value (even an empty one), else the assembly's, else the empty text.
     std::string GetProperty(const std::string& strKey) const;
     void RemoveProperty(const std::string& strKey);

@@ -148,15 +148,6 @@ bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& 
     return true;
 }
 
-// Writes the own value unless the object holds it already.
-void KeepOwnProperty(CVoComponent& object, const std::string& strKey, const std::string& strValue)
-{
-    const PropertyMap& own = object.GetPropertyMap();
-    const auto it = own.find(strKey);
-    if (it == own.end() || it->second != strValue)
-        object.SetProperty(strKey, strValue);
-}
-
 }  // namespace
 
 CVoNode* CVoProject::AddInstallationObject(int nAssemblyID, int nTemplateID)
@@ -557,9 +548,9 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
             ParseLengthMm(ownText, ownUnits);
             // Written only where they differ: a write is an edit, which the next count would take
             // for a change of what naming reads.
-            KeepOwnProperty(*object, kVirtual, virtualLength.text);
-            KeepOwnProperty(*object, kAdditional, additionalLength.text);
-            KeepOwnProperty(*object, kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
+            object->KeepProperty(kVirtual, virtualLength.text);
+            object->KeepProperty(kAdditional, additionalLength.text);
+            object->KeepProperty(kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
             counted.Add(*object, static_cast<std::int64_t>(virtualLength.units) + additionalLength.units + ownUnits);
         } else {
             counted.Add(*object);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -101,45 +101,64 @@ std::string ReplaceLegacyItalianValue(std::string strValue)
 
 std::string IndexKey(const std::string& strKey) { return strKey + "ID"; }
 
+// The option keys, each named once: ForEachOptionProperty gives them by kind, and OwnsOptionKey
+// asks of every own key whether it may be one.
+constexpr std::string_view kMountingMode = "MountingMode";
+constexpr std::string_view kPlacement = "Placement";
+constexpr std::string_view kConstruction = "Construction";
+constexpr std::string_view kMaterialColor = "MaterialColor";
+constexpr std::string_view kMaterialSurface = "MaterialSurface";
+constexpr std::string_view kDensity = "Density";
+constexpr std::string_view kChannelType = "ChannelType";
+constexpr std::string_view kHoleType = "HoleType";
+constexpr std::string_view kHoleShape = "HoleShape";
+constexpr std::string_view kRoomType = "RoomType";
+constexpr std::string_view kCableType = "CableType";
+constexpr std::string_view kOrientation = "Orientation";
+constexpr std::string_view kOptionKeys[] = {kMountingMode,    kPlacement, kConstruction, kMaterialColor,
+                                            kMaterialSurface, kDensity,   kChannelType,  kHoleType,
+                                            kHoleShape,       kRoomType,  kCableType,    kOrientation};
+
 // Calls the function with each option key of the component's kind and its list, in the order
 // the conversions run.
 template <class Function>
 void ForEachOptionProperty(const CVoComponent& component, Function&& function)
 {
     const auto& lists = g_optionLists;
+    const auto call = [&function](std::string_view key, const CStringArray& list) { function(std::string(key), list); };
     const DeviceType deviceType = component.GetDeviceType();
     if (deviceType == DEVTYPE_CONSUMER || deviceType == DEVTYPE_PANEL) {
-        function("MountingMode", lists[OPTIONS_MOUNTING_MODE]);
-        function("Placement", lists[OPTIONS_PLACEMENT]);
-        function("Construction", lists[OPTIONS_CONSTRUCTION1]);
-        function("MaterialColor", lists[OPTIONS_MATERIAL_COLOR]);
-        function("Density", lists[OPTIONS_DENSITY]);
+        call(kMountingMode, lists[OPTIONS_MOUNTING_MODE]);
+        call(kPlacement, lists[OPTIONS_PLACEMENT]);
+        call(kConstruction, lists[OPTIONS_CONSTRUCTION1]);
+        call(kMaterialColor, lists[OPTIONS_MATERIAL_COLOR]);
+        call(kDensity, lists[OPTIONS_DENSITY]);
     } else if (IsChannelPieceType(deviceType)) {
-        function("ChannelType", lists[OPTIONS_CHANNEL_TYPE]);
-        function("MountingMode", lists[OPTIONS_MOUNTING_MODE]);
-        function("Placement", lists[OPTIONS_PLACEMENT]);
-        function("Construction", lists[OPTIONS_CONSTRUCTION3]);
-        function("MaterialColor", lists[OPTIONS_MATERIAL_COLOR]);
-        function("MaterialSurface", lists[OPTIONS_MATERIAL_SURFACE1]);
+        call(kChannelType, lists[OPTIONS_CHANNEL_TYPE]);
+        call(kMountingMode, lists[OPTIONS_MOUNTING_MODE]);
+        call(kPlacement, lists[OPTIONS_PLACEMENT]);
+        call(kConstruction, lists[OPTIONS_CONSTRUCTION3]);
+        call(kMaterialColor, lists[OPTIONS_MATERIAL_COLOR]);
+        call(kMaterialSurface, lists[OPTIONS_MATERIAL_SURFACE1]);
     } else if (deviceType == DEVTYPE_BUILDING_WALL_DUCT) {
-        function("HoleType", lists[OPTIONS_HOLE_TYPE]);
-        function("HoleShape", lists[OPTIONS_HOLE_SHAPE]);
-        function("Construction", lists[OPTIONS_CONSTRUCTION2]);
-        function("MaterialSurface", lists[OPTIONS_MATERIAL_SURFACE2]);
+        call(kHoleType, lists[OPTIONS_HOLE_TYPE]);
+        call(kHoleShape, lists[OPTIONS_HOLE_SHAPE]);
+        call(kConstruction, lists[OPTIONS_CONSTRUCTION2]);
+        call(kMaterialSurface, lists[OPTIONS_MATERIAL_SURFACE2]);
     } else if (deviceType == DEVTYPE_ROOM) {
-        function("RoomType", lists[OPTIONS_ROOM_TYPE]);
+        call(kRoomType, lists[OPTIONS_ROOM_TYPE]);
     } else if (deviceType == DEVTYPE_CABLE) {
-        function("CableType", lists[OPTIONS_CABLE_TYPE]);
+        call(kCableType, lists[OPTIONS_CABLE_TYPE]);
         const int segments = std::min(component.GetNumberOfSegments(), kMaxCableSegments);
-        const std::pair<const char*, ComponentOptionListIndex> segmentOptions[] = {
-            {"MountingMode", OPTIONS_MOUNTING_MODE},
-            {"Placement", OPTIONS_PLACEMENT},
-            {"Construction", OPTIONS_CONSTRUCTION4},
-            {"Orientation", OPTIONS_ORIENTATION},
+        const std::pair<std::string_view, ComponentOptionListIndex> segmentOptions[] = {
+            {kMountingMode, OPTIONS_MOUNTING_MODE},
+            {kPlacement, OPTIONS_PLACEMENT},
+            {kConstruction, OPTIONS_CONSTRUCTION4},
+            {kOrientation, OPTIONS_ORIENTATION},
         };
-        for (const auto& [pszKey, nList] : segmentOptions) {
+        for (const auto& [key, nList] : segmentOptions) {
             for (int n = 1; n <= segments; ++n)
-                function(pszKey + std::to_string(n), lists[nList]);
+                function(std::string(key) + std::to_string(n), lists[nList]);
         }
     }
 }
@@ -261,49 +280,26 @@ void CVoComponent::ApplyOptionText(const std::string& strKey, const CStringArray
 
 namespace {
 
-// The option keys, and the cable segments' keys that start with them, that begin with the
-// letter: an open asks this of every own key of every object.
-std::span<const std::string_view> OptionKeysStartingWith(char c) noexcept
-{
-    static constexpr std::string_view kC[] = {"CableType", "ChannelType", "Construction"};
-    static constexpr std::string_view kD[] = {"Density"};
-    static constexpr std::string_view kH[] = {"HoleShape", "HoleType"};
-    static constexpr std::string_view kM[] = {"MaterialColor", "MaterialSurface", "MountingMode"};
-    static constexpr std::string_view kO[] = {"Orientation"};
-    static constexpr std::string_view kP[] = {"Placement"};
-    static constexpr std::string_view kR[] = {"RoomType"};
-    switch (c) {
-    case 'C':
-        return kC;
-    case 'D':
-        return kD;
-    case 'H':
-        return kH;
-    case 'M':
-        return kM;
-    case 'O':
-        return kO;
-    case 'P':
-        return kP;
-    case 'R':
-        return kR;
-    default:
-        return {};
-    }
-}
-
 // Whether an own key may be an option key of some kind: one of the option keys or a cable
 // segment's (the key and its number). A superset will do; most objects own none of them.
 bool OwnsOptionKey(const CVoComponent& component)
 {
     const PropertyMap& own = component.GetPropertyMap();
+    // A bit for the first character of each option key, so that most own keys need no comparison
+    // (an open asks this of every own key of every object).
+    static constexpr std::uint64_t kFirstCharacters = [] {
+        std::uint64_t bits = 0;
+        for (const std::string_view option : kOptionKeys)
+            bits |= std::uint64_t{1} << (static_cast<unsigned char>(option.front()) & 63U);
+        return bits;
+    }();
     return std::any_of(own.begin(), own.end(), [](const auto& entry) {
         const std::string_view key = entry.first;
-        if (key.empty())
+        if (key.empty() ||
+            (kFirstCharacters & (std::uint64_t{1} << (static_cast<unsigned char>(key.front()) & 63U))) == 0)
             return false;
-        const auto options = OptionKeysStartingWith(key.front());
-        return std::any_of(options.begin(), options.end(), [key](std::string_view option) {
-            if (key.size() < option.size())
+        return std::any_of(std::begin(kOptionKeys), std::end(kOptionKeys), [key](std::string_view option) {
+            if (key.size() < option.size() || key.front() != option.front())
                 return false;
             // Compared here, not through memcmp: the keys differ within a few characters.
             for (std::size_t i = 1; i < option.size(); ++i) {

@@ -473,22 +473,6 @@ std::string CVoProject::GetCategoryPath(int nCategoryID) const
     return path;
 }
 
-namespace {
-
-// An open finds the category texts that its file holds: the own value is written only when it
-// differs, sparing the copy of every path. The own value is looked for at the hint first.
-void SetOwnText(CVoComponent& object, PropertyMap::const_iterator hint, const std::string& strKey,
-                const std::string& strValue)
-{
-    const PropertyMap& own = object.GetPropertyMap();
-    if (hint == own.end() || hint->first != strKey)
-        hint = own.find(strKey);
-    if (hint == own.end() || hint->second != strValue)
-        object.SetProperty(strKey, strValue);
-}
-
-}  // namespace
-
 std::vector<int> CVoProject::RelinkCategories()
 {
     static const std::string kCategory = "Category";
@@ -517,11 +501,11 @@ std::vector<int> CVoProject::RelinkCategories()
             auto path = paths.find(category);
             if (path == paths.end())
                 path = paths.emplace(category, GetCategoryPath(category)).first;
-            SetOwnText(*object, ownName, kCategoryName, path->second);
+            object->KeepProperty(ownName, kCategoryName, path->second);
             left = category;
         } else {
-            SetOwnText(*object, bOwnCategory ? ownCategory : own.end(), kCategory, kNone);
-            SetOwnText(*object, ownName, kCategoryName, kEmpty);
+            object->KeepProperty(bOwnCategory ? ownCategory : own.end(), kCategory, kNone);
+            object->KeepProperty(ownName, kCategoryName, kEmpty);
             left = -1;
         }
     }
