@@ -377,8 +377,6 @@ class CVoComponent : public CVoObject {
                                bool bEnabled, bool bYesNo, const std::string& strOptions);
 
 private:
-    mutable int m_nIdHint = -1;
-
     // One segment while RebuildSegments works on the list.
     struct CRySegmentElement {
         std::string strOrientation;
@@ -442,6 +440,9 @@ private:
     void Edited() noexcept { m_nEditTick = NextModelEditTick(); }
 
     std::int32_t m_nAssemblyID = 0;
+    // Beside the assembly ID, in room the map's alignment leaves: a count reads both of every
+    // component, and then touches one cache line of it.
+    ModelEditTick m_nEditTick = NextModelEditTick();
     PropertyMap m_mapProperties;
     bool m_bVisible = true;
     // Set once a panel's name index holds the component; a copy starts without it. Beside the
@@ -450,10 +451,9 @@ private:
     // The type of the own "DeviceType", kept as that value is written, so that a count, which
     // asks every device its kind in every pass, searches no device's map for it.
     bool m_bOwnDeviceType = false;
-    // A byte, so that the edit tick fits beside the flags with the object no larger.
     static_assert(DEVTYPE_LAST <= UINT8_MAX);
     std::uint8_t m_nOwnDeviceType = DEVTYPE_UNDEFINED;
-    ModelEditTick m_nEditTick = NextModelEditTick();
+    mutable int m_nIdHint = -1;
     PassDeviceType m_passDeviceType;
     // The assembly as found in the MainRecordPass of that number (0 is no pass's): a count asks
     // for it for every question of every device.

@@ -334,34 +334,6 @@ AnnotationRecord::Settings AnnotationRecord::CurrentSettings()
     return {IsGeneralAutomaticAnnotation(), IsGeneralIncrementalAnnotation(), IsGeneralFunctionLocationMode()};
 }
 
-namespace {
-
-bool UnchangedSince(const CVoNode& node, ModelEditTick nTick)
-{
-    if (node.GetEditTick() > nTick)
-        return false;
-    for (const auto& child : node.GetChildren()) {
-        if (!UnchangedSince(*child, nTick))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-void AnnotationRecord::Identity::Add(std::uint16_t nID, const CVoComponent* pComponent) noexcept
-{
-    const auto key = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pComponent)) & 0xFFFFFFFFFFFFULL) |
-                     (static_cast<std::uint64_t>(nID) << 48);
-    const auto mix = [](std::uint64_t x) {
-        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-        return x ^ (x >> 31);
-    };
-    first += mix(key + 0x9E3779B97F4A7C15ULL);
-    second += mix((key ^ 0xD6E8FEB86659FD93ULL) * 0xFF51AFD7ED558CCDULL);
-}
-
 void AnnotationRecord::Record(const ComponentMap& components)
 {
     m_nTick = NextModelEditTick();
@@ -381,18 +353,12 @@ bool AnnotationRecord::BeginReplay(const ComponentMap& components) const
            m_pAssemblies == ProjectAssemblies && components.size() == m_nComponents && m_settings == CurrentSettings();
 }
 
-bool AnnotationRecord::Matches(std::uint16_t nID, const CVoComponent& component, Identity& seen) const noexcept
-{
-    seen.Add(nID, &component);
-    return component.GetEditTick() <= m_nTick;
-}
-
 bool AnnotationRecord::EndReplay(const Identity& seen, std::initializer_list<const CVoNode*> roots) const
 {
     if (!(seen == m_identity))
         return false;
     for (const CVoNode* root : roots) {
-        if (!UnchangedSince(*root, m_nTick))
+        if (!root->UnchangedSince(m_nTick))
             return false;
     }
     NextDeviceNumbers = m_mapNextNumbers;

@@ -80,16 +80,30 @@ public:
     // they saw. When it would, EndReplay leaves NextDeviceNumbers as that naming left it, as
     // running it again would.
     // The objects of a map under their IDs: each ID with the object's address (below 2^48) is one
-    // key of 64 bits, and the keys are summed through two mixes, so that a record of a map of
-    // thousands takes 16 bytes and another set of objects matches by chance about once in 2^128.
+    // key of 64 bits, and the keys are summed through a mix, so that a record of a map of
+    // thousands takes 8 bytes and another set of objects matches by chance about once in 2^64.
     struct Identity {
-        std::uint64_t first = 0;
-        std::uint64_t second = 0;
-        void Add(std::uint16_t nID, const CVoComponent* pComponent) noexcept;
+        std::uint64_t sum = 0;
+        void Add(std::uint16_t nID, const CVoComponent* pComponent) noexcept
+        {
+            std::uint64_t x =
+                (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pComponent)) & 0xFFFFFFFFFFFFULL) |
+                (static_cast<std::uint64_t>(nID) << 48);
+            x += 0x9E3779B97F4A7C15ULL;
+            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+            x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+            sum += x ^ (x >> 31);
+        }
         bool operator==(const Identity&) const = default;
     };
     bool BeginReplay(const ComponentMap& components) const;
-    bool Matches(std::uint16_t nID, const CVoComponent& component, Identity& seen) const noexcept;
+    // Inline: the count asks it of each of thousands of components. nEditTick is the component's.
+    bool Matches(std::uint16_t nID, const CVoComponent& component, ModelEditTick nEditTick,
+                 Identity& seen) const noexcept
+    {
+        seen.Add(nID, &component);
+        return nEditTick <= m_nTick;
+    }
     bool EndReplay(const Identity& seen, std::initializer_list<const CVoNode*> roots) const;
 
 private:

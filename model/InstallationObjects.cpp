@@ -479,13 +479,50 @@ struct CountedLength {
     std::int32_t units = 0;
 };
 
+// What the assemblies' counts grew by from before to after, added to the counts of to; nothing
+// when the two were not taken.
+void AddShare(CVoProject::CountedQuantities& to, const CVoProject::CountedQuantities& after,
+              const CVoProject::CountedQuantities& before)
+{
+    if (after.assemblies.size() != to.assemblies.size() || before.assemblies.size() != to.assemblies.size())
+        return;
+    for (std::size_t i = 0; i < to.assemblies.size(); ++i) {
+        std::get<1>(to.assemblies[i]) += std::get<1>(after.assemblies[i]) - std::get<1>(before.assemblies[i]);
+        std::get<2>(to.assemblies[i]) += std::get<2>(after.assemblies[i]) - std::get<2>(before.assemblies[i]);
+    }
+}
+
 }  // namespace
 
 bool CVoProject::UpdateQuantities(bool bAllPanels) { return CountQuantities(bAllPanels, true); }
 
+bool CVoProject::UpdateQuantities(CountedQuantities& activeAlone) { return CountQuantities(true, true, &activeAlone); }
+
+CVoProject::CountedQuantities CVoProject::TakeQuantities() const
+{
+    CountedQuantities quantities;
+    quantities.assemblies.reserve(m_mapAssemblies.size());
+    for (const auto& [id, assembly] : m_mapAssemblies)
+        quantities.assemblies.emplace_back(assembly.get(), assembly->GetQuantity(), assembly->GetUserCount());
+    quantities.records.reserve(m_mapPartRecords.size());
+    for (const auto& [partnumber, record] : m_mapPartRecords)
+        quantities.records.emplace_back(record.get(), record->GetQuantity());
+    return quantities;
+}
+
+void CVoProject::RestoreQuantities(const CountedQuantities& quantities)
+{
+    for (const auto& [assembly, quantity, users] : quantities.assemblies) {
+        assembly->SetQuantity(quantity);
+        assembly->SetUserCount(users);
+    }
+    for (const auto& [record, quantity] : quantities.records)
+        record->SetQuantity(quantity);
+}
+
 void CVoProject::RecountQuantities(bool bAllPanels) { CountQuantities(bAllPanels, false); }
 
-bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
+bool CVoProject::CountQuantities(bool bAllPanels, bool bName, CountedQuantities* pActiveAlone)
 {
     const DeviceTypePass pass;
     // Counting and numbering only set quantities and names: no part record is made, replaced or
@@ -505,14 +542,25 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
         else
             panel.AddQuantities(counted);
     };
+    // The counts sum, so the active panel's share is what its own count adds, and the
+    // installation's what the walk over its objects adds after the panels.
+    const CVoPanel* active = pActiveAlone != nullptr ? GetActivePanel() : nullptr;
+    CountedQuantities beforeActive, activeShare, panelsShare;
     if (bAllPanels) {
         for (auto& panel : m_arrPanels) {
-            if (panel)
-                count(*panel);
+            if (!panel)
+                continue;
+            if (panel.get() == active)
+                beforeActive = TakeQuantities();
+            count(*panel);
+            if (panel.get() == active)
+                activeShare = TakeQuantities();
         }
     } else if (CVoPanel* panel = GetActivePanel()) {
         count(*panel);
     }
+    if (pActiveAlone != nullptr)
+        panelsShare = TakeQuantities();
 
     const float additional = static_cast<float>(GetGeneralAdditionalCableLength());
     const float percent = static_cast<float>(GetGeneralAdditionalCableLengthPercent());
@@ -555,7 +603,7 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
         } else {
             counted.Add(*object);
         }
-        unchanged = unchanged && m_installationNaming.Matches(id, *object, seen);
+        unchanged = unchanged && m_installationNaming.Matches(id, *object, object->GetEditTick(), seen);
     }
     if (bName && !(unchanged && m_installationNaming.EndReplay(seen, {&m_nodeInstallationTree}))) {
         bool installation = false;
@@ -566,6 +614,26 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
             m_installationNaming.Forget();
         settled = installation && settled;
     }
+    if (pActiveAlone != nullptr) {
+        // The active panel's share and the installation's, finished as a count of them alone
+        // finishes, and then the whole count's sums back to be finished.
+        CountedQuantities sums = TakeQuantities();
+        CountedQuantities alone = sums;
+        for (auto& [assembly, quantity, users] : alone.assemblies)
+            quantity = users = 0;
+        AddShare(alone, activeShare, beforeActive);
+        AddShare(alone, sums, panelsShare);
+        RestoreQuantities(alone);
+        FinishQuantities();
+        *pActiveAlone = TakeQuantities();
+        RestoreQuantities(sums);
+    }
+    FinishQuantities();
+    return settled;
+}
+
+void CVoProject::FinishQuantities()
+{
     for (auto& [id, assembly] : m_mapAssemblies)
         assembly->AddQuantityToParts();
 
@@ -582,7 +650,6 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName)
         if (record != m_mapPartRecords.end() && record->second)
             record->second->SetQuantity(MillimetresToListedMetres(record->second->GetQuantity()));
     }
-    return settled;
 }
 
 CPoint CVoProject::StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType)

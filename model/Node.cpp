@@ -81,9 +81,24 @@ std::string OutputText(const CVoComponent& output)
 
 }  // namespace
 
-CVoNode::CVoNode(int nID, IndexedRoot) : m_pOwnIndex(std::make_unique<IdIndex>()), m_nID(nID)
+CVoNode::CVoNode(int nID, IndexedRoot) : m_pRoot(this), m_pOwnIndex(std::make_unique<IdIndex>()), m_nID(nID)
 {
-    m_pIndex = m_pOwnIndex.get();
+    m_nTreeTick = m_nEditTick;
+}
+
+CVoNode::CVoNode(int nID, WatchedRoot) noexcept : m_pRoot(this), m_nID(nID) { m_nTreeTick = m_nEditTick; }
+
+bool CVoNode::UnchangedSince(ModelEditTick nTick) const noexcept
+{
+    if (m_pRoot == this)
+        return m_nTreeTick <= nTick;
+    if (m_nEditTick > nTick)
+        return false;
+    for (const auto& child : m_listChildren) {
+        if (!child->UnchangedSince(nTick))
+            return false;
+    }
+    return true;
 }
 
 CVoNode::~CVoNode() = default;
@@ -91,9 +106,9 @@ CVoNode::~CVoNode() = default;
 void CVoNode::SetID(int nID)
 {
     // The root is not an entry of its own index.
-    if (m_pIndex != nullptr && !m_pOwnIndex) {
+    if (IdIndex* index = TreeIndex(); index != nullptr && !m_pOwnIndex) {
         EraseEntry();
-        m_pIndex->emplace(nID, this);
+        index->emplace(nID, this);
     }
     if (nID != m_nID)
         Edited();
@@ -102,10 +117,11 @@ void CVoNode::SetID(int nID)
 
 void CVoNode::EraseEntry()
 {
-    const auto [first, last] = m_pIndex->equal_range(m_nID);
+    IdIndex& index = *TreeIndex();
+    const auto [first, last] = index.equal_range(m_nID);
     for (auto it = first; it != last; ++it) {
         if (it->second == this) {
-            m_pIndex->erase(it);
+            index.erase(it);
             return;
         }
     }
@@ -113,20 +129,22 @@ void CVoNode::EraseEntry()
 
 void CVoNode::EnterIndex(CVoNode& child)
 {
-    if (m_pIndex == nullptr)
+    if (m_pRoot == nullptr)
         return;
-    child.m_pIndex = m_pIndex;
-    m_pIndex->emplace(child.m_nID, &child);
+    child.m_pRoot = m_pRoot;
+    if (IdIndex* index = TreeIndex())
+        index->emplace(child.m_nID, &child);
     for (auto& grandchild : child.m_listChildren)
         child.EnterIndex(*grandchild);
 }
 
 void CVoNode::LeaveIndex(CVoNode& node)
 {
-    if (node.m_pIndex == nullptr)
+    if (node.m_pRoot == nullptr)
         return;
-    node.EraseEntry();
-    node.m_pIndex = nullptr;
+    if (node.TreeIndex() != nullptr)
+        node.EraseEntry();
+    node.m_pRoot = nullptr;
     for (auto& child : node.m_listChildren)
         LeaveIndex(*child);
 }
@@ -184,15 +202,17 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
 {
     if (&other == this)
         return;
-    Edited();
-    other.Edited();
+    // After the children's own ticks, so that a watched or indexed root's tree holds the latest.
+    const auto edited = [&] {
+        Edited();
+        other.Edited();
+    };
     // An indexed root without children that takes all of another's: their indexes hold exactly
     // their descendants, so the entries change hands at once instead of one by one.
-    if (m_pOwnIndex != nullptr && m_pIndex == m_pOwnIndex.get() && m_listChildren.empty() && m_pOwnIndex->empty() &&
-        other.m_pOwnIndex != nullptr && other.m_pIndex == other.m_pOwnIndex.get()) {
+    if (IsIndexedRoot() && m_listChildren.empty() && m_pOwnIndex->empty() && other.IsIndexedRoot()) {
         std::swap(*m_pOwnIndex, *other.m_pOwnIndex);
         const auto pointAtIndex = [this](const auto& self, CVoNode& node) -> void {
-            node.m_pIndex = m_pIndex;
+            node.m_pRoot = this;
             for (auto& child : node.m_listChildren)
                 self(self, *child);
         };
@@ -202,6 +222,7 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
         }
         m_listChildren = std::move(other.m_listChildren);
         other.m_listChildren.clear();
+        edited();
         return;
     }
     for (auto& child : other.m_listChildren) {
@@ -216,6 +237,7 @@ void CVoNode::TakeChildrenOf(CVoNode& other)
                               std::make_move_iterator(other.m_listChildren.end()));
     }
     other.m_listChildren.clear();
+    edited();
 }
 
 void CVoNode::DeleteChild(CVoNode* pNode)
@@ -234,7 +256,7 @@ void CVoNode::DeleteChildren()
     // by entry.
     if (m_pOwnIndex)
         m_pOwnIndex->clear();
-    else
+    else if (m_pRoot != this)
         for (auto& child : m_listChildren)
             LeaveIndex(*child);
     m_listChildren.clear();

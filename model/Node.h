@@ -40,6 +40,10 @@ class CVoNode : public CSerialObject {
     // a tree of thousands; the node's own changes below keep the index true.
     struct IndexedRoot {};
     CVoNode(int nID, IndexedRoot);
+    // A root that knows the tick of the latest change anywhere in its tree, without an index, so
+    // that UnchangedSince on it needs no walk either (as on an indexed root).
+    struct WatchedRoot {};
+    CVoNode(int nID, WatchedRoot) noexcept;
     // Deletes the whole subtree.
     ~CVoNode() override;
     // Copies go through Clone.
@@ -53,6 +57,9 @@ class CVoNode : public CSerialObject {
     int GetID() const noexcept { return m_nID; }
     // The ModelEditClock tick of the node's making or its last change of ID, parent or children.
     ModelEditTick GetEditTick() const noexcept { return m_nEditTick; }
+    // Whether no node of the subtree took a tick after nTick: one look on an indexed or watched
+    // root, a walk below any other node.
+    bool UnchangedSince(ModelEditTick nTick) const noexcept;
     void SetID(int nID);
     CVoNode* GetParent() const noexcept { return m_pParent; }
     void SetParent(CVoNode* pParent) noexcept
@@ -165,10 +172,20 @@ private:
     // Takes this node's own entry out of its index.
     void EraseEntry();
 
-    // The index of the tree this node lies in (its own for an indexed root), null for none.
-    IdIndex* m_pIndex = nullptr;
+    // The indexed or watched root of the tree this node lies in (itself for such a root), null
+    // for a tree whose root is neither.
+    CVoNode* m_pRoot = nullptr;
+    // An indexed root's index of its descendants.
     std::unique_ptr<IdIndex> m_pOwnIndex;
-    void Edited() noexcept { m_nEditTick = NextModelEditTick(); }
+    // The index of the tree this node lies in, null for none.
+    IdIndex* TreeIndex() const noexcept { return m_pRoot != nullptr ? m_pRoot->m_pOwnIndex.get() : nullptr; }
+    bool IsIndexedRoot() const noexcept { return m_pRoot == this && m_pOwnIndex; }
+    void Edited() noexcept
+    {
+        m_nEditTick = NextModelEditTick();
+        if (m_pRoot != nullptr)
+            m_pRoot->m_nTreeTick = m_nEditTick;
+    }
 
     int m_nID = 0;
     // Beside the ID, in room the next member's alignment leaves.
@@ -176,5 +193,8 @@ private:
     CVoNode* m_pParent = nullptr;
     std::vector<std::unique_ptr<CVoNode>> m_listChildren;
     bool m_bExpanded = true;
+    // An indexed or watched root's latest tick of a change of any node in its tree, in room the
+    // next member's alignment leaves.
+    ModelEditTick m_nTreeTick = 0;
     TreeItemId m_hTreeItem = 0;
 };

@@ -705,8 +705,8 @@ private:
     int TraceCableChain(int nFromID, std::vector<CVoComponent*>& arrChain, int nOriginID, const CableSourceIndex& index,
                         std::set<int>& visited) const;
 
-    CVoNode m_nodeCircuitRoot{ID_NONE};
-    CVoNode m_nodeCabinetRoot{ID_NONE};
+    CVoNode m_nodeCircuitRoot{ID_NONE, CVoNode::WatchedRoot{}};
+    CVoNode m_nodeCabinetRoot{ID_NONE, CVoNode::WatchedRoot{}};
     PageArray m_arrCircuitPages;
     PageArray m_arrCabinetPages;
     PropertyMap m_mapProperties;

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "drawing/Geometry.h"
@@ -788,6 +790,15 @@ public:
     // are settled: naming the same devices again, unchanged, would leave every name and number
     // as it is (RunAnnotation).
     bool UpdateQuantities(bool bAllPanels);
+    // The quantities a count left on the assemblies and the part records, to be put back.
+    struct CountedQuantities {
+        std::vector<std::tuple<CVoAssembly*, std::int32_t, std::int32_t>> assemblies;
+        std::vector<std::pair<CVoEquipment*, std::int32_t>> records;
+    };
+    // The same count of all panels, which also works out what counting the active panel alone
+    // would leave, had it counted and named nothing new (RecountQuantities(false) right after).
+    bool UpdateQuantities(CountedQuantities& activeAlone);
+    void RestoreQuantities(const CountedQuantities& quantities);
     // The same count without naming anew, for when a count whose names were settled named those
     // panels and the installation, and nothing changed since.
     void RecountQuantities(bool bAllPanels);
@@ -805,7 +816,10 @@ private:
     // branch.
     void MoveInstallationNode(CVoNode* pNode, CVoNode* pTarget);
     // UpdateQuantities, naming the devices or not; whether the names are settled.
-    bool CountQuantities(bool bAllPanels, bool bName);
+    bool CountQuantities(bool bAllPanels, bool bName, CountedQuantities* pActiveAlone = nullptr);
+    // The assemblies' counts onto their parts, and what is counted by length into metres.
+    void FinishQuantities();
+    CountedQuantities TakeQuantities() const;
 
 public:
     // Cable routes (CableRoutes.cpp).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -103,7 +104,12 @@ public:
     {
         m_project.m_nActivePanel = m_nPanel;
         try {
-            Count(false);
+            // A count of all panels with settled names worked out what recounting the user's
+            // panel alone would leave: nothing since changed a quantity.
+            if (m_activeAlone && m_bNamed && CountedPanels(false) != m_counted)
+                m_project.RestoreQuantities(*m_activeAlone);
+            else
+                Count(false);
         } catch (...) {
             // A destructor must not throw; the panel at least is back.
         }
@@ -127,6 +133,13 @@ public:
         if (named) {
             m_project.RecountQuantities(bAllPanels);
             m_bNamed = true;
+        } else if (bAllPanels && m_project.m_nActivePanel == m_nPanel) {
+            CVoProject::CountedQuantities activeAlone;
+            if (m_project.UpdateQuantities(activeAlone)) {
+                m_named.insert(panels.begin(), panels.end());
+                m_bNamed = true;
+                m_activeAlone = std::move(activeAlone);
+            }
         } else if (m_project.UpdateQuantities(bAllPanels)) {
             m_named.insert(panels.begin(), panels.end());
             m_bNamed = true;
@@ -159,6 +172,8 @@ private:
     // Whether a count with settled names named the installation and the panels of m_named.
     bool m_bNamed = false;
     std::set<const CVoPanel*> m_named;
+    // What the user's panel counted alone leaves, worked out by a count of all panels.
+    std::optional<CVoProject::CountedQuantities> m_activeAlone;
 };
 
 bool IsPowerLossKind(int nKind) { return nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES; }

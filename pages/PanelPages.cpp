@@ -127,7 +127,7 @@ bool CVoPanel::UpdateQuantitiesAndNumbering(const CountedAssemblies& assemblies)
     AnnotationRecord::Identity seen;
     for (const auto& [id, component] : m_mapComponents) {
         assemblies.Add(*component);
-        unchanged = unchanged && m_naming.Matches(id, *component, seen);
+        unchanged = unchanged && m_naming.Matches(id, *component, component->GetEditTick(), seen);
     }
     if (unchanged && m_naming.EndReplay(seen, {&m_nodeCircuitRoot, &m_nodeCabinetRoot}))
         return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -444,6 +445,7 @@ struct IndexedTree {
         other.AddChild(std::make_unique<CVoNode>(22));
         indexed.AddChild(Branch(30, 4));
         indexed.AddChild(std::make_unique<CVoNode>(31));
+        w1 = watched.AddChild(Branch(40, 41));
     }
 
     static std::unique_ptr<CVoNode> Branch(int nID, int nChildID)
@@ -456,6 +458,8 @@ struct IndexedTree {
     CVoNode root{ID_NONE, CVoNode::IndexedRoot{}};
     CVoNode other{ID_NONE};
     CVoNode indexed{ID_NONE, CVoNode::IndexedRoot{}};
+    CVoNode watched{ID_NONE, CVoNode::WatchedRoot{}};
+    CVoNode* w1 = nullptr;
     CVoNode* n1 = nullptr;
     CVoNode* n3 = nullptr;
     CVoNode* n5 = nullptr;
@@ -518,6 +522,30 @@ const TreeChange kTreeChanges[] = {
          stored.AddChild(IndexedTree::Branch(18, 4));
          LoadRecord(t.root, StoreRecord(stored));
      }},
+    {"renaming deep in a watched root", [](IndexedTree& t) { t.w1->GetChild(0)->SetID(42); }},
+    {"moving a branch into a watched root and renaming it there",
+     [](IndexedTree& t) {
+         CVoNode* moved = t.watched.AddChild(t.n1->RemoveChild(t.n3));
+         moved->GetChild(0)->SetID(43);
+     }},
+    {"moving a branch out of a watched root and renaming it",
+     [](IndexedTree& t) {
+         CVoNode* moved = t.other.AddChild(t.watched.RemoveChild(t.w1));
+         moved->GetChild(0)->SetID(44);
+     }},
+    {"taking the children of a watched root", [](IndexedTree& t) { t.root.TakeChildrenOf(t.watched); }},
+    {"handing the children to a watched root", [](IndexedTree& t) { t.watched.TakeChildrenOf(t.other); }},
+    {"handing the children to a watched root and renaming one there",
+     [](IndexedTree& t) {
+         t.watched.TakeChildrenOf(t.indexed);
+         t.watched.GetChild(1)->GetChild(0)->SetID(45);
+     }},
+    {"loading a record into a watched root",
+     [](IndexedTree& t) {
+         CVoNode stored(ID_NONE);
+         stored.AddChild(IndexedTree::Branch(46, 47));
+         LoadRecord(t.watched, StoreRecord(stored));
+     }},
 };
 
 void PrintTo(const TreeChange& change, std::ostream* os) { *os << change.name; }
@@ -531,6 +559,29 @@ TEST_P(IndexedRootTest, FindsWhatTheWalkFindsAfterTheChange)
     GetParam().run(tree);
     ExpectFindsWhatTheWalkFinds(tree.root, 40, GetParam().name);
     ExpectParentLinks(tree.root);
+}
+
+bool UnchangedByWalk(const CVoNode& node, ModelEditTick nTick)
+{
+    if (node.GetEditTick() > nTick)
+        return false;
+    return std::all_of(node.GetChildren().begin(), node.GetChildren().end(),
+                       [nTick](const auto& child) { return UnchangedByWalk(*child, nTick); });
+}
+
+// Naming is skipped for a tree that UnchangedSince finds unchanged: an indexed or a watched root
+// answers from its tree's latest tick, which must say what the walk over every node says.
+TEST_P(IndexedRootTest, EveryRootFindsItsTreeChangedAsTheWalkOverItsNodesDoes)
+{
+    IndexedTree tree;
+    const ModelEditTick before = ModelEditClock;
+    GetParam().run(tree);
+    const ModelEditTick after = ModelEditClock;
+    for (const CVoNode* root : {&tree.root, &tree.other, &tree.indexed, &tree.watched}) {
+        EXPECT_EQ(root->UnchangedSince(before), UnchangedByWalk(*root, before)) << GetParam().name;
+        EXPECT_TRUE(root->UnchangedSince(after)) << GetParam().name;
+    }
+    ExpectParentLinks(tree.watched);
 }
 
 // "deleting a branch" runs as DeletingABranch.

@@ -446,6 +446,46 @@ TEST_F(ExampleProjectTest, TheBillOfMaterialsOfTheProjectAndOfTheInstallation)
     ExpectMatchesGoldenText("golden/example-project-bom-installation.txt", rowsOf(TREE_INSTALLATION));
 }
 
+// The quantities of every assembly and part record, with the assembly's user count.
+std::vector<std::string> QuantitiesOf(const CVoProject& project)
+{
+    std::vector<std::string> quantities;
+    for (const auto& [id, assembly] : project.m_mapAssemblies)
+        quantities.push_back(std::to_string(id) + ": " + std::to_string(assembly->GetQuantity()) + " / " +
+                             std::to_string(assembly->GetUserCount()));
+    for (const auto& [partnumber, record] : project.m_mapPartRecords)
+        quantities.push_back(partnumber + ": " + std::to_string(record->GetQuantity()));
+    return quantities;
+}
+
+// An export of the project's bill puts back the user's counts of the active panel from its count
+// of all panels: that count must leave what counting the active panel alone leaves, cables by the
+// metre included, whichever of several unlike panels is active.
+TEST_F(ExampleProjectTest, TheCountOfAllPanelsWorksOutWhatCountingTheActiveOneAloneLeaves)
+{
+    ASSERT_TRUE(opened);
+    CVoProject& project = Project();
+    ASSERT_FALSE(project.m_arrPanels.empty());
+    // A second and a third panel, copies of the flat's, one of them with a device less.
+    project.m_arrPanels.push_back(project.m_arrPanels[0]->Clone());
+    project.m_arrPanels.push_back(project.m_arrPanels[0]->Clone());
+    CVoPanel& smaller = *project.m_arrPanels.back();
+    std::vector<CVoNode*> leaves;
+    smaller.GetTreeRoot(TREE_CIRCUIT)->CollectLeaves(leaves);
+    ASSERT_FALSE(leaves.empty());
+    smaller.DeleteComponentNode(leaves.back());
+    for (int active = 0; active < static_cast<int>(project.m_arrPanels.size()); ++active) {
+        project.SetActivePanelIndex(active);
+        project.UpdateQuantities(false);
+        const std::vector<std::string> alone = QuantitiesOf(project);
+        CVoProject::CountedQuantities worked;
+        project.UpdateQuantities(worked);
+        ASSERT_NE(QuantitiesOf(project), alone) << "the count of all panels counts more";
+        project.RestoreQuantities(worked);
+        EXPECT_EQ(QuantitiesOf(project), alone) << "active panel " << active;
+    }
+}
+
 // The bundled generics hold a consumer the electrician places where no catalog part is chosen
 // yet; the installation's bill lists it by its description, without a part number.
 TEST_F(ExampleProjectTest, AGenericConsumerIsListedWithoutAPartNumber)
