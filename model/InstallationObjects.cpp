@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -492,6 +493,38 @@ void AddShare(CVoProject::CountedQuantities& to, const CVoProject::CountedQuanti
     }
 }
 
+// A cable's "Length" as GetProperty reads it: its own, else its assembly's. Many cables share
+// an assembly, and the count changes no assembly, so each one's is read once a count.
+class CableLengthTexts {
+public:
+    explicit CableLengthTexts(const std::string& strKey) : m_strKey(strKey) {}
+
+    const std::string& Of(const CVoComponent& cable)
+    {
+        const PropertyMap& own = cable.GetPropertyMap();
+        if (const auto it = own.find(m_strKey); it != own.end())
+            return it->second;
+        const CVoAssembly* assembly = cable.GetAssembly();
+        if (assembly == nullptr)
+            return m_strNone;
+        const auto [it, added] = m_inherited.try_emplace(assembly);
+        if (added)
+            it->second = assembly->GetProperty(m_strKey);
+        return it->second;
+    }
+
+private:
+    const std::string& m_strKey;
+    const std::string m_strNone;
+    std::unordered_map<const CVoAssembly*, std::string> m_inherited;
+};
+
+// The entry after the one at, when that is the key's; else at itself.
+PropertyMap::const_iterator NextIfAt(const PropertyMap& map, PropertyMap::const_iterator at, const std::string& strKey)
+{
+    return at != map.end() && at->first == strKey ? std::next(at) : at;
+}
+
 }  // namespace
 
 bool CVoProject::UpdateQuantities(bool bAllPanels) { return CountQuantities(bAllPanels, true); }
@@ -573,7 +606,8 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName, CountedQuantities*
     static const std::string kTotal = "LengthTotal";
     std::vector<CVoComponent*> linked;
     // Most cables share their linked and their additional length: the last one's texts serve.
-    CountedLength virtualLengths, additionalLengths;
+    CountedLength virtualLengths, additionalLengths, totalLengths;
+    CableLengthTexts lengthTexts(kLength);
     // The walk asks the record of the installation's last naming along, after the object's writes.
     bool unchanged = bName && m_installationNaming.BeginReplay(m_mapInstallationObjects);
     AnnotationRecord::Identity seen;
@@ -583,8 +617,8 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName, CountedQuantities*
             ::CollectLinkedCables(m_nodeInstallationTree.FindNode(id), m_mapInstallationObjects, linked);
             float sum = 0.0f;
             for (const CVoComponent* other : linked)
-                sum += static_cast<float>(AtoF(other->GetProperty(kLength)));
-            const std::string ownText = object->GetProperty(kLength);
+                sum += static_cast<float>(AtoF(lengthTexts.Of(*other)));
+            const std::string& ownText = lengthTexts.Of(*object);
             const float own = static_cast<float>(AtoF(ownText));
             float total = own + sum + additional;
             if (percent != 0.0f)
@@ -595,10 +629,15 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName, CountedQuantities*
             std::int32_t ownUnits = 0;
             ParseLengthMm(ownText, ownUnits);
             // Written only where they differ: a write is an edit, which the next count would take
-            // for a change of what naming reads.
-            object->KeepProperty(kVirtual, virtualLength.text);
-            object->KeepProperty(kAdditional, additionalLength.text);
-            object->KeepProperty(kTotal, FormatMillimetres(static_cast<double>(extra + own + sum)));
+            // for a change of what naming reads. The three keys sort one after the other, so one
+            // search finds where each is or would go; a write keeps the others' places.
+            const PropertyMap& ownValues = object->GetPropertyMap();
+            const auto additionalAt = ownValues.lower_bound(kAdditional);
+            const auto totalAt = NextIfAt(ownValues, additionalAt, kAdditional);
+            const auto virtualAt = NextIfAt(ownValues, totalAt, kTotal);
+            object->KeepProperty(virtualAt, kVirtual, virtualLength.text);
+            object->KeepProperty(additionalAt, kAdditional, additionalLength.text);
+            object->KeepProperty(totalAt, kTotal, totalLengths.Of(extra + own + sum).text);
             counted.Add(*object, static_cast<std::int64_t>(virtualLength.units) + additionalLength.units + ownUnits);
         } else {
             counted.Add(*object);

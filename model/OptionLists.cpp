@@ -2,6 +2,8 @@
 #include "model/OptionLists.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -118,6 +120,17 @@ constexpr std::string_view kOrientation = "Orientation";
 constexpr std::string_view kOptionKeys[] = {kMountingMode,    kPlacement, kConstruction, kMaterialColor,
                                             kMaterialSurface, kDensity,   kChannelType,  kHoleType,
                                             kHoleShape,       kRoomType,  kCableType,    kOrientation};
+
+// For each first character (as its low six bits), the option keys that start with it, so that
+// OwnsOptionKey compares an own key with those few only (an open asks it of every own key of
+// every object).
+constexpr std::array<std::uint16_t, 64> kOptionsByFirst = [] {
+    static_assert(std::size(kOptionKeys) <= 16);
+    std::array<std::uint16_t, 64> options{};
+    for (std::size_t i = 0; i < std::size(kOptionKeys); ++i)
+        options[static_cast<unsigned char>(kOptionKeys[i].front()) & 63U] |= static_cast<std::uint16_t>(1U << i);
+    return options;
+}();
 
 // Calls the function with each option key of the component's kind and its list, in the order
 // the conversions run.
@@ -285,29 +298,23 @@ namespace {
 bool OwnsOptionKey(const CVoComponent& component)
 {
     const PropertyMap& own = component.GetPropertyMap();
-    // A bit for the first character of each option key, so that most own keys need no comparison
-    // (an open asks this of every own key of every object).
-    static constexpr std::uint64_t kFirstCharacters = [] {
-        std::uint64_t bits = 0;
-        for (const std::string_view option : kOptionKeys)
-            bits |= std::uint64_t{1} << (static_cast<unsigned char>(option.front()) & 63U);
-        return bits;
-    }();
     return std::any_of(own.begin(), own.end(), [](const auto& entry) {
         const std::string_view key = entry.first;
-        if (key.empty() ||
-            (kFirstCharacters & (std::uint64_t{1} << (static_cast<unsigned char>(key.front()) & 63U))) == 0)
+        if (key.empty())
             return false;
-        return std::any_of(std::begin(kOptionKeys), std::end(kOptionKeys), [key](std::string_view option) {
+        for (unsigned options = kOptionsByFirst[static_cast<unsigned char>(key.front()) & 63U]; options != 0;
+             options &= options - 1) {
+            const std::string_view option = kOptionKeys[std::countr_zero(options)];
             if (key.size() < option.size() || key.front() != option.front())
-                return false;
+                continue;
             // Compared here, not through memcmp: the keys differ within a few characters.
-            for (std::size_t i = 1; i < option.size(); ++i) {
-                if (key[i] != option[i])
-                    return false;
-            }
-            return true;
-        });
+            std::size_t i = 1;
+            while (i < option.size() && key[i] == option[i])
+                ++i;
+            if (i == option.size())
+                return true;
+        }
+        return false;
     });
 }
 

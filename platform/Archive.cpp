@@ -185,46 +185,50 @@ private:
 // whole beside what is built from it (the memory a load may take is counted against its size).
 class FileReader final : public Archive::Device {
 public:
-    explicit FileReader(const std::filesystem::path& path) : m_file(path), m_nLeft(m_file.Size()) {}
+    explicit FileReader(const std::filesystem::path& path) : m_file(path), m_nBeyond(m_file.Size()) {}
 
     void Write(const std::uint8_t*, std::size_t) override {}
     bool Read(std::uint8_t* data, std::size_t size) override
     {
-        // Nearly every read lies inside the window, whose bytes the file still holds.
-        if (size <= m_window.size() - m_nPos) {
+        // Nearly every read lies inside the window, whose bytes the file still holds: a copy, as
+        // from memory.
+        if (size <= m_nSize - m_nPos) {
             if (size > 0)
                 std::memcpy(data, m_window.data() + m_nPos, size);
             m_nPos += size;
-            m_nLeft -= size;
             return true;
         }
-        if (size > m_nLeft)
+        if (size > Left())
             return false;
         while (size > 0) {
-            if (m_nPos == m_window.size()) {
-                m_window.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, m_nLeft)));
-                m_window.resize(m_file.Read(m_window.data(), m_window.size()));
+            if (m_nPos == m_nSize) {
+                m_window.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, m_nBeyond)));
+                m_nSize = m_file.Read(m_window.data(), m_window.size());
                 m_nPos = 0;
+                m_nBeyond -= m_nSize;
                 // The file was cut short since it was opened.
-                if (m_window.empty())
+                if (m_nSize == 0)
                     return false;
             }
-            const std::size_t chunk = std::min(size, m_window.size() - m_nPos);
+            const std::size_t chunk = std::min(size, m_nSize - m_nPos);
             std::memcpy(data, m_window.data() + m_nPos, chunk);
             m_nPos += chunk;
             data += chunk;
             size -= chunk;
-            m_nLeft -= chunk;
         }
         return true;
     }
-    std::uint64_t Left() const override { return m_nLeft; }
+    // What the file held when opened, less what was read.
+    std::uint64_t Left() const override { return m_nBeyond + (m_nSize - m_nPos); }
 
 private:
     static constexpr std::size_t kWindow = std::size_t{1} << 16;
     RegularFileReader m_file;
-    std::uint64_t m_nLeft;
+    // The bytes of the file past the window, as its size when opened gave them.
+    std::uint64_t m_nBeyond;
     std::vector<char> m_window;
+    // The bytes the window holds, and how many of them were read.
+    std::size_t m_nSize = 0;
     std::size_t m_nPos = 0;
 };
 

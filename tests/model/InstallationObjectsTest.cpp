@@ -658,6 +658,56 @@ TEST_F(QuantitiesTest, CableLengthsTakeTheAdditionalLengthAndPercentage)
     }
 }
 
+// One count over cables that read their length in each way: their own, their assembly's (two
+// assemblies, each answering for its own cables), none at all; with the lengths the count writes
+// missing, stale or already right, and an own key that sorts between them.
+TEST_F(QuantitiesTest, EachCableCountsItsOwnOrItsAssemblysLengthAndKeepsWhatIsRight)
+{
+    project.SetProperty("GeneralAutomaticAnnotation", "Off");
+    project.SetProperty("GeneralAdditionalCableLength", "500");
+    const int source = AddAt(kJunction, 0, 0);
+    std::vector<int> cables;
+    for (int i = 1; i <= 6; ++i) {
+        const int outlet = AddAt(kOutlet, 1000 * i, 0);
+        project.MoveInstallationNodes(NodeOf(source), {outlet}, TREE_INSTALLATION);
+        cables.push_back(Connect(source, outlet, {{1000 * i, 0}, {0, 0}}));
+        ASSERT_NE(cables.back(), -1);
+    }
+    const auto cable = [&](int i) -> CVoComponent& { return ObjectAt(static_cast<std::uint16_t>(cables[i])); };
+    constexpr std::uint16_t kLong = 60001, kShort = 60002, kNone = 60003;
+    for (const auto& [id, length] : {std::pair{kLong, "2500.00mm"}, {kShort, "700.00mm"}, {kNone, ""}}) {
+        project.m_mapAssemblies[id] = AssemblyOf(cables[0]).Clone();
+        project.m_mapAssemblies[id]->SetProperty("Length", length);
+    }
+    for (const auto& [i, id] : {std::pair{1, kLong}, {2, kShort}, {3, kLong}, {5, kNone}}) {
+        cable(i).RemoveProperty("Length");
+        cable(i).SetAssemblyID(id);
+    }
+    cable(4).SetProperty("LengthTotal", "9.00mm");
+    cable(4).SetProperty("LengthB", "between");
+    cable(4).SetProperty("LengthVirtual", "0.00mm");
+
+    const char* totals[] = {"1500.00mm", "3000.00mm", "1200.00mm", "3000.00mm", "5500.00mm", "500.00mm"};
+    std::vector<ModelEditTick> ticks;
+    for (int count = 0; count < 2; ++count) {
+        SCOPED_TRACE(count);
+        project.UpdateQuantities(true);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cable(i).GetProperty("LengthVirtual"), "0.00mm");
+            EXPECT_EQ(cable(i).GetProperty("LengthAdditional"), "500.00mm");
+            EXPECT_EQ(cable(i).GetProperty("LengthTotal"), totals[i]);
+            // A second count finds every length right and writes none.
+            if (count == 0)
+                ticks.push_back(cable(i).GetEditTick());
+            else
+                EXPECT_EQ(cable(i).GetEditTick(), ticks[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_EQ(cable(4).GetProperty("LengthB"), "between");
+        EXPECT_FALSE(cable(1).HasOwnProperty("Length"));
+    }
+}
+
 TEST_F(QuantitiesTest, AutomaticAnnotationNumbersTheInstallation)
 {
     project.SetProperty("GeneralAutomaticAnnotation", "On");

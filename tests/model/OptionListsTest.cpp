@@ -399,6 +399,49 @@ TEST_F(OptionListsTest, ADamagedSegmentCountIsConvertedOnlyUpToTheBound)
     EXPECT_TRUE(prompts.Empty());
 }
 
+// Each option key of each kind, alone among own keys that begin as some option key does, is
+// found and takes the text of its stored position; those others are left as they are.
+TEST_F(OptionListsTest, EachOptionKeyAmongKeysThatBeginLikeOneIsConverted)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Consumer", "MountingMode"},
+        {"Consumer", "Placement"},
+        {"Consumer", "Construction"},
+        {"Consumer", "MaterialColor"},
+        {"Consumer", "Density"},
+        {"ChannelHorizontal", "ChannelType"},
+        {"ChannelHorizontal", "MaterialSurface"},
+        {"BuildingWallDuct", "HoleType"},
+        {"BuildingWallDuct", "HoleShape"},
+        {"Room", "RoomType"},
+        {"Cable", "CableType"},
+        {"Cable", "MountingMode1"},
+        {"Cable", "Placement2"},
+        {"Cable", "Construction1"},
+        {"Cable", "Orientation2"},
+    };
+    // Keys that begin as option keys do but are none, nor an option key with a number after it.
+    const char* decoys[] = {"Category", "CategoryName", "Cable", "Channel", "Construct", "Position", "Placemen",
+                            "Material", "Mounting",     "Hole",  "Room",    "Orient",    "Dens",     "DeviceName"};
+    for (const auto& [pszType, pszKey] : cases) {
+        SCOPED_TRACE(std::string(pszType) + " " + pszKey);
+        auto component = MakeComponent(pszType);
+        component->SetNumberOfSegments(2);
+        for (const char* pszDecoy : decoys) {
+            component->SetProperty(pszDecoy, "stored");
+            component->SetProperty(std::string(pszDecoy) + "ID", "1");
+        }
+        component->SetProperty(pszKey, "stored");
+        component->SetProperty(std::string(pszKey) + "ID", "1");
+        component->ApplyOptionTexts();
+        EXPECT_NE(component->GetProperty(pszKey), "stored");
+        EXPECT_FALSE(component->GetProperty(pszKey).empty());
+        for (const char* pszDecoy : decoys)
+            EXPECT_EQ(component->GetProperty(pszDecoy), "stored") << pszDecoy;
+    }
+    EXPECT_TRUE(prompts.Empty());
+}
+
 TEST_F(OptionListsTest, PositionsOutsideTheListLeaveTheStoredText)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -700,6 +700,37 @@ TEST_F(ArchiveTest, RoundTripsThroughFileAndMemoryAlike)
     }
 }
 
+// A file is read through a window of its bytes: reads that end inside it, at its end and past
+// it give the bytes and the count of bytes left that the same bytes in memory give.
+TEST_F(ArchiveTest, AFileIsReadAcrossItsWindowsAsFromMemory)
+{
+    Bytes bytes(300000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 131 % 251);
+    const std::filesystem::path path = OutputFile("windows.bin");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (const std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{4096}, std::size_t{65535},
+                                   std::size_t{65536}, std::size_t{65537}, std::size_t{150000}}) {
+        SCOPED_TRACE(step);
+        Archive file(path, Archive::Mode::Load);
+        Archive memory{std::span<const std::uint8_t>(bytes)};
+        Bytes fromFile(step), fromMemory(step);
+        for (std::size_t offset = 0; offset + step <= bytes.size(); offset += step) {
+            file.SerializeRaw(fromFile.data(), step);
+            memory.SerializeRaw(fromMemory.data(), step);
+            ASSERT_EQ(fromFile, fromMemory) << offset;
+            ASSERT_EQ(file.GetBytesLeft(), memory.GetBytesLeft()) << offset;
+        }
+        const std::uint64_t left = file.GetBytesLeft();
+        EXPECT_THROW(file.SerializeRaw(fromFile.data(), step + left), ArchiveException);
+        if (left > 0) {
+            file.SerializeRaw(fromFile.data(), static_cast<std::size_t>(left));
+            EXPECT_EQ(file.GetBytesLeft(), 0u);
+        }
+    }
+}
+
 TEST_F(ArchiveTest, TruncatedFileFailsWithAnArchiveErrorNamingTheFile)
 {
     CArcTestItem item(1, "name");
