@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "editing/ProgramIds.h"
 #include "model/Project.h"
 #include "model/TreeType.h"
 #include "platform/DocumentWindow.h"
@@ -13,37 +14,6 @@ class Archive;
 class CDeviceContext;
 class CVoFuncTool;
 class ITreeControl;
-
-// The central views; also the item data of the project tree and a command range of the main
-// frame (39000 to 39025).
-enum DocViewId : int {
-    VIEW_PROPERTIES = 39000,
-    VIEW_DOCUMENTS = 39001,
-    VIEW_ASSEMBLIES = 39002,
-    VIEW_INSTALLATION_DOCUMENTS = 39003,
-    VIEW_INSTALLATION_TREE = 39006,
-    VIEW_INSTALLATION_DRAWINGS = 39007,
-    VIEW_INSTALLATION_ASSEMBLIES = 39008,
-    VIEW_CATEGORY_TREE = 39009,
-    VIEW_VIEWPOINTS = 39010,
-    VIEW_PANEL_PROPERTIES = 39016,
-    VIEW_PANEL_ASSEMBLIES = 39017,
-    VIEW_CIRCUIT_TREE = 39018,
-    VIEW_CIRCUIT_DIAGRAMS = 39019,
-    VIEW_CABINET_TREE = 39020,
-    VIEW_CABINET_DRAWINGS = 39021,
-    VIEW_PANEL_DOCUMENTS = 39022,
-};
-inline constexpr int kFirstViewId = 39000;
-inline constexpr int kLastViewId = 39025;
-
-// Commands the document sends or posts to the main frame as notifications.
-enum MainFrameNotification : int {
-    ID_SYMBOLS_BAR_MODE = 32754,
-    ID_FOCUS_MAIN_FRAME = 32755,
-    ID_REFRESH_PROJECT_TREE = 32756,
-    ID_REFRESH_SYMBOLS_BAR = 32900,
-};
 
 // The folder a project or export dialog starts in. To open: the open project's folder, else the
 // installation's Projects, where the example lies (the user's where it has none). To write (save and export): the open

@@ -69,9 +69,6 @@ constexpr int kStartView = VIEW_PROPERTIES;
 // The views of a panel, which show the panel's Home category.
 constexpr int kFirstPanelViewId = VIEW_PANEL_PROPERTIES;
 constexpr int kLastPanelViewId = VIEW_PANEL_DOCUMENTS;
-// The views of the installation: its documents up to its last list.
-constexpr int kFirstInstallationViewId = VIEW_INSTALLATION_DOCUMENTS;
-constexpr int kLastInstallationViewId = 39011;
 
 // The framework's filter ends in '|'; wxWidgets takes the same pairs without it.
 wxString FilterFor(const std::string& strFilter)

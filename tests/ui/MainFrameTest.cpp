@@ -30,6 +30,7 @@
 #include "catalog/ProgramData.h"
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
+#include "editing/ProgramIds.h"
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
@@ -142,6 +143,24 @@ TEST(CommandTable, EveryCommandHasItsTextAndOneLine)
     };
     for (const MenuEntry& menu : FrameMenus())
         check(menu);
+}
+
+TEST(CommandTable, NoTwoIdsMeetAsMenuItems)
+{
+    // A menu item carries the id moved below 0x7FFF: two ids that meet there would run each
+    // other's command.
+    std::set<int> ids;
+    for (const ProgramId& id : kProgramIds) {
+        if (id.kind != ProgramIdKind::RangeBound)
+            ids.insert(id.nValue);
+    }
+    for (const CommandEntry& command : AllCommands())
+        ids.insert(command.nId);
+    std::map<int, int> items;
+    for (const int nId : ids) {
+        const auto [met, inserted] = items.emplace(MenuItemId(nId), nId);
+        EXPECT_TRUE(inserted) << nId << " and " << met->second << " both are menu item " << MenuItemId(nId);
+    }
 }
 
 // Each command says in the status bar what it does: a text of its own from the table, which no
