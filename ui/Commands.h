@@ -19,24 +19,29 @@ class wxCommandEvent;
 // file, 57634 Copy, 57635 Cut, 57636 Find, 57637 Paste, 57641 Replace, 57643 Undo, 57644 Redo,
 // 57664 About, 57665 Exit): the toolkit refuses menu ids from 0x7FFF on. They are commands like
 // the program's own (editing/ProgramIds.h), which keep their numbers.
-inline constexpr CommandId ID_FILE_NEW = static_cast<CommandId>(wxID_NEW);
-inline constexpr CommandId ID_FILE_OPEN = static_cast<CommandId>(wxID_OPEN);
-inline constexpr CommandId ID_FILE_SAVE = static_cast<CommandId>(wxID_SAVE);
-inline constexpr CommandId ID_FILE_SAVE_AS = static_cast<CommandId>(wxID_SAVEAS);
-inline constexpr CommandId ID_FILE_PRINT = static_cast<CommandId>(wxID_PRINT);
-inline constexpr CommandId ID_FILE_PRINT_DIRECT = static_cast<CommandId>(wxID_HIGHEST + 1);
-inline constexpr CommandId ID_FILE_PRINT_PREVIEW = static_cast<CommandId>(wxID_PREVIEW);
-inline constexpr CommandId ID_FILE_PRINT_SETUP = static_cast<CommandId>(wxID_PRINT_SETUP);
-inline constexpr CommandId ID_FILE_MRU_FILE1 = static_cast<CommandId>(wxID_FILE1);
-inline constexpr CommandId ID_APP_EXIT = static_cast<CommandId>(wxID_EXIT);
-inline constexpr CommandId ID_APP_ABOUT = static_cast<CommandId>(wxID_ABOUT);
-inline constexpr CommandId ID_EDIT_UNDO = static_cast<CommandId>(wxID_UNDO);
-inline constexpr CommandId ID_EDIT_REDO = static_cast<CommandId>(wxID_REDO);
-inline constexpr CommandId ID_EDIT_CUT = static_cast<CommandId>(wxID_CUT);
-inline constexpr CommandId ID_EDIT_COPY = static_cast<CommandId>(wxID_COPY);
-inline constexpr CommandId ID_EDIT_PASTE = static_cast<CommandId>(wxID_PASTE);
-inline constexpr CommandId ID_EDIT_FIND = static_cast<CommandId>(wxID_FIND);
-inline constexpr CommandId ID_EDIT_REPLACE = static_cast<CommandId>(wxID_REPLACE);
+#define PLANTORA_FRAMEWORK_COMMAND_IDS(X)     \
+    X(ID_FILE_NEW, wxID_NEW)                  \
+    X(ID_FILE_OPEN, wxID_OPEN)                \
+    X(ID_FILE_SAVE, wxID_SAVE)                \
+    X(ID_FILE_SAVE_AS, wxID_SAVEAS)           \
+    X(ID_FILE_PRINT, wxID_PRINT)              \
+    X(ID_FILE_PRINT_DIRECT, wxID_HIGHEST + 1) \
+    X(ID_FILE_PRINT_PREVIEW, wxID_PREVIEW)    \
+    X(ID_FILE_PRINT_SETUP, wxID_PRINT_SETUP)  \
+    X(ID_FILE_MRU_FILE1, wxID_FILE1)          \
+    X(ID_APP_EXIT, wxID_EXIT)                 \
+    X(ID_APP_ABOUT, wxID_ABOUT)               \
+    X(ID_EDIT_UNDO, wxID_UNDO)                \
+    X(ID_EDIT_REDO, wxID_REDO)                \
+    X(ID_EDIT_CUT, wxID_CUT)                  \
+    X(ID_EDIT_COPY, wxID_COPY)                \
+    X(ID_EDIT_PASTE, wxID_PASTE)              \
+    X(ID_EDIT_FIND, wxID_FIND)                \
+    X(ID_EDIT_REPLACE, wxID_REPLACE)
+
+#define PLANTORA_FRAMEWORK_COMMAND_ID(name, value) inline constexpr CommandId name = static_cast<CommandId>(value);
+PLANTORA_FRAMEWORK_COMMAND_IDS(PLANTORA_FRAMEWORK_COMMAND_ID)
+#undef PLANTORA_FRAMEWORK_COMMAND_ID
 
 // Who carries a command out, as the command route finds it: the document or the main frame
 // (through the row's run), the central view (the frame hands those to the view, which runs the
