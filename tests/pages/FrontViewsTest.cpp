@@ -294,8 +294,6 @@ TEST_F(FrontViewsTest, OneFrontViewOfEachDeviceKindMatchesTheGolden)
 // external duct, a rail and a door.
 TEST_F(FrontViewsTest, OneFrontViewOfEachCabinetPartMatchesTheGolden)
 {
-    ScopedOverride<bool> plates(CabinetDrawFrontPlates, false);
-    ScopedOverride<bool> doors(CabinetDrawDoors, false);
     const std::uint16_t plate = DinPlate();
     const std::uint16_t cabinet = MediumCabinet();
     CVoPaper sheet;
