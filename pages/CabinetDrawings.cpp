@@ -55,18 +55,6 @@ constexpr std::array<CabinetPage, kCabinetPageCount> kCabinetPages{{
     {{false, true, false, true, true, true, false, true}, true, 0},
 }};
 
-void ApplySwitches(const PageSwitches& page)
-{
-    CabinetDrawDimensions = page.dimensions;
-    CabinetDrawFrontPlates = page.frontPlates;
-    CabinetHideFrontPlates = page.hideFrontPlates;
-    CabinetDrawMountedDevices = page.mountedDevices;
-    CabinetDrawRails = page.rails;
-    CabinetDrawDoors = page.doors;
-    CabinetDrawDeviceNames = page.deviceNames;
-    CabinetDrawBusbars = page.busbars;
-}
-
 int LengthOf(const std::string& strText)
 {
     int length = 0;
@@ -194,12 +182,10 @@ void CVoPanel::RebuildCabinetDrawings()
         const bool offline = OfflineMode;
         for (int i = 0; i < kCabinetPageCount; ++i) {
             const CabinetPage& entry = kCabinetPages[static_cast<std::size_t>(i)];
-            ApplySwitches(entry.switches);
             OfflineMode = entry.offline || offline;
             DrawCabinetNode(m_nodeCabinetRoot, *m_arrCabinetPages[static_cast<std::size_t>(i)], entry.switches);
             OfflineMode = offline;
         }
-        CabinetDrawDimensions = true;
     }
 
     CVoPaper& cabling = *m_arrCabinetPages[2];
