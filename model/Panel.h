@@ -28,6 +28,7 @@ class CVoDesignRuleCheckError;
 class CVoGridRowList;
 class CVoPaper;
 struct DroppedIds;
+struct PageSwitches;  // pages/PageSwitches.h
 
 // Component IDs are 16 bits wide.
 constexpr int kComponentIdCount = 0x10000;
@@ -481,7 +482,7 @@ class CVoPanel : public CVoObject {
     // when none does or there is no such page.
     CVoComponent* HitTestCabinet(CPoint point) const;
     // Every cabinet of the tree with what it holds, then the loose devices and front plates.
-    void DrawCabinetNode(const CVoNode& root, CVoPaper& page) const;
+    void DrawCabinetNode(const CVoNode& root, CVoPaper& page, const PageSwitches& switches) const;
     // Dotted links from the node's drawing to each child's, down the branch.
     void DrawCablingLinks(const CVoNode& node, CVoPaper& page) const;
     // Name, rated current, destination and output name below each device that feeds an output;
@@ -494,9 +495,11 @@ class CVoPanel : public CVoObject {
     bool IsInternalDoor(const CVoNode& cabinet) const;
     bool IsTransparentDoor(const CVoNode& cabinet) const;
     // The front view of the part, sizes from the assembly when one is given: its catalog symbol
-    // or a generic box, with its reference point in its middle; null without a part record.
+    // or a generic box, with its reference point in its middle; null without a part record. A
+    // duct shows its opening only where the switches draw neither doors nor front plates.
     std::unique_ptr<CVoDataCollection> DrawDeviceFrontView(const CVoAssembly* pAssembly,
-                                                           const std::string& strPartnumber) const;
+                                                           const std::string& strPartnumber,
+                                                           const PageSwitches& switches) const;
 
     // Power loss (engineering/PowerLoss.cpp).
     // Flag 1 computes the derived data into the panel and its components (mounting, outputs and,
@@ -646,17 +649,20 @@ private:
 
     // Private helpers of pages/CabinetDrawings.cpp.
     // The steps of DrawCabinetNode for what a cabinet holds; each adds page objects.
-    void DrawExternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& cursor, bool bLeft) const;
-    void DrawInternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& point, bool bLeft) const;
+    void DrawExternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& cursor, bool bLeft,
+                           const PageSwitches& switches) const;
+    void DrawInternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& point, bool bLeft,
+                           const PageSwitches& switches) const;
     void DrawBusbars(const CVoNode& node, CVoPaper& page, int x, int y) const;
     // Into the cabinet's own view.
-    void DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, int y) const;
-    void DrawDoorDevices(const CVoNode& cabinet, CVoPaper& page, int x, int y) const;
-    void DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int y, bool bUpwards) const;
-    void DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y) const;
-    void DrawOpeningDevices(const CVoNode& opening, CVoPaper& page, CPoint& origin) const;
+    void DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, int y, const PageSwitches& switches) const;
+    void DrawDoorDevices(const CVoNode& cabinet, CVoPaper& page, int x, int y, const PageSwitches& switches) const;
+    void DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int y, bool bUpwards,
+                         const PageSwitches& switches) const;
+    void DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y, const PageSwitches& switches) const;
+    void DrawOpeningDevices(const CVoNode& opening, CVoPaper& page, CPoint& origin, const PageSwitches& switches) const;
     void DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening, CVoPaper& page, CPoint& point,
-                           bool bInOpening) const;
+                           bool bInOpening, const PageSwitches& switches) const;
     // Counts the part numbers without record while a rebuild runs, which tells of them once at
     // its end; -1 outside a rebuild, where a front view tells at once.
     mutable int m_nMissingPartnumbers = -1;

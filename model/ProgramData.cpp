@@ -17,14 +17,6 @@ CStringArray PropertyGridDefines;
 
 std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;
 
-bool CabinetDrawDimensions = false;
-bool CabinetDrawFrontPlates = false;
-bool CabinetHideFrontPlates = false;
-bool CabinetDrawMountedDevices = false;
-bool CabinetDrawRails = false;
-bool CabinetDrawDoors = false;
-bool CabinetDrawDeviceNames = false;
-bool CabinetDrawBusbars = false;
 bool OfflineMode = false;
 bool AutoExtendCableChannels = false;
 

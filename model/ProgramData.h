@@ -86,17 +86,6 @@ extern std::unordered_map<std::string, std::int32_t> NextDeviceNumbers;
 // LoadComponentOptionLists fills them, once per run, and read-only everywhere else.
 extern const std::array<CStringArray, OPTIONS_COUNT>& ComponentOptionList;
 
-// The switches of cabinet drawing: what the drawing of cabinets, their contents and the front
-// views of parts draws. CVoPanel::RebuildCabinetDrawings sets them before each page; all are
-// off at start and keep their last values between rebuilds.
-extern bool CabinetDrawDimensions;
-extern bool CabinetDrawFrontPlates;
-extern bool CabinetHideFrontPlates;
-extern bool CabinetDrawMountedDevices;
-extern bool CabinetDrawRails;
-extern bool CabinetDrawDoors;
-extern bool CabinetDrawDeviceNames;
-extern bool CabinetDrawBusbars;
 // The user's off-line drawing of devices, generic boxes in place of the catalog symbols: written
 // by CVoProject::SetOfflineMode, forced on by the cabinet rebuild for its wiring-model page only;
 // off at start.

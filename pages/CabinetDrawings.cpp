@@ -19,6 +19,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "pages/PageSwitches.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -39,39 +40,20 @@ constexpr int kMinPageSide = 10 * kMm;
 constexpr int kMaxBusbarPoles = 16;
 
 // The switches each page is drawn with; the wiring model forces off-line drawing.
-struct PageSwitches {
-    bool dimensions;
-    bool frontPlates;
-    bool hideFrontPlates;
-    bool mountedDevices;
-    bool rails;
-    bool doors;
-    bool deviceNames;
-    bool busbars;
+struct CabinetPage {
+    PageSwitches switches;
     bool offline;
     int description;
 };
 
-constexpr std::array<PageSwitches, kCabinetPageCount> kPageSwitches{{
-    {true, false, false, false, true, false, false, true, false, IDS_TAB_STRUCTURE},
-    {true, true, true, true, true, false, true, true, false, IDS_VIEW_PANEL_ASSEMBLIES},
-    {true, true, true, true, true, false, true, true, false, IDS_TAB_CIRCUIT_CABLING},
-    {true, true, false, true, false, false, true, true, false, IDS_TAB_FRONT_PLATES},
-    {true, false, false, false, false, true, false, false, false, IDS_TAB_DOORS},
-    {false, true, false, true, true, true, false, true, true, 0},
+constexpr std::array<CabinetPage, kCabinetPageCount> kCabinetPages{{
+    {{true, false, false, false, true, false, false, true}, false, IDS_TAB_STRUCTURE},
+    {{true, true, true, true, true, false, true, true}, false, IDS_VIEW_PANEL_ASSEMBLIES},
+    {{true, true, true, true, true, false, true, true}, false, IDS_TAB_CIRCUIT_CABLING},
+    {{true, true, false, true, false, false, true, true}, false, IDS_TAB_FRONT_PLATES},
+    {{true, false, false, false, false, true, false, false}, false, IDS_TAB_DOORS},
+    {{false, true, false, true, true, true, false, true}, true, 0},
 }};
-
-void ApplySwitches(const PageSwitches& page)
-{
-    CabinetDrawDimensions = page.dimensions;
-    CabinetDrawFrontPlates = page.frontPlates;
-    CabinetHideFrontPlates = page.hideFrontPlates;
-    CabinetDrawMountedDevices = page.mountedDevices;
-    CabinetDrawRails = page.rails;
-    CabinetDrawDoors = page.doors;
-    CabinetDrawDeviceNames = page.deviceNames;
-    CabinetDrawBusbars = page.busbars;
-}
 
 int LengthOf(const std::string& strText)
 {
@@ -131,20 +113,21 @@ const CVoAssembly* AssemblyOf(const CVoNode& node, const ComponentMap& component
 }
 
 // The assembly's front view; null when it has no size or no view can be made.
-std::unique_ptr<CVoDataCollection> AssemblyFrontView(const CVoPanel& panel, const CVoAssembly& assembly)
+std::unique_ptr<CVoDataCollection> AssemblyFrontView(const CVoPanel& panel, const CVoAssembly& assembly,
+                                                     const PageSwitches& switches)
 {
     if (assembly.GetWidth() <= 0 || assembly.GetHeight() <= 0)
         return nullptr;
-    return panel.DrawDeviceFrontView(&assembly, assembly.GetMainPartnumber());
+    return panel.DrawDeviceFrontView(&assembly, assembly.GetMainPartnumber(), switches);
 }
 
 // The front view of an additive part; null when its record gives it no size.
 std::unique_ptr<CVoDataCollection> PartFrontView(const CVoPanel& panel, const std::string& strPartnumber,
-                                                 const CVoEquipment& record)
+                                                 const CVoEquipment& record, const PageSwitches& switches)
 {
     if (record.GetWidth() <= 0 || record.GetHeight() <= 0)
         return nullptr;
-    return panel.DrawDeviceFrontView(nullptr, strPartnumber);
+    return panel.DrawDeviceFrontView(nullptr, strPartnumber, switches);
 }
 
 void AddPageObject(CVoPaper& page, std::unique_ptr<CVoDataCollection> view, int nIndex, int nComponentID)
@@ -198,13 +181,11 @@ void CVoPanel::RebuildCabinetDrawings()
         MissingPartReport report(m_nMissingPartnumbers);
         const bool offline = OfflineMode;
         for (int i = 0; i < kCabinetPageCount; ++i) {
-            const PageSwitches& switches = kPageSwitches[static_cast<std::size_t>(i)];
-            ApplySwitches(switches);
-            OfflineMode = switches.offline || offline;
-            DrawCabinetNode(m_nodeCabinetRoot, *m_arrCabinetPages[static_cast<std::size_t>(i)]);
+            const CabinetPage& entry = kCabinetPages[static_cast<std::size_t>(i)];
+            OfflineMode = entry.offline || offline;
+            DrawCabinetNode(m_nodeCabinetRoot, *m_arrCabinetPages[static_cast<std::size_t>(i)], entry.switches);
             OfflineMode = offline;
         }
-        CabinetDrawDimensions = true;
     }
 
     CVoPaper& cabling = *m_arrCabinetPages[2];
@@ -222,7 +203,7 @@ void CVoPanel::RebuildCabinetDrawings()
     for (std::size_t i = 0; i < kShownCabinetPageCount; ++i) {
         CVoPaper& page = *m_arrCabinetPages[i];
         FitToContent(page);
-        page.SetProperty("PageDescriptionID", cabinet + " " + LoadResString(kPageSwitches[i].description));
+        page.SetProperty("PageDescriptionID", cabinet + " " + LoadResString(kCabinetPages[i].description));
         page.SetProperty("PageLabelID", panelName);
     }
     CVoPaper& model = *m_arrCabinetPages[kWiringModelPage];
@@ -255,7 +236,7 @@ CVoComponent* CVoPanel::HitTestCabinet(CPoint point) const
     return nullptr;
 }
 
-void CVoPanel::DrawCabinetNode(const CVoNode& root, CVoPaper& page) const
+void CVoPanel::DrawCabinetNode(const CVoNode& root, CVoPaper& page, const PageSwitches& switches) const
 {
     CPoint cursor(0, 0);
     int cabinets = 0;
@@ -268,53 +249,49 @@ void CVoPanel::DrawCabinetNode(const CVoNode& root, CVoPaper& page) const
         const int H = assembly->GetHeight();
         if (W <= 0 || H <= 0)
             continue;
-        auto view = AssemblyFrontView(*this, *assembly);
+        auto view = AssemblyFrontView(*this, *assembly, switches);
         if (!view) {
             cursor.x += W;
             continue;
         }
-        if (CabinetDrawDeviceNames)
+        if (switches.deviceNames)
             view->AddData(DeviceNameText(0, H, 10 * kMm));
 
-        if (cabinets == 1 && CabinetDrawDimensions)
+        if (cabinets == 1 && switches.dimensions)
             AddDimensionText(page, view->GetBoundingRect(), -kDimensionOffset, 0);
-        DrawExternalDucts(*child, page, cursor, true);
+        DrawExternalDucts(*child, page, cursor, true, switches);
         view->Offset(cursor.x, cursor.y);
-        if (CabinetDrawDimensions)
+        if (switches.dimensions)
             AddWidthDimension(page, view->GetBoundingRect(), 0, -kDimensionOffset);
 
         const CPoint inner(cursor.x + assembly->GetInnerOffsetX(), cursor.y + H - assembly->GetInnerOffsetY());
         const bool internalDoor = IsInternalDoor(*child);
         const bool transparentDoor = IsTransparentDoor(*child);
-        if (CabinetDrawDoors && !internalDoor)
-            DrawDoor(*child, *view, cursor.x, cursor.y + H);
+        if (switches.doors && !internalDoor)
+            DrawDoor(*child, *view, cursor.x, cursor.y + H, switches);
         AddPageObject(page, std::move(view), 0, child->GetID());
 
-        if (CabinetDrawBusbars)
+        if (switches.busbars)
             DrawBusbars(*child, page, inner.x, inner.y);
         CPoint running = inner;
-        DrawInternalDucts(*child, page, running, true);
+        DrawInternalDucts(*child, page, running, true, switches);
 
-        // An internal or a glass door shows the plates behind it; the switches are put back for
-        // the next cabinet, which may have no such door.
-        const bool mountedDevices = CabinetDrawMountedDevices;
-        const bool frontPlates = CabinetDrawFrontPlates;
-        if (CabinetDrawDoors && (internalDoor || transparentDoor))
-            CabinetDrawMountedDevices = CabinetDrawFrontPlates = true;
-        DrawFrontPlates(*child, page, inner.x, inner.y, false);
-        CabinetDrawMountedDevices = mountedDevices;
-        CabinetDrawFrontPlates = frontPlates;
+        // An internal or a glass door shows the plates behind it, on this cabinet only.
+        PageSwitches behindDoor = switches;
+        if (switches.doors && (internalDoor || transparentDoor))
+            behindDoor.mountedDevices = behindDoor.frontPlates = true;
+        DrawFrontPlates(*child, page, inner.x, inner.y, false, behindDoor);
 
-        if ((CabinetDrawDoors && !transparentDoor) || (transparentDoor && CabinetDrawFrontPlates))
-            DrawDoorDevices(*child, page, inner.x, inner.y);
+        if ((switches.doors && !transparentDoor) || (transparentDoor && switches.frontPlates))
+            DrawDoorDevices(*child, page, inner.x, inner.y, switches);
         CPoint right(inner.x + assembly->GetInnerWidth(), inner.y);
-        DrawInternalDucts(*child, page, right, false);
+        DrawInternalDucts(*child, page, right, false, switches);
 
         cursor.x += W;
-        DrawExternalDucts(*child, page, cursor, false);
+        DrawExternalDucts(*child, page, cursor, false, switches);
     }
 
-    if (cabinets > 0 && CabinetDrawDimensions) {
+    if (cabinets > 0 && switches.dimensions) {
         CRect extents = Normalised(page.GetExtents());
         extents.left += kDimensionOffset + kTickHalfLength;
         if (cabinets > 1)
@@ -324,9 +301,9 @@ void CVoPanel::DrawCabinetNode(const CVoNode& root, CVoPaper& page) const
     CPoint loose(0, Upper(page.GetExtents()) + 20 * kMm);
     for (const auto& child : root.GetChildren()) {
         if (!child->IsCabinetPart(m_mapComponents))
-            DrawMountedDevice(*child, nullptr, page, loose, false);
+            DrawMountedDevice(*child, nullptr, page, loose, false, switches);
     }
-    DrawFrontPlates(root, page, 0, Upper(page.GetExtents()) + 20 * kMm, true);
+    DrawFrontPlates(root, page, 0, Upper(page.GetExtents()) + 20 * kMm, true, switches);
 
     const CRect extents = page.GetExtents();
     const int dx = std::max(0, -std::min(extents.left, extents.right));
@@ -477,43 +454,45 @@ bool CVoPanel::IsTransparentDoor(const CVoNode& cabinet) const
     return door != nullptr && door->GetProperty("Transparent") == "-1";
 }
 
-void CVoPanel::DrawExternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& cursor, bool bLeft) const
+void CVoPanel::DrawExternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& cursor, bool bLeft,
+                                 const PageSwitches& switches) const
 {
     for (const auto& child : cabinet.GetChildren()) {
         const CVoAssembly* assembly = AssemblyOf(*child, m_mapComponents);
         if (assembly == nullptr || assembly->GetDeviceType() != DEVTYPE_CABLE_DUCT_EXTERNAL ||
             !EqualsNoCase(assembly->GetProperty("Position"), bLeft ? "Left" : "Right"))
             continue;
-        auto view = AssemblyFrontView(*this, *assembly);
+        auto view = AssemblyFrontView(*this, *assembly, switches);
         if (!view)
             continue;
         const int W = assembly->GetWidth();
         const int H = assembly->GetHeight();
         view->AddData(Rectangle(0, 0, W, H, false, kBlack, kBlack, 100));
         view->Offset(cursor.x, cursor.y);
-        if (CabinetDrawBusbars)
+        if (switches.busbars)
             DrawBusbars(*child, page, cursor.x - W, cursor.y + H);
         cursor.x += W;
         const CRect bounds = view->GetBoundingRect();
         AddPageObject(page, std::move(view), 0, child->GetID());
-        if (CabinetDrawDimensions)
+        if (switches.dimensions)
             AddWidthDimension(page, bounds, 0, -kDimensionOffset);
     }
 }
 
-void CVoPanel::DrawInternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& point, bool bLeft) const
+void CVoPanel::DrawInternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint& point, bool bLeft,
+                                 const PageSwitches& switches) const
 {
     const CVoAssembly* assembly = AssemblyOf(cabinet, m_mapComponents);
     if (assembly == nullptr || !EqualsNoCase(assembly->GetProperty("Position"), bLeft ? "Left" : "Right"))
         return;
     ForEachAdditive(*assembly, DEVTYPE_CABLE_DUCT_INTERNAL,
                     [&](const std::string& strPartnumber, const CVoEquipment& record) {
-                        auto view = PartFrontView(*this, strPartnumber, record);
+                        auto view = PartFrontView(*this, strPartnumber, record, switches);
                         const int w = record.GetWidth();
                         const int h = record.GetHeight();
                         if (!view)
                             return;
-                        if (CabinetDrawFrontPlates)
+                        if (switches.frontPlates)
                             view->AddDataHead(Rectangle(0, 0, w, h, true, kWhite, kWhite, 10));
                         view->AddData(Rectangle(0, 0, w, h, false, kBlack, kBlack, 100));
                         // The right-hand ducts stand side by side from the cabinet's inner edge inwards.
@@ -574,14 +553,15 @@ void CVoPanel::DrawBusbars(const CVoNode& node, CVoPaper& page, int x, int y) co
     }
 }
 
-void CVoPanel::DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, int y) const
+void CVoPanel::DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, int y,
+                        const PageSwitches& switches) const
 {
     const CVoAssembly* assembly = AssemblyOf(cabinet, m_mapComponents);
-    if (assembly == nullptr || !CabinetDrawDoors)
+    if (assembly == nullptr || !switches.doors)
         return;
     const bool transparent = IsTransparentDoor(cabinet);
     ForEachAdditive(*assembly, DEVTYPE_DOOR, [&](const std::string& strPartnumber, const CVoEquipment& record) {
-        auto door = PartFrontView(*this, strPartnumber, record);
+        auto door = PartFrontView(*this, strPartnumber, record, switches);
         const int w = record.GetWidth();
         const int h = record.GetHeight();
         if (!door)
@@ -601,13 +581,13 @@ void CVoPanel::DrawDoor(const CVoNode& cabinet, CVoDataCollection& view, int x, 
     });
 }
 
-void CVoPanel::DrawDoorDevices(const CVoNode& cabinet, CVoPaper& page, int x, int y) const
+void CVoPanel::DrawDoorDevices(const CVoNode& cabinet, CVoPaper& page, int x, int y, const PageSwitches& switches) const
 {
     for (const auto& child : cabinet.GetChildren()) {
         if (!child->IsDoorDevice(m_mapComponents))
             continue;
         const CVoAssembly* assembly = child->GetComponent(m_mapComponents)->GetAssembly();
-        auto view = DrawDeviceFrontView(assembly, assembly->GetMainPartnumber());
+        auto view = DrawDeviceFrontView(assembly, assembly->GetMainPartnumber(), switches);
         if (!view)
             continue;
         view->Offset(
@@ -617,7 +597,8 @@ void CVoPanel::DrawDoorDevices(const CVoNode& cabinet, CVoPaper& page, int x, in
     }
 }
 
-void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int y, bool bUpwards) const
+void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int y, bool bUpwards,
+                               const PageSwitches& switches) const
 {
     // Every plate before any device: a device and the label below it stand in front of their own
     // plate and of the plates below it, which the labels' tails reach into.
@@ -632,20 +613,20 @@ void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int
             const int fixY = -LengthOf(assembly->GetProperty("FrontPlateFixY"));
             const int up = bUpwards ? H : 0;
             if (!devices) {
-                if (CabinetDrawRails && !bUpwards)
-                    DrawRails(*child, page, x, y + stack);
-                if (CabinetDrawFrontPlates) {
-                    if (auto view = DrawDeviceFrontView(assembly, assembly->GetMainPartnumber())) {
+                if (switches.rails && !bUpwards)
+                    DrawRails(*child, page, x, y + stack, switches);
+                if (switches.frontPlates) {
+                    if (auto view = DrawDeviceFrontView(assembly, assembly->GetMainPartnumber(), switches)) {
                         view->Offset(x + fixX, y + stack + fixY - H + up);
-                        if (CabinetHideFrontPlates) {
+                        if (switches.hideFrontPlates) {
                             view->SetVisible(false);
                             view->SetSelectable(true);
                         }
                         AddPageObject(page, std::move(view), 2, child->GetID());
                     }
                 }
-            } else if (CabinetDrawMountedDevices &&
-                       !(CabinetDrawFrontPlates && assembly->GetProperty("FrontPlateShowOpening") == "0")) {
+            } else if (switches.mountedDevices &&
+                       !(switches.frontPlates && assembly->GetProperty("FrontPlateShowOpening") == "0")) {
                 std::size_t i = 0;
                 for (const auto& opening : child->GetChildren()) {
                     if (opening->GetID() != ID_FRONT_PLATE_OPENING)
@@ -654,7 +635,7 @@ void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int
                         x + fixX + LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetX", i))),
                         y + stack + fixY - LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetY", i))) + up);
                     ++i;
-                    DrawOpeningDevices(*opening, page, origin);
+                    DrawOpeningDevices(*opening, page, origin, switches);
                 }
             }
             stack += bUpwards ? H : -H;
@@ -662,7 +643,7 @@ void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int
     }
 }
 
-void CVoPanel::DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y) const
+void CVoPanel::DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y, const PageSwitches& switches) const
 {
     const CVoAssembly* assembly = AssemblyOf(plate, m_mapComponents);
     if (assembly == nullptr)
@@ -673,12 +654,12 @@ void CVoPanel::DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y) con
         ++rails;
         const int offX = LengthOf(assembly->GetProperty("BackPlateOffsetX" + suffix));
         const int offY = LengthOf(assembly->GetProperty("BackPlateOffsetY" + suffix));
-        auto view = PartFrontView(*this, strPartnumber, record);
+        auto view = PartFrontView(*this, strPartnumber, record, switches);
         const int h = record.GetHeight();
         if (!view)
             return;
         view->Offset(x + offX, y - offY - h);
-        if (!CabinetDrawMountedDevices) {
+        if (!switches.mountedDevices) {
             const CPoint centre = Normalised(view->GetBoundingRect()).CenterPoint();
             auto text = CVoDataText::CreateText(FormatLengthMm(y - offY - h / 2), centre.x, centre.y, 20 * kMm,
                                                 HALIGN_CENTER, VALIGN_MIDDLE);
@@ -689,14 +670,15 @@ void CVoPanel::DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y) con
     });
 }
 
-void CVoPanel::DrawOpeningDevices(const CVoNode& opening, CVoPaper& page, CPoint& origin) const
+void CVoPanel::DrawOpeningDevices(const CVoNode& opening, CVoPaper& page, CPoint& origin,
+                                  const PageSwitches& switches) const
 {
     for (const auto& child : opening.GetChildren())
-        DrawMountedDevice(*child, &opening, page, origin, true);
+        DrawMountedDevice(*child, &opening, page, origin, true, switches);
 }
 
 void CVoPanel::DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening, CVoPaper& page, CPoint& point,
-                                 bool bInOpening) const
+                                 bool bInOpening, const PageSwitches& switches) const
 {
     const CVoComponent* component = device.GetComponent(m_mapComponents);
     if (component == nullptr)
@@ -706,12 +688,12 @@ void CVoPanel::DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening,
     const CVoAssembly* assembly = component->GetAssembly();
     if (assembly == nullptr)
         return;
-    auto view = AssemblyFrontView(*this, *assembly);
+    auto view = AssemblyFrontView(*this, *assembly, switches);
     if (!view)
         return;
     const int W = assembly->GetWidth();
     const int H = assembly->GetHeight();
-    if (CabinetDrawDeviceNames)
+    if (switches.deviceNames)
         view->AddData(DeviceNameText(0, H, 6 * kMm));
 
     int width = W;
@@ -721,7 +703,7 @@ void CVoPanel::DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening,
         const CVoEquipment* record = FindPartRecord(partnumbers[i]);
         if (record == nullptr)
             continue;
-        auto part = PartFrontView(*this, partnumbers[i], *record);
+        auto part = PartFrontView(*this, partnumbers[i], *record, switches);
         const int w = record->GetWidth();
         const int h = record->GetHeight();
         if (!part)

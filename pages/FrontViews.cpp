@@ -16,6 +16,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "pages/PageSwitches.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -142,10 +143,10 @@ PartSizes ReadSizes(const Source& source)
 // A view depends on the part, on the assembly whose sizes it takes, and (ducts) on the door and
 // front-plate switches; the plain key of the part number is kept as well, so that rebuilding an
 // assembly's symbols, which removes that key, also ends the views cached under the others.
-std::string VariantKey(const std::string& strKey, const CVoAssembly* pAssembly)
+std::string VariantKey(const std::string& strKey, const CVoAssembly* pAssembly, const PageSwitches& switches)
 {
     return strKey + "|" + (pAssembly != nullptr ? FormatLong(pAssembly->GetID()) : std::string("-")) + "|" +
-           (CabinetDrawDoors ? "1" : "0") + (CabinetDrawFrontPlates ? "1" : "0");
+           (switches.doors ? "1" : "0") + (switches.frontPlates ? "1" : "0");
 }
 
 // The views under the variant keys of a part whose plain key is gone are left from before its
@@ -245,11 +246,12 @@ void DrawDeviceFace(CVoDataCollection& view, const CVoEquipment& record, const P
 }  // namespace
 
 std::unique_ptr<CVoDataCollection> CVoPanel::DrawDeviceFrontView(const CVoAssembly* pAssembly,
-                                                                 const std::string& strPartnumber) const
+                                                                 const std::string& strPartnumber,
+                                                                 const PageSwitches& switches) const
 {
     const bool offline = GetOfflineMode();
     const std::string key = kCachePrefix + "-" + strPartnumber;
-    const std::string variant = VariantKey(key, pAssembly);
+    const std::string variant = VariantKey(key, pAssembly, switches);
     if (!offline) {
         if (!SymbolMap.contains(key))
             DropStaleVariants(key);
@@ -286,8 +288,8 @@ std::unique_ptr<CVoDataCollection> CVoPanel::DrawDeviceFrontView(const CVoAssemb
         const int lower = H - sizes.innerOffsetY - sizes.innerHeight;
         openings.push_back(
             {sizes.innerOffsetX, lower, sizes.innerOffsetX + sizes.innerWidth, lower + sizes.innerHeight});
-    } else if ((type == DEVTYPE_CABLE_DUCT_INTERNAL || type == DEVTYPE_CABLE_DUCT_EXTERNAL) && !CabinetDrawDoors &&
-               !CabinetDrawFrontPlates) {
+    } else if ((type == DEVTYPE_CABLE_DUCT_INTERNAL || type == DEVTYPE_CABLE_DUCT_EXTERNAL) && !switches.doors &&
+               !switches.frontPlates) {
         const int left = (W - sizes.innerWidth) / 2;
         const int lower = (H - sizes.innerHeight) / 2;
         openings.push_back({left, lower, left + sizes.innerWidth, lower + sizes.innerHeight});
@@ -309,7 +311,7 @@ std::unique_ptr<CVoDataCollection> CVoPanel::DrawDeviceFrontView(const CVoAssemb
         if (const auto symbol = SymbolMap.find(name); symbol != SymbolMap.end() && symbol->second) {
             if (type == DEVTYPE_FRONT_PLATE && pAssembly != nullptr) {
                 OfflineMode = true;
-                auto plate = DrawDeviceFrontView(pAssembly, pAssembly->GetMainPartnumber());
+                auto plate = DrawDeviceFrontView(pAssembly, pAssembly->GetMainPartnumber(), switches);
                 OfflineMode = offline;
                 if (plate) {
                     plate->SetColor(kWhite);

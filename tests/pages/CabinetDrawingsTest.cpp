@@ -145,11 +145,11 @@ TEST_F(CabinetDrawingsTest, PageObjectsAreIndexedSoThatDevicesAreHitBeforeTheirP
     EXPECT_EQ(page.FindSymbolInstance(cabinet.GetChild(0)->GetChild(0)->GetChild(0)->GetID())->GetIndex(), 3);
 }
 
-// Page 0 takes its names switch from the table, not from what the last page of a run left.
+// Page 0 takes its names switch from the table, not from the pages drawn before it.
 TEST_F(CabinetDrawingsTest, TheStructurePageShowsNoDeviceNamesWhateverTheSwitchWasBefore)
 {
     BuildResidentialPanel();
-    CabinetDrawDeviceNames = true;
+    panel.RebuildCabinetDrawings();
     panel.RebuildCabinetDrawings();
     Resolve();
     EXPECT_FALSE(Contains(ObjectTexts(Page(0)), "=A1"));

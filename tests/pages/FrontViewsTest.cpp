@@ -11,6 +11,7 @@
 #include "drawing/ProgramData.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "pages/PageSwitches.h"
 #include "resources/StringTable.h"
 #include "support/CabinetPanels.h"
 #include "support/GoldenImage.h"
@@ -59,9 +60,9 @@ class FrontViewsTest : public CabinetPanelTest {
 protected:
     ~FrontViewsTest() override { SymbolMap.erase("plate-symbol"); }
 
-    std::unique_ptr<CVoDataCollection> View(const std::string& strPartnumber)
+    std::unique_ptr<CVoDataCollection> View(const std::string& strPartnumber, const PageSwitches& switches = {})
     {
-        return panel.DrawDeviceFrontView(nullptr, strPartnumber);
+        return panel.DrawDeviceFrontView(nullptr, strPartnumber, switches);
     }
 };
 
@@ -133,7 +134,7 @@ TEST_F(FrontViewsTest, AFrontPlateWithACapitalDwgImageIsAWhitePlateUnderItsSymbo
                                                     RGB(0, 0, 255), 350));
     SymbolMap["plate-symbol"] = std::move(symbol);
     const std::uint16_t plate = Assembly("MR-PM-D150", {}, {{"Image", "Plate-Symbol.DWG"}, {"InnerOffsetY", "75"}});
-    const auto view = panel.DrawDeviceFrontView(assemblies[plate].get(), "MR-PM-D150");
+    const auto view = panel.DrawDeviceFrontView(assemblies[plate].get(), "MR-PM-D150", {});
     ASSERT_TRUE(view);
     const auto& data = view->GetData();
     ASSERT_GE(data.size(), 2u);
@@ -173,13 +174,9 @@ TEST_F(FrontViewsTest, OnLineAViewIsCachedAndRebuildingTheAssemblysSymbolsForget
 // number alone would carry the opening of the structure page onto the plate pages.
 TEST_F(FrontViewsTest, ADuctCachedWithItsOpeningIsNotReusedWherePlatesAreDrawn)
 {
-    ScopedOverride<bool> plates(CabinetDrawFrontPlates, false);
-    ScopedOverride<bool> doors(CabinetDrawDoors, false);
     const std::size_t open = View("MR-VM")->GetCount();
-    CabinetDrawFrontPlates = true;
-    const std::size_t closed = View("MR-VM")->GetCount();
+    const std::size_t closed = View("MR-VM", {.frontPlates = true})->GetCount();
     EXPECT_LT(closed, open);
-    CabinetDrawFrontPlates = false;
     EXPECT_EQ(View("MR-VM")->GetCount(), open);
 }
 
@@ -193,7 +190,7 @@ TEST_F(FrontViewsTest, AbsurdPoleAndCutOutCountsGiveABoundedView)
                      {"InnerOffsetY", "42.5"}});
     EXPECT_LE(View("MANY")->GetCount(), 400u);
     const std::uint16_t plate = Assembly("MR-PM-D150", {}, {{"NumberOfCutOuts", "2000000000"}});
-    EXPECT_LE(panel.DrawDeviceFrontView(assemblies[plate].get(), "MR-PM-D150")->GetCount(), 200u);
+    EXPECT_LE(panel.DrawDeviceFrontView(assemblies[plate].get(), "MR-PM-D150", {})->GetCount(), 200u);
 }
 
 TEST_F(FrontViewsTest, APartWithoutRecordHasNoViewAndIsToldAtOnceOutsideARebuild)
@@ -216,7 +213,7 @@ void LayOut(const CVoPanel& panel, CVoPaper& sheet, std::initializer_list<Entry>
     int y = nHeight - gap;
     int rowHeight = 0;
     for (const Entry& entry : entries) {
-        auto view = panel.DrawDeviceFrontView(entry.assembly, entry.partnumber);
+        auto view = panel.DrawDeviceFrontView(entry.assembly, entry.partnumber, {});
         ASSERT_TRUE(view) << entry.partnumber;
         const CRect box = view->GetBoundingRect();
         const int width = box.right - box.left;
@@ -297,8 +294,6 @@ TEST_F(FrontViewsTest, OneFrontViewOfEachDeviceKindMatchesTheGolden)
 // external duct, a rail and a door.
 TEST_F(FrontViewsTest, OneFrontViewOfEachCabinetPartMatchesTheGolden)
 {
-    ScopedOverride<bool> plates(CabinetDrawFrontPlates, false);
-    ScopedOverride<bool> doors(CabinetDrawDoors, false);
     const std::uint16_t plate = DinPlate();
     const std::uint16_t cabinet = MediumCabinet();
     CVoPaper sheet;

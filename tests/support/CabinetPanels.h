@@ -181,7 +181,6 @@ protected:
                                                "Lavatrice", "Forno",     "Boiler",   "Esterno",  "Cantina", "Garage"};
 
     ScopedOverride<bool> m_offline{OfflineMode, false};
-    ScopedOverride<bool> m_names{CabinetDrawDeviceNames, false};
     std::uint16_t m_nNextAssembly = 100;
     std::vector<std::string> m_frontDrawings;
     std::uint16_t m_nOutput = Assembly("OUT");
