@@ -473,20 +473,21 @@ PropertyApplyResult CPropertyApply::ApplyComponent()
 
     if (object->GetDeviceType() == DEVTYPE_OUTPUT) {
         // An output joins the panel to the installation: both undo stacks take the step.
-        Edit(TREE_CIRCUIT, TREE_PROJECT, [&] {
-            m_project.PushUndo(TREE_INSTALLATION);
-            CVoComponent* output = again();
-            if (output == nullptr)
-                return;
-            if (m_key == "SizeOfCores" || m_key == "CableLength" || m_key == "LengthOfCores")
-                output->SetProperty(m_key, Format("%.2fmm", AtoF(m_value)));
-            else if (m_key == "FlexibleCores")
-                output->SetProperty(m_key, m_value == "-1" ? "On" : "Off");
-            else if (m_key == "Current")
-                output->SetCurrent(AtoF(m_value));
-            else
-                output->SetProperty(m_key, m_value);
-        });
+        EditScope scope;
+        scope.undoTree = TREE_CIRCUIT;
+        scope.alsoUndoTree = TREE_INSTALLATION;
+        CVoEditTransaction edit(m_document, std::move(scope));
+        CVoComponent* output = again();
+        if (output == nullptr)
+            return PROPAPPLY_DONE;
+        if (m_key == "SizeOfCores" || m_key == "CableLength" || m_key == "LengthOfCores")
+            output->SetProperty(m_key, Format("%.2fmm", AtoF(m_value)));
+        else if (m_key == "FlexibleCores")
+            output->SetProperty(m_key, m_value == "-1" ? "On" : "Off");
+        else if (m_key == "Current")
+            output->SetCurrent(AtoF(m_value));
+        else
+            output->SetProperty(m_key, m_value);
         return PROPAPPLY_DONE;
     }
     if (object->GetDeviceType() == DEVTYPE_CATEGORY) {

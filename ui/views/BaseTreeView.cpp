@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/dnd.h>
@@ -15,6 +16,7 @@
 #include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "editing/FuncTool.h"
+#include "editing/MissingOutputs.h"
 #include "model/Component.h"
 #include "model/DroppedIds.h"
 #include "model/Node.h"
@@ -402,7 +404,9 @@ void CVoBaseTreeView::OnInsertMissingOutputs()
     {
         // From the installation the outputs go into every panel, whose diagrams then show them.
         const TreeType rebuild = IsPanelTree(m_nTreeType) ? m_nTreeType : TREE_PROJECT;
-        const CVoEditTransaction edit(m_document, {m_nTreeType, rebuild});
+        EditScope scope{m_nTreeType, rebuild};
+        scope.arrPanelUndo = PanelsMissingOutputs(Project(), m_nTreeType);
+        const CVoEditTransaction edit(m_document, std::move(scope));
         Project().InsertMissingOutputs(m_nTreeType);
     }
     RefreshTree();
