@@ -588,12 +588,9 @@ PropertyApplyResult CPropertyApply::ApplyPanel()
         scope.undoTree = TREE_CIRCUIT;
         CVoEditTransaction edit(m_document, std::move(scope));
         set(m_key, m_value);
-        if (m_project.IsPlacementManual()) {
-            // A manual layout is laid out once with the new space, then kept by hand again.
-            m_project.SetPlacementSemiAutomatic();
-            m_project.RebuildPages(TREE_PROJECT);
-            m_project.SetPlacementManual();
-        }
+        // A manual layout is laid out once with the new space, then kept by hand again.
+        if (m_project.IsPlacementManual())
+            m_project.RecalculateActivePanel();
         return PROPAPPLY_DONE;
     }
     if (m_key == "PanelPlacementAlgorithm") {
