@@ -105,8 +105,9 @@ CVoBaseTreeView::CRYRedrawTree::~CRYRedrawTree()
 {
     if (--m_view.m_nRedrawDepth > 0)
         return;
+    // The drop's own edit transaction marks the document; a drag that ends without a change
+    // leaves it as it was.
     m_view.RefreshTree();
-    m_view.GetDocument().SetModifiedFlag();
     m_view.GetDocument().UpdateAllViews();
 }
 
