@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "model/TreeType.h"
 
@@ -26,9 +27,14 @@ struct EditScope {
     std::function<void()> afterRebuild{};
     // Off for a change no page shows (a part record's, an assembly's, a project setting's).
     bool bRebuild = true;
+    // A second tree whose undo stack takes the same step, snapshotted after undoTree's: an edit
+    // that changes the active panel and the installation together.
+    std::optional<TreeType> alsoUndoTree{};
+    // The panels (by index) whose own undo stacks take the step too, snapshotted last, in order.
+    std::vector<int> arrPanelUndo{};
 };
 
-// The one edit transaction of the document, as a scope: the constructor pushes the undo snapshot;
+// The one edit transaction of the document, as a scope: the constructor pushes the undo snapshots;
 // the destructor rebuilds the pages, marks the document modified, updates the views and notifies
 // the main frame, also when the change returns early or throws. A refused edit is put back to its
 // snapshot and leaves the modified flag alone; its pages are still rebuilt and its views updated,
@@ -42,10 +48,12 @@ public:
     CVoEditTransaction& operator=(const CVoEditTransaction&) = delete;
 
     // The change was refused (a cancelled dialog, a rule that forbids it): the project goes back
-    // to the snapshot. Without a snapshot only the modified flag is spared.
+    // to the snapshots, the last taken first. Without a snapshot only the modified flag is spared.
     void Refuse() noexcept { m_bRefused = true; }
 
 private:
+    void Revert();
+
     CVoDoc& m_document;
     EditScope m_scope;
     bool m_bRefused = false;

@@ -1,5 +1,6 @@
 // CVoProject: the legend of the installation pages, the missing panel outputs and the defaults
 // of inserted parts.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "drawing/TitleBlock.h"
+#include "editing/MissingOutputs.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
@@ -156,6 +158,48 @@ TreeType CVoProject::InsertLegend(TreeType nTreeType)
     return nTreeType;
 }
 
+namespace {
+
+// Calls take(panel index, fed object) for every Panel, Consumer, Reference and ConnectionPoint of
+// the installation fed by a panel object without an output, in tree order.
+template <class Take>
+void ForEachMissingOutput(CVoProject& project, Take take)
+{
+    std::vector<CVoNode*> nodes;
+    project.m_nodeInstallationTree.CollectChildren(nodes, true);
+    for (const CVoNode* node : nodes) {
+        const CVoComponent* source = node->GetComponent(project.m_mapInstallationObjects);
+        if (source == nullptr || source->GetDeviceType() != DEVTYPE_PANEL || source->GetPanelID() == -1)
+            continue;
+        if (project.GetPanel(source->GetPanelID()) == nullptr)
+            continue;
+        for (const auto& child : node->GetChildren()) {
+            CVoComponent* fed = child->GetComponent(project.m_mapInstallationObjects);
+            if (fed == nullptr || fed->GetOutputLinkID() != -1)
+                continue;
+            const DeviceType type = fed->GetDeviceType();
+            if (type != DEVTYPE_PANEL && type != DEVTYPE_CONSUMER && type != DEVTYPE_REFERENCE &&
+                type != DEVTYPE_CONNECTION_POINT)
+                continue;
+            take(source->GetPanelID(), *fed);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<int> PanelsMissingOutputs(CVoProject& project, TreeType nTreeType)
+{
+    std::vector<int> panels;
+    if (IsPanelTree(nTreeType) || CVoAssembly::FindGenericAssembly(DEVTYPE_OUTPUT, false) < 0)
+        return panels;
+    ForEachMissingOutput(project, [&](int panel, const CVoComponent&) {
+        if (std::find(panels.begin(), panels.end(), panel) == panels.end())
+            panels.push_back(panel);
+    });
+    return panels;
+}
+
 void CVoProject::InsertMissingOutputs(TreeType nTreeType)
 {
     if (IsPanelTree(nTreeType)) {
@@ -166,31 +210,10 @@ void CVoProject::InsertMissingOutputs(TreeType nTreeType)
     const int outputAssembly = CVoAssembly::FindGenericAssembly(DEVTYPE_OUTPUT, false);
     if (outputAssembly < 0)
         return;
-    std::vector<CVoNode*> nodes;
-    m_nodeInstallationTree.CollectChildren(nodes, true);
-    std::set<const CVoPanel*> snapshotTaken;
-    for (const CVoNode* node : nodes) {
-        const CVoComponent* source = node->GetComponent(m_mapInstallationObjects);
-        if (source == nullptr || source->GetDeviceType() != DEVTYPE_PANEL || source->GetPanelID() == -1)
-            continue;
-        CVoPanel* panel = GetPanel(source->GetPanelID());
-        if (panel == nullptr)
-            continue;
-        for (const auto& child : node->GetChildren()) {
-            CVoComponent* fed = child->GetComponent(m_mapInstallationObjects);
-            if (fed == nullptr || fed->GetOutputLinkID() != -1)
-                continue;
-            const DeviceType type = fed->GetDeviceType();
-            if (type != DEVTYPE_PANEL && type != DEVTYPE_CONSUMER && type != DEVTYPE_REFERENCE &&
-                type != DEVTYPE_CONNECTION_POINT)
-                continue;
-            // The panel's own undo takes the outputs back, as the installation's takes the links.
-            if (snapshotTaken.insert(panel).second)
-                panel->PushUndo();
-            if (const CVoNode* output = panel->AddComponent(outputAssembly, TREE_CIRCUIT))
-                fed->SetOutputLinkID(output->GetID());
-        }
-    }
+    ForEachMissingOutput(*this, [&](int panel, CVoComponent& fed) {
+        if (const CVoNode* output = GetPanel(panel)->AddComponent(outputAssembly, TREE_CIRCUIT))
+            fed.SetOutputLinkID(output->GetID());
+    });
 }
 
 std::string CVoProject::GetDefaultManufacturer(TreeType nTreeType) const

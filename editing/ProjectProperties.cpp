@@ -473,20 +473,21 @@ PropertyApplyResult CPropertyApply::ApplyComponent()
 
     if (object->GetDeviceType() == DEVTYPE_OUTPUT) {
         // An output joins the panel to the installation: both undo stacks take the step.
-        Edit(TREE_CIRCUIT, TREE_PROJECT, [&] {
-            m_project.PushUndo(TREE_INSTALLATION);
-            CVoComponent* output = again();
-            if (output == nullptr)
-                return;
-            if (m_key == "SizeOfCores" || m_key == "CableLength" || m_key == "LengthOfCores")
-                output->SetProperty(m_key, Format("%.2fmm", AtoF(m_value)));
-            else if (m_key == "FlexibleCores")
-                output->SetProperty(m_key, m_value == "-1" ? "On" : "Off");
-            else if (m_key == "Current")
-                output->SetCurrent(AtoF(m_value));
-            else
-                output->SetProperty(m_key, m_value);
-        });
+        EditScope scope;
+        scope.undoTree = TREE_CIRCUIT;
+        scope.alsoUndoTree = TREE_INSTALLATION;
+        CVoEditTransaction edit(m_document, std::move(scope));
+        CVoComponent* output = again();
+        if (output == nullptr)
+            return PROPAPPLY_DONE;
+        if (m_key == "SizeOfCores" || m_key == "CableLength" || m_key == "LengthOfCores")
+            output->SetProperty(m_key, Format("%.2fmm", AtoF(m_value)));
+        else if (m_key == "FlexibleCores")
+            output->SetProperty(m_key, m_value == "-1" ? "On" : "Off");
+        else if (m_key == "Current")
+            output->SetCurrent(AtoF(m_value));
+        else
+            output->SetProperty(m_key, m_value);
         return PROPAPPLY_DONE;
     }
     if (object->GetDeviceType() == DEVTYPE_CATEGORY) {
@@ -587,12 +588,9 @@ PropertyApplyResult CPropertyApply::ApplyPanel()
         scope.undoTree = TREE_CIRCUIT;
         CVoEditTransaction edit(m_document, std::move(scope));
         set(m_key, m_value);
-        if (m_project.IsPlacementManual()) {
-            // A manual layout is laid out once with the new space, then kept by hand again.
-            m_project.SetPlacementSemiAutomatic();
-            m_project.RebuildPages(TREE_PROJECT);
-            m_project.SetPlacementManual();
-        }
+        // A manual layout is laid out once with the new space, then kept by hand again.
+        if (m_project.IsPlacementManual())
+            m_project.RecalculateActivePanel();
         return PROPAPPLY_DONE;
     }
     if (m_key == "PanelPlacementAlgorithm") {

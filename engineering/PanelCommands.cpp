@@ -83,10 +83,8 @@ void CVoProject::DeleteActivePanel()
 
 void CVoProject::RecalculateActivePanel()
 {
-    CVoPanel* panel = GetActivePanel();
-    if (panel == nullptr)
+    if (GetActivePanel() == nullptr)
         return;
-    panel->PushUndo();
     SetPlacementSemiAutomatic();
     RebuildPages(TREE_PROJECT);
     SetPlacementManual();

@@ -652,7 +652,7 @@ class CVoProject : public CVoObject {
     TreeType InsertLegend(TreeType nTreeType);
     // Panel trees: the active panel's missing outputs. The installation: every Panel, Consumer,
     // Reference and ConnectionPoint fed by a panel object without an output gets a new output in
-    // that panel's circuit tree; each panel changed pushes its own undo snapshot first.
+    // that panel's circuit tree. The edit around it takes the undo snapshots of the panels changed.
     void InsertMissingOutputs(TreeType nTreeType);
     // "GeneralPanelManufacturer" for the panel trees, "GeneralInstallationManufacturer" for the
     // installation, trimmed; empty for other trees.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/Paper.h"
@@ -140,3 +141,51 @@ TEST_F(EditTransactionTest, TheScopeNamesTheSnapshotAndTheRebuild)
 }
 
 }  // namespace
+
+// An edit that changes the installation, the active panel and another panel takes one undo step on
+// each of their stacks; refused, it puts all three back and leaves no step behind.
+TEST_F(EditTransactionTest, AnEditOverSeveralUndoStacksTakesAndRevertsEachOfThem)
+{
+    CVoPanel& other = *project.CreatePanelData();
+    project.m_nActivePanel = 0;
+    CVoPanel& active = *project.GetActivePanel();
+    const int otherIndex = 1;
+    ASSERT_EQ(project.GetPanel(otherIndex), &other);
+    ASSERT_NE(&active, &other);
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "kept");
+        project.ClearUndoRedo();
+        active.ClearUndoRedo();
+        other.ClearUndoRedo();
+        project.SetProperty("DesignerName", "Rossi");
+        active.SetProperty("PanelName", "Q1");
+        other.SetProperty("PanelName", "Q2");
+        {
+            EditScope scope{TREE_INSTALLATION, TREE_INSTALLATION};
+            scope.bRebuild = false;
+            scope.alsoUndoTree = TREE_CIRCUIT;
+            scope.arrPanelUndo = {otherIndex};
+            CVoEditTransaction edit(document, std::move(scope));
+            EXPECT_TRUE(project.CanUndo(TREE_INSTALLATION));
+            EXPECT_TRUE(active.CanUndo());
+            EXPECT_TRUE(other.CanUndo());
+            project.SetProperty("DesignerName", "Bianchi");
+            active.SetProperty("PanelName", "Q10");
+            other.SetProperty("PanelName", "Q20");
+            if (refuse)
+                edit.Refuse();
+        }
+        EXPECT_EQ(project.GetProperty("DesignerName"), refuse ? "Rossi" : "Bianchi");
+        EXPECT_EQ(active.GetProperty("PanelName"), refuse ? "Q1" : "Q10");
+        EXPECT_EQ(other.GetProperty("PanelName"), refuse ? "Q2" : "Q20");
+        EXPECT_EQ(project.CanUndo(TREE_INSTALLATION), !refuse);
+        EXPECT_EQ(active.CanUndo(), !refuse);
+        EXPECT_EQ(other.CanUndo(), !refuse);
+        EXPECT_FALSE(active.CanRedo());
+        EXPECT_FALSE(other.CanRedo());
+        if (!refuse) {
+            other.Undo();
+            EXPECT_EQ(other.GetProperty("PanelName"), "Q2") << "each stack holds its own state before the edit";
+        }
+    }
+}

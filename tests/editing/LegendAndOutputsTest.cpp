@@ -10,6 +10,7 @@
 #include "drawing/DataText.h"
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
+#include "editing/MissingOutputs.h"
 #include "editing/PageMarks.h"
 #include "model/Component.h"
 #include "model/Node.h"
@@ -164,7 +165,14 @@ TEST_F(MissingOutputsTest, FedObjectsWithoutOutputGetOneAndUndoTakesBothSidesBac
     CVoPanel& panel = *project.GetPanel(ObjectAt(static_cast<std::uint16_t>(panelObject)).GetPanelID());
     const std::size_t before = OutputCount(panel);
 
+    // The snapshots the edit takes: the installation's, then the panel's that gets an output.
+    const std::vector<int> panels = PanelsMissingOutputs(project, TREE_INSTALLATION);
+    EXPECT_EQ(panels, std::vector<int>{ObjectAt(static_cast<std::uint16_t>(panelObject)).GetPanelID()});
+    EXPECT_EQ(OutputCount(panel), before) << "naming the panels changes nothing";
+    EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(fed)).GetOutputLinkID(), -1);
     project.PushUndo(TREE_INSTALLATION);
+    for (const int index : panels)
+        project.GetPanel(index)->PushUndo();
     project.InsertMissingOutputs(TREE_INSTALLATION);
     const int output = ObjectAt(static_cast<std::uint16_t>(fed)).GetOutputLinkID();
     EXPECT_NE(output, -1);
@@ -206,6 +214,7 @@ TEST_F(MissingOutputsTest, WithoutAGenericOutputNothingIsAdded)
     const int panelObject = AddAt(kPanelAssembly, 500, 500);
     const int fed = AddAt(kOutlet, 2000, 2000);
     Feed(panelObject, fed);
+    EXPECT_TRUE(PanelsMissingOutputs(project, TREE_INSTALLATION).empty()) << "no panel takes an undo step";
     project.InsertMissingOutputs(TREE_INSTALLATION);
     EXPECT_EQ(ObjectAt(static_cast<std::uint16_t>(fed)).GetOutputLinkID(), -1);
 }

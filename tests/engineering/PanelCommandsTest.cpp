@@ -236,7 +236,7 @@ TEST_F(PanelCommandsTest, RecalculatingLaysOutOnceAndThenKeepsThePlacement)
     project.RecalculateActivePanel();
     EXPECT_TRUE(project.IsPlacementManual());
     EXPECT_TRUE(project.IsPlacementByPosition());
-    EXPECT_TRUE(project.GetActivePanel()->CanUndo());
+    EXPECT_FALSE(project.GetActivePanel()->CanUndo()) << "the edit around it takes the snapshot";
 
     project.SetPlacementSemiAutomatic();
     EXPECT_TRUE(project.IsPlacementSemiAutomatic());

@@ -268,7 +268,8 @@ TEST(LayersTest, StateDeclarationsAreToldFromConstantsAndFunctions)
         EXPECT_EQ(!CheckStateDeclaration(c.file, c.line).has_value(), c.bAllowed) << c.file << ": " << c.line;
 }
 
-TEST(LayersTest, ProgramWideStateIsDeclaredInProgramData)
+// Every line of the program's folders passes the check, which tells what is wrong with a line.
+void ExpectEveryProductLine(std::optional<std::string> (*check)(const std::string& file, const std::string& line))
 {
     std::size_t nFiles = 0;
     std::vector<Violation> violations;
@@ -284,7 +285,7 @@ TEST(LayersTest, ProgramWideStateIsDeclaredInProgramData)
             std::ifstream in(entry.path());
             std::string line;
             for (int nLine = 1; std::getline(in, line); ++nLine)
-                if (auto why = CheckStateDeclaration(file, line))
+                if (auto why = check(file, line))
                     violations.push_back({file + ":" + std::to_string(nLine), line + ": " + *why});
         }
     }
@@ -292,5 +293,51 @@ TEST(LayersTest, ProgramWideStateIsDeclaredInProgramData)
     for (const Violation& v : violations)
         ADD_FAILURE() << v.where << ": " << v.what;
 }
+
+TEST(LayersTest, ProgramWideStateIsDeclaredInProgramData) { ExpectEveryProductLine(CheckStateDeclaration); }
+
+// An undo snapshot is taken by the document's edit transaction alone, so that every edit takes
+// the steps it needs together and a refused one puts all of them back. The push's own
+// declarations and definitions stand elsewhere, and the project's push hands a panel tree's to
+// the active panel.
+const std::set<std::string> kSnapshotsTakenByThePushItself = {
+    "editing/ProjectUndo.cpp:panel->PushUndo();",
+};
+
+std::optional<std::string> CheckUndoSnapshot(const std::string& file, const std::string& line)
+{
+    static const std::regex kPush(R"(\bPushUndo\s*\()");
+    static const std::regex kOwnDeclaration(R"(^\s*void\s+(?:\w+::)?PushUndo\s*\()");
+    static const std::regex kComment(R"(^\s*//)");
+    if (file == "editing/EditTransaction.cpp" || !std::regex_search(line, kPush) ||
+        std::regex_search(line, kOwnDeclaration) || std::regex_search(line, kComment))
+        return std::nullopt;
+    const std::string trimmed = line.substr(line.find_first_not_of(" \t"));
+    if (kSnapshotsTakenByThePushItself.contains(file + ":" + trimmed))
+        return std::nullopt;
+    return std::string("an undo snapshot outside the edit transaction (EditScope names the stacks)");
+}
+
+TEST(LayersTest, UndoSnapshotsAreToldFromTheirDeclarations)
+{
+    const struct {
+        const char* file;
+        const char* line;
+        bool bAllowed;
+    } cases[] = {
+        {"editing/EditTransaction.cpp", "        project.PushUndo(*m_scope.undoTree);", true},
+        {"model/Project.h", "    void PushUndo(TreeType nTreeType);", true},
+        {"editing/PanelUndo.cpp", "void CVoPanel::PushUndo()", true},
+        {"editing/ProjectUndo.cpp", "            panel->PushUndo();", true},
+        {"editing/ProjectUndo.cpp", "    // an edit given up after its PushUndo() is reverted", true},
+        {"editing/LegendAndOutputs.cpp", "                panel->PushUndo();", false},
+        {"editing/ProjectProperties.cpp", "            m_project.PushUndo(TREE_INSTALLATION);", false},
+        {"ui/views/TreeViews.cpp", "    Project().PushUndo (m_nTreeType);", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!CheckUndoSnapshot(c.file, c.line).has_value(), c.bAllowed) << c.file << ": " << c.line;
+}
+
+TEST(LayersTest, UndoSnapshotsAreTakenOnlyByTheEditTransaction) { ExpectEveryProductLine(CheckUndoSnapshot); }
 
 }  // namespace

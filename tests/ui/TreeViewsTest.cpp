@@ -207,9 +207,11 @@ TEST_F(TreeViewsTest, DraggingACircuitNodeMovesItOrIsRefused)
         PumpEvents();
     };
 
-    // Onto its own child: refused, with the project's message.
+    // Onto its own child: refused, with the project's message, and the document left unmarked.
     const bool couldUndo = Project().CanUndo(TREE_CIRCUIT);
+    Document().SetModifiedFlag(false);
     drag(branchId, insideId);
+    EXPECT_FALSE(Document().IsModified()) << "a refused drop changes nothing to save";
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Texts().front(), LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH));
     root = Project().GetTreeRoot(TREE_CIRCUIT);
@@ -229,6 +231,7 @@ TEST_F(TreeViewsTest, DraggingACircuitNodeMovesItOrIsRefused)
     root = Project().GetTreeRoot(TREE_CIRCUIT);
     EXPECT_EQ(root->FindNode(branchId)->GetChildren().size(), children + 1);
     EXPECT_TRUE(Project().CanUndo(TREE_CIRCUIT));
+    EXPECT_TRUE(Document().IsModified());
     EXPECT_EQ(prompts.Count(), 1u);
 }
 

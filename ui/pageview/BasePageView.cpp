@@ -600,7 +600,8 @@ void CVoBasePageView::RestoreViewState()
     PostToFrame(m_nPageKind == TREE_CIRCUIT ? VIEW_CIRCUIT_DIAGRAMS : VIEW_INSTALLATION_DRAWINGS);
 }
 
-void CVoBasePageView::RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify)
+void CVoBasePageView::RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify,
+                              std::vector<int> arrPanelUndo)
 {
     RunRefusableEdit(
         nRebuildKind,
@@ -608,17 +609,20 @@ void CVoBasePageView::RunEdit(TreeType nRebuildKind, const std::function<void()>
             change();
             return true;
         },
-        nNotify);
+        nNotify, std::move(arrPanelUndo));
 }
 
-bool CVoBasePageView::RunRefusableEdit(TreeType nRebuildKind, const std::function<bool()>& change, unsigned nNotify)
+bool CVoBasePageView::RunRefusableEdit(TreeType nRebuildKind, const std::function<bool()>& change, unsigned nNotify,
+                                       std::vector<int> arrPanelUndo)
 {
     SaveViewState();
     const auto restoreView = [this] {
         RestoreViewState();
         Invalidate();
     };
-    CVoEditTransaction edit(m_document, {m_nPageKind, nRebuildKind, false, nNotify, restoreView});
+    EditScope scope{m_nPageKind, nRebuildKind, false, nNotify, restoreView};
+    scope.arrPanelUndo = std::move(arrPanelUndo);
+    CVoEditTransaction edit(m_document, std::move(scope));
     const bool done = change();
     if (!done)
         edit.Refuse();

@@ -81,11 +81,13 @@ public:
 
     // A change of the page as one edit transaction of the document (editing/EditTransaction.h):
     // the view's page kind is the undo tree, nRebuildKind the pages rebuilt, nNotify the
-    // EditNotify flags; the page keeps its zoom and origin across the edit.
-    void RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify = EditNotifyNone);
-    // The same for a change that may be refused: false puts the project back to its snapshot.
-    bool RunRefusableEdit(TreeType nRebuildKind, const std::function<bool()>& change,
-                          unsigned nNotify = EditNotifyNone);
+    // EditNotify flags, arrPanelUndo the panels whose own undo takes the step too; the page keeps
+    // its zoom and origin across the edit.
+    void RunEdit(TreeType nRebuildKind, const std::function<void()>& change, unsigned nNotify = EditNotifyNone,
+                 std::vector<int> arrPanelUndo = {});
+    // The same for a change that may be refused: false puts the project back to its snapshots.
+    bool RunRefusableEdit(TreeType nRebuildKind, const std::function<bool()>& change, unsigned nNotify = EditNotifyNone,
+                          std::vector<int> arrPanelUndo = {});
 
     // The view's frame as the screen shows it, drawn on the context (client size, device units):
     // the page rendered anew with the tool's drawing over it, or during a shift-pan the last page

@@ -3,6 +3,7 @@
 #include "drawing/Paper.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/MissingOutputs.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Node.h"
@@ -150,8 +151,11 @@ bool CVoBasePageView::CanRecordDistance() const
 void CVoBasePageView::OnInsertMissingOutputs(wxCommandEvent&)
 {
     CVoProject& project = GetProject();
-    if (AskYes(IDS_ASK_INSERT_MISSING_OUTPUTS, PromptIcon::Warning))
-        RunEdit(TREE_PROJECT, [&] { project.InsertMissingOutputs(m_nPageKind); });
+    if (!AskYes(IDS_ASK_INSERT_MISSING_OUTPUTS, PromptIcon::Warning))
+        return;
+    RunEdit(
+        TREE_PROJECT, [&] { project.InsertMissingOutputs(m_nPageKind); }, EditNotifyNone,
+        PanelsMissingOutputs(project, m_nPageKind));
 }
 
 void CVoBasePageView::OnInsertLegend(wxCommandEvent&)

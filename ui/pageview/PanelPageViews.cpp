@@ -276,13 +276,7 @@ void CVoPanelCabinetPageView::RunPageKindCommand(int nCommand)
     case ID_RECALCULATE_PANEL:
         // The layout runs once semi-automatically; placement stays manual afterwards.
         RunEdit(
-            TREE_PROJECT,
-            [&] {
-                project.SetPlacementSemiAutomatic();
-                project.RebuildPages(TREE_PROJECT);
-                project.SetPlacementManual();
-            },
-            EditNotifySymbolsBar);
+            TREE_PROJECT, [&] { project.RecalculateActivePanel(); }, EditNotifySymbolsBar);
         break;
     case ID_OFFLINE_MODE:
         // A drawing switch of the program, not of the project: nothing to undo or to save.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/dnd.h>
@@ -15,6 +16,7 @@
 #include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "editing/FuncTool.h"
+#include "editing/MissingOutputs.h"
 #include "model/Component.h"
 #include "model/DroppedIds.h"
 #include "model/Node.h"
@@ -103,8 +105,9 @@ CVoBaseTreeView::CRYRedrawTree::~CRYRedrawTree()
 {
     if (--m_view.m_nRedrawDepth > 0)
         return;
+    // The drop's own edit transaction marks the document; a drag that ends without a change
+    // leaves it as it was.
     m_view.RefreshTree();
-    m_view.GetDocument().SetModifiedFlag();
     m_view.GetDocument().UpdateAllViews();
 }
 
@@ -402,7 +405,9 @@ void CVoBaseTreeView::OnInsertMissingOutputs()
     {
         // From the installation the outputs go into every panel, whose diagrams then show them.
         const TreeType rebuild = IsPanelTree(m_nTreeType) ? m_nTreeType : TREE_PROJECT;
-        const CVoEditTransaction edit(m_document, {m_nTreeType, rebuild});
+        EditScope scope{m_nTreeType, rebuild};
+        scope.arrPanelUndo = PanelsMissingOutputs(Project(), m_nTreeType);
+        const CVoEditTransaction edit(m_document, std::move(scope));
         Project().InsertMissingOutputs(m_nTreeType);
     }
     RefreshTree();

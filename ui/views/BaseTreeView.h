@@ -45,8 +45,8 @@ public:
     CVoDoc& GetDocument() const noexcept { return m_document; }
     bool IsFilling() const noexcept { return m_bFilling; }
 
-    // Drags and drops run inside such a scope, so that the tree is refilled, the document marked
-    // and the views updated once, when the outermost scope ends.
+    // Drags and drops run inside such a scope, so that the tree is refilled and the views updated
+    // once, when the outermost scope ends.
     class CRYRedrawTree {
     public:
         explicit CRYRedrawTree(CVoBaseTreeView& view);

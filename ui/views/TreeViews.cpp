@@ -296,9 +296,7 @@ void CVoPanelCabinetTreeView::OnRecalculate()
         return;
     {
         const CVoEditTransaction edit(GetDocument(), {TREE_CABINET, TREE_PROJECT});
-        Project().SetPlacementSemiAutomatic();
-        Project().RebuildPages(TREE_PROJECT);
-        Project().SetPlacementManual();
+        Project().RecalculateActivePanel();
     }
     RefreshTree();
 }
