@@ -128,7 +128,9 @@ class CVoPanel : public CVoObject {
     // there is none.
     CVoNode* FindNodeOfAssembly(const CVoNode* pNode, int nAssemblyID, CVoNode* pFound) const;
     // How the device name of a new component starts: reset to its prefix and "?", or empty, as a
-    // paste under automatic annotation leaves it for the next count to number.
+    // paste under automatic annotation leaves it for the next count to number. Empty is the
+    // copy's ClearDeviceNames: each name is left empty as its component is made, rather than
+    // reset and cleared after.
     enum class NewDeviceName { Reset, Empty };
     // A copy of the node's subtree with new components; the caller places the node returned.
     // Null when the node's component is missing, for another tree, or when the IDs run out.

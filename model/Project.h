@@ -670,7 +670,8 @@ class CVoProject : public CVoObject {
     // The symbols bar's devices (editing/SymbolEntries.cpp). A page of the circuit or the
     // installation lists: the visible generic assemblies of the page's device group, ordered by
     // their sort key; the plans' full list adds channels and building elements. The cabinet
-    // list is the active panel's standard material.
+    // list is the active panel's standard material. The symbols bar's list shows them
+    // (CVoSymbolListCtrl::FillEquipmentListCtrl).
     std::vector<SymbolEntry> ListSymbolEntries(TreeType nTreeType, int nPage, bool bFullList) const;
     // The first nPages pages of the list at once, in one walk of the assemblies.
     std::vector<std::vector<SymbolEntry>> ListSymbolPages(TreeType nTreeType, int nPages, bool bFullList) const;
@@ -910,8 +911,9 @@ public:
     // panel component or standard material uses, and the noted part records that no assembly
     // left names.
     CatalogCopies GetUnusedOnStore();
-    // Deletes what GetUnusedOnStore gives; forgets every note.
-    void DropUnusedOnStore();
+    // Deletes what GetUnusedOnStore gives, the unused grouped assemblies and the catalog copies
+    // no longer named; forgets every note.
+    void PurgeUnusedGroups();
     // A version text's leading number, 0 when it has none.
     static int ParseFileVersion(const std::string& strVersion);
     // Items 2 to 12 of the body as they are, without the steps around them.

@@ -102,7 +102,7 @@ void CVoProject::Serialize(Archive& ar)
     StoreDefaultSetOptionIndexes();
     m_strVersion = kFileVersion;
     ar << m_strVersion;
-    DropUnusedOnStore();
+    PurgeUnusedGroups();
     SerializeCollections(ar);
     ResetRootsAndIndices(false);
     ClearUndoRedo();
@@ -382,7 +382,7 @@ CVoProject::CatalogCopies CVoProject::GetUnusedOnStore()
     return unused;
 }
 
-void CVoProject::DropUnusedOnStore()
+void CVoProject::PurgeUnusedGroups()
 {
     const CatalogCopies unused = GetUnusedOnStore();
     std::erase_if(m_mapAssemblies, [&](const auto& entry) { return unused.assemblies.contains(entry.first); });

@@ -143,7 +143,7 @@ std::vector<std::uint8_t> RectBytes(const wxRect& rect)
 
 }  // namespace
 
-CVoCatalogListCtrl::CVoCatalogListCtrl(wxWindow* parent, wxWindowID id, const std::vector<ColumnSpec>& columns)
+CVoDatabaseListCtrl::CVoDatabaseListCtrl(wxWindow* parent, wxWindowID id, const std::vector<ColumnSpec>& columns)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
       m_columns(columns)
 {
@@ -152,10 +152,10 @@ CVoCatalogListCtrl::CVoCatalogListCtrl(wxWindow* parent, wxWindowID id, const st
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         AppendColumn(GetResString(captions[m_columns[i].field]), wxLIST_FORMAT_LEFT, m_columns[i].nWidth);
     m_shaded.SetBackgroundColour(wxColour(kShadedRow, kShadedRow, kShadedRow));
-    Bind(wxEVT_LIST_COL_CLICK, &CVoCatalogListCtrl::OnColumnClick, this);
+    Bind(wxEVT_LIST_COL_CLICK, &CVoDatabaseListCtrl::OnColumnClick, this);
 }
 
-void CVoCatalogListCtrl::SetRows(std::vector<CatalogListRow> rows, int selected)
+void CVoDatabaseListCtrl::SetRows(std::vector<CatalogListRow> rows, int selected)
 {
     std::string partnumber;
     std::int32_t nAssemblyID = -1;
@@ -172,13 +172,13 @@ void CVoCatalogListCtrl::SetRows(std::vector<CatalogListRow> rows, int selected)
         SelectRow(partnumber, nAssemblyID);
 }
 
-const CatalogListRow* CVoCatalogListCtrl::GetSelectedRow() const
+const CatalogListRow* CVoDatabaseListCtrl::GetSelectedRow() const
 {
     const long item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     return item >= 0 && static_cast<std::size_t>(item) < m_rows.size() ? &m_rows[item] : nullptr;
 }
 
-bool CVoCatalogListCtrl::SelectRow(const std::string& partnumber, std::int32_t nAssemblyID)
+bool CVoDatabaseListCtrl::SelectRow(const std::string& partnumber, std::int32_t nAssemblyID)
 {
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const bool bMatch =
@@ -193,7 +193,7 @@ bool CVoCatalogListCtrl::SelectRow(const std::string& partnumber, std::int32_t n
     return false;
 }
 
-void CVoCatalogListCtrl::SortBy(Column field, bool bAscending)
+void CVoDatabaseListCtrl::SortBy(Column field, bool bAscending)
 {
     const CatalogListRow* selected = GetSelectedRow();
     const CatalogListRow kept = selected ? *selected : CatalogListRow{};
@@ -211,7 +211,7 @@ void CVoCatalogListCtrl::SortBy(Column field, bool bAscending)
         SelectRow(kept.strPartnumber, kept.nAssemblyID);
 }
 
-wxString CVoCatalogListCtrl::OnGetItemText(long item, long column) const
+wxString CVoDatabaseListCtrl::OnGetItemText(long item, long column) const
 {
     if (item < 0 || static_cast<std::size_t>(item) >= m_rows.size() || column < 0 ||
         static_cast<std::size_t>(column) >= m_columns.size())
@@ -232,9 +232,9 @@ wxString CVoCatalogListCtrl::OnGetItemText(long item, long column) const
     return {};
 }
 
-wxItemAttr* CVoCatalogListCtrl::OnGetItemAttr(long item) const { return item % 2 == 1 ? &m_shaded : nullptr; }
+wxItemAttr* CVoDatabaseListCtrl::OnGetItemAttr(long item) const { return item % 2 == 1 ? &m_shaded : nullptr; }
 
-void CVoCatalogListCtrl::OnColumnClick(wxListEvent& event)
+void CVoDatabaseListCtrl::OnColumnClick(wxListEvent& event)
 {
     const int column = event.GetColumn();
     if (column < 0 || static_cast<std::size_t>(column) >= m_columns.size())
@@ -283,6 +283,22 @@ void CVoPropertiesDlg::OnOK(wxCommandEvent& /*event*/)
         EndModal(wxID_OK);
 }
 
+class CVoDatabaseDlg::CVoFilterPropList final : public wxPropertyGrid {
+public:
+    CVoFilterPropList(CVoDatabaseDlg& dialog, wxWindow* parent)
+        : wxPropertyGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                         long(wxPG_SPLITTER_AUTO_CENTER) | long(wxBORDER_SUNKEN)),
+          m_dialog(dialog)
+    {
+    }
+    CVoDatabaseDlg& GetDialog() const noexcept { return m_dialog; }
+
+private:
+    CVoDatabaseDlg& m_dialog;
+};
+
+wxPropertyGrid* CVoDatabaseDlg::GetFilterGrid() const noexcept { return m_pGrid; }
+
 CVoDatabaseDlg::CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatabaseQuery query, CStringArray additives)
     : wxDialog(parent, wxID_ANY, GetResString(IDS_DATABASE_DLG_TITLE), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
@@ -290,22 +306,22 @@ CVoDatabaseDlg::CVoDatabaseDlg(wxWindow* parent, CVoProject& project, PartsDatab
       m_query(std::move(query))
 {
     auto* filters = new wxStaticBoxSizer(wxHORIZONTAL, this, GetResString(IDS_DATABASE_FILTERS_GROUP));
-    m_pGrid = new wxPropertyGrid(filters->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 long(wxPG_SPLITTER_AUTO_CENTER) | long(wxBORDER_SUNKEN));
+    m_pGrid = new CVoFilterPropList(*this, filters->GetStaticBox());
     m_pAdapter = std::make_unique<CVoPropertyGridAdapter>(m_pGrid);
-    m_pAdapter->SetEditHandler(
-        [this](const CVoPropertyGridAdapter::Edit& edit) { ChangeFilter(edit.strKey, edit.strValue); });
+    m_pAdapter->SetEditHandler([grid = m_pGrid](const CVoPropertyGridAdapter::Edit& edit) {
+        grid->GetDialog().ChangeFilter(edit.strKey, edit.strValue);
+    });
     filters->Add(m_pGrid, 1, wxEXPAND | wxALL, 6);
     // The picture of the kind of part the dialog lists, right of the filters.
     m_pPicture = new wxStaticBitmap(filters->GetStaticBox(), wxID_ANY, CatalogPicture(m_query.scope));
     filters->Add(m_pPicture, 0, wxALIGN_TOP | wxTOP | wxRIGHT | wxBOTTOM, 6);
 
     auto* codes = new wxStaticBoxSizer(wxVERTICAL, this, GetResString(IDS_DATABASE_CODES_GROUP));
-    m_pList = new CVoCatalogListCtrl(codes->GetStaticBox(), kListId,
-                                     {{CVoCatalogListCtrl::DESCRIPTION, 300},
-                                      {CVoCatalogListCtrl::PARTNUMBER, kPartnumberWidth},
-                                      {CVoCatalogListCtrl::MANUFACTURER, 100},
-                                      {CVoCatalogListCtrl::DEVICE_TYPE, 150}});
+    m_pList = new CVoDatabaseListCtrl(codes->GetStaticBox(), kListId,
+                                      {{CVoDatabaseListCtrl::DESCRIPTION, 300},
+                                       {CVoDatabaseListCtrl::PARTNUMBER, kPartnumberWidth},
+                                       {CVoDatabaseListCtrl::MANUFACTURER, 100},
+                                       {CVoDatabaseListCtrl::DEVICE_TYPE, 150}});
     codes->Add(m_pList, 1, wxEXPAND | wxALL, 6);
     m_pCount = new wxStaticText(codes->GetStaticBox(), wxID_ANY, wxString());
     codes->Add(m_pCount, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
@@ -359,7 +375,7 @@ void CVoDatabaseDlg::FillPartList()
 {
     const PartsDatabaseFill fill = ::FillPartList(m_query);
     m_nMatched = fill.matched;
-    m_pList->SortBy(CVoCatalogListCtrl::PARTNUMBER, true);
+    m_pList->SortBy(CVoDatabaseListCtrl::PARTNUMBER, true);
     m_pList->SetRows(RowsOf(fill.rows), fill.selectedRow);
     m_pCount->SetLabel(Utf8(
         LoadResString(IDS_DATABASE_SHOWN_COUNT, {std::to_string(fill.rows.size()), std::to_string(fill.matched)})));
@@ -487,10 +503,10 @@ CVoAdditivesDlg::CVoAdditivesDlg(wxWindow* parent, int scope, std::string device
       m_choice(SplitStartingAdditives(parts))
 {
     auto* codes = new wxStaticBoxSizer(wxHORIZONTAL, this, GetResString(IDS_DATABASE_CODES_GROUP));
-    m_pList = new CVoCatalogListCtrl(codes->GetStaticBox(), kListId,
-                                     {{CVoCatalogListCtrl::DESCRIPTION, 259},
-                                      {CVoCatalogListCtrl::PARTNUMBER, kPartnumberWidth},
-                                      {CVoCatalogListCtrl::DEVICE_TYPE, 150}});
+    m_pList = new CVoDatabaseListCtrl(codes->GetStaticBox(), kListId,
+                                      {{CVoDatabaseListCtrl::DESCRIPTION, 259},
+                                       {CVoDatabaseListCtrl::PARTNUMBER, kPartnumberWidth},
+                                       {CVoDatabaseListCtrl::DEVICE_TYPE, 150}});
     codes->Add(m_pList, 1, wxEXPAND | wxALL, 6);
     m_pChosen = new wxEditableListBox(codes->GetStaticBox(), wxID_ANY, GetResString(IDS_PROP_PARTNUMBER),
                                       wxDefaultPosition, wxSize(200, -1), wxEL_ALLOW_DELETE);
@@ -536,7 +552,7 @@ CVoAdditivesDlg::CVoAdditivesDlg(wxWindow* parent, int scope, std::string device
 
 void CVoAdditivesDlg::FillAdditiveList(const std::string& groupFilter)
 {
-    m_pList->SortBy(CVoCatalogListCtrl::PARTNUMBER, true);
+    m_pList->SortBy(CVoDatabaseListCtrl::PARTNUMBER, true);
     m_pList->SetRows(RowsOf(AdditiveCandidates(m_scope, m_device, groupFilter)));
     m_pList->SetFocus();
 }
@@ -573,11 +589,11 @@ CVoCatalogListDlg::CVoCatalogListDlg(wxWindow* parent, const wxString& title, wx
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     auto* codes = new wxStaticBoxSizer(wxVERTICAL, this, GetResString(IDS_DATABASE_CODES_GROUP));
-    m_pList = new CVoCatalogListCtrl(codes->GetStaticBox(), listId,
-                                     {{CVoCatalogListCtrl::DESCRIPTION, 320},
-                                      {CVoCatalogListCtrl::PARTNUMBER, kPartnumberWidth},
-                                      {CVoCatalogListCtrl::MANUFACTURER, 100},
-                                      {CVoCatalogListCtrl::DEVICE_TYPE, 150}});
+    m_pList = new CVoDatabaseListCtrl(codes->GetStaticBox(), listId,
+                                      {{CVoDatabaseListCtrl::DESCRIPTION, 320},
+                                       {CVoDatabaseListCtrl::PARTNUMBER, kPartnumberWidth},
+                                       {CVoDatabaseListCtrl::MANUFACTURER, 100},
+                                       {CVoDatabaseListCtrl::DEVICE_TYPE, 150}});
     codes->Add(m_pList, 1, wxEXPAND | wxALL, 6);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     AddOkCancel(*this, *buttons);
@@ -618,7 +634,7 @@ CVoReplaceDeviceDlg::CVoReplaceDeviceDlg(wxWindow* parent, const std::vector<std
             rows.push_back(MakeAssemblyListRow(*found->second));
     }
     // The rows keep the order the project gives them until a header is clicked.
-    m_pList->SortBy(CVoCatalogListCtrl::UNSORTED, true);
+    m_pList->SortBy(CVoDatabaseListCtrl::UNSORTED, true);
     m_pList->SetRows(std::move(rows));
 }
 

@@ -27,7 +27,9 @@ class wxStaticText;
 
 // The one list of the catalog dialogs: rows of catalog parts or of registered assemblies,
 // alternate rows shaded, sorted by the column whose header is clicked (again: the other way).
-class CVoCatalogListCtrl : public wxListCtrl {
+// The database and favourites dialogs' part list, and the additives dialog's candidate list
+// (CVoAdditiveListCtrl) as well: the three differ in their columns alone.
+class CVoDatabaseListCtrl : public wxListCtrl {
 public:
     // UNSORTED keeps the order the rows are given in.
     enum Column { UNSORTED = -1, DESCRIPTION = 0, PARTNUMBER = 1, MANUFACTURER = 2, DEVICE_TYPE = 3 };
@@ -35,7 +37,7 @@ public:
         Column field;
         int nWidth;
     };
-    CVoCatalogListCtrl(wxWindow* parent, wxWindowID id, const std::vector<ColumnSpec>& columns);
+    CVoDatabaseListCtrl(wxWindow* parent, wxWindowID id, const std::vector<ColumnSpec>& columns);
 
     // Replaces the rows, sorted as the list is sorted; selects the row given (-1 for none).
     void SetRows(std::vector<CatalogListRow> rows, int selected = -1);
@@ -92,8 +94,8 @@ public:
     int GetResult() const noexcept { return m_nResult; }
     const PartsDatabaseQuery& GetQuery() const noexcept { return m_query; }
     const CStringArray& GetChosenAdditives() const noexcept { return m_chosenAdditives; }
-    CVoCatalogListCtrl* GetList() const noexcept { return m_pList; }
-    wxPropertyGrid* GetFilterGrid() const noexcept { return m_pGrid; }
+    CVoDatabaseListCtrl* GetList() const noexcept { return m_pList; }
+    wxPropertyGrid* GetFilterGrid() const noexcept;
     wxStaticBitmap* GetPicture() const noexcept { return m_pPicture; }
     wxString GetCountText() const;
 
@@ -111,6 +113,9 @@ public:
     static constexpr const char* kColumnValue = "DatabaseColunmSize";
 
 private:
+    // The filter grid, a property grid that knows its dialog.
+    class CVoFilterPropList;
+
     void BuildFilterList();
     void RestorePlacement();
     void SavePlacement();
@@ -121,10 +126,10 @@ private:
     PartsDatabaseQuery m_query;
     CStringArray m_chosenAdditives;
     int m_nResult = -1;
-    wxPropertyGrid* m_pGrid = nullptr;
+    CVoFilterPropList* m_pGrid = nullptr;
     std::unique_ptr<CVoPropertyGridAdapter> m_pAdapter;
     wxStaticBitmap* m_pPicture = nullptr;
-    CVoCatalogListCtrl* m_pList = nullptr;
+    CVoDatabaseListCtrl* m_pList = nullptr;
     wxStaticText* m_pCount = nullptr;
     std::size_t m_nMatched = 0;
 };
@@ -136,7 +141,7 @@ public:
 
     // After OK: the fixed parts, then the chosen ones.
     CStringArray GetResult() const;
-    CVoCatalogListCtrl* GetList() const noexcept { return m_pList; }
+    CVoDatabaseListCtrl* GetList() const noexcept { return m_pList; }
     wxChoice* GetGroupChoice() const noexcept { return m_pGroups; }
     // Adds the selected candidate to the chosen list (the double click).
     void AddSelected();
@@ -147,7 +152,7 @@ private:
     int m_scope;
     std::string m_device;
     AdditiveChoice m_choice;
-    CVoCatalogListCtrl* m_pList = nullptr;
+    CVoDatabaseListCtrl* m_pList = nullptr;
     wxEditableListBox* m_pChosen = nullptr;
     wxChoice* m_pGroups = nullptr;
 };
@@ -157,14 +162,14 @@ private:
 class CVoCatalogListDlg : public wxDialog {
 public:
     int GetResult() const noexcept { return m_nResult; }
-    CVoCatalogListCtrl* GetList() const noexcept { return m_pList; }
+    CVoDatabaseListCtrl* GetList() const noexcept { return m_pList; }
 
 protected:
     CVoCatalogListDlg(wxWindow* parent, const wxString& title, wxWindowID listId);
     // The result of the selected row (nullptr for none).
     virtual int Choose(const CatalogListRow* row) = 0;
 
-    CVoCatalogListCtrl* m_pList = nullptr;
+    CVoDatabaseListCtrl* m_pList = nullptr;
     int m_nResult = -1;
 };
 

@@ -269,6 +269,14 @@ constexpr RibbonCategoryEntry kCategories[] = {
     {CATEGORY_HOME_PANEL, IDS_RIBBON_HOME, kPanelHomePanels},
     {CATEGORY_VIEW, IDS_RIBBON_VIEW, kViewPanels},
 };
+// Looked up by category.
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kCategories); ++i) {
+        if (kCategories[i].nCategory != static_cast<RibbonCategory>(i))
+            return false;
+    }
+    return true;
+}());
 
 // The panels' icon when the ribbon is too narrow to show a panel's buttons.
 constexpr const char* kPanelImage = "x-office-drawing";
@@ -742,7 +750,7 @@ public:
         });
         Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& event) {
             for (const RibbonCategoryEntry& category : kCategories)
-                if (GetPage(category.nCategory) == event.GetPage() && AddPanels(category))
+                if (GetPage(category.nCategory) == event.GetPage() && AddCategory(category.nCategory))
                     Realize();
             event.Skip();
         });
@@ -753,7 +761,7 @@ public:
     {
         const int active = GetActivePage();
         if (active >= 0 && static_cast<std::size_t>(active) < std::size(kCategories))
-            AddPanels(kCategories[active]);
+            AddCategory(static_cast<RibbonCategory>(active));
         return wxRibbonBar::Realize();
     }
 
@@ -821,6 +829,23 @@ private:
     }
 
     // The category's panels, made once; false when it had them.
+    bool AddCategory(RibbonCategory nCategory)
+    {
+        switch (nCategory) {
+        case CATEGORY_HOME_INSTALLATION:
+            return AddInstallationHomeCategory();
+        case CATEGORY_HOME_PANEL:
+            return AddPanelHomeCategory();
+        case CATEGORY_VIEW:
+            return AddViewCategory();
+        default:
+            return AddPanels(kCategories[nCategory]);
+        }
+    }
+    bool AddInstallationHomeCategory() { return AddPanels(kCategories[CATEGORY_HOME_INSTALLATION]); }
+    bool AddPanelHomeCategory() { return AddPanels(kCategories[CATEGORY_HOME_PANEL]); }
+    bool AddViewCategory() { return AddPanels(kCategories[CATEGORY_VIEW]); }
+
     bool AddPanels(const RibbonCategoryEntry& category)
     {
         if (m_bHasPanels[category.nCategory])

@@ -294,7 +294,7 @@ TEST_F(ViewsInFrame, TheBillOfMaterialsAndAPartListOnTheirTabs)
 
     tabs->ActivateTab(1);
     PumpEvents();
-    auto* parts = dynamic_cast<CVoPartlistView*>(tabs->GetActiveTabWindow());
+    auto* parts = dynamic_cast<CVoBasePartlistView*>(tabs->GetActiveTabWindow());
     ASSERT_NE(parts, nullptr);
     ASSERT_GT(parts->GetRows().GetRowCount(), 1u);
     const int selected = parts->GetRows().GetRow(1)->GetItemData();

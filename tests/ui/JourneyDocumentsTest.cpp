@@ -190,7 +190,7 @@ TEST_F(JourneyDocuments, TheListsPrintAndExportsOfTheExampleFlatAgreeWithThePric
     tabs = dynamic_cast<CVoDocumentView*>(frame.GetCentralView());
     ASSERT_NE(tabs, nullptr);
     PressInView(frame, WXK_PAGEDOWN, wxMOD_CONTROL);
-    auto* parts = dynamic_cast<CVoPartlistView*>(tabs->GetActiveTabWindow());
+    auto* parts = dynamic_cast<CVoBasePartlistView*>(tabs->GetActiveTabWindow());
     ASSERT_NE(parts, nullptr);
     EXPECT_GT(parts->GetRows().GetRowCount(), 5u);
     Step("03-part-list");
@@ -204,7 +204,7 @@ TEST_F(JourneyDocuments, TheListsPrintAndExportsOfTheExampleFlatAgreeWithThePric
     const Table partSheet = Converted(partBook);
     EXPECT_EQ(partSheet.size(), partRows + 1) << "a heading, then one line a row of the list";
     PressInView(frame, WXK_PAGEDOWN, wxMOD_CONTROL);
-    auto* cables = dynamic_cast<CVoPartlistView*>(tabs->GetActiveTabWindow());
+    auto* cables = dynamic_cast<CVoBasePartlistView*>(tabs->GetActiveTabWindow());
     ASSERT_NE(cables, nullptr);
     EXPECT_NE(cables, parts);
     EXPECT_GT(cables->GetRows().GetRowCount(), 0u);
@@ -214,7 +214,7 @@ TEST_F(JourneyDocuments, TheListsPrintAndExportsOfTheExampleFlatAgreeWithThePric
     ASSERT_NE(tabs, nullptr);
     PressInView(frame, WXK_PAGEDOWN, wxMOD_CONTROL);
     PressInView(frame, WXK_PAGEDOWN, wxMOD_CONTROL);
-    auto* labels = dynamic_cast<CVoPartlistView*>(tabs->GetActiveTabWindow());
+    auto* labels = dynamic_cast<CVoBasePartlistView*>(tabs->GetActiveTabWindow());
     ASSERT_NE(labels, nullptr);
     EXPECT_GT(labels->GetRows().GetRowCount(), 0u);
     Step("05-label-list");

@@ -5,7 +5,9 @@
 #include "ui/views/BaseGridView.h"
 
 // The priced bill of materials of a scope (the project, the installation or the active panel),
-// the first tab of every documents view; it prints its list pages and exports its workbook.
+// the first tab of every documents view; it prints its list pages and exports its workbook. One
+// class stands for CVoBaseBomView and its three views (CVoProjectBomView, CVoInstallationBomView,
+// CVoPanelBomView): they differ in their scope alone.
 class CVoBomView : public CVoBaseGridView {
 public:
     CVoBomView(wxWindow* parent, CVoDoc& document, TreeType nTreeType);

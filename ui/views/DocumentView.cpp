@@ -59,7 +59,7 @@ void CVoDocumentView::AddTabs()
                 continue;
             if (tab.nKind == LIST_POWER_LOSS)
                 AddTab(new CVoPanelPowerLossView(parent, document), LoadResString(IDS_TAB_POWER_LOSS_PANEL));
-            AddTab(new CVoPartlistView(parent, document, tab.nTreeType, tab.nKind), LoadResString(tab.nCaption));
+            AddTab(new CVoBasePartlistView(parent, document, tab.nTreeType, tab.nKind), LoadResString(tab.nCaption));
         }
     };
     if (panel)

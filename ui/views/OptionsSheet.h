@@ -17,7 +17,9 @@ class wxPropertyGrid;
 // The options sheet: the active viewpoint, the default properties of new objects per kind, the
 // print-all switches and the general settings, each page one property list. A change is written
 // into the project at once; the frame's undo frame around the sheet takes everything back on
-// Cancel.
+// Cancel. The four pages (CVoPropertyPageViewpoint, CVoPropertyPageDefaults,
+// CVoPropertyPagePrintManager, CVoPropertyPageGeneral) are one property list each, made here with
+// their filler and applier, rather than four classes.
 class COptionsPropSheet : public wxPropertySheetDialog {
 public:
     enum Page { PAGE_VIEWPOINT = 0, PAGE_DEFAULTS = 1, PAGE_PRINT = 2, PAGE_GENERAL = 3, PAGE_COUNT = 4 };

@@ -8,15 +8,15 @@
 #include "output/ExportDialogs.h"
 #include "ui/pageview/BasePageView.h"
 
-CVoPartlistView::CVoPartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind)
+CVoBasePartlistView::CVoBasePartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind)
     : CVoBaseGridView(parent, document, true), m_nTreeType(nTreeType), m_nListKind(nListKind)
 {
 }
 
-void CVoPartlistView::Fill(CVoGridRowList& rows) { GetProject().FillPartListGrid(rows, m_nTreeType, m_nListKind); }
+void CVoBasePartlistView::Fill(CVoGridRowList& rows) { GetProject().FillPartListGrid(rows, m_nTreeType, m_nListKind); }
 
 // The list shows the scope's selected object as the selected row, without selecting it anew.
-void CVoPartlistView::AfterFill()
+void CVoBasePartlistView::AfterFill()
 {
     const int selected = GetProject().GetSelectedId(m_nTreeType);
     const CVoGridRowList& rows = GetRows();
@@ -29,26 +29,26 @@ void CVoPartlistView::AfterFill()
     ShowSelected();
 }
 
-void CVoPartlistView::OnRowSelected(CVoGridRow* row)
+void CVoBasePartlistView::OnRowSelected(CVoGridRow* row)
 {
     GetProject().SetSelectedId(row != nullptr ? row->GetItemData() : -1, m_nTreeType);
     ShowSelected();
 }
 
-void CVoPartlistView::ShowSelected()
+void CVoBasePartlistView::ShowSelected()
 {
     CVoProject& project = GetProject();
     CVoComponent* selected = project.GetObject(project.GetSelectedId(m_nTreeType), m_nTreeType);
     ShowInPropertiesBar(selected, selected != nullptr ? PROPKIND_MODEL_OBJECT : PROPKIND_NONE, m_nTreeType);
 }
 
-void CVoPartlistView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
+void CVoBasePartlistView::DrawPrintPages(CDeviceContext& dc, const CRect& rect)
 {
     GetProject().PrintListDocument(dc, rect, m_nTreeType, m_nListKind);
 }
 
-void CVoPartlistView::ExportList() { RunPartListExport(GetProject(), m_nTreeType, m_nListKind); }
+void CVoBasePartlistView::ExportList() { RunPartListExport(GetProject(), m_nTreeType, m_nListKind); }
 
-void CVoPartlistView::ExportReport() { RunPartListReportExport(GetProject(), m_nTreeType, m_nListKind); }
+void CVoBasePartlistView::ExportReport() { RunPartListReportExport(GetProject(), m_nTreeType, m_nListKind); }
 
-std::unique_ptr<wxMenu> CVoPartlistView::CreateContextMenu() { return CreateContextMenuOfKind(m_nTreeType); }
+std::unique_ptr<wxMenu> CVoBasePartlistView::CreateContextMenu() { return CreateContextMenuOfKind(m_nTreeType); }

@@ -6,10 +6,13 @@
 
 // A part list of a scope (ListKind: parts, cables, labels, the two power-loss lists) on a tab
 // of a documents view. Selecting a row makes its object the scope's selected object; it prints
-// its list pages and exports its workbook.
-class CVoPartlistView : public CVoBaseGridView {
+// its list pages and exports its workbook. One class stands for the six part-list views of this
+// base (CVoInstallationPartlistView, CVoInstallationCablelistView, CVoPanelPartlistView,
+// CVoPanelLabellistView, CVoPanelPowerLosslistView, CVoPanelPowerLossCableslistView): they differ
+// in the scope and the list kind they are made with alone.
+class CVoBasePartlistView : public CVoBaseGridView {
 public:
-    CVoPartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind);
+    CVoBasePartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind);
 
     TreeType GetTreeType() const noexcept { return m_nTreeType; }
     int GetListKind() const noexcept { return m_nListKind; }

@@ -191,8 +191,8 @@ void CVoSymbolListCtrl::Forget()
     m_bItemsDue = false;
 }
 
-void CVoSymbolListCtrl::Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images,
-                             bool bMakeItems)
+void CVoSymbolListCtrl::FillEquipmentListCtrl(CVoDoc& document, const std::vector<SymbolEntry>& entries,
+                                              SymbolImages& images, bool bMakeItems)
 {
     const bool sameDocument = m_pDocument == &document;
     m_pDocument = &document;
@@ -410,7 +410,7 @@ void CVoSymbolsBar::SetSymbolMode(CVoDoc& document, bool bFullList, SymbolMode n
                              : document.m_project.ListSymbolPages(type, static_cast<int>(pages.size()), bFullList);
     const int shown = m_arrTabs[m_nMode]->GetSelection();
     for (std::size_t i = 0; i < pages.size(); ++i)
-        pages[i]->Fill(document, lists[i], m_images, static_cast<int>(i) == shown);
+        pages[i]->FillEquipmentListCtrl(document, lists[i], m_images, static_cast<int>(i) == shown);
     // The other modes' tab windows stay, hidden, with their pages and their open tabs.
     if (left != m_nMode) {
         m_arrTabs[m_nMode]->SetSize(GetClientSize());

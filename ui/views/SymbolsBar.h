@@ -46,8 +46,10 @@ public:
     // ListSymbolEntries lists them) and draws their pictures into the images. A page that shows
     // these devices for the same view kind with the same images already is left as it is, so
     // that a symbol is drawn once per change. The items are made at once when bMakeItems, else
-    // when the page is first shown (MakeItems): the toolkit lays out every item it holds.
-    void Fill(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images, bool bMakeItems = true);
+    // when the page is first shown (MakeItems): the toolkit lays out every item it holds. The
+    // filling is split in two: the project lists the entries, the list shows them.
+    void FillEquipmentListCtrl(CVoDoc& document, const std::vector<SymbolEntry>& entries, SymbolImages& images,
+                               bool bMakeItems = true);
     // Makes the items of the last fill, unless they are made already.
     void MakeItems();
     // Forgets what the page shows, so that the next fill fills it anew.

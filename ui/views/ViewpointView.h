@@ -6,7 +6,8 @@
 
 // The project's viewpoints, one row each with the marks of the active one, of its drawing and of
 // its print-all switch. Selecting a row shows it in the properties bar without making it
-// active; the context menu makes a new viewpoint and deletes the selected one.
+// active; the context menu makes a new viewpoint and deletes the selected one. The report view
+// it derives from (CVoBaseListView) is folded into the grid views' base: it was its only user.
 class CVoViewpointView : public CVoBaseGridView {
 public:
     CVoViewpointView(wxWindow* parent, CVoDoc& document);
