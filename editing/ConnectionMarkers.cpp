@@ -6,12 +6,6 @@
 #include "model/Project.h"
 #include "model/Viewpoint.h"
 
-void CVoProject::SetShowConnections(bool bShow)
-{
-    if (CVoViewpoint* viewpoint = GetActiveViewpoint())
-        viewpoint->m_bGuides = bShow;
-}
-
 bool CVoProject::GetShowConnections() const
 {
     const CVoViewpoint* viewpoint = GetActiveViewpoint();

@@ -476,8 +476,6 @@ std::string CVoAssembly::GetDescription() const { return GetProperty("Descriptio
 
 std::string CVoAssembly::GetManufacturer() const { return GetProperty("Manufacturer"); }
 
-std::string CVoAssembly::GetDiscountGroup() const { return GetProperty("DiscountGroup"); }
-
 std::string CVoAssembly::GetPrefix() const
 {
     if (OpenRecordPass != 0 && m_nPrefixPass == OpenRecordPass)

@@ -92,7 +92,6 @@ class CVoAssembly : public CVoObject {
     // The "Description" as it is, without falling back on the part number.
     std::string GetDescription() const;
     std::string GetManufacturer() const;
-    std::string GetDiscountGroup() const;
     std::string GetPrefix() const;
     std::string GetFamily() const;
 

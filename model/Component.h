@@ -339,7 +339,6 @@ class CVoComponent : public CVoObject {
 
     // Bill-of-materials entries and the classification that lists use (ComponentBom.cpp).
     void SetCategory(long nCategoryID);
-    void SetCategoryName(const std::string& strName);
     // The assembly's DeviceType lies in 38 to 60; false without an assembly.
     bool IsInstallationDevice() const;
     DeviceClass GetDeviceClass() const;

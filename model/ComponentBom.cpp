@@ -187,8 +187,6 @@ void AddWorkbookLine(const std::string& strKey, double dQuantity, std::unique_pt
 
 void CVoComponent::SetCategory(long nCategoryID) { SetProperty("Category", Format("%ld", nCategoryID)); }
 
-void CVoComponent::SetCategoryName(const std::string& strName) { SetProperty("CategoryName", strName); }
-
 bool CVoComponent::IsInstallationDevice() const
 {
     const CVoAssembly* assembly = GetAssembly();

@@ -32,7 +32,6 @@ public:
     const std::string& KeyName(std::uint32_t key) const noexcept { return m_keys[key]; }
     // The key of a name, if the table has it.
     std::optional<std::uint32_t> FindKey(std::string_view name) const;
-    bool HasRepeatedNames() const noexcept { return m_keys.size() != m_columnKeys.size(); }
     // Whether the table was built from exactly these columns.
     bool Matches(std::span<const std::string> columns) const noexcept;
 

@@ -596,9 +596,7 @@ class CVoProject : public CVoObject {
                                      CPoint point, int nFrontPlateID);
 
     // Connection markers and the show-connections switch (editing/ConnectionMarkers.cpp).
-    // The active viewpoint's switch of the logical connections; nothing, and false, without an
-    // active viewpoint.
-    void SetShowConnections(bool bShow);
+    // The active viewpoint's switch of the logical connections; false without an active viewpoint.
     bool GetShowConnections() const;
     // The object whose cabling marker contains the page point, -1 when none.
     int FindConnectionMarkerAt(CPoint point) const;

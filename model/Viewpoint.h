@@ -30,7 +30,7 @@ enum TagKind : int {
 // the tag text size and the tag colour.
 //
 // The drawing, tagging, printing and export code reads the switches directly; the project's
-// show-connections switch reads and writes m_bGuides of the active viewpoint.
+// show-connections switch reads m_bGuides of the active viewpoint.
 class CVoViewpoint : public CVoObject {
     DECLARE_SERIAL_CLASS(CVoViewpoint)
 

@@ -121,7 +121,6 @@ public:
 
     bool IsPrinting() const noexcept { return m_printing; }
     int GetPixelsPerInchX() const noexcept { return m_pixelsPerInchX; }
-    int GetPixelsPerInchY() const noexcept { return m_pixelsPerInchY; }
     CSize GetDeviceSize() const noexcept { return m_deviceSize; }  // pixels
     CSize GetDeviceSizeMm() const noexcept;                        // millimetres
 

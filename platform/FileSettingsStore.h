@@ -32,7 +32,6 @@ public:
 
     // The file's text as it is written.
     std::string ToText() const;
-    const std::filesystem::path& GetFile() const noexcept { return m_file; }
 
 private:
     using Value = std::variant<std::string, std::int32_t, std::vector<std::uint8_t>>;

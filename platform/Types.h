@@ -85,7 +85,6 @@ struct CRect {
         right = r;
         bottom = b;
     }
-    constexpr void SetRectEmpty() noexcept { left = top = right = bottom = 0; }
     constexpr void OffsetRect(std::int32_t dx, std::int32_t dy) noexcept
     {
         left = SaturatingAdd(left, dx);

@@ -444,7 +444,6 @@ XmlNode XmlNode::GetParent() const { return XmlNode(Unwrap(Wrap(Checked()).paren
 XmlNode XmlNode::GetFirstChild() const { return XmlNode(Unwrap(Wrap(Checked()).first_child())); }
 XmlNode XmlNode::GetLastChild() const { return XmlNode(Unwrap(Wrap(Checked()).last_child())); }
 XmlNode XmlNode::GetNextSibling() const { return XmlNode(Unwrap(Wrap(Checked()).next_sibling())); }
-XmlNode XmlNode::GetPreviousSibling() const { return XmlNode(Unwrap(Wrap(Checked()).previous_sibling())); }
 bool XmlNode::HasChildNodes() const
 {
     const pugi::xml_node node = Wrap(Checked());

@@ -138,7 +138,6 @@ public:
     XmlNode GetFirstChild() const;
     XmlNode GetLastChild() const;
     XmlNode GetNextSibling() const;
-    XmlNode GetPreviousSibling() const;
     // Also true for an element that holds its text itself.
     bool HasChildNodes() const;
     XmlChildRange Children() const;

@@ -52,8 +52,6 @@ void SetResStringOverride(int id, std::string text) { Overrides()[id] = std::mov
 
 void RemoveResStringOverride(int id) noexcept { Overrides().erase(id); }
 
-void ClearResStringOverrides() noexcept { Overrides().clear(); }
-
 std::string ErrorText(int nTextId, const std::filesystem::path& path, const std::string& detail)
 {
     return WithDetail(LoadResString(nTextId, {QuotedPath(path)}), detail);

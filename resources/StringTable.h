@@ -37,7 +37,6 @@ std::string WithDetail(std::string text, std::string_view detail);
 std::string ErrorText(int nTextId, const std::filesystem::path& path, const std::string& detail);
 
 // Lets a test play another language build: a text set here is returned instead of the table's
-// for that id until the overrides are cleared. The program itself never sets one.
+// for that id until it is removed. The program itself never sets one.
 void SetResStringOverride(int id, std::string text);
 void RemoveResStringOverride(int id) noexcept;
-void ClearResStringOverrides() noexcept;

@@ -57,9 +57,7 @@ void CVoPropertyListWindow::Show()
 {
     m_bHidden = false;
     std::string shown = ShownText(m_adapter.GetList());
-    if (shown == m_strShown && m_adapter.Rebind()) {
-        ++m_nRebinds;
-    } else {
+    if (shown != m_strShown || !m_adapter.Rebind()) {
         m_strShown = std::move(shown);
         m_adapter.Rebuild();
         ++m_nRebuilds;

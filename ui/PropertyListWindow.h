@@ -24,9 +24,8 @@ public:
     void SelectRow(const std::string& strKey, int nDataWord) override;
 
     CVoPropertyGridAdapter& GetAdapter() noexcept { return m_adapter; }
-    // How many fills built the grid anew, and how many only tied the cells to the new rows.
+    // How many fills built the grid anew rather than only tying the cells to the new rows.
     int GetRebuildCount() const noexcept { return m_nRebuilds; }
-    int GetRebindCount() const noexcept { return m_nRebinds; }
 
 private:
     CVoBaseProp* FindSelectedRow() const;
@@ -41,5 +40,4 @@ private:
     bool m_bSelectPending = false;
     bool m_bHidden = false;
     int m_nRebuilds = 0;
-    int m_nRebinds = 0;
 };

@@ -1074,11 +1074,6 @@ bool IsOnQuickAccessBar(const CVoRibbon& ribbon, int nCommand)
     return ribbon.GetQuickAccess().IsShownCommand(nCommand);
 }
 
-void ShowOnQuickAccessBar(CVoRibbon& ribbon, int nCommand, bool bShow)
-{
-    ribbon.GetQuickAccess().ShowCommand(nCommand, bShow);
-}
-
 std::optional<wxRect> GetQuickAccessRect(CVoRibbon& ribbon, int nCommand)
 {
     CVoQuickAccessBar& quick = ribbon.GetQuickAccess();

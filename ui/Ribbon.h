@@ -107,7 +107,6 @@ std::optional<wxRect> GetRibbonButtonRect(const CVoRibbon& ribbon, int nCommand)
 wxWindow* GetQuickAccessBar(CVoRibbon& ribbon);
 std::span<const RibbonElement> RibbonQuickAccess();
 bool IsOnQuickAccessBar(const CVoRibbon& ribbon, int nCommand);
-void ShowOnQuickAccessBar(CVoRibbon& ribbon, int nCommand, bool bShow);
 // Where the command's button is on the screen, or with 0 the button of the bar's menu; nothing
 // while it is not shown.
 std::optional<wxRect> GetQuickAccessRect(CVoRibbon& ribbon, int nCommand);

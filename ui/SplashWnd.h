@@ -28,7 +28,6 @@ public:
     // so on a slow machine the splash would stay blank until they were done.
     void WaitUntilPainted(std::chrono::milliseconds bound);
     bool IsPainted() const noexcept { return m_bPainted; }
-    bool IsCloseAllowed() const noexcept { return m_bCloseAllowed; }
 
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 300;

@@ -43,7 +43,6 @@ public:
     // nothing, which for a panel tree shows the active panel's settings.
     void ShowSelectionProperties();
     CVoDoc& GetDocument() const noexcept { return m_document; }
-    bool IsFilling() const noexcept { return m_bFilling; }
 
     // Drags and drops run inside such a scope, so that the tree is refilled and the views updated
     // once, when the outermost scope ends.

@@ -15,7 +15,6 @@ public:
     CVoBasePartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind);
 
     TreeType GetTreeType() const noexcept { return m_nTreeType; }
-    int GetListKind() const noexcept { return m_nListKind; }
     bool CanPrint() const override { return true; }
     bool CanExportList() const override { return true; }
     void ExportList() override;

@@ -108,7 +108,6 @@ public:
     // A new or opened project draws its symbols anew: the cache and the images go, and every
     // page is filled again on its mode's next visit.
     void ResetImages();
-    SymbolMode GetSymbolMode() const noexcept { return m_nMode; }
     wxNotebook& GetTabs() const noexcept { return *m_arrTabs[m_nMode]; }
     const std::vector<CVoSymbolListCtrl*>& GetPages() const noexcept { return m_arrPages[m_nMode]; }
     const SymbolImages& GetImages() const noexcept { return m_images; }
