@@ -133,16 +133,16 @@ public:
         if (named) {
             m_project.RecountQuantities(bAllPanels);
             m_bNamed = true;
-        } else if (bAllPanels && m_project.m_nActivePanel == m_nPanel) {
+        } else {
+            // A count of all panels while the user's is active also works out the user's counts.
+            const bool withActive = bAllPanels && m_project.m_nActivePanel == m_nPanel;
             CVoProject::CountedQuantities activeAlone;
-            if (m_project.UpdateQuantities(activeAlone)) {
+            if (withActive ? m_project.UpdateQuantities(activeAlone) : m_project.UpdateQuantities(bAllPanels)) {
                 m_named.insert(panels.begin(), panels.end());
                 m_bNamed = true;
-                m_activeAlone = std::move(activeAlone);
+                if (withActive)
+                    m_activeAlone = std::move(activeAlone);
             }
-        } else if (m_project.UpdateQuantities(bAllPanels)) {
-            m_named.insert(panels.begin(), panels.end());
-            m_bNamed = true;
         }
         m_counted = std::move(panels);
         m_bCounted = true;
