@@ -17,7 +17,7 @@
 #include "editing/FuncTool.h"
 #include "editing/FuncToolSelect.h"
 #include "editing/ShownFrame.h"
-#include "editing/ToolFactory.h"
+#include "editing/ToolTable.h"
 #include "model/Node.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"

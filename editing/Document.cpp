@@ -8,7 +8,7 @@
 
 #include "drawing/ProgramData.h"
 #include "editing/FuncToolSelect.h"
-#include "editing/ToolFactory.h"
+#include "editing/ToolTable.h"
 #include "editing/ViewClasses.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"

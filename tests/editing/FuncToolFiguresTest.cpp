@@ -12,7 +12,7 @@
 #include "drawing/DataText.h"
 #include "editing/FuncToolDraw.h"
 #include "editing/FuncToolDrawRoom.h"
-#include "editing/ToolFactory.h"
+#include "editing/ToolTable.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "platform/RecordingDC.h"

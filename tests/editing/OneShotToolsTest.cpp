@@ -14,7 +14,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
-#include "editing/ToolFactory.h"
+#include "editing/ToolTable.h"
 #include "model/Component.h"
 #include "model/Project.h"
 #include "platform/CairoDC.h"

@@ -8,7 +8,7 @@
 #include "drawing/ProgramData.h"
 #include "editing/Document.h"
 #include "editing/FuncToolSelect.h"
-#include "editing/ToolFactory.h"
+#include "editing/ToolTable.h"
 #include "model/ModelClasses.h"
 #include "platform/RecordingDC.h"
 #include "resources/StringTable.h"

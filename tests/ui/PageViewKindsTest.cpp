@@ -20,7 +20,7 @@
 #include "editing/ClipboardFormats.h"
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
-#include "editing/ToolFactory.h"
+#include "editing/ToolTable.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"

@@ -1,4 +1,4 @@
-#include "editing/ToolFactory.h"
+#include "editing/ToolTable.h"
 
 #include <array>
 
