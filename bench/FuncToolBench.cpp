@@ -163,7 +163,7 @@ void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
     CrowdedPage page;
     const int first = FeedFirstOutlet(page);
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
-    page.document.SetTool(*view, kView, 0, TREE_INSTALLATION, CPoint(0, 0), TOOL_CABLE_ORTHOGONAL, false);
+    page.document.SetTool(*view, kView, 0, TREE_INSTALLATION, CPoint(0, 0), TOOL_CABLE_ORTHOGONAL);
     CVoFuncTool& tool = *page.document.GetFuncTool();
     page.project.PreparePageDC(*view, kView, 0, TREE_INSTALLATION);
     const CPoint outlet =

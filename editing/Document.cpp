@@ -132,9 +132,10 @@ void CVoDoc::InstallSelectTool()
     m_nToolId = TOOL_SELECT;
 }
 
-bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId,
-                     bool bOneShot)
+bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId)
 {
+    const ToolRow* row = FindToolRow(nToolId);
+    const bool bOneShot = row != nullptr && row->start == ToolStart::OneShot;
     // The old tool goes before the new one is made: the making may repaint, which then sees no
     // tool. A one-shot tool works in its constructor with the old tool still current.
     if (!bOneShot)

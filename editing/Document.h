@@ -37,9 +37,9 @@ public:
 
     void DeleteTool();
     // The tool factory of the page views: makes the tool of the id current and starts it. A
-    // one-shot tool does its work in its constructor and leaves the previous tool current.
-    bool SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId,
-                 bool bOneShot);
+    // one-shot tool (its row of editing/ToolTable.h says so) does its work in its constructor
+    // and leaves the previous tool current.
+    bool SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId);
 
     // A new project from the template.
     bool OnNewDocument();

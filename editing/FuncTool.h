@@ -14,8 +14,8 @@ class CVoProject;
 class IDataObject;
 class IPropertyListWindow;
 
-// The tools the document's tool switch creates; the page views read the current one for their
-// checks and right-click rules.
+// The tools the document's tool switch creates, each with its row of editing/ToolTable.cpp, which
+// the commands and the page views read.
 enum ToolId {
     TOOL_SELECT = 0,
     TOOL_PAN = 1,
@@ -51,6 +51,8 @@ enum ToolId {
     TOOL_BACKGROUND = 31,
     TOOL_GROUP = 32,
     TOOL_UNGROUP = 33,
+    // The number of tools, and so of rows of the tool table.
+    TOOL_COUNT
 };
 
 // The main frame's command that makes the select tool current; the tools that end themselves

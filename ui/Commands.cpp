@@ -4,6 +4,7 @@
 
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/ToolTable.h"
 #include "output/CalculationImport.h"
 #include "output/ExportDialogs.h"
 #include "resources/StringTable.h"
@@ -84,20 +85,24 @@ constexpr CommandEntry ShownListRow(int nId, int nTextId, int nHelpId)
             nullptr};
 }
 
-// A tool switch of the page views, check-marked while its tool (or one of its range) is current.
-template <int nToolId, int nFirstChecked = nToolId, int nLastChecked = nFirstChecked>
-constexpr CommandEntry ToolRow(int nId, int nTextId, int nHelpId, ViewCommandEnabler viewEnabled = nullptr,
-                               std::array<const char*, 2> arrShortcuts = kNoKey)
-{
-    return {nId,          nTextId,
-            nHelpId,      nullptr,
-            arrShortcuts, Owner::View,
-            nullptr,      nullptr,
-            nullptr,      &CVoBasePageView::OnToolSwitch<nToolId>,
-            viewEnabled,  &CVoBasePageView::IsToolCurrent<nFirstChecked, nLastChecked>};
-}
-
 constexpr ViewCommandEnabler kOnInstallationPages = &CVoBasePageView::IsInstallationPage;
+
+// The command of a tool, as its row of the tool table (editing/ToolTable.h) says: an interactive
+// tool's switch is check-marked while its tool (or one of its range) is current, a one-shot
+// tool's command has no check mark. An installation-only tool is offered on installation pages
+// only; an enabler of its command's own refuses the other pages itself.
+template <int nToolId, int nFirstChecked = nToolId, int nLastChecked = nFirstChecked>
+CommandEntry ToolRow(int nId, int nTextId, int nHelpId, ViewCommandEnabler viewEnabled = nullptr)
+{
+    const auto& tool = GetToolRow(static_cast<ToolId>(nToolId));
+    if (viewEnabled == nullptr && tool.bInstallationOnly)
+        viewEnabled = kOnInstallationPages;
+    const ViewCommandEnabler viewChecked =
+        tool.start == ToolStart::Interactive ? &CVoBasePageView::IsToolCurrent<nFirstChecked, nLastChecked> : nullptr;
+    return {nId,         nTextId,    nHelpId, nullptr, kNoKey,
+            Owner::View, nullptr,    nullptr, nullptr, &CVoBasePageView::OnToolSwitch<nToolId>,
+            viewEnabled, viewChecked};
+}
 
 // A command of one page kind: the view of that kind carries it out and answers for it.
 template <int nId>
@@ -209,43 +214,34 @@ const CommandEntry kCommands[] = {
     NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, IDS_PROMPT_EDIT_FIND, "edit-find", Key("Ctrl+F")),
     NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, IDS_PROMPT_EDIT_REPLACE, "edit-find-replace", Key("F3")),
     ToolRow<TOOL_SELECT>(ID_SELECT_TOOL, IDS_RIBBON_SELECT, IDS_PROMPT_SELECT_TOOL),
-    ToolRow<TOOL_ADD>(ID_ADD_TOOL, IDS_CMD_ADD_TOOL, IDS_PROMPT_ADD_TOOL, kOnInstallationPages),
+    ToolRow<TOOL_ADD>(ID_ADD_TOOL, IDS_CMD_ADD_TOOL, IDS_PROMPT_ADD_TOOL),
     ToolRow<TOOL_MEASURE>(ID_MEASURE_TOOL, IDS_CMD_MEASURE, IDS_PROMPT_MEASURE_TOOL,
                           &CVoBasePageView::IsMeasurablePage),
     // Free figures only on installation pages: the rebuild draws circuit and cabinet pages anew.
-    ToolRow<TOOL_DRAW_LINE>(ID_DRAW_LINE_TOOL, IDS_CMD_DRAW_LINE, IDS_PROMPT_DRAW_LINE_TOOL, kOnInstallationPages),
-    ToolRow<TOOL_DRAW_ELLIPSE>(ID_DRAW_ELLIPSE_TOOL, IDS_CMD_DRAW_ELLIPSE, IDS_PROMPT_DRAW_ELLIPSE_TOOL,
-                               kOnInstallationPages),
-    ToolRow<TOOL_DRAW_POLYGON>(ID_DRAW_POLYGON_TOOL, IDS_CMD_DRAW_POLYGON, IDS_PROMPT_DRAW_POLYGON_TOOL,
-                               kOnInstallationPages),
-    ToolRow<TOOL_DRAW_POLYLINE>(ID_DRAW_POLYLINE_TOOL, IDS_CMD_DRAW_POLYLINE, IDS_PROMPT_DRAW_POLYLINE_TOOL,
-                                kOnInstallationPages),
-    ToolRow<TOOL_DRAW_SPLINE>(ID_DRAW_SPLINE_TOOL, IDS_CMD_DRAW_SPLINE, IDS_PROMPT_DRAW_SPLINE_TOOL,
-                              kOnInstallationPages),
-    ToolRow<TOOL_DRAW_TEXT>(ID_DRAW_TEXT_TOOL, IDS_CMD_DRAW_TEXT, IDS_PROMPT_DRAW_TEXT_TOOL, kOnInstallationPages),
-    ToolRow<TOOL_DRAW_DIMENSION>(ID_DRAW_DIMENSION_TOOL, IDS_CMD_DRAW_DIMENSION, IDS_PROMPT_DRAW_DIMENSION_TOOL,
-                                 kOnInstallationPages),
-    ToolRow<TOOL_DRAW_ROOM>(ID_DRAW_ROOM_TOOL, IDS_CMD_DRAW_ROOM, IDS_PROMPT_DRAW_ROOM_TOOL, kOnInstallationPages),
+    ToolRow<TOOL_DRAW_LINE>(ID_DRAW_LINE_TOOL, IDS_CMD_DRAW_LINE, IDS_PROMPT_DRAW_LINE_TOOL),
+    ToolRow<TOOL_DRAW_ELLIPSE>(ID_DRAW_ELLIPSE_TOOL, IDS_CMD_DRAW_ELLIPSE, IDS_PROMPT_DRAW_ELLIPSE_TOOL),
+    ToolRow<TOOL_DRAW_POLYGON>(ID_DRAW_POLYGON_TOOL, IDS_CMD_DRAW_POLYGON, IDS_PROMPT_DRAW_POLYGON_TOOL),
+    ToolRow<TOOL_DRAW_POLYLINE>(ID_DRAW_POLYLINE_TOOL, IDS_CMD_DRAW_POLYLINE, IDS_PROMPT_DRAW_POLYLINE_TOOL),
+    ToolRow<TOOL_DRAW_SPLINE>(ID_DRAW_SPLINE_TOOL, IDS_CMD_DRAW_SPLINE, IDS_PROMPT_DRAW_SPLINE_TOOL),
+    ToolRow<TOOL_DRAW_TEXT>(ID_DRAW_TEXT_TOOL, IDS_CMD_DRAW_TEXT, IDS_PROMPT_DRAW_TEXT_TOOL),
+    ToolRow<TOOL_DRAW_DIMENSION>(ID_DRAW_DIMENSION_TOOL, IDS_CMD_DRAW_DIMENSION, IDS_PROMPT_DRAW_DIMENSION_TOOL),
+    ToolRow<TOOL_DRAW_ROOM>(ID_DRAW_ROOM_TOOL, IDS_CMD_DRAW_ROOM, IDS_PROMPT_DRAW_ROOM_TOOL),
     ToolRow<TOOL_DRAW_ROOM_BY_VECTORS>(ID_DRAW_ROOM_BY_VECTORS_TOOL, IDS_CMD_DRAW_ROOM_BY_VECTORS,
-                                       IDS_PROMPT_DRAW_ROOM_BY_VECTORS_TOOL, kOnInstallationPages),
-    ToolRow<TOOL_DRAW_CHANNEL>(ID_DRAW_CHANNEL_TOOL, IDS_CMD_DRAW_CHANNEL, IDS_PROMPT_DRAW_CHANNEL_TOOL,
-                               kOnInstallationPages),
+                                       IDS_PROMPT_DRAW_ROOM_BY_VECTORS_TOOL),
+    ToolRow<TOOL_DRAW_CHANNEL>(ID_DRAW_CHANNEL_TOOL, IDS_CMD_DRAW_CHANNEL, IDS_PROMPT_DRAW_CHANNEL_TOOL),
     ToolRow<TOOL_DISTANCE>(ID_DISTANCE_TOOL, IDS_CMD_ALIGN_WITH_OFFSET, IDS_PROMPT_DISTANCE_TOOL,
                            &CVoBasePageView::CanRecordDistance),
-    ToolRow<TOOL_CONNECT>(ID_CONNECT_TOOL, IDS_CMD_CONNECT_DEVICE, IDS_PROMPT_CONNECT_TOOL, kOnInstallationPages),
-    ViewRow(ID_UNCONNECT_TOOL, IDS_CMD_UNCONNECT, IDS_PROMPT_UNCONNECT, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_UNCONNECT>, &CVoBasePageView::HasSelectedInstallationNode),
+    ToolRow<TOOL_CONNECT>(ID_CONNECT_TOOL, IDS_CMD_CONNECT_DEVICE, IDS_PROMPT_CONNECT_TOOL),
+    ToolRow<TOOL_UNCONNECT>(ID_UNCONNECT_TOOL, IDS_CMD_UNCONNECT, IDS_PROMPT_UNCONNECT,
+                            &CVoBasePageView::HasSelectedInstallationNode),
     // The cabling command starts the orthogonal route and is checked for every route mode.
     ToolRow<TOOL_CABLE_ORTHOGONAL, TOOL_CABLE_LINEAR, TOOL_CABLE_SPLINE>(ID_CABLE_TOOL, IDS_CMD_CABLE,
-                                                                         IDS_PROMPT_CABLE_TOOL, kOnInstallationPages),
-    ToolRow<TOOL_CABLE_ORTHOGONAL>(ID_CABLE_ORTHOGONAL_TOOL, IDS_CMD_CABLE_ORTHOGONAL, IDS_PROMPT_CABLE_ORTHOGONAL_TOOL,
-                                   kOnInstallationPages),
-    ToolRow<TOOL_CABLE_LINEAR>(ID_CABLE_LINEAR_TOOL, IDS_CMD_CABLE_LINEAR, IDS_PROMPT_CABLE_LINEAR_TOOL,
-                               kOnInstallationPages),
-    ToolRow<TOOL_CABLE_CURVED>(ID_CABLE_CURVED_TOOL, IDS_CMD_CABLE_CURVED, IDS_PROMPT_CABLE_CURVED_TOOL,
-                               kOnInstallationPages),
-    ToolRow<TOOL_CABLE_SPLINE>(ID_CABLE_SPLINE_TOOL, IDS_CMD_CABLE_SPLINE, IDS_PROMPT_CABLE_SPLINE_TOOL,
-                               kOnInstallationPages),
+                                                                         IDS_PROMPT_CABLE_TOOL),
+    ToolRow<TOOL_CABLE_ORTHOGONAL>(ID_CABLE_ORTHOGONAL_TOOL, IDS_CMD_CABLE_ORTHOGONAL,
+                                   IDS_PROMPT_CABLE_ORTHOGONAL_TOOL),
+    ToolRow<TOOL_CABLE_LINEAR>(ID_CABLE_LINEAR_TOOL, IDS_CMD_CABLE_LINEAR, IDS_PROMPT_CABLE_LINEAR_TOOL),
+    ToolRow<TOOL_CABLE_CURVED>(ID_CABLE_CURVED_TOOL, IDS_CMD_CABLE_CURVED, IDS_PROMPT_CABLE_CURVED_TOOL),
+    ToolRow<TOOL_CABLE_SPLINE>(ID_CABLE_SPLINE_TOOL, IDS_CMD_CABLE_SPLINE, IDS_PROMPT_CABLE_SPLINE_TOOL),
 
     {ID_BAR_PROJECT, IDS_BAR_PROJECT, IDS_PROMPT_BAR_PROJECT, nullptr, kNoKey, Owner::Frame, ToggleBar<ID_BAR_PROJECT>,
      nullptr, IsBarShown<ID_BAR_PROJECT>},
@@ -358,24 +354,20 @@ const CommandEntry kCommands[] = {
 
     // The one-shot and view tools, the installation page commands and the alignments; the ribbon
     // and the context menus place them. The legend is built but never offered from the window.
-    ViewRow(ID_ROTATE_RIGHT, IDS_CMD_ROTATE_RIGHT, IDS_PROMPT_ROTATE_RIGHT, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_ROTATE_RIGHT>, &CVoBasePageView::CanTurnSelection),
-    ViewRow(ID_ROTATE_LEFT, IDS_CMD_ROTATE_LEFT, IDS_PROMPT_ROTATE_LEFT, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_ROTATE_LEFT>, &CVoBasePageView::CanTurnSelection),
-    ViewRow(ID_MIRROR_VERTICAL, IDS_CMD_MIRROR_VERTICAL, IDS_PROMPT_MIRROR_VERTICAL, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_MIRROR_VERTICAL>, &CVoBasePageView::CanTurnSelection),
-    ViewRow(ID_MIRROR_HORIZONTAL, IDS_CMD_MIRROR_HORIZONTAL, IDS_PROMPT_MIRROR_HORIZONTAL, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_MIRROR_HORIZONTAL>, &CVoBasePageView::CanTurnSelection),
-    ViewRow(ID_GROUP, IDS_CMD_GROUP, IDS_PROMPT_GROUP, nullptr, kNoKey, &CVoBasePageView::OnOneShotTool<TOOL_GROUP>,
-            &CVoBasePageView::CanGroupSelection),
-    ViewRow(ID_UNGROUP, IDS_CMD_UNGROUP, IDS_PROMPT_UNGROUP, nullptr, kNoKey,
-            &CVoBasePageView::OnOneShotTool<TOOL_UNGROUP>, &CVoBasePageView::CanUngroupSelection),
+    ToolRow<TOOL_ROTATE_RIGHT>(ID_ROTATE_RIGHT, IDS_CMD_ROTATE_RIGHT, IDS_PROMPT_ROTATE_RIGHT,
+                               &CVoBasePageView::CanTurnSelection),
+    ToolRow<TOOL_ROTATE_LEFT>(ID_ROTATE_LEFT, IDS_CMD_ROTATE_LEFT, IDS_PROMPT_ROTATE_LEFT,
+                              &CVoBasePageView::CanTurnSelection),
+    ToolRow<TOOL_MIRROR_VERTICAL>(ID_MIRROR_VERTICAL, IDS_CMD_MIRROR_VERTICAL, IDS_PROMPT_MIRROR_VERTICAL,
+                                  &CVoBasePageView::CanTurnSelection),
+    ToolRow<TOOL_MIRROR_HORIZONTAL>(ID_MIRROR_HORIZONTAL, IDS_CMD_MIRROR_HORIZONTAL, IDS_PROMPT_MIRROR_HORIZONTAL,
+                                    &CVoBasePageView::CanTurnSelection),
+    ToolRow<TOOL_GROUP>(ID_GROUP, IDS_CMD_GROUP, IDS_PROMPT_GROUP, &CVoBasePageView::CanGroupSelection),
+    ToolRow<TOOL_UNGROUP>(ID_UNGROUP, IDS_CMD_UNGROUP, IDS_PROMPT_UNGROUP, &CVoBasePageView::CanUngroupSelection),
     ToolRow<TOOL_ZOOM>(ID_ZOOM_WINDOW, IDS_RIBBON_ZOOM_WINDOW, IDS_PROMPT_ZOOM_WINDOW),
     ToolRow<TOOL_ORIGIN>(ID_SET_ORIGIN, IDS_CMD_SET_ORIGIN, IDS_PROMPT_SET_ORIGIN),
-    ToolRow<TOOL_BACKGROUND>(ID_IMPORT_BACKGROUND, IDS_CMD_IMPORT_IMAGE, IDS_PROMPT_IMPORT_BACKGROUND,
-                             kOnInstallationPages),
-    ToolRow<TOOL_OFFSET_TAG_TEXT>(ID_OFFSET_TAG_TEXT, IDS_CMD_OFFSET_TAG_TEXT, IDS_PROMPT_OFFSET_TAG_TEXT,
-                                  kOnInstallationPages),
+    ToolRow<TOOL_BACKGROUND>(ID_IMPORT_BACKGROUND, IDS_CMD_IMPORT_IMAGE, IDS_PROMPT_IMPORT_BACKGROUND),
+    ToolRow<TOOL_OFFSET_TAG_TEXT>(ID_OFFSET_TAG_TEXT, IDS_CMD_OFFSET_TAG_TEXT, IDS_PROMPT_OFFSET_TAG_TEXT),
     ViewRow(ID_NEW_PAGE, IDS_CMD_NEW_PAGE, IDS_PROMPT_NEW_PAGE, nullptr, kNoKey,
             &CVoBasePageView::OnNewInstallationPage, kOnInstallationPages),
     ViewRow(ID_DELETE_PAGE, IDS_CMD_DELETE_PAGE, IDS_PROMPT_DELETE_PAGE, nullptr, kNoKey,

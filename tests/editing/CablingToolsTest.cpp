@@ -53,10 +53,7 @@ protected:
     CVoFuncTool& Tool() { return *Document().GetFuncTool(); }
     CVoPaper& Page() { return *Project().GetInstallationPage(0); }
 
-    void Use(int nToolId, bool bOneShot = false)
-    {
-        Document().SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId, bOneShot);
-    }
+    void Use(int nToolId) { Document().SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
     CPoint ClientOf(CPoint page)
     {
         Project().PreparePageDC(*dc, kClient, 0, TREE_INSTALLATION);
@@ -154,7 +151,7 @@ TEST_F(CablingToolsTest, AnUndoDuringARouteIsNotRevertedAgainWhenTheToolGoes)
     ASSERT_TRUE(opened);
     // An edit before the route, which the tool's leaving must not touch.
     Project().SetSelectedId(kX5, TREE_INSTALLATION);
-    Use(TOOL_UNCONNECT, true);
+    Use(TOOL_UNCONNECT);
     ASSERT_EQ(ParentOf(kX5), ID_NONE);
     Use(TOOL_CABLE_ORTHOGONAL);
     Click(AtObject(kX3));
@@ -344,7 +341,7 @@ TEST_F(CablingToolsTest, UnconnectDisconnectsTheSelectionAndLeavesTheCurrentTool
     Use(TOOL_CONNECT);
     const CVoFuncTool* connect = &Tool();
     Project().SetSelectedId(kX3, TREE_INSTALLATION);
-    Use(TOOL_UNCONNECT, true);
+    Use(TOOL_UNCONNECT);
     EXPECT_EQ(ParentOf(kX3), ID_NONE);
     EXPECT_TRUE(CablesOf(kX3).empty());
     EXPECT_EQ(&Tool(), connect);

@@ -75,8 +75,8 @@ protected:
         shape.mirror = ObjectAt(static_cast<std::uint16_t>(nID)).IsMirror() ? "mirrored" : "as drawn";
         return shape;
     }
-    void OneShot(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId, true); }
-    void Use(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId, false); }
+    void OneShot(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
+    void Use(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
     CVoFuncTool& Tool() { return *document.GetFuncTool(); }
     CPoint ClientOf(CPoint page)
     {

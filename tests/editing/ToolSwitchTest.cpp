@@ -86,11 +86,11 @@ protected:
         Log = {};
     }
 
-    bool SetTool(int nToolId, bool bOneShot)
+    bool SetTool(int nToolId)
     {
-        return m_pDocument->SetTool(m_dc, CRect(0, 0, 800, 600), 0, TREE_INSTALLATION, kMouse, nToolId, bOneShot);
+        return m_pDocument->SetTool(m_dc, CRect(0, 0, 800, 600), 0, TREE_INSTALLATION, kMouse, nToolId);
     }
-    void Tool(int nToolId, bool bOneShot) { ASSERT_TRUE(SetTool(nToolId, bOneShot)); }
+    void Tool(int nToolId) { ASSERT_TRUE(SetTool(nToolId)); }
 
     CVoDoc& Document() { return *m_pDocument; }
     bool IsRecording(const CVoFuncTool* tool) const { return dynamic_cast<const CRecordingTool*>(tool) != nullptr; }
@@ -106,15 +106,9 @@ protected:
 
 TEST_F(ToolSwitchTest, SetToolRecordsTheIdOfTheTable)
 {
-    struct Case {
-        int nToolId;
-        int nRecorded;
-    };
-    for (const Case& c : {Case{TOOL_PAN, 1}, Case{TOOL_ZOOM, 5}, Case{TOOL_ROTATE_RIGHT, 13},
-                          Case{TOOL_ROTATE_LEFT, 13}, Case{TOOL_MIRROR_VERTICAL, 15}, Case{TOOL_MIRROR_HORIZONTAL, 15},
-                          Case{TOOL_ADD, 28}, Case{TOOL_UNGROUP, 33}}) {
-        Tool(c.nToolId, false);
-        EXPECT_EQ(Document().GetToolId(), c.nRecorded) << c.nToolId;
+    for (const ToolId nToolId : {TOOL_PAN, TOOL_ZOOM, TOOL_ADD, TOOL_ORIGIN}) {
+        Tool(nToolId);
+        EXPECT_EQ(Document().GetToolId(), GetToolRow(nToolId).recordedId) << nToolId;
         ASSERT_NE(Document().GetFuncTool(), nullptr);
         EXPECT_EQ(Document().GetFuncTool()->GetProject(), &Document().m_project);
         EXPECT_EQ(Document().GetFuncTool()->GetDocument(), &Document()) << "the tool edits through its document";
@@ -128,8 +122,36 @@ TEST_F(ToolSwitchTest, RotationAndMirrorRowsGiveTheirMakerTheDirection)
     ScopedToolMaker vertical(TOOL_MIRROR_VERTICAL, MakeRecording);
     ScopedToolMaker horizontal(TOOL_MIRROR_HORIZONTAL, MakeRecording);
     for (int nToolId : {TOOL_ROTATE_RIGHT, TOOL_ROTATE_LEFT, TOOL_MIRROR_VERTICAL, TOOL_MIRROR_HORIZONTAL})
-        Tool(nToolId, true);
-    EXPECT_EQ(Log.modes, (std::vector<int>{0, 1, 0, 1}));
+        Tool(nToolId);
+    constexpr int kForward = static_cast<int>(TurnDirection::Forward);
+    constexpr int kBack = static_cast<int>(TurnDirection::Back);
+    EXPECT_EQ(Log.modes, (std::vector<int>{kForward, kBack, kForward, kBack}));
+}
+
+// Every row with a tool: an interactive one becomes current under its recorded id and is
+// started; a one-shot one is made once, never started, and the tool before it stays.
+TEST_F(ToolSwitchTest, EachRowStartsItsToolAsTheRowSays)
+{
+    for (int nToolId = 0; nToolId < TOOL_COUNT; ++nToolId) {
+        const ToolRow& row = GetToolRow(static_cast<ToolId>(nToolId));
+        if (row.make == nullptr)
+            continue;
+        Tool(TOOL_ADD);
+        const CVoFuncTool* add = Document().GetFuncTool();
+        ScopedToolMaker recording(nToolId, MakeRecording);
+        Log = {};
+        Tool(nToolId);
+        ASSERT_EQ(Log.currentAtMake.size(), 1u) << nToolId;
+        if (row.start == ToolStart::OneShot) {
+            EXPECT_EQ(Document().GetFuncTool(), add) << nToolId;
+            EXPECT_EQ(Document().GetToolId(), TOOL_ADD) << nToolId;
+            EXPECT_TRUE(Log.started.empty()) << nToolId;
+        } else {
+            EXPECT_TRUE(IsRecording(Document().GetFuncTool())) << nToolId;
+            EXPECT_EQ(Document().GetToolId(), row.recordedId) << nToolId;
+            EXPECT_EQ(Log.started, (std::vector<const CVoFuncTool*>{Document().GetFuncTool()})) << nToolId;
+        }
+    }
 }
 
 TEST_F(ToolSwitchTest, CableToolsSetTheRouteModeBeforeTheyAreMade)
@@ -141,18 +163,18 @@ TEST_F(ToolSwitchTest, CableToolsSetTheRouteModeBeforeTheyAreMade)
     };
     for (const Case& c : {Case{TOOL_CABLE_LINEAR, 1}, Case{TOOL_CABLE_ORTHOGONAL, 0}, Case{TOOL_CABLE_CURVED, 2},
                           Case{TOOL_CABLE_SPLINE, 3}}) {
-        Tool(c.nToolId, false);
+        Tool(c.nToolId);
         EXPECT_EQ(CableRouteMode, c.nMode) << c.nToolId;
         EXPECT_EQ(Document().GetToolId(), c.nToolId);
     }
-    Tool(TOOL_PAN, false);
+    Tool(TOOL_PAN);
     EXPECT_EQ(CableRouteMode, 3) << "other tools leave the mode alone";
 }
 
 TEST_F(ToolSwitchTest, AToolIsStartedAtTheLastMousePosition)
 {
     ScopedToolMaker line(TOOL_DRAW_LINE, MakeRecording);
-    Tool(TOOL_DRAW_LINE, false);
+    Tool(TOOL_DRAW_LINE);
     ASSERT_EQ(Log.started.size(), 1u);
     EXPECT_EQ(Log.started[0], Document().GetFuncTool());
     EXPECT_EQ(Log.startPoints[0], kMouse);
@@ -163,9 +185,9 @@ TEST_F(ToolSwitchTest, TheOldToolIsGoneAndNoToolCurrentWhileTheNewOneIsMade)
 {
     ScopedToolMaker pan(TOOL_PAN, MakeRecording);
     ScopedToolMaker line(TOOL_DRAW_LINE, MakeRecording);
-    Tool(TOOL_PAN, false);
+    Tool(TOOL_PAN);
     Log.currentAtMake.clear();
-    Tool(TOOL_DRAW_LINE, false);
+    Tool(TOOL_DRAW_LINE);
     // A repaint from the old tool's destructor or the new tool's constructor finds no tool.
     EXPECT_EQ(Log.currentAtDestroy, (std::vector<const CVoFuncTool*>{nullptr}));
     EXPECT_EQ(Log.currentAtMake, (std::vector<const CVoFuncTool*>{nullptr}));
@@ -182,10 +204,10 @@ TEST_F(ToolSwitchTest, StartFailingFallsBackToANewSelectToolAndItsStart)
     };
     for (const Case& c :
          {Case{TOOL_SELECT, true}, Case{TOOL_PAN, true}, Case{TOOL_DRAW_LINE, true}, Case{TOOL_DRAW_LINE, false}}) {
-        Tool(TOOL_ZOOM, false);
+        Tool(TOOL_ZOOM);
         Log = {};
         Log.startResults = {false, c.bSelectStarts};
-        EXPECT_EQ(SetTool(c.nToolId, false), c.bSelectStarts) << c.nToolId;
+        EXPECT_EQ(SetTool(c.nToolId), c.bSelectStarts) << c.nToolId;
         EXPECT_EQ(Document().GetToolId(), TOOL_SELECT) << c.nToolId;
         // Two tools made: the failed one, destroyed, and the select tool, current and started.
         ASSERT_EQ(Log.started.size(), 2u) << c.nToolId;
@@ -197,10 +219,10 @@ TEST_F(ToolSwitchTest, StartFailingFallsBackToANewSelectToolAndItsStart)
 
 TEST_F(ToolSwitchTest, OneShotToolLeavesThePreviousToolAndIdCurrent)
 {
-    Tool(TOOL_ADD, false);
+    Tool(TOOL_ADD);
     const CVoFuncTool* add = Document().GetFuncTool();
     for (int nToolId : {TOOL_ROTATE_LEFT, TOOL_MIRROR_HORIZONTAL, TOOL_UNCONNECT, TOOL_GROUP, TOOL_UNGROUP}) {
-        Tool(nToolId, true);
+        Tool(nToolId);
         EXPECT_EQ(Document().GetFuncTool(), add) << nToolId;
         EXPECT_EQ(Document().GetToolId(), TOOL_ADD) << nToolId;
     }
@@ -209,9 +231,9 @@ TEST_F(ToolSwitchTest, OneShotToolLeavesThePreviousToolAndIdCurrent)
 TEST_F(ToolSwitchTest, AOneShotToolWorksWithTheOldToolCurrentAndIsNeverStarted)
 {
     ScopedToolMaker group(TOOL_GROUP, MakeRecording);
-    Tool(TOOL_ADD, false);
+    Tool(TOOL_ADD);
     const CVoFuncTool* add = Document().GetFuncTool();
-    Tool(TOOL_GROUP, true);
+    Tool(TOOL_GROUP);
     EXPECT_EQ(Log.currentAtMake, (std::vector<const CVoFuncTool*>{add}));
     EXPECT_EQ(Log.currentAtDestroy, (std::vector<const CVoFuncTool*>{add}));
     EXPECT_TRUE(Log.started.empty());
@@ -221,21 +243,19 @@ TEST_F(ToolSwitchTest, AOneShotToolWorksWithTheOldToolCurrentAndIsNeverStarted)
 TEST_F(ToolSwitchTest, IdsWithoutAToolGiveTheSelectToolWithoutStart)
 {
     ScopedToolMaker select(TOOL_SELECT, MakeRecording);
-    for (bool bOneShot : {false, true}) {
-        for (int nToolId : {-1, 34, 1000, static_cast<int>(TOOL_BUSBAR)}) {
-            Tool(TOOL_PAN, false);
-            prompts.Clear();
-            Log = {};
-            EXPECT_TRUE(SetTool(nToolId, bOneShot));
-            // In one-shot mode too: the old tool is gone, not put back.
-            EXPECT_EQ(Document().GetToolId(), TOOL_SELECT) << nToolId;
-            EXPECT_TRUE(IsRecording(Document().GetFuncTool())) << nToolId;
-            EXPECT_TRUE(Log.started.empty()) << nToolId;
-            if (nToolId == TOOL_BUSBAR)
-                EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_BUSBAR_NOT_AVAILABLE)});
-            else
-                EXPECT_TRUE(prompts.Empty());
-        }
+    for (int nToolId : {-1, static_cast<int>(TOOL_COUNT), 1000, static_cast<int>(TOOL_BUSBAR)}) {
+        Tool(TOOL_PAN);
+        prompts.Clear();
+        Log = {};
+        EXPECT_TRUE(SetTool(nToolId));
+        // The old tool is gone, not put back.
+        EXPECT_EQ(Document().GetToolId(), TOOL_SELECT) << nToolId;
+        EXPECT_TRUE(IsRecording(Document().GetFuncTool())) << nToolId;
+        EXPECT_TRUE(Log.started.empty()) << nToolId;
+        if (nToolId == TOOL_BUSBAR)
+            EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_BUSBAR_NOT_AVAILABLE)});
+        else
+            EXPECT_TRUE(prompts.Empty());
     }
 }
 
@@ -246,8 +266,8 @@ TEST_F(ToolSwitchTest, ReplacingAMakerAnswersTheOldOneAndNothingOutsideTheTable)
     EXPECT_EQ(ReplaceToolMaker(TOOL_PAN, original), MakeRecording);
     EXPECT_EQ(ReplaceToolMaker(TOOL_BUSBAR, nullptr), nullptr) << "the busbar row has no maker";
     EXPECT_EQ(ReplaceToolMaker(-1, MakeRecording), nullptr);
-    EXPECT_EQ(ReplaceToolMaker(34, MakeRecording), nullptr);
-    Tool(TOOL_PAN, false);
+    EXPECT_EQ(ReplaceToolMaker(TOOL_COUNT, MakeRecording), nullptr);
+    Tool(TOOL_PAN);
     EXPECT_FALSE(IsRecording(Document().GetFuncTool()));
 }
 

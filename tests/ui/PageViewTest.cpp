@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -473,6 +475,46 @@ TEST_F(PageViewWindowTest, TheViewCommandsSwitchTheToolAndEscapeClearsTheSelecti
     EXPECT_TRUE(document->m_project.m_arrSelection.empty());
 }
 
+// The tool switch handler of each tool id, so that a command row tells which tool it runs.
+template <std::size_t... nToolIds>
+std::array<ViewCommandHandler, TOOL_COUNT> ToolSwitchHandlers(std::index_sequence<nToolIds...>)
+{
+    return {&CVoBasePageView::OnToolSwitch<static_cast<int>(nToolIds)>...};
+}
+
+// Every tool command is offered as its tool's row says: an installation-only tool on neither
+// panel page kind, another one on the cabinet pages (the circuit pages take no measure); on an
+// installation page with nothing selected each interactive tool, and no one-shot tool, which
+// works on the selection.
+TEST_F(PageViewWindowTest, EachToolCommandIsOfferedOnThePagesItsRowAllows)
+{
+    const CVoBasePageView* circuit = new CVoBasePageView(view->GetParent(), *document, TREE_CIRCUIT, 0);
+    const CVoBasePageView* cabinet = new CVoBasePageView(view->GetParent(), *document, TREE_CABINET, 0);
+    const auto handlers = ToolSwitchHandlers(std::make_index_sequence<TOOL_COUNT>());
+    const auto offered = [](const CVoBasePageView& page, const CommandEntry& command) {
+        return command.viewEnabled == nullptr || (page.*command.viewEnabled)();
+    };
+    std::vector<bool> commanded(TOOL_COUNT, false);
+    for (const CommandEntry& command : AllCommands()) {
+        const auto found = std::find(handlers.begin(), handlers.end(), command.onView);
+        if (command.onView == nullptr || found == handlers.end())
+            continue;
+        const auto nToolId = static_cast<ToolId>(found - handlers.begin());
+        const ToolRow& row = GetToolRow(nToolId);
+        commanded[nToolId] = true;
+        EXPECT_EQ(offered(*view, command), row.start == ToolStart::Interactive) << command.nId;
+        if (row.bInstallationOnly) {
+            EXPECT_FALSE(offered(*circuit, command)) << command.nId;
+            EXPECT_FALSE(offered(*cabinet, command)) << command.nId;
+        } else {
+            EXPECT_TRUE(offered(*cabinet, command)) << command.nId;
+        }
+    }
+    // The page views start the cut and copy tools from the edit commands; the busbar has none.
+    for (int nToolId = 0; nToolId < TOOL_COUNT; ++nToolId)
+        EXPECT_EQ(commanded[nToolId], nToolId != TOOL_BUSBAR && nToolId != TOOL_CUT && nToolId != TOOL_COPY) << nToolId;
+}
+
 TEST_F(PageViewWindowTest, AViewThatGoesLeavesTheSelectToolCurrent)
 {
     view->SetTool(TOOL_PAN);
@@ -513,7 +555,7 @@ TEST_F(PageViewWindowTest, TheViewStateComesBackAfterAnEditAndTheEditStepsRunEve
 TEST(PageViewRules, RightClick)
 {
     struct Case {
-        int nTool;
+        ToolId nTool;
         bool bInProgress;
         bool bPanning;
         RightClickAction expected;
@@ -533,7 +575,7 @@ TEST(PageViewRules, RightClick)
         {TOOL_SELECT, false, false, RightClickAction::ShowMenu},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecideRightClick(c.nTool, c.bInProgress, c.bPanning), c.expected)
+        EXPECT_EQ(DecideRightClick(GetToolRow(c.nTool), c.bInProgress, c.bPanning), c.expected)
             << c.nTool << " " << c.bInProgress << " " << c.bPanning;
 }
 

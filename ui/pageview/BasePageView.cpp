@@ -28,6 +28,7 @@
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
 #include "editing/ShownFrame.h"
+#include "editing/ToolTable.h"
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Node.h"
@@ -375,17 +376,15 @@ void ShowMenuAtPoint(CVoBasePageView& view, wxMenu& menu, const wxPoint& screen)
 
 }  // namespace
 
-RightClickAction DecideRightClick(int nToolId, bool bToolInProgress, bool bPanning)
+RightClickAction DecideRightClick(const ToolRow& tool, bool bToolInProgress, bool bPanning)
 {
-    const bool figure =
-        nToolId == TOOL_DRAW_POLYGON || nToolId == TOOL_DRAW_ROOM || nToolId == TOOL_DRAW_ROOM_BY_VECTORS;
-    if (figure && bToolInProgress)
+    if (tool.bFinishesByRightClick && bToolInProgress)
         return RightClickAction::FinishFigure;
     if (bPanning)
         return RightClickAction::EndPan;
     if (bToolInProgress)
         return RightClickAction::RestartTool;
-    if (nToolId != TOOL_SELECT)
+    if (tool.id != TOOL_SELECT)
         return RightClickAction::SelectTool;
     return RightClickAction::ShowMenu;
 }
@@ -440,6 +439,8 @@ std::vector<ContextMenuItem> ContextMenuItems(TreeType nPageKind)
 }
 
 CVoFuncTool* CurrentTool(const CVoDoc& document) { return document.GetFuncTool(); }
+
+const ToolRow& CurrentToolRow(const CVoDoc& document) { return GetToolRow(static_cast<ToolId>(document.GetToolId())); }
 
 int GetPageCountOfKind(const CVoDoc& document, TreeType nPageKind)
 {
@@ -540,13 +541,13 @@ CRect CVoBasePageView::GetClientRectangle() const
     return {0, 0, std::max(size.x, 1), std::max(size.y, 1)};
 }
 
-bool CVoBasePageView::SetTool(int nToolId, bool bOneShot)
+bool CVoBasePageView::SetTool(int nToolId)
 {
     CShownFrame::Call call = BeginToolCall();
     if (call.dc == nullptr)
         return false;
     const bool started =
-        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId, bOneShot);
+        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId);
     AfterToolCall(std::move(call));
     return started;
 }
@@ -571,7 +572,7 @@ void CVoBasePageView::SelectToolAsTheWindowGoes()
     m_bSelectToolOnDestroy = false;
     const CShownFrame::Call call = BeginToolCall();
     if (call.dc != nullptr)
-        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT, false);
+        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT);
     m_shown.Drop();
 }
 
@@ -817,7 +818,7 @@ void CVoBasePageView::OnMouse(wxMouseEvent& event)
 {
     const CPoint point = ToCPoint(event.GetPosition());
     const wxEventType type = event.GetEventType();
-    const bool panTool = m_document.GetToolId() == TOOL_PAN;
+    const bool panTool = CurrentToolRow(m_document).bPans;
     if (type == wxEVT_MIDDLE_DOWN || type == wxEVT_MIDDLE_DCLICK || (panTool && type == wxEVT_LEFT_DOWN)) {
         StartPan(point);
         return;
@@ -840,7 +841,7 @@ void CVoBasePageView::OnMouse(wxMouseEvent& event)
     // A device taken from the symbols bar turns by Tab while the pointer is over the page, so the
     // page takes the keys from the bar the pointer came from.
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK ||
-        (type == wxEVT_MOTION && m_document.GetToolId() == TOOL_ADD && FindFocus() != this))
+        (type == wxEVT_MOTION && CurrentToolRow(m_document).bTakesKeysFromPointer && FindFocus() != this))
         SetFocus();
     const unsigned flags = KeyFlags(event);
     CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
@@ -882,7 +883,8 @@ RightClickAction CVoBasePageView::OnRightClick(CPoint screen)
 {
     const CVoFuncTool* tool = CurrentTool(m_document);
     const int toolId = m_document.GetToolId();
-    const RightClickAction action = DecideRightClick(toolId, tool != nullptr && tool->IsInProgress(), m_bPanning);
+    const RightClickAction action =
+        DecideRightClick(CurrentToolRow(m_document), tool != nullptr && tool->IsInProgress(), m_bPanning);
     switch (action) {
     case RightClickAction::FinishFigure:
         CallTool([&](CVoFuncTool& current, CDeviceContext& dc, const CRect& rect) {

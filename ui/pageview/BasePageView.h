@@ -27,10 +27,11 @@ class wxPreviewFrame;
 class wxPrintData;
 class CPageRecordingDC;
 struct CRgbaImage;
+struct ToolRow;
 
-// What a right click does, by the first rule that matches.
+// What a right click does with the current tool's row, by the first rule that matches.
 enum class RightClickAction { FinishFigure, EndPan, RestartTool, SelectTool, ShowMenu };
-RightClickAction DecideRightClick(int nToolId, bool bToolInProgress, bool bPanning);
+RightClickAction DecideRightClick(const ToolRow& tool, bool bToolInProgress, bool bPanning);
 
 // The answer of a drop target over a page of the kind before the tool sees the drag; a window
 // that is not a page view passes a negative kind.
@@ -71,7 +72,8 @@ public:
     bool IsPanning() const noexcept { return m_bPanning; }
     CPoint GetLastMousePosition() const noexcept { return m_ptLastMouse; }
 
-    bool SetTool(int nToolId, bool bOneShot = false);
+    // Makes the tool of the id current, or has a one-shot tool do its work (editing/ToolTable.h).
+    bool SetTool(int nToolId);
     void SaveViewState();
     void RestoreViewState();
     // A drop on the page (ui/pageview/PageViewEditing.cpp): on installation pages an assembly
@@ -127,17 +129,12 @@ public:
     void Invalidate();
 
     // The view commands, as the command table names them.
-    // A tool switch: the tool stays current until another one is chosen or it ends itself.
+    // A tool switch: the tool stays current until another one is chosen or it ends itself; a
+    // one-shot tool does its work at once and the current tool stays.
     template <int nToolId>
     void OnToolSwitch(wxCommandEvent&)
     {
         SetTool(nToolId);
-    }
-    // A one-shot tool: it does its work at once and the current tool stays.
-    template <int nToolId>
-    void OnOneShotTool(wxCommandEvent&)
-    {
-        SetTool(nToolId, true);
     }
     // The check mark of a tool switch: the current tool is one of the range.
     template <int nFirstToolId, int nLastToolId = nFirstToolId>
@@ -340,3 +337,5 @@ int PrintRecordedList(wxWindow* parent, const CPageRecordingDC& pages, bool bPro
 CVoBasePageView* FindPageView(wxWindow* window);
 // The current tool of the document, null when there is none.
 CVoFuncTool* CurrentTool(const CVoDoc& document);
+// The tool table's row of the id the document records for its current tool.
+const ToolRow& CurrentToolRow(const CVoDoc& document);

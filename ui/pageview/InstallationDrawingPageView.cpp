@@ -2,6 +2,7 @@
 
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
+#include "editing/ToolTable.h"
 #include "model/Project.h"
 #include "ui/ProgramData.h"
 
@@ -10,12 +11,6 @@ namespace {
 TreeType KindOfView(int nPageKind) { return nPageKind >= 0 ? static_cast<TreeType>(nPageKind) : TREE_INSTALLATION; }
 
 }  // namespace
-
-bool RestartsOnAnotherPage(int nToolId)
-{
-    return nToolId == TOOL_MEASURE || (nToolId >= TOOL_CABLE_LINEAR && nToolId <= TOOL_CABLE_SPLINE) ||
-           nToolId == TOOL_DISTANCE;
-}
 
 CVoInstallationDrawingPageView::CVoInstallationDrawingPageView(wxWindow* parent, CVoDoc& document, int nPage,
                                                                int nPageKind, PageViewStart nStart)
@@ -34,7 +29,8 @@ void CVoInstallationDrawingPageView::OnDrawPage()
     ShownInstallationPage = page;
     GetProject().m_nCurrentInstallationPage = page;
     const int tool = GetCurrentToolId();
-    if (page == previous || CurrentTool(GetDocument()) == nullptr || !RestartsOnAnotherPage(tool))
+    if (page == previous || CurrentTool(GetDocument()) == nullptr ||
+        !CurrentToolRow(GetDocument()).bRestartsOnAnotherPage)
         return;
     // A tool switch draws on the view: not from inside the paint.
     CallAfter([this, tool] {

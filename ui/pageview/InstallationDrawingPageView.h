@@ -3,8 +3,8 @@
 #include "ui/pageview/BasePageView.h"
 
 // One installation drawing page. Drops on it place new objects or move the dragged one (the
-// base's drop); showing another page restarts a measuring, cabling or distance tool, whose
-// half-done work belongs to the page it was started on.
+// base's drop); showing another page restarts a tool whose row says it keeps work of one page
+// (editing/ToolTable.h), such as the measuring, cabling and distance tools.
 class CVoInstallationDrawingPageView : public CVoBasePageView {
 public:
     // Without a kind the view shows an installation page.
@@ -14,6 +14,3 @@ public:
 protected:
     void OnDrawPage() override;
 };
-
-// The tools that keep work of one page between clicks and start again on another page.
-bool RestartsOnAnotherPage(int nToolId);
