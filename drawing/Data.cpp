@@ -32,7 +32,13 @@ void CVoData::SetLayer(int) {}
 int CVoData::GetLayer() const { return 0; }
 void CVoData::ReadXml(XmlNode) {}
 void CVoData::WriteXml(XmlDocument&, XmlNode) const {}
-void CVoData::Scale(float) {}
+// Scaling both ways is scaling each way in turn, for every kind: the two never touch the same field.
+void CVoData::Scale(float factor)
+{
+    ScaleX(factor);
+    ScaleY(factor);
+}
+
 void CVoData::ScaleX(float) {}
 void CVoData::ScaleY(float) {}
 void CVoData::MirrorX() {}

@@ -42,7 +42,6 @@ using PropertyMapStack = std::span<const PropertyMap* const>;
     std::unique_ptr<CVoData> Clone() const override;          \
     void Offset(int dx, int dy) override;                     \
     void Rotate(int cx, int cy, float angle) override;        \
-    void Scale(float factor) override;                        \
     void ScaleX(float factor) override;                       \
     void ScaleY(float factor) override;                       \
     void MirrorX() override;                                  \
@@ -171,6 +170,12 @@ CPoint XmlTextToPoint(std::string_view text);
 void XmlTextToFlag(std::string_view text, bool& flag);
 // The coordinate or length value × factor, truncated toward zero and saturated at the 32-bit range.
 int ScaleCoordinate(int value, float factor);
+// Each of the coordinates scaled in place, as ScaleCoordinate scales one.
+template <class... Coordinates>
+void ScaleCoordinates(float factor, Coordinates&... coordinates)
+{
+    ((coordinates = ScaleCoordinate(coordinates, factor)), ...);
+}
 // Pen styles 0..6 and brush styles -1 (solid) ..5 (hatches); out-of-range values are clamped.
 int ClampPenStyle(int nStyle);
 int ClampBrushStyle(int nStyle);

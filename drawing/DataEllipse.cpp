@@ -222,23 +222,9 @@ void CVoDataEllipse::WriteXml(XmlDocument& document, XmlNode parent) const
     AppendLongElement(document, element, "Layer", GetLayer());
 }
 
-void CVoDataEllipse::Scale(float factor)
-{
-    ScaleX(factor);
-    ScaleY(factor);
-}
+void CVoDataEllipse::ScaleX(float factor) { ScaleCoordinates(factor, m_ptReference.x, m_nRadiusX); }
 
-void CVoDataEllipse::ScaleX(float factor)
-{
-    m_ptReference.x = ScaleCoordinate(m_ptReference.x, factor);
-    m_nRadiusX = ScaleCoordinate(m_nRadiusX, factor);
-}
-
-void CVoDataEllipse::ScaleY(float factor)
-{
-    m_ptReference.y = ScaleCoordinate(m_ptReference.y, factor);
-    m_nRadiusY = ScaleCoordinate(m_nRadiusY, factor);
-}
+void CVoDataEllipse::ScaleY(float factor) { ScaleCoordinates(factor, m_ptReference.y, m_nRadiusY); }
 
 void CVoDataEllipse::MirrorX()
 {

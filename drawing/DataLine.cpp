@@ -98,23 +98,9 @@ void CVoDataLine::WriteXml(XmlDocument& document, XmlNode parent) const
     AppendLongElement(document, element, "Layer", GetLayer());
 }
 
-void CVoDataLine::Scale(float factor)
-{
-    ScaleX(factor);
-    ScaleY(factor);
-}
+void CVoDataLine::ScaleX(float factor) { ScaleCoordinates(factor, m_ptStart.x, m_ptEnd.x); }
 
-void CVoDataLine::ScaleX(float factor)
-{
-    m_ptStart.x = ScaleCoordinate(m_ptStart.x, factor);
-    m_ptEnd.x = ScaleCoordinate(m_ptEnd.x, factor);
-}
-
-void CVoDataLine::ScaleY(float factor)
-{
-    m_ptStart.y = ScaleCoordinate(m_ptStart.y, factor);
-    m_ptEnd.y = ScaleCoordinate(m_ptEnd.y, factor);
-}
+void CVoDataLine::ScaleY(float factor) { ScaleCoordinates(factor, m_ptStart.y, m_ptEnd.y); }
 
 void CVoDataLine::MirrorX()
 {

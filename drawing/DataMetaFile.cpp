@@ -126,23 +126,9 @@ void CVoDataMetaFile::WriteXml(XmlDocument& document, XmlNode parent) const
     AppendLongElement(document, element, "Layer", GetLayer());
 }
 
-void CVoDataMetaFile::Scale(float factor)
-{
-    ScaleX(factor);
-    ScaleY(factor);
-}
+void CVoDataMetaFile::ScaleX(float factor) { ScaleCoordinates(factor, m_rect.left, m_rect.right); }
 
-void CVoDataMetaFile::ScaleX(float factor)
-{
-    m_rect.left = ScaleCoordinate(m_rect.left, factor);
-    m_rect.right = ScaleCoordinate(m_rect.right, factor);
-}
-
-void CVoDataMetaFile::ScaleY(float factor)
-{
-    m_rect.top = ScaleCoordinate(m_rect.top, factor);
-    m_rect.bottom = ScaleCoordinate(m_rect.bottom, factor);
-}
+void CVoDataMetaFile::ScaleY(float factor) { ScaleCoordinates(factor, m_rect.top, m_rect.bottom); }
 
 void CVoDataMetaFile::MirrorX() {}
 void CVoDataMetaFile::MirrorY() {}

@@ -148,14 +148,6 @@ void CVoDataPolygon::WriteXml(XmlDocument& document, XmlNode parent) const
     AppendLongElement(document, element, "Layer", GetLayer());
 }
 
-void CVoDataPolygon::Scale(float factor)
-{
-    for (CPoint& p : m_arrVertices) {
-        p.x = ScaleCoordinate(p.x, factor);
-        p.y = ScaleCoordinate(p.y, factor);
-    }
-}
-
 void CVoDataPolygon::ScaleX(float factor)
 {
     for (CPoint& p : m_arrVertices)

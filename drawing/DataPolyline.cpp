@@ -90,14 +90,6 @@ void CVoDataPolyline::WritePointChain(XmlDocument& document, XmlNode parent, std
     AppendLongElement(document, element, "Layer", GetLayer());
 }
 
-void CVoDataPolyline::Scale(float factor)
-{
-    for (CPoint& p : m_arrPoints) {
-        p.x = ScaleCoordinate(p.x, factor);
-        p.y = ScaleCoordinate(p.y, factor);
-    }
-}
-
 void CVoDataPolyline::ScaleX(float factor)
 {
     for (CPoint& p : m_arrPoints)

@@ -720,25 +720,9 @@ void CVoDataText::WriteXml(XmlDocument& document, XmlNode parent) const
         AppendLongElement(document, element, "DataID", GetDataID());
 }
 
-void CVoDataText::Scale(float factor)
-{
-    m_ptReference.x = ScaleCoordinate(m_ptReference.x, factor);
-    m_ptReference.y = ScaleCoordinate(m_ptReference.y, factor);
-    m_nWidth = ScaleCoordinate(m_nWidth, factor);
-    m_nHeight = ScaleCoordinate(m_nHeight, factor);
-}
+void CVoDataText::ScaleX(float factor) { ScaleCoordinates(factor, m_ptReference.x, m_nWidth); }
 
-void CVoDataText::ScaleX(float factor)
-{
-    m_ptReference.x = ScaleCoordinate(m_ptReference.x, factor);
-    m_nWidth = ScaleCoordinate(m_nWidth, factor);
-}
-
-void CVoDataText::ScaleY(float factor)
-{
-    m_ptReference.y = ScaleCoordinate(m_ptReference.y, factor);
-    m_nHeight = ScaleCoordinate(m_nHeight, factor);
-}
+void CVoDataText::ScaleY(float factor) { ScaleCoordinates(factor, m_ptReference.y, m_nHeight); }
 
 void CVoDataText::MirrorX() { m_ptReference.x = SaturatingNegate(m_ptReference.x); }
 void CVoDataText::MirrorY() { m_ptReference.y = SaturatingNegate(m_ptReference.y); }

@@ -162,3 +162,21 @@ private:
     int m_pixelsPerInchY;
     bool m_printing;
 };
+
+// The members every device context must draw for itself, declared once here so that a context's
+// header lists only what sets it apart.
+#define DECLARE_DC_DRAWING()                                                                                   \
+    bool Polyline(const CPoint* points, int count) override;                                                   \
+    bool Polygon(const CPoint* points, int count) override;                                                    \
+    bool PolyPolygon(const CPoint* points, const int* counts, int polygons) override;                          \
+    bool Rectangle(int left, int top, int right, int bottom) override;                                         \
+    bool Ellipse(int left, int top, int right, int bottom) override;                                           \
+    bool Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;   \
+    bool Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override;   \
+    bool Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) override; \
+    bool PolyBezier(const CPoint* points, int count) override;                                                 \
+    bool FillRect(const CRect& rect, const CBrush& brush) override;                                            \
+    bool TextOut(int x, int y, std::string_view text) override;                                                \
+    CSize GetTextExtent(std::string_view text) const override;                                                 \
+    bool FindFont(const std::string& faceName, CFont& font) const override;                                    \
+    bool DrawImage(const CRgbaImage& image, const CRect& rect) override;

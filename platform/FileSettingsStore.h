@@ -20,15 +20,7 @@ public:
     // A store of the text alone, written nowhere.
     static FileSettingsStore FromText(std::string_view text);
 
-    bool HasSection(std::string_view section) const override;
-    std::optional<std::string> ReadString(std::string_view section, std::string_view name) const override;
-    std::optional<std::int32_t> ReadInt(std::string_view section, std::string_view name) const override;
-    std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view section, std::string_view name) const override;
-
-    bool WriteString(std::string_view section, std::string_view name, std::string_view value) override;
-    bool WriteInt(std::string_view section, std::string_view name, std::int32_t value) override;
-    bool WriteBinary(std::string_view section, std::string_view name, const std::vector<std::uint8_t>& value) override;
-    bool DeleteValue(std::string_view section, std::string_view name) override;
+    DECLARE_SETTINGS_STORE()
 
     // The file's text as it is written.
     std::string ToText() const;

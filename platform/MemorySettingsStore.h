@@ -10,15 +10,7 @@
 // installs the persistent one.
 class MemorySettingsStore final : public ISettingsStore {
 public:
-    bool HasSection(std::string_view section) const override;
-    std::optional<std::string> ReadString(std::string_view section, std::string_view name) const override;
-    std::optional<std::int32_t> ReadInt(std::string_view section, std::string_view name) const override;
-    std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view section, std::string_view name) const override;
-
-    bool WriteString(std::string_view section, std::string_view name, std::string_view value) override;
-    bool WriteInt(std::string_view section, std::string_view name, std::int32_t value) override;
-    bool WriteBinary(std::string_view section, std::string_view name, const std::vector<std::uint8_t>& value) override;
-    bool DeleteValue(std::string_view section, std::string_view name) override;
+    DECLARE_SETTINGS_STORE()
 
     // Makes the section (and its parents) exist without a value, as an installer would.
     void CreateSection(std::string_view section);

@@ -41,6 +41,20 @@ public:
     }
 };
 
+// The members every store answers for itself, declared once here so that a store's header lists
+// only what sets it apart.
+#define DECLARE_SETTINGS_STORE()                                                                              \
+    bool HasSection(std::string_view section) const override;                                                 \
+    std::optional<std::string> ReadString(std::string_view section, std::string_view name) const override;    \
+    std::optional<std::int32_t> ReadInt(std::string_view section, std::string_view name) const override;      \
+    std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view section, std::string_view name)      \
+        const override;                                                                                       \
+    bool WriteString(std::string_view section, std::string_view name, std::string_view value) override;       \
+    bool WriteInt(std::string_view section, std::string_view name, std::int32_t value) override;              \
+    bool WriteBinary(std::string_view section, std::string_view name, const std::vector<std::uint8_t>& value) \
+        override;                                                                                             \
+    bool DeleteValue(std::string_view section, std::string_view name) override;
+
 // A section path with its parts joined by '\\' and empty parts dropped ("software/Halvorn\\\\Plantora\\"
 // is "software\\Halvorn\\Plantora"), and a text folded to ASCII upper case: together the key by
 // which stores compare sections and names.

@@ -48,10 +48,7 @@ class CRejHolder : public CRejCounted {
     void Serialize(Archive& ar) override
     {
         ar.SerializeObjects(m_items);
-        if (ar.IsStoring())
-            ar.WriteObject(m_pAlias);
-        else
-            m_pAlias = ar.ReadObjectReference<CRejItem>();
+        SerializeReference(ar, m_pAlias);
         ar.Serialize(m_properties);
         ar.SerializeObjectMap(m_byName);
         ar.SerializeObjectMap(m_byId);

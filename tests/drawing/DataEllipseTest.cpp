@@ -148,10 +148,7 @@ TEST(DataEllipse, WritesItsElementWithChildrenInOrder)
     ellipse.SetLayer(5);
     ellipse.SetDataID(1400);  // never written
 
-    XmlDocument doc;
-    XmlNode parent = doc.AppendElement("DataCollection");
-    ellipse.WriteXml(doc, parent);
-    EXPECT_EQ(doc.SaveString(),
+    EXPECT_EQ(WriteXmlText(ellipse),
               "<DataCollection>\n"
               "\t<Ellipse>\n"
               "\t\t<Reference>1.000000,2.000000</Reference>\n"
@@ -173,13 +170,9 @@ TEST(DataEllipse, WritesItsElementWithChildrenInOrder)
 TEST(DataEllipse, WrittenElementReadsBackToTheSameEllipse)
 {
     CVoDataEllipse ellipse = MakeFullEllipse();
-    XmlDocument doc;
-    XmlNode parent = doc.AppendElement("DataCollection");
-    ellipse.WriteXml(doc, parent);
-
     RecordingPrompt prompts;
     CVoDataEllipse read;
-    read.ReadXml(parent.GetFirstChild());
+    ReadWrittenXml(ellipse, read);
     EXPECT_TRUE(prompts.Empty());
     ellipse.SetDataID(0);  // not written
     ellipse.SetAuxValue(-1);

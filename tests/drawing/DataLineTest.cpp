@@ -110,10 +110,7 @@ TEST(DataLine, WritesItsElementWithChildrenInOrder)
     line.SetLayer(4);
     line.SetDataID(1500);  // never written
 
-    XmlDocument doc;
-    XmlNode parent = doc.AppendElement("DataCollection");
-    line.WriteXml(doc, parent);
-    EXPECT_EQ(doc.SaveString(),
+    EXPECT_EQ(WriteXmlText(line),
               "<DataCollection>\n"
               "\t<Line>\n"
               "\t\t<Start>1.000000,2.000000</Start>\n"
@@ -132,13 +129,9 @@ TEST(DataLine, WrittenElementReadsBackToTheSameLine)
     CVoDataLine line = MakeFullLine();
     line.SetEnd(16777, -123456789);
     line.SetPenWidth(1234);
-    XmlDocument doc;
-    XmlNode parent = doc.AppendElement("DataCollection");
-    line.WriteXml(doc, parent);
-
     RecordingPrompt prompts;
     CVoDataLine read;
-    read.ReadXml(parent.GetFirstChild());
+    ReadWrittenXml(line, read);
     EXPECT_TRUE(prompts.Empty());
     EXPECT_EQ(read.m_ptStart, line.m_ptStart);
     EXPECT_EQ(read.m_ptEnd, line.m_ptEnd);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,17 @@ struct PlaceholderCase {
 
 const PropertyMap kDevice = {{"Function", "F1"}, {"Location", "L2"}, {"DeviceName", "Q5"}};
 
+// Each case's text resolved over its maps, the first map searched first.
+void ExpectResolved(std::span<const PlaceholderCase> cases)
+{
+    for (const PlaceholderCase& c : cases) {
+        std::vector<const PropertyMap*> stack;
+        for (const PropertyMap& map : c.maps)
+            stack.push_back(&map);
+        EXPECT_EQ(ResolvePlaceholders(c.text, stack, c.functionLocation), c.expected) << c.name;
+    }
+}
+
 TEST(DataTextTest, PlaceholdersResolveFromTheFirstMapHoldingTheKey)
 {
     const PlaceholderCase cases[] = {
@@ -376,12 +388,7 @@ TEST(DataTextTest, PlaceholdersResolveFromTheFirstMapHoldingTheKey)
          "a long value"},
         {"a bracket inside a token", "x [A[K]] b", {{{"K", "k"}}}, false, "x"},
     };
-    for (const PlaceholderCase& c : cases) {
-        std::vector<const PropertyMap*> stack;
-        for (const PropertyMap& map : c.maps)
-            stack.push_back(&map);
-        EXPECT_EQ(ResolvePlaceholders(c.text, stack, c.functionLocation), c.expected) << c.name;
-    }
+    ExpectResolved(cases);
 
     // A stack with a gap in it.
     const std::vector<const PropertyMap*> gapped = {nullptr, &kDevice};
@@ -416,12 +423,7 @@ TEST(DataTextTest, EmptyOptionalPlaceholdersAreRemovedWithTheirBlanks)
         {"a lone closing bracket stays", "[K] [Location] ]", {{{"K", "k"}}}, false, "k ]"},
         {"a lone opening bracket stays", "[K] [Location] [b", {{{"K", "k"}}}, false, "k [b"},
     };
-    for (const PlaceholderCase& c : cases) {
-        std::vector<const PropertyMap*> stack;
-        for (const PropertyMap& map : c.maps)
-            stack.push_back(&map);
-        EXPECT_EQ(ResolvePlaceholders(c.text, stack, c.functionLocation), c.expected) << c.name;
-    }
+    ExpectResolved(cases);
 }
 
 TEST(DataTextTest, PlaceholdersThatReferToThemselvesOrEachOtherEnd)
@@ -444,12 +446,7 @@ TEST(DataTextTest, PlaceholdersThatReferToThemselvesOrEachOtherEnd)
         // An empty token (closing bracket first) that some map happens to resolve replaces nothing.
         {"empty key with a value", "] [A]", {{{"", "v"}}}, false, "] [A]"},
     };
-    for (const PlaceholderCase& c : cases) {
-        std::vector<const PropertyMap*> stack;
-        for (const PropertyMap& map : c.maps)
-            stack.push_back(&map);
-        EXPECT_EQ(ResolvePlaceholders(c.text, stack, c.functionLocation), c.expected) << c.name;
-    }
+    ExpectResolved(cases);
 
     // Growing by a character a pass goes on until the size cap, and stops just past it.
     const PropertyMap growing = {{"A", "x[A]"}};

@@ -89,10 +89,7 @@ class CArcTestPair : public CSerialObject {
     void Serialize(Archive& ar) override
     {
         ar.SerializeObject(m_pOwned);
-        if (ar.IsStoring())
-            ar.WriteObject(m_pAlias);
-        else
-            m_pAlias = ar.ReadObjectReference<CArcTestItem>();
+        SerializeReference(ar, m_pAlias);
     }
 
     std::unique_ptr<CArcTestItem> m_pOwned;

@@ -29,6 +29,16 @@ public:
     std::string m_strName;
 };
 
+// A pointer to an object the archive holds elsewhere: stored as a reference to it, or read back.
+template <class T>
+void SerializeReference(Archive& ar, T*& pointer)
+{
+    if (ar.IsStoring())
+        ar.WriteObject(pointer);
+    else
+        pointer = ar.ReadObjectReference<T>();
+}
+
 // An item's record: the value, then the name behind its one-byte length.
 inline TestBytes::Bytes ItemRecord(std::int32_t value, const std::string& nameCp1252)
 {

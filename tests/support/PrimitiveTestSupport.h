@@ -93,6 +93,15 @@ inline std::string WriteXmlText(const CVoData& data)
     return document.SaveString();
 }
 
+// The primitive's element written as above and read into another primitive of its kind.
+inline void ReadWrittenXml(const CVoData& data, CVoData& read)
+{
+    XmlDocument document;
+    XmlNode root = document.AppendElement("DataCollection");
+    data.WriteXml(document, root);
+    read.ReadXml(root.GetFirstChild());
+}
+
 // Reads the document element of the text into the primitive; false when the text is not XML.
 inline bool ReadXmlText(CVoData& data, std::string_view xml)
 {

@@ -28,7 +28,7 @@ namespace {
 
 // The example open in the program, and a stand-in user who answers the catalog dialogs and
 // remembers what each was asked.
-class CatalogCommandsTest : public ::testing::Test {
+class CatalogCommandsTest : public StartedProgramTest {
 protected:
     CatalogCommandsTest()
     {
@@ -55,10 +55,6 @@ protected:
                                               : first(Project().GetActivePanel()->GetComponents());
     }
 
-    RecordingPrompt prompts;
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
     std::vector<int> askedScopes;
     std::vector<std::vector<std::int32_t>> offered;
     int favourite = -1;

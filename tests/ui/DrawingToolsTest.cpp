@@ -40,7 +40,7 @@ CPoint Mm(int xMm, int yMm) { return CPoint(xMm * UnitsPerMm, yMm * UnitsPerMm);
 
 // The example project opened in the program, its first installation page in the central view;
 // the tools are chosen from the Draw menu's commands and worked with the real pointer.
-class DrawingToolsTest : public ::testing::Test {
+class DrawingToolsTest : public StartedProgramTest {
 protected:
     DrawingToolsTest() { view = ShowExampleDrawings(frame, document); }
 
@@ -95,11 +95,6 @@ protected:
         return drawn;
     }
 
-    RecordingPrompt prompts;
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
-    CVoProject& project = document.m_project;
     CVoBasePageView* view = nullptr;
     wxUIActionSimulator sim;
 };

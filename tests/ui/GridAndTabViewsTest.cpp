@@ -82,11 +82,8 @@ protected:
 
     void SaveShot(const std::string& name)
     {
-        const wxImage image = PaintedScreenshot(Frame());
-        const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
-        fs::create_directories(folder);
-        EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
-        EXPECT_GT(DistinctColours(image), 8u) << name;
+        // Written, and neither blank nor uniform.
+        EXPECT_GT(SavePaintedScreenshot(Frame(), name), 8u) << name;
     }
 
     std::vector<std::string> Captions(const CVoBaseTabView& tabs)

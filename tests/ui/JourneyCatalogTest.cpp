@@ -34,17 +34,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class JourneyCatalog : public ::testing::Test {
+class JourneyCatalog : public StartedProgramTest {
 protected:
     void SetUp() override
     {
         AddGeneratedCatalog();
-        frame.SetSize(1280, 860);
-        frame.Raise();
-        PumpEvents();
+        ShowForJourney(frame, 860);
     }
 
-    void Step(const std::string& name) { EXPECT_GT(SaveStep(frame, "catalog-" + name), 8u) << name; }
+    void Step(const std::string& name) { ExpectStep(frame, "catalog-" + name); }
 
     // The components of the active panel made of the part.
     std::size_t ComponentsOf(const std::string& partnumber)
@@ -56,10 +54,6 @@ protected:
         }));
     }
 
-    RecordingPrompt prompts;
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
     ScopedOverride<CStringArray> favourites{FavoritePartnumbers, CStringArray{}};
     // The filter rows the user chose in an earlier session.
     ScopedOverride<std::set<std::string>> filters{

@@ -89,13 +89,11 @@ protected:
     {
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
-        frame.SetSize(1280, 860);
-        frame.Raise();
-        PumpEvents();
+        ShowForJourney(frame, 860);
     }
 
     // The step's screenshot is neither blank nor uniform.
-    void Step(const std::string& name) { EXPECT_GT(SaveStep(frame, "documents-" + name), 8u) << name; }
+    void Step(const std::string& name) { ExpectStep(frame, "documents-" + name); }
 
     // LibreOffice's reading of the workbook's first sheet.
     Table Converted(const fs::path& workbook)

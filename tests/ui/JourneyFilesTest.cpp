@@ -117,12 +117,10 @@ protected:
     {
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
-        frame.SetSize(1280, 860);
-        frame.Raise();
-        PumpEvents();
+        ShowForJourney(frame, 860);
     }
 
-    void Step(const std::string& name) { EXPECT_GT(SaveStep(frame, "files-" + name), 8u) << name; }
+    void Step(const std::string& name) { ExpectStep(frame, "files-" + name); }
 
     // The file chosen in the File menu's dialog: opened, or saved under its name.
     void OpenFile(const fs::path& file)

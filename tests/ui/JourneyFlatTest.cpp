@@ -53,12 +53,7 @@ CPoint Mm(int xMm, int yMm) { return CPoint(xMm * UnitsPerMm + shift.x, yMm * Un
 // with the pointer and the keyboard of the test's own X server.
 class JourneyFlatTest : public ::testing::Test {
 protected:
-    JourneyFlatTest()
-    {
-        frame.SetSize(1280, 1000);
-        frame.Raise();
-        PumpEvents();
-    }
+    JourneyFlatTest() { ShowForJourney(frame, 1000); }
 
     CVoBasePageView* View() { return FindPageView(frame.GetCentralView()); }
     CVoPaper& Page() { return *project.GetPaper(View()->GetPageIndex(), TREE_INSTALLATION); }

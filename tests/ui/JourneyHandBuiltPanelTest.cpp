@@ -45,16 +45,11 @@ namespace {
 // A panel built from nothing as a new user builds it: a new project and a new panel, outputs and
 // breakers from the symbols bar, and the circuits put together in the circuit tree by dragging,
 // each refused drop telling why.
-class JourneyHandBuiltPanelTest : public ::testing::Test {
+class JourneyHandBuiltPanelTest : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        frame.SetSize(1280, 1000);
-        frame.Raise();
-        PumpEvents();
-    }
+    void SetUp() override { ShowForJourney(frame, 1000); }
 
-    void Step(const std::string& name) { EXPECT_GT(SaveStep(frame, "hand-built-panel-" + name), 8u) << name; }
+    void Step(const std::string& name) { ExpectStep(frame, "hand-built-panel-" + name); }
     CVoPanel& Panel() { return *project.GetActivePanel(); }
     CVoNode& Root() { return *Panel().GetTreeRoot(TREE_CIRCUIT); }
     CVoBaseTreeView* Tree() { return dynamic_cast<CVoBaseTreeView*>(frame.GetCentralView()); }
@@ -127,19 +122,8 @@ protected:
                     continue;
                 bar.GetTabs().SetSelection(tab);
                 SettleInput();
-                list.EnsureVisible(row);
-                wxRect rect;
-                if (!list.GetItemRect(row, rect, wxLIST_RECT_LABEL))
-                    return false;
                 const std::size_t before = Panel().GetComponents().size();
-                // A press long after the last one, so that the two clicks are one double click.
-                wxMilliSleep(600);
-                wxUIActionSimulator sim;
-                sim.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-                SettleInput();
-                sim.MouseDblClick();
-                SettleInput();
-                return Panel().GetComponents().size() > before;
+                return DoubleClickListRow(list, row) && Panel().GetComponents().size() > before;
             }
         }
         return false;
@@ -204,12 +188,6 @@ protected:
         SettleInput();
         return WaitFor([&] { return tabs->GetActiveTab() == nIndex; });
     }
-
-    RecordingPrompt prompts;
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
-    CVoProject& project = document.m_project;
 };
 
 TEST_F(JourneyHandBuiltPanelTest, FourCircuitsPutTogetherInTheCircuitTree)

@@ -132,16 +132,14 @@ protected:
 
     void SetUp() override
     {
-        frame.SetSize(1280, 1000);
-        frame.Raise();
-        PumpEvents();
+        ShowForJourney(frame, 1000);
         StandInUser user({AnswerFileDialog(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop")});
         ASSERT_TRUE(ChooseFromMenu(frame, ID_FILE_OPEN));
         ASSERT_EQ(user.Opened(), 1u);
         ASSERT_NE(project.GetActivePanel(), nullptr);
     }
 
-    void Step(const std::string& name) { EXPECT_GT(SaveStep(frame, "panel-" + name), 8u) << name; }
+    void Step(const std::string& name) { ExpectStep(frame, "panel-" + name); }
     CVoPanel& Panel() { return *project.GetActivePanel(); }
     CVoBaseTreeView* Tree() { return dynamic_cast<CVoBaseTreeView*>(frame.GetCentralView()); }
     // The tree's item of the node on the screen, the tree scrolled to it; false without one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -149,6 +150,24 @@ inline bool ChooseFromMenu(CMainFrame& frame, int nCommand)
     return true;
 }
 
+// The row of the list scrolled into view and double-clicked on its label as the user does;
+// false when the row shows no label.
+inline bool DoubleClickListRow(wxListCtrl& list, int nRow)
+{
+    list.EnsureVisible(nRow);
+    wxRect rect;
+    if (!list.GetItemRect(nRow, rect, wxLIST_RECT_LABEL))
+        return false;
+    // A press long after the last one, so that the two clicks are one double click.
+    wxMilliSleep(600);
+    wxUIActionSimulator sim;
+    sim.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    SettleInput();
+    sim.MouseDblClick();
+    SettleInput();
+    return true;
+}
+
 // The first device of the symbols bar's page, double-clicked as the user does: the Add tool takes
 // it. Its assembly; null when the page is empty or the assembly unknown.
 inline const CVoAssembly* PickSymbol(CMainFrame& frame, CVoDoc& document, std::size_t nTab)
@@ -159,17 +178,8 @@ inline const CVoAssembly* PickSymbol(CMainFrame& frame, CVoDoc& document, std::s
     CVoSymbolListCtrl& list = *bar.GetPages().at(nTab);
     if (list.GetItemCount() == 0)
         return nullptr;
-    list.EnsureVisible(0);
-    wxRect rect;
-    if (!list.GetItemRect(0, rect, wxLIST_RECT_LABEL))
+    if (!DoubleClickListRow(list, 0))
         return nullptr;
-    // A press long after the last one, so that the two clicks are one double click.
-    wxMilliSleep(600);
-    wxUIActionSimulator sim;
-    sim.MouseMove(list.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    SettleInput();
-    sim.MouseDblClick();
-    SettleInput();
     if (document.GetToolId() != TOOL_ADD)
         return nullptr;
     const auto found = document.m_project.m_mapAssemblies.find(static_cast<std::uint16_t>(list.GetItemData(0)));
@@ -376,4 +386,18 @@ inline std::size_t SaveStep(CMainFrame& frame, const std::string& strName)
     const std::filesystem::path folder = std::filesystem::path(PLANTORA_TEST_OUTPUT) / "journeys";
     std::filesystem::create_directories(folder);
     return SavePng(image, (folder / (strName + ".png")).string()) ? DistinctColours(image) : 0;
+}
+
+// A journey's step: its screenshot, which must be neither blank nor uniform.
+inline void ExpectStep(CMainFrame& frame, const std::string& strName)
+{
+    EXPECT_GT(SaveStep(frame, strName), 8u) << strName;
+}
+
+// The window as a journey starts: a laptop screen's width and the height given, raised and shown.
+inline void ShowForJourney(CMainFrame& frame, int height)
+{
+    frame.SetSize(1280, height);
+    frame.Raise();
+    PumpEvents();
 }

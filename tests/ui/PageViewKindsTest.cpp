@@ -53,7 +53,7 @@ namespace {
 
 // A page view of the example's first panel in a frame of its own, whose keys are those of the
 // command table, handed to the view as the main frame hands them to its central view.
-class PanelPageViewsTest : public ::testing::Test {
+class PanelPageViewsTest : public StartedProgramTest {
 protected:
     void Open(TreeType nKind)
     {
@@ -127,11 +127,6 @@ protected:
         const CVoComponent* object = Panel().GetComponent(node.GetID());
         return object != nullptr ? static_cast<DeviceType>(object->GetDeviceType()) : DEVTYPE_UNDEFINED;
     }
-    RecordingPrompt prompts;
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
-    CVoProject& project = document.m_project;
     wxFrame* window = nullptr;
     CVoBasePageView* view = nullptr;
 };

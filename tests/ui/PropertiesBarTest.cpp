@@ -41,7 +41,7 @@ void SaveShot(wxTopLevelWindow& window, const std::string& name)
 }
 
 // The program on the example flat, showing its installation drawings.
-class PropertiesBarTest : public ::testing::Test {
+class PropertiesBarTest : public StartedProgramTest {
 protected:
     PropertiesBarTest() { view = ShowExampleDrawings(frame, document); }
 
@@ -75,10 +75,6 @@ protected:
         return Bar().GetListWindow().GetAdapter().FindGridProperty(FindRow(List(), key));
     }
 
-    RecordingPrompt prompts;
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
     CVoBasePageView* view = nullptr;
 };
 

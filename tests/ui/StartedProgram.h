@@ -1,11 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
+#include "editing/Document.h"
+#include "model/Project.h"
 #include "platform/MemorySettingsStore.h"
+#include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
 #include "ui/App.h"
 #include "ui/MainFrame.h"
@@ -46,4 +51,15 @@ private:
     MemorySettingsStore* m_store = new MemorySettingsStore();
     ScopedOverride<std::unique_ptr<ISettingsStore>> m_settings{SetSettingsStore,
                                                                std::unique_ptr<ISettingsStore>(m_store)};
+};
+
+// A window test's fixture: the program started with its messages recorded, and its main window,
+// document and project at hand.
+class StartedProgramTest : public ::testing::Test {
+protected:
+    RecordingPrompt prompts;
+    StartedProgram program;
+    CMainFrame& frame = program.Frame();
+    CVoDoc& document = program.Document();
+    CVoProject& project = document.m_project;
 };

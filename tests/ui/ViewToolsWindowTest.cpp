@@ -105,11 +105,8 @@ protected:
     }
     void Shot(const std::string& name)
     {
-        const wxImage image = PaintedScreenshot(frame);
-        const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
-        fs::create_directories(folder);
-        EXPECT_TRUE(SavePng(image, (folder / (name + ".png")).string()));
-        EXPECT_GT(DistinctColours(image), 8u) << name;
+        // Written, and neither blank nor uniform.
+        EXPECT_GT(SavePaintedScreenshot(frame, name), 8u) << name;
     }
 
     RecordingPrompt prompts;

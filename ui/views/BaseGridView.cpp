@@ -159,13 +159,8 @@ void CVoBaseGridView::OnSelectionChanged(wxDataViewEvent&)
 
 void CVoBaseGridView::OnContextMenu(wxDataViewEvent&)
 {
-    std::unique_ptr<wxMenu> menu = CreateContextMenu();
-    if (menu == nullptr)
-        return;
-    if (m_showMenu)
+    if (std::unique_ptr<wxMenu> menu = CreateContextMenu())
         m_showMenu(*this, *menu);
-    else
-        PopupMenu(menu.get());
 }
 
 bool CVoBaseGridView::RecordPrintPages(CDeviceContext& pages, const CRect& rect)

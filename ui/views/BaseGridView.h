@@ -95,7 +95,7 @@ private:
     // The columns' captions and widths the control shows, to rebuild them only on a change.
     std::vector<CVoGridColumn> m_shownColumns;
     bool m_bFilling = false;
-    MenuShower m_showMenu;
+    MenuShower m_showMenu = [](CVoBaseGridView& view, wxMenu& menu) { view.PopupMenu(&menu); };
 };
 
 // The grid view the window is or shows on its active tab; null when none.

@@ -125,13 +125,8 @@ void CVoBaseTabView::OnUpdate()
 void CVoBaseTabView::OnTabRightClick(int nTab)
 {
     ActivateTab(nTab);
-    std::unique_ptr<wxMenu> menu = CreateTabMenu();
-    if (menu == nullptr)
-        return;
-    if (m_showMenu)
+    if (std::unique_ptr<wxMenu> menu = CreateTabMenu())
         m_showMenu(*this, *menu);
-    else
-        PopupMenu(menu.get());
 }
 
 void CVoBaseTabView::OnPageChanged(wxAuiNotebookEvent& event)

@@ -61,7 +61,7 @@ private:
 
     CVoDoc& m_document;
     wxAuiNotebook* m_pNotebook = nullptr;
-    MenuShower m_showMenu;
+    MenuShower m_showMenu = [](CVoBaseTabView& view, wxMenu& menu) { view.PopupMenu(&menu); };
     bool m_bFilling = false;
 };
 

@@ -5,7 +5,7 @@
 #include "output/ExportDialogs.h"
 
 CVoBomView::CVoBomView(wxWindow* parent, CVoDoc& document, TreeType nTreeType)
-    : CVoBaseGridView(parent, document, false), m_nTreeType(nTreeType)
+    : CVoListGridView(parent, document, false, nTreeType)
 {
 }
 

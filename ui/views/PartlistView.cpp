@@ -9,7 +9,7 @@
 #include "ui/pageview/BasePageView.h"
 
 CVoBasePartlistView::CVoBasePartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind)
-    : CVoBaseGridView(parent, document, true), m_nTreeType(nTreeType), m_nListKind(nListKind)
+    : CVoListGridView(parent, document, true, nTreeType), m_nListKind(nListKind)
 {
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/TreeType.h"
-#include "output/ExportDialogs.h"
-#include "ui/views/BaseGridView.h"
+#include "ui/views/ListGridView.h"
 
 // A part list of a scope (ListKind: parts, cables, labels, the two power-loss lists) on a tab
 // of a documents view. Selecting a row makes its object the scope's selected object; it prints
@@ -10,15 +8,11 @@
 // base (CVoInstallationPartlistView, CVoInstallationCablelistView, CVoPanelPartlistView,
 // CVoPanelLabellistView, CVoPanelPowerLosslistView, CVoPanelPowerLossCableslistView): they differ
 // in the scope and the list kind they are made with alone.
-class CVoBasePartlistView : public CVoBaseGridView {
+class CVoBasePartlistView : public CVoListGridView {
 public:
     CVoBasePartlistView(wxWindow* parent, CVoDoc& document, TreeType nTreeType, int nListKind);
 
-    TreeType GetTreeType() const noexcept { return m_nTreeType; }
-    bool CanPrint() const override { return true; }
-    bool CanExportList() const override { return true; }
     void ExportList() override;
-    bool CanExportReport() const override { return IsReportEditorKnown(); }
     void ExportReport() override;
 
 protected:
@@ -31,6 +25,5 @@ protected:
     std::unique_ptr<wxMenu> CreateContextMenu() override;
 
 private:
-    TreeType m_nTreeType;
     int m_nListKind;
 };
