@@ -1,6 +1,8 @@
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -13,9 +15,13 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyTable.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 #include "support/Golden.h"
 #include "support/OpenedExampleTest.h"
 #include "support/PropertyListDump.h"
+#include "support/ScopedResString.h"
 
 namespace {
 
@@ -125,6 +131,76 @@ TEST_F(PropertyTableTest, RowsOfEveryKindOfTheExampleProjectMatchTheirGolden)
         Add("part " + partnumber + " editor", list);
     }
     ExpectMatchesGoldenText("lists/example-property-rows.txt", m_out);
+}
+
+TEST(DisplayNames, EveryDisplayedKeyStandsOnceWithATextOfTheTable)
+{
+    ASSERT_EQ(std::size(kDisplayedPropertyKeys), 177u);
+    EXPECT_EQ(kDisplayedPropertyKeys[0].key, "DeviceType");
+    EXPECT_EQ(kDisplayedPropertyKeys[0].nDisplayNameId, IDS_PROP_DEVICE_TYPE);
+    EXPECT_EQ(kDisplayedPropertyKeys[176].key, "RatedSupplyFuse");
+    EXPECT_EQ(kDisplayedPropertyKeys[176].nDisplayNameId, IDS_PROP_RATED_SUPPLY_FUSE);
+
+    std::set<std::string_view> keys;
+    for (const DisplayedPropertyKey& displayed : kDisplayedPropertyKeys) {
+        EXPECT_TRUE(keys.insert(displayed.key).second) << displayed.key;
+        // A key bound to an id the table lacks would show an empty caption.
+        EXPECT_FALSE(LoadResString(displayed.nDisplayNameId).empty()) << displayed.key;
+    }
+    EXPECT_EQ(Key::Destination, "Destination");
+    EXPECT_EQ(Key::SizeOfCores, "SizeOfCores");
+}
+
+TEST(DisplayNames, LoadedNamesComeFromTheStringTable)
+{
+    LoadPropertyDisplayNames();
+    struct Case {
+        const char* key;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"DeviceType", "Tipo dispositivo"},
+        {"Partnumber", "Codice commerciale"},
+        {"Partnumbers", "Codice commerciale"},
+        {"Category", "Categoria"},
+        {"CategoryName", "Categoria"},
+        {"MaximumEquipments", "Materiale massimo"},
+        {"NumberOfConsumers", "Planimetrici"},
+        {"BackPlateOffsetX", "Offset piastra frontale X"},
+        {"InnerDepth1", "Internal Depth1"},
+        {"PowerLoss", "Power Loss"},
+        {"CosinePi", "Cosine Pi"},
+        {"Manufacturer", "Costruttore"},
+        {"ResidualCurrentProtectionSensitivity", "Sensibilità protezione corrente secondaria"},
+        {"RatedSupplyFuse", "Rated Supply Fuse"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPropertyDisplayName(c.key), c.name) << c.key;
+    for (const DisplayedPropertyKey& displayed : kDisplayedPropertyKeys) {
+        const std::string key(displayed.key);
+        EXPECT_EQ(GetPropertyDisplayName(key), LoadResString(displayed.nDisplayNameId)) << key;
+    }
+}
+
+TEST(DisplayNames, AKeyWithoutADisplayNameIsShownAsItself)
+{
+    LoadPropertyDisplayNames();
+    for (const char* key : {"UnitPerPack", "GenericPart", "devicetype", "DeviceType ", ""})
+        EXPECT_EQ(GetPropertyDisplayName(key), key) << '"' << key << '"';
+}
+
+TEST(DisplayNames, ABindingTakesTheTableTextAndReplacesTheEarlierName)
+{
+    LoadPropertyDisplayNames();
+    {
+        ScopedResString text(IDS_PROP_DEVICE_TYPE, "Tipo di apparecchio");
+        SetPropertyDisplayName(IDS_PROP_DEVICE_TYPE, "DeviceType");
+        EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo di apparecchio");
+    }
+    // The name was copied when bound; the table going back does not change it until rebound.
+    EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo di apparecchio");
+    LoadPropertyDisplayNames();
+    EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo dispositivo");
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "model/PropertyTable.h"
+
+#include "drawing/DisplayNames.h"
+#include "resources/StringIds.h"
+
+namespace {
+
+using enum RowValue;
+using enum RowStorage;
+
+constexpr PropertyRow kComponentRows[] = {
+    {Key::Manufacturer, Text, 0, Plain},
+    {Key::Comment, Text, 0, Plain},
+    {Key::SwitchCode, Text, 0, Plain},
+    {Key::PhaseNumber, Text, 0, Plain},
+    {Key::CableCode, Text, 0, Plain},
+    {Key::RoomName, Text, 0, Plain},
+    {Key::OffsetOfTags, Text, 0, Plain},
+    {Key::ActiveSegment, Choice, 0, Plain},
+    {Key::RoomType, Choice, IDS_CHOICES_ROOM_TYPE, Plain},
+    {Key::CableType, Choice, IDS_CHOICES_CABLE_TYPE, Plain},
+    {Key::Material, Choice, IDS_CHOICES_CABLE_MATERIAL, Plain},
+    {Key::ChannelType, Choice, IDS_CHOICES_CHANNEL_TYPE, Plain},
+    {Key::MaterialColor, Choice, IDS_CHOICES_MATERIAL_COLOR, Plain},
+    {Key::MaterialSurface, Choice, 0, Plain},
+    {Key::Density, Choice, IDS_CHOICES_DENSITY, Plain},
+    {Key::HoleType, Choice, IDS_CHOICES_HOLE_TYPE, Plain},
+    {Key::HoleShape, Choice, IDS_CHOICES_HOLE_SHAPE, Plain},
+    {Key::Category, Category, 0, Plain},
+    {Key::MountingMode, Choice, IDS_CHOICES_MOUNTING_MODE, PerSegment},
+    {Key::Placement, Choice, IDS_CHOICES_PLACEMENT, PerSegment},
+    {Key::Construction, Choice, 0, PerSegment},
+    {Key::PositionOfTags, Choice, IDS_TAG_POSITIONS, Routed},
+    {Key::PowerLossAutomaticMode, YesNo, 0, Routed},
+    {Key::FlexibleCores, YesNo, 0, Routed},
+    {Key::Mirror, YesNo, 0, Routed},
+    {Key::ExcludeTags, YesNo, 0, Routed},
+    {Key::IncludeEarthCore, YesNo, 0, Routed},
+};
+
+constexpr PropertyRow kSelectionRows[] = {
+    {Key::ChannelType, Choice, IDS_CHOICES_CHANNEL_TYPE},
+    {Key::MountingMode, Choice, IDS_CHOICES_MOUNTING_MODE},
+    {Key::Placement, Choice, IDS_CHOICES_PLACEMENT},
+    {Key::PositionOfTags, Choice, IDS_TAG_POSITIONS},
+    {Key::CableType, Choice, IDS_CHOICES_CABLE_TYPE},
+    {Key::Material, Choice, IDS_CHOICES_CABLE_MATERIAL},
+    {Key::SizeOfCores, Choice, IDS_CHOICES_CORE_SIZES},
+    {Key::FlexibleCores, YesNo},
+    {Key::Category, Category},
+};
+
+// The kind defaults store every value as it comes.
+constexpr PropertyRow kKindDefaultRows[] = {
+    {Key::Manufacturer, Text, 0, Plain},
+    {Key::ChannelType, Choice, IDS_CHOICES_CHANNEL_TYPE, Plain},
+    {Key::MountingMode, Choice, IDS_CHOICES_MOUNTING_MODE, Plain},
+    {Key::Placement, Choice, IDS_CHOICES_PLACEMENT, Plain},
+    {Key::HoleType, Choice, IDS_CHOICES_HOLE_TYPE, Plain},
+    {Key::HoleShape, Choice, IDS_CHOICES_HOLE_SHAPE, Plain},
+    {Key::Construction, Choice, 0, Plain},
+    {Key::MaterialColor, Choice, IDS_CHOICES_MATERIAL_COLOR, Plain},
+    {Key::MaterialSurface, Choice, 0, Plain},
+    {Key::Density, Choice, IDS_CHOICES_DENSITY, Plain},
+    {Key::CableType, Choice, IDS_CHOICES_CABLE_TYPE, Plain},
+    {Key::NumberOfCores, Text, 0, Plain},
+    {Key::IncludeEarthCore, YesNo, 0, Plain},
+    {Key::SizeOfCores, Choice, IDS_CHOICES_CORE_SIZES, Plain},
+    {Key::Material, Choice, IDS_CHOICES_CABLE_MATERIAL, Plain},
+    {Key::FixationHeight, Text, 0, Plain},
+    {Key::Category, Category, 0, Plain},
+};
+
+}  // namespace
+
+void LoadPropertyDisplayNames()
+{
+    for (const DisplayedPropertyKey& displayed : kDisplayedPropertyKeys)
+        SetPropertyDisplayName(displayed.nDisplayNameId, std::string(displayed.key));
+}
+
+std::span<const PropertyRow> GetPropertyRows(PropertyOwner owner)
+{
+    switch (owner) {
+    case PropertyOwner::Component:
+        return kComponentRows;
+    case PropertyOwner::Selection:
+        return kSelectionRows;
+    case PropertyOwner::KindDefaults:
+        return kKindDefaultRows;
+    }
+    return {};
+}
+
+const PropertyRow& FindPropertyRow(PropertyOwner owner, std::string_view key)
+{
+    static constexpr PropertyRow kNone{};
+    for (const PropertyRow& row : GetPropertyRows(owner)) {
+        if (row.key == key)
+            return row;
+    }
+    return kNone;
+}
