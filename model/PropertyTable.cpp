@@ -8,7 +8,7 @@ namespace {
 using enum RowValue;
 using enum RowStorage;
 
-constexpr PropertyRow kComponentRows[] = {
+constexpr PropertyKeyRow kComponentRows[] = {
     {Key::Manufacturer, Text, 0, Plain},
     {Key::Comment, Text, 0, Plain},
     {Key::SwitchCode, Text, 0, Plain},
@@ -38,7 +38,7 @@ constexpr PropertyRow kComponentRows[] = {
     {Key::IncludeEarthCore, YesNo, 0, Routed},
 };
 
-constexpr PropertyRow kSelectionRows[] = {
+constexpr PropertyKeyRow kSelectionRows[] = {
     {Key::ChannelType, Choice, IDS_CHOICES_CHANNEL_TYPE},
     {Key::MountingMode, Choice, IDS_CHOICES_MOUNTING_MODE},
     {Key::Placement, Choice, IDS_CHOICES_PLACEMENT},
@@ -51,7 +51,7 @@ constexpr PropertyRow kSelectionRows[] = {
 };
 
 // The kind defaults store every value as it comes.
-constexpr PropertyRow kKindDefaultRows[] = {
+constexpr PropertyKeyRow kKindDefaultRows[] = {
     {Key::Manufacturer, Text, 0, Plain},
     {Key::ChannelType, Choice, IDS_CHOICES_CHANNEL_TYPE, Plain},
     {Key::MountingMode, Choice, IDS_CHOICES_MOUNTING_MODE, Plain},
@@ -79,7 +79,7 @@ void LoadPropertyDisplayNames()
         SetPropertyDisplayName(displayed.nDisplayNameId, std::string(displayed.key));
 }
 
-std::span<const PropertyRow> GetPropertyRows(PropertyOwner owner)
+std::span<const PropertyKeyRow> GetPropertyRows(PropertyOwner owner)
 {
     switch (owner) {
     case PropertyOwner::Component:
@@ -92,10 +92,10 @@ std::span<const PropertyRow> GetPropertyRows(PropertyOwner owner)
     return {};
 }
 
-const PropertyRow& FindPropertyRow(PropertyOwner owner, std::string_view key)
+const PropertyKeyRow& FindPropertyRow(PropertyOwner owner, std::string_view key)
 {
-    static constexpr PropertyRow kNone{};
-    for (const PropertyRow& row : GetPropertyRows(owner)) {
+    static constexpr PropertyKeyRow kNone{};
+    for (const PropertyKeyRow& row : GetPropertyRows(owner)) {
         if (row.key == key)
             return row;
     }

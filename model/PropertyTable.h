@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/PropertyKeys.h"
@@ -46,7 +47,7 @@ enum class RowStorage : std::uint8_t {
     PerSegment,
 };
 
-struct PropertyRow {
+struct PropertyKeyRow {
     std::string_view key;
     RowValue value = RowValue::Text;
     // The string id of the ";"-separated choices every row of the key offers; 0 where the fill
@@ -65,7 +66,15 @@ enum class PropertyOwner : std::uint8_t {
     KindDefaults,
 };
 
-std::span<const PropertyRow> GetPropertyRows(PropertyOwner owner);
+// What one row of the fill adds to its key's declaration: whether the user may edit it here, and
+// the choices where the key's declaration leaves them to the fill (a string id, else a text).
+struct PropertyRowSpec {
+    bool bEditable = false;
+    int nChoicesId = 0;
+    std::string strOptions;
+};
+
+std::span<const PropertyKeyRow> GetPropertyRows(PropertyOwner owner);
 
 // The key's row for that owner; a key without one is a routed text row without choices.
-const PropertyRow& FindPropertyRow(PropertyOwner owner, std::string_view key);
+const PropertyKeyRow& FindPropertyRow(PropertyOwner owner, std::string_view key);
