@@ -46,6 +46,7 @@ constexpr PropertyKeyRow kSelectionRows[] = {
     {Key::CableType, Choice, IDS_CHOICES_CABLE_TYPE},
     {Key::Material, Choice, IDS_CHOICES_CABLE_MATERIAL},
     {Key::SizeOfCores, Choice, IDS_CHOICES_CORE_SIZES},
+    {Key::Voltage, Choice, IDS_VOLTAGES},
     {Key::FlexibleCores, YesNo},
     {Key::Category, Category},
 };
