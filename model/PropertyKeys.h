@@ -197,7 +197,8 @@
     X(OutputLinkOptions)                  \
     X(ReferenceLinkOptions)               \
     X(SourceID)                           \
-    X(SourceOptions)
+    X(SourceOptions)                      \
+    X(VirtualPart)
 
 namespace Key {
 #define PLANTORA_PROPERTY_KEY(name, ...) inline constexpr std::string_view name = #name;

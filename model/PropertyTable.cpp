@@ -72,6 +72,18 @@ constexpr PropertyKeyRow kKindDefaultRows[] = {
     {Key::Category, Category, 0, Plain},
 };
 
+constexpr PropertyKeyRow kPartRecordRows[] = {
+    {Key::NumberOfPoles, Choice, IDS_CHOICES_POLES},
+    {Key::CableType, Choice, IDS_CHOICES_CABLE_TYPE},
+    {Key::Material, Choice, IDS_CHOICES_CABLE_MATERIAL},
+    {Key::ChannelType, Choice, IDS_CHOICES_CHANNEL_TYPE},
+    {Key::Groupable, YesNo},
+    {Key::AutomaticTripping, YesNo},
+    {Key::VirtualPart, YesNo},
+    {Key::AdditiveAsCores, YesNo},
+    {Key::IncludeEarthCore, YesNo},
+};
+
 }  // namespace
 
 void LoadPropertyDisplayNames()
@@ -89,6 +101,8 @@ std::span<const PropertyKeyRow> GetPropertyRows(PropertyOwner owner)
         return kSelectionRows;
     case PropertyOwner::KindDefaults:
         return kKindDefaultRows;
+    case PropertyOwner::PartRecord:
+        return kPartRecordRows;
     }
     return {};
 }

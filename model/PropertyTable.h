@@ -64,6 +64,8 @@ enum class PropertyOwner : std::uint8_t {
     Selection,
     // The default values of a kind.
     KindDefaults,
+    // The editor of a user-defined part record.
+    PartRecord,
 };
 
 // What one row of the fill adds to its key's declaration: whether the user may edit it here, and
