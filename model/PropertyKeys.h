@@ -195,6 +195,10 @@
     X(NumberOfConnections)                \
     X(OffsetOfTags)                       \
     X(OutputLinkOptions)                  \
+    X(PanelFreeSpace)                     \
+    X(PanelModularSpace)                  \
+    X(PanelPlacementAlgorithm)            \
+    X(PanelPlacementFullAutomatic)        \
     X(ReferenceLinkOptions)               \
     X(SourceID)                           \
     X(SourceOptions)                      \

@@ -84,6 +84,25 @@ constexpr PropertyKeyRow kPartRecordRows[] = {
     {Key::IncludeEarthCore, YesNo},
 };
 
+using RowUndo::ActivePanel;
+using RowRebuild::Pages;
+using RowRebuild::ProjectTree;
+
+constexpr PropertyKeyRow kPanelRows[] = {
+    {Key::PanelName, Text, 0, Plain, RowUndo::None, ProjectTree},
+    {Key::PanelPlacementAlgorithm, Choice, 0, Plain, ActivePanel, Pages},
+    // A manual layout is laid out once with the new space.
+    {Key::PanelModularSpace, Text, 0, Routed, ActivePanel, Pages},
+    {Key::PanelFreeSpace, Text, 0, Routed, ActivePanel, Pages},
+    // Switching to the automatic layout may be refused.
+    {Key::PanelPlacementFullAutomatic, Choice, 0, Routed, ActivePanel, Pages},
+    // The two give the application temperature.
+    {Key::AmbientTemperature, Choice, 0, Routed, RowUndo::None, Pages},
+    {Key::OperatingTemperature, Choice, 0, Routed, RowUndo::None, Pages},
+    {Key::PowerLossAutomaticMode, YesNo, 0, Plain, RowUndo::None, Pages},
+    {Key::FlexibleCores, YesNo, 0, Plain, RowUndo::None, Pages},
+};
+
 }  // namespace
 
 void LoadPropertyDisplayNames()
@@ -103,6 +122,8 @@ std::span<const PropertyKeyRow> GetPropertyRows(PropertyOwner owner)
         return kKindDefaultRows;
     case PropertyOwner::PartRecord:
         return kPartRecordRows;
+    case PropertyOwner::Panel:
+        return kPanelRows;
     }
     return {};
 }

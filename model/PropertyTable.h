@@ -47,6 +47,21 @@ enum class RowStorage : std::uint8_t {
     PerSegment,
 };
 
+// The undo stack an edit of the key takes its step on.
+enum class RowUndo : std::uint8_t {
+    // None: the edit clears no history and cannot be undone.
+    None,
+    ActivePanel,
+};
+
+// What an edit of the key makes anew.
+enum class RowRebuild : std::uint8_t {
+    None,
+    Pages,
+    // The project tree, which shows the panels by name.
+    ProjectTree,
+};
+
 struct PropertyKeyRow {
     std::string_view key;
     RowValue value = RowValue::Text;
@@ -54,6 +69,8 @@ struct PropertyKeyRow {
     // gives them (they depend on the device type) or the row has none.
     int nChoicesId = 0;
     RowStorage storage = RowStorage::Routed;
+    RowUndo undo = RowUndo::None;
+    RowRebuild rebuild = RowRebuild::None;
 };
 
 // The object kinds whose rows the table declares.
@@ -66,6 +83,9 @@ enum class PropertyOwner : std::uint8_t {
     KindDefaults,
     // The editor of a user-defined part record.
     PartRecord,
+    // A panel's settings and technical data; a key without a row is stored as it comes, with no
+    // undo step and nothing rebuilt.
+    Panel,
 };
 
 // What one row of the fill adds to its key's declaration: whether the user may edit it here, and
