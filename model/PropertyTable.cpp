@@ -84,9 +84,9 @@ constexpr PropertyKeyRow kPartRecordRows[] = {
     {Key::IncludeEarthCore, YesNo},
 };
 
-using RowUndo::ActivePanel;
 using RowRebuild::Pages;
 using RowRebuild::ProjectTree;
+using RowUndo::ActivePanel;
 
 constexpr PropertyKeyRow kPanelRows[] = {
     {Key::PanelName, Text, 0, Plain, RowUndo::None, ProjectTree},
