@@ -93,7 +93,7 @@ enum class PropertyOwner : std::uint8_t {
 struct PropertyRowSpec {
     bool bEditable = false;
     int nChoicesId = 0;
-    std::string strOptions;
+    std::string strOptions{};
 };
 
 std::span<const PropertyKeyRow> GetPropertyRows(PropertyOwner owner);
