@@ -35,6 +35,7 @@
 #include "model/ProjectFields.h"
 #include "model/PropertyLists.h"
 #include "model/PropertyRows.h"
+#include "model/PropertyTable.h"
 #include "model/Viewpoint.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Prompt.h"
@@ -579,27 +580,21 @@ PropertyApplyResult CPropertyApply::ApplyPanel()
         if (CVoPanel* current = owner())
             current->SetProperty(key, value);
     };
-    if (m_key == "PanelName") {
-        Edit(std::nullopt, std::nullopt, [&] { set(m_key, m_value); });
-        return PROPAPPLY_REBUILD_PROJECT_TREE;
-    }
-    if (m_key == "PanelModularSpace" || m_key == "PanelFreeSpace") {
+    const PropertyKeyRow& declared = FindPropertyRow(PropertyOwner::Panel, m_key);
+    const std::optional<TreeType> undo =
+        declared.undo == RowUndo::ActivePanel ? std::optional<TreeType>(TREE_CIRCUIT) : std::nullopt;
+    const std::optional<TreeType> rebuild =
+        declared.rebuild == RowRebuild::Pages ? std::optional<TreeType>(TREE_PROJECT) : std::nullopt;
+    if (declared.key == Key::PanelModularSpace || declared.key == Key::PanelFreeSpace) {
+        Edit(undo, rebuild, [&] {
+            set(m_key, m_value);
+            // A manual layout is laid out once with the new space, then kept by hand again.
+            if (m_project.IsPlacementManual())
+                m_project.RecalculateActivePanel();
+        });
+    } else if (declared.key == Key::PanelPlacementFullAutomatic) {
         EditScope scope;
-        scope.undoTree = TREE_CIRCUIT;
-        CVoEditTransaction edit(m_document, std::move(scope));
-        set(m_key, m_value);
-        // A manual layout is laid out once with the new space, then kept by hand again.
-        if (m_project.IsPlacementManual())
-            m_project.RecalculateActivePanel();
-        return PROPAPPLY_DONE;
-    }
-    if (m_key == "PanelPlacementAlgorithm") {
-        Edit(TREE_CIRCUIT, TREE_PROJECT, [&] { set(m_key, m_value); });
-        return PROPAPPLY_DONE;
-    }
-    if (m_key == "PanelPlacementFullAutomatic") {
-        EditScope scope;
-        scope.undoTree = TREE_CIRCUIT;
+        scope.undoTree = undo;
         CVoEditTransaction edit(m_document, std::move(scope));
         if (m_project.IsPlacementAutomatic())
             m_project.SetPlacementManual();
@@ -608,10 +603,8 @@ PropertyApplyResult CPropertyApply::ApplyPanel()
                 edit.Refuse();
         } else
             m_project.SetPlacementManual();
-        return PROPAPPLY_DONE;
-    }
-    if (m_key == "AmbientTemperature" || m_key == "OperatingTemperature") {
-        Edit(std::nullopt, TREE_PROJECT, [&] {
+    } else if (declared.key == Key::AmbientTemperature || declared.key == Key::OperatingTemperature) {
+        Edit(undo, rebuild, [&] {
             set(m_key, m_value);
             if (CVoPanel* current = owner()) {
                 const float sum = static_cast<float>(AtoF(current->GetProperty("AmbientTemperature"))) +
@@ -619,14 +612,11 @@ PropertyApplyResult CPropertyApply::ApplyPanel()
                 current->SetProperty("ApplicationTemperature", FormatFloat2(sum));
             }
         });
-        return PROPAPPLY_DONE;
+    } else {
+        const bool yesNo = declared.value == RowValue::YesNo;
+        Edit(undo, rebuild, [&] { set(m_key, yesNo ? (m_value == "-1" ? "On" : "Off") : m_value); });
     }
-    if (m_key == "PowerLossAutomaticMode" || m_key == "FlexibleCores") {
-        Edit(std::nullopt, TREE_PROJECT, [&] { set(m_key, m_value == "-1" ? "On" : "Off"); });
-        return PROPAPPLY_DONE;
-    }
-    Edit(std::nullopt, std::nullopt, [&] { set(m_key, m_value); });
-    return PROPAPPLY_DONE;
+    return declared.rebuild == RowRebuild::ProjectTree ? PROPAPPLY_REBUILD_PROJECT_TREE : PROPAPPLY_DONE;
 }
 
 // The colour members of a viewpoint's tag kinds, by key.

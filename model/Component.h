@@ -12,6 +12,7 @@
 #include "model/DeviceTables.h"
 #include "model/DeviceTypePass.h"
 #include "model/ProgramData.h"
+#include "model/PropertyTable.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
@@ -368,12 +369,11 @@ class CVoComponent : public CVoObject {
     // origin, in internal units, is that of the page showing the symbol; only the position row
     // uses it.
     void FillPropertyList(CVoPropertyList& list, TreeType nTreeType, int nOriginX, int nOriginY, int nObjectID);
-    // An empty option text means no choices.
-    void AddPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEnabled, bool bYesNo,
-                        const std::string& strOptions);
+    // A row of the key as its component row declares it (model/PropertyTable.h).
+    void AddPropertyRow(CVoBaseProp& group, std::string_view key, const PropertyRowSpec& spec = {});
     // The value of key + suffix under the caption and key of the key alone.
-    void AddSegmentPropertyRow(CVoBaseProp& group, const std::string& strKey, const std::string& strSuffix,
-                               bool bEnabled, bool bYesNo, const std::string& strOptions);
+    void AddSegmentPropertyRow(CVoBaseProp& group, std::string_view key, const std::string& strSuffix,
+                               const PropertyRowSpec& spec = {});
 
 private:
     // One segment while RebuildSegments works on the list.

@@ -16,22 +16,17 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/PropertyRows.h"
+#include "model/PropertyTable.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr bool E = true;
-constexpr bool R = false;
-constexpr bool kYesNo = true;
-
 bool IsOneOf(DeviceType type, std::initializer_list<DeviceType> types)
 {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
-
-std::string Choices(int id) { return LoadResString(id); }
 
 std::unique_ptr<CVoBaseProp> NewGroup(int nCaption) { return std::make_unique<CVoGroupProp>(LoadResString(nCaption)); }
 
@@ -64,41 +59,43 @@ std::string CommonSegmentValue(const CVoComponent& cable, const std::string& str
 
 }  // namespace
 
-void CVoComponent::AddPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEnabled, bool bYesNo,
-                                  const std::string& strOptions)
+void CVoComponent::AddPropertyRow(CVoBaseProp& group, std::string_view key, const PropertyRowSpec& spec)
 {
-    AddSegmentPropertyRow(group, strKey, std::string(), bEnabled, bYesNo, strOptions);
+    AddSegmentPropertyRow(group, key, std::string(), spec);
 }
 
-void CVoComponent::AddSegmentPropertyRow(CVoBaseProp& group, const std::string& strKey, const std::string& strSuffix,
-                                         bool bEnabled, bool bYesNo, const std::string& strOptions)
+void CVoComponent::AddSegmentPropertyRow(CVoBaseProp& group, std::string_view key, const std::string& strSuffix,
+                                         const PropertyRowSpec& spec)
 {
+    const PropertyKeyRow& declared = FindPropertyRow(PropertyOwner::Component, key);
+    const std::string strKey(key);
     const std::string caption = GetPropertyDisplayName(strKey);
     std::string value = GetProperty(strKey + strSuffix);
     std::unique_ptr<CVoBaseProp> row;
-    if (strKey == "Category") {
+    if (declared.value == RowValue::Category) {
         row = std::make_unique<CVoCategoryProp>(caption, GetProperty("CategoryName"), OBJECT_COMPONENT, strKey);
         row->AllowEdit(false);
-    } else if (bYesNo) {
+    } else if (declared.value == RowValue::YesNo) {
         // Automatic power loss is the default: only an explicit "Off" clears it.
-        const bool on = strKey == "PowerLossAutomaticMode" ? value != "Off" : EqualsNoCase(value, "On");
+        const bool on = key == Key::PowerLossAutomaticMode ? value != "Off" : EqualsNoCase(value, "On");
         row = std::make_unique<CVoBooleanProp>(caption, on, OBJECT_COMPONENT, strKey);
     } else {
-        if (strKey == "DeviceType")
+        if (key == Key::DeviceType)
             value = ::GetDeviceTypeDisplayName(value);
-        else if (strKey == "Partnumber" && IsGenericPart())
+        else if (key == Key::Partnumber && IsGenericPart())
             value.clear();
-        else if (strKey == "PositionOfTags")
+        else if (key == Key::PositionOfTags)
             value = TagPositionText(value);
         row = std::make_unique<CVoStringProp>(caption, std::move(value), OBJECT_COMPONENT, strKey);
-        if (!strOptions.empty() || strKey == "ActiveSegment") {
-            AddRowChoices(*row, strOptions,
-                          strKey != "ActiveSegment" && strKey != "PositionOfTags" && strKey != "Source");
-            if (strKey == "ActiveSegment")
+        const int choices = spec.nChoicesId != 0 ? spec.nChoicesId : declared.nChoicesId;
+        const std::string options = choices != 0 ? LoadResString(choices) : spec.strOptions;
+        if (!options.empty() || key == Key::ActiveSegment) {
+            AddRowChoices(*row, options, key != Key::ActiveSegment && key != Key::PositionOfTags && key != Key::Source);
+            if (key == Key::ActiveSegment)
                 row->AddOption(LoadResString(IDS_ALL_SEGMENTS));
         }
     }
-    row->Enable(bEnabled);
+    row->Enable(spec.bEditable);
     group.AddSubItem(std::move(row));
 }
 
@@ -184,27 +181,27 @@ void CVoComponent::AddFunctionLocationRows(CVoBaseProp& general)
 {
     if (!IsNameableDevice() || !IsGeneralFunctionLocationMode())
         return;
-    AddPropertyRow(general, "Function", E, false, "");
-    AddPropertyRow(general, "Location", E, false, "");
+    AddPropertyRow(general, Key::Function, {.bEditable = true});
+    AddPropertyRow(general, Key::Location, {.bEditable = true});
 }
 
 void CVoComponent::AddPanelGeneralRows(CVoBaseProp& general, const CRyListScope& scope, bool bGenericInTree)
 {
     AddFunctionLocationRows(general);
-    AddPropertyRow(general, "DeviceName", scope.bNameEditable, false, "");
+    AddPropertyRow(general, Key::DeviceName, {.bEditable = scope.bNameEditable});
     if (scope.nType == DEVTYPE_SHORT_CIRCUIT) {
-        AddPropertyRow(general, "Description", R, false, "");
-        AddPropertyRow(general, "DeviceType", R, false, "");
+        AddPropertyRow(general, Key::Description);
+        AddPropertyRow(general, Key::DeviceType);
     } else if (bGenericInTree) {
-        AddPropertyRow(general, "Partnumber", R, false, "");
-        AddPropertyRow(general, "Description", R, false, "");
-        AddPropertyRow(general, "Manufacturer", E, false, "");
-        AddPropertyRow(general, "DeviceType", R, false, "");
+        AddPropertyRow(general, Key::Partnumber);
+        AddPropertyRow(general, Key::Description);
+        AddPropertyRow(general, Key::Manufacturer, {.bEditable = true});
+        AddPropertyRow(general, Key::DeviceType);
     } else {
-        AddPropertyRow(general, "Partnumber", R, false, "");
-        AddPropertyRow(general, "Description", R, false, "");
-        AddPropertyRow(general, "DeviceType", R, false, "");
-        AddPropertyRow(general, "Manufacturer", R, false, "");
+        AddPropertyRow(general, Key::Partnumber);
+        AddPropertyRow(general, Key::Description);
+        AddPropertyRow(general, Key::DeviceType);
+        AddPropertyRow(general, Key::Manufacturer);
     }
 }
 
@@ -214,39 +211,39 @@ void CVoComponent::AddPanelLogicalGroup(CVoPropertyList& list, const CRyListScop
 {
     CVoBaseProp& logical = *list.AddProperty(NewGroup(IDS_GROUP_LOGICAL));
     const bool own = bGenericInTree;
-    AddPropertyRow(logical, "NumberOfPoles", own, false, own ? Choices(IDS_CHOICES_POLES) : "");
-    AddPropertyRow(logical, "RatedCurrent", own, false, "");
-    AddPropertyRow(logical, "BreakingCapacity", own, false, "");
-    AddPropertyRow(logical, "PhaseNumber", E, false, "");
+    AddPropertyRow(logical, Key::NumberOfPoles, {.bEditable = own, .nChoicesId = own ? IDS_CHOICES_POLES : 0});
+    AddPropertyRow(logical, Key::RatedCurrent, {.bEditable = own});
+    AddPropertyRow(logical, Key::BreakingCapacity, {.bEditable = own});
+    AddPropertyRow(logical, Key::PhaseNumber, {.bEditable = true});
     if (!own && !GetProperty("TimeCurrentTripping").empty())
-        AddPropertyRow(logical, "TimeCurrentTripping", R, false, "");
+        AddPropertyRow(logical, Key::TimeCurrentTripping);
     if (!own && !GetProperty("ResidualCurrentProtection").empty()) {
-        AddPropertyRow(logical, "ResidualCurrentProtection", R, false, "");
-        AddPropertyRow(logical, "ResidualCurrentProtectionClass", R, false, "");
-        AddPropertyRow(logical, "ResidualCurrentProtectionSensitivity", R, false, "");
+        AddPropertyRow(logical, Key::ResidualCurrentProtection);
+        AddPropertyRow(logical, Key::ResidualCurrentProtectionClass);
+        AddPropertyRow(logical, Key::ResidualCurrentProtectionSensitivity);
     }
     if (scope.bPowerLoss)
-        AddPropertyRow(logical, "Source", R, false, GetProperty("SourceOptions"));
+        AddPropertyRow(logical, Key::Source, {.strOptions = GetProperty("SourceOptions")});
 }
 
 void CVoComponent::AddPowerLossGroup(CVoPropertyList& list)
 {
     CVoBaseProp& loss = *list.AddProperty(NewGroup(IDS_GROUP_POWER_LOSS));
     const bool manual = GetProperty("PowerLossAutomaticMode") == "Off";
-    AddPropertyRow(loss, "PowerLossAutomaticMode", E, kYesNo, "");
-    AddPropertyRow(loss, "ConcurrencyFactor", manual, false, "");
-    AddPropertyRow(loss, "SizeOfCores", E, false, Choices(IDS_CHOICES_PANEL_CORE_SIZES));
-    AddPropertyRow(loss, "FlexibleCores", E, kYesNo, "");
-    AddPropertyRow(loss, "LengthOfCores", manual || GetProperty("SourceID") == "-1", false, "");
+    AddPropertyRow(loss, Key::PowerLossAutomaticMode, {.bEditable = true});
+    AddPropertyRow(loss, Key::ConcurrencyFactor, {.bEditable = manual});
+    AddPropertyRow(loss, Key::SizeOfCores, {.bEditable = true, .nChoicesId = IDS_CHOICES_PANEL_CORE_SIZES});
+    AddPropertyRow(loss, Key::FlexibleCores, {.bEditable = true});
+    AddPropertyRow(loss, Key::LengthOfCores, {.bEditable = manual || GetProperty("SourceID") == "-1"});
     RemoveProperty("PowerLossAutomaticMode");
 }
 
 void CVoComponent::AddPanelPhysicalGroup(CVoPropertyList& list)
 {
     CVoBaseProp& physical = *list.AddProperty(NewGroup(IDS_GROUP_PHYSICAL));
-    AddPropertyRow(physical, "Width", R, false, "");
-    AddPropertyRow(physical, "Height", R, false, "");
-    AddPropertyRow(physical, "Depth", R, false, "");
+    AddPropertyRow(physical, Key::Width);
+    AddPropertyRow(physical, Key::Height);
+    AddPropertyRow(physical, Key::Depth);
 }
 
 void CVoComponent::AddTerminalGroup(CVoPropertyList& list, DeviceType nType)
@@ -254,10 +251,10 @@ void CVoComponent::AddTerminalGroup(CVoPropertyList& list, DeviceType nType)
     if (nType != DEVTYPE_END_TERMINAL)
         return;
     auto terminal = NewGroup(IDS_GROUP_TERMINAL);
-    AddPropertyRow(*terminal, "TerminalName", E, false, "");
+    AddPropertyRow(*terminal, Key::TerminalName, {.bEditable = true});
     const int poles = std::min(GetNumberOfPoles(), 4);
     for (int pole = 1; pole <= poles; ++pole)
-        AddPropertyRow(*terminal, "TerminalID" + std::to_string(pole), E, false, "");
+        AddPropertyRow(*terminal, "TerminalID" + std::to_string(pole), {.bEditable = true});
     AddUnlessEmpty(list, std::move(terminal));
 }
 
@@ -265,27 +262,27 @@ void CVoComponent::AddInstallationGeneralRows(CVoBaseProp& general, const CRyLis
 {
     const DeviceType type = scope.nType;
     if (type == DEVTYPE_OUTPUT) {
-        AddPropertyRow(general, "DeviceName", E, false, "");
+        AddPropertyRow(general, Key::DeviceName, {.bEditable = true});
     } else {
         AddFunctionLocationRows(general);
-        AddPropertyRow(general, "DeviceName", scope.bNameEditable, false, "");
+        AddPropertyRow(general, Key::DeviceName, {.bEditable = scope.bNameEditable});
     }
     if (type == DEVTYPE_PANEL)
-        AddPropertyRow(general, "PanelLabel", R, false, "");
+        AddPropertyRow(general, Key::PanelLabel);
     const bool bare = scope.bBuilding || scope.bTransparent ||
                       IsOneOf(type, {DEVTYPE_REFERENCE, DEVTYPE_OUTPUT, DEVTYPE_CONNECTION_POINT, DEVTYPE_GRAPHIC,
                                      DEVTYPE_ROOM, DEVTYPE_CATEGORY});
     if (!bare) {
-        AddPropertyRow(general, "Partnumber", R, false, "");
-        AddPropertyRow(general, "Description", R, false, "");
-        AddPropertyRow(general, "DeviceType", R, false, "");
+        AddPropertyRow(general, Key::Partnumber);
+        AddPropertyRow(general, Key::Description);
+        AddPropertyRow(general, Key::DeviceType);
     }
     if (!bare && type != DEVTYPE_BUILDING_WALL_DUCT)
-        AddPropertyRow(general, "Manufacturer", scope.bGeneric, false, "");
+        AddPropertyRow(general, Key::Manufacturer, {.bEditable = scope.bGeneric});
     if (type == DEVTYPE_ROOM) {
-        AddPropertyRow(general, "RoomName", E, false, "");
-        AddPropertyRow(general, "RoomSize", R, false, "");
-        AddPropertyRow(general, "RoomType", E, false, Choices(IDS_CHOICES_ROOM_TYPE));
+        AddPropertyRow(general, Key::RoomName, {.bEditable = true});
+        AddPropertyRow(general, Key::RoomSize);
+        AddPropertyRow(general, Key::RoomType, {.bEditable = true});
     }
 }
 
@@ -296,22 +293,22 @@ void CVoComponent::AddLogicalGroup(CVoPropertyList& list, const CRyListScope& sc
         IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY, DEVTYPE_CABLE, DEVTYPE_BUILDING_WALL_DUCT}))
         return;
     auto logical = NewGroup(IDS_GROUP_LOGICAL);
-    AddPropertyRow(*logical, "PanelName", R, false, "");
+    AddPropertyRow(*logical, Key::PanelName);
     if (type == DEVTYPE_OUTPUT) {
-        AddPropertyRow(*logical, "OutputName", E, false, "");
-        AddPropertyRow(*logical, "Destination", E, false, "");
+        AddPropertyRow(*logical, Key::OutputName, {.bEditable = true});
+        AddPropertyRow(*logical, Key::Destination, {.bEditable = true});
     } else {
         const std::string links = GetProperty("OutputLinkOptions");
-        AddPropertyRow(*logical, "OutputName", !links.empty(), false, links);
+        AddPropertyRow(*logical, Key::OutputName, {.bEditable = !links.empty(), .strOptions = links});
     }
     if (type == DEVTYPE_CONSUMER) {
-        AddPropertyRow(*logical, "SwitchCode", E, false, "");
+        AddPropertyRow(*logical, Key::SwitchCode, {.bEditable = true});
         if (GetLanguageIndex() == UILANG_NDL)
-            AddPropertyRow(*logical, "CircuitGroup", R, false, "");
+            AddPropertyRow(*logical, Key::CircuitGroup);
     }
     if (type == DEVTYPE_REFERENCE) {
         const std::string links = GetProperty("ReferenceLinkOptions");
-        AddPropertyRow(*logical, "ReferenceLinkNameIn", !links.empty(), false, links);
+        AddPropertyRow(*logical, Key::ReferenceLinkNameIn, {.bEditable = !links.empty(), .strOptions = links});
     }
     AddUnlessEmpty(list, std::move(logical));
 }
@@ -326,14 +323,14 @@ void CVoComponent::AddPhysicalGroup(CVoPropertyList& list, const CRyListScope& s
     const bool cable = type == DEVTYPE_CABLE;
     const bool scalable = scope.bGeneric && !cable && scope.bEditable;
     const bool canScale = scalable && IsScalable();
-    AddPropertyRow(*physical, "Length", scalable ? canScale : type == DEVTYPE_CHANNEL_HORIZONTAL, false, "");
+    AddPropertyRow(*physical, Key::Length, {.bEditable = scalable ? canScale : type == DEVTYPE_CHANNEL_HORIZONTAL});
     if (!cable) {
-        AddPropertyRow(*physical, "Width", scalable && canScale, false, "");
-        AddPropertyRow(*physical, "Height", scalable ? canScale : type == DEVTYPE_CHANNEL_VERTICAL, false, "");
+        AddPropertyRow(*physical, Key::Width, {.bEditable = scalable && canScale});
+        AddPropertyRow(*physical, Key::Height, {.bEditable = scalable ? canScale : type == DEVTYPE_CHANNEL_VERTICAL});
     } else {
-        AddPropertyRow(*physical, "LengthVirtual", R, false, "");
-        AddPropertyRow(*physical, "LengthAdditional", R, false, "");
-        AddPropertyRow(*physical, "LengthTotal", R, false, "");
+        AddPropertyRow(*physical, Key::LengthVirtual);
+        AddPropertyRow(*physical, Key::LengthAdditional);
+        AddPropertyRow(*physical, Key::LengthTotal);
     }
     AddUnlessEmpty(list, std::move(physical));
 }
@@ -346,19 +343,19 @@ void CVoComponent::AddPositioningGroup(CVoPropertyList& list, const CRyListScope
         return;
     const bool editable = scope.bEditable;
     auto positioning = NewGroup(IDS_GROUP_POSITIONING);
-    AddPropertyRow(*positioning, "Position", editable, false, "");
+    AddPropertyRow(*positioning, Key::Position, {.bEditable = editable});
     CPoint position;
     if (ParsePointMm(GetProperty("Position"), position)) {
         CVoBaseProp& row = *positioning->GetSubItem(positioning->GetSubItemsCount() - 1);
         row.SetValue(FormatPointMm(position.x - nOriginX, position.y - nOriginY));
     }
-    AddPropertyRow(*positioning, "Angle", editable, false, "");
+    AddPropertyRow(*positioning, Key::Angle, {.bEditable = editable});
     if (type == DEVTYPE_BUILDING_DOOR)
-        AddPropertyRow(*positioning, "Mirror", editable, kYesNo, "");
+        AddPropertyRow(*positioning, Key::Mirror, {.bEditable = editable});
     if (IsPanelConsumerOrReference() || IsChannelPieceType(type)) {
-        AddPropertyRow(*positioning, "PositionOfTags", E, false, Choices(IDS_TAG_POSITIONS));
+        AddPropertyRow(*positioning, Key::PositionOfTags, {.bEditable = true});
         if (type == DEVTYPE_REFERENCE || type == DEVTYPE_CONNECTION_POINT)
-            AddPropertyRow(*positioning, "ExcludeTags", E, kYesNo, "");
+            AddPropertyRow(*positioning, Key::ExcludeTags, {.bEditable = true});
     }
     AddUnlessEmpty(list, std::move(positioning));
 }
@@ -376,8 +373,8 @@ void CVoComponent::AddFixingGroup(CVoPropertyList& list, DeviceType nType)
         SetProperty("DistanceY", FormatLengthMm(std::abs(fixation.y - origin.y)));
     }
     CVoBaseProp& fixing = *list.AddProperty(NewGroup(IDS_GROUP_FIXING));
-    AddPropertyRow(fixing, "DistanceX", E, false, "");
-    AddPropertyRow(fixing, "DistanceY", E, false, "");
+    AddPropertyRow(fixing, Key::DistanceX, {.bEditable = true});
+    AddPropertyRow(fixing, Key::DistanceY, {.bEditable = true});
 }
 
 void CVoComponent::AddMountingGroup(CVoPropertyList& list, const CRyListScope& scope)
@@ -389,41 +386,43 @@ void CVoComponent::AddMountingGroup(CVoPropertyList& list, const CRyListScope& s
     const bool generic = scope.bGeneric;
     auto mounting = NewGroup(IDS_GROUP_MOUNTING);
     if (IsConsumer() || type == DEVTYPE_PANEL) {
-        AddPropertyRow(*mounting, "MountingMode", editable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
-        AddPropertyRow(*mounting, "Placement", editable, false, Choices(IDS_CHOICES_PLACEMENT));
-        AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION1));
+        AddPropertyRow(*mounting, Key::MountingMode, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Placement, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Construction, {.bEditable = editable, .nChoicesId = IDS_CHOICES_CONSTRUCTION1});
         if (scope.bTarvo) {
-            AddPropertyRow(*mounting, "MaterialColor", generic, false, Choices(IDS_CHOICES_MATERIAL_COLOR));
-            AddPropertyRow(*mounting, "Density", generic, false, Choices(IDS_CHOICES_DENSITY));
+            AddPropertyRow(*mounting, Key::MaterialColor, {.bEditable = generic});
+            AddPropertyRow(*mounting, Key::Density, {.bEditable = generic});
         }
-        AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
-        AddPropertyRow(*mounting, "Category", editable, false, "");
+        AddPropertyRow(*mounting, Key::FixationHeight, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Category, {.bEditable = editable});
     } else if (type == DEVTYPE_BUILDING_WALL_DUCT) {
-        AddPropertyRow(*mounting, "HoleType", editable, false, Choices(IDS_CHOICES_HOLE_TYPE));
-        AddPropertyRow(*mounting, "HoleShape", editable, false, Choices(IDS_CHOICES_HOLE_SHAPE));
-        AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION2));
-        AddPropertyRow(*mounting, "MaterialSurface", editable, false, Choices(IDS_CHOICES_MATERIAL_SURFACE2));
-        AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
-        AddPropertyRow(*mounting, "Category", editable, false, "");
+        AddPropertyRow(*mounting, Key::HoleType, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::HoleShape, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Construction, {.bEditable = editable, .nChoicesId = IDS_CHOICES_CONSTRUCTION2});
+        AddPropertyRow(*mounting, Key::MaterialSurface,
+                       {.bEditable = editable, .nChoicesId = IDS_CHOICES_MATERIAL_SURFACE2});
+        AddPropertyRow(*mounting, Key::FixationHeight, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Category, {.bEditable = editable});
     } else if (type == DEVTYPE_CABLE) {
         AddSegmentRows(*mounting, editable);
-        AddPropertyRow(*mounting, "Category", editable, false, "");
+        AddPropertyRow(*mounting, Key::Category, {.bEditable = editable});
     } else if (IsChannelPieceType(type)) {
-        AddPropertyRow(*mounting, "ChannelType", generic, false, Choices(IDS_CHOICES_CHANNEL_TYPE));
-        AddPropertyRow(*mounting, "MountingMode", editable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
-        AddPropertyRow(*mounting, "Placement", editable, false, Choices(IDS_CHOICES_PLACEMENT));
-        AddPropertyRow(*mounting, "Construction", editable, false, Choices(IDS_CHOICES_CONSTRUCTION3));
+        AddPropertyRow(*mounting, Key::ChannelType, {.bEditable = generic});
+        AddPropertyRow(*mounting, Key::MountingMode, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Placement, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Construction, {.bEditable = editable, .nChoicesId = IDS_CHOICES_CONSTRUCTION3});
         if (scope.bTarvo) {
-            AddPropertyRow(*mounting, "MaterialColor", generic, false, Choices(IDS_CHOICES_MATERIAL_COLOR));
-            AddPropertyRow(*mounting, "MaterialSurface", generic, false, Choices(IDS_CHOICES_MATERIAL_SURFACE1));
+            AddPropertyRow(*mounting, Key::MaterialColor, {.bEditable = generic});
+            AddPropertyRow(*mounting, Key::MaterialSurface,
+                           {.bEditable = generic, .nChoicesId = IDS_CHOICES_MATERIAL_SURFACE1});
         }
-        AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
-        AddPropertyRow(*mounting, "Category", editable, false, "");
+        AddPropertyRow(*mounting, Key::FixationHeight, {.bEditable = editable});
+        AddPropertyRow(*mounting, Key::Category, {.bEditable = editable});
     } else {
         if (!IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY}))
-            AddPropertyRow(*mounting, "FixationHeight", editable, false, "");
+            AddPropertyRow(*mounting, Key::FixationHeight, {.bEditable = editable});
         if (type == DEVTYPE_REFERENCE || type == DEVTYPE_CONNECTION_POINT)
-            AddPropertyRow(*mounting, "Category", editable, false, "");
+            AddPropertyRow(*mounting, Key::Category, {.bEditable = editable});
     }
     AddUnlessEmpty(list, std::move(mounting));
 }
@@ -436,28 +435,28 @@ void CVoComponent::AddElectricalGroup(CVoPropertyList& list, const CRyListScope&
     auto electrical = NewGroup(IDS_GROUP_ELECTRICAL);
     const auto addVoltage = [&](CVoBaseProp& group) {
         if (GetProperty("PanelName").empty())
-            AddPropertyRow(group, "Voltage", editable, false, Choices(IDS_VOLTAGES));
+            AddPropertyRow(group, Key::Voltage, {.bEditable = editable, .nChoicesId = IDS_VOLTAGES});
         else
-            AddPropertyRow(group, "Voltage", R, false, "");
+            AddPropertyRow(group, Key::Voltage);
     };
     const bool unconnected = GetNumberOfConnections() == 0;
     if (IsConsumer()) {
-        AddPropertyRow(*electrical, "Power", editable, false, "");
-        AddPropertyRow(*electrical, "Current", editable, false, "");
+        AddPropertyRow(*electrical, Key::Power, {.bEditable = editable});
+        AddPropertyRow(*electrical, Key::Current, {.bEditable = editable});
         addVoltage(*electrical);
         if (GetVoltage() == 400.0) {
             if (!HasOwnProperty("CosinePi"))
                 SetProperty("CosinePi", "1.00");
-            AddPropertyRow(*electrical, "CosinePi", editable, false, "");
+            AddPropertyRow(*electrical, Key::CosinePi, {.bEditable = editable});
         }
     } else if (type == DEVTYPE_PANEL) {
-        AddPropertyRow(*electrical, "Power", R, false, "");
-        AddPropertyRow(*electrical, "Current", R, false, "");
+        AddPropertyRow(*electrical, Key::Power);
+        AddPropertyRow(*electrical, Key::Current);
         addVoltage(*electrical);
     } else if (type == DEVTYPE_OUTPUT) {
-        AddPropertyRow(*electrical, "Power", unconnected, false, "");
-        AddPropertyRow(*electrical, "Current", unconnected, false, "");
-        AddPropertyRow(*electrical, "Voltage", E, false, Choices(IDS_VOLTAGES));
+        AddPropertyRow(*electrical, Key::Power, {.bEditable = unconnected});
+        AddPropertyRow(*electrical, Key::Current, {.bEditable = unconnected});
+        AddPropertyRow(*electrical, Key::Voltage, {.bEditable = true, .nChoicesId = IDS_VOLTAGES});
     }
     AddUnlessEmpty(list, std::move(electrical));
 }
@@ -470,27 +469,27 @@ void CVoComponent::AddCableGroup(CVoPropertyList& list, const CRyListScope& scop
     const bool unconnected = GetNumberOfConnections() == 0;
     auto cableGroup = NewGroup(IDS_GROUP_CABLE);
     if (type == DEVTYPE_CABLE && !scope.bTransparent) {
-        AddPropertyRow(*cableGroup, "CableType", generic, false, Choices(IDS_CHOICES_CABLE_TYPE));
-        AddPropertyRow(*cableGroup, "CableCode", generic, false, "");
-        AddPropertyRow(*cableGroup, "NumberOfCores", generic, false, "");
-        AddPropertyRow(*cableGroup, "SizeOfCores", generic, false, Choices(IDS_CHOICES_CORE_SIZES));
-        AddPropertyRow(*cableGroup, "IncludeEarthCore", generic, kYesNo, "");
-        AddPropertyRow(*cableGroup, "Material", generic, false, Choices(IDS_CHOICES_CABLE_MATERIAL));
+        AddPropertyRow(*cableGroup, Key::CableType, {.bEditable = generic});
+        AddPropertyRow(*cableGroup, Key::CableCode, {.bEditable = generic});
+        AddPropertyRow(*cableGroup, Key::NumberOfCores, {.bEditable = generic});
+        AddPropertyRow(*cableGroup, Key::SizeOfCores, {.bEditable = generic, .nChoicesId = IDS_CHOICES_CORE_SIZES});
+        AddPropertyRow(*cableGroup, Key::IncludeEarthCore, {.bEditable = generic});
+        AddPropertyRow(*cableGroup, Key::Material, {.bEditable = generic});
         for (const char* key : {"NumberOfPairs", "SizeOfConcentricCore"}) {
             if (scope.bTarvo || !GetProperty(key).empty())
-                AddPropertyRow(*cableGroup, key, generic, false, "");
+                AddPropertyRow(*cableGroup, key, {.bEditable = generic});
         }
     } else if (type == DEVTYPE_OUTPUT) {
-        AddPropertyRow(*cableGroup, "CableType", unconnected, false, Choices(IDS_CHOICES_CABLE_TYPE));
-        AddPropertyRow(*cableGroup, "CableCode", unconnected, false, "");
-        AddPropertyRow(*cableGroup, "NumberOfCores", unconnected, false, "");
-        AddPropertyRow(*cableGroup, "SizeOfCores", unconnected, false, Choices(IDS_CHOICES_CORE_SIZES));
+        AddPropertyRow(*cableGroup, Key::CableType, {.bEditable = unconnected});
+        AddPropertyRow(*cableGroup, Key::CableCode, {.bEditable = unconnected});
+        AddPropertyRow(*cableGroup, Key::NumberOfCores, {.bEditable = unconnected});
+        AddPropertyRow(*cableGroup, Key::SizeOfCores, {.bEditable = unconnected, .nChoicesId = IDS_CHOICES_CORE_SIZES});
         if (scope.bPowerLoss) {
-            AddPropertyRow(*cableGroup, "FlexibleCores", E, kYesNo, "");
-            AddPropertyRow(*cableGroup, "LengthOfCores", E, false, "");
+            AddPropertyRow(*cableGroup, Key::FlexibleCores, {.bEditable = true});
+            AddPropertyRow(*cableGroup, Key::LengthOfCores, {.bEditable = true});
             RemoveProperty("PowerLossAutomaticMode");
         }
-        AddPropertyRow(*cableGroup, "CableLength", unconnected, false, "");
+        AddPropertyRow(*cableGroup, Key::CableLength, {.bEditable = unconnected});
     }
     AddUnlessEmpty(list, std::move(cableGroup));
 }
@@ -513,15 +512,16 @@ void CVoComponent::AddMiscellaneousGroup(CVoPropertyList& list, bool bComment)
 {
     CVoBaseProp& miscellaneous = *list.AddProperty(NewGroup(IDS_GROUP_MISCELLANEOUS));
     if (bComment)
-        AddPropertyRow(miscellaneous, "Comment", E, false, "");
+        AddPropertyRow(miscellaneous, Key::Comment, {.bEditable = true});
 }
 
 void CVoComponent::AddSegmentRows(CVoBaseProp& group, bool bEditable)
 {
     const std::string active = GetProperty("ActiveSegment");
-    AddPropertyRow(group, "ActiveSegment", bEditable, false, GetProperty("ActiveSegmentOptions"));
-    AddPropertyRow(group, "NumberOfSegments", R, false, "");
-    AddSegmentPropertyRow(group, "Orientation", active, R, false, "");
+    AddPropertyRow(group, Key::ActiveSegment,
+                   {.bEditable = bEditable, .strOptions = GetProperty("ActiveSegmentOptions")});
+    AddPropertyRow(group, Key::NumberOfSegments);
+    AddSegmentPropertyRow(group, Key::Orientation, active);
 
     const bool all = active == LoadResString(IDS_ALL_SEGMENTS);
     static const char* const kCommonKeys[] = {"MountingMode", "Placement", "Construction", "FixationHeight"};
@@ -531,11 +531,12 @@ void CVoComponent::AddSegmentRows(CVoBaseProp& group, bool bEditable)
             SetProperty(key + active, CommonSegmentValue(*this, key, horizontalOnly));
         }
     }
-    AddSegmentPropertyRow(group, "MountingMode", active, bEditable, false, Choices(IDS_CHOICES_MOUNTING_MODE));
-    AddSegmentPropertyRow(group, "Placement", active, bEditable, false, Choices(IDS_CHOICES_PLACEMENT));
-    AddSegmentPropertyRow(group, "Construction", active, bEditable, false, Choices(IDS_CHOICES_CONSTRUCTION4));
+    AddSegmentPropertyRow(group, Key::MountingMode, active, {.bEditable = bEditable});
+    AddSegmentPropertyRow(group, Key::Placement, active, {.bEditable = bEditable});
+    AddSegmentPropertyRow(group, Key::Construction, active,
+                          {.bEditable = bEditable, .nChoicesId = IDS_CHOICES_CONSTRUCTION4});
     if (GetProperty("Orientation" + active) != LoadResString(IDS_ORIENTATION_VERTICAL))
-        AddSegmentPropertyRow(group, "FixationHeight", active, bEditable, false, "");
+        AddSegmentPropertyRow(group, Key::FixationHeight, active, {.bEditable = bEditable});
     if (all) {
         for (const char* key : kCommonKeys)
             RemoveProperty(key + active);

@@ -515,22 +515,24 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
     groups.AddTo(list);
 }
 
-void CVoEquipment::AddEditPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEditable, bool bYesNo,
-                                      std::string_view strChoices)
+void CVoEquipment::AddEditPropertyRow(CVoBaseProp& group, std::string_view key, const PropertyRowSpec& spec)
 {
+    const PropertyKeyRow& declared = FindPropertyRow(PropertyOwner::PartRecord, key);
+    const std::string strKey(key);
     std::string value = GetProperty(strKey);
     // A generic part stands for any part number: the user gives the real one.
-    if (strKey == "Partnumber" && IsGenericPart())
+    if (key == Key::Partnumber && IsGenericPart())
         value.clear();
 
     std::unique_ptr<CVoBaseProp> row;
-    if (bYesNo) {
+    if (declared.value == RowValue::YesNo) {
         row = std::make_unique<CVoBooleanProp>(GetPropertyDisplayName(strKey), IsOn(value), OBJECT_EQUIPMENT, strKey);
     } else {
         row = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), value, OBJECT_EQUIPMENT, strKey);
-        if (!strChoices.empty()) {
+        const std::string options = declared.nChoicesId != 0 ? LoadResString(declared.nChoicesId) : spec.strOptions;
+        if (!options.empty()) {
             CStringArray choices;
-            SplitString(choices, strChoices, ';');
+            SplitString(choices, options, ';');
             for (std::string& choice : choices) {
                 const CStringArray& options = row->GetOptions();
                 if (std::find(options.begin(), options.end(), choice) == options.end())
@@ -539,7 +541,7 @@ void CVoEquipment::AddEditPropertyRow(CVoBaseProp& group, const std::string& str
             row->AllowEdit(false);
         }
     }
-    row->Enable(bEditable);
+    row->Enable(spec.bEditable);
     row->SetDataPtr(this);
     group.AddSubItem(std::move(row));
 }
@@ -553,7 +555,7 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
     CVoBaseProp& physical = *groups.pPhysical;
     const auto addTexts = [this](CVoBaseProp& group, std::initializer_list<const char*> keys) {
         for (const char* key : keys)
-            AddEditPropertyRow(group, key, true);
+            AddEditPropertyRow(group, key, {.bEditable = true});
     };
 
     const DeviceType type = GetDeviceType();
@@ -562,56 +564,57 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
     const bool panelDevice = IsPanelDeviceType(type);
     const bool breakerOrSwitchDisconnector = type == DEVTYPE_CIRCUIT_BREAKER || type == DEVTYPE_SWITCH_DISCONNECTOR;
 
-    AddEditPropertyRow(general, "Partnumber", !bPartnumberFixed);
-    AddEditPropertyRow(general, "Description", true);
-    AddEditPropertyRow(general, "DeviceType", false);
+    AddEditPropertyRow(general, Key::Partnumber, {.bEditable = !bPartnumberFixed});
+    AddEditPropertyRow(general, Key::Description, {.bEditable = true});
+    AddEditPropertyRow(general, Key::DeviceType);
     if (consumer || channel)
-        AddEditPropertyRow(general, "DeviceGroup", false);
-    AddEditPropertyRow(general, "Manufacturer", true);
-    AddEditPropertyRow(general, "Price", true);
+        AddEditPropertyRow(general, Key::DeviceGroup);
+    AddEditPropertyRow(general, Key::Manufacturer, {.bEditable = true});
+    AddEditPropertyRow(general, Key::Price, {.bEditable = true});
     if (type == DEVTYPE_PANEL_ACCESSORY || type == DEVTYPE_INSTALLATION_ACCESSORY)
-        AddEditPropertyRow(general, "AdditiveGroupIDs", true);
+        AddEditPropertyRow(general, Key::AdditiveGroupIDs, {.bEditable = true});
     else
-        AddEditPropertyRow(general, "Prefix", true);
+        AddEditPropertyRow(general, Key::Prefix, {.bEditable = true});
 
     if (consumer) {
-        AddEditPropertyRow(logical, "AdditiveGroupIDs", true);
-        AddEditPropertyRow(logical, "Groupable", true, true);
-        AddEditPropertyRow(logical, "Image", false);
+        AddEditPropertyRow(logical, Key::AdditiveGroupIDs, {.bEditable = true});
+        AddEditPropertyRow(logical, Key::Groupable, {.bEditable = true});
+        AddEditPropertyRow(logical, Key::Image);
     }
 
     if (panelDevice) {
-        AddEditPropertyRow(logical, "NumberOfPoles", true, false, LoadResString(IDS_CHOICES_POLES));
+        AddEditPropertyRow(logical, Key::NumberOfPoles, {.bEditable = true});
         addTexts(logical, {"RatedCurrent", "BreakingCapacity"});
         if (type == DEVTYPE_CIRCUIT_BREAKER && GetProperty("AutomaticTripping").empty() &&
             GetProperty("ResidualCurrentProtection").empty())
-            AddEditPropertyRow(logical, "Actuator", true, false, kChoicesBreakerActuator);
+            AddEditPropertyRow(logical, Key::Actuator, {.bEditable = true, .strOptions = kChoicesBreakerActuator});
         if (type == DEVTYPE_SWITCH || type == DEVTYPE_CONTACTOR || type == DEVTYPE_CONTACTOR_NC)
-            AddEditPropertyRow(logical, "Actuator", true, false, kChoicesSwitchActuator);
+            AddEditPropertyRow(logical, Key::Actuator, {.bEditable = true, .strOptions = kChoicesSwitchActuator});
         if (breakerOrSwitchDisconnector && HasProperty("AutomaticTripping"))
-            AddEditPropertyRow(logical, "AutomaticTripping", true, true);
+            AddEditPropertyRow(logical, Key::AutomaticTripping, {.bEditable = true});
         if (breakerOrSwitchDisconnector && HasProperty("ResidualCurrentProtection")) {
-            AddEditPropertyRow(logical, "ResidualCurrentProtection", true, false, kChoicesResidualCurrent);
+            AddEditPropertyRow(logical, Key::ResidualCurrentProtection,
+                               {.bEditable = true, .strOptions = kChoicesResidualCurrent});
             addTexts(logical, {"ResidualCurrentProtectionClass", "ResidualCurrentProtectionSensitivity"});
         }
-        AddEditPropertyRow(logical, "FrontPlateType", false);
+        AddEditPropertyRow(logical, Key::FrontPlateType);
         addTexts(physical, {"Width", "Height", "Depth"});
     }
 
     if (type == DEVTYPE_CABLE) {
-        AddEditPropertyRow(logical, "VirtualPart", true, true);
-        AddEditPropertyRow(logical, "AdditiveAsCores", true, true);
-        AddEditPropertyRow(logical, "AdditiveGroupIDs", true);
-        AddEditPropertyRow(physical, "CableType", true, false, LoadResString(IDS_CHOICES_CABLE_TYPE));
+        AddEditPropertyRow(logical, Key::VirtualPart, {.bEditable = true});
+        AddEditPropertyRow(logical, Key::AdditiveAsCores, {.bEditable = true});
+        AddEditPropertyRow(logical, Key::AdditiveGroupIDs, {.bEditable = true});
+        AddEditPropertyRow(physical, Key::CableType, {.bEditable = true});
         addTexts(physical, {"CableCode", "NumberOfCores", "SizeOfCores"});
-        AddEditPropertyRow(physical, "IncludeEarthCore", true, true);
-        AddEditPropertyRow(physical, "Material", true, false, LoadResString(IDS_CHOICES_CABLE_MATERIAL));
+        AddEditPropertyRow(physical, Key::IncludeEarthCore, {.bEditable = true});
+        AddEditPropertyRow(physical, Key::Material, {.bEditable = true});
         addTexts(physical, {"NumberOfPairs", "SizeOfConcentricCore"});
     }
 
     if (channel) {
-        AddEditPropertyRow(logical, "ChannelType", true, false, LoadResString(IDS_CHOICES_CHANNEL_TYPE));
-        AddEditPropertyRow(logical, "Image", false);
+        AddEditPropertyRow(logical, Key::ChannelType, {.bEditable = true});
+        AddEditPropertyRow(logical, Key::Image);
         addTexts(physical, {"Width", "Height", "Length"});
     }
 
@@ -622,9 +625,9 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
     }
 
     if (type == DEVTYPE_FRONT_PLATE) {
-        AddEditPropertyRow(logical, "VirtualPart", true, true);
+        AddEditPropertyRow(logical, Key::VirtualPart, {.bEditable = true});
         addTexts(logical, {"CabinetType"});
-        AddEditPropertyRow(logical, "FrontPlateType", false);
+        AddEditPropertyRow(logical, Key::FrontPlateType);
         addTexts(logical, {"RequiredPartnumbers", "NumberOfCutOuts"});
         addTexts(physical, {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerOffsetX", "InnerOffsetY",
                             "BackPlateOffsetX", "BackPlateOffsetY"});
@@ -637,7 +640,7 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
     }
 
     if (type == DEVTYPE_RAIL)
-        AddEditPropertyRow(physical, "VirtualPart", true, true);
+        AddEditPropertyRow(physical, Key::VirtualPart, {.bEditable = true});
 
     groups.AddTo(list);
 }

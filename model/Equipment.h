@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/DeviceTables.h"
+#include "model/PropertyTable.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
@@ -194,8 +195,8 @@ class CVoEquipment : public CVoObject {
 private:
     std::int32_t GetLength(const std::string& strKey) const;
     void AddPropertyRow(CVoBaseProp& group, const std::string& strKey);
-    void AddEditPropertyRow(CVoBaseProp& group, const std::string& strKey, bool bEditable, bool bYesNo = false,
-                            std::string_view strChoices = {});
+    // A row of the key as its part-record row declares it (model/PropertyTable.h).
+    void AddEditPropertyRow(CVoBaseProp& group, std::string_view key, const PropertyRowSpec& spec = {});
 
     // The values of the keys, given in ascending order, as FindProperty gives each: the map is
     // walked once for all of them.

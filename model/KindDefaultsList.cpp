@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,65 +15,35 @@
 #include "model/Component.h"
 #include "model/PropertyLists.h"
 #include "model/PropertyRows.h"
+#include "model/PropertyTable.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-enum class RowKind { Text, Choice, YesNo, Category };
+// The kind defaults show these only in the Tarvo mode.
+bool IsTarvoOnly(std::string_view key)
+{
+    return key == Key::MaterialColor || key == Key::MaterialSurface || key == Key::Density;
+}
 
-struct DefaultsRow {
-    const char* key;
-    RowKind kind;
-    bool tarvoOnly;
-};
-
-constexpr DefaultsRow kDefaultsRows[] = {
-    {"Manufacturer", RowKind::Text, false},      {"ChannelType", RowKind::Choice, false},
-    {"MountingMode", RowKind::Choice, false},    {"Placement", RowKind::Choice, false},
-    {"HoleType", RowKind::Choice, false},        {"HoleShape", RowKind::Choice, false},
-    {"Construction", RowKind::Choice, false},    {"MaterialColor", RowKind::Choice, true},
-    {"MaterialSurface", RowKind::Choice, true},  {"Density", RowKind::Choice, true},
-    {"CableType", RowKind::Choice, false},       {"NumberOfCores", RowKind::Text, false},
-    {"IncludeEarthCore", RowKind::YesNo, false}, {"SizeOfCores", RowKind::Choice, false},
-    {"Material", RowKind::Choice, false},        {"FixationHeight", RowKind::Text, false},
-    {"Category", RowKind::Category, false},
-};
-
-// The choices of the keys whose list is the same for every kind.
-struct FixedChoices {
-    const char* key;
-    int id;
-};
-
-constexpr FixedChoices kFixedChoices[] = {
-    {"ChannelType", IDS_CHOICES_CHANNEL_TYPE}, {"MountingMode", IDS_CHOICES_MOUNTING_MODE},
-    {"Placement", IDS_CHOICES_PLACEMENT},      {"HoleType", IDS_CHOICES_HOLE_TYPE},
-    {"HoleShape", IDS_CHOICES_HOLE_SHAPE},     {"MaterialColor", IDS_CHOICES_MATERIAL_COLOR},
-    {"Density", IDS_CHOICES_DENSITY},          {"CableType", IDS_CHOICES_CABLE_TYPE},
-    {"SizeOfCores", IDS_CHOICES_CORE_SIZES},   {"Material", IDS_CHOICES_CABLE_MATERIAL},
-};
-
-// The string-table entry of the key's choices for the kind.
-int ChoiceList(const std::string& strKey, const std::string& strKind)
+// The string-table entry of the key's choices for the kind, where the kind decides them; else the
+// key's own.
+int ChoiceList(const PropertyKeyRow& row, const std::string& strKind)
 {
     const bool trunking = DeviceGroupFromName(strKind) == DEVGROUP_TRUNKING;
     const DeviceType type = DeviceTypeFromName(strKind);
-    if (strKey == "Construction") {
+    if (row.key == Key::Construction) {
         if (type == DEVTYPE_CABLE)
             return IDS_CHOICES_CONSTRUCTION4;
         if (trunking)
             return IDS_CHOICES_CONSTRUCTION3;
         return type == DEVTYPE_BUILDING_WALL_DUCT ? IDS_CHOICES_CONSTRUCTION2 : IDS_CHOICES_CONSTRUCTION1;
     }
-    if (strKey == "MaterialSurface")
+    if (row.key == Key::MaterialSurface)
         return trunking ? IDS_CHOICES_MATERIAL_SURFACE1 : IDS_CHOICES_MATERIAL_SURFACE2;
-    for (const FixedChoices& choices : kFixedChoices) {
-        if (strKey == choices.key)
-            return choices.id;
-    }
-    return IDS_CHOICES_CABLE_MATERIAL;
+    return row.nChoicesId;
 }
 
 std::string CategoryName(const std::string& strID, const ComponentMap& mapObjects)
@@ -111,40 +82,37 @@ void FillComponentDefaultsPropertyList(CVoPropertyList& list, const ComponentMap
             continue;
         const PropertyMap& set = itSet->second;
         auto group = std::make_unique<CVoGroupProp>(GetDeviceGroupDisplayName(kind));
-        for (const DefaultsRow& row : kDefaultsRows) {
-            const auto it = set.find(row.key);
-            if (it == set.end() || (row.tarvoOnly && !tarvo))
+        for (const PropertyKeyRow& row : GetPropertyRows(PropertyOwner::KindDefaults)) {
+            const auto it = set.find(std::string(row.key));
+            if (it == set.end() || (IsTarvoOnly(row.key) && !tarvo))
                 continue;
             const int kindIndex = static_cast<int>(index);
-            if (row.kind == RowKind::Category)
-                AddDefaultsPropertyRow(*group, row.key, CategoryName(it->second, mapObjects), kindIndex, false, "");
-            else if (row.kind == RowKind::YesNo)
-                AddDefaultsPropertyRow(*group, row.key, it->second, kindIndex, true, "");
-            else if (row.kind == RowKind::Text)
-                AddDefaultsPropertyRow(*group, row.key, it->second, kindIndex, false, "");
+            if (row.value == RowValue::Category)
+                AddDefaultsPropertyRow(*group, row, CategoryName(it->second, mapObjects), kindIndex, 0);
             else
-                AddDefaultsPropertyRow(*group, row.key, it->second, kindIndex, false,
-                                       LoadResString(ChoiceList(row.key, kind)));
+                AddDefaultsPropertyRow(*group, row, it->second, kindIndex,
+                                       row.value == RowValue::Choice ? ChoiceList(row, kind) : 0);
         }
         SetRowTarget(*group, {PropertyRowOwner::KindDefaults, TREE_PROJECT, static_cast<int>(index)});
         list.AddProperty(std::move(group));
     }
 }
 
-void AddDefaultsPropertyRow(CVoBaseProp& group, const std::string& strKey, const std::string& strValue, int nKindIndex,
-                            bool bYesNo, const std::string& strChoices)
+void AddDefaultsPropertyRow(CVoBaseProp& group, const PropertyKeyRow& declared, const std::string& strValue,
+                            int nKindIndex, int nChoicesId)
 {
+    const std::string strKey(declared.key);
     const std::string caption = GetPropertyDisplayName(strKey);
     std::unique_ptr<CVoBaseProp> row;
-    if (strKey == "Category") {
+    if (declared.value == RowValue::Category) {
         row = std::make_unique<CVoCategoryProp>(caption, strValue, OBJECT_COMPONENT, strKey);
         row->AllowEdit(false);
-    } else if (bYesNo) {
+    } else if (declared.value == RowValue::YesNo) {
         row = std::make_unique<CVoBooleanProp>(caption, EqualsNoCase(strValue, "On"), OBJECT_COMPONENT, strKey);
     } else {
         row = std::make_unique<CVoStringProp>(caption, strValue, OBJECT_COMPONENT, strKey);
-        if (!strChoices.empty())
-            AddRowChoices(*row, strChoices, strKey != "ActiveSegment");
+        if (nChoicesId != 0)
+            AddRowChoices(*row, LoadResString(nChoicesId), true);
     }
     SetRowTarget(*row, {PropertyRowOwner::KindDefaults, TREE_PROJECT, nKindIndex});
     group.AddSubItem(std::move(row));

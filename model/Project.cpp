@@ -23,6 +23,7 @@
 #include "model/LinkedCables.h"
 #include "model/OptionLists.h"
 #include "model/Panel.h"
+#include "model/PropertyTable.h"
 #include "model/Viewpoint.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"

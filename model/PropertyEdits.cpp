@@ -11,6 +11,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyTable.h"
 #include "model/SymbolInstances.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -87,26 +88,6 @@ std::string IncludeEarthCoreValue(const std::string& strValue)
     return strValue == "0" ? "Off" : "On";
 }
 
-// Keys the installation branch stores as they come.
-bool IsPlainInstallationKey(const std::string& strKey)
-{
-    static const char* const keys[] = {
-        "Density",         "MaterialColor", "Material",  "ActiveSegment", "Manufacturer", "CableType",
-        "MaterialSurface", "ChannelType",   "Category",  "HoleType",      "HoleShape",    "Comment",
-        "SwitchCode",      "PhaseNumber",   "CableCode", "RoomName",      "RoomType",     "OffsetOfTags",
-    };
-    for (const char* key : keys) {
-        if (strKey == key)
-            return true;
-    }
-    return false;
-}
-
-bool IsSegmentKey(const std::string& strKey)
-{
-    return strKey == "Construction" || strKey == "MountingMode" || strKey == "Placement";
-}
-
 // The edit of an installation object whose symbol S lies on page P.
 class InstallationEdit {
 public:
@@ -148,7 +129,15 @@ private:
 
 void InstallationEdit::Apply(const std::string& strKey, const std::string& strValue)
 {
-    if (strKey == "Position")
+    const RowStorage storage = FindPropertyRow(PropertyOwner::Component, strKey).storage;
+    if (storage == RowStorage::PerSegment) {
+        if (m_component.GetDeviceType() == DEVTYPE_CABLE)
+            SetPerSegment(strKey, strValue, false, [] {});
+        else
+            m_component.SetProperty(strKey, strValue);
+    } else if (storage == RowStorage::Plain)
+        m_component.SetProperty(strKey, strValue);
+    else if (strKey == "Position")
         ApplyPosition(strValue);
     else if (strKey == "Width" || strKey == "Length")
         ApplySize(strKey, strValue);
@@ -164,13 +153,6 @@ void InstallationEdit::Apply(const std::string& strKey, const std::string& strVa
         ApplyDistance(strKey, strValue);
     else if (strKey == "FixationHeight")
         ApplyFixationHeight(strValue);
-    else if (IsSegmentKey(strKey)) {
-        if (m_component.GetDeviceType() == DEVTYPE_CABLE)
-            SetPerSegment(strKey, strValue, false, [] {});
-        else
-            m_component.SetProperty(strKey, strValue);
-    } else if (IsPlainInstallationKey(strKey))
-        m_component.SetProperty(strKey, strValue);
     else if (strKey == "Power")
         m_component.SetPower(AtoF(strValue));
     else if (strKey == "Current")

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/DeviceTables.h"
 #include "model/Node.h"
+#include "model/PropertyTable.h"
 #include "model/TreeType.h"
 #include "platform/Types.h"
 
@@ -32,7 +34,7 @@ bool AnyTransparent(const ComponentSelection& selection);
 bool AllChannels(const ComponentSelection& selection);
 bool AllNameable(const ComponentSelection& selection);
 void AddSelectionPropertyRow(const ComponentSelection& selection, TreeType nTreeType, CVoBaseProp& group,
-                             const std::string& strKey, bool bEnabled, bool bYesNo, const std::string& strChoices);
+                             std::string_view key, const PropertyRowSpec& spec);
 void FillSelectionPropertyList(CVoPropertyList& list, TreeType nTreeType, const ComponentSelection& selection);
 
 // The kinds the defaults list shows, in its order; the position of a kind is its index.
@@ -40,5 +42,5 @@ std::vector<std::string> GetDefaultsListKinds();
 // One group per shown kind whose set the live project holds; a category row shows the name of the
 // object its ID names.
 void FillComponentDefaultsPropertyList(CVoPropertyList& list, const ComponentMap& mapObjects);
-void AddDefaultsPropertyRow(CVoBaseProp& group, const std::string& strKey, const std::string& strValue, int nKindIndex,
-                            bool bYesNo, const std::string& strChoices);
+void AddDefaultsPropertyRow(CVoBaseProp& group, const PropertyKeyRow& declared, const std::string& strValue,
+                            int nKindIndex, int nChoicesId);

@@ -14,6 +14,7 @@
 #include "model/Component.h"
 #include "model/PropertyLists.h"
 #include "model/PropertyRows.h"
+#include "model/PropertyTable.h"
 #include "model/TreeType.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
@@ -78,26 +79,30 @@ bool AllNameable(const ComponentSelection& selection)
 }
 
 void AddSelectionPropertyRow(const ComponentSelection& selection, TreeType nTreeType, CVoBaseProp& group,
-                             const std::string& strKey, bool bEnabled, bool bYesNo, const std::string& strChoices)
+                             std::string_view key, const PropertyRowSpec& spec)
 {
+    const PropertyKeyRow& declared = FindPropertyRow(PropertyOwner::Selection, key);
+    const std::string strKey(key);
     const int dataWord = IsPanelTree(nTreeType) ? kSelectionDataWordPanel : kSelectionDataWord;
     const std::string caption = GetPropertyDisplayName(strKey);
     std::string value = GetCommonPropertyValue(selection, strKey);
-    if (strKey == "DeviceType" && value != LoadResString(IDS_DIFFERENT_VALUES))
+    if (key == Key::DeviceType && value != LoadResString(IDS_DIFFERENT_VALUES))
         value = ::GetDeviceTypeDisplayName(value);
     std::unique_ptr<CVoBaseProp> row;
-    if (strKey == "Category") {
+    if (declared.value == RowValue::Category) {
         row = std::make_unique<CVoCategoryProp>(caption, GetCommonPropertyValue(selection, "CategoryName"), dataWord,
                                                 strKey);
         row->AllowEdit(false);
-    } else if (bYesNo) {
+    } else if (declared.value == RowValue::YesNo) {
         row = std::make_unique<CVoBooleanProp>(caption, EqualsNoCase(value, "On"), dataWord, strKey);
     } else {
         row = std::make_unique<CVoStringProp>(caption, std::move(value), dataWord, strKey);
-        if (!strChoices.empty())
-            AddRowChoices(*row, strChoices, strKey != "ActiveSegment" && strKey != "PositionOfTags");
+        const int choices = spec.nChoicesId != 0 ? spec.nChoicesId : declared.nChoicesId;
+        const std::string options = choices != 0 ? LoadResString(choices) : spec.strOptions;
+        if (!options.empty())
+            AddRowChoices(*row, options, key != Key::ActiveSegment && key != Key::PositionOfTags);
     }
-    row->Enable(bEnabled);
+    row->Enable(spec.bEditable);
     group.AddSubItem(std::move(row));
 }
 
@@ -111,9 +116,8 @@ void FillSelectionPropertyList(CVoPropertyList& list, TreeType nTreeType, const 
     const bool panelTree = IsPanelTree(nTreeType);
     const bool consumer = common == DEVTYPE_CONSUMER;
     const bool cable = common == DEVTYPE_CABLE;
-    const auto add = [&](CVoBaseProp& group, const char* key, bool enabled, const std::string& choices = {},
-                         bool yesNo = false) {
-        AddSelectionPropertyRow(selection, nTreeType, group, key, enabled, yesNo, choices);
+    const auto add = [&](CVoBaseProp& group, std::string_view key, const PropertyRowSpec& spec = {}) {
+        AddSelectionPropertyRow(selection, nTreeType, group, key, spec);
     };
     const auto group = [&](int caption) -> CVoBaseProp& {
         return *list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(caption)));
@@ -121,102 +125,102 @@ void FillSelectionPropertyList(CVoPropertyList& list, TreeType nTreeType, const 
 
     CVoBaseProp& general = group(IDS_GROUP_GENERAL);
     if (nameable && IsGeneralFunctionLocationMode()) {
-        add(general, "Function", true);
-        add(general, "Location", true);
+        add(general, Key::Function, {.bEditable = true});
+        add(general, Key::Location, {.bEditable = true});
     }
     for (const char* key : {"DeviceName", "Partnumber", "Description", "DeviceType"})
-        add(general, key, false);
+        add(general, key);
     if (consumer || cable || channels)
-        add(general, "Manufacturer", !transparent && generic);
+        add(general, Key::Manufacturer, {.bEditable = !transparent && generic});
     if (panelTree && (common == DEVTYPE_CABINET || common == DEVTYPE_FRONT_PLATE))
-        add(general, "Manufacturer", generic);
+        add(general, Key::Manufacturer, {.bEditable = generic});
     if (panelTree && common >= 1 && common <= 27) {
-        add(general, "Manufacturer", generic);
+        add(general, Key::Manufacturer, {.bEditable = generic});
         CVoBaseProp& logical = group(IDS_GROUP_LOGICAL);
         for (const char* key : {"NumberOfPoles", "RatedCurrent", "BreakingCapacity"})
-            add(logical, key, generic);
+            add(logical, key, {.bEditable = generic});
     }
     if (consumer) {
         CVoBaseProp& logical = group(IDS_GROUP_LOGICAL);
-        add(logical, "PanelName", false);
-        add(logical, "OutputName", false);
-        add(logical, "SwitchCode", true);
+        add(logical, Key::PanelName);
+        add(logical, Key::OutputName);
+        add(logical, Key::SwitchCode, {.bEditable = true});
     }
     if (channels || cable) {
         CVoBaseProp& physical = group(IDS_GROUP_PHYSICAL);
-        add(physical, "Length", false);
+        add(physical, Key::Length);
         if (cable) {
             for (const char* key : {"LengthVirtual", "LengthAdditional", "LengthTotal"})
-                add(physical, key, false);
+                add(physical, key);
         }
         if (channels) {
-            add(physical, "Width", false);
-            add(physical, "Height", false);
+            add(physical, Key::Width);
+            add(physical, Key::Height);
         }
     }
-    const std::string tagPositions = LoadResString(IDS_TAG_POSITIONS);
     if (consumer || channels) {
         CVoBaseProp& positioning = group(IDS_GROUP_POSITIONING);
-        add(positioning, "Position", false);
-        add(positioning, "Angle", false);
-        add(positioning, "PositionOfTags", true, tagPositions);
+        add(positioning, Key::Position);
+        add(positioning, Key::Angle);
+        add(positioning, Key::PositionOfTags, {.bEditable = true});
 
         CVoBaseProp& mounting = group(IDS_GROUP_MOUNTING);
         if (channels)
-            add(mounting, "ChannelType", generic, LoadResString(IDS_CHOICES_CHANNEL_TYPE));
-        add(mounting, "MountingMode", true, LoadResString(IDS_CHOICES_MOUNTING_MODE));
-        add(mounting, "Placement", true, LoadResString(IDS_CHOICES_PLACEMENT));
-        add(mounting, "Construction", true,
-            LoadResString(consumer ? IDS_CHOICES_CONSTRUCTION1 : IDS_CHOICES_CONSTRUCTION3));
+            add(mounting, Key::ChannelType, {.bEditable = generic});
+        add(mounting, Key::MountingMode, {.bEditable = true});
+        add(mounting, Key::Placement, {.bEditable = true});
+        add(mounting, Key::Construction,
+            {.bEditable = true, .nChoicesId = consumer ? IDS_CHOICES_CONSTRUCTION1 : IDS_CHOICES_CONSTRUCTION3});
         if (channels && IsGeneralTarvoMode()) {
-            add(mounting, "MaterialColor", generic);
-            add(mounting, "MaterialSurface", generic);
+            add(mounting, Key::MaterialColor, {.bEditable = generic});
+            add(mounting, Key::MaterialSurface, {.bEditable = generic});
         }
-        add(mounting, "FixationHeight", true);
-        add(mounting, "Category", true);
+        add(mounting, Key::FixationHeight, {.bEditable = true});
+        add(mounting, Key::Category, {.bEditable = true});
     } else if (cable) {
         CVoBaseProp& positioning = group(IDS_GROUP_POSITIONING);
-        add(positioning, "PositionOfTags", true, tagPositions);
+        add(positioning, Key::PositionOfTags, {.bEditable = true});
     }
 
     if (cable) {
         CVoBaseProp& mounting = group(IDS_GROUP_MOUNTING);
-        add(mounting, "Category", true);
+        add(mounting, Key::Category, {.bEditable = true});
         CVoBaseProp& cableGroup = group(IDS_GROUP_CABLE);
-        add(cableGroup, "CableType", generic, LoadResString(IDS_CHOICES_CABLE_TYPE));
-        add(cableGroup, "CableCode", generic);
-        add(cableGroup, "NumberOfCores", generic);
-        add(cableGroup, "SizeOfCores", generic, LoadResString(IDS_CHOICES_CORE_SIZES));
-        add(cableGroup, "IncludeEarthCore", generic, LoadResString(IDS_ACTIVE) + ";" + LoadResString(IDS_INACTIVE));
-        add(cableGroup, "Material", generic, LoadResString(IDS_CHOICES_CABLE_MATERIAL));
+        add(cableGroup, Key::CableType, {.bEditable = generic});
+        add(cableGroup, Key::CableCode, {.bEditable = generic});
+        add(cableGroup, Key::NumberOfCores, {.bEditable = generic});
+        add(cableGroup, Key::SizeOfCores, {.bEditable = generic});
+        add(cableGroup, Key::IncludeEarthCore,
+            {.bEditable = generic, .strOptions = LoadResString(IDS_ACTIVE) + ";" + LoadResString(IDS_INACTIVE)});
+        add(cableGroup, Key::Material, {.bEditable = generic});
         if (IsGeneralTarvoMode()) {
-            add(cableGroup, "NumberOfPairs", generic);
-            add(cableGroup, "SizeOfConcentricCore", generic);
+            add(cableGroup, Key::NumberOfPairs, {.bEditable = generic});
+            add(cableGroup, Key::SizeOfConcentricCore, {.bEditable = generic});
         }
     } else if (common == DEVTYPE_OUTPUT) {
         CVoBaseProp& electrical = group(IDS_GROUP_ELECTRICAL);
         const bool unconnected = GetCommonPropertyValue(selection, "NumberOfConnections") == "0";
-        add(electrical, "Power", unconnected);
-        add(electrical, "Current", unconnected);
-        add(electrical, "Voltage", generic, LoadResString(IDS_VOLTAGES));
+        add(electrical, Key::Power, {.bEditable = unconnected});
+        add(electrical, Key::Current, {.bEditable = unconnected});
+        add(electrical, Key::Voltage, {.bEditable = generic});
         CVoBaseProp& cableGroup = group(IDS_GROUP_CABLE);
-        add(cableGroup, "CableType", generic, LoadResString(IDS_CHOICES_CABLE_TYPE));
-        add(cableGroup, "CableCode", generic);
-        add(cableGroup, "NumberOfCores", generic);
-        add(cableGroup, "SizeOfCores", generic, LoadResString(IDS_CHOICES_CORE_SIZES));
+        add(cableGroup, Key::CableType, {.bEditable = generic});
+        add(cableGroup, Key::CableCode, {.bEditable = generic});
+        add(cableGroup, Key::NumberOfCores, {.bEditable = generic});
+        add(cableGroup, Key::SizeOfCores, {.bEditable = generic});
         if (IsPowerLossAvailable()) {
-            add(cableGroup, "FlexibleCores", generic, {}, true);
-            add(cableGroup, "LengthOfCores", generic);
+            add(cableGroup, Key::FlexibleCores, {.bEditable = generic});
+            add(cableGroup, Key::LengthOfCores, {.bEditable = generic});
         }
-        add(cableGroup, "CableLength", generic);
+        add(cableGroup, Key::CableLength, {.bEditable = generic});
     } else if (consumer) {
         CVoBaseProp& electrical = group(IDS_GROUP_ELECTRICAL);
-        add(electrical, "Power", true);
-        add(electrical, "Current", true);
-        add(electrical, "Voltage", true, LoadResString(IDS_VOLTAGES));
+        add(electrical, Key::Power, {.bEditable = true});
+        add(electrical, Key::Current, {.bEditable = true});
+        add(electrical, Key::Voltage, {.bEditable = true});
     } else if (common == DEVTYPE_END_TERMINAL) {
         auto terminal = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_TERMINAL));
-        add(*terminal, "TerminalName", true);
+        add(*terminal, Key::TerminalName, {.bEditable = true});
         list.AddProperty(std::move(terminal));
     }
 

@@ -2,10 +2,8 @@
 
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 
-#include "drawing/DisplayNames.h"
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
 #include "resources/StringTable.h"
@@ -201,82 +199,6 @@ TEST(Language, IsLookedUpAnewOnEveryCall)
         EXPECT_EQ(GetLanguageIndex(), UILANG_DAN);
     }
     EXPECT_EQ(GetLanguageIndex(), UILANG_ITA);
-}
-
-TEST(DisplayNames, BindingsComeInTheirOrderWithTheirSharedIds)
-{
-    ASSERT_EQ(kPropertyDisplayNameBindingCount, 178u);
-    EXPECT_STREQ(kPropertyDisplayNameBindings[0].key, "DeviceType");
-    EXPECT_EQ(kPropertyDisplayNameBindings[0].id, IDS_PROP_DEVICE_TYPE);
-    EXPECT_STREQ(kPropertyDisplayNameBindings[177].key, "RatedSupplyFuse");
-    EXPECT_EQ(kPropertyDisplayNameBindings[177].id, IDS_PROP_RATED_SUPPLY_FUSE);
-
-    std::set<std::string> keys;
-    std::size_t destinations = 0;
-    for (std::size_t i = 0; i < kPropertyDisplayNameBindingCount; ++i) {
-        const PropertyDisplayNameBinding& binding = kPropertyDisplayNameBindings[i];
-        keys.insert(binding.key);
-        if (std::string(binding.key) == "Destination") {
-            ++destinations;
-            EXPECT_EQ(binding.id, IDS_PROP_DESTINATION);
-        }
-        // A binding to an id the table lacks would show an empty caption.
-        EXPECT_FALSE(LoadResString(binding.id).empty()) << binding.key << " " << binding.id;
-    }
-    EXPECT_EQ(destinations, 2u);
-    EXPECT_EQ(keys.size(), 177u);
-}
-
-TEST(DisplayNames, LoadedNamesComeFromTheStringTable)
-{
-    LoadPropertyDisplayNames();
-    struct Case {
-        const char* key;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"DeviceType", "Tipo dispositivo"},
-        {"Partnumber", "Codice commerciale"},
-        {"Partnumbers", "Codice commerciale"},
-        {"Category", "Categoria"},
-        {"CategoryName", "Categoria"},
-        {"MaximumEquipments", "Materiale massimo"},
-        {"NumberOfConsumers", "Planimetrici"},
-        {"BackPlateOffsetX", "Offset piastra frontale X"},
-        {"InnerDepth1", "Internal Depth1"},
-        {"PowerLoss", "Power Loss"},
-        {"CosinePi", "Cosine Pi"},
-        {"Manufacturer", "Costruttore"},
-        {"ResidualCurrentProtectionSensitivity", "Sensibilità protezione corrente secondaria"},
-        {"RatedSupplyFuse", "Rated Supply Fuse"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetPropertyDisplayName(c.key), c.name) << c.key;
-    for (std::size_t i = 0; i < kPropertyDisplayNameBindingCount; ++i) {
-        const PropertyDisplayNameBinding& binding = kPropertyDisplayNameBindings[i];
-        EXPECT_EQ(GetPropertyDisplayName(binding.key), LoadResString(binding.id)) << binding.key;
-    }
-}
-
-TEST(DisplayNames, AKeyWithoutADisplayNameIsShownAsItself)
-{
-    LoadPropertyDisplayNames();
-    for (const char* key : {"UnitPerPack", "GenericPart", "devicetype", "DeviceType ", ""})
-        EXPECT_EQ(GetPropertyDisplayName(key), key) << '"' << key << '"';
-}
-
-TEST(DisplayNames, ABindingTakesTheTableTextAndReplacesTheEarlierName)
-{
-    LoadPropertyDisplayNames();
-    {
-        ScopedResString text(IDS_PROP_DEVICE_TYPE, "Tipo di apparecchio");
-        SetPropertyDisplayName(IDS_PROP_DEVICE_TYPE, "DeviceType");
-        EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo di apparecchio");
-    }
-    // The name was copied when bound; the table going back does not change it until rebound.
-    EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo di apparecchio");
-    LoadPropertyDisplayNames();
-    EXPECT_EQ(GetPropertyDisplayName("DeviceType"), "Tipo dispositivo");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/Equipment.h"
 #include "model/ModelClasses.h"
 #include "model/ProgramData.h"
+#include "model/PropertyTable.h"
 #include "model/SldSymbolRules.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"

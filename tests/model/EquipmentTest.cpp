@@ -14,6 +14,7 @@
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
 #include "model/ModelClasses.h"
+#include "model/PropertyTable.h"
 #include "platform/Archive.h"
 #include "support/ScopedResString.h"
 

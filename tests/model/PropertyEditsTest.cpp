@@ -20,6 +20,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyTable.h"
 #include "platform/Archive.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -437,6 +438,24 @@ const StoredCase kStoredCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, PropertyEditsStored, testing::ValuesIn(kStoredCases));
+
+// A key whose component row stores it as it comes needs no code of the edit's own.
+TEST_F(PropertyEditsTest, EveryKeyItsRowStoresAsItComesTakesTheText)
+{
+    CVoComponent& object = Object(1, DEVTYPE_CONSUMER);
+    Symbol(1, CPoint(5000, 5000), CRect(4000, 4000, 6000, 7000));
+    int stored = 0;
+    for (const PropertyKeyRow& row : GetPropertyRows(PropertyOwner::Component)) {
+        if (row.storage == RowStorage::Routed)
+            continue;
+        const std::string key(row.key);
+        Apply(object, key, "  x1");
+        EXPECT_EQ(object.GetProperty(key), "x1") << key;
+        ++stored;
+    }
+    EXPECT_EQ(stored, 21);
+    EXPECT_TRUE(prompts.Empty());
+}
 
 TEST_F(PropertyEditsTest, ElectricalKeysKeepTheValuesConsistent)
 {

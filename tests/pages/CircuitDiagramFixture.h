@@ -22,6 +22,7 @@
 #include "model/ModelClasses.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyTable.h"
 #include "support/FirmLogo.h"
 #include "support/PanelFixture.h"
 #include "support/RecordingPrompt.h"

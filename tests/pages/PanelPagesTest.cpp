@@ -28,6 +28,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyTable.h"
 #include "model/SymbolInstances.h"
 #include "platform/RecordingDC.h"
 #include "support/DrawnCalls.h"
