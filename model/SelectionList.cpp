@@ -80,7 +80,7 @@ bool AllNameable(const ComponentSelection& selection)
 void AddSelectionPropertyRow(const ComponentSelection& selection, TreeType nTreeType, CVoBaseProp& group,
                              const std::string& strKey, bool bEnabled, bool bYesNo, const std::string& strChoices)
 {
-    const int dataWord = IsPanelTree(nTreeType) ? kSelectionDataWordPanel : kSelectionDataWord;
+    const int dataWord = IsPanelTree(nTreeType) ? DATAWORD_PANEL_SELECTION : DATAWORD_SELECTION;
     const std::string caption = GetPropertyDisplayName(strKey);
     std::string value = GetCommonPropertyValue(selection, strKey);
     if (strKey == "DeviceType" && value != LoadResString(IDS_DIFFERENT_VALUES))
