@@ -61,11 +61,8 @@ void CVoDocumentPropertyView::ExportList()
 
 CVoDocumentPropertyView* FindDocumentPropertyView(wxWindow* window)
 {
-    if (auto* view = dynamic_cast<CVoDocumentPropertyView*>(window))
-        return view;
-    if (auto* tabs = dynamic_cast<CVoBaseTabView*>(window))
-        return dynamic_cast<CVoDocumentPropertyView*>(tabs->GetActiveTabWindow());
-    return nullptr;
+    auto* tabs = dynamic_cast<CVoBaseTabView*>(window);
+    return dynamic_cast<CVoDocumentPropertyView*>(tabs != nullptr ? tabs->GetActiveTabWindow() : window);
 }
 
 CVoPanelPowerLossView::CVoPanelPowerLossView(wxWindow* parent, CVoDoc& document)
