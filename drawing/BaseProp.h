@@ -35,8 +35,8 @@ std::string PropVariantToText(const PropVariant& value);
 // One row of a property list: a group caption or a value row. Besides what every row of the
 // list holds (caption, value, description, enabled and editable state, choices, sub-rows and a
 // user data word that reaches the object behind the row), it carries the program's three
-// fields: the data word (the ObjectType of the object the row shows, 16 or 17 for the rows of a
-// multiple selection (RowDataWord), 0 where no model object stands behind the row), the kind code (0 group
+// fields: the data word (the ObjectType of the object the row shows, a RowDataWord for the rows
+// of a multiple selection, 0 where no model object stands behind the row), the kind code (0 group
 // caption, 1 text or category, 2 yes/no, 3 colour) and the property key that an edit applies to.
 class CVoBaseProp {
 public:
