@@ -8,7 +8,22 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Object.h"
 #include "platform/Types.h"
+
+// The data words of the rows that stand for no one object: a multiple selection built for any
+// scope but a panel tree, or for a panel tree. They lie above every ObjectType, so a row of an
+// object is never taken for one of a selection.
+enum RowDataWord : int { DATAWORD_NONE = 0, DATAWORD_SELECTION = 16, DATAWORD_PANEL_SELECTION = 17 };
+static_assert(static_cast<int>(DATAWORD_SELECTION) > static_cast<int>(OBJECT_VIEWPOINT),
+              "the selection data words lie above the object types");
+
+// Whether a row's data word stands for the project: its own ObjectType, or any word above the
+// selection's.
+constexpr bool IsProjectDataWord(int nDataWord)
+{
+    return nDataWord == OBJECT_PROJECT || nDataWord > DATAWORD_PANEL_SELECTION;
+}
 
 // The value of a property row: nothing (group captions), a text, a yes/no flag or a colour.
 using PropVariant = std::variant<std::monostate, std::string, bool, COLORREF>;
@@ -20,8 +35,8 @@ std::string PropVariantToText(const PropVariant& value);
 // One row of a property list: a group caption or a value row. Besides what every row of the
 // list holds (caption, value, description, enabled and editable state, choices, sub-rows and a
 // user data word that reaches the object behind the row), it carries the program's three
-// fields: the data word (the ObjectType of the object the row shows, 16 or 17 for the rows of a
-// multiple selection, 0 where no model object stands behind the row), the kind code (0 group
+// fields: the data word (the ObjectType of the object the row shows, a RowDataWord for the rows
+// of a multiple selection, 0 where no model object stands behind the row), the kind code (0 group
 // caption, 1 text or category, 2 yes/no, 3 colour) and the property key that an edit applies to.
 class CVoBaseProp {
 public:

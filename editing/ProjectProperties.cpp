@@ -406,9 +406,9 @@ PropertyApplyResult CPropertyApply::Run()
             Edit(std::nullopt, std::nullopt, [&] { owned->SetProperty(m_key, m_value); });
         return PROPAPPLY_DONE;
     }
-    case kSelectionDataWordPanel:
+    case DATAWORD_PANEL_SELECTION:
         return ApplySelection(TREE_CABINET, TREE_CIRCUIT, TREE_CIRCUIT, TREE_PROJECT);
-    case kSelectionDataWord:
+    case DATAWORD_SELECTION:
         return ApplySelection(TREE_INSTALLATION, TREE_INSTALLATION, TREE_INSTALLATION, TREE_INSTALLATION);
     case OBJECT_COMPONENT:
         return ApplyComponent();
@@ -434,7 +434,7 @@ PropertyApplyResult CPropertyApply::Run()
             Edit(std::nullopt, std::nullopt, [&] { element->SetProperty(m_row); });
         return PROPAPPLY_DONE;
     }
-    if (kind == OBJECT_PROJECT || kind > kSelectionDataWordPanel) {
+    if (IsProjectDataWord(kind)) {
         Edit(std::nullopt, std::nullopt, [&] { m_project.SetProperty(m_key, m_value); });
         return PROPAPPLY_DONE;
     }

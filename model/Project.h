@@ -15,6 +15,7 @@
 
 #include "drawing/Geometry.h"
 #include "model/DeviceNames.h"
+#include "model/ListColumns.h"
 #include "model/Node.h"
 #include "model/ProgramData.h"
 #include "model/PropertyObjectKind.h"
@@ -358,8 +359,7 @@ class CVoProject : public CVoObject {
     int GetDocumentPageCount() const { return static_cast<int>(m_arrDocumentPages.size()); }
     // Nothing for an index outside the document pages.
     void DrawDocumentPage(CDeviceContext& dc, const CRect& rect, int nPage);
-    void BuildPanelListPages(PageArray& arrPages, const CStringArray& arrKeys, const std::vector<int>& arrWidths,
-                             const std::string& strSortKeys, int nFilter, TreeType nTreeType, int nPanelIndex,
+    void BuildPanelListPages(PageArray& arrPages, const ListColumns& list, TreeType nTreeType, int nPanelIndex,
                              int nKind);
     // Builds the panel data page of the active panel, prints it as one printer page, deletes it.
     void DrawPanelDataPage(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, bool bWithData);
@@ -373,11 +373,8 @@ class CVoProject : public CVoObject {
     // without data or without an active panel.
     void CollectPanelDataRows(CStringArray& arrRows, TreeType nTreeType, bool bWithData,
                               const std::string& strHeadingMark);
-    // The list definition of the scope and ListKind appended to the (empty) out arguments.
-    void GetListColumns(CStringArray& arrKeys, std::vector<int>& arrWidths, std::string& strSortKeys, int& nFilter,
-                        TreeType nTreeType, int nKind) const;
-    static void AddListColumn(CStringArray& arrKeys, std::vector<int>& arrWidths, const std::string& strKey,
-                              int nWidth);
+    // The list definition of the scope and ListKind; none (no columns) outside the definitions.
+    ListColumns GetListColumns(TreeType nTreeType, int nKind) const;
     // The list-only properties stamped on the scope's objects before a list and removed after.
     void StampListProperties(TreeType nTreeType);
     void ClearListProperties(TreeType nTreeType);

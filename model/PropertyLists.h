@@ -20,10 +20,6 @@ class CVoPropertyList;
 // The selected components in selection order, not owned.
 using ComponentSelection = std::vector<CVoComponent*>;
 
-// The data words of selection rows: built for a panel tree, or for any other.
-inline constexpr int kSelectionDataWordPanel = 17;
-inline constexpr int kSelectionDataWord = 16;
-
 // The DeviceType all components share; -1 for an empty selection, when two differ, or (when
 // transparency counts) as soon as one is transparent.
 DeviceType GetCommonDeviceType(const ComponentSelection& selection, bool bTransparentCounts);

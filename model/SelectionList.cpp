@@ -83,7 +83,7 @@ void AddSelectionPropertyRow(const ComponentSelection& selection, TreeType nTree
 {
     const PropertyKeyRow& declared = FindPropertyRow(PropertyOwner::Selection, key);
     const std::string strKey(key);
-    const int dataWord = IsPanelTree(nTreeType) ? kSelectionDataWordPanel : kSelectionDataWord;
+    const int dataWord = IsPanelTree(nTreeType) ? DATAWORD_PANEL_SELECTION : DATAWORD_SELECTION;
     const std::string caption = GetPropertyDisplayName(strKey);
     std::string value = GetCommonPropertyValue(selection, strKey);
     if (key == Key::DeviceType && value != LoadResString(IDS_DIFFERENT_VALUES))

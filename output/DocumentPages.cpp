@@ -358,10 +358,10 @@ void CVoProject::DrawDocumentPage(CDeviceContext& dc, const CRect& rect, int nPa
     m_arrDocumentPages[static_cast<std::size_t>(nPage)]->DrawPage(dc, rect, false, true);
 }
 
-void CVoProject::BuildPanelListPages(PageArray& arrPages, const CStringArray& arrKeys,
-                                     const std::vector<int>& arrWidths, const std::string& strSortKeys, int nFilter,
-                                     TreeType nTreeType, int nPanelIndex, int nKind)
+void CVoProject::BuildPanelListPages(PageArray& arrPages, const ListColumns& list, TreeType nTreeType, int nPanelIndex,
+                                     int nKind)
 {
+    const CStringArray arrKeys = list.Keys();
     arrPages.clear();
     auto page = CreateDocumentPage(nKind, nTreeType, nPanelIndex, std::string());
 
@@ -373,7 +373,7 @@ void CVoProject::BuildPanelListPages(PageArray& arrPages, const CStringArray& ar
     StampListProperties(nTreeType);
     std::vector<int> ids;
     const CVoPanel* panel = GetActivePanel();
-    CollectListIds(ids, strSortKeys, nFilter, nTreeType, nKind);
+    CollectListIds(ids, list.strSortKeys, list.nFilter, nTreeType, nKind);
     for (const int id : ids) {
         const CVoComponent* object = GetObject(id, nTreeType);
         if (object == nullptr)
@@ -384,24 +384,20 @@ void CVoProject::BuildPanelListPages(PageArray& arrPages, const CStringArray& ar
         rows.push_back(std::move(row));
     }
 
-    std::vector<int> columns{0};
-    for (std::size_t k = 0; k < arrKeys.size(); ++k) {
-        const int width = k < arrWidths.size() ? arrWidths[k] : 100;
-        columns.push_back(columns.back() + width / 2 * kMm);
-    }
-
     const bool totals = (nTreeType == TREE_CIRCUIT && nKind == LIST_POWER_LOSS) ||
                         (nTreeType == TREE_CABINET && nKind == LIST_POWER_LOSS_CABLES);
+    // On paper only the columns of the lists that end in a total stand right-aligned.
+    std::vector<int> columns{0};
     std::vector<int> rightAligned;
-    if (totals) {
-        if (panel != nullptr) {
-            const std::size_t tabs = arrKeys.empty() ? 0 : arrKeys.size() - 1;
-            rows.push_back(std::string(tabs, '\t') +
-                           panel->GetProperty(nKind == LIST_POWER_LOSS ? "PowerLossComponents" : "PowerLossWires"));
-        }
-        const int count = static_cast<int>(arrKeys.size());
-        for (int k = std::max(0, count - (nKind == LIST_POWER_LOSS ? 8 : 7)); k < count; ++k)
-            rightAligned.push_back(k);
+    for (const ListColumnSpec& column : list.columns) {
+        if (totals && column.bRightAligned)
+            rightAligned.push_back(static_cast<int>(columns.size()) - 1);
+        columns.push_back(columns.back() + column.nWidth / 2 * kMm);
+    }
+    if (totals && panel != nullptr) {
+        const std::size_t tabs = arrKeys.empty() ? 0 : arrKeys.size() - 1;
+        rows.push_back(std::string(tabs, '\t') +
+                       panel->GetProperty(nKind == LIST_POWER_LOSS ? "PowerLossComponents" : "PowerLossWires"));
     }
     PageArray continuation;
     LayOutTableOnPages(*page, continuation, rows, columns, totals, rightAligned);

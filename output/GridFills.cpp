@@ -44,27 +44,6 @@ std::string WithCurrency(int nTextId)
     return LoadResString(nTextId) + " (" + LoadResString(IDS_CURRENCY_SYMBOL) + ")";
 }
 
-// The columns a list shows right-aligned beside LengthTotal, which every list aligns so.
-bool IsRightAlignedListColumn(TreeType nTreeType, int nKind, std::string_view key)
-{
-    static constexpr std::string_view kPowerLoss[] = {
-        "RatedCurrent",          "PowerLoss",        "PolePowerLoss", "NumberOfLoadedPoles", "ConcurrencyFactor",
-        "OperatingRatedCurrent", "OperatingCurrent", "PowerLossTotal"};
-    static constexpr std::string_view kPowerLossCables[] = {
-        "SizeOfCores",           "NumberOfCores",    "Length",        "Resistance",
-        "OperatingRatedCurrent", "OperatingCurrent", "PowerLossTotal"};
-    if (key == "LengthTotal")
-        return true;
-    const auto among = [&](const auto& keys) {
-        return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
-    };
-    if (nTreeType == TREE_CIRCUIT && nKind == LIST_POWER_LOSS)
-        return among(kPowerLoss);
-    if (nTreeType == TREE_CABINET && nKind == LIST_POWER_LOSS_CABLES)
-        return among(kPowerLossCables);
-    return false;
-}
-
 }  // namespace
 
 void CVoProject::FillAssemblyGrid(CVoGridRowList& grid, TreeType nTreeType)
@@ -118,18 +97,14 @@ void CVoProject::FillBomGrid(CVoGridRowList& grid, TreeType nTreeType)
 
 void CVoProject::FillPartListGrid(CVoGridRowList& grid, TreeType nTreeType, int nKind)
 {
-    CStringArray keys;
-    std::vector<int> widths;
-    std::string sortKeys;
-    int filter = 0;
-    GetListColumns(keys, widths, sortKeys, filter, nTreeType, nKind);
+    const ListColumns list = GetListColumns(nTreeType, nKind);
+    const CStringArray keys = list.Keys();
     // The kinds the quantities work out hold for the list's walk too.
     const DeviceTypePass pass;
     UpdateQuantities(false);
     ResetGrid(grid);
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        grid.AddColumn({GetPropertyDisplayName(keys[k]), k < widths.size() ? widths[k] : 100,
-                        IsRightAlignedListColumn(nTreeType, nKind, keys[k])});
+    for (const ListColumnSpec& column : list.columns)
+        grid.AddColumn({GetPropertyDisplayName(column.strKey), column.nWidth, column.bRightAligned});
     if (keys.empty())
         return;
 
@@ -137,7 +112,7 @@ void CVoProject::FillPartListGrid(CVoGridRowList& grid, TreeType nTreeType, int 
     // as this scope, also when a step throws.
     const ListPropertiesScope stamped(*this, nTreeType);
     std::vector<int> ids;
-    CollectListIds(ids, sortKeys, filter, nTreeType, nKind);
+    CollectListIds(ids, list.strSortKeys, list.nFilter, nTreeType, nKind);
     CVoPanel* panel = GetActivePanel();
     const bool wires = nTreeType == TREE_CABINET && nKind == LIST_POWER_LOSS_CABLES;
     // Most rows share their assembly with many others.

@@ -19,9 +19,12 @@
 
 namespace {
 
+constexpr bool kRightAligned = true;
+
 struct ListColumn {
     const char* pszKey;
     int nWidth;
+    bool bRightAligned = false;
 };
 
 struct ListDefinition {
@@ -59,7 +62,7 @@ const std::vector<ListDefinition>& ListDefinitions()
           {"Manufacturer", 75},
           {"PanelName", 50},
           {"OutputName", 50},
-          {"LengthTotal", 75}}},
+          {"LengthTotal", 75, kRightAligned}}},
         {TREE_CABINET,
          LIST_PARTS,
          0,
@@ -83,13 +86,13 @@ const std::vector<ListDefinition>& ListDefinitions()
          false,
          {{"Source", 50},
           {"Destination", 50},
-          {"SizeOfCores", 75},
-          {"NumberOfCores", 75},
-          {"Length", 75},
-          {"Resistance", 75},
-          {"OperatingRatedCurrent", 100},
-          {"OperatingCurrent", 75},
-          {"PowerLossTotal", 75}}},
+          {"SizeOfCores", 75, kRightAligned},
+          {"NumberOfCores", 75, kRightAligned},
+          {"Length", 75, kRightAligned},
+          {"Resistance", 75, kRightAligned},
+          {"OperatingRatedCurrent", 100, kRightAligned},
+          {"OperatingCurrent", 75, kRightAligned},
+          {"PowerLossTotal", 75, kRightAligned}}},
         {TREE_CIRCUIT,
          LIST_POWER_LOSS,
          0,
@@ -97,14 +100,14 @@ const std::vector<ListDefinition>& ListDefinitions()
          false,
          {{"DeviceName", 50},
           {"Description", 200},
-          {"RatedCurrent", 70},
-          {"PowerLoss", 70},
-          {"PolePowerLoss", 75},
-          {"NumberOfLoadedPoles", 75},
-          {"ConcurrencyFactor", 80},
-          {"OperatingRatedCurrent", 100},
-          {"OperatingCurrent", 75},
-          {"PowerLossTotal", 75}}},
+          {"RatedCurrent", 70, kRightAligned},
+          {"PowerLoss", 70, kRightAligned},
+          {"PolePowerLoss", 75, kRightAligned},
+          {"NumberOfLoadedPoles", 75, kRightAligned},
+          {"ConcurrencyFactor", 80, kRightAligned},
+          {"OperatingRatedCurrent", 100, kRightAligned},
+          {"OperatingCurrent", 75, kRightAligned},
+          {"PowerLossTotal", 75, kRightAligned}}},
     };
     return definitions;
 }
@@ -186,30 +189,24 @@ void SetListProperties(CVoProject& project, TreeType nTreeType, bool bStamp)
 
 }  // namespace
 
-void CVoProject::GetListColumns(CStringArray& arrKeys, std::vector<int>& arrWidths, std::string& strSortKeys,
-                                int& nFilter, TreeType nTreeType, int nKind) const
+ListColumns CVoProject::GetListColumns(TreeType nTreeType, int nKind) const
 {
+    ListColumns list;
     const auto& definitions = ListDefinitions();
     const auto it = std::find_if(definitions.begin(), definitions.end(), [&](const ListDefinition& definition) {
         return definition.nTreeType == nTreeType && definition.nKind == nKind;
     });
     if (it == definitions.end())
-        return;
-    nFilter = it->nFilter;
-    strSortKeys = it->pszSortKeys;
+        return list;
+    list.nFilter = it->nFilter;
+    list.strSortKeys = it->pszSortKeys;
     if (it->bFunctionLocation && IsGeneralFunctionLocationMode()) {
-        AddListColumn(arrKeys, arrWidths, "Function", 50);
-        AddListColumn(arrKeys, arrWidths, "Location", 50);
+        list.columns.push_back({"Function", 50});
+        list.columns.push_back({"Location", 50});
     }
     for (const ListColumn& column : it->columns)
-        AddListColumn(arrKeys, arrWidths, column.pszKey, column.nWidth);
-}
-
-void CVoProject::AddListColumn(CStringArray& arrKeys, std::vector<int>& arrWidths, const std::string& strKey,
-                               int nWidth)
-{
-    arrKeys.push_back(strKey);
-    arrWidths.push_back(nWidth);
+        list.columns.push_back({column.pszKey, column.nWidth, column.bRightAligned});
+    return list;
 }
 
 void CVoProject::StampListProperties(TreeType nTreeType) { SetListProperties(*this, nTreeType, true); }

@@ -200,12 +200,7 @@ void CVoProject::PrintBillOfMaterials(CDeviceContext& dc, const CRect& rect, Tre
 
 void CVoProject::PrintListDocument(CDeviceContext& dc, const CRect& rect, TreeType nTreeType, int nKind)
 {
-    CStringArray keys;
-    std::vector<int> widths;
-    std::string sortKeys;
-    int filter = 0;
-    GetListColumns(keys, widths, sortKeys, filter, nTreeType, nKind);
-    BuildPanelListPages(m_arrDocumentPages, keys, widths, sortKeys, filter, nTreeType, m_nActivePanel, nKind);
+    BuildPanelListPages(m_arrDocumentPages, GetListColumns(nTreeType, nKind), nTreeType, m_nActivePanel, nKind);
     ResolveDocumentPages(m_arrDocumentPages);
     PrintPages(dc, rect, m_arrDocumentPages, 0);
     m_arrDocumentPages.clear();

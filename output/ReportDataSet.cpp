@@ -131,13 +131,11 @@ bool CVoProject::ExportPartListReport(TreeType nTreeType, int nKind, const std::
 {
     CVoExportReportEditorFile file;
     file.SetFileName(strPath);
-    std::vector<int> widths;
-    std::string sortKeys;
-    int filter = 0;
-    GetListColumns(file.m_arrColumns, widths, sortKeys, filter, nTreeType, nKind);
+    const ListColumns list = GetListColumns(nTreeType, nKind);
+    file.m_arrColumns = list.Keys();
     const ListPropertiesScope stamped(*this, nTreeType);
     std::vector<int> ids;
-    CollectListIds(ids, sortKeys, filter, nTreeType, nKind);
+    CollectListIds(ids, list.strSortKeys, list.nFilter, nTreeType, nKind);
     for (const int id : ids) {
         if (const CVoComponent* object = GetObject(id, nTreeType))
             file.m_arrRows.push_back(object);

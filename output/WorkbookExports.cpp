@@ -179,20 +179,16 @@ private:
 bool IsPowerLossKind(int nKind) { return nKind == LIST_POWER_LOSS || nKind == LIST_POWER_LOSS_CABLES; }
 
 // The cell format of a list column's values.
-std::pair<std::int32_t, std::int32_t> ListCellFormat(const std::string& strKey, int nKind)
+std::pair<std::int32_t, std::int32_t> ListCellFormat(const ListColumnSpec& column, int nKind)
 {
-    static const char* const kAmounts[] = {
-        "OperatingCurrent", "OperatingRatedCurrent", "SizeOfCores", "NumberOfCores",  "Length",
-        "Resistance",       "ConcurrencyFactor",     "PowerLoss",   "PowerLossTotal", "PolePowerLoss"};
-    if (strKey == "LengthTotal")
+    // The right-aligned columns of the power-loss lists are its numbers, whole or with decimals.
+    if (!column.bRightAligned)
+        return {EXCEL_STYLE_NONE, EXCEL_CELL_STRING};
+    if (!IsPowerLossKind(nKind))
         return {EXCEL_STYLE_RIGHT, EXCEL_CELL_STRING};
-    if (IsPowerLossKind(nKind)) {
-        if (std::find(std::begin(kAmounts), std::end(kAmounts), strKey) != std::end(kAmounts))
-            return {EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER};
-        if (strKey == "RatedCurrent" || strKey == "NumberOfLoadedPoles")
-            return {EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER};
-    }
-    return {EXCEL_STYLE_NONE, EXCEL_CELL_STRING};
+    if (column.strKey == "RatedCurrent" || column.strKey == "NumberOfLoadedPoles")
+        return {EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER};
+    return {EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER};
 }
 
 }  // namespace
@@ -249,33 +245,30 @@ bool CVoProject::ExportBillOfMaterialsSpreadsheet(int nScope, const std::string&
 
 bool CVoProject::ExportPartListSpreadsheet(TreeType nTreeType, int nKind, const std::string& strPath)
 {
-    CStringArray keys;
-    std::vector<int> widths;
-    std::string sortKeys;
-    int filter = 0;
-    GetListColumns(keys, widths, sortKeys, filter, nTreeType, nKind);
+    const ListColumns list = GetListColumns(nTreeType, nKind);
+    const CStringArray keys = list.Keys();
 
     auto workbook = NewWorkbook(*this, strPath);
     auto sheet = std::make_unique<Worksheet>();
     if (nKind >= LIST_PARTS && nKind <= LIST_POWER_LOSS_CABLES)
         sheet->SetName(SheetNames().Add(GetListExportName(nKind)));
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        sheet->m_arrColumnWidths.push_back(k < widths.size() && widths[k] > 0 ? widths[k] : 100);
+    for (const ListColumnSpec& column : list.columns)
+        sheet->m_arrColumnWidths.push_back(column.nWidth > 0 ? column.nWidth : 100);
     Row& header = AppendRow(*sheet);
     for (const std::string& key : keys)
         header.AddCell(GetPropertyDisplayName(key), EXCEL_STYLE_BOLD, EXCEL_CELL_STRING);
     {
         const ListPropertiesScope stamped(*this, nTreeType);
         std::vector<int> ids;
-        CollectListIds(ids, sortKeys, filter, nTreeType, nKind);
+        CollectListIds(ids, list.strSortKeys, list.nFilter, nTreeType, nKind);
         for (const int id : ids) {
             const CVoComponent* object = GetObject(id, nTreeType);
             if (object == nullptr)
                 continue;
             Row& row = AppendRow(*sheet);
-            for (const std::string& key : keys) {
-                const auto [style, type] = ListCellFormat(key, nKind);
-                row.AddCell(object->GetProperty(key), style, type);
+            for (const ListColumnSpec& column : list.columns) {
+                const auto [style, type] = ListCellFormat(column, nKind);
+                row.AddCell(object->GetProperty(column.strKey), style, type);
             }
         }
     }

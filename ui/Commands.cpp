@@ -13,6 +13,7 @@
 #include "ui/pageview/BasePageView.h"
 #include "ui/views/BaseGridView.h"
 #include "ui/views/OptionsSheet.h"
+#include "ui/views/PropertyView.h"
 
 namespace {
 
@@ -179,9 +180,20 @@ const CommandEntry kCommands[] = {
     {ID_EXPORT_BOM, IDS_RIBBON_EXPORT_BOM, IDS_PROMPT_EXPORT_BOM, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { RunBillOfMaterialsExport(frame.GetDocument().m_project, CVoProject::kAllScopes); },
      nullptr, nullptr},
-    // The list shown exports itself.
-    ShownListRow<&CVoBaseGridView::CanExportList, &CVoBaseGridView::ExportList>(ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST,
-                                                                                IDS_PROMPT_EXPORT_LIST),
+    // The list shown exports itself, and so does the panel's power-loss data.
+    {ID_EXPORT_LIST, IDS_RIBBON_EXPORT_LIST, IDS_PROMPT_EXPORT_LIST, nullptr, kNoKey, Owner::Frame,
+     [](CMainFrame& frame) {
+         if (CVoBaseGridView* list = FindGridView(frame.GetCentralView()); list != nullptr && list->CanExportList())
+             list->ExportList();
+         else if (CVoDocumentPropertyView* data = FindDocumentPropertyView(frame.GetCentralView()))
+             data->ExportList();
+     },
+     [](const CMainFrame& frame) {
+         const CVoBaseGridView* list = FindGridView(frame.GetCentralView());
+         return (list != nullptr && list->CanExportList()) ||
+                FindDocumentPropertyView(frame.GetCentralView()) != nullptr;
+     },
+     nullptr},
     {ID_EXPORT_NEUTRAL_XML, IDS_CMD_EXPORT_NEUTRAL_XML, IDS_PROMPT_EXPORT_NEUTRAL_XML, nullptr, kNoKey, Owner::Frame,
      [](CMainFrame& frame) { frame.OnExportDrawingXml(); }, [](const CMainFrame& frame) { return frame.HasPageView(); },
      nullptr},

@@ -147,6 +147,8 @@ public:
         if (Frame())
             Frame()->ReplaceView(request, strDocumentTitle);
     }
+    // Stands for SetMainFrameCaption: the document reaches the frame's caption bar through its
+    // window, not by finding the frame through the application.
     void SetCaption(const std::string& strCaption) override
     {
         if (Frame())
@@ -320,14 +322,6 @@ bool ReadAutoExtendCableChannels(const ISettingsStore& store)
 std::unique_ptr<IDocumentWindow> MakeFrameDocumentWindow(CMainFrame& frame)
 {
     return std::make_unique<CFrameDocumentWindow>(frame);
-}
-
-void SetMainFrameCaption(const std::string& strCaption)
-{
-    if (wxTheApp == nullptr)
-        return;
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
-        frame->SetCaptionText(strCaption);
 }
 
 CMainFrame::CMainFrame(CVoDoc& document, bool bWithRibbon)

@@ -177,6 +177,3 @@ private:
 
 // What the document asks of the window, answered by the main frame; gone with the frame.
 std::unique_ptr<IDocumentWindow> MakeFrameDocumentWindow(CMainFrame& frame);
-
-// Finds the main frame through the application and sets its caption bar's text.
-void SetMainFrameCaption(const std::string& strCaption);

@@ -105,7 +105,7 @@ TEST_F(PropertyListsTest, SelectionRulesOfTheRows)
     FillSelectionPropertyList(list, TREE_INSTALLATION, Select({105, 106}));
     EXPECT_FALSE(FindRow(list, "Manufacturer")->IsEnabled());
     EXPECT_EQ(GetCommonDeviceType(Select({105, 106}), true), -1);
-    EXPECT_EQ(FindRow(list, "DeviceName")->GetDataWord(), kSelectionDataWord);
+    EXPECT_EQ(FindRow(list, "DeviceName")->GetDataWord(), DATAWORD_SELECTION);
     list.RemoveAll();
 
     FillSelectionPropertyList(list, TREE_INSTALLATION, Select({107, 108}));
@@ -117,7 +117,7 @@ TEST_F(PropertyListsTest, SelectionRulesOfTheRows)
     list.RemoveAll();
 
     FillSelectionPropertyList(list, TREE_CIRCUIT, Select({107, 108}));
-    EXPECT_EQ(FindRow(list, "DeviceName")->GetDataWord(), kSelectionDataWordPanel);
+    EXPECT_EQ(FindRow(list, "DeviceName")->GetDataWord(), DATAWORD_PANEL_SELECTION);
 }
 
 TEST_F(PropertyListsTest, SelectionEditReachesEverySelectedObjectStillThere)

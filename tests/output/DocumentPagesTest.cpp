@@ -303,15 +303,12 @@ TEST_P(PowerLossListTest, TheTotalRowFillsTheLastColumnAlone)
 {
     const PowerLossListCase& list = GetParam();
     NewActivePanel();
-    CStringArray keys;
-    std::vector<int> widths;
-    std::string sortKeys;
-    int filter = 0;
-    project.GetListColumns(keys, widths, sortKeys, filter, list.nKind == LIST_POWER_LOSS ? TREE_CIRCUIT : TREE_CABINET,
-                           list.nKind);
+    const ListColumns columns =
+        project.GetListColumns(list.nKind == LIST_POWER_LOSS ? TREE_CIRCUIT : TREE_CABINET, list.nKind);
+    const CStringArray keys = columns.Keys();
     ASSERT_FALSE(keys.empty());
     std::vector<std::unique_ptr<CVoPaper>> pages;
-    project.BuildPanelListPages(pages, keys, widths, sortKeys, filter, list.nTreeType, 0, list.nKind);
+    project.BuildPanelListPages(pages, columns, list.nTreeType, 0, list.nKind);
     ASSERT_EQ(pages.size(), 1u);
     const auto texts = TextsOf(TableOf(*pages[0]));
     ASSERT_EQ(texts.size(), keys.size() * (list.bTotals ? 2 : 1));
@@ -471,15 +468,16 @@ struct ListCase {
     int nKind;
     int nFilter;
     const char* pszSortKeys;
-    const char* pszColumns;  // key:width;...
+    const char* pszColumns;  // key:width;... a right-aligned column as key:width>
     bool bFunctionLocation;
 };
 
-std::string Joined(const CStringArray& keys, const std::vector<int>& widths)
+std::string Joined(const std::vector<ListColumnSpec>& columns)
 {
     std::string text;
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        text += (k > 0 ? ";" : "") + keys[k] + ":" + (k < widths.size() ? std::to_string(widths[k]) : "?");
+    for (const ListColumnSpec& column : columns)
+        text += (text.empty() ? "" : ";") + column.strKey + ":" + std::to_string(column.nWidth) +
+                (column.bRightAligned ? ">" : "");
     return text;
 }
 
@@ -491,15 +489,11 @@ TEST_P(ListColumnsTest, FunctionAndLocationLeadInTheirModeWhereTheListHasThem)
     for (const bool mode : {false, true}) {
         SCOPED_TRACE(mode ? "function-location mode" : "plain");
         project.SetProperty("GeneralFunctionLocationMode", mode ? "On" : "Off");
-        CStringArray keys;
-        std::vector<int> widths;
-        std::string sortKeys = "untouched";
-        int filter = -7;
-        project.GetListColumns(keys, widths, sortKeys, filter, list.nTreeType, list.nKind);
+        const ListColumns columns = project.GetListColumns(list.nTreeType, list.nKind);
         const std::string lead = mode && list.bFunctionLocation ? "Function:50;Location:50;" : "";
-        EXPECT_EQ(Joined(keys, widths), lead + list.pszColumns);
-        EXPECT_EQ(sortKeys, list.pszSortKeys);
-        EXPECT_EQ(filter, list.nFilter);
+        EXPECT_EQ(Joined(columns.columns), lead + list.pszColumns);
+        EXPECT_EQ(columns.strSortKeys, list.pszSortKeys);
+        EXPECT_EQ(columns.nFilter, list.nFilter);
     }
 }
 
@@ -510,23 +504,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "DeviceName:50;Description:300;Partnumbers:200;Manufacturer:75;PageName:75;RoomName:75", true},
         ListCase{TREE_INSTALLATION, LIST_CABLES, 55, "PanelName;OutputName",
                  "DeviceName:50;Description:250;Partnumbers:150;Manufacturer:75;PanelName:50;OutputName:50;"
-                 "LengthTotal:75",
+                 "LengthTotal:75>",
                  true},
         ListCase{TREE_CABINET, LIST_PARTS, 0, "",
                  "DeviceName:50;Description:300;Partnumbers:200;Manufacturer:75;Mounted:75", true},
         ListCase{TREE_CABINET, LIST_LABELS, 39, "",
                  "DeviceName:50;OutputComponent:100;RatedCurrent:100;Destination:200;OutputName:200", true},
         ListCase{TREE_CABINET, LIST_POWER_LOSS_CABLES, 55, "",
-                 "Source:50;Destination:50;SizeOfCores:75;NumberOfCores:75;Length:75;Resistance:75;"
-                 "OperatingRatedCurrent:100;OperatingCurrent:75;PowerLossTotal:75",
+                 "Source:50;Destination:50;SizeOfCores:75>;NumberOfCores:75>;Length:75>;Resistance:75>;"
+                 "OperatingRatedCurrent:100>;OperatingCurrent:75>;PowerLossTotal:75>",
                  false},
         ListCase{TREE_CIRCUIT, LIST_POWER_LOSS, 0, "",
-                 "DeviceName:50;Description:200;RatedCurrent:70;PowerLoss:70;PolePowerLoss:75;"
-                 "NumberOfLoadedPoles:75;ConcurrencyFactor:80;OperatingRatedCurrent:100;OperatingCurrent:75;"
-                 "PowerLossTotal:75",
+                 "DeviceName:50;Description:200;RatedCurrent:70>;PowerLoss:70>;PolePowerLoss:75>;"
+                 "NumberOfLoadedPoles:75>;ConcurrencyFactor:80>;OperatingRatedCurrent:100>;OperatingCurrent:75>;"
+                 "PowerLossTotal:75>",
                  false},
-        // Outside the table: nothing, the filter and the sort keys left as they were.
-        ListCase{TREE_CIRCUIT, LIST_PARTS, -7, "untouched", "", false}),
+        // Outside the table: no columns, no sort keys, no filter.
+        ListCase{TREE_CIRCUIT, LIST_PARTS, 0, "", "", false}),
     ScopeAndKindName<ListCase>);
 
 // The Danish build, played by its language code; each test sets the code it needs for the calls

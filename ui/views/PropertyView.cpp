@@ -2,7 +2,9 @@
 
 #include "editing/Document.h"
 #include "model/Project.h"
+#include "output/ExportDialogs.h"
 #include "platform/DeviceContext.h"
+#include "ui/views/BaseTabView.h"
 
 CVoPropertyView::CVoPropertyView(wxWindow* parent, CVoDoc& document, TreeType nTreeType)
     : CVoBasePropView(parent, document), m_nTreeType(nTreeType)
@@ -50,6 +52,17 @@ void CVoDocumentPropertyView::DrawPrintPages(CDeviceContext& dc, const CRect& re
 {
     // Mode 0 is the panel's settings, without its technical data.
     m_document.m_project.DrawPanelDataPage(dc, rect, static_cast<TreeType>(m_nTreeType), m_nMode != 0);
+}
+
+void CVoDocumentPropertyView::ExportList()
+{
+    RunPowerLossExport(m_document.m_project, static_cast<TreeType>(m_nTreeType), m_nMode == 1);
+}
+
+CVoDocumentPropertyView* FindDocumentPropertyView(wxWindow* window)
+{
+    auto* tabs = dynamic_cast<CVoBaseTabView*>(window);
+    return dynamic_cast<CVoDocumentPropertyView*>(tabs != nullptr ? tabs->GetActiveTabWindow() : window);
 }
 
 CVoPanelPowerLossView::CVoPanelPowerLossView(wxWindow* parent, CVoDoc& document)

@@ -33,6 +33,9 @@ public:
     void OnUpdate() override { Refill(); }
     // A panel's data print as its panel data page.
     bool CanPrint() const override;
+    // The shown data as a power-loss workbook where the user chooses; only the technical data
+    // (mode 1) of the cabinet fill its rows.
+    void ExportList();
 
 protected:
     void DrawPrintPages(CDeviceContext& dc, const CRect& rect) override;
@@ -46,3 +49,6 @@ class CVoPanelPowerLossView : public CVoDocumentPropertyView {
 public:
     CVoPanelPowerLossView(wxWindow* parent, CVoDoc& document);
 };
+
+// The panel's data view shown in the window (alone or as the active tab), or null.
+CVoDocumentPropertyView* FindDocumentPropertyView(wxWindow* window);
