@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editing/ProgramIds.h"
+#include "editing/ToolEvent.h"
 #include "model/Project.h"
 #include "model/TreeType.h"
 #include "platform/DocumentWindow.h"
@@ -37,9 +38,13 @@ public:
 
     void DeleteTool();
     // The tool factory of the page views: makes the tool of the id current and starts it. A
-    // one-shot tool does its work in its constructor and leaves the previous tool current.
+    // one-shot tool does its work in its constructor and leaves the previous tool current, or
+    // the select tool when it ends.
     bool SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId,
                  bool bOneShot);
+    // Hands the page event to the current tool, then posts the result's notifications and, when
+    // the tool is done, makes the select tool or the named next one current.
+    ToolResult Dispatch(const ToolEvent& event);
 
     // A new project from the template.
     bool OnNewDocument();

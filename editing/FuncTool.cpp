@@ -1,6 +1,7 @@
 #include "editing/FuncTool.h"
 
 #include <memory>
+#include <utility>
 
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
@@ -58,6 +59,45 @@ std::unique_ptr<CCairoDC> CreateFrame(const CDeviceContext& dc, const CRect& rec
 }  // namespace
 
 CVoFuncTool::CVoFuncTool(CVoDoc& document) noexcept : m_pDocument(&document), m_pProject(&document.m_project) {}
+
+ToolResult CVoFuncTool::Handle(const ToolEvent& event)
+{
+    CDeviceContext& dc = event.view.dc;
+    const CRect& rect = event.view.rect;
+    const int nPage = event.view.nPage;
+    const TreeType nPageKind = event.view.nPageKind;
+    m_pendingResult = ToolResult();
+    switch (event.kind) {
+    case ToolEventKind::Start:
+        if (!Start(dc, rect, nPage, nPageKind, event.point))
+            EndTool();
+        break;
+    case ToolEventKind::ButtonDown:
+        OnLButtonDown(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        break;
+    case ToolEventKind::ButtonUp:
+        OnLButtonUp(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        break;
+    case ToolEventKind::Move:
+        OnMouseMove(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        break;
+    case ToolEventKind::Finish:
+        Finish(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        break;
+    case ToolEventKind::DragEnter:
+        if (event.pData != nullptr)
+            OnDragEnter(dc, rect, nPage, nPageKind, event.nFlags, event.point, *event.pData);
+        break;
+    case ToolEventKind::DragOver:
+        if (event.pData != nullptr)
+            OnDragOver(dc, rect, nPage, nPageKind, event.nFlags, event.point, *event.pData);
+        break;
+    case ToolEventKind::Char:
+        OnChar(dc, rect, nPage, nPageKind, event.nChar);
+        break;
+    }
+    return TakeResult();
+}
 
 bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { return true; }
 

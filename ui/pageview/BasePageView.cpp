@@ -727,15 +727,21 @@ void CVoBasePageView::AfterToolCall(CShownFrame::Call call)
     UpdateCapture();
 }
 
-void CVoBasePageView::CallTool(const std::function<void(CVoFuncTool&, CDeviceContext&, const CRect&)>& call)
+ToolEvent CVoBasePageView::MakeEvent(CDeviceContext& dc, ToolEventKind kind, CPoint point, unsigned nFlags,
+                                     unsigned nChar, const IDataObject* pData) const
 {
-    CVoFuncTool* tool = CurrentTool(m_document);
-    if (tool == nullptr)
+    return {kind, {dc, GetClientRectangle(), m_nPage, m_nPageKind}, point, nFlags, nChar, pData};
+}
+
+void CVoBasePageView::CallTool(ToolEventKind kind, CPoint point, unsigned nFlags, unsigned nChar,
+                               const IDataObject* pData)
+{
+    if (CurrentTool(m_document) == nullptr)
         return;
     CShownFrame::Call frame = BeginToolCall();
     if (frame.dc == nullptr)
         return;
-    call(*tool, *frame.dc, GetClientRectangle());
+    m_document.Dispatch(MakeEvent(*frame.dc, kind, point, nFlags, nChar, pData));
     AfterToolCall(std::move(frame));
 }
 
@@ -843,14 +849,10 @@ void CVoBasePageView::OnMouse(wxMouseEvent& event)
         (type == wxEVT_MOTION && m_document.GetToolId() == TOOL_ADD && FindFocus() != this))
         SetFocus();
     const unsigned flags = KeyFlags(event);
-    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
-            tool.OnLButtonDown(dc, rect, m_nPage, m_nPageKind, flags, point);
-        else if (type == wxEVT_LEFT_UP)
-            tool.OnLButtonUp(dc, rect, m_nPage, m_nPageKind, flags, point);
-        else if (type == wxEVT_MOTION)
-            tool.OnMouseMove(dc, rect, m_nPage, m_nPageKind, flags, point);
-    });
+    const ToolEventKind kind = type == wxEVT_LEFT_UP  ? ToolEventKind::ButtonUp
+                               : type == wxEVT_MOTION ? ToolEventKind::Move
+                                                      : ToolEventKind::ButtonDown;
+    CallTool(kind, point, flags);
     event.Skip();
 }
 
@@ -872,9 +874,7 @@ void CVoBasePageView::OnWheel(wxMouseEvent& event)
 void CVoBasePageView::OnChar(wxKeyEvent& event)
 {
     const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
-    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-        tool.OnChar(dc, rect, m_nPage, m_nPageKind, static_cast<unsigned>(code));
-    });
+    CallTool(ToolEventKind::Char, m_ptLastMouse, 0, static_cast<unsigned>(code));
     event.Skip();
 }
 
@@ -885,9 +885,7 @@ RightClickAction CVoBasePageView::OnRightClick(CPoint screen)
     const RightClickAction action = DecideRightClick(toolId, tool != nullptr && tool->IsInProgress(), m_bPanning);
     switch (action) {
     case RightClickAction::FinishFigure:
-        CallTool([&](CVoFuncTool& current, CDeviceContext& dc, const CRect& rect) {
-            current.Finish(dc, rect, m_nPage, m_nPageKind, 0, screen);
-        });
+        CallTool(ToolEventKind::Finish, screen);
         break;
     case RightClickAction::EndPan:
         m_bPanning = false;
@@ -957,9 +955,7 @@ unsigned CVoBasePageView::OnDragEnter(const IDataObject& data, unsigned nKeyStat
     if (data.IsDataAvailable(ClipboardFormatAssemblyIds)) {
         if (m_document.GetToolId() != TOOL_SELECT)
             SetTool(TOOL_SELECT);
-        CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-            tool.OnDragEnter(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
-        });
+        CallTool(ToolEventKind::DragEnter, point, nKeyState, 0, &data);
     }
     return OnDragOver(data, nKeyState, point);
 }
@@ -969,9 +965,7 @@ unsigned CVoBasePageView::OnDragOver(const IDataObject& data, unsigned nKeyState
     const unsigned effect = DecideDragOverEffect(GetProject(), data, nKeyState, m_nPageKind);
     if (effect == DROPEFFECT_NONE)
         return effect;
-    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-        tool.OnDragOver(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
-    });
+    CallTool(ToolEventKind::DragOver, point, nKeyState, 0, &data);
     return effect;
 }
 
