@@ -164,6 +164,12 @@ bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType 
     return !m_pFuncTool->Handle(start).Ends();
 }
 
+void CVoDoc::ShowSelection(int nPage, TreeType nPageKind)
+{
+    if (m_pFuncTool && m_pFuncTool->ShowsSelection())
+        ShowSelectionProperties(m_project, nPage, nPageKind);
+}
+
 ToolResult CVoDoc::Dispatch(const ToolEvent& event)
 {
     if (!m_pFuncTool)

@@ -45,6 +45,9 @@ public:
     // Hands the page event to the current tool, then posts the result's notifications and, when
     // the tool is done, makes the select tool or the named next one current.
     ToolResult Dispatch(const ToolEvent& event);
+    // The page's selection in the properties bar, when the current tool follows it: after a tool
+    // event, a tool switch, a change of the page or the model, never from a paint.
+    void ShowSelection(int nPage, TreeType nPageKind);
 
     // A new project from the template.
     bool OnNewDocument();

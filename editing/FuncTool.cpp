@@ -103,16 +103,14 @@ bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { 
 
 void CVoFuncTool::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
 {
-    ShowSelectionProperties(nPage, nPageKind);
     m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
 }
 
-void CVoFuncTool::ShowSelectionProperties(int nPage, TreeType nPageKind)
+void ShowSelectionProperties(CVoProject& project, int nPage, TreeType nPageKind)
 {
     IPropertyListWindow* list = GetPropertyListWindow();
     if (list == nullptr)
         return;
-    CVoProject& project = *m_pProject;
     const int id = project.GetSelectedId(nPageKind);
     if (CVoComponent* object = project.GetObject(id, nPageKind)) {
         project.ShowObjectProperties(object, PROPKIND_MODEL_OBJECT, list, nPageKind);

@@ -85,9 +85,12 @@ public:
     // Prepares the tool on the view at the last mouse position; false when it has nothing to
     // work on, which makes the document fall back to the select tool.
     virtual bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
-    // Shows the selection in the properties window and draws the selection marks; tools add
-    // their own overlay.
+    // Draws the selection marks; tools add their own overlay. Drawing shows nothing in the
+    // properties bar: the document does that after an event (CVoDoc::ShowSelection).
     virtual void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    // The properties bar follows the page's selection while this tool is current and has no
+    // operation of its own under way.
+    virtual bool ShowsSelection() const { return true; }
     virtual void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                                CPoint point);
     virtual void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
@@ -121,9 +124,6 @@ public:
     CPoint GetWorkPoint() const noexcept { return m_ptWork; }
 
 protected:
-    // The selected object, the multiple selection, or else the installation page (nothing on a
-    // panel page), in the main frame's properties bar.
-    void ShowSelectionProperties(int nPage, TreeType nPageKind);
     // The tool is done: once this event's handler has returned, the document makes the select
     // tool current.
     void EndTool() noexcept { m_pendingResult.outcome = ToolOutcome::End; }
@@ -144,6 +144,9 @@ private:
 // The main frame's property-list window; null without a main frame or before the properties
 // bar has its list.
 IPropertyListWindow* GetPropertyListWindow();
+// The selected object, the multiple selection, or else the installation page (nothing on a panel
+// page), in the main frame's properties bar.
+void ShowSelectionProperties(CVoProject& project, int nPage, TreeType nPageKind);
 // The stored page image (PageScreenImage) from the visible client area of the context, at the
 // rectangle's size; the context's mapping is kept.
 void SaveScreenImage(CDeviceContext& dc, const CRect& rect);

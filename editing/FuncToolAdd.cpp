@@ -99,6 +99,7 @@ bool CVoFuncToolAdd::Start(CDeviceContext& dc, const CRect& rect, int nPage, Tre
         FitPreviewToAssembly(*preview, assembly);
     m_arrImages.push_back(std::move(preview));
     m_ptPreview = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
+    ShowSelectionProperties(*m_pProject, nPage, nPageKind);
     CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
     RedrawOverlay(dc, rect, nPage, nPageKind);
     return true;

@@ -547,6 +547,7 @@ bool CVoBasePageView::SetTool(int nToolId, bool bOneShot)
         return false;
     const bool started =
         m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId, bOneShot);
+    ShowSelection();
     AfterToolCall(std::move(call));
     return started;
 }
@@ -633,6 +634,15 @@ void CVoBasePageView::Invalidate()
 {
     m_shown.Drop();
     Refresh(false);
+    // The model or the page changed: its values are shown anew. A paint alone shows nothing.
+    ShowSelection();
+}
+
+void CVoBasePageView::ShowSelection()
+{
+    // The views of the tabs off screen keep their pages up to date but show nothing.
+    if (IsShownOnScreen())
+        m_document.ShowSelection(m_nPage, m_nPageKind);
 }
 
 void CVoBasePageView::RenderPageImage(CSize size) { ::RenderPageImage(GetProject(), size, m_nPage, m_nPageKind); }
@@ -742,6 +752,9 @@ void CVoBasePageView::CallTool(ToolEventKind kind, CPoint point, unsigned nFlags
     if (frame.dc == nullptr)
         return;
     m_document.Dispatch(MakeEvent(*frame.dc, kind, point, nFlags, nChar, pData));
+    // A move only points: it selects nothing.
+    if (kind != ToolEventKind::Move)
+        ShowSelection();
     AfterToolCall(std::move(frame));
 }
 

@@ -126,6 +126,9 @@ public:
 
     // The page is rendered anew on the next paint (after a model change).
     void Invalidate();
+    // The page's selection in the properties bar, as the current tool follows it, while the view
+    // is on screen.
+    void ShowSelection();
 
     // The view commands, as the command table names them.
     // A tool switch: the tool stays current until another one is chosen or it ends itself.
