@@ -62,40 +62,47 @@ CVoFuncTool::CVoFuncTool(CVoDoc& document) noexcept : m_pDocument(&document), m_
 
 ToolResult CVoFuncTool::Handle(const ToolEvent& event)
 {
+    using PointerHandler = void (CVoFuncTool::*)(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint);
+    using DragHandler =
+        void (CVoFuncTool::*)(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint, const IDataObject&);
     CDeviceContext& dc = event.view.dc;
     const CRect& rect = event.view.rect;
     const int nPage = event.view.nPage;
     const TreeType nPageKind = event.view.nPageKind;
     m_pendingResult = ToolResult();
+    PointerHandler pointer = nullptr;
+    DragHandler drag = nullptr;
     switch (event.kind) {
     case ToolEventKind::Start:
         if (!Start(dc, rect, nPage, nPageKind, event.point))
             EndTool();
         break;
     case ToolEventKind::ButtonDown:
-        OnLButtonDown(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        pointer = &CVoFuncTool::OnLButtonDown;
         break;
     case ToolEventKind::ButtonUp:
-        OnLButtonUp(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        pointer = &CVoFuncTool::OnLButtonUp;
         break;
     case ToolEventKind::Move:
-        OnMouseMove(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        pointer = &CVoFuncTool::OnMouseMove;
         break;
     case ToolEventKind::Finish:
-        Finish(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+        pointer = &CVoFuncTool::Finish;
         break;
     case ToolEventKind::DragEnter:
-        if (event.pData != nullptr)
-            OnDragEnter(dc, rect, nPage, nPageKind, event.nFlags, event.point, *event.pData);
+        drag = &CVoFuncTool::OnDragEnter;
         break;
     case ToolEventKind::DragOver:
-        if (event.pData != nullptr)
-            OnDragOver(dc, rect, nPage, nPageKind, event.nFlags, event.point, *event.pData);
+        drag = &CVoFuncTool::OnDragOver;
         break;
     case ToolEventKind::Char:
         OnChar(dc, rect, nPage, nPageKind, event.nChar);
         break;
     }
+    if (pointer != nullptr)
+        (this->*pointer)(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+    if (drag != nullptr && event.pData != nullptr)
+        (this->*drag)(dc, rect, nPage, nPageKind, event.nFlags, event.point, *event.pData);
     return TakeResult();
 }
 
