@@ -149,15 +149,42 @@ bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType 
         InstallSelectTool();
         return true;
     }
-    if (bOneShot)
+    if (bOneShot) {
+        // Done as it was made: a one-shot tool that ends hands over to the select tool.
+        if (created.pTool->TakeResult().Ends())
+            return SetTool(dc, rect, nPage, nPageKind, point, TOOL_SELECT);
         return true;
+    }
     m_pFuncTool = std::move(created.pTool);
     m_nToolId = created.nRecordedId;
-    if (m_pFuncTool->Start(dc, rect, nPage, nPageKind, point))
+    const ToolEvent start{ToolEventKind::Start, {dc, rect, nPage, nPageKind}, point};
+    if (!m_pFuncTool->Handle(start).Ends())
         return true;
     DeleteTool();
     InstallSelectTool();
-    return m_pFuncTool->Start(dc, rect, nPage, nPageKind, point);
+    return !m_pFuncTool->Handle(start).Ends();
+}
+
+void CVoDoc::ShowSelection(int nPage, TreeType nPageKind)
+{
+    if (m_pFuncTool && m_pFuncTool->ShowsSelection())
+        ShowSelectionProperties(m_project, nPage, nPageKind);
+}
+
+ToolResult CVoDoc::Dispatch(const ToolEvent& event)
+{
+    if (!m_pFuncTool)
+        return {};
+    ToolResult result = m_pFuncTool->Handle(event);
+    for (const int command : result.arrNotify)
+        PostToMainFrame(command);
+    // The tool is replaced only now that its handler has returned.
+    if (result.Ends()) {
+        const ToolView& view = event.view;
+        SetTool(view.dc, view.rect, view.nPage, view.nPageKind, event.point,
+                result.outcome == ToolOutcome::End ? TOOL_SELECT : result.nNextTool);
+    }
+    return result;
 }
 
 void CVoDoc::Serialize(Archive& ar) { m_project.Serialize(ar); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editing/ProgramIds.h"
+#include "editing/ToolEvent.h"
 #include "model/Project.h"
 #include "model/TreeType.h"
 #include "platform/DocumentWindow.h"
@@ -38,8 +39,14 @@ public:
     void DeleteTool();
     // The tool factory of the page views: makes the tool of the id current and starts it. A
     // one-shot tool (its row of editing/ToolTable.h says so) does its work in its constructor
-    // and leaves the previous tool current.
+    // and leaves the previous tool current, or the select tool when it ends.
     bool SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId);
+    // Hands the page event to the current tool, then posts the result's notifications and, when
+    // the tool is done, makes the select tool or the named next one current.
+    ToolResult Dispatch(const ToolEvent& event);
+    // The page's selection in the properties bar, when the current tool follows it: after a tool
+    // event, a tool switch, a change of the page or the model, never from a paint.
+    void ShowSelection(int nPage, TreeType nPageKind);
 
     // A new project from the template.
     bool OnNewDocument();

@@ -1,6 +1,7 @@
 #include "editing/FuncTool.h"
 
 #include <memory>
+#include <utility>
 
 #include "drawing/DataCollection.h"
 #include "drawing/Paper.h"
@@ -59,20 +60,64 @@ std::unique_ptr<CCairoDC> CreateFrame(const CDeviceContext& dc, const CRect& rec
 
 CVoFuncTool::CVoFuncTool(CVoDoc& document) noexcept : m_pDocument(&document), m_pProject(&document.m_project) {}
 
+ToolResult CVoFuncTool::Handle(const ToolEvent& event)
+{
+    using PointerHandler = void (CVoFuncTool::*)(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint);
+    using DragHandler =
+        void (CVoFuncTool::*)(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint, const IDataObject&);
+    CDeviceContext& dc = event.view.dc;
+    const CRect& rect = event.view.rect;
+    const int nPage = event.view.nPage;
+    const TreeType nPageKind = event.view.nPageKind;
+    m_pendingResult = ToolResult();
+    PointerHandler pointer = nullptr;
+    DragHandler drag = nullptr;
+    switch (event.kind) {
+    case ToolEventKind::Start:
+        if (!Start(dc, rect, nPage, nPageKind, event.point))
+            EndTool();
+        break;
+    case ToolEventKind::ButtonDown:
+        pointer = &CVoFuncTool::OnLButtonDown;
+        break;
+    case ToolEventKind::ButtonUp:
+        pointer = &CVoFuncTool::OnLButtonUp;
+        break;
+    case ToolEventKind::Move:
+        pointer = &CVoFuncTool::OnMouseMove;
+        break;
+    case ToolEventKind::Finish:
+        pointer = &CVoFuncTool::Finish;
+        break;
+    case ToolEventKind::DragEnter:
+        drag = &CVoFuncTool::OnDragEnter;
+        break;
+    case ToolEventKind::DragOver:
+        drag = &CVoFuncTool::OnDragOver;
+        break;
+    case ToolEventKind::Char:
+        OnChar(dc, rect, nPage, nPageKind, event.nChar);
+        break;
+    }
+    if (pointer != nullptr)
+        (this->*pointer)(dc, rect, nPage, nPageKind, event.nFlags, event.point);
+    if (drag != nullptr && event.pData != nullptr)
+        (this->*drag)(dc, rect, nPage, nPageKind, event.nFlags, event.point, *event.pData);
+    return TakeResult();
+}
+
 bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { return true; }
 
 void CVoFuncTool::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
 {
-    ShowSelectionProperties(nPage, nPageKind);
     m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
 }
 
-void CVoFuncTool::ShowSelectionProperties(int nPage, TreeType nPageKind)
+void ShowSelectionProperties(CVoProject& project, int nPage, TreeType nPageKind)
 {
     IPropertyListWindow* list = GetPropertyListWindow();
     if (list == nullptr)
         return;
-    CVoProject& project = *m_pProject;
     const int id = project.GetSelectedId(nPageKind);
     if (CVoComponent* object = project.GetObject(id, nPageKind)) {
         project.ShowObjectProperties(object, PROPKIND_MODEL_OBJECT, list, nPageKind);

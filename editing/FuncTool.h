@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "editing/ToolEvent.h"
 #include "model/TreeType.h"
 #include "platform/Types.h"
 
@@ -55,10 +57,6 @@ enum ToolId {
     TOOL_COUNT
 };
 
-// The main frame's command that makes the select tool current; the tools that end themselves
-// post it.
-inline constexpr int kSelectToolCommand = 32743;
-
 // Feedback drawing of the tools.
 inline constexpr int kHandleRadius = 4;
 inline constexpr COLORREF kHandleColor = RGB(100, 100, 100);
@@ -79,12 +77,22 @@ public:
     CVoFuncTool(const CVoFuncTool&) = delete;
     CVoFuncTool& operator=(const CVoFuncTool&) = delete;
 
+    // Hands a page event to the handler of its kind. What came of it is the document's to carry
+    // out (CVoDoc::Dispatch) once the handler has returned: a Start that finds nothing to work on
+    // ends the tool.
+    ToolResult Handle(const ToolEvent& event);
+    // What the tool asked for outside an event: a one-shot tool's work is done as it is made.
+    ToolResult TakeResult() { return std::exchange(m_pendingResult, ToolResult()); }
+
     // Prepares the tool on the view at the last mouse position; false when it has nothing to
     // work on, which makes the document fall back to the select tool.
     virtual bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
-    // Shows the selection in the properties window and draws the selection marks; tools add
-    // their own overlay.
+    // Draws the selection marks; tools add their own overlay. Drawing shows nothing in the
+    // properties bar: the document does that after an event (CVoDoc::ShowSelection).
     virtual void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    // The properties bar follows the page's selection while this tool is current and has no
+    // operation of its own under way.
+    virtual bool ShowsSelection() const { return true; }
     virtual void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                                CPoint point);
     virtual void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
@@ -118,20 +126,29 @@ public:
     CPoint GetWorkPoint() const noexcept { return m_ptWork; }
 
 protected:
-    // The selected object, the multiple selection, or else the installation page (nothing on a
-    // panel page), in the main frame's properties bar.
-    void ShowSelectionProperties(int nPage, TreeType nPageKind);
+    // The tool is done: once this event's handler has returned, the document makes the select
+    // tool current.
+    void EndTool() noexcept { m_pendingResult.outcome = ToolOutcome::End; }
+    // A main frame command the document posts after this event.
+    void Notify(int nCommand) { m_pendingResult.arrNotify.push_back(nCommand); }
 
     CVoDoc* m_pDocument = nullptr;
     CVoProject* m_pProject;
     bool m_bCapture = false;
     bool m_bInProgress = false;
     CPoint m_ptWork{0, 0};
+
+private:
+    // What the handler of the event under way asked for.
+    ToolResult m_pendingResult;
 };
 
 // The main frame's property-list window; null without a main frame or before the properties
 // bar has its list.
 IPropertyListWindow* GetPropertyListWindow();
+// The selected object, the multiple selection, or else the installation page (nothing on a panel
+// page), in the main frame's properties bar.
+void ShowSelectionProperties(CVoProject& project, int nPage, TreeType nPageKind);
 // The stored page image (PageScreenImage) from the visible client area of the context, at the
 // rectangle's size; the context's mapping is kept.
 void SaveScreenImage(CDeviceContext& dc, const CRect& rect);

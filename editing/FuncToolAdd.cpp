@@ -99,6 +99,7 @@ bool CVoFuncToolAdd::Start(CDeviceContext& dc, const CRect& rect, int nPage, Tre
         FitPreviewToAssembly(*preview, assembly);
     m_arrImages.push_back(std::move(preview));
     m_ptPreview = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
+    ShowSelectionProperties(*m_pProject, nPage, nPageKind);
     CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
     RedrawOverlay(dc, rect, nPage, nPageKind);
     return true;
@@ -178,9 +179,9 @@ void CVoFuncToolAdd::AfterPlacement(CDeviceContext& dc, const CRect& rect, int n
     RedrawPage(dc, rect, nPage, nPageKind);
     const CVoComponent* placed = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
     if (placed != nullptr && placed->GetDeviceType() == DEVTYPE_PANEL)
-        PostToMainFrame(ID_REFRESH_PROJECT_TREE);
+        Notify(ID_REFRESH_PROJECT_TREE);
     if (nPageKind == TREE_CABINET)
-        PostToMainFrame(ID_SYMBOLS_BAR_MODE);
+        Notify(ID_SYMBOLS_BAR_MODE);
 }
 
 void CVoFuncToolAdd::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
@@ -268,7 +269,7 @@ void CVoFuncToolCut::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nP
             edit->Refuse();
     }
     RedrawPage(dc, rect, nPage, nPageKind);
-    PostToMainFrame(kSelectToolCommand);
+    EndTool();
 }
 
 std::unique_ptr<CVoFuncTool> MakeAddTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolAdd>(document); }

@@ -25,6 +25,8 @@ public:
 
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
     void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    // Not while a route is under way.
+    bool ShowsSelection() const override { return m_arrRoute.empty(); }
     void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                        CPoint point) override;
     void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
@@ -33,7 +35,6 @@ public:
     void OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar) override;
 
     const std::vector<CPoint>& GetRoutePoints() const noexcept { return m_arrRoute; }
-    CPoint GetEndPoint() const noexcept { return m_ptEnd; }
     int GetClickedObjectId() const noexcept { return m_nClickedId; }
     int GetSourceObjectId() const noexcept { return m_nSourceId; }
     bool IsVerticalFirst() const noexcept { return m_bVerticalFirst; }

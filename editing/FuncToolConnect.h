@@ -20,8 +20,6 @@ public:
     void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                      CPoint point) override;
 
-    int GetFirstObjectId() const noexcept { return m_nFirstId; }
-
 private:
     CPoint m_ptStart{0, 0};
     CPoint m_ptEnd{0, 0};

@@ -18,8 +18,6 @@ public:
     void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                        CPoint point) override;
 
-    int GetPickedObjectId() const noexcept { return m_nObjectId; }
-
 private:
     int m_nObjectId = -1;
 };

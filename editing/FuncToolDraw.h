@@ -40,9 +40,9 @@ public:
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
     void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                      CPoint point) override;
+    bool ShowsSelection() const override { return false; }
 
     CPoint GetStartPoint() const noexcept { return m_ptStart; }
-    CPoint GetEndPoint() const noexcept { return m_ptEnd; }
     CPoint GetCurrentPoint() const noexcept { return m_ptCurrent; }
     bool IsSnapped() const noexcept { return m_bSnapped; }
 

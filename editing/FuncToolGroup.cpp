@@ -11,7 +11,7 @@ CVoFuncToolGroup::CVoFuncToolGroup(CVoDoc& document) : CVoFuncTool(document)
         if (!m_pProject->GroupSelection())
             edit.Refuse();
     }
-    PostToMainFrame(kSelectToolCommand);
+    EndTool();
 }
 
 std::unique_ptr<CVoFuncTool> MakeGroupTool(CVoDoc& document, int)

@@ -13,6 +13,7 @@ public:
 
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
     void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool ShowsSelection() const override { return false; }
     void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                        CPoint point) override;
     void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
@@ -21,7 +22,6 @@ public:
     // The two points measured last (the first twice after a first click), for the properties bar.
     const CVoPropObjectDistance& GetMeasured() const noexcept { return m_measured; }
     CPoint GetStartPoint() const noexcept { return m_ptStart; }
-    CPoint GetEndPoint() const noexcept { return m_ptEnd; }
 
 protected:
     // The dotted line between the points, marked where they caught a vertex, or the caught

@@ -14,13 +14,11 @@ public:
 
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
     void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool ShowsSelection() const override { return false; }
     void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                        CPoint point) override;
     void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                      CPoint point) override;
-
-    // The object whose tag texts are being moved, -1 while idle.
-    int GetPickedId() const noexcept { return m_nObjectID; }
 
 private:
     void Reset() noexcept;
@@ -30,6 +28,7 @@ private:
     CPoint m_ptCurrent{0, 0};
     CPoint m_ptHover{0, 0};
     bool m_bHoverSnapped = false;
+    // The object whose tag texts are being moved, -1 while idle.
     int m_nObjectID = -1;
 };
 

@@ -47,7 +47,7 @@ void CVoFuncToolOrigin::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int
         page->SetGridOrigin(m_ptCandidate.x, m_ptCandidate.y);
     if (m_pDocument != nullptr)
         m_pDocument->UpdateAllViews();
-    PostToMainFrame(kSelectToolCommand);
+    EndTool();
 }
 
 std::unique_ptr<CVoFuncTool> MakeOriginTool(CVoDoc& document, int)

@@ -14,12 +14,11 @@ public:
 
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
     void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool ShowsSelection() const override { return false; }
     void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                        CPoint point) override;
     void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                      CPoint point) override;
-
-    CPoint GetCandidate() const noexcept { return m_ptCandidate; }
 
 private:
     void CatchPoint(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);

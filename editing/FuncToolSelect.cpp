@@ -188,7 +188,7 @@ void CVoFuncToolSelect::ClickAt(CDeviceContext& dc, const CRect& rect, int nPage
     }
     RedrawOverlay(dc, rect, nPage, nPageKind);
     if (nPageKind == TREE_CABINET)
-        PostToMainFrame(ID_SYMBOLS_BAR_MODE);
+        Notify(ID_SYMBOLS_BAR_MODE);
 }
 
 void CVoFuncToolSelect::OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
@@ -301,7 +301,7 @@ void CVoFuncToolSelect::StartDrag(CDeviceContext& dc, const CRect& rect, int nPa
     if (effect == DROPEFFECT_MOVE)
         project.SetSelectedId(id, nPageKind);
     else if (nPageKind == TREE_CABINET)
-        PostToMainFrame(ID_SYMBOLS_BAR_MODE);
+        Notify(ID_SYMBOLS_BAR_MODE);
     m_bButtonDown = false;
     DeleteImages();
     m_pDraggedAssembly = nullptr;

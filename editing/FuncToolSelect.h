@@ -24,6 +24,8 @@ public:
 
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
     void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    // Not while a resize is under way.
+    bool ShowsSelection() const override { return !m_bResizing; }
     void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                        CPoint point) override;
     void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
@@ -39,11 +41,9 @@ public:
     bool IsBand() const noexcept { return m_bBand; }
     // The four handles in client coordinates once drawn (right, larger y, left, smaller y).
     const std::vector<CRect>& GetHandleRects() const noexcept { return m_arrHandles; }
-    const CRect& GetHandleFrame() const noexcept { return m_rectHandleFrame; }
     const CVoAssembly* GetDraggedAssembly() const noexcept { return m_pDraggedAssembly; }
     std::size_t GetPreviewCount() const noexcept { return m_arrImages.size(); }
     float GetPreviewAngle() const noexcept { return m_fPreviewAngle; }
-    CPoint GetSnapMarker() const noexcept { return m_ptSnapMarker; }
 
 private:
     void UpdateHandles(int nPage, TreeType nPageKind);

@@ -11,7 +11,7 @@ CVoFuncToolUngroup::CVoFuncToolUngroup(CVoDoc& document) : CVoFuncTool(document)
         if (!m_pProject->UngroupSelected())
             edit.Refuse();
     }
-    PostToMainFrame(kSelectToolCommand);
+    EndTool();
 }
 
 std::unique_ptr<CVoFuncTool> MakeUngroupTool(CVoDoc& document, int)

@@ -72,7 +72,7 @@ void CVoFuncToolZoom::OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPa
     m_pProject->ZoomToRect(dc, rect, nPage, nPageKind, zoom);
     if (m_pDocument != nullptr)
         m_pDocument->UpdateAllViews();
-    PostToMainFrame(kSelectToolCommand);
+    EndTool();
 }
 
 std::unique_ptr<CVoFuncTool> MakeZoomTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolZoom>(document); }

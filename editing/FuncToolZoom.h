@@ -12,6 +12,8 @@ public:
 
     bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
     void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    // Not while the zoom window is dragged.
+    bool ShowsSelection() const override { return m_ptFirst == m_ptSecond; }
     void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                        CPoint point) override;
     void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,

@@ -851,13 +851,15 @@ void CMainFrame::ShowSelectionOfView()
 {
     if (m_pPropertiesBar == nullptr)
         return;
-    // The view before may have shown its rows as it went (its tool switch draws); a page view
-    // shows its selection as it draws, a tree at once.
+    // The view before may have shown its rows as it went (its tool switch); the new view shows
+    // its selection at once.
     const int tree = GetActiveTreeType();
     m_document.m_project.ShowObjectProperties(nullptr, PROPKIND_NONE, &m_pPropertiesBar->GetListWindow(),
                                               tree < 0 ? TREE_PROJECT : static_cast<TreeType>(tree));
     if (auto* view = dynamic_cast<CVoBaseTreeView*>(m_pView))
         view->ShowSelectionProperties();
+    else if (CVoBasePageView* page = FindPageView(m_pView))
+        page->ShowSelection();
 }
 
 void CMainFrame::OnSwitchView(int nViewId)

@@ -452,10 +452,13 @@ TEST_F(SelectToolTest, CopyPlacesACopyAndCutMovesTheSymbolToTheOtherPage)
     project.SetSelectedId(outlets[2], TREE_INSTALLATION);
     CVoFuncToolCut cut(&project);
     ASSERT_TRUE(cut.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
-    cut.OnLButtonDown(*dc, kClient, 1, TREE_INSTALLATION, 0, Client(1500, 500));
+    // The cut is one placement: the tool ends after it.
+    const ToolResult placed =
+        cut.Handle({ToolEventKind::ButtonDown, {*dc, kClient, 1, TREE_INSTALLATION}, Client(1500, 500)});
+    EXPECT_EQ(placed.outcome, ToolOutcome::End);
     EXPECT_EQ(Page().FindSymbolInstance(outlets[2]), nullptr);
     EXPECT_NE(project.GetInstallationPage(1)->FindSymbolInstance(outlets[2]), nullptr);
-    EXPECT_EQ(window.posted, std::vector<int>{32743});
+    EXPECT_TRUE(window.posted.empty());
 }
 
 }  // namespace

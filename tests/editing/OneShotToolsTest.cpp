@@ -78,6 +78,11 @@ protected:
     void OneShot(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
     void Use(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
     CVoFuncTool& Tool() { return *document.GetFuncTool(); }
+    // A page event as the view hands it to the document.
+    ToolResult Send(ToolEventKind kind, CPoint point)
+    {
+        return document.Dispatch({kind, {*dc, kClient, 0, TREE_INSTALLATION}, point});
+    }
     CPoint ClientOf(CPoint page)
     {
         project.PreparePageDC(*dc, kClient, 0, TREE_INSTALLATION);
@@ -147,10 +152,17 @@ TEST_F(OneShotToolsTest, WithoutASelectionTheTurnChangesNothingButIsStillOneStep
 
 TEST_F(OneShotToolsTest, GroupAndUngroupHandTheFrameBackToTheSelectTool)
 {
-    for (const int tool : {TOOL_GROUP, TOOL_UNGROUP}) {
+    // The turns leave the tool that was current; grouping ends on the select tool, switched by
+    // the document itself rather than by a command posted to the frame.
+    for (const auto& [tool, after] :
+         {std::pair{TOOL_GROUP, TOOL_SELECT}, std::pair{TOOL_UNGROUP, TOOL_SELECT},
+          std::pair{TOOL_ROTATE_RIGHT, TOOL_PAN}, std::pair{TOOL_MIRROR_VERTICAL, TOOL_PAN}}) {
+        Use(TOOL_PAN);
+        ASSERT_EQ(document.GetToolId(), TOOL_PAN);
         window.posted.clear();
         OneShot(tool);
-        EXPECT_EQ(window.posted, std::vector<int>{kSelectToolCommand}) << tool;
+        EXPECT_EQ(document.GetToolId(), after) << tool;
+        EXPECT_TRUE(window.posted.empty()) << tool;
     }
 }
 
@@ -172,13 +184,16 @@ TEST_F(OneShotToolsTest, AZoomRectangleDraggedEitherWayZoomsTheSame)
         page.SetView(zoom, origin);
         window.posted.clear();
         Use(TOOL_ZOOM);
-        Tool().OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, 0, from);
+        EXPECT_EQ(Send(ToolEventKind::ButtonDown, from).outcome, ToolOutcome::None);
         EXPECT_TRUE(Tool().IsCapture());
-        Tool().OnMouseMove(*dc, kClient, 0, TREE_INSTALLATION, 0, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-        Tool().OnMouseMove(*dc, kClient, 0, TREE_INSTALLATION, 0, to);
-        Tool().OnLButtonUp(*dc, kClient, 0, TREE_INSTALLATION, 0, to);
+        Send(ToolEventKind::Move, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        EXPECT_EQ(Send(ToolEventKind::Move, to).outcome, ToolOutcome::None);
+        EXPECT_EQ(document.GetToolId(), TOOL_ZOOM);
+        // The button's release zooms and ends the tool, once: the select tool is current.
+        EXPECT_EQ(Send(ToolEventKind::ButtonUp, to).outcome, ToolOutcome::End);
+        EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
         EXPECT_FALSE(Tool().IsCapture());
-        EXPECT_EQ(window.posted, std::vector<int>{kSelectToolCommand});
+        EXPECT_TRUE(window.posted.empty());
         views.push_back({page.GetZoom(), page.GetViewOrigin()});
     }
     EXPECT_GT(views[0].zoom, zoom * 2);
@@ -194,12 +209,13 @@ TEST_F(OneShotToolsTest, TheOriginGoesToTheCaughtVertexWithoutMarkingTheProject)
     Use(TOOL_ORIGIN);
     // A few pixels beside the foot's end, which catches the pointer.
     const CPoint foot = ClientOf(CPoint(4120 * kMm, 3000 * kMm)) + CPoint(2, -2);
-    Tool().OnMouseMove(*dc, kClient, 0, TREE_INSTALLATION, 0, foot);
-    Tool().OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, 0, foot);
+    EXPECT_EQ(Send(ToolEventKind::Move, foot).outcome, ToolOutcome::None);
+    EXPECT_EQ(Send(ToolEventKind::ButtonDown, foot).outcome, ToolOutcome::End);
     EXPECT_EQ(Page().GetGridOrigin(), CPoint(4120 * kMm, 3000 * kMm));
     EXPECT_FALSE(document.IsModified());
     EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION));
-    EXPECT_EQ(window.posted, std::vector<int>{kSelectToolCommand});
+    EXPECT_EQ(document.GetToolId(), TOOL_SELECT);
+    EXPECT_TRUE(window.posted.empty());
 }
 
 TEST_F(OneShotToolsTest, TheBundledFloorPlanComesInAsBackgroundAndThePageFitsIt)

@@ -221,7 +221,8 @@ TEST_F(ToolSwitchTest, OneShotToolLeavesThePreviousToolAndIdCurrent)
 {
     Tool(TOOL_ADD);
     const CVoFuncTool* add = Document().GetFuncTool();
-    for (int nToolId : {TOOL_ROTATE_LEFT, TOOL_MIRROR_HORIZONTAL, TOOL_UNCONNECT, TOOL_GROUP, TOOL_UNGROUP}) {
+    // Grouping ends on the select tool (OneShotToolsTest).
+    for (int nToolId : {TOOL_ROTATE_LEFT, TOOL_MIRROR_HORIZONTAL, TOOL_UNCONNECT}) {
         Tool(nToolId);
         EXPECT_EQ(Document().GetFuncTool(), add) << nToolId;
         EXPECT_EQ(Document().GetToolId(), TOOL_ADD) << nToolId;

@@ -175,8 +175,9 @@ TEST_F(PanelPageViewsTest, TheCircuitPageCutsCopiesPastesAndDeletesByKeys)
     PutIdsOnClipboard(ClipboardFormatComponentIds, {branchId});
     project.SetSelectedId(inBranchId, TREE_CIRCUIT);
     // Showing the selected device in the properties bar offers its sources, which writes its
-    // source options: let the view show it before the bytes are taken.
-    view->Refresh();
+    // source options: let the view, updated for the new selection, show it before the bytes are
+    // taken.
+    view->Invalidate();
     view->Update();
     PumpEvents();
     const std::vector<std::uint8_t> before = PanelBytes();

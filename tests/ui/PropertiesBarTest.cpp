@@ -61,7 +61,8 @@ protected:
         return found;
     }
 
-    // The page is painted, and with it the tool shows what is selected in the bar.
+    // The page is updated as after a change of the model, which shows what is selected in the
+    // bar, and painted.
     void Paint()
     {
         view->Invalidate();
@@ -146,6 +147,43 @@ TEST_F(PropertiesBarTest, AMultipleSelectionShowsTheMarkWhereValuesDiffer)
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->GetValueAsString().utf8_string(), LoadResString(IDS_DIFFERENT_VALUES));
     SaveShot(frame, "properties-bar-multiple-selection");
+}
+
+// An expose of the page view repaints it and leaves the bar as a tree's selection filled it; it
+// used to refill the bar with the page's selection.
+TEST_F(PropertiesBarTest, ARepaintOfThePageLeavesTheRowsATreeShowed)
+{
+    ASSERT_NE(view, nullptr);
+    const std::vector<int> consumers = Consumers();
+    ASSERT_FALSE(consumers.empty());
+    Project().SetSelectedId(consumers[0], TREE_INSTALLATION);
+    Paint();
+    ASSERT_EQ(Project().GetShownPropertyObjectType(), OBJECT_COMPONENT);
+    const std::size_t consumerRows = List().GetPropertyCount();
+    ASSERT_GT(consumerRows, 0u);
+
+    // A tree with nothing selected empties the bar, as selecting no node does.
+    Project().ShowObjectProperties(nullptr, PROPKIND_NONE, &Bar().GetListWindow(), TREE_CIRCUIT);
+    const std::size_t treeRows = List().GetPropertyCount();
+    ASSERT_NE(treeRows, consumerRows);
+    const int rebuilds = Bar().GetListWindow().GetRebuildCount();
+    int painted = 0;
+    const auto countPaint = [&painted](wxPaintEvent& event) {
+        ++painted;
+        event.Skip();
+    };
+    view->Bind(wxEVT_PAINT, countPaint);
+    view->Refresh();
+    view->Update();
+    PumpEvents();
+    view->Unbind(wxEVT_PAINT, countPaint);
+    ASSERT_GT(painted, 0) << "the page was not repainted";
+    EXPECT_EQ(List().GetPropertyCount(), treeRows);
+    EXPECT_EQ(Bar().GetListWindow().GetRebuildCount(), rebuilds);
+    // A change on the page shows its selection again.
+    Paint();
+    EXPECT_EQ(List().GetPropertyCount(), consumerRows);
+    EXPECT_EQ(Project().GetShownPropertyObjectType(), OBJECT_COMPONENT);
 }
 
 TEST_F(PropertiesBarTest, ThePanelsSettingsAndItsPowerLossShowAsPropertyViews)

@@ -548,6 +548,7 @@ bool CVoBasePageView::SetTool(int nToolId)
         return false;
     const bool started =
         m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId);
+    ShowSelection();
     AfterToolCall(std::move(call));
     return started;
 }
@@ -634,6 +635,15 @@ void CVoBasePageView::Invalidate()
 {
     m_shown.Drop();
     Refresh(false);
+    // The model or the page changed: its values are shown anew. A paint alone shows nothing.
+    ShowSelection();
+}
+
+void CVoBasePageView::ShowSelection()
+{
+    // The views of the tabs off screen keep their pages up to date but show nothing.
+    if (IsShownOnScreen())
+        m_document.ShowSelection(m_nPage, m_nPageKind);
 }
 
 void CVoBasePageView::RenderPageImage(CSize size) { ::RenderPageImage(GetProject(), size, m_nPage, m_nPageKind); }
@@ -728,15 +738,24 @@ void CVoBasePageView::AfterToolCall(CShownFrame::Call call)
     UpdateCapture();
 }
 
-void CVoBasePageView::CallTool(const std::function<void(CVoFuncTool&, CDeviceContext&, const CRect&)>& call)
+ToolEvent CVoBasePageView::MakeEvent(CDeviceContext& dc, ToolEventKind kind, CPoint point, unsigned nFlags,
+                                     unsigned nChar, const IDataObject* pData) const
 {
-    CVoFuncTool* tool = CurrentTool(m_document);
-    if (tool == nullptr)
+    return {kind, {dc, GetClientRectangle(), m_nPage, m_nPageKind}, point, nFlags, nChar, pData};
+}
+
+void CVoBasePageView::CallTool(ToolEventKind kind, CPoint point, unsigned nFlags, unsigned nChar,
+                               const IDataObject* pData)
+{
+    if (CurrentTool(m_document) == nullptr)
         return;
     CShownFrame::Call frame = BeginToolCall();
     if (frame.dc == nullptr)
         return;
-    call(*tool, *frame.dc, GetClientRectangle());
+    m_document.Dispatch(MakeEvent(*frame.dc, kind, point, nFlags, nChar, pData));
+    // A move only points: it selects nothing.
+    if (kind != ToolEventKind::Move)
+        ShowSelection();
     AfterToolCall(std::move(frame));
 }
 
@@ -844,14 +863,10 @@ void CVoBasePageView::OnMouse(wxMouseEvent& event)
         (type == wxEVT_MOTION && CurrentToolRow(m_document).bTakesKeysFromPointer && FindFocus() != this))
         SetFocus();
     const unsigned flags = KeyFlags(event);
-    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
-            tool.OnLButtonDown(dc, rect, m_nPage, m_nPageKind, flags, point);
-        else if (type == wxEVT_LEFT_UP)
-            tool.OnLButtonUp(dc, rect, m_nPage, m_nPageKind, flags, point);
-        else if (type == wxEVT_MOTION)
-            tool.OnMouseMove(dc, rect, m_nPage, m_nPageKind, flags, point);
-    });
+    const ToolEventKind kind = type == wxEVT_LEFT_UP  ? ToolEventKind::ButtonUp
+                               : type == wxEVT_MOTION ? ToolEventKind::Move
+                                                      : ToolEventKind::ButtonDown;
+    CallTool(kind, point, flags);
     event.Skip();
 }
 
@@ -873,9 +888,7 @@ void CVoBasePageView::OnWheel(wxMouseEvent& event)
 void CVoBasePageView::OnChar(wxKeyEvent& event)
 {
     const int code = event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
-    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-        tool.OnChar(dc, rect, m_nPage, m_nPageKind, static_cast<unsigned>(code));
-    });
+    CallTool(ToolEventKind::Char, m_ptLastMouse, 0, static_cast<unsigned>(code));
     event.Skip();
 }
 
@@ -887,9 +900,7 @@ RightClickAction CVoBasePageView::OnRightClick(CPoint screen)
         DecideRightClick(CurrentToolRow(m_document), tool != nullptr && tool->IsInProgress(), m_bPanning);
     switch (action) {
     case RightClickAction::FinishFigure:
-        CallTool([&](CVoFuncTool& current, CDeviceContext& dc, const CRect& rect) {
-            current.Finish(dc, rect, m_nPage, m_nPageKind, 0, screen);
-        });
+        CallTool(ToolEventKind::Finish, screen);
         break;
     case RightClickAction::EndPan:
         m_bPanning = false;
@@ -959,9 +970,7 @@ unsigned CVoBasePageView::OnDragEnter(const IDataObject& data, unsigned nKeyStat
     if (data.IsDataAvailable(ClipboardFormatAssemblyIds)) {
         if (m_document.GetToolId() != TOOL_SELECT)
             SetTool(TOOL_SELECT);
-        CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-            tool.OnDragEnter(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
-        });
+        CallTool(ToolEventKind::DragEnter, point, nKeyState, 0, &data);
     }
     return OnDragOver(data, nKeyState, point);
 }
@@ -971,9 +980,7 @@ unsigned CVoBasePageView::OnDragOver(const IDataObject& data, unsigned nKeyState
     const unsigned effect = DecideDragOverEffect(GetProject(), data, nKeyState, m_nPageKind);
     if (effect == DROPEFFECT_NONE)
         return effect;
-    CallTool([&](CVoFuncTool& tool, CDeviceContext& dc, const CRect& rect) {
-        tool.OnDragOver(dc, rect, m_nPage, m_nPageKind, nKeyState, point, data);
-    });
+    CallTool(ToolEventKind::DragOver, point, nKeyState, 0, &data);
     return effect;
 }
 

@@ -10,6 +10,7 @@
 #include "editing/ClipboardFormats.h"
 #include "editing/EditTransaction.h"
 #include "editing/ShownFrame.h"
+#include "editing/ToolEvent.h"
 #include "model/TreeType.h"
 #include "platform/DataObject.h"
 #include "platform/DocumentWindow.h"
@@ -127,6 +128,9 @@ public:
 
     // The page is rendered anew on the next paint (after a model change).
     void Invalidate();
+    // The page's selection in the properties bar, as the current tool follows it, while the view
+    // is on screen.
+    void ShowSelection();
 
     // The view commands, as the command table names them.
     // A tool switch: the tool stays current until another one is chosen or it ends itself; a
@@ -276,9 +280,13 @@ private:
     // screen paints what changed; the mouse is captured or released as the document's current
     // tool asks.
     void AfterToolCall(CShownFrame::Call call);
-    // One call of the current tool on an event context, with what follows every such call; none
-    // without a current tool.
-    void CallTool(const std::function<void(CVoFuncTool&, CDeviceContext&, const CRect&)>& call);
+    // The page event of the view on the context: its client rectangle, page and page kind.
+    ToolEvent MakeEvent(CDeviceContext& dc, ToolEventKind kind, CPoint point, unsigned nFlags, unsigned nChar,
+                        const IDataObject* pData) const;
+    // One event for the current tool through the document, on an event context, with what
+    // follows every such call; none without a current tool.
+    void CallTool(ToolEventKind kind, CPoint point, unsigned nFlags = 0, unsigned nChar = 0,
+                  const IDataObject* pData = nullptr);
     // The select tool made current as the window goes, once; nothing is shown any more.
     void SelectToolAsTheWindowGoes();
     // Renders the page into the shared page image on the grey surround.
