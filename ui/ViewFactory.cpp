@@ -9,8 +9,8 @@
 #include "editing/Document.h"
 #include "editing/ViewClasses.h"
 #include "ui/Texts.h"
-#include "ui/pageview/InstallationDrawingPageView.h"
-#include "ui/pageview/PanelPageViews.h"
+#include "ui/pageview/InstallationDrawingView.h"
+#include "ui/pageview/PanelViews.h"
 #include "ui/views/AssemblyView.h"
 #include "ui/views/BaseTabView.h"
 #include "ui/views/DocumentView.h"
@@ -126,11 +126,11 @@ CVoBasePageView* CreatePageView(wxWindow* parent, CVoDoc& document, TreeType nPa
 {
     switch (nPageKind) {
     case TREE_INSTALLATION:
-        return new CVoInstallationDrawingPageView(parent, document, nPage, nPageKind, nStart);
+        return new CVoInstallationDrawingView(parent, document, nPage, nPageKind, nStart);
     case TREE_CIRCUIT:
-        return new CVoPanelCircuitPageView(parent, document, nPage, nStart);
+        return new CVoPanelCircuitView(parent, document, nPage, nStart);
     case TREE_CABINET:
-        return new CVoPanelCabinetPageView(parent, document, nPage, nStart);
+        return new CVoPanelCabinetView(parent, document, nPage, nStart);
     default:
         return nullptr;
     }

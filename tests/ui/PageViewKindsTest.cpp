@@ -44,8 +44,8 @@
 #include "ui/StartedProgram.h"
 #include "ui/Texts.h"
 #include "ui/ViewFactory.h"
-#include "ui/pageview/InstallationDrawingPageView.h"
-#include "ui/pageview/PanelPageViews.h"
+#include "ui/pageview/InstallationDrawingView.h"
+#include "ui/pageview/PanelViews.h"
 
 namespace fs = std::filesystem;
 
@@ -142,7 +142,7 @@ bool ClipboardOffers(const char* szFormat)
 TEST_F(PanelPageViewsTest, TheCircuitPageCutsCopiesPastesAndDeletesByKeys)
 {
     Open(TREE_CIRCUIT);
-    ASSERT_NE(dynamic_cast<CVoPanelCircuitPageView*>(view), nullptr);
+    ASSERT_NE(dynamic_cast<CVoPanelCircuitView*>(view), nullptr);
     CVoNode* branch = FindNode(Root(TREE_CIRCUIT), [&](const CVoNode& node) {
         return IsPanelDeviceType(TypeOf(node)) && node.GetChildCount() > 0 && node.GetParent() != nullptr;
     });
@@ -362,7 +362,7 @@ TEST_F(PanelPageViewsTest, APageBreakRebuildsTheCircuitPages)
 TEST_F(PanelPageViewsTest, AFrontPlateDroppedOnAFrontPlateTakesItsIndex)
 {
     Open(TREE_CABINET);
-    auto* cabinet = dynamic_cast<CVoPanelCabinetPageView*>(view);
+    auto* cabinet = dynamic_cast<CVoPanelCabinetView*>(view);
     ASSERT_NE(cabinet, nullptr);
     project.SetPlacementManual();
     CVoNode* plate = FindNode(Root(TREE_CABINET), [&](const CVoNode& node) {
@@ -395,7 +395,7 @@ TEST_F(PanelPageViewsTest, AFrontPlateDroppedOnAFrontPlateTakesItsIndex)
 TEST_F(PanelPageViewsTest, ADropOntoAShallowDoorDeviceChangesNothing)
 {
     Open(TREE_CABINET);
-    auto* cabinet = dynamic_cast<CVoPanelCabinetPageView*>(view);
+    auto* cabinet = dynamic_cast<CVoPanelCabinetView*>(view);
     ASSERT_NE(cabinet, nullptr);
     project.SetPlacementManual();
     // A door push button of the project's own, hung straight below the root.
@@ -434,7 +434,7 @@ TEST_F(PanelPageViewsTest, ADropOntoAShallowDoorDeviceChangesNothing)
 TEST_F(PanelPageViewsTest, ABusbarDroppedOnNothingLeavesNoUndoStep)
 {
     Open(TREE_CABINET);
-    auto* cabinet = dynamic_cast<CVoPanelCabinetPageView*>(view);
+    auto* cabinet = dynamic_cast<CVoPanelCabinetView*>(view);
     ASSERT_NE(cabinet, nullptr);
     const std::string busbarType = DeviceTypeToName(DEVTYPE_BUSBAR);
     PutPartRecord(project.m_mapPartRecords, "BAR-1", {{"DeviceType", busbarType.c_str()}});
@@ -470,7 +470,7 @@ private:
 TEST_F(PanelPageViewsTest, AnInstallationDropMovesOnlyTheSelectedObjectAndARefusalLeavesNoStep)
 {
     Open(TREE_INSTALLATION);
-    ASSERT_NE(dynamic_cast<CVoInstallationDrawingPageView*>(view), nullptr);
+    ASSERT_NE(dynamic_cast<CVoInstallationDrawingView*>(view), nullptr);
     const CVoPaper& page = *project.GetPaper(0, TREE_INSTALLATION);
     std::vector<int> placed;
     for (const auto& [id, object] : project.m_mapInstallationObjects)

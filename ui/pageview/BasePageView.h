@@ -79,7 +79,7 @@ public:
     void RestoreViewState();
     // A drop on the page (ui/pageview/PageViewEditing.cpp): on installation pages an assembly
     // makes a new object there, the selected object's ID moves (or with copy copies) it there;
-    // the circuit and cabinet views take their own (ui/pageview/PanelPageViews.h).
+    // the circuit and cabinet views take their own (ui/pageview/PanelViews.h).
     virtual bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point);
 
     // A change of the page as one edit transaction of the document (editing/EditTransaction.h):

@@ -1,4 +1,4 @@
-#include "ui/pageview/PanelPageViews.h"
+#include "ui/pageview/PanelViews.h"
 
 #include <cstdio>
 #include <string>
@@ -86,14 +86,14 @@ bool ReadDraggedPart(const CVoProject& project, const IDataObject& data, Dropped
 
 }  // namespace
 
-CVoPanelCabinetPageView::CVoPanelCabinetPageView(wxWindow* parent, CVoDoc& document, int nPage, PageViewStart nStart)
+CVoPanelCabinetView::CVoPanelCabinetView(wxWindow* parent, CVoDoc& document, int nPage, PageViewStart nStart)
     : CVoBasePageView(parent, document, TREE_CABINET, nPage, nStart)
 {
 }
 
-void CVoPanelCabinetPageView::OnDrawPage() { ShownCabinetPage = GetPageIndex(); }
+void CVoPanelCabinetView::OnDrawPage() { ShownCabinetPage = GetPageIndex(); }
 
-bool CVoPanelCabinetPageView::OnDropData(unsigned nEffect, const IDataObject& data, CPoint point)
+bool CVoPanelCabinetView::OnDropData(unsigned nEffect, const IDataObject& data, CPoint point)
 {
     CVoProject& project = GetProject();
     DroppedIds ids;
@@ -105,8 +105,8 @@ bool CVoPanelCabinetPageView::OnDropData(unsigned nEffect, const IDataObject& da
     return DropOnto(ids, part.component, target, nEffect == DROPEFFECT_COPY, point);
 }
 
-bool CVoPanelCabinetPageView::DropOnto(const DroppedIds& ids, CVoComponent* pDragged, CVoComponent* pTarget, bool bCopy,
-                                       CPoint point)
+bool CVoPanelCabinetView::DropOnto(const DroppedIds& ids, CVoComponent* pDragged, CVoComponent* pTarget, bool bCopy,
+                                   CPoint point)
 {
     const CVoProject& project = GetProject();
     if (project.GetActivePanel() == nullptr || ids.ids.empty())
@@ -122,8 +122,8 @@ bool CVoPanelCabinetPageView::DropOnto(const DroppedIds& ids, CVoComponent* pDra
     return DropOntoFrontPlate(ids, pDragged, dragged, pTarget, bCopy, point);
 }
 
-bool CVoPanelCabinetPageView::DropIntoCabinetTree(const DroppedIds& ids, CVoComponent* pDragged, DeviceType nDragged,
-                                                  CVoComponent* pTarget, bool bCopy, CPoint point)
+bool CVoPanelCabinetView::DropIntoCabinetTree(const DroppedIds& ids, CVoComponent* pDragged, DeviceType nDragged,
+                                              CVoComponent* pTarget, bool bCopy, CPoint point)
 {
     CVoProject& project = GetProject();
     CVoNode* node = project.GetSelectedNode(TREE_CABINET);
@@ -187,8 +187,8 @@ bool CVoPanelCabinetPageView::DropIntoCabinetTree(const DroppedIds& ids, CVoComp
         EditNotifySymbolsBar);
 }
 
-bool CVoPanelCabinetPageView::DropOntoFrontPlate(const DroppedIds& ids, CVoComponent* pDragged, DeviceType nDragged,
-                                                 CVoComponent* pTarget, bool bCopy, CPoint point)
+bool CVoPanelCabinetView::DropOntoFrontPlate(const DroppedIds& ids, CVoComponent* pDragged, DeviceType nDragged,
+                                             CVoComponent* pTarget, bool bCopy, CPoint point)
 {
     CVoProject& project = GetProject();
     const CVoPanel* panel = project.GetActivePanel();
@@ -233,8 +233,7 @@ bool CVoPanelCabinetPageView::DropOntoFrontPlate(const DroppedIds& ids, CVoCompo
         EditNotifySymbolsBar);
 }
 
-void CVoPanelCabinetPageView::WriteDropOffset(CVoComponent* pDragged, const CVoComponent& target, CPoint point,
-                                              int nStep)
+void CVoPanelCabinetView::WriteDropOffset(CVoComponent* pDragged, const CVoComponent& target, CPoint point, int nStep)
 {
     // An assembly drag has made its part only now, somewhere in the tree: the offset is for a
     // part that was dragged.
@@ -250,7 +249,7 @@ void CVoPanelCabinetPageView::WriteDropOffset(CVoComponent* pDragged, const CVoC
     pDragged->SetProperty("PositionOffsetY", FormatMm(offset.cy));
 }
 
-bool CVoPanelCabinetPageView::InsertAccessories()
+bool CVoPanelCabinetView::InsertAccessories()
 {
     CVoProject& project = GetProject();
     if (project.GetActivePanel() == nullptr)
@@ -266,7 +265,7 @@ bool CVoPanelCabinetPageView::InsertAccessories()
     return true;
 }
 
-void CVoPanelCabinetPageView::RunPageKindCommand(int nCommand)
+void CVoPanelCabinetView::RunPageKindCommand(int nCommand)
 {
     CVoProject& project = GetProject();
     switch (nCommand) {
@@ -295,7 +294,7 @@ void CVoPanelCabinetPageView::RunPageKindCommand(int nCommand)
     }
 }
 
-bool CVoPanelCabinetPageView::PageKindCommandEnabled(int nCommand) const
+bool CVoPanelCabinetView::PageKindCommandEnabled(int nCommand) const
 {
     const CVoProject& project = GetProject();
     switch (nCommand) {
@@ -311,7 +310,7 @@ bool CVoPanelCabinetPageView::PageKindCommandEnabled(int nCommand) const
     }
 }
 
-bool CVoPanelCabinetPageView::PageKindCommandChecked(int nCommand) const
+bool CVoPanelCabinetView::PageKindCommandChecked(int nCommand) const
 {
     switch (nCommand) {
     case ID_OFFLINE_MODE:
@@ -325,14 +324,14 @@ bool CVoPanelCabinetPageView::PageKindCommandChecked(int nCommand) const
     }
 }
 
-CVoPanelCircuitPageView::CVoPanelCircuitPageView(wxWindow* parent, CVoDoc& document, int nPage, PageViewStart nStart)
+CVoPanelCircuitView::CVoPanelCircuitView(wxWindow* parent, CVoDoc& document, int nPage, PageViewStart nStart)
     : CVoBasePageView(parent, document, TREE_CIRCUIT, nPage, nStart)
 {
 }
 
-void CVoPanelCircuitPageView::OnDrawPage() { ShownCircuitPage = GetPageIndex(); }
+void CVoPanelCircuitView::OnDrawPage() { ShownCircuitPage = GetPageIndex(); }
 
-bool CVoPanelCircuitPageView::OnDropData(unsigned nEffect, const IDataObject& data, CPoint point)
+bool CVoPanelCircuitView::OnDropData(unsigned nEffect, const IDataObject& data, CPoint point)
 {
     CVoProject& project = GetProject();
     DroppedIds ids;
@@ -349,7 +348,7 @@ bool CVoPanelCircuitPageView::OnDropData(unsigned nEffect, const IDataObject& da
     return RunRefusableEdit(TREE_CIRCUIT, [&] { return project.OnDropComponent(copy, ids, target, TREE_CIRCUIT); });
 }
 
-void CVoPanelCircuitPageView::RunPageKindCommand(int nCommand)
+void CVoPanelCircuitView::RunPageKindCommand(int nCommand)
 {
     if (nCommand != ID_PAGE_BREAK)
         return;
@@ -363,12 +362,12 @@ void CVoPanelCircuitPageView::RunPageKindCommand(int nCommand)
     PostToFrame(VIEW_CIRCUIT_DIAGRAMS);
 }
 
-bool CVoPanelCircuitPageView::PageKindCommandEnabled(int nCommand) const
+bool CVoPanelCircuitView::PageKindCommandEnabled(int nCommand) const
 {
     return nCommand == ID_PAGE_BREAK && SelectedPanelDevice(GetProject(), TREE_CIRCUIT) != nullptr;
 }
 
-bool CVoPanelCircuitPageView::PageKindCommandChecked(int nCommand) const
+bool CVoPanelCircuitView::PageKindCommandChecked(int nCommand) const
 {
     const CVoComponent* device = SelectedPanelDevice(GetProject(), TREE_CIRCUIT);
     return nCommand == ID_PAGE_BREAK && device != nullptr && device->IsPageBreak();

@@ -1,4 +1,4 @@
-#include "ui/pageview/InstallationDrawingPageView.h"
+#include "ui/pageview/InstallationDrawingView.h"
 
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
@@ -12,13 +12,13 @@ TreeType KindOfView(int nPageKind) { return nPageKind >= 0 ? static_cast<TreeTyp
 
 }  // namespace
 
-CVoInstallationDrawingPageView::CVoInstallationDrawingPageView(wxWindow* parent, CVoDoc& document, int nPage,
-                                                               int nPageKind, PageViewStart nStart)
+CVoInstallationDrawingView::CVoInstallationDrawingView(wxWindow* parent, CVoDoc& document, int nPage, int nPageKind,
+                                                       PageViewStart nStart)
     : CVoBasePageView(parent, document, KindOfView(nPageKind), nPage, nStart)
 {
 }
 
-void CVoInstallationDrawingPageView::OnDrawPage()
+void CVoInstallationDrawingView::OnDrawPage()
 {
     // A view about to be made anew (a page added or deleted) leaves the page to show to the edit
     // that asked for its new view.

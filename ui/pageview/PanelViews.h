@@ -9,10 +9,10 @@ class CVoComponent;
 // One cabinet drawing page of the active panel: drops go into the cabinet tree at the part under
 // the point, and the view carries the cabinet commands (accessories, recalculation, off-line
 // drawing, rail breaks).
-class CVoPanelCabinetPageView : public CVoBasePageView {
+class CVoPanelCabinetView : public CVoBasePageView {
 public:
-    CVoPanelCabinetPageView(wxWindow* parent, CVoDoc& document, int nPage,
-                            PageViewStart nStart = PageViewStart::SelectTool);
+    CVoPanelCabinetView(wxWindow* parent, CVoDoc& document, int nPage,
+                        PageViewStart nStart = PageViewStart::SelectTool);
 
     bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point) override;
     // The drop once the part under the point (null for none) is found and selected: the dragged
@@ -44,10 +44,10 @@ private:
 
 // One circuit diagram page of the active panel: drops go below the circuit node under the point,
 // and the view toggles page breaks.
-class CVoPanelCircuitPageView : public CVoBasePageView {
+class CVoPanelCircuitView : public CVoBasePageView {
 public:
-    CVoPanelCircuitPageView(wxWindow* parent, CVoDoc& document, int nPage,
-                            PageViewStart nStart = PageViewStart::SelectTool);
+    CVoPanelCircuitView(wxWindow* parent, CVoDoc& document, int nPage,
+                        PageViewStart nStart = PageViewStart::SelectTool);
 
     bool OnDropData(unsigned nEffect, const IDataObject& data, CPoint point) override;
     void RunPageKindCommand(int nCommand) override;
