@@ -42,6 +42,21 @@ CVoDataSpline* AsSpline(CVoData* pData)
 bool IsVertical(const CVoDataLine& line) { return line.m_ptStart.x == line.m_ptEnd.x; }
 bool IsHorizontal(const CVoDataLine& line) { return line.m_ptStart.y == line.m_ptEnd.y; }
 
+// A route end moved to point drags the joined end of the neighbouring line with it, along that
+// line's axis, and the moved line's far end with it so that both stay square.
+void KeepSquare(const CVoDataLine* neighbour, CPoint& joinedEnd, CPoint& farEnd, CPoint point)
+{
+    if (neighbour == nullptr)
+        return;
+    if (IsVertical(*neighbour)) {
+        joinedEnd.y = point.y;
+        farEnd.y = point.y;
+    } else if (IsHorizontal(*neighbour)) {
+        joinedEnd.x = point.x;
+        farEnd.x = point.x;
+    }
+}
+
 // The nearer neighbour of a corner and the corner beyond it. Outlines drawn as rectangles repeat
 // their first vertex at the end, and such a repeated vertex would come back as the corner's own
 // neighbour (or as the corner beyond a neighbour), so runs of equal vertices count once.
@@ -210,15 +225,8 @@ void CVoDataCollection::MoveRouteStart(CPoint point)
         line->m_ptStart = point;
         // Only a line of the chain can follow the first one up; anything else stays as it is.
         CVoDataLine* next = i + 1 < m_listData.size() ? AsLine(m_listData[i + 1].get()) : nullptr;
-        if (next != nullptr) {
-            if (IsVertical(*next)) {
-                next->m_ptStart.y = point.y;
-                line->m_ptEnd.y = point.y;
-            } else if (IsHorizontal(*next)) {
-                next->m_ptStart.x = point.x;
-                line->m_ptEnd.x = point.x;
-            }
-        }
+        if (next != nullptr)
+            KeepSquare(next, next->m_ptStart, line->m_ptEnd, point);
         return;
     }
 }
@@ -237,15 +245,8 @@ void CVoDataCollection::MoveRouteEnd(CPoint point)
             continue;
         line->m_ptEnd = point;
         CVoDataLine* previous = i > 0 ? AsLine(m_listData[i - 1].get()) : nullptr;
-        if (previous != nullptr) {
-            if (IsVertical(*previous)) {
-                previous->m_ptEnd.y = point.y;
-                line->m_ptStart.y = point.y;
-            } else if (IsHorizontal(*previous)) {
-                previous->m_ptEnd.x = point.x;
-                line->m_ptStart.x = point.x;
-            }
-        }
+        if (previous != nullptr)
+            KeepSquare(previous, previous->m_ptEnd, line->m_ptStart, point);
         return;
     }
 }

@@ -594,10 +594,15 @@ void Archive::WriteObject(CSerialObject* object)
     }
     m_storedObjects.emplace(object, TakeNumber());
 
-    m_schemas.push_back(runtimeClass.m_nSchema);
+    SerializeNested(*object, runtimeClass.m_nSchema);
+}
+
+void Archive::SerializeNested(CSerialObject& object, std::uint32_t schema)
+{
+    m_schemas.push_back(schema);
     ++m_nDepth;
     try {
-        object->Serialize(*this);
+        object.Serialize(*this);
     } catch (...) {
         --m_nDepth;
         m_schemas.pop_back();
@@ -704,19 +709,13 @@ CSerialObject* Archive::ReadReference(const CRuntimeClass& expected, bool owning
     const std::size_t number = m_loaded.size();
     m_loaded.push_back({LoadedEntry::Kind::Object, runtimeClass, schema, object.get()});
 
-    m_schemas.push_back(schema);
-    ++m_nDepth;
     try {
-        object->Serialize(*this);
+        SerializeNested(*object, schema);
     } catch (...) {
-        --m_nDepth;
-        m_schemas.pop_back();
         // The object is deleted on the way out; nothing may refer to it any more.
         m_loaded[number] = {LoadedEntry::Kind::Gone, runtimeClass, schema, nullptr};
         throw;
     }
-    --m_nDepth;
-    m_schemas.pop_back();
     LetGoAtTheEnd(m_loaded, m_nDepth, m_device->Left());
     created = std::move(object);
     return created.get();

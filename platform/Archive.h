@@ -364,6 +364,8 @@ private:
     std::uint32_t ReadStringLength(bool& wide);
     void WriteWordKey(std::int64_t key);
     void WriteRequiredObject(CSerialObject* object);
+    // Serializes one nested record, its schema answering GetObjectSchema() meanwhile.
+    void SerializeNested(CSerialObject& object, std::uint32_t schema);
     const LoadedEntry& LoadedAt(std::uint32_t number) const;
     const CRuntimeClass& ReadClassRecord(std::uint32_t& schema);
     CSerialObject* ReadReference(const CRuntimeClass& expected, bool owning, std::unique_ptr<CSerialObject>& created);

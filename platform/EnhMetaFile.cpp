@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -366,22 +367,15 @@ private:
     void Select(std::uint32_t handle)
     {
         if (handle & kStockFlag) {
-            switch (handle & ~kStockFlag) {
-            case 0:
-                m_state.brush = CBrush::Solid(RGB(255, 255, 255));
-                break;
-            case 1:
-                m_state.brush = CBrush::Solid(RGB(192, 192, 192));
-                break;
-            case 2:
-                m_state.brush = CBrush::Solid(RGB(128, 128, 128));
-                break;
-            case 3:
-                m_state.brush = CBrush::Solid(RGB(64, 64, 64));
-                break;
-            case 4:
-                m_state.brush = CBrush::Solid(RGB(0, 0, 0));
-                break;
+            // The first stock objects are the solid brushes from white to black.
+            static constexpr int kStockBrushGrays[] = {255, 192, 128, 64, 0};
+            const std::uint32_t stock = handle & ~kStockFlag;
+            if (stock < std::size(kStockBrushGrays)) {
+                const int gray = kStockBrushGrays[stock];
+                m_state.brush = CBrush::Solid(RGB(gray, gray, gray));
+                return;
+            }
+            switch (stock) {
             case 5:
                 m_state.brush = CBrush::Null();
                 break;

@@ -160,6 +160,19 @@ void ExpectKept(const std::unique_ptr<CRejHolder>& keeper, const CRejHolder* ori
     EXPECT_EQ(keeper->m_properties, (PropertyMap{{"Kept", "yes"}}));
 }
 
+// Reads into a caller's object that already holds objects. The read must fail, leave that object
+// as it was and free all it created; gives the cause of the failure.
+Cause FailureKeepingTheCallersObject(Archive& ar)
+{
+    std::unique_ptr<CRejHolder> keeper = MakeKeeper();
+    const CRejHolder* original = keeper.get();
+    const int live = g_nLiveObjects;
+    const Cause cause = ReadFailure(ar, [&](Archive& a) { a.SerializeObject(keeper); });
+    ExpectKept(keeper, original);
+    EXPECT_EQ(g_nLiveObjects, live);
+    return cause;
+}
+
 // A small archive with classes, back references, narrow, long and wide strings, text maps,
 // object maps of both key kinds, framework map objects and a nested holder.
 Bytes SampleArchive()
@@ -220,14 +233,9 @@ TEST_F(ArchiveRejection, EveryTruncatedPrefixFailsCleanly)
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(testing::Message() << "prefix of " << length << " of " << bytes.size() << " bytes");
         const Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-        std::unique_ptr<CRejHolder> keeper = MakeKeeper();
-        const CRejHolder* original = keeper.get();
-        const int live = g_nLiveObjects;
         Archive ar{std::span<const std::uint8_t>(prefix)};
-        const Cause cause = ReadFailure(ar, [&](Archive& a) { a.SerializeObject(keeper); });
+        const Cause cause = FailureKeepingTheCallersObject(ar);
         EXPECT_TRUE(cause == Cause::EndOfFile || cause == Cause::BadLength) << static_cast<int>(cause);
-        ExpectKept(keeper, original);
-        EXPECT_EQ(g_nLiveObjects, live);
     }
 }
 
@@ -242,12 +250,9 @@ TEST_F(ArchiveRejection, EveryTruncatedFileFailsCleanly)
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(length));
         }
-        std::unique_ptr<CRejHolder> keeper = MakeKeeper();
-        const CRejHolder* original = keeper.get();
         Archive ar(path, Archive::Mode::Load);
-        const Cause cause = ReadFailure(ar, [&](Archive& a) { a.SerializeObject(keeper); });
+        const Cause cause = FailureKeepingTheCallersObject(ar);
         EXPECT_TRUE(cause == Cause::EndOfFile || cause == Cause::BadLength) << static_cast<int>(cause);
-        ExpectKept(keeper, original);
     }
     std::filesystem::remove(path);
 }
@@ -308,13 +313,8 @@ TEST_F(ArchiveRejection, HostileArchivesFailWithTheirCause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CRejHolder> keeper = MakeKeeper();
-        const CRejHolder* original = keeper.get();
-        const int live = g_nLiveObjects;
         Archive ar{std::span<const std::uint8_t>(c.bytes)};
-        EXPECT_EQ(ReadFailure(ar, [&](Archive& a) { a.SerializeObject(keeper); }), c.cause);
-        ExpectKept(keeper, original);
-        EXPECT_EQ(g_nLiveObjects, live);
+        EXPECT_EQ(FailureKeepingTheCallersObject(ar), c.cause);
     }
 }
 

@@ -179,6 +179,29 @@ TEST(Emf, ObjectsAreCreatedSelectedAndDeletedByHandle)
     EXPECT_EQ(rects[2].brush, CBrush::Solid(RGB(128, 128, 128)));
 }
 
+TEST(Emf, StockBrushesRunFromWhiteToBlack)
+{
+    struct Case {
+        std::uint32_t stock;
+        CBrush brush;
+    };
+    const Case cases[] = {
+        {0, CBrush::Solid(RGB(255, 255, 255))},  {1, CBrush::Solid(RGB(192, 192, 192))},
+        {2, CBrush::Solid(RGB(128, 128, 128))},  {3, CBrush::Solid(RGB(64, 64, 64))},
+        {4, CBrush::Solid(RGB(0, 0, 0))},        {5, CBrush::Null()},
+        {18, CBrush::Solid(RGB(255, 255, 255))},
+    };
+    EmfWriter w = NewPicture();
+    for (const Case& c : cases)
+        w.SelectStockObject(c.stock).Rectangle(CRect(0, 0, 10, 10));
+    CRecordingDC dc;
+    Load(w).Play(dc, CRect(0, 0, 1000, 500));
+    const std::vector<CDcCall> rects = dc.Find("Rectangle");
+    ASSERT_EQ(rects.size(), std::size(cases));
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        EXPECT_EQ(rects[i].brush, cases[i].brush) << "stock object " << cases[i].stock;
+}
+
 TEST(Emf, SavedStatesComeBackAndThePlayerLeavesTheContextAsItWas)
 {
     EmfWriter w = NewPicture();
