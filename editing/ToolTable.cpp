@@ -31,6 +31,18 @@ std::unique_ptr<CVoFuncTool> MakeSelect(CVoDoc& document, int) { return std::mak
 // A row as the table writes it: the id and its maker, then only what differs from an interactive
 // tool that is recorded as itself and offered on every page.
 struct Row : ToolRow {
+private:
+    // Defined before the setters that call it: clang evaluates a constant row only through
+    // members it has already seen.
+    template <typename T>
+    constexpr Row With(T ToolRow::*field, T value) const
+    {
+        Row row = *this;
+        row.*field = value;
+        return row;
+    }
+
+public:
     constexpr Row(ToolId nId, ToolMaker maker) : ToolRow{nId, maker, nId} {}
     constexpr Row RecordedAs(ToolId nRecorded) const { return With(&ToolRow::recordedId, nRecorded); }
     constexpr Row Turning(TurnDirection nDirection) const { return With(&ToolRow::direction, nDirection); }
@@ -41,15 +53,6 @@ struct Row : ToolRow {
     constexpr Row FinishesByRightClick() const { return With(&ToolRow::bFinishesByRightClick, true); }
     constexpr Row Pans() const { return With(&ToolRow::bPans, true); }
     constexpr Row TakesKeysFromPointer() const { return With(&ToolRow::bTakesKeysFromPointer, true); }
-
-private:
-    template <typename T>
-    constexpr Row With(T ToolRow::*field, T value) const
-    {
-        Row row = *this;
-        row.*field = value;
-        return row;
-    }
 };
 
 // In the order of ToolId. The busbar row has no tool. The cut and copy tools have no command:
