@@ -42,11 +42,5 @@ struct ToolResult {
     // Main frame commands the document posts after the event, in this order.
     std::vector<int> arrNotify;
 
-    static ToolResult Of(ToolOutcome outcome)
-    {
-        ToolResult result;
-        result.outcome = outcome;
-        return result;
-    }
     bool Ends() const noexcept { return outcome == ToolOutcome::End || outcome == ToolOutcome::NextTool; }
 };

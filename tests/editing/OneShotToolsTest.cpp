@@ -75,7 +75,6 @@ protected:
         shape.mirror = ObjectAt(static_cast<std::uint16_t>(nID)).IsMirror() ? "mirrored" : "as drawn";
         return shape;
     }
-    void OneShot(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
     void Use(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
     CVoFuncTool& Tool() { return *document.GetFuncTool(); }
     // A page event as the view hands it to the document.
@@ -98,14 +97,14 @@ TEST_F(OneShotToolsTest, FourQuarterTurnsEitherWayBringSymbolAndAngleBack)
 {
     const Shape before = ShapeOf(outlet);
     for (const int tool : {TOOL_ROTATE_RIGHT, TOOL_ROTATE_LEFT}) {
-        OneShot(tool);
+        Use(tool);
         const Shape once = ShapeOf(outlet);
         EXPECT_NE(once.points, before.points);
         EXPECT_EQ(once.angle, tool == TOOL_ROTATE_RIGHT ? "270.00" : "90.00");
         // The symbol turns about its reference point, which stays where it was.
         EXPECT_EQ(SymbolOf(outlet)->GetReferencePoint(), CPoint(4000 * kMm, 3000 * kMm));
         for (int n = 0; n < 3; ++n)
-            OneShot(tool);
+            Use(tool);
         EXPECT_EQ(ShapeOf(outlet), (Shape{before.points, "0.00", "as drawn"}));
     }
     // Each turn was one step to undo, and the select tool stayed current.
@@ -116,27 +115,27 @@ TEST_F(OneShotToolsTest, FourQuarterTurnsEitherWayBringSymbolAndAngleBack)
 
 TEST_F(OneShotToolsTest, MirroringTwiceAcrossEitherAxisGivesTheSymbolBack)
 {
-    OneShot(TOOL_ROTATE_LEFT);
+    Use(TOOL_ROTATE_LEFT);
     const Shape turned = ShapeOf(outlet);
     for (const int tool : {TOOL_MIRROR_VERTICAL, TOOL_MIRROR_HORIZONTAL}) {
-        OneShot(tool);
+        Use(tool);
         const Shape once = ShapeOf(outlet);
         EXPECT_NE(once.points, turned.points);
         EXPECT_EQ(once.mirror, "mirrored");
         EXPECT_EQ(once.angle, "90.00");
-        OneShot(tool);
+        Use(tool);
         EXPECT_EQ(ShapeOf(outlet), turned);
     }
 }
 
 TEST_F(OneShotToolsTest, TheTwoMirrorsDifferByAHalfTurn)
 {
-    OneShot(TOOL_MIRROR_VERTICAL);
+    Use(TOOL_MIRROR_VERTICAL);
     const std::vector<CPoint> vertical = ShapeOf(outlet).points;
-    OneShot(TOOL_MIRROR_VERTICAL);
-    OneShot(TOOL_MIRROR_HORIZONTAL);
-    OneShot(TOOL_ROTATE_RIGHT);
-    OneShot(TOOL_ROTATE_RIGHT);
+    Use(TOOL_MIRROR_VERTICAL);
+    Use(TOOL_MIRROR_HORIZONTAL);
+    Use(TOOL_ROTATE_RIGHT);
+    Use(TOOL_ROTATE_RIGHT);
     EXPECT_EQ(ShapeOf(outlet).points, vertical);
 }
 
@@ -144,8 +143,8 @@ TEST_F(OneShotToolsTest, WithoutASelectionTheTurnChangesNothingButIsStillOneStep
 {
     project.SetSelectedId(ID_NONE, TREE_INSTALLATION);
     const Shape before = ShapeOf(outlet);
-    OneShot(TOOL_ROTATE_RIGHT);
-    OneShot(TOOL_MIRROR_VERTICAL);
+    Use(TOOL_ROTATE_RIGHT);
+    Use(TOOL_MIRROR_VERTICAL);
     EXPECT_EQ(ShapeOf(outlet), before);
     EXPECT_TRUE(project.CanUndo(TREE_INSTALLATION));
 }
@@ -160,7 +159,7 @@ TEST_F(OneShotToolsTest, GroupAndUngroupHandTheFrameBackToTheSelectTool)
         Use(TOOL_PAN);
         ASSERT_EQ(document.GetToolId(), TOOL_PAN);
         window.posted.clear();
-        OneShot(tool);
+        Use(tool);
         EXPECT_EQ(document.GetToolId(), after) << tool;
         EXPECT_TRUE(window.posted.empty()) << tool;
     }
