@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "drawing/ProgramData.h"
+#include "editing/EditTransaction.h"
 #include "editing/FuncToolSelect.h"
 #include "editing/ToolTable.h"
 #include "editing/ViewClasses.h"
@@ -185,6 +186,15 @@ ToolResult CVoDoc::Dispatch(const ToolEvent& event)
                 result.outcome == ToolOutcome::End ? TOOL_SELECT : result.nNextTool);
     }
     return result;
+}
+
+bool CVoDoc::CommitToolEdit(const EditScope& scope, const std::function<bool()>& change)
+{
+    CVoEditTransaction edit(*this, scope);
+    if (change())
+        return true;
+    edit.Refuse();
+    return false;
 }
 
 void CVoDoc::Serialize(Archive& ar) { m_project.Serialize(ar); }

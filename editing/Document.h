@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ class Archive;
 class CDeviceContext;
 class CVoFuncTool;
 class ITreeControl;
+struct EditScope;
 
 // The folder a project or export dialog starts in. To open: the open project's folder, else the
 // installation's Projects, where the example lies (the user's where it has none). To write (save and export): the open
@@ -44,6 +46,9 @@ public:
     // Hands the page event to the current tool, then posts the result's notifications and, when
     // the tool is done, makes the select tool or the named next one current.
     ToolResult Dispatch(const ToolEvent& event);
+    // A tool's change of the project, in one edit transaction of the scope; a change that returns
+    // false is refused and put back. True when the change was kept.
+    bool CommitToolEdit(const EditScope& scope, const std::function<bool()>& change);
     // The page's selection in the properties bar, when the current tool follows it: after a tool
     // event, a tool switch, a change of the page or the model, never from a paint.
     void ShowSelection(int nPage, TreeType nPageKind);

@@ -62,48 +62,86 @@ CVoFuncTool::CVoFuncTool(CVoDoc& document) noexcept : m_pDocument(&document), m_
 
 ToolResult CVoFuncTool::Handle(const ToolEvent& event)
 {
-    using PointerHandler = void (CVoFuncTool::*)(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint);
-    using DragHandler =
-        void (CVoFuncTool::*)(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint, const IDataObject&);
-    CDeviceContext& dc = event.view.dc;
-    const CRect& rect = event.view.rect;
-    const int nPage = event.view.nPage;
-    const TreeType nPageKind = event.view.nPageKind;
     m_pendingResult = ToolResult();
-    PointerHandler pointer = nullptr;
-    DragHandler drag = nullptr;
     switch (event.kind) {
     case ToolEventKind::Start:
-        if (!Start(dc, rect, nPage, nPageKind, event.point))
+        if (!Start(event))
             EndTool();
         break;
     case ToolEventKind::ButtonDown:
-        pointer = &CVoFuncTool::OnLButtonDown;
+        OnLButtonDown(event);
         break;
     case ToolEventKind::ButtonUp:
-        pointer = &CVoFuncTool::OnLButtonUp;
+        OnLButtonUp(event);
         break;
     case ToolEventKind::Move:
-        pointer = &CVoFuncTool::OnMouseMove;
+        OnMouseMove(event);
         break;
     case ToolEventKind::Finish:
-        pointer = &CVoFuncTool::Finish;
+        Finish(event);
         break;
     case ToolEventKind::DragEnter:
-        drag = &CVoFuncTool::OnDragEnter;
+        if (event.pData != nullptr)
+            OnDragEnter(event);
         break;
     case ToolEventKind::DragOver:
-        drag = &CVoFuncTool::OnDragOver;
+        if (event.pData != nullptr)
+            OnDragOver(event);
         break;
     case ToolEventKind::Char:
-        OnChar(dc, rect, nPage, nPageKind, event.nChar);
+        OnChar(event);
         break;
     }
-    if (pointer != nullptr)
-        (this->*pointer)(dc, rect, nPage, nPageKind, event.nFlags, event.point);
-    if (drag != nullptr && event.pData != nullptr)
-        (this->*drag)(dc, rect, nPage, nPageKind, event.nFlags, event.point, *event.pData);
     return TakeResult();
+}
+
+bool CVoFuncTool::Commit(const EditScope& scope, const std::function<bool()>& change)
+{
+    const bool bKept = m_pDocument->CommitToolEdit(scope, change);
+    m_pendingResult.outcome = bKept ? ToolOutcome::Committed : ToolOutcome::Reverted;
+    return bKept;
+}
+
+bool CVoFuncTool::Start(const ToolEvent& e)
+{
+    return Start(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.point);
+}
+
+void CVoFuncTool::Draw(const ToolView& view) { Draw(view.dc, view.rect, view.nPage, view.nPageKind); }
+
+void CVoFuncTool::OnLButtonDown(const ToolEvent& e)
+{
+    OnLButtonDown(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
+}
+
+void CVoFuncTool::OnLButtonUp(const ToolEvent& e)
+{
+    OnLButtonUp(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
+}
+
+void CVoFuncTool::OnMouseMove(const ToolEvent& e)
+{
+    OnMouseMove(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
+}
+
+void CVoFuncTool::Finish(const ToolEvent& e)
+{
+    Finish(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
+}
+
+void CVoFuncTool::OnDragEnter(const ToolEvent& e)
+{
+    OnDragEnter(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point, *e.pData);
+}
+
+void CVoFuncTool::OnDragOver(const ToolEvent& e)
+{
+    OnDragOver(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point, *e.pData);
+}
+
+void CVoFuncTool::OnChar(const ToolEvent& e)
+{
+    OnChar(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nChar);
 }
 
 bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { return true; }
@@ -155,8 +193,10 @@ void CVoFuncTool::OnDragOver(CDeviceContext&, const CRect&, int, TreeType, unsig
 
 void CVoFuncTool::OnChar(CDeviceContext&, const CRect&, int, TreeType, unsigned) {}
 
-void CVoFuncTool::RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncTool::RedrawOverlay(const ToolView& view)
 {
+    CDeviceContext& dc = view.dc;
+    const CRect& rect = view.rect;
     // An image context of the view's size is itself the frame: the stored image put back over
     // the surround where the last frame drew, then the tool drawn as on a new context, so that a
     // frame costs what it changes and no frame-sized copy.
@@ -170,7 +210,7 @@ void CVoFuncTool::RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage
         SetDeviceUnits(dc);
         cairo->RestoreSurface(PageScreenImage.Surface(), kPageSurroundColor);
         dc.RestoreDC(-1);
-        Draw(dc, rect, nPage, nPageKind);
+        Draw(view);
         dc.RestoreDC(saved);
         return;
     }
@@ -183,23 +223,25 @@ void CVoFuncTool::RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage
         frame->DrawSurface(PageScreenImage.Surface(), CRect(0, 0, PageScreenImage.Width(), PageScreenImage.Height()));
         frame->RestoreDC(-1);
     }
-    Draw(*frame, rect, nPage, nPageKind);
+    Draw(ToolView{*frame, rect, view.nPage, view.nPageKind});
     const int saved = dc.SaveDC();
     PutImage(dc, *frame);
     dc.RestoreDC(saved);
 }
 
-void CVoFuncTool::RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncTool::RedrawPage(const ToolView& view)
 {
+    CDeviceContext& dc = view.dc;
+    const CRect& rect = view.rect;
     auto frame = CreateFrame(dc, rect, kPageSurroundColor, TakePageImageSurface({rect.Width(), rect.Height()}));
     if (!frame)
         return;
-    m_pProject->DrawPage(*frame, rect, nPage, nPageKind);
+    m_pProject->DrawPage(*frame, rect, view.nPage, view.nPageKind);
     const int saved = dc.SaveDC();
     PutImage(dc, *frame);
     dc.RestoreDC(saved);
     StorePageImage(std::move(frame));
-    Draw(dc, rect, nPage, nPageKind);
+    Draw(view);
 }
 
 IPropertyListWindow* GetPropertyListWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@ class CVoDataCollection;
 class CVoDoc;
 class CVoPaper;
 class CVoProject;
+struct EditScope;
 class IDataObject;
 class IPropertyListWindow;
 
@@ -84,23 +86,44 @@ public:
     // What the tool asked for outside an event: a one-shot tool's work is done as it is made.
     ToolResult TakeResult() { return std::exchange(m_pendingResult, ToolResult()); }
 
-    // Prepares the tool on the view at the last mouse position; false when it has nothing to
-    // work on, which makes the document fall back to the select tool.
-    virtual bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    // Prepares the tool on the view at the event's point (the last mouse position); false when it
+    // has nothing to work on, which makes the document fall back to the select tool.
+    virtual bool Start(const ToolEvent& event);
     // Draws the selection marks; tools add their own overlay. Drawing shows nothing in the
     // properties bar: the document does that after an event (CVoDoc::ShowSelection).
-    virtual void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    virtual void Draw(const ToolView& view);
     // The properties bar follows the page's selection while this tool is current and has no
     // operation of its own under way.
     virtual bool ShowsSelection() const { return true; }
+    // The pointer handlers read the event's point and key flags.
+    virtual void OnLButtonDown(const ToolEvent& event);
+    virtual void OnLButtonUp(const ToolEvent& event);
+    // Sets the arrow cursor.
+    virtual void OnMouseMove(const ToolEvent& event);
+    // Completes a multi-step figure (a right click during a polygon or room).
+    virtual void Finish(const ToolEvent& event);
+    // The drag handlers are called only with the event's data; its flags are the key state.
+    virtual void OnDragEnter(const ToolEvent& event);
+    virtual void OnDragOver(const ToolEvent& event);
+    virtual void OnChar(const ToolEvent& event);
+
+    // Flicker-free feedback: the stored page image and the tool's Draw composed in memory, then
+    // put on the view in one step.
+    void RedrawOverlay(const ToolView& view);
+    // After a model change: renders the page into the stored page image, puts it on the view and
+    // draws the tool over it.
+    void RedrawPage(const ToolView& view);
+
+    // The handlers of before the events, which the event handlers above call until each tool
+    // takes its events itself.
+    virtual bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    virtual void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
     virtual void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                                CPoint point);
     virtual void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                              CPoint point);
-    // Sets the arrow cursor.
     virtual void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                              CPoint point);
-    // Completes a multi-step figure (a right click during a polygon or room).
     virtual void Finish(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                         CPoint point);
     virtual void OnDragEnter(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
@@ -108,13 +131,14 @@ public:
     virtual void OnDragOver(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
                             CPoint point, const IDataObject& data);
     virtual void OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar);
-
-    // Flicker-free feedback: the stored page image and the tool's Draw composed in memory, then
-    // put on the view in one step.
-    void RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
-    // After a model change: renders the page into the stored page image, puts it on the view and
-    // draws the tool over it.
-    void RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    void RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+    {
+        RedrawOverlay(ToolView{dc, rect, nPage, nPageKind});
+    }
+    void RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+    {
+        RedrawPage(ToolView{dc, rect, nPage, nPageKind});
+    }
 
     CVoProject* GetProject() const noexcept { return m_pProject; }
     // Null for a tool that only draws.
@@ -131,6 +155,10 @@ protected:
     void EndTool() noexcept { m_pendingResult.outcome = ToolOutcome::End; }
     // A main frame command the document posts after this event.
     void Notify(int nCommand) { m_pendingResult.arrNotify.push_back(nCommand); }
+    // Makes a change of the project through the document's edit transaction of the scope
+    // (CVoDoc::CommitToolEdit); a change that returns false is refused and put back. The event's
+    // result says which it was; true when the change was kept.
+    bool Commit(const EditScope& scope, const std::function<bool()>& change);
 
     CVoDoc* m_pDocument = nullptr;
     CVoProject* m_pProject;

@@ -652,7 +652,7 @@ void CVoBasePageView::ComposeFrame(CDeviceContext& dc, const CRect& rect)
 {
     DrawPageImage(dc, rect);
     if (CVoFuncTool* tool = CurrentTool(m_document))
-        tool->Draw(dc, rect, m_nPage, m_nPageKind);
+        tool->Draw(ToolView{dc, rect, m_nPage, m_nPageKind});
 }
 
 void CVoBasePageView::ShiftPageImage(CDeviceContext& dc, const CRect& rect, int dx, int dy)
