@@ -201,13 +201,14 @@ void BM_SelectDragFrame(benchmark::State& state)
     CrowdedPage page;
     CVoFuncToolSelect tool(&page.project);
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
-    tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+    const ToolView at{*view, kView, 0, TREE_INSTALLATION};
+    tool.RedrawPage(at);
     const AssemblyDrag drag(kOutlet);
-    tool.OnDragEnter(*view, kView, 0, TREE_INSTALLATION, 0, CPoint(100, 100), drag);
+    tool.OnDragEnter({ToolEventKind::DragEnter, at, CPoint(100, 100), 0, 0, &drag});
     int step = 0;
     for (auto _ : state) {
         step = (step + 7) % 1500;
-        tool.OnDragOver(*view, kView, 0, TREE_INSTALLATION, 0, CPoint(200 + step, 300 + step / 3), drag);
+        tool.OnDragOver({ToolEventKind::DragOver, at, CPoint(200 + step, 300 + step / 3), 0, 0, &drag});
     }
     PageScreenImage = CSurfaceImage();
 }
@@ -231,9 +232,17 @@ struct DragView {
         : rect(0, 0, width, height), view(CCairoDC::CreateImage(width, height)), tool(&project)
     {
         PageScreenImage = CSurfaceImage();
-        tool.RedrawPage(*view, rect, 0, TREE_INSTALLATION);
+        tool.RedrawPage(View(*view));
         image = PageScreenImage;
-        tool.OnDragEnter(*view, rect, 0, TREE_INSTALLATION, 0, CPoint(0, 0), drag);
+        tool.OnDragEnter({ToolEventKind::DragEnter, View(*view), CPoint(0, 0), 0, 0, &drag});
+    }
+
+    // The view of the page on the context, at this view's size.
+    ToolView View(CDeviceContext& dc) const { return {dc, rect, 0, TREE_INSTALLATION}; }
+    // A drag over the page on the context at the pointer of the move.
+    ToolEvent Over(CDeviceContext& dc, int move) const
+    {
+        return {ToolEventKind::DragOver, View(dc), Pointer(move), 0, 0, &drag};
     }
 
     // The pointer's path of the round, the same over the plan at every size: across the plan's
@@ -251,7 +260,7 @@ struct DragView {
         PageScreenImage = image;
         const double start = ThreadSeconds();
         for (int move = 0; move < moves; ++move)
-            tool.OnDragOver(*view, rect, 0, TREE_INSTALLATION, 0, Pointer(move), drag);
+            tool.OnDragOver(Over(*view, move));
         cairo_surface_flush(cairo_get_target(view->GetCairo()));
         return (ThreadSeconds() - start) / moves;
     }
@@ -352,19 +361,21 @@ void BM_SelectDragOverWalledPlan(benchmark::State& state)
             PageScreenImage = fullHd.image;
             double start = ThreadSeconds();
             for (int move = 0; move < kMoves; ++move)
-                hover.OnMouseMove(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(move));
+                hover.OnMouseMove({ToolEventKind::Move, fullHd.View(*spare), fullHd.Pointer(move)});
             hoverTimes.push_back((ThreadSeconds() - start) / kMoves);
             start = ThreadSeconds();
-            hover.OnLButtonDown(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
-            hover.OnLButtonUp(*spare, fullHd.rect, 0, TREE_INSTALLATION, 0, wall);
+            hover.OnLButtonDown({ToolEventKind::ButtonDown, fullHd.View(*spare), wall});
+            hover.OnLButtonUp({ToolEventKind::ButtonUp, fullHd.View(*spare), wall});
             pressTimes.push_back(ThreadSeconds() - start);
             project.SetSelectedId(ID_NONE, TREE_INSTALLATION);
             start = ThreadSeconds();
             {
                 auto view = CCairoDC::CreateImage(1920, 1080);
                 CVoFuncToolSelect first(&project);
-                first.OnDragEnter(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
-                first.OnDragOver(*view, fullHd.rect, 0, TREE_INSTALLATION, 0, fullHd.Pointer(0), fullHd.drag);
+                ToolEvent enter = fullHd.Over(*view, 0);
+                enter.kind = ToolEventKind::DragEnter;
+                first.OnDragEnter(enter);
+                first.OnDragOver(fullHd.Over(*view, 0));
             }
             firstTimes.push_back(ThreadSeconds() - start);
             fullHdTimes.push_back(a);
@@ -397,7 +408,7 @@ double TimeViewMoves(DragView& at, CShownFrame& shown, int moves)
     const double start = ThreadSeconds();
     for (int move = 0; move < moves; ++move) {
         CShownFrame::Call call = shown.Begin(size);
-        at.tool.OnDragOver(*call.dc, at.rect, 0, TREE_INSTALLATION, 0, at.Pointer(move), at.drag);
+        at.tool.OnDragOver(at.Over(*call.dc, move));
         const CShownFrame::Repaint repaint = shown.End(std::move(call));
         shown.Paint(*at.view, repaint.bWhole ? at.rect : repaint.area);
     }
@@ -416,7 +427,7 @@ double TimeNewContextMoves(DragView& at, std::unique_ptr<CCairoDC>& last, int mo
         auto dc = CCairoDC::CreateImage(at.rect.Width(), at.rect.Height(), 96, kPageSurroundColor);
         const CSurfaceImage seed = last != nullptr ? last->ShareImage() : PageScreenImage;
         dc->CopySurface(seed.Surface(), CPoint(0, 0));
-        at.tool.OnDragOver(*dc, at.rect, 0, TREE_INSTALLATION, 0, at.Pointer(move), at.drag);
+        at.tool.OnDragOver(at.Over(*dc, move));
         if (IsDrawnOn(cairo_get_target(dc->GetCairo()), seed.Surface(), kPageSurroundColor, at.rect)) {
             at.view->CopySurface(cairo_get_target(dc->GetCairo()), CPoint(0, 0));
             last = std::move(dc);

@@ -27,9 +27,10 @@ CVoFuncToolDistance::~CVoFuncToolDistance()
     RemoveDistance(m_pProject->GetObject(m_nObjectId, TREE_INSTALLATION));
 }
 
-void CVoFuncToolDistance::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDistance::Draw(const ToolView& view)
 {
     if (!m_bInProgress) {
+        const TreeType nPageKind = view.nPageKind;
         if (const CVoComponent* selected = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind)) {
             CPoint origin, fixation;
             if (ParsePointMm(selected->GetProperty("FixationPoint"), fixation) &&
@@ -39,14 +40,15 @@ void CVoFuncToolDistance::Draw(CDeviceContext& dc, const CRect& rect, int nPage,
             }
         }
     }
-    DrawMeasureOverlay(dc, rect, nPage, nPageKind);
+    DrawMeasureOverlay(view);
 }
 
-void CVoFuncToolDistance::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                        CPoint point)
+void CVoFuncToolDistance::OnLButtonDown(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
     bool snapped = false;
-    const CPoint caught = m_pProject->SnapToObjects(dc, rect, nPage, nPageKind, point, snapped);
+    const CPoint caught = m_pProject->SnapToObjects(view.dc, view.rect, view.nPage, nPageKind, event.point, snapped);
     if (!snapped)
         return;
     CVoComponent* selected = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
@@ -55,10 +57,10 @@ void CVoFuncToolDistance::OnLButtonDown(CDeviceContext& dc, const CRect& rect, i
             CVoEditTransaction edit(*m_pDocument, {std::nullopt, TREE_INSTALLATION});
             RemoveDistance(selected);
         }
-        m_nObjectId = PickStartObject(dc, rect, nPage, nPageKind, point, caught);
+        m_nObjectId = PickStartObject(event, caught);
         if (m_nObjectId >= 0) {
             m_pProject->SetSelectedId(m_nObjectId, nPageKind);
-            RedrawOverlay(dc, rect, nPage, nPageKind);
+            RedrawOverlay(view);
         }
         return;
     }
@@ -74,7 +76,7 @@ void CVoFuncToolDistance::OnLButtonDown(CDeviceContext& dc, const CRect& rect, i
     }
     m_bEndSnapped = true;
     m_bInProgress = false;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
 }
 
 std::unique_ptr<CVoFuncTool> MakeDistanceTool(CVoDoc& document, int)

@@ -14,9 +14,8 @@ public:
     ~CVoFuncToolDistance() override;
 
     // The stored distance of the selected object, then the measure overlay.
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 
 private:
     int m_nObjectId = -1;

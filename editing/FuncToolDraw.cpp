@@ -75,17 +75,14 @@ bool TakesFigures(TreeType nPageKind) noexcept { return nPageKind == TREE_INSTAL
 
 CVoFuncToolDraw::CVoFuncToolDraw(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
 
-bool CVoFuncToolDraw::Start(CDeviceContext&, const CRect&, int, TreeType nPageKind, CPoint)
-{
-    return TakesFigures(nPageKind);
-}
+bool CVoFuncToolDraw::Start(const ToolEvent& event) { return TakesFigures(event.view.nPageKind); }
 
-void CVoFuncToolDraw::TrackPointer(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+void CVoFuncToolDraw::TrackPointer(const ToolView& view, CPoint point)
 {
     m_bSnapped = false;
-    CPoint caught = m_pProject->SnapToObjects(dc, rect, nPage, nPageKind, point, m_bSnapped);
-    if (const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind)) {
-        const CPoint pointer = page->DeviceToPage(dc, rect, point);
+    CPoint caught = m_pProject->SnapToObjects(view.dc, view.rect, view.nPage, view.nPageKind, point, m_bSnapped);
+    if (const CVoPaper* page = m_pProject->GetPaper(view.nPage, view.nPageKind)) {
+        const CPoint pointer = page->DeviceToPage(view.dc, view.rect, point);
         if (m_bSnapped) {
             if (m_bWallAlignment)
                 AlignWithWalls(*page, pointer, caught);
@@ -102,15 +99,15 @@ void CVoFuncToolDraw::TrackPointer(CDeviceContext& dc, const CRect& rect, int nP
         m_ptEnd = caught;
 }
 
-void CVoFuncToolDraw::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                  CPoint point)
+void CVoFuncToolDraw::OnMouseMove(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
     SetCrossCursor();
-    TrackPointer(dc, rect, nPage, nPageKind, point);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    TrackPointer(view, event.point);
+    RedrawOverlay(view);
     if (m_bSnapped) {
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        DrawHandleMark(dc, m_ptCurrent);
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+        DrawHandleMark(view.dc, m_ptCurrent);
     }
 }
 
@@ -128,11 +125,11 @@ void CVoFuncToolDraw::EndOperation()
     m_bInProgress = false;
 }
 
-void CVoFuncToolDraw::PreparePreview(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) const
+void CVoFuncToolDraw::PreparePreview(const ToolView& view) const
 {
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    dc.SelectPen(CPen(PS_SOLID, m_nPenWidth, m_crPenColor));
-    dc.SelectBrush(CBrush::Null());
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+    view.dc.SelectPen(CPen(PS_SOLID, m_nPenWidth, m_crPenColor));
+    view.dc.SelectBrush(CBrush::Null());
 }
 
 bool CVoFuncToolDraw::CommitToPage(std::unique_ptr<CVoData> pData, int nPage, TreeType nPageKind)
@@ -147,25 +144,24 @@ bool CVoFuncToolDraw::CommitToPage(std::unique_ptr<CVoData> pData, int nPage, Tr
     return true;
 }
 
-void CVoFuncToolDrawLine::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawLine::Draw(const ToolView& view)
 {
     if (m_ptStart == m_ptEnd)
         return;
-    PreparePreview(dc, rect, nPage, nPageKind);
-    DrawSegment(dc, m_ptStart, m_ptEnd);
+    PreparePreview(view);
+    DrawSegment(view.dc, m_ptStart, m_ptEnd);
 }
 
-void CVoFuncToolDrawLine::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                        CPoint point)
+void CVoFuncToolDrawLine::OnLButtonDown(const ToolEvent& event)
 {
-    TrackPointer(dc, rect, nPage, nPageKind, point);
+    TrackPointer(event.view, event.point);
     if (!m_bInProgress) {
         BeginOperation();
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(event.view);
         return;
     }
     if (m_ptEnd != m_ptStart)
-        CommitToPage(MakeLine(m_ptStart, m_ptEnd), nPage, nPageKind);
+        CommitToPage(MakeLine(m_ptStart, m_ptEnd), event.view.nPage, event.view.nPageKind);
     EndOperation();
 }
 
@@ -178,22 +174,21 @@ CRect CVoFuncToolDrawEllipse::BoxOf(CPoint centre, CPoint point)
     return CRect(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
 }
 
-void CVoFuncToolDrawEllipse::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawEllipse::Draw(const ToolView& view)
 {
     if (m_ptStart == m_ptEnd)
         return;
-    PreparePreview(dc, rect, nPage, nPageKind);
+    PreparePreview(view);
     const CRect box = BoxOf(m_ptStart, m_ptEnd);
-    dc.Arc(box.left, box.top, box.right, box.bottom, m_ptEnd.x, m_ptEnd.y, m_ptEnd.x, m_ptEnd.y);
+    view.dc.Arc(box.left, box.top, box.right, box.bottom, m_ptEnd.x, m_ptEnd.y, m_ptEnd.x, m_ptEnd.y);
 }
 
-void CVoFuncToolDrawEllipse::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                           unsigned, CPoint point)
+void CVoFuncToolDrawEllipse::OnLButtonDown(const ToolEvent& event)
 {
-    TrackPointer(dc, rect, nPage, nPageKind, point);
+    TrackPointer(event.view, event.point);
     if (!m_bInProgress) {
         BeginOperation();
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(event.view);
         return;
     }
     if (m_ptEnd != m_ptStart) {
@@ -202,58 +197,58 @@ void CVoFuncToolDrawEllipse::OnLButtonDown(CDeviceContext& dc, const CRect& rect
         ellipse->m_ptReference = box.CenterPoint();
         ellipse->m_nRadiusX = box.Width() / 2;
         ellipse->m_nRadiusY = box.Height() / 2;
-        CommitToPage(std::move(ellipse), nPage, nPageKind);
+        CommitToPage(std::move(ellipse), event.view.nPage, event.view.nPageKind);
     }
     EndOperation();
 }
 
-bool CVoFuncToolDrawPointList::StartsList(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                          CPoint point)
+bool CVoFuncToolDrawPointList::StartsList(const ToolEvent& event)
 {
-    TrackPointer(dc, rect, nPage, nPageKind, point);
+    TrackPointer(event.view, event.point);
     if (m_bInProgress)
         return false;
     BeginOperation();
     m_arrPoints = {m_ptStart};
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
-void CVoFuncToolDrawPointList::AppendCurrent(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawPointList::AppendCurrent(const ToolView& view)
 {
     if (m_ptCurrent != m_ptStart)
         m_arrPoints.push_back(m_ptCurrent);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
 }
 
-void CVoFuncToolDrawPolygon::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawPolygon::Draw(const ToolView& view)
 {
     if (m_arrPoints.empty())
         return;
-    PreparePreview(dc, rect, nPage, nPageKind);
-    DrawChain(dc, m_arrPoints, m_ptEnd);
+    PreparePreview(view);
+    DrawChain(view.dc, m_arrPoints, m_ptEnd);
     if (m_arrPoints.size() >= 2 && !(m_arrPoints.size() == 2 && m_ptEnd == m_arrPoints[1]))
-        DrawSegment(dc, m_ptEnd, m_arrPoints.front());
+        DrawSegment(view.dc, m_ptEnd, m_arrPoints.front());
 }
 
-void CVoFuncToolDrawPolygon::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                           unsigned, CPoint point)
+void CVoFuncToolDrawPolygon::OnLButtonDown(const ToolEvent& event)
 {
-    if (StartsList(dc, rect, nPage, nPageKind, point))
+    const ToolView& view = event.view;
+    if (StartsList(event))
         return;
-    if (m_ptCurrent == m_arrPoints.front() && m_pProject->GetPaper(nPage, nPageKind) != nullptr) {
-        CommitOutline(nPage, nPageKind);
+    if (m_ptCurrent == m_arrPoints.front() && m_pProject->GetPaper(view.nPage, view.nPageKind) != nullptr) {
+        CommitOutline(view.nPage, view.nPageKind);
         return;
     }
-    AppendCurrent(dc, rect, nPage, nPageKind);
+    AppendCurrent(view);
 }
 
-void CVoFuncToolDrawPolygon::Finish(CDeviceContext&, const CRect&, int nPage, TreeType nPageKind, unsigned, CPoint)
+void CVoFuncToolDrawPolygon::Finish(const ToolEvent& event)
 {
-    if (m_arrPoints.size() < 3 || m_pProject->GetPaper(nPage, nPageKind) == nullptr)
+    const ToolView& view = event.view;
+    if (m_arrPoints.size() < 3 || m_pProject->GetPaper(view.nPage, view.nPageKind) == nullptr)
         return;
     m_arrPoints.push_back(m_arrPoints.front());
-    CommitOutline(nPage, nPageKind);
+    CommitOutline(view.nPage, view.nPageKind);
 }
 
 void CVoFuncToolDrawPolygon::CommitOutline(int nPage, TreeType nPageKind)
@@ -265,64 +260,65 @@ void CVoFuncToolDrawPolygon::CommitOutline(int nPage, TreeType nPageKind)
     EndOperation();
 }
 
-void CVoFuncToolDrawPolyline::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawPolyline::Draw(const ToolView& view)
 {
     if (m_arrPoints.empty())
         return;
-    PreparePreview(dc, rect, nPage, nPageKind);
-    DrawChain(dc, m_arrPoints, m_ptEnd);
+    PreparePreview(view);
+    DrawChain(view.dc, m_arrPoints, m_ptEnd);
 }
 
-void CVoFuncToolDrawPolyline::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                            unsigned, CPoint point)
+void CVoFuncToolDrawPolyline::OnLButtonDown(const ToolEvent& event)
 {
-    if (StartsList(dc, rect, nPage, nPageKind, point))
+    const ToolView& view = event.view;
+    if (StartsList(event))
         return;
-    if (m_ptCurrent == m_arrPoints.back() && m_pProject->GetPaper(nPage, nPageKind) != nullptr) {
+    if (m_ptCurrent == m_arrPoints.back() && m_pProject->GetPaper(view.nPage, view.nPageKind) != nullptr) {
         auto polyline = std::make_unique<CVoDataPolyline>();
         polyline->SetPoints(std::exchange(m_arrPoints, {}));
-        CommitToPage(std::move(polyline), nPage, nPageKind);
+        CommitToPage(std::move(polyline), view.nPage, view.nPageKind);
         EndOperation();
         return;
     }
-    AppendCurrent(dc, rect, nPage, nPageKind);
+    AppendCurrent(view);
 }
 
-void CVoFuncToolDrawSpline::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawSpline::Draw(const ToolView& view)
 {
     if (m_arrPoints.empty())
         return;
-    PreparePreview(dc, rect, nPage, nPageKind);
+    PreparePreview(view);
     if (m_arrPoints.size() == 1) {
-        DrawSegment(dc, m_arrPoints.front(), m_ptEnd);
+        DrawSegment(view.dc, m_arrPoints.front(), m_ptEnd);
         return;
     }
     const CPoint bezier[] = {m_arrPoints[0], m_ptEnd, m_ptEnd, m_arrPoints[1]};
-    dc.PolyBezier(bezier, 4);
+    view.dc.PolyBezier(bezier, 4);
 }
 
-void CVoFuncToolDrawSpline::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                          unsigned, CPoint point)
+void CVoFuncToolDrawSpline::OnLButtonDown(const ToolEvent& event)
 {
-    if (StartsList(dc, rect, nPage, nPageKind, point))
+    const ToolView& view = event.view;
+    if (StartsList(event))
         return;
     if (m_arrPoints.size() == 2) {
-        if (m_pProject->GetPaper(nPage, nPageKind) == nullptr)
+        if (m_pProject->GetPaper(view.nPage, view.nPageKind) == nullptr)
             return;
         auto spline = std::make_unique<CVoDataSpline>();
         spline->SetPoints({m_arrPoints[0], m_ptCurrent, m_ptCurrent, m_arrPoints[1]});
         m_arrPoints.clear();
-        CommitToPage(std::move(spline), nPage, nPageKind);
+        CommitToPage(std::move(spline), view.nPage, view.nPageKind);
         EndOperation();
         return;
     }
-    AppendCurrent(dc, rect, nPage, nPageKind);
+    AppendCurrent(view);
 }
 
-bool CVoFuncToolDrawText::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+bool CVoFuncToolDrawText::Start(const ToolEvent& event)
 {
-    if (!CVoFuncToolDraw::Start(dc, rect, nPage, nPageKind, point))
+    if (!CVoFuncToolDraw::Start(event))
         return false;
+    const TreeType nPageKind = event.view.nPageKind;
     m_font = CFont();
     m_font.faceName = "Arial";
     m_font.height = TextHeight(nPageKind);
@@ -333,9 +329,10 @@ bool CVoFuncToolDrawText::Start(CDeviceContext& dc, const CRect& rect, int nPage
     return true;
 }
 
-void CVoFuncToolDrawText::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawText::Draw(const ToolView& view)
 {
-    PreparePreview(dc, rect, nPage, nPageKind);
+    PreparePreview(view);
+    CDeviceContext& dc = view.dc;
     const CFont oldFont = dc.SelectFont(m_font);
     const COLORREF oldColor = dc.SetTextColor(m_crPenColor);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
@@ -347,25 +344,24 @@ void CVoFuncToolDrawText::Draw(CDeviceContext& dc, const CRect& rect, int nPage,
     dc.SelectFont(oldFont);
 }
 
-void CVoFuncToolDrawText::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                        CPoint point)
+void CVoFuncToolDrawText::OnLButtonDown(const ToolEvent& event)
 {
-    TrackPointer(dc, rect, nPage, nPageKind, point);
-    const int height = TextHeight(nPageKind);
+    TrackPointer(event.view, event.point);
+    const int height = TextHeight(event.view.nPageKind);
     auto text = CVoDataText::CreateText(kTextValue, m_ptCurrent.x, m_ptCurrent.y, height, HALIGN_LEFT, VALIGN_BOTTOM);
     // The text's pen width is its character width, a third of its height.
     const int penWidth = std::exchange(m_nPenWidth, height / 3);
-    CommitToPage(std::move(text), nPage, nPageKind);
+    CommitToPage(std::move(text), event.view.nPage, event.view.nPageKind);
     m_nPenWidth = penWidth;
     m_ptStart = CPoint(0, 0);
     m_ptEnd = CPoint(0, 0);
 }
 
-bool CVoFuncToolDrawDimension::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+bool CVoFuncToolDrawDimension::Start(const ToolEvent& event)
 {
-    if (!CVoFuncToolDraw::Start(dc, rect, nPage, nPageKind, point))
+    if (!CVoFuncToolDraw::Start(event))
         return false;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
@@ -398,41 +394,41 @@ void CVoFuncToolDrawDimension::DimensionLine(CPoint first, CPoint second, CPoint
     }
 }
 
-void CVoFuncToolDrawDimension::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawDimension::Draw(const ToolView& view)
 {
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+    m_pProject->DrawSelectionMarks(view.dc, view.rect, view.nPage, view.nPageKind);
     if (!m_bInProgress || m_ptStart == m_ptEnd)
         return;
-    PreparePreview(dc, rect, nPage, nPageKind);
+    PreparePreview(view);
     if (!m_bSecondStage) {
-        DrawSegment(dc, m_ptStart, m_ptEnd);
+        DrawSegment(view.dc, m_ptStart, m_ptEnd);
         return;
     }
     CPoint start, end;
     DimensionLine(m_ptStart, m_ptSecond, m_ptEnd, start, end);
-    DrawSegment(dc, start, end);
+    DrawSegment(view.dc, start, end);
 }
 
-void CVoFuncToolDrawDimension::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                             unsigned, CPoint point)
+void CVoFuncToolDrawDimension::OnLButtonDown(const ToolEvent& event)
 {
-    TrackPointer(dc, rect, nPage, nPageKind, point);
+    TrackPointer(event.view, event.point);
     if (!m_bInProgress) {
         BeginOperation();
         m_bSecondStage = false;
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(event.view);
         return;
     }
     if (!m_bSecondStage) {
         m_ptSecond = m_ptCurrent;
         m_bSecondStage = true;
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(event.view);
         return;
     }
+    const TreeType nPageKind = event.view.nPageKind;
     const bool vertical = OrientationOf(m_ptStart, m_ptSecond, m_ptCurrent) == DimensionOrientation::Vertical;
     CPoint start, end;
     DimensionLine(m_ptStart, m_ptSecond, m_ptCurrent, start, end);
-    CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    CVoPaper* page = m_pProject->GetPaper(event.view.nPage, nPageKind);
     if (page != nullptr && TakesFigures(nPageKind) && start != end) {
         CVoEditTransaction edit(*m_pDocument, PageEdit(nPageKind));
         m_nPenWidth = 5 * UnitsPerMm;

@@ -37,9 +37,8 @@ class CVoFuncToolDraw : public CVoFuncTool {
 public:
     explicit CVoFuncToolDraw(CVoDoc& document);
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
+    bool Start(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
     bool ShowsSelection() const override { return false; }
 
     CPoint GetStartPoint() const noexcept { return m_ptStart; }
@@ -49,13 +48,13 @@ public:
 protected:
     // The pointer caught as the move would catch it: the current point, and the end point while
     // an operation is under way. Clicks take it too, so a click lands where its move showed.
-    void TrackPointer(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    void TrackPointer(const ToolView& view, CPoint point);
     // The first point of an operation at the current point.
     void BeginOperation();
     // Both points zeroed and the operation over.
     void EndOperation();
     // The context mapped to the page, with the tool's pen and no brush, for a preview.
-    void PreparePreview(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) const;
+    void PreparePreview(const ToolView& view) const;
     // The primitive with the tool's pen joins the page's own list, as one edit; false without
     // the page.
     bool CommitToPage(std::unique_ptr<CVoData> pData, int nPage, TreeType nPageKind);
@@ -72,18 +71,16 @@ protected:
 class CVoFuncToolDrawLine : public CVoFuncToolDraw {
 public:
     using CVoFuncToolDraw::CVoFuncToolDraw;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 };
 
 // The first point is the centre, the second gives the radii.
 class CVoFuncToolDrawEllipse : public CVoFuncToolDraw {
 public:
     using CVoFuncToolDraw::CVoFuncToolDraw;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
     // The normalised box of the ellipse from the centre to the point; a single point when the
     // two share an axis.
     static CRect BoxOf(CPoint centre, CPoint point);
@@ -97,9 +94,9 @@ public:
 
 protected:
     // Catches the click; true when it was the first one, which starts the list and is done.
-    bool StartsList(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    bool StartsList(const ToolEvent& event);
     // The caught point joins the list unless it is the start point.
-    void AppendCurrent(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    void AppendCurrent(const ToolView& view);
 
     std::vector<CPoint> m_arrPoints;
 };
@@ -109,11 +106,9 @@ protected:
 class CVoFuncToolDrawPolygon : public CVoFuncToolDrawPointList {
 public:
     using CVoFuncToolDrawPointList::CVoFuncToolDrawPointList;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void Finish(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                CPoint point) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void Finish(const ToolEvent& event) override;
 
 protected:
     // Makes the closed outline of the list and ends the operation.
@@ -124,28 +119,25 @@ protected:
 class CVoFuncToolDrawPolyline : public CVoFuncToolDrawPointList {
 public:
     using CVoFuncToolDrawPointList::CVoFuncToolDrawPointList;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 };
 
 // One cubic Bezier piece from three clicks: from the first to the second, pulled toward the third.
 class CVoFuncToolDrawSpline : public CVoFuncToolDrawPointList {
 public:
     using CVoFuncToolDrawPointList::CVoFuncToolDrawPointList;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 };
 
 // Every click places a text "MyText"; on installation pages grey and at the plan's scale.
 class CVoFuncToolDrawText : public CVoFuncToolDraw {
 public:
     using CVoFuncToolDraw::CVoFuncToolDraw;
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 
 private:
     CFont m_font;
@@ -157,10 +149,9 @@ enum class DimensionOrientation { Horizontal, Vertical };
 class CVoFuncToolDrawDimension : public CVoFuncToolDraw {
 public:
     using CVoFuncToolDraw::CVoFuncToolDraw;
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 
     // Horizontal where the points share y, vertical where they share x; otherwise as the pointer
     // lies against the box of the two points: above or below it horizontal, at its left side

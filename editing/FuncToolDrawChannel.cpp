@@ -8,17 +8,18 @@
 #include "editing/EditTransaction.h"
 #include "model/Project.h"
 
-void CVoFuncToolDrawChannel::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                           unsigned, CPoint point)
+void CVoFuncToolDrawChannel::OnLButtonDown(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
     bool snapped = false;
-    const CPoint caught = m_pProject->SnapToObjects(dc, rect, nPage, nPageKind, point, snapped);
+    const CPoint caught =
+        m_pProject->SnapToObjects(view.dc, view.rect, view.nPage, view.nPageKind, event.point, snapped);
     if (!snapped)
         return;
     if (!m_bInProgress) {
         // A run of trunking starts at a room's corner or a wall of the imported plan as often as
         // at a piece already laid; only a wall or channel it starts at shifts it to its face.
-        m_nObjectId = PickStartObject(dc, rect, nPage, nPageKind, point, caught, true);
+        m_nObjectId = PickStartObject(event, caught, true);
         return;
     }
     // A second click on the first point would make a piece of no length that the bill of
@@ -30,13 +31,13 @@ void CVoFuncToolDrawChannel::OnLButtonDown(CDeviceContext& dc, const CRect& rect
     const int length = std::max(std::abs(m_ptEnd.x - m_ptStart.x), std::abs(m_ptEnd.y - m_ptStart.y));
     const double angle = GetVectorAngle(m_ptStart, m_ptEnd);
     {
-        CVoEditTransaction edit(*m_pDocument, {TREE_INSTALLATION, nPageKind});
+        CVoEditTransaction edit(*m_pDocument, {TREE_INSTALLATION, view.nPageKind});
         if (!m_pProject->AddChannel(length, m_ptStart.x, m_ptStart.y, angle, m_nObjectId))
             edit.Refuse();
     }
     ResetPoints();
     m_nObjectId = -1;
-    RedrawPage(dc, rect, nPage, nPageKind);
+    RedrawPage(view);
 }
 
 std::unique_ptr<CVoFuncTool> MakeDrawChannelTool(CVoDoc& document, int)

@@ -10,8 +10,7 @@ class CVoFuncToolDrawChannel : public CVoFuncToolMeasure {
 public:
     using CVoFuncToolMeasure::CVoFuncToolMeasure;
 
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 
 private:
     int m_nObjectId = -1;

@@ -46,10 +46,10 @@ CVoFuncToolDrawRoom::CVoFuncToolDrawRoom(CVoDoc& document) : CVoFuncToolDrawPoly
     m_bWallAlignment = true;
 }
 
-void CVoFuncToolDrawRoom::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawRoom::Draw(const ToolView& view)
 {
-    CVoFuncToolDrawPolygon::Draw(dc, rect, nPage, nPageKind);
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+    CVoFuncToolDrawPolygon::Draw(view);
+    m_pProject->DrawSelectionMarks(view.dc, view.rect, view.nPage, view.nPageKind);
 }
 
 void CVoFuncToolDrawRoom::CommitOutline(int nPage, TreeType nPageKind)
@@ -63,19 +63,20 @@ CVoFuncToolDrawRoomByVectors::CVoFuncToolDrawRoomByVectors(CVoDoc& document) : C
     SetCrossCursor();
 }
 
-bool CVoFuncToolDrawRoomByVectors::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolDrawRoomByVectors::Start(const ToolEvent& event)
 {
-    if (!TakesFigures(nPageKind))
+    if (!TakesFigures(event.view.nPageKind))
         return false;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
-void CVoFuncToolDrawRoomByVectors::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolDrawRoomByVectors::Draw(const ToolView& view)
 {
     if (m_arrPicked.empty())
         return;
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    CDeviceContext& dc = view.dc;
+    m_pProject->PreparePageDC(dc, view.rect, view.nPage, view.nPageKind);
     const CPen old = dc.SelectPen(CPen(PS_SOLID, RoomPenWidth, HighlightColor));
     for (const PickedWall& wall : m_arrPicked) {
         dc.MoveTo(wall.start.x, wall.start.y);
@@ -84,36 +85,34 @@ void CVoFuncToolDrawRoomByVectors::Draw(CDeviceContext& dc, const CRect& rect, i
     dc.SelectPen(old);
 }
 
-void CVoFuncToolDrawRoomByVectors::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                                 unsigned, CPoint point)
+void CVoFuncToolDrawRoomByVectors::OnLButtonDown(const ToolEvent& event)
 {
-    if (const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind)) {
-        if (const CVoDataLine* line = page->FindBackgroundLineAt(dc, rect, point)) {
+    const ToolView& view = event.view;
+    if (const CVoPaper* page = m_pProject->GetPaper(view.nPage, view.nPageKind)) {
+        if (const CVoDataLine* line = page->FindBackgroundLineAt(view.dc, view.rect, event.point)) {
             m_arrPicked.push_back({line->m_ptStart, line->m_ptEnd});
             m_bInProgress = true;
         }
     }
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
 }
 
-void CVoFuncToolDrawRoomByVectors::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                               unsigned, CPoint)
+void CVoFuncToolDrawRoomByVectors::OnMouseMove(const ToolEvent& event)
 {
     SetCrossCursor();
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
 }
 
-void CVoFuncToolDrawRoomByVectors::Finish(CDeviceContext&, const CRect&, int nPage, TreeType nPageKind, unsigned,
-                                          CPoint)
+void CVoFuncToolDrawRoomByVectors::Finish(const ToolEvent& event)
 {
     const std::vector<PickedWall> walls = std::exchange(m_arrPicked, {});
     m_bInProgress = false;
-    const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    const CVoPaper* page = m_pProject->GetPaper(event.view.nPage, event.view.nPageKind);
     if (walls.size() < 2 || page == nullptr)
         return;
     std::vector<CPoint> corners = CornersOf(walls, page->GetPageSize());
     if (corners.size() > 2)
-        AddRoomOutline(*m_pDocument, std::move(corners), nPage, nPageKind);
+        AddRoomOutline(*m_pDocument, std::move(corners), event.view.nPage, event.view.nPageKind);
 }
 
 PickedWall CVoFuncToolDrawRoomByVectors::Extend(const PickedWall& wall, CSize page)

@@ -11,7 +11,7 @@ class CVoDataCollection;
 class CVoFuncToolDrawRoom : public CVoFuncToolDrawPolygon {
 public:
     explicit CVoFuncToolDrawRoom(CVoDoc& document);
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    void Draw(const ToolView& view) override;
 
 protected:
     void CommitOutline(int nPage, TreeType nPageKind) override;
@@ -30,15 +30,12 @@ class CVoFuncToolDrawRoomByVectors : public CVoFuncTool {
 public:
     explicit CVoFuncToolDrawRoomByVectors(CVoDoc& document);
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     bool ShowsSelection() const override { return false; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
-    void Finish(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
+    void Finish(const ToolEvent& event) override;
 
     const std::vector<PickedWall>& GetPickedWalls() const noexcept { return m_arrPicked; }
     // The wall stretched across a page of the size: an upright one from edge to edge, an oblique

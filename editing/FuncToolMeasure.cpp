@@ -6,26 +6,23 @@
 
 CVoFuncToolMeasure::CVoFuncToolMeasure(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
 
-bool CVoFuncToolMeasure::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolMeasure::Start(const ToolEvent& event)
 {
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
-void CVoFuncToolMeasure::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
-{
-    DrawMeasureOverlay(dc, rect, nPage, nPageKind);
-}
+void CVoFuncToolMeasure::Draw(const ToolView& view) { DrawMeasureOverlay(view); }
 
-void CVoFuncToolMeasure::DrawMeasureOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolMeasure::DrawMeasureOverlay(const ToolView& view)
 {
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    m_pProject->DrawSelectionMarks(view.dc, view.rect, view.nPage, view.nPageKind);
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
     if (m_ptStart != m_ptEnd)
-        DrawRubberLine(dc, m_ptStart, m_ptEnd, m_bStartSnapped, m_bEndSnapped);
+        DrawRubberLine(view.dc, m_ptStart, m_ptEnd, m_bStartSnapped, m_bEndSnapped);
     if (!m_bInProgress && m_bHoverSnapped) {
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        DrawHandleMark(dc, m_ptHover);
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+        DrawHandleMark(view.dc, m_ptHover);
     }
 }
 
@@ -36,12 +33,13 @@ void CVoFuncToolMeasure::ResetPoints() noexcept
     m_bInProgress = false;
 }
 
-int CVoFuncToolMeasure::PickStartObject(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                        CPoint point, CPoint caught, bool bStartsWithoutObject)
+int CVoFuncToolMeasure::PickStartObject(const ToolEvent& click, CPoint caught, bool bStartsWithoutObject)
 {
+    const ToolView& view = click.view;
     m_ptStart = m_ptEnd = caught;
-    CPoint vertex = point;
-    const CVoComponent* picked = m_pProject->SnapToObjectsExceptCables(dc, rect, nPage, nPageKind, vertex);
+    CPoint vertex = click.point;
+    const CVoComponent* picked =
+        m_pProject->SnapToObjectsExceptCables(view.dc, view.rect, view.nPage, view.nPageKind, vertex);
     if (picked != nullptr && bStartsWithoutObject && vertex != caught)
         picked = nullptr;
     if (picked == nullptr && !bStartsWithoutObject)
@@ -49,15 +47,16 @@ int CVoFuncToolMeasure::PickStartObject(CDeviceContext& dc, const CRect& rect, i
     m_bInProgress = true;
     m_bStartSnapped = true;
     m_bEndSnapped = false;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
-    return picked != nullptr ? m_pProject->GetObjectId(picked, nPageKind) : -1;
+    RedrawOverlay(view);
+    return picked != nullptr ? m_pProject->GetObjectId(picked, view.nPageKind) : -1;
 }
 
-void CVoFuncToolMeasure::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                       CPoint point)
+void CVoFuncToolMeasure::OnLButtonDown(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
     bool snapped = false;
-    const CPoint caught = m_pProject->SnapToObjects(dc, rect, nPage, nPageKind, point, snapped);
+    const CPoint caught = m_pProject->SnapToObjects(view.dc, view.rect, view.nPage, nPageKind, event.point, snapped);
     if (!m_bInProgress) {
         m_ptStart = m_ptEnd = caught;
         m_bStartSnapped = snapped;
@@ -74,21 +73,22 @@ void CVoFuncToolMeasure::OnLButtonDown(CDeviceContext& dc, const CRect& rect, in
     m_measured.m_nEndX = m_ptEnd.x;
     m_measured.m_nEndY = m_ptEnd.y;
     m_pProject->ShowObjectProperties(&m_measured, PROPKIND_MEASURED_DISTANCE, GetPropertyListWindow(), nPageKind);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
 }
 
-void CVoFuncToolMeasure::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                     CPoint point)
+void CVoFuncToolMeasure::OnMouseMove(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
     SetCrossCursor();
     if (m_bInProgress) {
         m_bEndSnapped = false;
-        m_ptEnd = m_pProject->SnapToObjects(dc, rect, nPage, nPageKind, point, m_bEndSnapped);
+        m_ptEnd = m_pProject->SnapToObjects(view.dc, view.rect, view.nPage, view.nPageKind, event.point, m_bEndSnapped);
     } else {
         m_bHoverSnapped = false;
-        m_ptHover = m_pProject->SnapToObjects(dc, rect, nPage, nPageKind, point, m_bHoverSnapped);
+        m_ptHover =
+            m_pProject->SnapToObjects(view.dc, view.rect, view.nPage, view.nPageKind, event.point, m_bHoverSnapped);
     }
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
 }
 
 std::unique_ptr<CVoFuncTool> MakeMeasureTool(CVoDoc& document, int)

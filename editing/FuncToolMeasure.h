@@ -11,13 +11,11 @@ class CVoFuncToolMeasure : public CVoFuncTool {
 public:
     explicit CVoFuncToolMeasure(CVoDoc& document);
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     bool ShowsSelection() const override { return false; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
 
     // The two points measured last (the first twice after a first click), for the properties bar.
     const CVoPropObjectDistance& GetMeasured() const noexcept { return m_measured; }
@@ -26,15 +24,14 @@ public:
 protected:
     // The dotted line between the points, marked where they caught a vertex, or the caught
     // hover point while idle.
-    void DrawMeasureOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    void DrawMeasureOverlay(const ToolView& view);
     // Back to idle with every point and flag cleared.
     void ResetPoints() noexcept;
     // The first click of the distance and channel tools at the caught point: the object whose
-    // vertex the client point snaps to is picked and the tool is in progress; -1 when none, and
-    // then idle unless the tool starts anywhere a vertex was caught (a room's corner, a line of the
-    // imported plan), which picks an object only where its own vertex is the one caught.
-    int PickStartObject(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point,
-                        CPoint caught, bool bStartsWithoutObject = false);
+    // vertex the click's client point snaps to is picked and the tool is in progress; -1 when none,
+    // and then idle unless the tool starts anywhere a vertex was caught (a room's corner, a line of
+    // the imported plan), which picks an object only where its own vertex is the one caught.
+    int PickStartObject(const ToolEvent& click, CPoint caught, bool bStartsWithoutObject = false);
 
     CPoint m_ptStart{0, 0};
     CPoint m_ptEnd{0, 0};

@@ -85,19 +85,19 @@ CVoFuncToolSelect::CVoFuncToolSelect(CVoProject* pProject) : CVoFuncTool(pProjec
 
 CVoFuncToolSelect::~CVoFuncToolSelect() = default;
 
-bool CVoFuncToolSelect::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolSelect::Start(const ToolEvent& event)
 {
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
-void CVoFuncToolSelect::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolSelect::Draw(const ToolView& view)
 {
     if (!m_bResizing) {
-        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
-        UpdateHandles(nPage, nPageKind);
+        CVoFuncTool::Draw(view);
+        UpdateHandles(view.nPage, view.nPageKind);
     }
-    DrawHandles(dc, rect, nPage, nPageKind);
+    DrawHandles(view);
 }
 
 void CVoFuncToolSelect::DeleteImages()
@@ -113,14 +113,14 @@ void CVoFuncToolSelect::PrepareDragImages(int nPage, TreeType nPageKind, int nID
     m_ptWork = CPoint(0, 0);
 }
 
-void CVoFuncToolSelect::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                      unsigned nFlags, CPoint point)
+void CVoFuncToolSelect::OnLButtonDown(const ToolEvent& event)
 {
-    m_ptPress = point;
+    const ToolView& view = event.view;
+    m_ptPress = event.point;
     m_bButtonDown = true;
-    if (nPageKind == TREE_CIRCUIT) {
-        const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
-        const int target = page != nullptr ? page->FindCrossReferenceAt(dc, rect, point) : -1;
+    if (view.nPageKind == TREE_CIRCUIT) {
+        const CVoPaper* page = m_pProject->GetPaper(view.nPage, view.nPageKind);
+        const int target = page != nullptr ? page->FindCrossReferenceAt(view.dc, view.rect, event.point) : -1;
         if (target != -1) {
             // The mark names the page by its number; the views count from 0.
             if (IDocumentWindow* window = GetDocumentWindow())
@@ -129,27 +129,28 @@ void CVoFuncToolSelect::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int
             return;
         }
     }
-    if (HitTestHandles(point))
+    if (HitTestHandles(event.point))
         return;
-    if (nFlags & MK_SHIFT) {
-        m_ptBandStart = m_ptBandEnd = point;
+    if (event.nFlags & MK_SHIFT) {
+        m_ptBandStart = m_ptBandEnd = event.point;
         m_bBand = true;
         m_bCapture = true;
         return;
     }
-    if (nFlags & MK_CONTROL)
-        ToggleAt(dc, rect, nPage, nPageKind, point);
+    if (event.nFlags & MK_CONTROL)
+        ToggleAt(view, event.point);
     else
-        ClickAt(dc, rect, nPage, nPageKind, point);
+        ClickAt(view, event.point);
 }
 
-void CVoFuncToolSelect::ToggleAt(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+void CVoFuncToolSelect::ToggleAt(const ToolView& view, CPoint point)
 {
+    const TreeType nPageKind = view.nPageKind;
     CVoProject& project = *m_pProject;
     const int current = project.GetSelectedId(nPageKind);
     if (project.GetSelectionCount() == 0 && project.GetObject(current, nPageKind) != nullptr)
         project.ToggleSelected(current, nPageKind);
-    const CVoComponent* hit = project.SelectObjectAt(dc, rect, nPage, nPageKind, point);
+    const CVoComponent* hit = project.SelectObjectAt(view.dc, view.rect, view.nPage, nPageKind, point);
     const int hitId = hit != nullptr ? project.GetObjectId(hit, nPageKind) : ID_NONE;
     if (hit != nullptr)
         project.ToggleSelected(hitId, nPageKind);
@@ -158,45 +159,46 @@ void CVoFuncToolSelect::ToggleAt(CDeviceContext& dc, const CRect& rect, int nPag
         const int single = project.GetSelectionCount() == 1 ? project.GetFirstSelectedId() : hitId;
         project.SetSelectedId(single, nPageKind);
         project.ClearSelection();
-        PrepareDragImages(nPage, nPageKind, single);
+        PrepareDragImages(view.nPage, nPageKind, single);
     }
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
 }
 
-void CVoFuncToolSelect::ClickAt(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+void CVoFuncToolSelect::ClickAt(const ToolView& view, CPoint point)
 {
+    const TreeType nPageKind = view.nPageKind;
     CVoProject& project = *m_pProject;
     project.ClearSelection();
-    if (const CVoComponent* hit = project.SelectObjectAt(dc, rect, nPage, nPageKind, point)) {
-        PrepareDragImages(nPage, nPageKind, project.GetObjectId(hit, nPageKind));
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+    if (const CVoComponent* hit = project.SelectObjectAt(view.dc, view.rect, view.nPage, nPageKind, point)) {
+        PrepareDragImages(view.nPage, nPageKind, project.GetObjectId(hit, nPageKind));
+        RedrawOverlay(view);
         return;
     }
     if (nPageKind == TREE_INSTALLATION || nPageKind == TREE_PROJECT) {
-        const CVoPaper* page = project.GetPaper(nPage, TREE_INSTALLATION);
-        if (const CVoData* primitive = page != nullptr ? page->HitTestPageData(dc, rect, point) : nullptr) {
+        const CVoPaper* page = project.GetPaper(view.nPage, TREE_INSTALLATION);
+        if (const CVoData* primitive = page != nullptr ? page->HitTestPageData(view.dc, view.rect, point) : nullptr) {
             project.SetSelectedId(ID_NONE, nPageKind);
             project.ShowObjectProperties(const_cast<CVoData*>(primitive), PROPKIND_DRAWING_ELEMENT,
                                          GetPropertyListWindow(), nPageKind);
-            RestoreScreenImage(dc, rect);
-            project.PreparePageDC(dc, rect, nPage, nPageKind);
+            RestoreScreenImage(view.dc, view.rect);
+            project.PreparePageDC(view.dc, view.rect, view.nPage, nPageKind);
             std::unique_ptr<CVoData> marked = primitive->Clone();
             marked->SetPenColor(RGB(239, 32, 32));
-            marked->Draw(dc);
+            marked->Draw(view.dc);
             return;
         }
     }
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
     if (nPageKind == TREE_CABINET)
         Notify(ID_SYMBOLS_BAR_MODE);
 }
 
-void CVoFuncToolSelect::OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                    CPoint)
+void CVoFuncToolSelect::OnLButtonUp(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
     if (!m_bBand) {
         if (m_bResizing)
-            FinishResize(nPage, nPageKind);
+            FinishResize(view.nPage, view.nPageKind);
         m_bCapture = false;
         m_bButtonDown = false;
         DeleteImages();
@@ -206,19 +208,20 @@ void CVoFuncToolSelect::OnLButtonUp(CDeviceContext& dc, const CRect& rect, int n
     m_bCapture = false;
     m_bBand = false;
     m_bButtonDown = false;
-    SelectInBand(dc, rect, nPage, nPageKind);
+    SelectInBand(view);
     UpdateViews();
 }
 
-void CVoFuncToolSelect::SelectInBand(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolSelect::SelectInBand(const ToolView& view)
 {
+    const TreeType nPageKind = view.nPageKind;
     CVoProject& project = *m_pProject;
     project.ClearSelection();
-    project.PreparePageDC(dc, rect, nPage, nPageKind);
-    const CPoint first = dc.DPtoLP(m_ptBandStart);
-    const CPoint second = dc.DPtoLP(m_ptBandEnd);
+    project.PreparePageDC(view.dc, view.rect, view.nPage, nPageKind);
+    const CPoint first = view.dc.DPtoLP(m_ptBandStart);
+    const CPoint second = view.dc.DPtoLP(m_ptBandEnd);
     std::vector<CVoDataCollection*> found;
-    project.SelectObjectsInRect(nPage, nPageKind, Normalized(CRect(first.x, first.y, second.x, second.y)), found);
+    project.SelectObjectsInRect(view.nPage, nPageKind, Normalized(CRect(first.x, first.y, second.x, second.y)), found);
     for (const CVoDataCollection* symbol : found) {
         // Rooms and background drawings lie under everything; a band over a plan means its devices.
         if (!symbol->IsSelectable() || symbol->GetKind() == KIND_BACKGROUND || symbol->GetKind() == KIND_ROOM)
@@ -228,12 +231,13 @@ void CVoFuncToolSelect::SelectInBand(CDeviceContext& dc, const CRect& rect, int 
     }
 }
 
-void CVoFuncToolSelect::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                    CPoint point)
+void CVoFuncToolSelect::OnMouseMove(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
+    CDeviceContext& dc = view.dc;
     if (m_bBand) {
-        m_ptBandEnd = point;
-        RestoreScreenImage(dc, rect);
+        m_ptBandEnd = event.point;
+        RestoreScreenImage(dc, view.rect);
         ToDeviceUnits(dc);
         const CPen old = dc.SelectPen(CPen(PS_DOT, 1, kHandleColor));
         dc.MoveTo(m_ptBandStart.x, m_ptBandStart.y);
@@ -245,17 +249,18 @@ void CVoFuncToolSelect::OnMouseMove(CDeviceContext& dc, const CRect& rect, int n
         return;
     }
     if (m_bResizing) {
-        TrackResize(dc, rect, nPage, nPageKind, point);
+        TrackResize(view, event.point);
         return;
     }
-    if (SetHandleCursor(point))
+    if (SetHandleCursor(event.point))
         return;
-    if (m_bButtonDown && m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind) != nullptr)
-        StartDrag(dc, rect, nPage, nPageKind, point);
+    if (m_bButtonDown && m_pProject->GetObject(m_pProject->GetSelectedId(view.nPageKind), view.nPageKind) != nullptr)
+        StartDrag(view, event.point);
 }
 
-void CVoFuncToolSelect::StartDrag(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+void CVoFuncToolSelect::StartDrag(const ToolView& view, CPoint point)
 {
+    const TreeType nPageKind = view.nPageKind;
     if (std::abs(point.x - m_ptPress.x) <= kDragThreshold && std::abs(point.y - m_ptPress.y) <= kDragThreshold)
         return;
     CVoProject& project = *m_pProject;
@@ -264,11 +269,11 @@ void CVoFuncToolSelect::StartDrag(CDeviceContext& dc, const CRect& rect, int nPa
     const DeviceType type = object->GetDeviceType();
     if (type == DEVTYPE_CABLE)
         return;
-    CVoPaper* page = project.GetPaper(nPage, nPageKind);
+    CVoPaper* page = project.GetPaper(view.nPage, nPageKind);
     CVoDataCollection* symbol = page != nullptr ? page->FindSymbolInstance(id) : nullptr;
     if (symbol != nullptr) {
-        project.PreparePageDC(dc, rect, nPage, nPageKind);
-        const CPoint grabbed = dc.DPtoLP(m_ptPress);
+        project.PreparePageDC(view.dc, view.rect, view.nPage, nPageKind);
+        const CPoint grabbed = view.dc.DPtoLP(m_ptPress);
         const CRect frame = Normalized(symbol->GetFrameRect());
         if (grabbed.x < frame.left || grabbed.x > frame.right || grabbed.y < frame.top || grabbed.y > frame.bottom)
             return;
@@ -285,16 +290,16 @@ void CVoFuncToolSelect::StartDrag(CDeviceContext& dc, const CRect& rect, int nPa
                 image->SetReferencePoint({image->GetReferencePoint().x + carried.x - before.x,
                                           image->GetReferencePoint().y + carried.y - before.y});
         }
-        const CPoint reference = dc.LPtoDP(symbol->GetReferencePoint());
-        if (reference.x < rect.left || reference.x >= rect.right || reference.y < rect.top ||
-            reference.y >= rect.bottom)
+        const CPoint reference = view.dc.LPtoDP(symbol->GetReferencePoint());
+        if (reference.x < view.rect.left || reference.x >= view.rect.right || reference.y < view.rect.top ||
+            reference.y >= view.rect.bottom)
             return;
         SetCursorToViewPoint(reference);
         if (TakesWallAngle(type))
             m_fPreviewAngle = m_fStartAngle = static_cast<float>(object->GetAngle());
     }
     const std::vector<std::uint8_t> payload = MakeClipboardPayload({id});
-    SaveScreenImage(dc, rect);
+    SaveScreenImage(view.dc, view.rect);
     unsigned effect = DROPEFFECT_NONE;
     if (IDocumentWindow* window = GetDocumentWindow())
         effect = window->DoDragDrop(ClipboardFormatComponentIds, payload, DROPEFFECT_COPY | DROPEFFECT_MOVE);
@@ -308,10 +313,11 @@ void CVoFuncToolSelect::StartDrag(CDeviceContext& dc, const CRect& rect, int nPa
     UpdateViews();
 }
 
-void CVoFuncToolSelect::OnDragEnter(CDeviceContext&, const CRect&, int, TreeType nPageKind, unsigned, CPoint,
-                                    const IDataObject& data)
+void CVoFuncToolSelect::OnDragEnter(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
     m_pDraggedAssembly = nullptr;
+    const IDataObject& data = *event.pData;
     if (!data.IsDataAvailable(ClipboardFormatAssemblyIds))
         return;
     DeleteImages();
@@ -323,13 +329,13 @@ void CVoFuncToolSelect::OnDragEnter(CDeviceContext&, const CRect&, int, TreeType
     DroppedIds ids;
     if (!ReadClipboardIdArray(ClipboardFormatAssemblyIds, data, ids) || ids.ids.empty())
         return;
-    if (nPageKind != TREE_CIRCUIT && nPageKind != TREE_INSTALLATION)
+    if (view.nPageKind != TREE_CIRCUIT && view.nPageKind != TREE_INSTALLATION)
         return;
     const auto found = m_pProject->m_mapAssemblies.find(static_cast<std::uint16_t>(ids.ids.back()));
     if (found == m_pProject->m_mapAssemblies.end() || !found->second)
         return;
     m_pDraggedAssembly = found->second.get();
-    const auto cached = SymbolMap.find(PreviewKey(*m_pDraggedAssembly, nPageKind));
+    const auto cached = SymbolMap.find(PreviewKey(*m_pDraggedAssembly, view.nPageKind));
     if (cached != SymbolMap.end() && cached->second)
         m_arrImages.push_back(cached->second->Clone());
 }
@@ -342,14 +348,15 @@ void CVoFuncToolSelect::TurnImagesTo(float angle)
     m_fPreviewAngle = angle;
 }
 
-void CVoFuncToolSelect::OnDragOver(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                   CPoint point, const IDataObject&)
+void CVoFuncToolSelect::OnDragOver(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
     SetCursor(CursorShape::Arrow);
     CVoProject& project = *m_pProject;
-    project.PreparePageDC(dc, rect, nPage, nPageKind);
-    const CPoint pointer = dc.DPtoLP(point);
-    const CVoPaper* page = project.GetPaper(nPage, nPageKind);
+    project.PreparePageDC(view.dc, view.rect, view.nPage, nPageKind);
+    const CPoint pointer = view.dc.DPtoLP(event.point);
+    const CVoPaper* page = project.GetPaper(view.nPage, nPageKind);
     if (page == nullptr)
         return;
     const int selectedId = project.GetSelectedId(nPageKind);
@@ -378,8 +385,8 @@ void CVoFuncToolSelect::OnDragOver(CDeviceContext& dc, const CRect& rect, int nP
         moving->Offset(pointer.x - moving->GetReferencePoint().x, pointer.y - moving->GetReferencePoint().y);
         int met = ID_NONE;
         CPoint caught(0, 0);
-        position =
-            project.SnapToWallsAndChannels(*moving, type, ownId, nPage, nPageKind, pointer, position, &met, &caught);
+        position = project.SnapToWallsAndChannels(*moving, type, ownId, view.nPage, nPageKind, pointer, position, &met,
+                                                  &caught);
         m_ptSnapMarker = met != ID_NONE ? caught : CPoint(0, 0);
         const CVoComponent* wall = met != ID_NONE ? project.GetObject(met, TREE_INSTALLATION) : nullptr;
         if (wall != nullptr && TakesWallAngle(type))
@@ -388,18 +395,17 @@ void CVoFuncToolSelect::OnDragOver(CDeviceContext& dc, const CRect& rect, int nP
             TurnImagesTo(m_fStartAngle);
     }
     if (position != m_ptWork)
-        DrawPreview(dc, rect, nPage, nPageKind, position);
+        DrawPreview(view, position);
 }
 
-void CVoFuncToolSelect::DrawPreview(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                    CPoint position)
+void CVoFuncToolSelect::DrawPreview(const ToolView& view, CPoint position)
 {
-    RestoreScreenImage(dc, rect);
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    RestoreScreenImage(view.dc, view.rect);
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
     m_ptWork = position;
-    DrawImagesAt(dc, m_arrImages, position);
+    DrawImagesAt(view.dc, m_arrImages, position);
     if (m_ptSnapMarker != CPoint(0, 0))
-        DrawHandleMark(dc, m_ptSnapMarker);
+        DrawHandleMark(view.dc, m_ptSnapMarker);
 }
 
 void CVoFuncToolSelect::UpdateHandles(int nPage, TreeType nPageKind)
@@ -420,12 +426,14 @@ void CVoFuncToolSelect::UpdateHandles(int nPage, TreeType nPageKind)
     m_ptFrameCentre = m_rectInitialFrame.CenterPoint();
 }
 
-void CVoFuncToolSelect::DrawHandles(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolSelect::DrawHandles(const ToolView& view)
 {
+    const TreeType nPageKind = view.nPageKind;
+    CDeviceContext& dc = view.dc;
     const CVoComponent* object = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
     if (nPageKind != TREE_INSTALLATION || object == nullptr || !IsResizable(*object) || m_rectHandleFrame.IsRectNull())
         return;
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    m_pProject->PreparePageDC(dc, view.rect, view.nPage, nPageKind);
     const CRect& f = m_rectHandleFrame;
     const CPoint corners[4] = {dc.LPtoDP({f.left, f.top}), dc.LPtoDP({f.right, f.top}), dc.LPtoDP({f.right, f.bottom}),
                                dc.LPtoDP({f.left, f.bottom})};
@@ -493,12 +501,12 @@ bool CVoFuncToolSelect::SetHandleCursor(CPoint point)
     return false;
 }
 
-CPoint CVoFuncToolSelect::SnapResizePoint(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                          CPoint point)
+CPoint CVoFuncToolSelect::SnapResizePoint(const ToolView& view, CPoint point)
 {
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    const CPoint at = dc.DPtoLP(point);
-    const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    const TreeType nPageKind = view.nPageKind;
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, nPageKind);
+    const CPoint at = view.dc.DPtoLP(point);
+    const CVoPaper* page = m_pProject->GetPaper(view.nPage, nPageKind);
     if (page == nullptr)
         return at;
     CPoint snapped = SnapToPageGrid(*page, at);
@@ -506,15 +514,15 @@ CPoint CVoFuncToolSelect::SnapResizePoint(CDeviceContext& dc, const CRect& rect,
         const int id = m_pProject->GetSelectedId(nPageKind);
         const CVoComponent* object = m_pProject->GetObject(id, nPageKind);
         if (object != nullptr)
-            snapped = m_pProject->SnapResizeToWallsAndChannels(object->GetDeviceType(), id, nPage, nPageKind,
+            snapped = m_pProject->SnapResizeToWallsAndChannels(object->GetDeviceType(), id, view.nPage, nPageKind,
                                                                m_ptBandStart, snapped);
     }
     return snapped;
 }
 
-void CVoFuncToolSelect::TrackResize(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+void CVoFuncToolSelect::TrackResize(const ToolView& view, CPoint point)
 {
-    CPoint end = SnapResizePoint(dc, rect, nPage, nPageKind, point);
+    CPoint end = SnapResizePoint(view, point);
     if (m_nHitHandle % 2 == 0)
         end.y = m_ptBandStart.y;
     else
@@ -539,7 +547,7 @@ void CVoFuncToolSelect::TrackResize(CDeviceContext& dc, const CRect& rect, int n
         break;
     }
     if (changed)
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(view);
 }
 
 void CVoFuncToolSelect::FinishResize(int nPage, TreeType nPageKind)

@@ -22,20 +22,15 @@ public:
     explicit CVoFuncToolSelect(CVoProject* pProject);
     ~CVoFuncToolSelect() override;
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     // Not while a resize is under way.
     bool ShowsSelection() const override { return !m_bResizing; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
-    void OnDragEnter(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
-                     CPoint point, const IDataObject& data) override;
-    void OnDragOver(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
-                    CPoint point, const IDataObject& data) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnLButtonUp(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
+    void OnDragEnter(const ToolEvent& event) override;
+    void OnDragOver(const ToolEvent& event) override;
 
     bool IsResizing() const noexcept { return m_bResizing; }
     bool IsBand() const noexcept { return m_bBand; }
@@ -47,20 +42,20 @@ public:
 
 private:
     void UpdateHandles(int nPage, TreeType nPageKind);
-    void DrawHandles(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    void DrawHandles(const ToolView& view);
     bool HitTestHandles(CPoint point);
     bool SetHandleCursor(CPoint point);
-    void TrackResize(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
-    CPoint SnapResizePoint(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    void TrackResize(const ToolView& view, CPoint point);
+    CPoint SnapResizePoint(const ToolView& view, CPoint point);
     void FinishResize(int nPage, TreeType nPageKind);
-    void DrawPreview(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint position);
+    void DrawPreview(const ToolView& view, CPoint position);
     void PrepareDragImages(int nPage, TreeType nPageKind, int nID);
     void DeleteImages();
     // The press turned into a drag of the selected object, as far as it may start.
-    void StartDrag(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
-    void SelectInBand(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
-    void ToggleAt(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
-    void ClickAt(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    void StartDrag(const ToolView& view, CPoint point);
+    void SelectInBand(const ToolView& view);
+    void ToggleAt(const ToolView& view, CPoint point);
+    void ClickAt(const ToolView& view, CPoint point);
     // Turns the preview images about their reference points to the angle.
     void TurnImagesTo(float angle);
 

@@ -51,11 +51,12 @@ public:
         : CVoFuncTool(pProject), m_from(from), m_to(to), m_bPage(bPage)
     {
     }
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override
+    void Draw(const ToolView& view) override
     {
-        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+        CVoFuncTool::Draw(view);
+        CDeviceContext& dc = view.dc;
         if (m_bPage) {
-            m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+            m_pProject->PreparePageDC(dc, view.rect, view.nPage, view.nPageKind);
         } else {
             dc.SetMapMode(MM_TEXT);
             dc.SetWindowOrg(0, 0);
@@ -104,7 +105,7 @@ TEST_F(FuncToolDrawingTest, DrawDrawsTheSelectionMarksOfThePage)
     CVoFuncTool tool(&project);
     CRecordingDC drawn(CSize(kClient.Width(), kClient.Height()));
     CRecordingDC marks(CSize(kClient.Width(), kClient.Height()));
-    tool.Draw(drawn, kClient, 0, TREE_INSTALLATION);
+    tool.Draw({drawn, kClient, 0, TREE_INSTALLATION});
     project.DrawSelectionMarks(marks, kClient, 0, TREE_INSTALLATION);
     EXPECT_FALSE(drawn.Calls().empty());
     EXPECT_EQ(drawn.Names(), marks.Names());
@@ -115,13 +116,16 @@ TEST_F(FuncToolDrawingTest, TheDefaultMouseMoveSetsTheArrowCursorAndTheOthersDoN
     RecordingDocumentWindow window;
     CVoFuncTool tool(&project);
     CRecordingDC dc;
-    EXPECT_TRUE(tool.Start(dc, kClient, 0, TREE_INSTALLATION, CPoint(5, 5)));
-    tool.OnLButtonDown(dc, kClient, 0, TREE_INSTALLATION, 0, CPoint(5, 5));
-    tool.OnLButtonUp(dc, kClient, 0, TREE_INSTALLATION, 0, CPoint(5, 5));
-    tool.Finish(dc, kClient, 0, TREE_INSTALLATION, 0, CPoint(5, 5));
-    tool.OnChar(dc, kClient, 0, TREE_INSTALLATION, 'a');
+    const auto at = [&](ToolEventKind kind) { return ToolEvent{kind, {dc, kClient, 0, TREE_INSTALLATION}, {5, 5}}; };
+    EXPECT_TRUE(tool.Start(at(ToolEventKind::Start)));
+    tool.OnLButtonDown(at(ToolEventKind::ButtonDown));
+    tool.OnLButtonUp(at(ToolEventKind::ButtonUp));
+    tool.Finish(at(ToolEventKind::Finish));
+    ToolEvent key = at(ToolEventKind::Char);
+    key.nChar = 'a';
+    tool.OnChar(key);
     EXPECT_TRUE(window.cursors.empty());
-    tool.OnMouseMove(dc, kClient, 0, TREE_INSTALLATION, 0, CPoint(5, 5));
+    tool.OnMouseMove(at(ToolEventKind::Move));
     EXPECT_EQ(window.cursors, std::vector<CursorShape>{CursorShape::Arrow});
     EXPECT_TRUE(dc.Calls().empty());
     EXPECT_FALSE(tool.IsCapture());
@@ -133,7 +137,7 @@ TEST_F(FuncToolDrawingTest, RedrawOverlayComposesThePageImageAndTheToolsDrawing)
     PageScreenImage = TwoColours(kClient.Width(), kClient.Height(), RGB(200, 0, 0), RGB(0, 0, 200));
     RubberLineTool tool(&project, CPoint(100, 100), CPoint(300, 100), false);
     auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height(), 96, kWhite);
-    tool.RedrawOverlay(*view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawOverlay({*view, kClient, 0, TREE_INSTALLATION});
     const CRgbaImage shown = view->GetImage();
 
     EXPECT_EQ(ColorAt(shown, 50, 300), RGB(200, 0, 0));
@@ -164,7 +168,7 @@ TEST_F(FuncToolDrawingTest, RedrawOverlayPutsOneImageInDeviceUnitsAndKeepsTheVie
     project.PreparePageDC(view, kClient, 0, TREE_INSTALLATION);
     const CGdiMapping mapping = view.GetMapping();
     view.Clear();
-    tool.RedrawOverlay(view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawOverlay({view, kClient, 0, TREE_INSTALLATION});
 
     const std::vector<CDcCall> images = view.Find("DrawImage");
     ASSERT_EQ(images.size(), 1u);
@@ -182,12 +186,12 @@ TEST_F(FuncToolDrawingTest, RedrawOverlayShowsThePageImageStoredSinceTheLastFram
     PageScreenImage = TwoColours(kClient.Width(), kClient.Height(), RGB(200, 0, 0), RGB(200, 0, 0));
     RubberLineTool tool(&project, CPoint(10, 10), CPoint(20, 10), false);
     auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height(), 96, kWhite);
-    tool.RedrawOverlay(*view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawOverlay({*view, kClient, 0, TREE_INSTALLATION});
     EXPECT_EQ(ColorAt(view->GetImage(), 400, 300), RGB(200, 0, 0));
 
     // Same size, other pixels, stored by other code: the next frame must show them.
     PageScreenImage = TwoColours(kClient.Width(), kClient.Height(), RGB(0, 160, 0), RGB(0, 160, 0));
-    tool.RedrawOverlay(*view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawOverlay({*view, kClient, 0, TREE_INSTALLATION});
     EXPECT_EQ(ColorAt(view->GetImage(), 400, 300), RGB(0, 160, 0));
 }
 
@@ -199,7 +203,7 @@ TEST_F(FuncToolDrawingTest, RedrawPageStoresTheRenderedPageAndTheOverlayFramesMa
     project.m_nSelectedInstallationId = outlets[0];
     RubberLineTool tool(&project, ReferenceOf(outlets[0]), ReferenceOf(outlets[2]), true);
     auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height(), 96, kWhite);
-    tool.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawPage({*view, kClient, 0, TREE_INSTALLATION});
 
     project.m_nSelectedInstallationId = ID_NONE;
     const CRgbaImage page = RenderedPage();
@@ -211,7 +215,7 @@ TEST_F(FuncToolDrawingTest, RedrawPageStoresTheRenderedPageAndTheOverlayFramesMa
     project.m_nSelectedInstallationId = outlets[0];
     const CRgbaImage shown = view->GetImage();
     auto overlay = CCairoDC::CreateImage(kClient.Width(), kClient.Height(), 96, kWhite);
-    tool.RedrawOverlay(*overlay, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawOverlay({*overlay, kClient, 0, TREE_INSTALLATION});
     EXPECT_TRUE(overlay->GetImage().pixels == shown.pixels) << "a frame from the stored page looks like the redraw";
     ExpectMatchesGolden(shown, "tool-rubber-line-over-installation-page", "editing");
 }
@@ -224,7 +228,7 @@ TEST_F(FuncToolDrawingTest, ARedrawRendersOnTheStoredImageOnlyWhenNothingElseHol
     project.RebuildPages(TREE_INSTALLATION);
     CVoFuncTool tool(&project);
     auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height(), 96, kWhite);
-    tool.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawPage({*view, kClient, 0, TREE_INSTALLATION});
     cairo_surface_t* stored = PageScreenImage.Surface();
     ASSERT_NE(stored, nullptr);
     {
@@ -234,13 +238,13 @@ TEST_F(FuncToolDrawingTest, ARedrawRendersOnTheStoredImageOnlyWhenNothingElseHol
     }
     const CRgbaImage page = RenderedPage();
 
-    tool.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawPage({*view, kClient, 0, TREE_INSTALLATION});
     EXPECT_EQ(PageScreenImage.Surface(), stored) << "rendered on the same surface";
     EXPECT_TRUE(PageScreenImage.Pixels().pixels == page.pixels) << "nothing of what it held shows";
     EXPECT_TRUE(view->GetImage().pixels == page.pixels);
 
     const CSurfaceImage held = PageScreenImage;
-    tool.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+    tool.RedrawPage({*view, kClient, 0, TREE_INSTALLATION});
     EXPECT_NE(PageScreenImage.Surface(), held.Surface()) << "a held image is not drawn on";
     EXPECT_TRUE(PageScreenImage.Pixels().pixels == page.pixels);
     EXPECT_TRUE(held.Pixels().pixels == page.pixels);
@@ -343,15 +347,15 @@ TEST_F(FuncToolDrawingTest, EachOverlayFrameOnTheViewShowsWhatAFrameComposedApar
     auto kept = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
     auto apart = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
     apart->IntersectClipRect(0, 0, kClient.Width(), kClient.Height());
-    CVoFuncTool(&project).RedrawPage(*apart, kClient, 0, TREE_INSTALLATION);
-    CVoFuncTool(&project).RedrawPage(*kept, kClient, 0, TREE_INSTALLATION);
+    CVoFuncTool(&project).RedrawPage({*apart, kClient, 0, TREE_INSTALLATION});
+    CVoFuncTool(&project).RedrawPage({*kept, kClient, 0, TREE_INSTALLATION});
     const CPoint from(1000 * kMm, 1000 * kMm);
     const CPoint ends[] = {{12000 * kMm, 8000 * kMm}, {1500 * kMm, 9000 * kMm}, {11000 * kMm, 500 * kMm},
                            {11000 * kMm, 500 * kMm},  {2000 * kMm, 1200 * kMm}, {6000 * kMm, 4000 * kMm}};
     for (const CPoint& end : ends) {
         RubberLineTool tool(&project, from, end, true);
-        tool.RedrawOverlay(*kept, kClient, 0, TREE_INSTALLATION);
-        tool.RedrawOverlay(*apart, kClient, 0, TREE_INSTALLATION);
+        tool.RedrawOverlay({*kept, kClient, 0, TREE_INSTALLATION});
+        tool.RedrawOverlay({*apart, kClient, 0, TREE_INSTALLATION});
         ASSERT_TRUE(kept->GetImage().pixels == apart->GetImage().pixels) << "end at " << end.x << ", " << end.y;
     }
 }

@@ -49,10 +49,16 @@ protected:
         return dc.LPtoDP(page);
     }
 
+    // The event of the kind at the client point, on the first page of the kind.
+    ToolEvent At(ToolEventKind kind, CPoint point, TreeType nPageKind = TREE_INSTALLATION)
+    {
+        return {kind, {dc, kClient, 0, nPageKind}, point};
+    }
+
     std::unique_ptr<CVoFuncTool> Make(int nToolId)
     {
         CreatedTool created = CreateFuncTool(nToolId, document);
-        EXPECT_TRUE(created.pTool->Start(dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0)));
+        EXPECT_TRUE(created.pTool->Start(At(ToolEventKind::Start, CPoint(0, 0))));
         return std::move(created.pTool);
     }
 
@@ -61,12 +67,12 @@ protected:
         for (const Step& step : steps) {
             const CPoint point = ClientAt(Mm(step.xMm, step.yMm));
             if (step.bRight) {
-                tool.Finish(dc, kClient, 0, TREE_INSTALLATION, 0, point);
+                tool.Finish(At(ToolEventKind::Finish, point));
                 continue;
             }
-            tool.OnMouseMove(dc, kClient, 0, TREE_INSTALLATION, 0, point);
-            tool.OnLButtonDown(dc, kClient, 0, TREE_INSTALLATION, 0, point);
-            tool.OnLButtonUp(dc, kClient, 0, TREE_INSTALLATION, 0, point);
+            tool.OnMouseMove(At(ToolEventKind::Move, point));
+            tool.OnLButtonDown(At(ToolEventKind::ButtonDown, point));
+            tool.OnLButtonUp(At(ToolEventKind::ButtonUp, point));
         }
     }
 
@@ -103,7 +109,7 @@ TEST_F(FuncToolFiguresTest, EveryFigureToolTracksWithTheCrosshairAndCatchesTheGr
         window.cursors.clear();
         auto tool = Make(id);
         auto& draw = dynamic_cast<CVoFuncToolDraw&>(*tool);
-        tool->OnMouseMove(dc, kClient, 0, TREE_INSTALLATION, 0, ClientAt(Mm(2030, 1270)));
+        tool->OnMouseMove(At(ToolEventKind::Move, ClientAt(Mm(2030, 1270))));
         EXPECT_EQ(draw.GetCurrentPoint(), Mm(2000, 1300));
         EXPECT_FALSE(draw.IsSnapped());
         ASSERT_FALSE(window.cursors.empty());
@@ -118,7 +124,7 @@ TEST_F(FuncToolFiguresTest, APointerNearAVertexIsCaughtByIt)
     auto second = Make(TOOL_DRAW_LINE);
     auto& draw = dynamic_cast<CVoFuncToolDraw&>(*second);
     Page().SetSnapSize(50 * UnitsPerMm);
-    second->OnMouseMove(dc, kClient, 0, TREE_INSTALLATION, 0, ClientAt(Mm(3000, 2000) + CPoint(12000, -9000)));
+    second->OnMouseMove(At(ToolEventKind::Move, ClientAt(Mm(3000, 2000) + CPoint(12000, -9000))));
     EXPECT_TRUE(draw.IsSnapped());
     EXPECT_EQ(draw.GetCurrentPoint(), Mm(3000, 2000));
 }
@@ -335,7 +341,7 @@ TEST_F(FuncToolFiguresTest, FiguresAreRefusedOnPagesThatTheRebuildDrawsAnew)
     for (const int id : {TOOL_DRAW_LINE, TOOL_DRAW_TEXT, TOOL_DRAW_DIMENSION, TOOL_DRAW_ROOM_BY_VECTORS}) {
         CreatedTool created = CreateFuncTool(id, document);
         for (const TreeType kind : {TREE_CIRCUIT, TREE_CABINET})
-            EXPECT_FALSE(created.pTool->Start(dc, kClient, 0, kind, CPoint(0, 0))) << id << " on " << kind;
+            EXPECT_FALSE(created.pTool->Start(At(ToolEventKind::Start, CPoint(0, 0), kind))) << id << " on " << kind;
     }
 }
 
@@ -506,7 +512,7 @@ TEST_F(RoomToolTest, ARoomDrawnPointByPointTakesTheWallsLinesAndItsArea)
     auto& room = dynamic_cast<CVoFuncToolDraw&>(*tool);
     // 40 mm beside the left wall, where a grid of 300 mm would give 2100 mm.
     Page().SetGridStep(300 * UnitsPerMm, 300 * UnitsPerMm);
-    tool->OnMouseMove(dc, kClient, 0, TREE_INSTALLATION, 0, ClientAt(Mm(2040, 4000)));
+    tool->OnMouseMove(At(ToolEventKind::Move, ClientAt(Mm(2040, 4000))));
     EXPECT_EQ(room.GetCurrentPoint(), Mm(2000, 3900));
     EXPECT_TRUE(room.IsSnapped());
     Page().SetGridStep(100 * UnitsPerMm, 100 * UnitsPerMm);

@@ -47,12 +47,17 @@ protected:
         project.PreparePageDC(*dc, kClient, 0, TREE_INSTALLATION);
         return dc->LPtoDP(CPoint(xMm * kMm, yMm * kMm));
     }
-    void Press(CPoint at, unsigned flags = 0) { tool.OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, flags, at); }
-    void Move(CPoint at, unsigned flags = MK_LBUTTON)
+    // The event of the kind at the client point of the first installation page, with the flags.
+    ToolEvent At(ToolEventKind kind, CPoint at = {}, unsigned flags = 0)
     {
-        tool.OnMouseMove(*dc, kClient, 0, TREE_INSTALLATION, flags, at);
+        return {kind, {*dc, kClient, 0, TREE_INSTALLATION}, at, flags};
     }
-    void Release(CPoint at) { tool.OnLButtonUp(*dc, kClient, 0, TREE_INSTALLATION, 0, at); }
+    ToolView View() { return {*dc, kClient, 0, TREE_INSTALLATION}; }
+    // Whether the tool starts at the client point, as the document starts it.
+    bool Starts(CVoFuncTool& other, CPoint at) { return !other.Handle(At(ToolEventKind::Start, at)).Ends(); }
+    void Press(CPoint at, unsigned flags = 0) { tool.OnLButtonDown(At(ToolEventKind::ButtonDown, at, flags)); }
+    void Move(CPoint at, unsigned flags = MK_LBUTTON) { tool.OnMouseMove(At(ToolEventKind::Move, at, flags)); }
+    void Release(CPoint at) { tool.OnLButtonUp(At(ToolEventKind::ButtonUp, at)); }
     void Click(CPoint at, unsigned flags = 0)
     {
         Press(at, flags);
@@ -141,7 +146,7 @@ TEST_F(SelectToolTest, ACableIsNeverDragged)
     ASSERT_GE(cable, 0);
     project.SetSelectedId(cable, TREE_INSTALLATION);
     const CPoint at = Client(1500, 1000);
-    tool.OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, 0, at);
+    Press(at);
     project.SetSelectedId(cable, TREE_INSTALLATION);
     Move({at.x + 20, at.y});
     EXPECT_TRUE(window.dragPayloads.empty());
@@ -153,7 +158,7 @@ TEST_F(SelectToolTest, AWallResizedByItsLeftHandleKeepsItsRightEdge)
 {
     Click(Client(1500, 2000));
     ASSERT_EQ(Selected(), wall);
-    tool.Draw(*dc, kClient, 0, TREE_INSTALLATION);
+    tool.Draw(View());
     ASSERT_EQ(tool.GetHandleRects().size(), 4u);
     const CRect before = WallRect();
     SymbolOf(wall)->SetReferencePoint({before.left, before.CenterPoint().y});
@@ -173,7 +178,7 @@ TEST_F(SelectToolTest, AWallResizedByItsLeftHandleKeepsItsRightEdge)
     EXPECT_EQ(object->GetProperty("Width"), "100.00mm");
 
     // Past the right edge the length would turn over: it stays.
-    tool.Draw(*dc, kClient, 0, TREE_INSTALLATION);
+    tool.Draw(View());
     const CRect again = tool.GetHandleRects()[2];
     Press({again.left, again.top});
     Move(Client(before.right / kMm + 1000, y));
@@ -185,7 +190,7 @@ TEST_F(SelectToolTest, WithoutTrackersThereAreNoHandles)
 {
     project.GetActiveViewpoint()->m_bTrackers = false;
     Click(Client(1500, 2000));
-    tool.Draw(*dc, kClient, 0, TREE_INSTALLATION);
+    tool.Draw(View());
     EXPECT_TRUE(tool.GetHandleRects().empty());
 }
 
@@ -206,10 +211,14 @@ private:
 TEST_F(SelectToolTest, AnAssemblyDraggedInShowsItsSymbolOnTheGrid)
 {
     const AssemblyDrag drag(kOutlet);
-    tool.OnDragEnter(*dc, kClient, 0, TREE_INSTALLATION, 0, Client(1500, 500), drag);
+    ToolEvent enter = At(ToolEventKind::DragEnter, Client(1500, 500));
+    enter.pData = &drag;
+    tool.OnDragEnter(enter);
     ASSERT_NE(tool.GetDraggedAssembly(), nullptr);
     EXPECT_EQ(tool.GetPreviewCount(), 1u);
-    tool.OnDragOver(*dc, kClient, 0, TREE_INSTALLATION, 0, Client(1503, 502), drag);
+    ToolEvent over = At(ToolEventKind::DragOver, Client(1503, 502));
+    over.pData = &drag;
+    tool.OnDragOver(over);
     const CPoint work = tool.GetWorkPoint();
     const CPoint origin = Page().GetGridOrigin();
     const CSize step = Page().GetGridStep();
@@ -260,7 +269,7 @@ protected:
         PageScreenImage = CSurfaceImage();
         CVoFuncToolSelect select(&project);
         auto view = CCairoDC::CreateImage(kClient.Width(), kClient.Height());
-        select.RedrawPage(*view, kClient, 0, TREE_INSTALLATION);
+        select.RedrawPage({*view, kClient, 0, TREE_INSTALLATION});
         CShownFrame shown;
         const AssemblyDrag drag(GetParam().nAssembly);
         std::vector<std::vector<std::uint8_t>> pictures;
@@ -278,21 +287,15 @@ protected:
                 }
             }
             CDeviceContext& dc = call.dc != nullptr ? *call.dc : *view;
-            const CPoint at = Client(step.xMm, step.yMm);
-            switch (step.kind) {
-            case PreviewStep::DragEnter:
-                select.OnDragEnter(dc, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
-                break;
-            case PreviewStep::DragOver:
-                select.OnDragOver(dc, kClient, 0, TREE_INSTALLATION, step.flags, at, drag);
-                break;
-            case PreviewStep::Press:
-                select.OnLButtonDown(dc, kClient, 0, TREE_INSTALLATION, step.flags, at);
-                break;
-            case PreviewStep::Move:
-                select.OnMouseMove(dc, kClient, 0, TREE_INSTALLATION, step.flags, at);
-                break;
-            }
+            // The tool's event of each kind of step, in the order of PreviewStep::Kind.
+            constexpr ToolEventKind kKinds[] = {ToolEventKind::DragEnter, ToolEventKind::DragOver,
+                                                ToolEventKind::ButtonDown, ToolEventKind::Move};
+            select.Handle({kKinds[step.kind],
+                           {dc, kClient, 0, TREE_INSTALLATION},
+                           Client(step.xMm, step.yMm),
+                           step.flags,
+                           0,
+                           &drag});
             if (contexts == Contexts::ShownFrame) {
                 const CShownFrame::Repaint repaint = shown.End(std::move(call));
                 shown.Paint(*view, repaint.bWhole ? kClient : repaint.area);
@@ -375,14 +378,14 @@ protected:
 TEST_F(AddToolTest, TabTurnsThePreviewAQuarterAndFourTimesBackToNought)
 {
     CVoFuncToolAdd add(&project);
-    ASSERT_TRUE(add.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    ASSERT_TRUE(Starts(add, Client(1500, 500)));
     const std::vector<float> expected{90.0f, 180.0f, 270.0f, 0.0f};
     for (const float angle : expected) {
-        add.OnChar(*dc, kClient, 0, TREE_INSTALLATION, 9);
+        add.Handle({ToolEventKind::Char, View(), {}, 0, 9});
         EXPECT_EQ(add.GetChosenAngle(), angle);
         EXPECT_EQ(add.GetPreviewAngle(), angle);
     }
-    add.OnChar(*dc, kClient, 0, TREE_INSTALLATION, 'a');
+    add.Handle({ToolEventKind::Char, View(), {}, 0, 'a'});
     EXPECT_EQ(add.GetChosenAngle(), 0.0f);
 }
 
@@ -391,10 +394,10 @@ TEST_F(AddToolTest, AClickPlacesANewObjectAtTheChosenAngleWithItsTag)
     Kind(kSocketAssembly, DEVTYPE_CONSUMER, {{"DeviceGroup", "SocketOutlet"}, {"Image", "Outlet.xml"}});
     ScopedOverride<int> socket{AssemblyToAdd, kSocketAssembly};
     CVoFuncToolAdd add(&project);
-    ASSERT_TRUE(add.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
-    add.OnChar(*dc, kClient, 0, TREE_INSTALLATION, 9);
+    ASSERT_TRUE(Starts(add, Client(1500, 500)));
+    add.Handle({ToolEventKind::Char, View(), {}, 0, 9});
     const std::size_t before = project.m_mapInstallationObjects.size();
-    add.OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, 0, Client(1500, 500));
+    add.Handle(At(ToolEventKind::ButtonDown, Client(1500, 500)));
     ASSERT_EQ(project.m_mapInstallationObjects.size(), before + 1);
     const CVoComponent* placed = project.GetObject(Selected(), TREE_INSTALLATION);
     ASSERT_NE(placed, nullptr);
@@ -406,7 +409,7 @@ TEST_F(AddToolTest, AnAssemblyWithoutSymbolDoesNotStart)
 {
     ScopedOverride<int> box{AssemblyToAdd, kBox};
     CVoFuncToolAdd add(&project);
-    EXPECT_FALSE(add.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    EXPECT_FALSE(Starts(add, Client(1500, 500)));
 }
 
 struct TagCase {
@@ -442,16 +445,16 @@ TEST_F(SelectToolTest, CopyPlacesACopyAndCutMovesTheSymbolToTheOtherPage)
     project.AddInstallationPage();
     project.SetSelectedId(outlets[0], TREE_INSTALLATION);
     CVoFuncToolCopy copy(&project);
-    ASSERT_TRUE(copy.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    ASSERT_TRUE(Starts(copy, Client(1500, 500)));
     const std::size_t before = project.m_mapInstallationObjects.size();
-    copy.OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, 0, Client(1500, 500));
+    copy.Handle(At(ToolEventKind::ButtonDown, Client(1500, 500)));
     EXPECT_EQ(project.m_mapInstallationObjects.size(), before + 1);
     EXPECT_NE(Selected(), outlets[0]);
     EXPECT_NE(Page().FindSymbolInstance(outlets[0]), nullptr);
 
     project.SetSelectedId(outlets[2], TREE_INSTALLATION);
     CVoFuncToolCut cut(&project);
-    ASSERT_TRUE(cut.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    ASSERT_TRUE(Starts(cut, Client(1500, 500)));
     // The cut is one placement: the tool ends after it.
     const ToolResult placed =
         cut.Handle({ToolEventKind::ButtonDown, {*dc, kClient, 1, TREE_INSTALLATION}, Client(1500, 500)});

@@ -194,7 +194,10 @@ TEST_F(InstallationPageWindowTest, ABandDrawnOutAndBackWithThePointerLeavesNothi
         ASSERT_TRUE(WaitFor([&] { return view->GetLastMousePosition() == move; })) << "move " << step;
         auto whole = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
         CurrentTool(program.Document())
-            ->OnMouseMove(*whole, rect, view->GetPageIndex(), TREE_INSTALLATION, MK_LBUTTON | MK_SHIFT, move);
+            ->OnMouseMove({ToolEventKind::Move,
+                           {*whole, rect, view->GetPageIndex(), TREE_INSTALLATION},
+                           move,
+                           MK_LBUTTON | MK_SHIFT});
         const CRgbaImage expected = whole->GetImage();
         EXPECT_NE(expected.pixels, rendered.pixels) << "the band shows";
         const CRgbaImage screen = ClientOnScreen(*view);
@@ -280,9 +283,11 @@ TEST_F(InstallationPageWindowTest, ADraggedSymbolsPreviewLeavesNothingStaleOnThe
         const NoData data;
         // The preview drawn elsewhere first, so that the frame at the target is drawn again.
         auto elsewhere = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
-        tool->OnDragOver(*elsewhere, rect, view->GetPageIndex(), TREE_INSTALLATION, 0, from, data);
+        tool->OnDragOver(
+            {ToolEventKind::DragOver, {*elsewhere, rect, view->GetPageIndex(), TREE_INSTALLATION}, from, 0, 0, &data});
         auto whole = CCairoDC::CreateImage(rect.Width(), rect.Height(), 96, kPageSurroundColor);
-        tool->OnDragOver(*whole, rect, view->GetPageIndex(), TREE_INSTALLATION, 0, to, data);
+        tool->OnDragOver(
+            {ToolEventKind::DragOver, {*whole, rect, view->GetPageIndex(), TREE_INSTALLATION}, to, 0, 0, &data});
         const CRgbaImage expected = whole->GetImage();
         const CRgbaImage shown = view->ShownFrameImage();
         CRgbaImage screen = ClientOnScreen(*view);
