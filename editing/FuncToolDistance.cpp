@@ -54,8 +54,10 @@ void CVoFuncToolDistance::OnLButtonDown(const ToolEvent& event)
     CVoComponent* selected = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
     if (!m_bInProgress) {
         if (selected != nullptr) {
-            CVoEditTransaction edit(*m_pDocument, {std::nullopt, TREE_INSTALLATION});
-            RemoveDistance(selected);
+            Commit({std::nullopt, TREE_INSTALLATION}, [&] {
+                RemoveDistance(selected);
+                return true;
+            });
         }
         m_nObjectId = PickStartObject(event, caught);
         if (m_nObjectId >= 0) {
@@ -67,13 +69,13 @@ void CVoFuncToolDistance::OnLButtonDown(const ToolEvent& event)
     if (selected == nullptr)
         return;
     m_ptEnd = caught;
-    {
-        CVoEditTransaction edit(*m_pDocument, {std::nullopt, TREE_INSTALLATION});
+    Commit({std::nullopt, TREE_INSTALLATION}, [&] {
         selected->SetProperty("FixationOriginPoint", FormatPointMm(m_ptStart.x, m_ptStart.y));
         selected->SetProperty("FixationPoint", FormatPointMm(m_ptEnd.x, m_ptEnd.y));
         selected->SetProperty("DistanceX", FormatLengthMm(std::abs(m_ptEnd.x - m_ptStart.x)));
         selected->SetProperty("DistanceY", FormatLengthMm(std::abs(m_ptEnd.y - m_ptStart.y)));
-    }
+        return true;
+    });
     m_bEndSnapped = true;
     m_bInProgress = false;
     RedrawOverlay(view);

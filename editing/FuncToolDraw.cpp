@@ -14,7 +14,6 @@
 #include "drawing/Formatting.h"
 #include "drawing/Paper.h"
 #include "editing/Document.h"
-#include "editing/EditTransaction.h"
 #include "model/Project.h"
 #include "platform/DeviceContext.h"
 #include "platform/DocumentWindow.h"
@@ -46,6 +45,32 @@ std::unique_ptr<CVoDataLine> MakeLine(CPoint from, CPoint to)
     line->m_ptStart = from;
     line->m_ptEnd = to;
     return line;
+}
+
+// The dimension graphic from start to end: its line, a slanted tick and a cross line at each end,
+// and its length as an opaque label across the middle.
+std::unique_ptr<CVoDataCollection> MakeDimension(CPoint start, CPoint end, bool vertical, int penWidth, COLORREF color)
+{
+    const int tick = 50 * UnitsPerMm;
+    const CPoint across = vertical ? CPoint(100 * UnitsPerMm, 0) : CPoint(0, 100 * UnitsPerMm);
+    auto graphic = std::make_unique<CVoDataCollection>();
+    graphic->AddData(MakeLine(start, end));
+    for (const CPoint end0 : {start, end})
+        graphic->AddData(MakeLine(end0 + CPoint(tick, tick), end0 - CPoint(tick, tick)));
+    for (const CPoint end0 : {start, end})
+        graphic->AddData(MakeLine(end0 + across, end0 - across));
+    const double length = std::hypot(double(end.x) - start.x, double(end.y) - start.y);
+    auto text = CVoDataText::CreateText(" " + FormatLengthMm(static_cast<int>(length)) + " ", (start.x + end.x) / 2,
+                                        (start.y + end.y) / 2, 125 * UnitsPerMm, HALIGN_CENTER, VALIGN_MIDDLE);
+    text->SetAngle(vertical ? 270.0f : 0.0f);
+    text->SetTransparent(false);
+    CVoDataText* label = text.get();
+    graphic->AddData(std::move(text));
+    graphic->SetPenWidth(penWidth);
+    graphic->SetColor(color);
+    // The label's pen width is its character width.
+    label->SetPenWidth(125 * UnitsPerMm);
+    return graphic;
 }
 
 }  // namespace
@@ -137,11 +162,12 @@ bool CVoFuncToolDraw::CommitToPage(std::unique_ptr<CVoData> pData, int nPage, Tr
     CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
     if (page == nullptr || !TakesFigures(nPageKind))
         return false;
-    CVoEditTransaction edit(*m_pDocument, PageEdit(nPageKind));
-    pData->SetPenColor(m_crPenColor);
-    pData->SetPenWidth(m_nPenWidth);
-    page->AddData(std::move(pData));
-    return true;
+    return Commit(PageEdit(nPageKind), [&] {
+        pData->SetPenColor(m_crPenColor);
+        pData->SetPenWidth(m_nPenWidth);
+        page->AddData(std::move(pData));
+        return true;
+    });
 }
 
 void CVoFuncToolDrawLine::Draw(const ToolView& view)
@@ -430,32 +456,15 @@ void CVoFuncToolDrawDimension::OnLButtonDown(const ToolEvent& event)
     DimensionLine(m_ptStart, m_ptSecond, m_ptCurrent, start, end);
     CVoPaper* page = m_pProject->GetPaper(event.view.nPage, nPageKind);
     if (page != nullptr && TakesFigures(nPageKind) && start != end) {
-        CVoEditTransaction edit(*m_pDocument, PageEdit(nPageKind));
-        m_nPenWidth = 5 * UnitsPerMm;
-        m_crPenColor = GraphicColor;
-        const int tick = 50 * UnitsPerMm;
-        const CPoint across = vertical ? CPoint(100 * UnitsPerMm, 0) : CPoint(0, 100 * UnitsPerMm);
-        auto graphic = std::make_unique<CVoDataCollection>();
-        graphic->AddData(MakeLine(start, end));
-        for (const CPoint end0 : {start, end})
-            graphic->AddData(MakeLine(end0 + CPoint(tick, tick), end0 - CPoint(tick, tick)));
-        for (const CPoint end0 : {start, end})
-            graphic->AddData(MakeLine(end0 + across, end0 - across));
-        const double length = std::hypot(double(end.x) - start.x, double(end.y) - start.y);
-        auto text = CVoDataText::CreateText(" " + FormatLengthMm(static_cast<int>(length)) + " ", (start.x + end.x) / 2,
-                                            (start.y + end.y) / 2, 125 * UnitsPerMm, HALIGN_CENTER, VALIGN_MIDDLE);
-        text->SetAngle(vertical ? 270.0f : 0.0f);
-        text->SetTransparent(false);
-        CVoDataText* label = text.get();
-        graphic->AddData(std::move(text));
-        graphic->SetPenWidth(m_nPenWidth);
-        graphic->SetColor(m_crPenColor);
-        // The label's pen width is its character width.
-        label->SetPenWidth(125 * UnitsPerMm);
-        if (m_pProject->AddGraphic(graphic.get(), *page))
+        Commit(PageEdit(nPageKind), [&] {
+            m_nPenWidth = 5 * UnitsPerMm;
+            m_crPenColor = GraphicColor;
+            std::unique_ptr<CVoDataCollection> graphic = MakeDimension(start, end, vertical, m_nPenWidth, m_crPenColor);
+            if (!m_pProject->AddGraphic(graphic.get(), *page))
+                return false;
             graphic.release();
-        else
-            edit.Refuse();
+            return true;
+        });
     }
     m_bSecondStage = false;
     EndOperation();

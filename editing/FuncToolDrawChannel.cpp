@@ -30,11 +30,8 @@ void CVoFuncToolDrawChannel::OnLButtonDown(const ToolEvent& event)
     // The piece runs along its angle; its length is the longer of the two runs, not the diagonal.
     const int length = std::max(std::abs(m_ptEnd.x - m_ptStart.x), std::abs(m_ptEnd.y - m_ptStart.y));
     const double angle = GetVectorAngle(m_ptStart, m_ptEnd);
-    {
-        CVoEditTransaction edit(*m_pDocument, {TREE_INSTALLATION, view.nPageKind});
-        if (!m_pProject->AddChannel(length, m_ptStart.x, m_ptStart.y, angle, m_nObjectId))
-            edit.Refuse();
-    }
+    Commit({TREE_INSTALLATION, view.nPageKind},
+           [&] { return m_pProject->AddChannel(length, m_ptStart.x, m_ptStart.y, angle, m_nObjectId); });
     ResetPoints();
     m_nObjectId = -1;
     RedrawPage(view);

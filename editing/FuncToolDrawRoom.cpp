@@ -9,21 +9,15 @@
 #include "drawing/DataPolygon.h"
 #include "drawing/Paper.h"
 #include "editing/Document.h"
-#include "editing/EditTransaction.h"
 #include "model/Project.h"
 #include "platform/DeviceContext.h"
 
 namespace {
 
-// The outline becomes a room of the page, as one edit that also rebuilds the pages; a project
-// without a room assembly refuses it and keeps nothing.
-void AddRoomOutline(CVoDoc& document, std::vector<CPoint> vertices, int nPage, TreeType nPageKind)
+// The outline becomes a room of the page; false for a project without a room assembly, which
+// keeps nothing.
+bool AddRoomOutline(CVoProject& project, CVoPaper& page, std::vector<CPoint> vertices)
 {
-    CVoProject& project = document.m_project;
-    CVoPaper* page = project.GetPaper(nPage, nPageKind);
-    if (page == nullptr || !TakesFigures(nPageKind))
-        return;
-    CVoEditTransaction edit(document, PageEdit(nPageKind));
     auto polygon = std::make_unique<CVoDataPolygon>();
     polygon->SetVertices(std::move(vertices));
     polygon->SetFilled(false);
@@ -31,10 +25,10 @@ void AddRoomOutline(CVoDoc& document, std::vector<CPoint> vertices, int nPage, T
     polygon->SetPenWidth(RoomPenWidth);
     auto outline = std::make_unique<CVoDataCollection>();
     outline->AddData(std::move(polygon));
-    if (project.AddRoom(outline.get(), *page))
-        outline.release();
-    else
-        edit.Refuse();
+    if (!project.AddRoom(outline.get(), page))
+        return false;
+    outline.release();
+    return true;
 }
 
 }  // namespace
@@ -54,7 +48,10 @@ void CVoFuncToolDrawRoom::Draw(const ToolView& view)
 
 void CVoFuncToolDrawRoom::CommitOutline(int nPage, TreeType nPageKind)
 {
-    AddRoomOutline(*m_pDocument, std::exchange(m_arrPoints, {}), nPage, nPageKind);
+    std::vector<CPoint> vertices = std::exchange(m_arrPoints, {});
+    // One edit that also rebuilds the pages.
+    if (CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind); page != nullptr && TakesFigures(nPageKind))
+        Commit(PageEdit(nPageKind), [&] { return AddRoomOutline(*m_pProject, *page, std::move(vertices)); });
     EndOperation();
 }
 
@@ -107,12 +104,14 @@ void CVoFuncToolDrawRoomByVectors::Finish(const ToolEvent& event)
 {
     const std::vector<PickedWall> walls = std::exchange(m_arrPicked, {});
     m_bInProgress = false;
-    const CVoPaper* page = m_pProject->GetPaper(event.view.nPage, event.view.nPageKind);
+    const TreeType nPageKind = event.view.nPageKind;
+    CVoPaper* page = m_pProject->GetPaper(event.view.nPage, nPageKind);
     if (walls.size() < 2 || page == nullptr)
         return;
     std::vector<CPoint> corners = CornersOf(walls, page->GetPageSize());
-    if (corners.size() > 2)
-        AddRoomOutline(*m_pDocument, std::move(corners), event.view.nPage, event.view.nPageKind);
+    // One edit that also rebuilds the pages.
+    if (corners.size() > 2 && TakesFigures(nPageKind))
+        Commit(PageEdit(nPageKind), [&] { return AddRoomOutline(*m_pProject, *page, std::move(corners)); });
 }
 
 PickedWall CVoFuncToolDrawRoomByVectors::Extend(const PickedWall& wall, CSize page)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "drawing/DataCollection.h"
@@ -554,9 +553,15 @@ void CVoFuncToolSelect::FinishResize(int nPage, TreeType nPageKind)
 {
     // A resize is an edit like any other: one undo step, the pages rebuilt and the document
     // marked, so that closing asks to save it.
-    std::optional<CVoEditTransaction> edit;
+    const auto resize = [&] { return ApplyResize(nPage, nPageKind); };
     if (m_pDocument != nullptr)
-        edit.emplace(*m_pDocument, EditScope{nPageKind, nPageKind});
+        Commit(EditScope{nPageKind, nPageKind}, resize);
+    else
+        resize();
+}
+
+bool CVoFuncToolSelect::ApplyResize(int nPage, TreeType nPageKind)
+{
     m_bResizing = false;
     m_bCapture = false;
     SetCursor(CursorShape::Arrow);
@@ -564,11 +569,8 @@ void CVoFuncToolSelect::FinishResize(int nPage, TreeType nPageKind)
     CVoComponent* object = m_pProject->GetObject(id, nPageKind);
     CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
     CVoDataCollection* symbol = page != nullptr ? page->FindSymbolInstance(id) : nullptr;
-    if (object == nullptr || symbol == nullptr) {
-        if (edit)
-            edit->Refuse();
-        return;
-    }
+    if (object == nullptr || symbol == nullptr)
+        return false;
     const float fx = AxisFactor(m_rectInitialFrame.Width(), m_rectHandleFrame.Width());
     const float fy = AxisFactor(m_rectInitialFrame.Height(), m_rectHandleFrame.Height());
     const CPoint reference = symbol->GetReferencePoint();
@@ -604,4 +606,5 @@ void CVoFuncToolSelect::FinishResize(int nPage, TreeType nPageKind)
     object->SetProperty("Length", FormatLengthMm(size.Width()));
     object->SetProperty("Width", FormatLengthMm(size.Height()));
     UpdateHandles(nPage, nPageKind);
+    return true;
 }

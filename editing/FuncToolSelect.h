@@ -48,6 +48,8 @@ private:
     void TrackResize(const ToolView& view, CPoint point);
     CPoint SnapResizePoint(const ToolView& view, CPoint point);
     void FinishResize(int nPage, TreeType nPageKind);
+    // The selected object resized to the dragged frame; false when it or its symbol is gone.
+    bool ApplyResize(int nPage, TreeType nPageKind);
     void DrawPreview(const ToolView& view, CPoint position);
     void PrepareDragImages(int nPage, TreeType nPageKind, int nID);
     void DeleteImages();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -365,6 +367,60 @@ TEST_F(FuncToolFiguresTest, ARefusedDimensionLeavesNoTrace)
     EXPECT_FALSE(project.CanUndo(TREE_INSTALLATION));
     EXPECT_FALSE(document.IsModified());
 }
+
+struct OutcomeCase {
+    const char* szName;
+    int nToolId;
+    std::vector<Step> steps;
+    // The assembly the project lacks, none when 0.
+    std::uint16_t nMissingAssembly;
+    ToolOutcome expected;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.szName; }
+
+class FigureOutcomeTest : public FuncToolFiguresTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+// The click or right click that completes a figure tells the document whether its edit was kept.
+TEST_P(FigureOutcomeTest, TheCompletingClickSaysWhetherTheEditWasKept)
+{
+    const OutcomeCase& c = GetParam();
+    if (c.nMissingAssembly != 0) {
+        project.m_mapAssemblies.erase(c.nMissingAssembly);
+        MarkDeviceTypesChanged();
+    }
+    auto tool = Make(c.nToolId);
+    Run(*tool, {c.steps.begin(), c.steps.end() - 1});
+    const Step& last = c.steps.back();
+    const CPoint point = ClientAt(Mm(last.xMm, last.yMm));
+    if (!last.bRight)
+        tool->Handle(At(ToolEventKind::Move, point));
+    const ToolResult result = tool->Handle(At(last.bRight ? ToolEventKind::Finish : ToolEventKind::ButtonDown, point));
+    EXPECT_EQ(result.outcome, c.expected);
+    EXPECT_EQ(project.CanUndo(TREE_INSTALLATION), c.expected == ToolOutcome::Committed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, FigureOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"Line", TOOL_DRAW_LINE, {{1000, 1000}, {3000, 2000}}, 0, ToolOutcome::Committed},
+        OutcomeCase{"LineOfNoLength", TOOL_DRAW_LINE, {{1000, 1000}, {1000, 1000}}, 0, ToolOutcome::None},
+        OutcomeCase{"Text", TOOL_DRAW_TEXT, {{1000, 1000}}, 0, ToolOutcome::Committed},
+        OutcomeCase{
+            "Dimension", TOOL_DRAW_DIMENSION, {{1000, 2000}, {3000, 2000}, {2000, 2500}}, 0, ToolOutcome::Committed},
+        OutcomeCase{"DimensionWithoutGraphic",
+                    TOOL_DRAW_DIMENSION,
+                    {{1000, 2000}, {3000, 2000}, {2000, 2500}},
+                    InstallationFixture::kGenericGraphic,
+                    ToolOutcome::Reverted},
+        OutcomeCase{
+            "Room", TOOL_DRAW_ROOM, {{1000, 1000}, {4000, 1000}, {4000, 3000}, Right}, 0, ToolOutcome::Committed},
+        OutcomeCase{"RoomWithoutRoomKind",
+                    TOOL_DRAW_ROOM,
+                    {{1000, 1000}, {4000, 1000}, {4000, 3000}, Right},
+                    InstallationFixture::kGenericRoom,
+                    ToolOutcome::Reverted}),
+    [](const auto& info) { return std::string(info.param.szName); });
 
 // A square room of 4 m with a wall piece in the middle of each side, as a background drawing.
 class RoomToolTest : public FuncToolFiguresTest {
