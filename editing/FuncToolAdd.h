@@ -17,14 +17,12 @@ public:
     explicit CVoFuncToolAdd(CVoProject* pProject);
     ~CVoFuncToolAdd() override;
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     bool ShowsSelection() const override { return false; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
-    void OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
+    void OnChar(const ToolEvent& event) override;
 
     // The PositionOfTags index (0 left, 1 right, 2 top, 3 bottom) of a new object of the
     // assembly placed at the angle.
@@ -38,9 +36,9 @@ public:
 protected:
     // The page point of the preview for the client point: on the grid, caught by walls and
     // channels on installation pages (a window or door taking the wall's angle there).
-    CPoint GetPreviewPosition(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    CPoint GetPreviewPosition(const ToolView& view, CPoint point);
     // The placed object shown, the pages rebuilt and the frame told what changed.
-    void AfterPlacement(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    void AfterPlacement(const ToolView& view);
     void TurnImages(float from, float to);
 
     CPoint m_ptPreview{0, 0};
@@ -55,9 +53,8 @@ protected:
 class CVoFuncToolCopy : public CVoFuncToolAdd {
 public:
     using CVoFuncToolAdd::CVoFuncToolAdd;
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    bool Start(const ToolEvent& event) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 };
 
 // Moves the selected object once, also onto another page shown meanwhile, then gives way to the
@@ -65,9 +62,8 @@ public:
 class CVoFuncToolCut : public CVoFuncToolCopy {
 public:
     using CVoFuncToolCopy::CVoFuncToolCopy;
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    bool Start(const ToolEvent& event) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 
 private:
     int m_nSourcePage = -1;

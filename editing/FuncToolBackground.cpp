@@ -12,8 +12,10 @@
 
 CVoFuncToolBackground::CVoFuncToolBackground(CVoDoc& document) : CVoFuncTool(document) {}
 
-bool CVoFuncToolBackground::Start(CDeviceContext&, const CRect&, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolBackground::Start(const ToolEvent& event)
 {
+    const int nPage = event.view.nPage;
+    const TreeType nPageKind = event.view.nPageKind;
     IDocumentWindow* window = GetDocumentWindow();
     if (window == nullptr || m_pDocument == nullptr)
         return false;

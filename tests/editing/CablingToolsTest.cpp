@@ -62,17 +62,18 @@ protected:
     CPoint AtMm(int x, int y) { return ClientOf(CPoint(x * kMm, y * kMm)); }
     CPoint ReferenceOf(int nID) { return Page().FindSymbolInstance(nID)->GetReferencePoint(); }
     CPoint AtObject(int nID) { return ClientOf(ReferenceOf(nID)); }
-    void Move(CPoint client, unsigned nFlags = 0)
+    ToolEvent Event(ToolEventKind kind, CPoint client, unsigned nFlags = 0, unsigned nChar = 0)
     {
-        Tool().OnMouseMove(*dc, kClient, 0, TREE_INSTALLATION, nFlags, client);
+        return {kind, {*dc, kClient, 0, TREE_INSTALLATION}, client, nFlags, nChar};
     }
+    void Move(CPoint client, unsigned nFlags = 0) { Tool().OnMouseMove(Event(ToolEventKind::Move, client, nFlags)); }
     // A click as the pointer makes it: a move onto the point, then the button.
     void Click(CPoint client, unsigned nFlags = 0)
     {
         Move(client, nFlags);
-        Tool().OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, nFlags, client);
+        Tool().OnLButtonDown(Event(ToolEventKind::ButtonDown, client, nFlags));
     }
-    void Key(unsigned nChar) { Tool().OnChar(*dc, kClient, 0, TREE_INSTALLATION, nChar); }
+    void Key(unsigned nChar) { Tool().OnChar(Event(ToolEventKind::Char, {}, 0, nChar)); }
 
     CVoComponent* Object(int nID) { return Project().GetObject(nID, TREE_INSTALLATION); }
     int ParentOf(int nID) { return ParentIdOf(Project(), nID); }

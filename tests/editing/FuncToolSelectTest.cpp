@@ -367,6 +367,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SelectPreviewFramesTest,
                              return std::string(info.param.name);
                          });
 
+// An event of the kind at the client point of the first installation page.
+ToolEvent PageEvent(CDeviceContext& dc, ToolEventKind kind, CPoint point, unsigned nChar = 0)
+{
+    return {kind, {dc, kClient, 0, TREE_INSTALLATION}, point, 0, nChar};
+}
+
 class AddToolTest : public SelectToolTest {
 protected:
     ScopedOverride<int> assembly{AssemblyToAdd, kOutlet};
@@ -375,14 +381,14 @@ protected:
 TEST_F(AddToolTest, TabTurnsThePreviewAQuarterAndFourTimesBackToNought)
 {
     CVoFuncToolAdd add(&project);
-    ASSERT_TRUE(add.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    ASSERT_TRUE(add.Start(PageEvent(*dc, ToolEventKind::Start, Client(1500, 500))));
     const std::vector<float> expected{90.0f, 180.0f, 270.0f, 0.0f};
     for (const float angle : expected) {
-        add.OnChar(*dc, kClient, 0, TREE_INSTALLATION, 9);
+        add.OnChar(PageEvent(*dc, ToolEventKind::Char, {}, 9));
         EXPECT_EQ(add.GetChosenAngle(), angle);
         EXPECT_EQ(add.GetPreviewAngle(), angle);
     }
-    add.OnChar(*dc, kClient, 0, TREE_INSTALLATION, 'a');
+    add.OnChar(PageEvent(*dc, ToolEventKind::Char, {}, 'a'));
     EXPECT_EQ(add.GetChosenAngle(), 0.0f);
 }
 
@@ -391,10 +397,10 @@ TEST_F(AddToolTest, AClickPlacesANewObjectAtTheChosenAngleWithItsTag)
     Kind(kSocketAssembly, DEVTYPE_CONSUMER, {{"DeviceGroup", "SocketOutlet"}, {"Image", "Outlet.xml"}});
     ScopedOverride<int> socket{AssemblyToAdd, kSocketAssembly};
     CVoFuncToolAdd add(&project);
-    ASSERT_TRUE(add.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
-    add.OnChar(*dc, kClient, 0, TREE_INSTALLATION, 9);
+    ASSERT_TRUE(add.Start(PageEvent(*dc, ToolEventKind::Start, Client(1500, 500))));
+    add.OnChar(PageEvent(*dc, ToolEventKind::Char, {}, 9));
     const std::size_t before = project.m_mapInstallationObjects.size();
-    add.OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, 0, Client(1500, 500));
+    add.OnLButtonDown(PageEvent(*dc, ToolEventKind::ButtonDown, Client(1500, 500)));
     ASSERT_EQ(project.m_mapInstallationObjects.size(), before + 1);
     const CVoComponent* placed = project.GetObject(Selected(), TREE_INSTALLATION);
     ASSERT_NE(placed, nullptr);
@@ -406,7 +412,7 @@ TEST_F(AddToolTest, AnAssemblyWithoutSymbolDoesNotStart)
 {
     ScopedOverride<int> box{AssemblyToAdd, kBox};
     CVoFuncToolAdd add(&project);
-    EXPECT_FALSE(add.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    EXPECT_FALSE(add.Start(PageEvent(*dc, ToolEventKind::Start, Client(1500, 500))));
 }
 
 struct TagCase {
@@ -442,16 +448,16 @@ TEST_F(SelectToolTest, CopyPlacesACopyAndCutMovesTheSymbolToTheOtherPage)
     project.AddInstallationPage();
     project.SetSelectedId(outlets[0], TREE_INSTALLATION);
     CVoFuncToolCopy copy(&project);
-    ASSERT_TRUE(copy.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    ASSERT_TRUE(copy.Start(PageEvent(*dc, ToolEventKind::Start, Client(1500, 500))));
     const std::size_t before = project.m_mapInstallationObjects.size();
-    copy.OnLButtonDown(*dc, kClient, 0, TREE_INSTALLATION, 0, Client(1500, 500));
+    copy.OnLButtonDown(PageEvent(*dc, ToolEventKind::ButtonDown, Client(1500, 500)));
     EXPECT_EQ(project.m_mapInstallationObjects.size(), before + 1);
     EXPECT_NE(Selected(), outlets[0]);
     EXPECT_NE(Page().FindSymbolInstance(outlets[0]), nullptr);
 
     project.SetSelectedId(outlets[2], TREE_INSTALLATION);
     CVoFuncToolCut cut(&project);
-    ASSERT_TRUE(cut.Start(*dc, kClient, 0, TREE_INSTALLATION, Client(1500, 500)));
+    ASSERT_TRUE(cut.Start(PageEvent(*dc, ToolEventKind::Start, Client(1500, 500))));
     // The cut is one placement: the tool ends after it.
     const ToolResult placed =
         cut.Handle({ToolEventKind::ButtonDown, {*dc, kClient, 1, TREE_INSTALLATION}, Client(1500, 500)});
