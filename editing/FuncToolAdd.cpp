@@ -1,7 +1,6 @@
 #include "editing/FuncToolAdd.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "drawing/DataCollection.h"
@@ -37,14 +36,6 @@ void FitPreviewToAssembly(CVoDataCollection& preview, const CVoAssembly& assembl
     if (length > 0 && bounds.Width() > 0 && length != bounds.Width() &&
         assembly.GetDeviceType() != DEVTYPE_CHANNEL_HORIZONTAL)
         preview.ScaleX(static_cast<float>(length) / static_cast<float>(bounds.Width()));
-}
-
-// Opens the edit of one placement, with its undo snapshot of the page kind; the pages are
-// rebuilt when it ends. A tool without a document only draws.
-void OpenPlacement(std::optional<CVoEditTransaction>& edit, CVoDoc* pDocument, TreeType nPageKind)
-{
-    if (pDocument != nullptr)
-        edit.emplace(*pDocument, EditScope{nPageKind, nPageKind});
 }
 
 }  // namespace
@@ -185,19 +176,21 @@ void CVoFuncToolAdd::AfterPlacement(const ToolView& view)
         Notify(ID_SYMBOLS_BAR_MODE);
 }
 
+bool CVoFuncToolAdd::Place(TreeType nPageKind, const std::function<bool()>& change)
+{
+    if (m_pDocument == nullptr)
+        return change();
+    return Commit({nPageKind, nPageKind}, change);
+}
+
 void CVoFuncToolAdd::OnLButtonDown(const ToolEvent& event)
 {
     const ToolView& view = event.view;
     const TreeType nPageKind = view.nPageKind;
-    {
-        std::optional<CVoEditTransaction> edit;
-        OpenPlacement(edit, m_pDocument, nPageKind);
+    const bool placed = Place(nPageKind, [&] {
         const CVoNode* node = m_pProject->AddComponentNode(AssemblyToAdd, nPageKind);
-        if (node == nullptr) {
-            if (edit)
-                edit->Refuse();
-            return;
-        }
+        if (node == nullptr)
+            return false;
         m_pProject->SetSelectedId(node->GetID(), nPageKind);
         CVoComponent* object = m_pProject->GetObject(node->GetID(), nPageKind);
         m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, false,
@@ -205,8 +198,10 @@ void CVoFuncToolAdd::OnLButtonDown(const ToolEvent& event)
         const auto assembly = m_pProject->m_mapAssemblies.find(static_cast<std::uint16_t>(AssemblyToAdd));
         if (object != nullptr && assembly != m_pProject->m_mapAssemblies.end() && assembly->second)
             object->SetProperty("PositionOfTags", std::to_string(GetTagPosition(*assembly->second, m_fChosenAngle)));
-    }
-    AfterPlacement(view);
+        return true;
+    });
+    if (placed)
+        AfterPlacement(view);
 }
 
 bool CVoFuncToolCopy::Start(const ToolEvent& event)
@@ -237,18 +232,13 @@ void CVoFuncToolCopy::OnLButtonDown(const ToolEvent& event)
 {
     const ToolView& view = event.view;
     const TreeType nPageKind = view.nPageKind;
-    {
-        std::optional<CVoEditTransaction> edit;
-        OpenPlacement(edit, m_pDocument, nPageKind);
-        const bool placed = m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point,
-                                                              true, m_fChosenAngle);
-        if (!placed || m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind) == nullptr) {
-            if (edit)
-                edit->Refuse();
-            return;
-        }
-    }
-    AfterPlacement(view);
+    const bool placed = Place(nPageKind, [&] {
+        return m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, true,
+                                                 m_fChosenAngle) &&
+               m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind) != nullptr;
+    });
+    if (placed)
+        AfterPlacement(view);
 }
 
 bool CVoFuncToolCut::Start(const ToolEvent& event)
@@ -261,9 +251,7 @@ void CVoFuncToolCut::OnLButtonDown(const ToolEvent& event)
 {
     const ToolView& view = event.view;
     const TreeType nPageKind = view.nPageKind;
-    {
-        std::optional<CVoEditTransaction> edit;
-        OpenPlacement(edit, m_pDocument, nPageKind);
+    Place(nPageKind, [&] {
         const int id = m_pProject->GetSelectedId(nPageKind);
         CVoPaper* source = m_pProject->GetPaper(m_nSourcePage, nPageKind);
         CVoPaper* target = m_pProject->GetPaper(view.nPage, nPageKind);
@@ -273,11 +261,9 @@ void CVoFuncToolCut::OnLButtonDown(const ToolEvent& event)
             target->AddObject(symbol->Clone());
             source->RemoveObject(symbol);
         }
-        if (!m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, false,
-                                               m_fChosenAngle) &&
-            edit)
-            edit->Refuse();
-    }
+        return m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, false,
+                                                 m_fChosenAngle);
+    });
     RedrawPage(view);
     EndTool();
 }

@@ -65,9 +65,11 @@ void CVoFuncToolCable::GiveUpRoute()
 {
     if (m_nRouteSnapshot == 0 || m_pProject->GetTopUndoSerial() != m_nRouteSnapshot)
         return;
-    CVoEditTransaction edit(*m_pDocument, {std::nullopt, TREE_INSTALLATION});
-    edit.Refuse();
-    m_pProject->RevertLastChange(TREE_INSTALLATION);
+    // Refused, so that putting the cables back leaves the modified flag as it was.
+    Commit({std::nullopt, TREE_INSTALLATION}, [this] {
+        m_pProject->RevertLastChange(TREE_INSTALLATION);
+        return false;
+    });
     m_nRouteSnapshot = 0;
 }
 
@@ -156,8 +158,7 @@ void CVoFuncToolCable::StartRoute(const ToolEvent& event)
     m_nSourceId = source;
     m_ptSource = sourceSymbol->GetReferencePoint();
     m_ptStart = m_ptEnd = clickedSymbol->GetReferencePoint();
-    {
-        CVoEditTransaction edit(*m_pDocument, {TREE_INSTALLATION, nPageKind});
+    Commit({TREE_INSTALLATION, nPageKind}, [&] {
         m_nRouteSnapshot = m_pProject->GetTopUndoSerial();
         if (CVoNode* node = m_pProject->m_nodeInstallationTree.FindNode(clicked)) {
             for (const auto& child : node->GetChildren()) {
@@ -172,7 +173,8 @@ void CVoFuncToolCable::StartRoute(const ToolEvent& event)
             m_pProject->DeleteChildCables(node);
         }
         ShowConnectionsWhileToolIsCurrent(false);
-    }
+        return true;
+    });
     m_arrRoute = {m_ptStart};
     if (m_bCurved)
         m_arrRoute.push_back(m_ptSource);
@@ -314,9 +316,8 @@ void CVoFuncToolCable::PlaceControlPoint(const ToolView& view)
 void CVoFuncToolCable::LayCable(const ToolView& view, std::unique_ptr<CVoDataCollection> route)
 {
     const TreeType nPageKind = view.nPageKind;
-    {
-        // The cable belongs to the undo step of the route's first click.
-        CVoEditTransaction edit(*m_pDocument, {std::nullopt, nPageKind});
+    // The cable belongs to the undo step of the route's first click.
+    Commit({std::nullopt, nPageKind}, [&] {
         CVoPaper* page = m_pProject->GetPaper(view.nPage, nPageKind);
         if (page != nullptr && m_pProject->AddCable(route.get(), *page, m_nSourceId, m_nClickedId)) {
             route.release();
@@ -330,7 +331,8 @@ void CVoFuncToolCable::LayCable(const ToolView& view, std::unique_ptr<CVoDataCol
             m_pProject->RevertLastChange(TREE_INSTALLATION);
         }
         ShowConnectionsWhileToolIsCurrent(true);
-    }
+        return true;
+    });
     ResetRoute();
     RedrawPage(view);
 }

@@ -68,21 +68,19 @@ void CVoFuncToolConnect::OnLButtonDown(const ToolEvent& event)
         RedrawOverlay(view);
         return;
     }
-    bool refused = false;
-    {
-        CVoEditTransaction edit(*m_pDocument, {TREE_INSTALLATION, nPageKind});
+    const bool kept = Commit({TREE_INSTALLATION, nPageKind}, [&] {
+        bool connected = true;
         if (IsConnectable(hit)) {
             m_nSecondId = m_pProject->GetObjectId(hit, nPageKind);
             // A refused connection changes nothing, so it leaves no undo step behind either.
-            refused = !m_pProject->ConnectObjects(m_nSecondId, m_nFirstId);
+            connected = m_pProject->ConnectObjects(m_nSecondId, m_nFirstId);
         } else {
             m_pProject->DisconnectObject(m_nFirstId);
         }
-        if (refused)
-            edit.Refuse();
         m_pProject->SetSelectedId(m_nFirstId, nPageKind);
-    }
-    if (refused) {
+        return connected;
+    });
+    if (!kept) {
         // The user may click another source.
         m_pProject->SetSelectedId(m_nFirstId, nPageKind);
         RedrawPage(view);

@@ -87,9 +87,11 @@ void CVoFuncToolOffsetTagText::OnLButtonDown(const ToolEvent& event)
     m_ptCurrent = dc.DPtoLP(event.point);
     CVoComponent* object = m_pProject->GetObject(m_nObjectID, nPageKind);
     if (object != nullptr && m_pDocument != nullptr) {
-        CVoEditTransaction edit(*m_pDocument, {nPageKind, nPageKind});
-        const CPoint offset = GetOffsetOfTags(*object) + (m_ptCurrent - m_ptStart);
-        object->SetProperty("OffsetOfTags", FormatPointMm(offset.x, offset.y));
+        Commit({nPageKind, nPageKind}, [&] {
+            const CPoint offset = GetOffsetOfTags(*object) + (m_ptCurrent - m_ptStart);
+            object->SetProperty("OffsetOfTags", FormatPointMm(offset.x, offset.y));
+            return true;
+        });
     }
     Reset();
 }
