@@ -168,7 +168,7 @@ void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
     page.project.PreparePageDC(*view, kView, 0, TREE_INSTALLATION);
     const CPoint outlet =
         view->LPtoDP(page.project.GetInstallationPage(0)->FindSymbolInstance(first)->GetReferencePoint());
-    tool.OnLButtonDown(*view, kView, 0, TREE_INSTALLATION, 0, outlet);
+    tool.OnLButtonDown({ToolEventKind::ButtonDown, {*view, kView, 0, TREE_INSTALLATION}, outlet});
     if (!tool.IsInProgress()) {
         state.SkipWithError("the route did not start");
         return;
@@ -177,7 +177,7 @@ void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
     CPoint pointer(960, 540);
     for (auto _ : state) {
         pointer = CPoint((pointer.x + 37) % kView.Width(), (pointer.y + 23) % kView.Height());
-        tool.OnMouseMove(*view, kView, 0, TREE_INSTALLATION, 0, pointer);
+        tool.OnMouseMove({ToolEventKind::Move, {*view, kView, 0, TREE_INSTALLATION}, pointer});
     }
     PageScreenImage = CSurfaceImage();
 }

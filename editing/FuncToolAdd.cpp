@@ -1,7 +1,6 @@
 #include "editing/FuncToolAdd.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "drawing/DataCollection.h"
@@ -39,14 +38,6 @@ void FitPreviewToAssembly(CVoDataCollection& preview, const CVoAssembly& assembl
         preview.ScaleX(static_cast<float>(length) / static_cast<float>(bounds.Width()));
 }
 
-// Opens the edit of one placement, with its undo snapshot of the page kind; the pages are
-// rebuilt when it ends. A tool without a document only draws.
-void OpenPlacement(std::optional<CVoEditTransaction>& edit, CVoDoc* pDocument, TreeType nPageKind)
-{
-    if (pDocument != nullptr)
-        edit.emplace(*pDocument, EditScope{nPageKind, nPageKind});
-}
-
 }  // namespace
 
 CVoFuncToolAdd::CVoFuncToolAdd(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
@@ -76,15 +67,16 @@ int CVoFuncToolAdd::GetTagPosition(const CVoAssembly& assembly, float angle)
     return position;
 }
 
-bool CVoFuncToolAdd::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+bool CVoFuncToolAdd::Start(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
     m_pProject->ClearAllSelections();
     const auto found = m_pProject->m_mapAssemblies.find(static_cast<std::uint16_t>(AssemblyToAdd));
     if (AssemblyToAdd < 0 || found == m_pProject->m_mapAssemblies.end() || !found->second)
         return false;
     const CVoAssembly& assembly = *found->second;
     std::string key;
-    if (nPageKind == TREE_INSTALLATION) {
+    if (view.nPageKind == TREE_INSTALLATION) {
         key = ReplaceAll(MakeLower(assembly.GetImage()), ".xml", "");
         m_nDeviceType = assembly.GetDeviceType();
     }
@@ -98,10 +90,10 @@ bool CVoFuncToolAdd::Start(CDeviceContext& dc, const CRect& rect, int nPage, Tre
     if (IsChannelPieceType(static_cast<DeviceType>(m_nDeviceType)))
         FitPreviewToAssembly(*preview, assembly);
     m_arrImages.push_back(std::move(preview));
-    m_ptPreview = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
-    ShowSelectionProperties(*m_pProject, nPage, nPageKind);
-    CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    m_ptPreview = GetPreviewPosition(view, event.point);
+    ShowSelectionProperties(*m_pProject, view.nPage, view.nPageKind);
+    CVoFuncTool::Draw(view);
+    RedrawOverlay(view);
     return true;
 }
 
@@ -111,11 +103,12 @@ void CVoFuncToolAdd::TurnImages(float from, float to)
     m_fPreviewAngle = to;
 }
 
-CPoint CVoFuncToolAdd::GetPreviewPosition(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                          CPoint point)
+CPoint CVoFuncToolAdd::GetPreviewPosition(const ToolView& view, CPoint point)
 {
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    const CPoint pointer = dc.DPtoLP(point);
+    const int nPage = view.nPage;
+    const TreeType nPageKind = view.nPageKind;
+    m_pProject->PreparePageDC(view.dc, view.rect, nPage, nPageKind);
+    const CPoint pointer = view.dc.DPtoLP(point);
     const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
     if (page == nullptr)
         return pointer;
@@ -141,29 +134,28 @@ CPoint CVoFuncToolAdd::GetPreviewPosition(CDeviceContext& dc, const CRect& rect,
     return position;
 }
 
-void CVoFuncToolAdd::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                 CPoint point)
+void CVoFuncToolAdd::OnMouseMove(const ToolEvent& event)
 {
     SetCrossCursor();
-    const CPoint position = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
+    const CPoint position = GetPreviewPosition(event.view, event.point);
     if (position == m_ptPreview)
         return;
     m_ptPreview = position;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
 }
 
-void CVoFuncToolAdd::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolAdd::Draw(const ToolView& view)
 {
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    DrawImagesAt(dc, m_arrImages, m_ptPreview);
+    m_pProject->DrawSelectionMarks(view.dc, view.rect, view.nPage, view.nPageKind);
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+    DrawImagesAt(view.dc, m_arrImages, m_ptPreview);
     if (m_ptSnapMarker != CPoint(0, 0))
-        DrawHandleMark(dc, m_ptSnapMarker);
+        DrawHandleMark(view.dc, m_ptSnapMarker);
 }
 
-void CVoFuncToolAdd::OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar)
+void CVoFuncToolAdd::OnChar(const ToolEvent& event)
 {
-    if (nChar != kTabKey)
+    if (event.nChar != kTabKey)
         return;
     float angle = m_fPreviewAngle + 90.0f;
     if (angle >= 360.0f)
@@ -171,50 +163,58 @@ void CVoFuncToolAdd::OnChar(CDeviceContext& dc, const CRect& rect, int nPage, Tr
     if (angle != m_fPreviewAngle)
         TurnImages(m_fPreviewAngle, angle);
     m_fChosenAngle = angle;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
 }
 
-void CVoFuncToolAdd::AfterPlacement(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolAdd::AfterPlacement(const ToolView& view)
 {
-    RedrawPage(dc, rect, nPage, nPageKind);
-    const CVoComponent* placed = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
+    RedrawPage(view);
+    const CVoComponent* placed = m_pProject->GetObject(m_pProject->GetSelectedId(view.nPageKind), view.nPageKind);
     if (placed != nullptr && placed->GetDeviceType() == DEVTYPE_PANEL)
         Notify(ID_REFRESH_PROJECT_TREE);
-    if (nPageKind == TREE_CABINET)
+    if (view.nPageKind == TREE_CABINET)
         Notify(ID_SYMBOLS_BAR_MODE);
 }
 
-void CVoFuncToolAdd::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                   CPoint point)
+bool CVoFuncToolAdd::Place(TreeType nPageKind, const std::function<bool()>& change)
 {
-    {
-        std::optional<CVoEditTransaction> edit;
-        OpenPlacement(edit, m_pDocument, nPageKind);
+    if (m_pDocument == nullptr)
+        return change();
+    return Commit({nPageKind, nPageKind}, change);
+}
+
+void CVoFuncToolAdd::OnLButtonDown(const ToolEvent& event)
+{
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
+    const bool placed = Place(nPageKind, [&] {
         const CVoNode* node = m_pProject->AddComponentNode(AssemblyToAdd, nPageKind);
-        if (node == nullptr) {
-            if (edit)
-                edit->Refuse();
-            return;
-        }
+        if (node == nullptr)
+            return false;
         m_pProject->SetSelectedId(node->GetID(), nPageKind);
         CVoComponent* object = m_pProject->GetObject(node->GetID(), nPageKind);
-        m_pProject->OnDropSelectedByPoint(dc, rect, nPage, nPageKind, point, false, m_fChosenAngle);
+        m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, false,
+                                          m_fChosenAngle);
         const auto assembly = m_pProject->m_mapAssemblies.find(static_cast<std::uint16_t>(AssemblyToAdd));
         if (object != nullptr && assembly != m_pProject->m_mapAssemblies.end() && assembly->second)
             object->SetProperty("PositionOfTags", std::to_string(GetTagPosition(*assembly->second, m_fChosenAngle)));
-    }
-    AfterPlacement(dc, rect, nPage, nPageKind);
+        return true;
+    });
+    if (placed)
+        AfterPlacement(view);
 }
 
-bool CVoFuncToolCopy::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+bool CVoFuncToolCopy::Start(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
     const int id = m_pProject->GetSelectedId(nPageKind);
     const CVoComponent* object = m_pProject->GetObject(id, nPageKind);
     if (object == nullptr)
         return false;
     m_arrImages.clear();
     m_nDeviceType = object->GetDeviceType();
-    m_pProject->CloneObjectGraphics(m_arrImages, nPage, nPageKind, id);
+    m_pProject->CloneObjectGraphics(m_arrImages, view.nPage, nPageKind, id);
     if (m_arrImages.empty())
         return false;
     // The copy's tags are made anew for its own name.
@@ -223,52 +223,48 @@ bool CVoFuncToolCopy::Start(CDeviceContext& dc, const CRect& rect, int nPage, Tr
         }
     }
     m_fPreviewAngle = m_fChosenAngle = static_cast<float>(object->GetAngle());
-    m_ptPreview = GetPreviewPosition(dc, rect, nPage, nPageKind, point);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    m_ptPreview = GetPreviewPosition(view, event.point);
+    RedrawOverlay(view);
     return true;
 }
 
-void CVoFuncToolCopy::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                    CPoint point)
+void CVoFuncToolCopy::OnLButtonDown(const ToolEvent& event)
 {
-    {
-        std::optional<CVoEditTransaction> edit;
-        OpenPlacement(edit, m_pDocument, nPageKind);
-        const bool placed = m_pProject->OnDropSelectedByPoint(dc, rect, nPage, nPageKind, point, true, m_fChosenAngle);
-        if (!placed || m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind) == nullptr) {
-            if (edit)
-                edit->Refuse();
-            return;
-        }
-    }
-    AfterPlacement(dc, rect, nPage, nPageKind);
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
+    const bool placed = Place(nPageKind, [&] {
+        return m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, true,
+                                                 m_fChosenAngle) &&
+               m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind) != nullptr;
+    });
+    if (placed)
+        AfterPlacement(view);
 }
 
-bool CVoFuncToolCut::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+bool CVoFuncToolCut::Start(const ToolEvent& event)
 {
-    m_nSourcePage = nPage;
-    return CVoFuncToolCopy::Start(dc, rect, nPage, nPageKind, point);
+    m_nSourcePage = event.view.nPage;
+    return CVoFuncToolCopy::Start(event);
 }
 
-void CVoFuncToolCut::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                   CPoint point)
+void CVoFuncToolCut::OnLButtonDown(const ToolEvent& event)
 {
-    {
-        std::optional<CVoEditTransaction> edit;
-        OpenPlacement(edit, m_pDocument, nPageKind);
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
+    Place(nPageKind, [&] {
         const int id = m_pProject->GetSelectedId(nPageKind);
         CVoPaper* source = m_pProject->GetPaper(m_nSourcePage, nPageKind);
-        CVoPaper* target = m_pProject->GetPaper(nPage, nPageKind);
+        CVoPaper* target = m_pProject->GetPaper(view.nPage, nPageKind);
         // An object without a symbol on the source page has nothing to carry over.
         const CVoDataCollection* symbol = source != nullptr ? source->FindSymbolInstance(id) : nullptr;
         if (source != nullptr && target != nullptr && source != target && symbol != nullptr) {
             target->AddObject(symbol->Clone());
             source->RemoveObject(symbol);
         }
-        if (!m_pProject->OnDropSelectedByPoint(dc, rect, nPage, nPageKind, point, false, m_fChosenAngle) && edit)
-            edit->Refuse();
-    }
-    RedrawPage(dc, rect, nPage, nPageKind);
+        return m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, false,
+                                                 m_fChosenAngle);
+    });
+    RedrawPage(view);
     EndTool();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,14 +18,12 @@ public:
     explicit CVoFuncToolAdd(CVoProject* pProject);
     ~CVoFuncToolAdd() override;
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     bool ShowsSelection() const override { return false; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
-    void OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
+    void OnChar(const ToolEvent& event) override;
 
     // The PositionOfTags index (0 left, 1 right, 2 top, 3 bottom) of a new object of the
     // assembly placed at the angle.
@@ -38,9 +37,12 @@ public:
 protected:
     // The page point of the preview for the client point: on the grid, caught by walls and
     // channels on installation pages (a window or door taking the wall's angle there).
-    CPoint GetPreviewPosition(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    CPoint GetPreviewPosition(const ToolView& view, CPoint point);
     // The placed object shown, the pages rebuilt and the frame told what changed.
-    void AfterPlacement(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    void AfterPlacement(const ToolView& view);
+    // Makes the placement as one edit of the page kind, refused where the change returns false;
+    // a tool without a document changes the project directly.
+    bool Place(TreeType nPageKind, const std::function<bool()>& change);
     void TurnImages(float from, float to);
 
     CPoint m_ptPreview{0, 0};
@@ -55,9 +57,8 @@ protected:
 class CVoFuncToolCopy : public CVoFuncToolAdd {
 public:
     using CVoFuncToolAdd::CVoFuncToolAdd;
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    bool Start(const ToolEvent& event) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 };
 
 // Moves the selected object once, also onto another page shown meanwhile, then gives way to the
@@ -65,9 +66,8 @@ public:
 class CVoFuncToolCut : public CVoFuncToolCopy {
 public:
     using CVoFuncToolCopy::CVoFuncToolCopy;
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
+    bool Start(const ToolEvent& event) override;
+    void OnLButtonDown(const ToolEvent& event) override;
 
 private:
     int m_nSourcePage = -1;

@@ -12,7 +12,7 @@
 
 CVoFuncToolBackground::CVoFuncToolBackground(CVoDoc& document) : CVoFuncTool(document) {}
 
-bool CVoFuncToolBackground::Start(CDeviceContext&, const CRect&, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolBackground::Start(const ToolEvent& event)
 {
     IDocumentWindow* window = GetDocumentWindow();
     if (window == nullptr || m_pDocument == nullptr)
@@ -26,10 +26,9 @@ bool CVoFuncToolBackground::Start(CDeviceContext&, const CRect&, int nPage, Tree
     const std::optional<std::filesystem::path> path = window->ShowFileDialog(options);
     if (!path)
         return false;
-    CVoEditTransaction edit(*m_pDocument, {nPageKind, nPageKind});
+    const TreeType nPageKind = event.view.nPageKind;
     // A file that does not load has been told by the loader and leaves the page as it was.
-    if (!m_pProject->InsertBackground(*path, nPage, nPageKind))
-        edit.Refuse();
+    Commit({nPageKind, nPageKind}, [&] { return m_pProject->InsertBackground(*path, event.view.nPage, nPageKind); });
     return false;
 }
 

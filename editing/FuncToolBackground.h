@@ -11,7 +11,7 @@ public:
     explicit CVoFuncToolBackground(CVoDoc& document);
 
     // Asks for the file and imports it as one undo step; false in every case.
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
+    bool Start(const ToolEvent& event) override;
 };
 
 std::unique_ptr<CVoFuncTool> MakeBackgroundTool(CVoDoc& document, int nMode);

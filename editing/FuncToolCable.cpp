@@ -65,13 +65,15 @@ void CVoFuncToolCable::GiveUpRoute()
 {
     if (m_nRouteSnapshot == 0 || m_pProject->GetTopUndoSerial() != m_nRouteSnapshot)
         return;
-    CVoEditTransaction edit(*m_pDocument, {std::nullopt, TREE_INSTALLATION});
-    edit.Refuse();
-    m_pProject->RevertLastChange(TREE_INSTALLATION);
+    // Refused, so that putting the cables back leaves the modified flag as it was.
+    Commit({std::nullopt, TREE_INSTALLATION}, [this] {
+        m_pProject->RevertLastChange(TREE_INSTALLATION);
+        return false;
+    });
     m_nRouteSnapshot = 0;
 }
 
-bool CVoFuncToolCable::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint)
+bool CVoFuncToolCable::Start(const ToolEvent&)
 {
     ShowConnectionsWhileToolIsCurrent(true);
     m_pDocument->UpdateAllViews();
@@ -99,34 +101,34 @@ std::optional<CPoint> CVoFuncToolCable::GetCorner() const
     return m_bVerticalFirst ? CPoint(last.x, m_ptEnd.y) : CPoint(m_ptEnd.x, last.y);
 }
 
-CVoComponent* CVoFuncToolCable::FindObjectAt(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                             CPoint point)
+CVoComponent* CVoFuncToolCable::FindObjectAt(const ToolView& view, CPoint point)
 {
-    if (CVoComponent* hit = m_pProject->SelectObjectAt(dc, rect, nPage, nPageKind, point))
+    if (CVoComponent* hit = m_pProject->SelectObjectAt(view.dc, view.rect, view.nPage, view.nPageKind, point))
         return hit;
     CPoint vertex = point;
-    return m_pProject->SnapToObjectsExceptCables(dc, rect, nPage, nPageKind, vertex);
+    return m_pProject->SnapToObjectsExceptCables(view.dc, view.rect, view.nPage, view.nPageKind, vertex);
 }
 
-void CVoFuncToolCable::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                     unsigned nFlags, CPoint point)
+void CVoFuncToolCable::OnLButtonDown(const ToolEvent& event)
 {
     if (!m_bInProgress)
-        StartRoute(dc, rect, nPage, nPageKind, point);
+        StartRoute(event);
     else if (m_bCurved)
-        PlaceControlPoint(dc, rect, nPage, nPageKind);
+        PlaceControlPoint(event.view);
     else
-        LayKnot(dc, rect, nPage, nPageKind, nFlags, point);
+        LayKnot(event);
 }
 
-void CVoFuncToolCable::StartRoute(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+void CVoFuncToolCable::StartRoute(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
     m_nReplacedAssembly = -1;
     m_strReplacedName.clear();
     // The cable just laid is the selection; a click on it means that cable, not the symbol
     // stacked below it, which a click on the selection would pick.
     m_pProject->SetSelectedId(-1, nPageKind);
-    CVoComponent* hit = m_pProject->SelectObjectAt(dc, rect, nPage, nPageKind, point);
+    CVoComponent* hit = m_pProject->SelectObjectAt(view.dc, view.rect, view.nPage, nPageKind, event.point);
     if (hit != nullptr && hit->GetDeviceType() == DEVTYPE_CABLE) {
         // A click on a cable lays the route of the object it belongs to anew.
         hit = m_pProject->GetParentObject(hit);
@@ -134,8 +136,8 @@ void CVoFuncToolCable::StartRoute(CDeviceContext& dc, const CRect& rect, int nPa
             m_pProject->SetSelectedId(m_pProject->GetObjectId(hit, nPageKind), nPageKind);
     }
     if (hit == nullptr) {
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        const int marker = m_pProject->FindConnectionMarkerAt(dc.DPtoLP(point));
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, nPageKind);
+        const int marker = m_pProject->FindConnectionMarkerAt(view.dc.DPtoLP(event.point));
         if (marker < 0)
             return;
         hit = m_pProject->GetObject(marker, nPageKind);
@@ -145,7 +147,7 @@ void CVoFuncToolCable::StartRoute(CDeviceContext& dc, const CRect& rect, int nPa
         return;
     const int clicked = m_pProject->GetObjectId(hit, nPageKind);
     const int source = m_pProject->GetSourceObjectId(clicked);
-    CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    CVoPaper* page = m_pProject->GetPaper(view.nPage, nPageKind);
     if (source < 0 || page == nullptr)
         return;
     const CVoDataCollection* clickedSymbol = page->FindSymbolInstance(clicked);
@@ -156,8 +158,7 @@ void CVoFuncToolCable::StartRoute(CDeviceContext& dc, const CRect& rect, int nPa
     m_nSourceId = source;
     m_ptSource = sourceSymbol->GetReferencePoint();
     m_ptStart = m_ptEnd = clickedSymbol->GetReferencePoint();
-    {
-        CVoEditTransaction edit(*m_pDocument, {TREE_INSTALLATION, nPageKind});
+    Commit({TREE_INSTALLATION, nPageKind}, [&] {
         m_nRouteSnapshot = m_pProject->GetTopUndoSerial();
         if (CVoNode* node = m_pProject->m_nodeInstallationTree.FindNode(clicked)) {
             for (const auto& child : node->GetChildren()) {
@@ -172,30 +173,32 @@ void CVoFuncToolCable::StartRoute(CDeviceContext& dc, const CRect& rect, int nPa
             m_pProject->DeleteChildCables(node);
         }
         ShowConnectionsWhileToolIsCurrent(false);
-    }
+        return true;
+    });
     m_arrRoute = {m_ptStart};
     if (m_bCurved)
         m_arrRoute.push_back(m_ptSource);
     m_bInProgress = true;
-    RedrawPage(dc, rect, nPage, nPageKind);
+    RedrawPage(view);
 }
 
-void CVoFuncToolCable::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                   unsigned nFlags, CPoint point)
+void CVoFuncToolCable::OnMouseMove(const ToolEvent& event)
 {
     SetCrossCursor();
     if (!m_bInProgress)
         return;
     if (CableRouteMode == 0)
-        m_bOrthogonal = (nFlags & MK_CONTROL) == 0;
+        m_bOrthogonal = (event.nFlags & MK_CONTROL) == 0;
     CVoComponent* under = nullptr;
     {
         const RoomsSkipped skipped;
-        under = FindObjectAt(dc, rect, nPage, nPageKind, point);
+        under = FindObjectAt(event.view, event.point);
     }
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    CPoint pointer = dc.DPtoLP(point);
-    const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, nPageKind);
+    CPoint pointer = view.dc.DPtoLP(event.point);
+    const CVoPaper* page = m_pProject->GetPaper(view.nPage, nPageKind);
     const int underId = under != nullptr ? m_pProject->GetObjectId(under, nPageKind) : -1;
     const CVoDataCollection* underSymbol = page != nullptr ? page->FindSymbolInstance(underId) : nullptr;
     bool caught = false;
@@ -253,19 +256,18 @@ void CVoFuncToolCable::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nP
         }
     }
     m_ptEnd = pointer;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
 }
 
-void CVoFuncToolCable::LayKnot(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                               CPoint point)
+void CVoFuncToolCable::LayKnot(const ToolEvent& event)
 {
     if (CableRouteMode == 0)
-        m_bOrthogonal = (nFlags & MK_CONTROL) == 0;
-    const CVoComponent* under = FindObjectAt(dc, rect, nPage, nPageKind, point);
-    m_pProject->SetSelectedId(m_nClickedId, nPageKind);
+        m_bOrthogonal = (event.nFlags & MK_CONTROL) == 0;
+    const CVoComponent* under = FindObjectAt(event.view, event.point);
+    m_pProject->SetSelectedId(m_nClickedId, event.view.nPageKind);
     if (IsConnectable(under)) {
         // Only the source ends the route; another device is no place for a knot.
-        if (m_pProject->GetObjectId(under, nPageKind) != m_nSourceId)
+        if (m_pProject->GetObjectId(under, event.view.nPageKind) != m_nSourceId)
             return;
         if (const std::optional<CPoint> corner = GetCorner())
             m_arrRoute.push_back(*corner);
@@ -275,7 +277,7 @@ void CVoFuncToolCable::LayKnot(CDeviceContext& dc, const CRect& rect, int nPage,
             return;
         std::unique_ptr<CVoDataCollection> route = MakeCableRoute(m_arrRoute);
         route->SetColor(m_crPen);
-        Commit(dc, rect, nPage, nPageKind, std::move(route));
+        LayCable(event.view, std::move(route));
         return;
     }
     if (m_ptEnd == m_ptStart || m_ptEnd == m_arrRoute.back())
@@ -283,17 +285,17 @@ void CVoFuncToolCable::LayKnot(CDeviceContext& dc, const CRect& rect, int nPage,
     if (const std::optional<CPoint> corner = GetCorner())
         m_arrRoute.push_back(*corner);
     m_arrRoute.push_back(m_ptEnd);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
 }
 
-void CVoFuncToolCable::PlaceControlPoint(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolCable::PlaceControlPoint(const ToolView& view)
 {
     std::vector<CPoint> controls;
     if (!m_bTwoControlPoints) {
         controls = {m_ptStart, m_ptEnd, m_ptEnd, m_ptSource};
     } else if (m_arrRoute.size() == 2) {
         m_arrRoute.insert(m_arrRoute.begin() + 1, m_ptEnd);
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(view);
         return;
     } else if (m_arrRoute.size() == 3) {
         m_arrRoute.insert(m_arrRoute.begin() + 2, m_ptEnd);
@@ -308,16 +310,15 @@ void CVoFuncToolCable::PlaceControlPoint(CDeviceContext& dc, const CRect& rect, 
     spline->SetPenColor(m_crPen);
     auto route = std::make_unique<CVoDataCollection>();
     route->AddData(std::move(spline));
-    Commit(dc, rect, nPage, nPageKind, std::move(route));
+    LayCable(view, std::move(route));
 }
 
-void CVoFuncToolCable::Commit(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                              std::unique_ptr<CVoDataCollection> route)
+void CVoFuncToolCable::LayCable(const ToolView& view, std::unique_ptr<CVoDataCollection> route)
 {
-    {
-        // The cable belongs to the undo step of the route's first click.
-        CVoEditTransaction edit(*m_pDocument, {std::nullopt, nPageKind});
-        CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    const TreeType nPageKind = view.nPageKind;
+    // The cable belongs to the undo step of the route's first click.
+    Commit({std::nullopt, nPageKind}, [&] {
+        CVoPaper* page = m_pProject->GetPaper(view.nPage, nPageKind);
         if (page != nullptr && m_pProject->AddCable(route.get(), *page, m_nSourceId, m_nClickedId)) {
             route.release();
             CVoComponent* cable = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind);
@@ -330,27 +331,29 @@ void CVoFuncToolCable::Commit(CDeviceContext& dc, const CRect& rect, int nPage, 
             m_pProject->RevertLastChange(TREE_INSTALLATION);
         }
         ShowConnectionsWhileToolIsCurrent(true);
-    }
+        return true;
+    });
     ResetRoute();
-    RedrawPage(dc, rect, nPage, nPageKind);
+    RedrawPage(view);
 }
 
-void CVoFuncToolCable::OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar)
+void CVoFuncToolCable::OnChar(const ToolEvent& event)
 {
-    if (nChar != kTab)
+    if (event.nChar != kTab)
         return;
     m_bVerticalFirst = !m_bVerticalFirst;
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
 }
 
-void CVoFuncToolCable::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolCable::Draw(const ToolView& view)
 {
     if (m_arrRoute.empty()) {
-        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+        CVoFuncTool::Draw(view);
         return;
     }
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    CDeviceContext& dc = view.dc;
+    m_pProject->DrawSelectionMarks(dc, view.rect, view.nPage, view.nPageKind);
+    m_pProject->PreparePageDC(dc, view.rect, view.nPage, view.nPageKind);
     const CPen oldPen = dc.SelectPen(CPen(PS_SOLID, m_nPenWidth, m_crPen));
     bool curve = false;
     if (m_bCurved && m_arrRoute.size() == 2) {

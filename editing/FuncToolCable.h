@@ -23,16 +23,14 @@ public:
     // snapshot its first click took is still the newest (an Undo in between has done it already).
     ~CVoFuncToolCable() override;
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     // Not while a route is under way.
     bool ShowsSelection() const override { return m_arrRoute.empty(); }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
     // Tab switches which leg of an orthogonal corner comes first.
-    void OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar) override;
+    void OnChar(const ToolEvent& event) override;
 
     const std::vector<CPoint>& GetRoutePoints() const noexcept { return m_arrRoute; }
     int GetClickedObjectId() const noexcept { return m_nClickedId; }
@@ -40,15 +38,14 @@ public:
     bool IsVerticalFirst() const noexcept { return m_bVerticalFirst; }
 
 private:
-    void StartRoute(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
-    void LayKnot(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags, CPoint point);
-    void PlaceControlPoint(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
+    void StartRoute(const ToolEvent& event);
+    void LayKnot(const ToolEvent& event);
+    void PlaceControlPoint(const ToolView& view);
     // Hands the drawing to the project as the clicked object's cable, then waits for the next.
-    void Commit(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                std::unique_ptr<CVoDataCollection> route);
+    void LayCable(const ToolView& view, std::unique_ptr<CVoDataCollection> route);
     void ResetRoute() noexcept;
     // The object under the client point: a hit symbol, else the one whose vertex it snaps to.
-    CVoComponent* FindObjectAt(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    CVoComponent* FindObjectAt(const ToolView& view, CPoint point);
     // The corner an orthogonal leg from the last route point to the end point needs.
     std::optional<CPoint> GetCorner() const;
     // Brings the object's old cables back; only while the route's own snapshot is the newest.

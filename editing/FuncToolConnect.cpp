@@ -23,73 +23,72 @@ CVoFuncToolConnect::~CVoFuncToolConnect()
     m_pDocument->UpdateAllViews();
 }
 
-bool CVoFuncToolConnect::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint)
+bool CVoFuncToolConnect::Start(const ToolEvent&)
 {
     ShowConnectionsWhileToolIsCurrent(true);
     m_pDocument->UpdateAllViews();
     return true;
 }
 
-void CVoFuncToolConnect::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolConnect::Draw(const ToolView& view)
 {
-    CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+    CVoFuncTool::Draw(view);
     if (m_ptStart == m_ptEnd)
         return;
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    DrawRubberLine(dc, m_ptStart, m_ptEnd, false, false);
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+    DrawRubberLine(view.dc, m_ptStart, m_ptEnd, false, false);
 }
 
-void CVoFuncToolConnect::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                     CPoint point)
+void CVoFuncToolConnect::OnMouseMove(const ToolEvent& event)
 {
     SetCrossCursor();
     if (!m_bInProgress)
         return;
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    m_ptEnd = dc.DPtoLP(point);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    const ToolView& view = event.view;
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+    m_ptEnd = view.dc.DPtoLP(event.point);
+    RedrawOverlay(view);
 }
 
-void CVoFuncToolConnect::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                       CPoint point)
+void CVoFuncToolConnect::OnLButtonDown(const ToolEvent& event)
 {
-    CVoComponent* hit = m_pProject->SelectObjectAt(dc, rect, nPage, nPageKind, point);
+    const ToolView& view = event.view;
+    const TreeType nPageKind = view.nPageKind;
+    CVoComponent* hit = m_pProject->SelectObjectAt(view.dc, view.rect, view.nPage, nPageKind, event.point);
     if (!m_bInProgress) {
         if (!IsConnectable(hit))
             return;
         m_nFirstId = m_pProject->GetObjectId(hit, nPageKind);
-        const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+        const CVoPaper* page = m_pProject->GetPaper(view.nPage, nPageKind);
         const CVoDataCollection* symbol = page != nullptr ? page->FindSymbolInstance(m_nFirstId) : nullptr;
         if (symbol == nullptr)
             return;
         m_bInProgress = true;
         m_ptStart = m_ptEnd = symbol->GetReferencePoint();
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(view);
         return;
     }
-    bool refused = false;
-    {
-        CVoEditTransaction edit(*m_pDocument, {TREE_INSTALLATION, nPageKind});
+    const bool kept = Commit({TREE_INSTALLATION, nPageKind}, [&] {
+        bool connected = true;
         if (IsConnectable(hit)) {
             m_nSecondId = m_pProject->GetObjectId(hit, nPageKind);
             // A refused connection changes nothing, so it leaves no undo step behind either.
-            refused = !m_pProject->ConnectObjects(m_nSecondId, m_nFirstId);
+            connected = m_pProject->ConnectObjects(m_nSecondId, m_nFirstId);
         } else {
             m_pProject->DisconnectObject(m_nFirstId);
         }
-        if (refused)
-            edit.Refuse();
         m_pProject->SetSelectedId(m_nFirstId, nPageKind);
-    }
-    if (refused) {
+        return connected;
+    });
+    if (!kept) {
         // The user may click another source.
         m_pProject->SetSelectedId(m_nFirstId, nPageKind);
-        RedrawPage(dc, rect, nPage, nPageKind);
+        RedrawPage(view);
         return;
     }
     m_ptStart = m_ptEnd = CPoint(0, 0);
     m_bInProgress = false;
-    RedrawPage(dc, rect, nPage, nPageKind);
+    RedrawPage(view);
 }
 
 std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, int)

@@ -1,16 +1,11 @@
 #include "editing/FuncToolGroup.h"
 
-#include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "model/Project.h"
 
 CVoFuncToolGroup::CVoFuncToolGroup(CVoDoc& document) : CVoFuncTool(document)
 {
-    {
-        CVoEditTransaction edit(document, {TREE_INSTALLATION, TREE_INSTALLATION});
-        if (!m_pProject->GroupSelection())
-            edit.Refuse();
-    }
+    Commit({TREE_INSTALLATION, TREE_INSTALLATION}, [this] { return m_pProject->GroupSelection(); });
     EndTool();
 }
 

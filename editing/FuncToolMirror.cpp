@@ -1,13 +1,14 @@
 #include "editing/FuncToolMirror.h"
 
-#include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "model/Project.h"
 
 CVoFuncToolDrawMirror::CVoFuncToolDrawMirror(CVoDoc& document, int nMode) : CVoFuncTool(document)
 {
-    CVoEditTransaction edit(document, {TREE_INSTALLATION, TREE_INSTALLATION});
-    m_pProject->MirrorSelection(TREE_INSTALLATION, nMode);
+    Commit({TREE_INSTALLATION, TREE_INSTALLATION}, [this, nMode] {
+        m_pProject->MirrorSelection(TREE_INSTALLATION, nMode);
+        return true;
+    });
 }
 
 std::unique_ptr<CVoFuncTool> MakeMirrorTool(CVoDoc& document, int nMode)

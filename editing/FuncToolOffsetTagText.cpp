@@ -12,9 +12,9 @@
 
 CVoFuncToolOffsetTagText::CVoFuncToolOffsetTagText(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
 
-bool CVoFuncToolOffsetTagText::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolOffsetTagText::Start(const ToolEvent& event)
 {
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
@@ -26,10 +26,10 @@ void CVoFuncToolOffsetTagText::Reset() noexcept
     m_nObjectID = -1;
 }
 
-void CVoFuncToolOffsetTagText::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolOffsetTagText::Draw(const ToolView& view)
 {
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
-    const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    m_pProject->DrawSelectionMarks(view.dc, view.rect, view.nPage, view.nPageKind);
+    const CVoPaper* page = m_pProject->GetPaper(view.nPage, view.nPageKind);
     if (page == nullptr)
         return;
     if (m_bInProgress) {
@@ -39,54 +39,59 @@ void CVoFuncToolOffsetTagText::Draw(CDeviceContext& dc, const CRect& rect, int n
         auto tags = symbol->Clone();
         tags->HideAllButTagTexts();
         tags->Offset(m_ptCurrent.x - m_ptStart.x, m_ptCurrent.y - m_ptStart.y);
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        tags->Draw(dc);
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+        tags->Draw(view.dc);
     } else if (m_bHoverSnapped) {
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        DrawHandleMark(dc, m_ptHover);
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+        DrawHandleMark(view.dc, m_ptHover);
     }
 }
 
-void CVoFuncToolOffsetTagText::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                           unsigned, CPoint point)
+void CVoFuncToolOffsetTagText::OnMouseMove(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
     SetCrossCursor();
     if (m_bInProgress) {
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        m_ptCurrent = dc.DPtoLP(point);
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+        m_ptCurrent = view.dc.DPtoLP(event.point);
     } else {
         int id = -1;
         m_bHoverSnapped = false;
-        m_ptHover = m_pProject->SnapToTagText(dc, rect, id, nPage, nPageKind, point, m_bHoverSnapped);
+        m_ptHover =
+            m_pProject->SnapToTagText(view.dc, view.rect, id, view.nPage, view.nPageKind, event.point, m_bHoverSnapped);
     }
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(view);
 }
 
-void CVoFuncToolOffsetTagText::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                                             unsigned, CPoint point)
+void CVoFuncToolOffsetTagText::OnLButtonDown(const ToolEvent& event)
 {
+    const ToolView& view = event.view;
+    CDeviceContext& dc = view.dc;
+    const TreeType nPageKind = view.nPageKind;
     if (!m_bInProgress) {
         int id = -1;
         bool found = false;
-        const CPoint caught = m_pProject->SnapToTagText(dc, rect, id, nPage, nPageKind, point, found);
+        const CPoint caught = m_pProject->SnapToTagText(dc, view.rect, id, view.nPage, nPageKind, event.point, found);
         if (found && m_pProject->GetObject(id, nPageKind) != nullptr) {
             m_pProject->SetSelectedId(id, nPageKind);
             m_nObjectID = id;
             m_ptStart = m_ptCurrent = caught;
             m_bInProgress = true;
-            m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+            m_pProject->PreparePageDC(dc, view.rect, view.nPage, nPageKind);
             SetCursorToViewPoint(dc.LPtoDP(caught) + CPoint(1, 1));
         }
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(view);
         return;
     }
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    m_ptCurrent = dc.DPtoLP(point);
+    m_pProject->PreparePageDC(dc, view.rect, view.nPage, nPageKind);
+    m_ptCurrent = dc.DPtoLP(event.point);
     CVoComponent* object = m_pProject->GetObject(m_nObjectID, nPageKind);
     if (object != nullptr && m_pDocument != nullptr) {
-        CVoEditTransaction edit(*m_pDocument, {nPageKind, nPageKind});
-        const CPoint offset = GetOffsetOfTags(*object) + (m_ptCurrent - m_ptStart);
-        object->SetProperty("OffsetOfTags", FormatPointMm(offset.x, offset.y));
+        Commit({nPageKind, nPageKind}, [&] {
+            const CPoint offset = GetOffsetOfTags(*object) + (m_ptCurrent - m_ptStart);
+            object->SetProperty("OffsetOfTags", FormatPointMm(offset.x, offset.y));
+            return true;
+        });
     }
     Reset();
 }

@@ -12,13 +12,11 @@ class CVoFuncToolOffsetTagText : public CVoFuncTool {
 public:
     explicit CVoFuncToolOffsetTagText(CVoDoc& document);
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     bool ShowsSelection() const override { return false; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
 
 private:
     void Reset() noexcept;

@@ -7,43 +7,41 @@
 
 CVoFuncToolOrigin::CVoFuncToolOrigin(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
 
-bool CVoFuncToolOrigin::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolOrigin::Start(const ToolEvent& event)
 {
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
-void CVoFuncToolOrigin::CatchPoint(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point)
+void CVoFuncToolOrigin::CatchPoint(const ToolView& view, CPoint point)
 {
     m_bSnapped = false;
-    m_ptCandidate = m_pProject->SnapToObjects(dc, rect, nPage, nPageKind, point, m_bSnapped);
-    const CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind);
+    m_ptCandidate = m_pProject->SnapToObjects(view.dc, view.rect, view.nPage, view.nPageKind, point, m_bSnapped);
+    const CVoPaper* page = m_pProject->GetPaper(view.nPage, view.nPageKind);
     if (m_bSnapped && page != nullptr)
-        AlignWithWalls(*page, page->DeviceToPage(dc, rect, point), m_ptCandidate);
+        AlignWithWalls(*page, page->DeviceToPage(view.dc, view.rect, point), m_ptCandidate);
 }
 
-void CVoFuncToolOrigin::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolOrigin::Draw(const ToolView& view)
 {
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+    m_pProject->DrawSelectionMarks(view.dc, view.rect, view.nPage, view.nPageKind);
     if (!m_bSnapped)
         return;
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-    DrawHandleMark(dc, m_ptCandidate);
+    m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+    DrawHandleMark(view.dc, m_ptCandidate);
 }
 
-void CVoFuncToolOrigin::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                    CPoint point)
+void CVoFuncToolOrigin::OnMouseMove(const ToolEvent& event)
 {
     SetCrossCursor();
-    CatchPoint(dc, rect, nPage, nPageKind, point);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    CatchPoint(event.view, event.point);
+    RedrawOverlay(event.view);
 }
 
-void CVoFuncToolOrigin::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                      CPoint point)
+void CVoFuncToolOrigin::OnLButtonDown(const ToolEvent& event)
 {
-    CatchPoint(dc, rect, nPage, nPageKind, point);
-    if (CVoPaper* page = m_pProject->GetPaper(nPage, nPageKind))
+    CatchPoint(event.view, event.point);
+    if (CVoPaper* page = m_pProject->GetPaper(event.view.nPage, event.view.nPageKind))
         page->SetGridOrigin(m_ptCandidate.x, m_ptCandidate.y);
     if (m_pDocument != nullptr)
         m_pDocument->UpdateAllViews();

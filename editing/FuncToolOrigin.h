@@ -12,16 +12,14 @@ class CVoFuncToolOrigin : public CVoFuncTool {
 public:
     explicit CVoFuncToolOrigin(CVoDoc& document);
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     bool ShowsSelection() const override { return false; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
 
 private:
-    void CatchPoint(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
+    void CatchPoint(const ToolView& view, CPoint point);
 
     // Page units.
     CPoint m_ptCandidate{0, 0};

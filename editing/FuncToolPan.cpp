@@ -16,16 +16,16 @@ void SetPanCursor()
 
 CVoFuncToolPan::CVoFuncToolPan(CVoDoc& document) : CVoFuncTool(document) { SetPanCursor(); }
 
-void CVoFuncToolPan::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                   CPoint point)
+void CVoFuncToolPan::OnLButtonDown(const ToolEvent& event)
 {
-    if (!m_pProject->CenterPageOn(dc, rect, nPage, nPageKind, point))
+    const ToolView& view = event.view;
+    if (!m_pProject->CenterPageOn(view.dc, view.rect, view.nPage, view.nPageKind, event.point))
         return;
     if (m_pDocument != nullptr)
         m_pDocument->UpdateAllViews();
-    SetCursorToViewPoint(rect.CenterPoint());
+    SetCursorToViewPoint(view.rect.CenterPoint());
 }
 
-void CVoFuncToolPan::OnMouseMove(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint) { SetPanCursor(); }
+void CVoFuncToolPan::OnMouseMove(const ToolEvent&) { SetPanCursor(); }
 
 std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolPan>(document); }

@@ -9,10 +9,8 @@ class CVoFuncToolPan : public CVoFuncTool {
 public:
     explicit CVoFuncToolPan(CVoDoc& document);
 
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
 };
 
 std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, int nMode);

@@ -1,13 +1,14 @@
 #include "editing/FuncToolUnconnect.h"
 
-#include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "model/Project.h"
 
 CVoFuncToolUnconnect::CVoFuncToolUnconnect(CVoDoc& document) : CVoFuncTool(document)
 {
-    CVoEditTransaction edit(document, {TREE_INSTALLATION, TREE_INSTALLATION});
-    m_pProject->DisconnectObject(m_pProject->GetSelectedId(TREE_INSTALLATION));
+    Commit({TREE_INSTALLATION, TREE_INSTALLATION}, [this] {
+        m_pProject->DisconnectObject(m_pProject->GetSelectedId(TREE_INSTALLATION));
+        return true;
+    });
 }
 
 std::unique_ptr<CVoFuncTool> MakeUnconnectTool(CVoDoc& document, int)

@@ -1,16 +1,11 @@
 #include "editing/FuncToolUngroup.h"
 
-#include "editing/Document.h"
 #include "editing/EditTransaction.h"
 #include "model/Project.h"
 
 CVoFuncToolUngroup::CVoFuncToolUngroup(CVoDoc& document) : CVoFuncTool(document)
 {
-    {
-        CVoEditTransaction edit(document, {TREE_INSTALLATION, TREE_INSTALLATION});
-        if (!m_pProject->UngroupSelected())
-            edit.Refuse();
-    }
+    Commit({TREE_INSTALLATION, TREE_INSTALLATION}, [this] { return m_pProject->UngroupSelected(); });
     EndTool();
 }
 

@@ -8,31 +8,32 @@ namespace {
 
 constexpr COLORREF kZoomFrameColor = RGB(100, 100, 100);
 
-CPoint ToPageUnits(CVoProject& project, CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind,
-                   CPoint point)
+CPoint ToPageUnits(CVoProject& project, const ToolEvent& event)
 {
-    project.PreparePageDC(dc, rect, nPage, nPageKind);
-    return dc.DPtoLP(point);
+    const ToolView& view = event.view;
+    project.PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+    return view.dc.DPtoLP(event.point);
 }
 
 }  // namespace
 
 CVoFuncToolZoom::CVoFuncToolZoom(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
 
-bool CVoFuncToolZoom::Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint)
+bool CVoFuncToolZoom::Start(const ToolEvent& event)
 {
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    RedrawOverlay(event.view);
     return true;
 }
 
-void CVoFuncToolZoom::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
+void CVoFuncToolZoom::Draw(const ToolView& view)
 {
     if (m_ptFirst == m_ptSecond) {
-        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+        CVoFuncTool::Draw(view);
         return;
     }
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
-    m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
+    CDeviceContext& dc = view.dc;
+    m_pProject->DrawSelectionMarks(dc, view.rect, view.nPage, view.nPageKind);
+    m_pProject->PreparePageDC(dc, view.rect, view.nPage, view.nPageKind);
     const CPoint first = dc.LPtoDP(m_ptFirst);
     const CPoint second = dc.LPtoDP(m_ptSecond);
     SetDeviceUnits(dc);
@@ -42,34 +43,31 @@ void CVoFuncToolZoom::Draw(CDeviceContext& dc, const CRect& rect, int nPage, Tre
     dc.SelectPen(oldPen);
 }
 
-void CVoFuncToolZoom::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                    CPoint point)
+void CVoFuncToolZoom::OnLButtonDown(const ToolEvent& event)
 {
-    m_ptFirst = m_ptSecond = ToPageUnits(*m_pProject, dc, rect, nPage, nPageKind, point);
+    m_ptFirst = m_ptSecond = ToPageUnits(*m_pProject, event);
     m_bCapture = true;
 }
 
-void CVoFuncToolZoom::OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                  CPoint point)
+void CVoFuncToolZoom::OnMouseMove(const ToolEvent& event)
 {
     SetCrossCursor();
     if (!m_bCapture)
         return;
-    m_ptSecond = ToPageUnits(*m_pProject, dc, rect, nPage, nPageKind, point);
-    RedrawOverlay(dc, rect, nPage, nPageKind);
+    m_ptSecond = ToPageUnits(*m_pProject, event);
+    RedrawOverlay(event.view);
 }
 
-void CVoFuncToolZoom::OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                                  CPoint point)
+void CVoFuncToolZoom::OnLButtonUp(const ToolEvent& event)
 {
     if (!m_bCapture)
         return;
-    m_ptSecond = ToPageUnits(*m_pProject, dc, rect, nPage, nPageKind, point);
+    m_ptSecond = ToPageUnits(*m_pProject, event);
     CRect zoom(m_ptFirst.x, m_ptFirst.y, m_ptSecond.x, m_ptSecond.y);
     zoom.NormalizeRect();
     m_ptFirst = m_ptSecond = CPoint(0, 0);
     m_bCapture = false;
-    m_pProject->ZoomToRect(dc, rect, nPage, nPageKind, zoom);
+    m_pProject->ZoomToRect(event.view.dc, event.view.rect, event.view.nPage, event.view.nPageKind, zoom);
     if (m_pDocument != nullptr)
         m_pDocument->UpdateAllViews();
     EndTool();

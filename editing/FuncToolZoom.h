@@ -10,16 +10,13 @@ class CVoFuncToolZoom : public CVoFuncTool {
 public:
     explicit CVoFuncToolZoom(CVoDoc& document);
 
-    bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) override;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override;
+    bool Start(const ToolEvent& event) override;
+    void Draw(const ToolView& view) override;
     // Not while the zoom window is dragged.
     bool ShowsSelection() const override { return m_ptFirst == m_ptSecond; }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                       CPoint point) override;
-    void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override;
+    void OnLButtonDown(const ToolEvent& event) override;
+    void OnLButtonUp(const ToolEvent& event) override;
+    void OnMouseMove(const ToolEvent& event) override;
 
 private:
     // Page units.

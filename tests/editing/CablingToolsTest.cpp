@@ -62,18 +62,18 @@ protected:
     CPoint AtMm(int x, int y) { return ClientOf(CPoint(x * kMm, y * kMm)); }
     CPoint ReferenceOf(int nID) { return Page().FindSymbolInstance(nID)->GetReferencePoint(); }
     CPoint AtObject(int nID) { return ClientOf(ReferenceOf(nID)); }
-    ToolEvent At(ToolEventKind kind, CPoint client = {}, unsigned nFlags = 0, unsigned nChar = 0)
+    ToolEvent Event(ToolEventKind kind, CPoint client, unsigned nFlags = 0, unsigned nChar = 0)
     {
         return {kind, {*dc, kClient, 0, TREE_INSTALLATION}, client, nFlags, nChar};
     }
-    void Move(CPoint client, unsigned nFlags = 0) { Tool().OnMouseMove(At(ToolEventKind::Move, client, nFlags)); }
-    // A click as the pointer makes it: a move onto the point, then the button.
-    void Click(CPoint client, unsigned nFlags = 0)
+    void Move(CPoint client, unsigned nFlags = 0) { Tool().OnMouseMove(Event(ToolEventKind::Move, client, nFlags)); }
+    // A click as the pointer makes it: a move onto the point, then the button; what came of it.
+    ToolResult Click(CPoint client, unsigned nFlags = 0)
     {
         Move(client, nFlags);
-        Tool().OnLButtonDown(At(ToolEventKind::ButtonDown, client, nFlags));
+        return Tool().Handle(Event(ToolEventKind::ButtonDown, client, nFlags));
     }
-    void Key(unsigned nChar) { Tool().OnChar(At(ToolEventKind::Char, {}, 0, nChar)); }
+    void Key(unsigned nChar) { Tool().OnChar(Event(ToolEventKind::Char, {}, 0, nChar)); }
 
     CVoComponent* Object(int nID) { return Project().GetObject(nID, TREE_INSTALLATION); }
     int ParentOf(int nID) { return ParentIdOf(Project(), nID); }
@@ -94,7 +94,7 @@ TEST_F(CablingToolsTest, AnOrthogonalRouteWithTabTurnsVerticalFirstAndKeepsTheRe
     Use(TOOL_CABLE_ORTHOGONAL);
     EXPECT_TRUE(AreConnectionsShown(Project()));
 
-    Click(AtObject(kX3));
+    EXPECT_EQ(Click(AtObject(kX3)).outcome, ToolOutcome::Committed) << "the old cables go as an edit";
     ASSERT_TRUE(Tool().IsInProgress());
     EXPECT_EQ(Object(kW9), nullptr) << "the old cable goes with the first click";
     EXPECT_FALSE(AreConnectionsShown(Project())) << "no logical connections while routing";
@@ -316,15 +316,15 @@ TEST_F(CablingToolsTest, ConnectRefusesTheObjectsOwnBranchDisconnectsOnEmptySpac
     ASSERT_TRUE(opened);
     Use(TOOL_CONNECT);
     // X4 hangs below X3, which hangs below X2.
-    Click(AtObject(kX2));
+    EXPECT_EQ(Click(AtObject(kX2)).outcome, ToolOutcome::None) << "the first click changes nothing";
     ASSERT_TRUE(Tool().IsInProgress());
-    Click(AtObject(kX4));
+    EXPECT_EQ(Click(AtObject(kX4)).outcome, ToolOutcome::Reverted);
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{LoadResString(IDS_ERR_DROP_INTO_OWN_BRANCH)});
     EXPECT_TRUE(Tool().IsInProgress()) << "waits for another source";
     EXPECT_EQ(ParentOf(kX2), kX1);
     EXPECT_FALSE(Project().CanUndo(TREE_INSTALLATION)) << "a refused connection leaves no undo step";
 
-    Click(AtMm(13500, 500));
+    EXPECT_EQ(Click(AtMm(13500, 500)).outcome, ToolOutcome::Committed);
     EXPECT_FALSE(Tool().IsInProgress());
     EXPECT_EQ(ParentOf(kX2), ID_NONE);
     EXPECT_TRUE(CablesOf(kX2).empty());

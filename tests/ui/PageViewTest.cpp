@@ -285,42 +285,41 @@ public:
     {
         return std::make_unique<RubberBandTool>(document, nMode);
     }
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override
+    void Draw(const ToolView& view) override
     {
-        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
+        CVoFuncTool::Draw(view);
         if (!m_bDown)
             return;
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        DrawRubberLine(dc, m_anchor, m_end, true, true);
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+        DrawRubberLine(view.dc, m_anchor, m_end, true, true);
     }
-    void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned,
-                       CPoint point) override
+    void OnLButtonDown(const ToolEvent& event) override
     {
         m_bDown = true;
-        m_anchor = m_end = ToPage(dc, rect, nPage, nPageKind, point);
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        m_anchor = m_end = ToPage(event);
+        RedrawOverlay(event.view);
     }
-    void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                     CPoint point) override
+    void OnMouseMove(const ToolEvent& event) override
     {
         // No feedback without the button: the event context stays as it was.
-        if (!m_bDown || !(nFlags & MK_LBUTTON))
+        if (!m_bDown || !(event.nFlags & MK_LBUTTON))
             return;
-        m_end = ToPage(dc, rect, nPage, nPageKind, point);
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        m_end = ToPage(event);
+        RedrawOverlay(event.view);
     }
-    void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned, CPoint) override
+    void OnLButtonUp(const ToolEvent& event) override
     {
         m_bDown = false;
-        RedrawOverlay(dc, rect, nPage, nPageKind);
+        RedrawOverlay(event.view);
     }
 
 private:
-    CPoint ToPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point) const
+    CPoint ToPage(const ToolEvent& event) const
     {
+        CDeviceContext& dc = event.view.dc;
         const int saved = dc.SaveDC();
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        const CPoint page = dc.DPtoLP(point);
+        m_pProject->PreparePageDC(dc, event.view.rect, event.view.nPage, event.view.nPageKind);
+        const CPoint page = dc.DPtoLP(event.point);
         dc.RestoreDC(saved);
         return page;
     }
