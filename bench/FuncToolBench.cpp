@@ -70,11 +70,11 @@ struct CrowdedPage {
 class RubberLineTool : public CVoFuncTool {
 public:
     using CVoFuncTool::CVoFuncTool;
-    void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind) override
+    void Draw(const ToolView& view) override
     {
-        CVoFuncTool::Draw(dc, rect, nPage, nPageKind);
-        m_pProject->PreparePageDC(dc, rect, nPage, nPageKind);
-        DrawRubberLine(dc, CPoint(0, 0), m_end, true, true);
+        CVoFuncTool::Draw(view);
+        m_pProject->PreparePageDC(view.dc, view.rect, view.nPage, view.nPageKind);
+        DrawRubberLine(view.dc, CPoint(0, 0), m_end, true, true);
     }
     void MoveEnd() { m_end = CPoint((m_end.x + 37 * kMm) % (20000 * kMm), (m_end.y + 23 * kMm) % (10000 * kMm)); }
 
@@ -102,7 +102,7 @@ void BM_RedrawPage(benchmark::State& state)
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
     for (auto _ : state) {
         tool.MoveEnd();
-        tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+        tool.RedrawPage({*view, kView, 0, TREE_INSTALLATION});
     }
     PageScreenImage = CSurfaceImage();
 }
@@ -114,10 +114,10 @@ void BM_OverlayFrame(benchmark::State& state)
     CrowdedPage page;
     RubberLineTool tool(&page.project);
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
-    tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+    tool.RedrawPage({*view, kView, 0, TREE_INSTALLATION});
     for (auto _ : state) {
         tool.MoveEnd();
-        tool.RedrawOverlay(*view, kView, 0, TREE_INSTALLATION);
+        tool.RedrawOverlay({*view, kView, 0, TREE_INSTALLATION});
     }
     PageScreenImage = CSurfaceImage();
 }
@@ -149,9 +149,9 @@ void BM_BareOverlayFrameFedPage(benchmark::State& state)
     FeedFirstOutlet(page);
     CVoFuncTool tool(&page.project);
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
-    tool.RedrawPage(*view, kView, 0, TREE_INSTALLATION);
+    tool.RedrawPage({*view, kView, 0, TREE_INSTALLATION});
     for (auto _ : state)
-        tool.RedrawOverlay(*view, kView, 0, TREE_INSTALLATION);
+        tool.RedrawOverlay({*view, kView, 0, TREE_INSTALLATION});
     PageScreenImage = CSurfaceImage();
 }
 BENCHMARK(BM_BareOverlayFrameFedPage)->Unit(benchmark::kMillisecond);
@@ -163,7 +163,7 @@ void BM_CableOrthogonalPreviewFrame(benchmark::State& state)
     CrowdedPage page;
     const int first = FeedFirstOutlet(page);
     auto view = CCairoDC::CreateImage(kView.Width(), kView.Height());
-    page.document.SetTool(*view, kView, 0, TREE_INSTALLATION, CPoint(0, 0), TOOL_CABLE_ORTHOGONAL);
+    page.document.SetTool({*view, kView, 0, TREE_INSTALLATION}, CPoint(0, 0), TOOL_CABLE_ORTHOGONAL);
     CVoFuncTool& tool = *page.document.GetFuncTool();
     page.project.PreparePageDC(*view, kView, 0, TREE_INSTALLATION);
     const CPoint outlet =

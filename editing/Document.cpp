@@ -133,7 +133,7 @@ void CVoDoc::InstallSelectTool()
     m_nToolId = TOOL_SELECT;
 }
 
-bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId)
+bool CVoDoc::SetTool(const ToolView& view, CPoint point, int nToolId)
 {
     const ToolRow* row = FindToolRow(nToolId);
     const bool bOneShot = row != nullptr && row->start == ToolStart::OneShot;
@@ -153,12 +153,12 @@ bool CVoDoc::SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType 
     if (bOneShot) {
         // Done as it was made: a one-shot tool that ends hands over to the select tool.
         if (created.pTool->TakeResult().Ends())
-            return SetTool(dc, rect, nPage, nPageKind, point, TOOL_SELECT);
+            return SetTool(view, point, TOOL_SELECT);
         return true;
     }
     m_pFuncTool = std::move(created.pTool);
     m_nToolId = created.nRecordedId;
-    const ToolEvent start{ToolEventKind::Start, {dc, rect, nPage, nPageKind}, point};
+    const ToolEvent start{ToolEventKind::Start, view, point};
     if (!m_pFuncTool->Handle(start).Ends())
         return true;
     DeleteTool();
@@ -181,9 +181,7 @@ ToolResult CVoDoc::Dispatch(const ToolEvent& event)
         PostToMainFrame(command);
     // The tool is replaced only now that its handler has returned.
     if (result.Ends()) {
-        const ToolView& view = event.view;
-        SetTool(view.dc, view.rect, view.nPage, view.nPageKind, event.point,
-                result.outcome == ToolOutcome::End ? TOOL_SELECT : result.nNextTool);
+        SetTool(event.view, event.point, result.outcome == ToolOutcome::End ? TOOL_SELECT : result.nNextTool);
     }
     return result;
 }

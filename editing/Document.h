@@ -42,7 +42,8 @@ public:
     // The tool factory of the page views: makes the tool of the id current and starts it. A
     // one-shot tool (its row of editing/ToolTable.h says so) does its work in its constructor
     // and leaves the previous tool current, or the select tool when it ends.
-    bool SetTool(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point, int nToolId);
+    // The view and the pointer are those the new tool starts on.
+    bool SetTool(const ToolView& view, CPoint point, int nToolId);
     // Hands the page event to the current tool, then posts the result's notifications and, when
     // the tool is done, makes the select tool or the named next one current.
     ToolResult Dispatch(const ToolEvent& event);

@@ -102,53 +102,11 @@ bool CVoFuncTool::Commit(const EditScope& scope, const std::function<bool()>& ch
     return bKept;
 }
 
-bool CVoFuncTool::Start(const ToolEvent& e)
+bool CVoFuncTool::Start(const ToolEvent&) { return true; }
+
+void CVoFuncTool::Draw(const ToolView& view)
 {
-    return Start(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.point);
-}
-
-void CVoFuncTool::Draw(const ToolView& view) { Draw(view.dc, view.rect, view.nPage, view.nPageKind); }
-
-void CVoFuncTool::OnLButtonDown(const ToolEvent& e)
-{
-    OnLButtonDown(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
-}
-
-void CVoFuncTool::OnLButtonUp(const ToolEvent& e)
-{
-    OnLButtonUp(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
-}
-
-void CVoFuncTool::OnMouseMove(const ToolEvent& e)
-{
-    OnMouseMove(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
-}
-
-void CVoFuncTool::Finish(const ToolEvent& e)
-{
-    Finish(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point);
-}
-
-void CVoFuncTool::OnDragEnter(const ToolEvent& e)
-{
-    OnDragEnter(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point, *e.pData);
-}
-
-void CVoFuncTool::OnDragOver(const ToolEvent& e)
-{
-    OnDragOver(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nFlags, e.point, *e.pData);
-}
-
-void CVoFuncTool::OnChar(const ToolEvent& e)
-{
-    OnChar(e.view.dc, e.view.rect, e.view.nPage, e.view.nPageKind, e.nChar);
-}
-
-bool CVoFuncTool::Start(CDeviceContext&, const CRect&, int, TreeType, CPoint) { return true; }
-
-void CVoFuncTool::Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
-{
-    m_pProject->DrawSelectionMarks(dc, rect, nPage, nPageKind);
+    m_pProject->DrawSelectionMarks(view.dc, view.rect, view.nPage, view.nPageKind);
 }
 
 void ShowSelectionProperties(CVoProject& project, int nPage, TreeType nPageKind)
@@ -175,23 +133,23 @@ void ShowSelectionProperties(CVoProject& project, int nPage, TreeType nPageKind)
         project.ShowObjectProperties(nullptr, PROPKIND_NONE, list, nPageKind);
 }
 
-void CVoFuncTool::OnLButtonDown(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint) {}
+void CVoFuncTool::OnLButtonDown(const ToolEvent&) {}
 
-void CVoFuncTool::OnLButtonUp(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint) {}
+void CVoFuncTool::OnLButtonUp(const ToolEvent&) {}
 
-void CVoFuncTool::OnMouseMove(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint)
+void CVoFuncTool::OnMouseMove(const ToolEvent&)
 {
     if (IDocumentWindow* window = GetDocumentWindow())
         window->SetCursor(CursorShape::Arrow);
 }
 
-void CVoFuncTool::Finish(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint) {}
+void CVoFuncTool::Finish(const ToolEvent&) {}
 
-void CVoFuncTool::OnDragEnter(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint, const IDataObject&) {}
+void CVoFuncTool::OnDragEnter(const ToolEvent&) {}
 
-void CVoFuncTool::OnDragOver(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint, const IDataObject&) {}
+void CVoFuncTool::OnDragOver(const ToolEvent&) {}
 
-void CVoFuncTool::OnChar(CDeviceContext&, const CRect&, int, TreeType, unsigned) {}
+void CVoFuncTool::OnChar(const ToolEvent&) {}
 
 void CVoFuncTool::RedrawOverlay(const ToolView& view)
 {

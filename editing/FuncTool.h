@@ -65,11 +65,9 @@ inline constexpr COLORREF kHandleColor = RGB(100, 100, 100);
 inline constexpr COLORREF kPageSurroundColor = RGB(150, 150, 150);
 
 // The base of the interactive tools of the page views: one is current per document, and every
-// page event goes to it. A tool is handed its document, whose edit transaction
-// (editing/EditTransaction.h) each of its changes of the project goes through. The view
-// arguments of each call are the view's context, its client rectangle (client pixels), the page
-// index and the page kind; points are client coordinates, which a tool converts to page units
-// itself (CVoProject::PreparePageDC).
+// page event goes to it as one ToolEvent (editing/ToolEvent.h), whose ToolView holds the view's
+// context, client rectangle, page and page kind. A tool is handed its document, whose edit
+// transaction each of its changes of the project goes through (Commit).
 class CVoFuncTool {
 public:
     explicit CVoFuncTool(CVoDoc& document) noexcept;
@@ -113,32 +111,6 @@ public:
     // After a model change: renders the page into the stored page image, puts it on the view and
     // draws the tool over it.
     void RedrawPage(const ToolView& view);
-
-    // The handlers of before the events, which the event handlers above call until each tool
-    // takes its events itself.
-    virtual bool Start(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, CPoint point);
-    virtual void Draw(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind);
-    virtual void OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                               CPoint point);
-    virtual void OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                             CPoint point);
-    virtual void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                             CPoint point);
-    virtual void Finish(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
-                        CPoint point);
-    virtual void OnDragEnter(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
-                             CPoint point, const IDataObject& data);
-    virtual void OnDragOver(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nKeyState,
-                            CPoint point, const IDataObject& data);
-    virtual void OnChar(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nChar);
-    void RedrawOverlay(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
-    {
-        RedrawOverlay(ToolView{dc, rect, nPage, nPageKind});
-    }
-    void RedrawPage(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind)
-    {
-        RedrawPage(ToolView{dc, rect, nPage, nPageKind});
-    }
 
     CVoProject* GetProject() const noexcept { return m_pProject; }
     // Null for a tool that only draws.

@@ -53,7 +53,7 @@ protected:
     CVoFuncTool& Tool() { return *Document().GetFuncTool(); }
     CVoPaper& Page() { return *Project().GetInstallationPage(0); }
 
-    void Use(int nToolId) { Document().SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
+    void Use(int nToolId) { Document().SetTool({*dc, kClient, 0, TREE_INSTALLATION}, CPoint(0, 0), nToolId); }
     CPoint ClientOf(CPoint page)
     {
         Project().PreparePageDC(*dc, kClient, 0, TREE_INSTALLATION);

@@ -75,7 +75,7 @@ protected:
         shape.mirror = ObjectAt(static_cast<std::uint16_t>(nID)).IsMirror() ? "mirrored" : "as drawn";
         return shape;
     }
-    void Use(int nToolId) { document.SetTool(*dc, kClient, 0, TREE_INSTALLATION, CPoint(0, 0), nToolId); }
+    void Use(int nToolId) { document.SetTool({*dc, kClient, 0, TREE_INSTALLATION}, CPoint(0, 0), nToolId); }
     CVoFuncTool& Tool() { return *document.GetFuncTool(); }
     // A page event as the view hands it to the document.
     ToolResult Send(ToolEventKind kind, CPoint point)

@@ -40,10 +40,10 @@ public:
     }
     ~CRecordingTool() override { Log.currentAtDestroy.push_back(m_pDocument->GetFuncTool()); }
 
-    bool Start(CDeviceContext&, const CRect&, int, TreeType, CPoint point) override
+    bool Start(const ToolEvent& event) override
     {
         Log.started.push_back(this);
-        Log.startPoints.push_back(point);
+        Log.startPoints.push_back(event.point);
         if (Log.startResults.empty())
             return true;
         const bool result = Log.startResults.front();
@@ -88,7 +88,7 @@ protected:
 
     bool SetTool(int nToolId)
     {
-        return m_pDocument->SetTool(m_dc, CRect(0, 0, 800, 600), 0, TREE_INSTALLATION, kMouse, nToolId);
+        return m_pDocument->SetTool({m_dc, CRect(0, 0, 800, 600), 0, TREE_INSTALLATION}, kMouse, nToolId);
     }
     void Tool(int nToolId) { ASSERT_TRUE(SetTool(nToolId)); }
 

@@ -547,7 +547,7 @@ bool CVoBasePageView::SetTool(int nToolId)
     if (call.dc == nullptr)
         return false;
     const bool started =
-        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, nToolId);
+        m_document.SetTool(ToolView{*call.dc, GetClientRectangle(), m_nPage, m_nPageKind}, m_ptLastMouse, nToolId);
     ShowSelection();
     AfterToolCall(std::move(call));
     return started;
@@ -573,7 +573,7 @@ void CVoBasePageView::SelectToolAsTheWindowGoes()
     m_bSelectToolOnDestroy = false;
     const CShownFrame::Call call = BeginToolCall();
     if (call.dc != nullptr)
-        m_document.SetTool(*call.dc, GetClientRectangle(), m_nPage, m_nPageKind, m_ptLastMouse, TOOL_SELECT);
+        m_document.SetTool(ToolView{*call.dc, GetClientRectangle(), m_nPage, m_nPageKind}, m_ptLastMouse, TOOL_SELECT);
     m_shown.Drop();
 }
 
