@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,12 +34,7 @@ protected:
         Page().SetGridStep(100 * kMm, 100 * kMm);
         Page().SetSnapSize(100 * kMm);
         SymbolMap["outlet"] = Box(200 * kMm, 200 * kMm);
-        SizePart(kPanelAssembly, "400.00mm", "200.00mm");
-        SizePart(kBox, "150.00mm", "150.00mm");
-
-        panel = AddAt(kPanelAssembly, 1000, 600);
-        junction = AddAt(kBox, 3000, 2000);
-        outletA = AddAt(kOutlet, 3500, 3200);
+        std::tie(panel, junction, outletA) = AddPanelJunctionAndOutlet();
         outletB = AddAt(kOutlet, 2000, 3200);
         upper = AddAt(kOutlet, 5000, 3000);
         lower = AddAt(kOutlet, 5000, 3000);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -107,12 +108,7 @@ protected:
 
         // Plan symbols the size they are drawn at on a page of a few metres.
         SymbolMap["outlet"] = SocketSymbol();
-        SizePart(kPanelAssembly, "400.00mm", "200.00mm");
-        SizePart(kBox, "150.00mm", "150.00mm");
-
-        panel = AddAt(kPanelAssembly, 1000, 600);
-        junction = AddAt(kBox, 3000, 2000);
-        outletA = AddAt(kOutlet, 3500, 3200);
+        std::tie(panel, junction, outletA) = AddPanelJunctionAndOutlet();
         outletB = AddAt(kOutlet, 5000, 2800);
         outletC = AddAt(kOutlet, 2000, 3200);
         Feed(panel, junction);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -147,6 +148,17 @@ protected:
         CVoEquipment& record = *project.m_mapPartRecords.at("P" + std::to_string(nAssemblyID));
         record.SetProperty("Length", pszLength);
         record.SetProperty("Width", pszWidth);
+    }
+
+    // The panel P at (1 m, 0.6 m) and the junction box J at (3 m, 2 m), at the plan sizes of a page
+    // of a few metres, and an outlet A at (3.5 m, 3.2 m): their IDs, in that order.
+    std::tuple<int, int, int> AddPanelJunctionAndOutlet()
+    {
+        SizePart(kPanelAssembly, "400.00mm", "200.00mm");
+        SizePart(kBox, "150.00mm", "150.00mm");
+        const int panel = AddAt(kPanelAssembly, 1000, 600);
+        const int junction = AddAt(kBox, 3000, 2000);
+        return {panel, junction, AddAt(kOutlet, 3500, 3200)};
     }
 
     // The object's node moves below the source's.
