@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -100,7 +99,7 @@ TEST(SegmentLengthsTest, LegLengthIsTheStraightDistance)
 
 // A small installation: the panel P feeds the junction box J, J feeds the outlets A and B, and
 // A feeds the outlet C. Every cable runs from its object to that object's source.
-class CableRoutesTest : public InstallationFixture {
+class CableRoutesTest : public PanelJunctionFixture {
 protected:
     CableRoutesTest()
     {
@@ -108,7 +107,7 @@ protected:
 
         // Plan symbols the size they are drawn at on a page of a few metres.
         SymbolMap["outlet"] = SocketSymbol();
-        std::tie(panel, junction, outletA) = AddPanelJunctionAndOutlet();
+        AddPanelJunctionAndOutlet();
         outletB = AddAt(kOutlet, 5000, 2800);
         outletC = AddAt(kOutlet, 2000, 3200);
         Feed(panel, junction);
@@ -166,13 +165,8 @@ protected:
     std::string LengthOf(int nCableID) { return ObjectAt(static_cast<std::uint16_t>(nCableID)).GetProperty("Length"); }
     std::vector<CPoint> RouteOf(int nCableID) { return RoutePointsMm(*SymbolOf(nCableID)); }
 
-    int panel = -1;
-    int junction = -1;
-    int outletA = -1;
     int outletB = -1;
     int outletC = -1;
-    int cableJ = -1;
-    int cableA = -1;
     int cableB = -1;
     int cableC = -1;
 };
