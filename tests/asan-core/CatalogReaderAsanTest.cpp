@@ -10,6 +10,7 @@
 #include "model/Equipment.h"
 #include "platform/Prompt.h"
 #include "support/PeakMemory.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,7 @@ class CatalogReaderAsanTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "catalog-asan" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_folder);
+        m_folder = FreshTestFolder("catalog-asan");
         fs::create_directories(m_folder / "Settings");
         m_oldSink = SetPromptSink(std::make_unique<SilentSink>());
         ClearPartsCatalog();

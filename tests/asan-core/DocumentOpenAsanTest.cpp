@@ -17,6 +17,7 @@
 #include "support/RecordingDocumentWindow.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 #include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +31,7 @@ protected:
     static fs::path Folder()
     {
         RegisterModelClasses();
-        const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "document-asan" /
-                                testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
+        const fs::path folder = FreshTestFolder("document-asan");
         fs::create_directories(folder / "installation");
         return folder;
     }

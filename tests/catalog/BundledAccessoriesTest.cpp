@@ -18,14 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BundledAccessoriesTest : public CatalogTest {
+class BundledAccessoriesTest : public BundledCatalogTest {
 protected:
-    void SetUp() override
-    {
-        CatalogTest::SetUp();
-        LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Databases");
-    }
-
     static CStringArray Pieces(const std::string& list)
     {
         CStringArray pieces;

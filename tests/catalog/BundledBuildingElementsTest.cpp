@@ -44,14 +44,8 @@ CRect Bounds(const CVoDataCollection& drawing)
     return bounds;
 }
 
-class BundledBuildingElementsTest : public CatalogTest {
+class BundledBuildingElementsTest : public BundledCatalogTest {
 protected:
-    void SetUp() override
-    {
-        CatalogTest::SetUp();
-        LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Databases");
-    }
-
     static fs::path Symbol(const std::string& image)
     {
         return fs::path(PLANTORA_DATA) / "Symbols" / "InstallationDrawings" / (image + ".xml");

@@ -63,15 +63,6 @@ std::vector<std::string> KeysOfKind(const CVoEquipment& record)
     return keys;
 }
 
-class BundledCatalogTest : public CatalogTest {
-protected:
-    void SetUp() override
-    {
-        CatalogTest::SetUp();
-        LoadPartsCatalog(fs::path(PLANTORA_DATA) / "Databases");
-    }
-};
-
 TEST_F(BundledCatalogTest, EveryRecordHasTheKeysItsKindNeeds)
 {
     ASSERT_GT(PartsCatalogMap.size(), 400u);

@@ -28,6 +28,7 @@
 #include "model/SldSymbolRules.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "support/DataOfKind.h"
 #include "support/EmptySymbols.h"
 #include "support/GoldenImage.h"
 #include "support/PublishedProjectMaps.h"
@@ -168,10 +169,8 @@ bool HasLineEndAt(const CVoDataCollection& symbol, CPoint point)
 std::vector<std::string> Formulas(const CVoDataCollection& symbol)
 {
     std::vector<std::string> formulas;
-    for (const auto& data : symbol.GetData()) {
-        if (const auto* text = dynamic_cast<const CVoDataText*>(data.get()))
-            formulas.push_back(text->GetFormula());
-    }
+    for (const CVoDataText* text : DataOfKind<CVoDataText>(symbol))
+        formulas.push_back(text->GetFormula());
     return formulas;
 }
 

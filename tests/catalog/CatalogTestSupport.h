@@ -49,3 +49,13 @@ protected:
     std::filesystem::path m_folder;
     std::optional<ScopedEnvironment> m_userHome;
 };
+
+// The catalog the program ships with, loaded into such a test's catalog.
+class BundledCatalogTest : public CatalogTest {
+protected:
+    void SetUp() override
+    {
+        CatalogTest::SetUp();
+        LoadPartsCatalog(std::filesystem::path(PLANTORA_DATA) / "Databases");
+    }
+};

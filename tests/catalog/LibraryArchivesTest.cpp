@@ -26,6 +26,7 @@
 #include "platform/Xml.h"
 #include "resources/StringTable.h"
 #include "support/Golden.h"
+#include "support/ObjectRecord.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/RecordBytes.h"
 #include "support/RecordingPrompt.h"
@@ -53,23 +54,13 @@ void WriteFile(const fs::path& path, const std::string& text)
 
 // What a container holds, as its archive would hold it: two containers compare equal when these
 // bytes do.
-template <class Write>
-std::vector<std::uint8_t> StoredBytes(Write write)
-{
-    std::vector<std::uint8_t> buffer;
-    Archive ar(buffer, Archive::Mode::Store);
-    write(ar);
-    ar.Close();
-    return buffer;
-}
-
 std::vector<std::uint8_t> SymbolMapBytes()
 {
-    return StoredBytes([](Archive& ar) { ar.SerializeObjectMap(SymbolMap); });
+    return StoreBytes([](Archive& ar) { ar.SerializeObjectMap(SymbolMap); });
 }
 std::vector<std::uint8_t> SymbolRulesBytes()
 {
-    return StoredBytes([](Archive& ar) { SymbolRules.Serialize(ar); });
+    return StoreBytes([](Archive& ar) { SymbolRules.Serialize(ar); });
 }
 
 std::string FirstText(const RecordingPrompt& prompts)
@@ -275,7 +266,7 @@ TEST_F(LibraryArchivesTest, ArchivesLoadedAtStartGiveBackTheContainersTheRebuild
     // The base rules are what start-up reads, not the variant the rebuild ends with.
     CVoSldSymbolRules base;
     base.LoadXml(m_install / "Settings/SymbolRules.xml");
-    const auto rules = StoredBytes([&](Archive& ar) { base.Serialize(ar); });
+    const auto rules = StoreBytes([&](Archive& ar) { base.Serialize(ar); });
     const auto gridRules = PropertyGridRules;
     const auto defines = PropertyGridDefines;
     ClearSharedData();

@@ -849,12 +849,7 @@ TEST_F(DataCollectionArchiveTest, RecordHoldsTheFieldsInOrderThenTheMembers)
     collection.SetVisible(false);
     collection.SetSelectable(false);
 
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        collection.Serialize(ar);
-        ar.Close();
-    }
+    Bytes bytes = StoreRecord(collection);
     const Bytes expected = {
         0x4C, 0x04, 0x00, 0x00,  // DataID 1100
         0x02, 0x00, 0x00, 0x00,  // AuxValue
@@ -891,12 +886,7 @@ TEST_F(DataCollectionArchiveTest, MembersTravelAsPolymorphicObjectsAndComeBackIn
     collection.AddData(MakeLine(3, 4, 5, 6));
     collection.AddData(CVoDataPolygon::CreateRectangle(0, 0, 100, 100, true, kBlue, kBlack, 350));
 
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(&collection);
-        ar.Close();
-    }
+    Bytes bytes = StoreObjectRecord(collection);
     // The first member's class record follows the count: new class, schema 1, its name.
     const std::string lineName = "CVoDataLine";
     const std::size_t countAt = 2 + 2 + 2 + std::string("CVoDataCollection").size() + 7 * 4;
@@ -925,12 +915,7 @@ TEST_F(DataCollectionArchiveTest, ADamagedRecordChangesNothing)
     collection.SetComponentID(5);
     collection.AddData(MakeLine(0, 0, 1000, 2000));
     collection.AddData(MakeText("X1", 500, 500));
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        collection.Serialize(ar);
-        ar.Close();
-    }
+    Bytes bytes = StoreRecord(collection);
     for (std::size_t cut : {std::size_t{10}, bytes.size() / 2, bytes.size() - 1}) {
         Bytes truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         CVoDataCollection target;

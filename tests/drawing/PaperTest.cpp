@@ -158,12 +158,7 @@ TEST_F(PaperTest, RecordRoundTripKeepsObjectsPropertiesViewAndGrid)
     const double dZoom = sheet.GetZoom();
     const CPoint ptOrigin = sheet.GetViewOrigin();
 
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(&sheet);
-        ar.Close();
-    }
+    Bytes bytes = StoreObjectRecord(sheet);
     Archive in(bytes, Archive::Mode::Load);
     const auto read = in.ReadObject<CVoDataCollection>();
     ASSERT_TRUE(read);

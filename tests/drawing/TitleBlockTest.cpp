@@ -21,6 +21,7 @@
 #include "drawing/Paper.h"
 #include "drawing/ProgramData.h"
 #include "drawing/Settings.h"
+#include "support/DataOfKind.h"
 #include "support/EmfWriter.h"
 #include "support/Golden.h"
 #include "support/RecordingPrompt.h"
@@ -41,22 +42,12 @@ const fs::path kFixtures = fs::path(PLANTORA_FIXTURES) / "titleblocks";
 
 std::vector<const CVoDataLine*> LinesOf(const CVoDataCollection& collection)
 {
-    std::vector<const CVoDataLine*> lines;
-    for (const auto& data : collection.GetData()) {
-        if (auto* line = dynamic_cast<const CVoDataLine*>(data.get()))
-            lines.push_back(line);
-    }
-    return lines;
+    return DataOfKind<CVoDataLine>(collection);
 }
 
 std::vector<const CVoDataText*> TextsOf(const CVoDataCollection& collection)
 {
-    std::vector<const CVoDataText*> texts;
-    for (const auto& data : collection.GetData()) {
-        if (auto* text = dynamic_cast<const CVoDataText*>(data.get()))
-            texts.push_back(text);
-    }
-    return texts;
+    return DataOfKind<CVoDataText>(collection);
 }
 
 const CVoDataCollection* FindTitleBlock(const CVoPaper& paper)

@@ -10,6 +10,7 @@
 #include "model/Equipment.h"
 #include "model/Project.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/OpenedExampleTest.h"
 
 namespace {
@@ -28,14 +29,7 @@ class CatalogCopiesUndoTest : public OpenedExampleTest, public ::testing::WithPa
 protected:
     CatalogCopiesUndoTest() : OpenedExampleTest("catalog-copies-undo") {}
 
-    Bytes Store()
-    {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        Project().Serialize(ar);
-        ar.Close();
-        return bytes;
-    }
+    Bytes Store() { return StoreRecord(Project()); }
 
     // The first catalog part of the kind the project holds no record of.
     std::string NewPart(DeviceType type)

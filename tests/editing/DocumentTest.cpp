@@ -35,6 +35,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/RecordingTree.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -68,12 +69,9 @@ void ExpectResetProject(const CVoProject& project)
 class DocumentTest : public ::testing::Test {
 protected:
     DocumentTest()
-        : m_folder(fs::path(PLANTORA_TEST_OUTPUT) / "document" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()),
-          m_installation(ApplicationFolder, (m_folder / "installation").string())
+        : m_folder(FreshTestFolder("document")), m_installation(ApplicationFolder, (m_folder / "installation").string())
     {
         RegisterModelClasses();
-        fs::remove_all(m_folder);
         fs::create_directories(m_folder / "installation" / "Projects");
         m_pDocument = std::make_unique<CVoDoc>();
     }

@@ -19,7 +19,9 @@
 #include "model/Project.h"
 #include "platform/Archive.h"
 #include "resources/StringTable.h"
+#include "support/ObjectRecord.h"
 #include "support/OpenedExampleTest.h"
+#include "support/PanelComponents.h"
 
 namespace {
 
@@ -52,15 +54,7 @@ protected:
     }
 
     // The panel's components of the type, in ID order.
-    std::vector<int> PanelParts(DeviceType nType)
-    {
-        std::vector<int> ids;
-        for (const auto& [id, component] : Panel().GetComponents()) {
-            if (component->GetDeviceType() == nType)
-                ids.push_back(id);
-        }
-        return ids;
-    }
+    std::vector<int> PanelParts(DeviceType nType) { return ComponentIdsOfType(Panel(), nType); }
 
     // A catalog part placed on the first page, as the Add tool places it.
     int Place(const char* pszPartnumber, int x, int y)
@@ -99,11 +93,7 @@ protected:
 
     Bytes Store()
     {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        m_pDocument->Serialize(ar);
-        ar.Close();
-        return bytes;
+        return StoreBytes([this](Archive& ar) { m_pDocument->Serialize(ar); });
     }
 };
 

@@ -18,6 +18,7 @@
 #include "model/Project.h"
 #include "platform/CairoDC.h"
 #include "resources/StringTable.h"
+#include "support/DataOfKind.h"
 #include "support/GoldenImage.h"
 #include "support/InstallationFixture.h"
 #include "support/OpenedExampleTest.h"
@@ -40,10 +41,8 @@ std::vector<const CVoDataCollection*> LegendsOf(const CVoPaper& page)
 std::vector<std::string> TextsOf(const CVoDataCollection& legend)
 {
     std::vector<std::string> texts;
-    for (const auto& data : legend.GetData()) {
-        if (const auto* text = dynamic_cast<const CVoDataText*>(data.get()))
-            texts.push_back(text->GetValue());
-    }
+    for (const CVoDataText* text : DataOfKind<CVoDataText>(legend))
+        texts.push_back(text->GetValue());
     return texts;
 }
 

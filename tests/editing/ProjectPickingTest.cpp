@@ -25,7 +25,7 @@ const CRect kClient(0, 0, 1200, 800);
 // A page of 6 by 4 metres: the panel P feeds the junction box J, J feeds the outlets A and B,
 // each of J and A with its cable; two outlets U and L lie stacked on the same spot, U put there
 // first, so that a click picks it before L.
-class ProjectPickingTest : public InstallationFixture {
+class ProjectPickingTest : public PanelJunctionFixture {
 protected:
     ProjectPickingTest()
     {
@@ -33,12 +33,7 @@ protected:
         Page().SetGridStep(100 * kMm, 100 * kMm);
         Page().SetSnapSize(100 * kMm);
         SymbolMap["outlet"] = Box(200 * kMm, 200 * kMm);
-        SizePart(kPanelAssembly, "400.00mm", "200.00mm");
-        SizePart(kBox, "150.00mm", "150.00mm");
-
-        panel = AddAt(kPanelAssembly, 1000, 600);
-        junction = AddAt(kBox, 3000, 2000);
-        outletA = AddAt(kOutlet, 3500, 3200);
+        AddPanelJunctionAndOutlet();
         outletB = AddAt(kOutlet, 2000, 3200);
         upper = AddAt(kOutlet, 5000, 3000);
         lower = AddAt(kOutlet, 5000, 3000);
@@ -98,14 +93,9 @@ protected:
     static DroppedIds Kinds(std::vector<int> ids) { return {DroppedIds::Format::AssemblyIds, std::move(ids)}; }
 
     CRecordingDC dc{CSize(1200, 800)};
-    int panel = -1;
-    int junction = -1;
-    int outletA = -1;
     int outletB = -1;
     int upper = -1;
     int lower = -1;
-    int cableJ = -1;
-    int cableA = -1;
 };
 
 TEST_F(ProjectPickingTest, ClicksOnAStackCycleThroughItFromTheTop)

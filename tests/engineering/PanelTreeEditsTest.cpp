@@ -20,6 +20,7 @@
 #include "platform/Archive.h"
 #include "resources/StringTable.h"
 #include "support/CabinetPanels.h"
+#include "support/ObjectRecord.h"
 #include "support/RecordingPrompt.h"
 
 namespace {
@@ -48,14 +49,7 @@ public:
         EXPECT_TRUE(repair.Empty());
     }
 
-    Bytes Store()
-    {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        panel.Serialize(ar);
-        ar.Close();
-        return bytes;
-    }
+    Bytes Store() { return StoreRecord(panel); }
 
     int Id(const char* pszName) const
     {

@@ -27,6 +27,7 @@
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "support/EmptySymbols.h"
+#include "support/ObjectRecord.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/ScopedOverride.h"
 #include "support/ScopedResString.h"
@@ -946,12 +947,7 @@ TEST_F(AssemblyTest, RecordHasTheFrameworkLayout)
     pAssembly->SetQuantity(9);
     pAssembly->SetUserCount(4);
 
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        pAssembly->Serialize(ar);
-        ar.Close();
-    }
+    Bytes bytes = StoreRecord(*pAssembly);
     const Bytes expected = {0x0C, 0x00, 0x00, 0x00,                   // ID
                             0x02, 0x00, 0x02, 'A',  '1',  0x01, 'B',  // part numbers
                             0x01, 0x00, 0x01, 'K',  0x01, 'V'};       // overrides
@@ -972,12 +968,7 @@ TEST_F(AssemblyTest, RecordRoundTripsAsAnObjectOfItsClass)
 {
     auto pAssembly = MakeAssembly({"Quadro è", "", "X"}, {{"Descrizione", "Interruttore °C"}, {"Vuoto", ""}});
     pAssembly->SetID(65535);
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(pAssembly.get());
-        ar.Close();
-    }
+    Bytes bytes = StoreObjectRecord(*pAssembly);
     const std::string strClass = "CVoAssembly";
     ASSERT_GE(bytes.size(), 6 + strClass.size());
     EXPECT_EQ(bytes[0], 0xFF);
@@ -1000,12 +991,7 @@ TEST_F(AssemblyTest, TruncatedRecordFailsAndLeavesTheAssembly)
 {
     auto pAssembly = MakeAssembly({"A1", "B"}, {{"K", "V"}});
     pAssembly->SetID(3);
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        pAssembly->Serialize(ar);
-        ar.Close();
-    }
+    Bytes bytes = StoreRecord(*pAssembly);
     for (std::size_t nLength = 0; nLength < bytes.size(); ++nLength) {
         Bytes truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nLength));
         auto pTarget = MakeAssembly({"OLD"}, {{"Keep", "1"}});

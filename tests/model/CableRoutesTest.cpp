@@ -99,7 +99,7 @@ TEST(SegmentLengthsTest, LegLengthIsTheStraightDistance)
 
 // A small installation: the panel P feeds the junction box J, J feeds the outlets A and B, and
 // A feeds the outlet C. Every cable runs from its object to that object's source.
-class CableRoutesTest : public InstallationFixture {
+class CableRoutesTest : public PanelJunctionFixture {
 protected:
     CableRoutesTest()
     {
@@ -107,12 +107,7 @@ protected:
 
         // Plan symbols the size they are drawn at on a page of a few metres.
         SymbolMap["outlet"] = SocketSymbol();
-        SizePart(kPanelAssembly, "400.00mm", "200.00mm");
-        SizePart(kBox, "150.00mm", "150.00mm");
-
-        panel = AddAt(kPanelAssembly, 1000, 600);
-        junction = AddAt(kBox, 3000, 2000);
-        outletA = AddAt(kOutlet, 3500, 3200);
+        AddPanelJunctionAndOutlet();
         outletB = AddAt(kOutlet, 5000, 2800);
         outletC = AddAt(kOutlet, 2000, 3200);
         Feed(panel, junction);
@@ -170,13 +165,8 @@ protected:
     std::string LengthOf(int nCableID) { return ObjectAt(static_cast<std::uint16_t>(nCableID)).GetProperty("Length"); }
     std::vector<CPoint> RouteOf(int nCableID) { return RoutePointsMm(*SymbolOf(nCableID)); }
 
-    int panel = -1;
-    int junction = -1;
-    int outletA = -1;
     int outletB = -1;
     int outletC = -1;
-    int cableJ = -1;
-    int cableA = -1;
     int cableB = -1;
     int cableC = -1;
 };

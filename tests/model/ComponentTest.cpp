@@ -457,29 +457,37 @@ TEST_F(ComponentTest, AssemblyAccessorsGiveNothingWithoutAnAssembly)
                                         {"InnerOffsetY", "30.00mm"},
                                         {"FrontPlateType", "F1"},
                                         {"CabinetType", "C1"}});
-    EXPECT_EQ(pComponent->GetInnerWidth(), 550000);
-    EXPECT_EQ(pComponent->GetInnerHeight(), 800000);
-    EXPECT_EQ(pComponent->GetInnerOffsetX(), 25000);
-    EXPECT_EQ(pComponent->GetInnerOffsetY(), 30000);
-    EXPECT_EQ(pComponent->GetPartsWidthSum(), 600000);
-    EXPECT_EQ(pComponent->GetFrontPlateType(), "F1");
-    EXPECT_EQ(pComponent->GetCabinetType(), "C1");
-    EXPECT_EQ(pComponent->GetMainPartnumber(), "P3");
-    EXPECT_TRUE(pComponent->IsCabinetPart());
-    EXPECT_TRUE(pComponent->IsPhysicalPart());
+    // What the component reads from its assembly's main part.
+    struct Accessors {
+        const char* what;
+        int innerWidth;
+        int innerHeight;
+        int innerOffsetX;
+        int innerOffsetY;
+        int partsWidthSum;
+        const char* frontPlateType;
+        const char* cabinetType;
+        const char* mainPartnumber;
+        bool cabinetPart;
+    };
+    const auto expect = [&pComponent](const Accessors& e) {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(pComponent->GetInnerWidth(), e.innerWidth);
+        EXPECT_EQ(pComponent->GetInnerHeight(), e.innerHeight);
+        EXPECT_EQ(pComponent->GetInnerOffsetX(), e.innerOffsetX);
+        EXPECT_EQ(pComponent->GetInnerOffsetY(), e.innerOffsetY);
+        EXPECT_EQ(pComponent->GetPartsWidthSum(), e.partsWidthSum);
+        EXPECT_EQ(pComponent->GetFrontPlateType(), e.frontPlateType);
+        EXPECT_EQ(pComponent->GetCabinetType(), e.cabinetType);
+        EXPECT_EQ(pComponent->GetMainPartnumber(), e.mainPartnumber);
+        EXPECT_EQ(pComponent->IsCabinetPart(), e.cabinetPart);
+        EXPECT_EQ(pComponent->IsPhysicalPart(), e.cabinetPart);
+    };
+    expect({"its assembly", 550000, 800000, 25000, 30000, 600000, "F1", "C1", "P3", true});
 
     pComponent->SetAssemblyID(99);
-    EXPECT_FALSE(pComponent->IsCabinetPart());
-    EXPECT_FALSE(pComponent->IsPhysicalPart());
     EXPECT_FALSE(pComponent->IsNameableDevice());
-    EXPECT_EQ(pComponent->GetInnerWidth(), 0);
-    EXPECT_EQ(pComponent->GetInnerHeight(), 0);
-    EXPECT_EQ(pComponent->GetInnerOffsetX(), 0);
-    EXPECT_EQ(pComponent->GetInnerOffsetY(), 0);
-    EXPECT_EQ(pComponent->GetPartsWidthSum(), 0);
-    EXPECT_EQ(pComponent->GetFrontPlateType(), "");
-    EXPECT_EQ(pComponent->GetCabinetType(), "");
-    EXPECT_EQ(pComponent->GetMainPartnumber(), "");
+    expect({"an assembly that is not there", 0, 0, 0, 0, 0, "", "", "", false});
 
     ProjectAssemblies = nullptr;
     pComponent->SetAssemblyID(3);

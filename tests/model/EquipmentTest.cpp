@@ -16,6 +16,7 @@
 #include "model/ModelClasses.h"
 #include "model/PropertyTable.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/ScopedResString.h"
 
 namespace {
@@ -297,14 +298,7 @@ class EquipmentArchive : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterModelClasses(); }
 
-    static Bytes Store(CVoEquipment& record)
-    {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(&record);
-        ar.Close();
-        return bytes;
-    }
+    static Bytes Store(CVoEquipment& record) { return StoreObjectRecord(record); }
 };
 
 TEST_F(EquipmentArchive, ASmallRecordIsItsPropertyMapInTheFrameworksForm)
@@ -841,13 +835,7 @@ TEST_P(EquipmentTableWriteTest, IsTheSameAsSettingEachPropertyByName)
                                   std::vector<PropertyTableCell>{{0, 0, 3}}, "old");
     copiedOver.CopyFrom(viaTable);
 
-    const auto store = [](CVoEquipment& record) {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        record.Serialize(ar);
-        ar.Close();
-        return bytes;
-    };
+    const auto store = [](CVoEquipment& record) { return StoreRecord(record); };
     EXPECT_EQ(store(viaTable), store(viaNames));
 
     EXPECT_EQ(viaTable.GetPropertyMap(), expected);

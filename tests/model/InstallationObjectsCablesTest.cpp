@@ -14,6 +14,7 @@
 #include "platform/Archive.h"
 #include "support/InstallationFixture.h"
 #include "support/NodeWalk.h"
+#include "support/ObjectRecord.h"
 
 namespace {
 
@@ -214,12 +215,7 @@ TEST_F(InstallationCablesTest, SegmentHeightsComeFromEveryChannelPieceHoweverMad
         project.RestoreSnapshot(*snapshot);
         EXPECT_EQ(runs(), channelHeight) << "undone";
 
-        std::vector<std::uint8_t> bytes;
-        {
-            Archive ar(bytes, Archive::Mode::Store);
-            project.Serialize(ar);
-            ar.Close();
-        }
+        std::vector<std::uint8_t> bytes = StoreRecord(project);
         SymbolOf(channel)->Offset(0, 3000 * kMm);
         Archive ar{std::span<const std::uint8_t>(bytes)};
         std::string error;
@@ -334,12 +330,7 @@ TEST_F(InstallationCablesTest, TheTreeFindsWhatAWalkFindsAfterEditsUndoAndOpen)
     ASSERT_NE(NodeOf(cable), nullptr);
     ExpectFindsWhatTheWalkFinds(tree, 40, "an undo");
 
-    std::vector<std::uint8_t> bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        project.Serialize(ar);
-        ar.Close();
-    }
+    std::vector<std::uint8_t> bytes = StoreRecord(project);
     AddAt(kOutlet, 3000, 0);
     Archive ar{std::span<const std::uint8_t>(bytes)};
     std::string error;

@@ -8,6 +8,7 @@
 #include "platform/Archive.h"
 #include "platform/MapStringToString.h"
 #include "platform/Object.h"
+#include "support/ObjectRecord.h"
 
 namespace {
 
@@ -59,12 +60,7 @@ TEST_F(ObjectTest, ModelRootIsGenericAndHasAnEmptyRecord)
     EXPECT_TRUE(object.IsKindOf<CVoObject>());
     EXPECT_TRUE(object.IsKindOf<CSerialObject>());
 
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        object.Serialize(ar);
-        ar.Close();
-    }
+    Bytes bytes = StoreRecord(object);
     EXPECT_TRUE(bytes.empty());
 }
 
@@ -81,13 +77,10 @@ TEST_F(ObjectTest, ObjectTypeNumbersAreThoseOfTheFiles)
 TEST_F(ObjectTest, ModelRootRoundTripsUnderItsClassName)
 {
     CVoObject object;
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
+    Bytes bytes = StoreBytes([&](Archive& ar) {
         ar.WriteObject(&object);
         ar.WriteObject(&object);
-        ar.Close();
-    }
+    });
     const std::string name = "CVoObject";
     Bytes expected = {0xFF, 0xFF, 0x01, 0x00, static_cast<std::uint8_t>(name.size()), 0x00};
     expected.insert(expected.end(), name.begin(), name.end());
@@ -104,12 +97,7 @@ TEST_F(ObjectTest, ModelRootRoundTripsUnderItsClassName)
 TEST_F(ObjectTest, TypedReadOfAModelObjectRefusesOtherClasses)
 {
     CMapStringToString map;
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(&map);
-        ar.Close();
-    }
+    Bytes bytes = StoreObjectRecord(map);
     Archive ar{std::span<const std::uint8_t>(bytes)};
     try {
         ar.ReadObject<CVoObject>();

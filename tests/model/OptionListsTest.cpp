@@ -14,6 +14,7 @@
 #include "model/ProgramData.h"
 #include "platform/Archive.h"
 #include "resources/StringTable.h"
+#include "support/ObjectRecord.h"
 #include "support/PublishedProjectMaps.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedResString.h"
@@ -178,12 +179,7 @@ TEST_F(OptionListsTest, SavedPositionsRebuildTheTextsInAnotherLanguage)
     for (const auto& [pszKey, pszValue] : values)
         EXPECT_EQ(pConsumer->GetProperty(pszKey), pszValue) << pszKey;
 
-    Bytes bytes;
-    {
-        Archive ar(bytes, Archive::Mode::Store);
-        ar.WriteObject(pConsumer.get());
-        ar.Close();
-    }
+    Bytes bytes = StoreObjectRecord(*pConsumer);
 
     ScopedResString language(IDS_LANGUAGE_CODE, "ENG");
     ScopedResString mounting(IDS_CHOICES_MOUNTING_MODE, "In;On;Above;Below");

@@ -43,6 +43,15 @@ void ExpectRows(const CVoBaseProp& group, const std::vector<Row>& rows, const vo
     }
 }
 
+// The group's first rows show these captions and values, in this order.
+void ExpectCaptionsAndValues(const CVoBaseProp& group, const std::vector<std::pair<const char*, const char*>>& rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(group.GetSubItem(i)->GetName(), rows[i].first) << i;
+        EXPECT_EQ(group.GetSubItem(i)->GetValueText(), rows[i].second) << rows[i].first;
+    }
+}
+
 class PageGridTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,46 +127,38 @@ TEST_F(PageGridTest, ValuesCaptionsAndOptions)
 {
     Fill({11, 12, 99});
     const CVoBaseProp& general = *list.GetProperty(0);
-    const char* generalCaptions[] = {"Nome", "Numero di foglio", "Numero di fogli", "Dimensione documento",
-                                     "Punto di vista"};
-    const char* generalValues[] = {"Piano terra", "3", "9", "420.00mm,297.00mm", "Impianto"};
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(general.GetSubItem(i)->GetName(), generalCaptions[i]);
-        EXPECT_EQ(general.GetSubItem(i)->GetValueText(), generalValues[i]);
-    }
+    ExpectCaptionsAndValues(general, {{"Nome", "Piano terra"},
+                                      {"Numero di foglio", "3"},
+                                      {"Numero di fogli", "9"},
+                                      {"Dimensione documento", "420.00mm,297.00mm"},
+                                      {"Punto di vista", "Impianto"}});
     const CVoBaseProp& name = *general.GetSubItem(4);
     EXPECT_EQ(name.GetOptions(), (CStringArray{"Impianto", "Dati"}));
     EXPECT_FALSE(name.IsAllowEdit());
 
     const CVoBaseProp& grid = *list.GetProperty(1);
-    const char* gridCaptions[] = {"Griglia", "Dimensione griglia", "Fattore griglia", "Distanza Snap Oggetto",
-                                  "Origine"};
-    const char* gridValues[] = {"-1", "50.00mm,25.00mm", "4", "2.50mm", "5.00mm,0.00mm"};
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(grid.GetSubItem(i)->GetName(), gridCaptions[i]);
-        EXPECT_EQ(grid.GetSubItem(i)->GetValueText(), gridValues[i]);
-    }
+    ExpectCaptionsAndValues(grid, {{"Griglia", "-1"},
+                                   {"Dimensione griglia", "50.00mm,25.00mm"},
+                                   {"Fattore griglia", "4"},
+                                   {"Distanza Snap Oggetto", "2.50mm"},
+                                   {"Origine", "5.00mm,0.00mm"}});
     const CVoBaseProp& gridSize = *grid.GetSubItem(1);
     EXPECT_EQ(gridSize.GetOptions(),
               (CStringArray{"25.00mm,25.00mm", "50.00mm,50.00mm", "100.00mm,100.00mm", "200.00mm,200.00mm"}));
     EXPECT_TRUE(gridSize.IsAllowEdit());
 
     const CVoBaseProp& visibility = *list.GetProperty(2);
-    const char* visibilityCaptions[] = {"Planimetrici", "Canaline", "Cavi",     "Stanze",      "Immobili",
-                                        "Sigle",        "Guide",    "Trackers", "Attenuazione"};
-    const char* visibilityValues[] = {"-1", "-1", "-1", "-1", "-1", "0", "-1", "-1", "0"};
-    for (std::size_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(visibility.GetSubItem(i)->GetName(), visibilityCaptions[i]);
-        EXPECT_EQ(visibility.GetSubItem(i)->GetValueText(), visibilityValues[i]) << visibilityCaptions[i];
-    }
+    ExpectCaptionsAndValues(visibility, {{"Planimetrici", "-1"},
+                                         {"Canaline", "-1"},
+                                         {"Cavi", "-1"},
+                                         {"Stanze", "-1"},
+                                         {"Immobili", "-1"},
+                                         {"Sigle", "0"},
+                                         {"Guide", "-1"},
+                                         {"Trackers", "-1"},
+                                         {"Attenuazione", "0"}});
 
-    const CVoBaseProp& categories = *list.GetProperty(3);
-    EXPECT_EQ(categories.GetSubItem(0)->GetName(), "Q1");
-    EXPECT_EQ(categories.GetSubItem(0)->GetValueText(), "-1");
-    EXPECT_EQ(categories.GetSubItem(1)->GetName(), "12");
-    EXPECT_EQ(categories.GetSubItem(1)->GetValueText(), "0");
-    EXPECT_EQ(categories.GetSubItem(2)->GetName(), "99");
-    EXPECT_EQ(categories.GetSubItem(2)->GetValueText(), "0");
+    ExpectCaptionsAndValues(*list.GetProperty(3), {{"Q1", "-1"}, {"12", "0"}, {"99", "0"}});
 }
 
 TEST_F(PageGridTest, EditedNameShowsNextTime)

@@ -16,6 +16,7 @@
 #include "model/Viewpoint.h"
 #include "platform/Archive.h"
 #include "resources/StringTable.h"
+#include "support/ObjectRecord.h"
 #include "support/ProjectFixture.h"
 #include "support/RecordBytes.h"
 
@@ -29,14 +30,7 @@ class ProjectFileTest : public ProjectFixture {
 protected:
     static constexpr std::uint16_t kGenericCableAssembly = 11;
 
-    Bytes Store()
-    {
-        Bytes bytes;
-        Archive ar(bytes, Archive::Mode::Store);
-        project.Serialize(ar);
-        ar.Close();
-        return bytes;
-    }
+    Bytes Store() { return StoreRecord(project); }
 
     bool Load(const Bytes& bytes, std::string& error)
     {

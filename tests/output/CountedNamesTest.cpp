@@ -90,10 +90,7 @@ void HoldTheGoldensDate(CVoProject& project)
 std::string CountedState(CVoProject& project)
 {
     const std::string text = CountedNamesAndRows(project);
-    std::vector<std::uint8_t> bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    project.Serialize(ar);
-    ar.Close();
+    const std::vector<std::uint8_t> bytes = StoreRecord(project);
     std::uint64_t hash = 14695981039346656037ULL;
     for (const std::uint8_t byte : bytes)
         hash = (hash ^ byte) * 1099511628211ULL;

@@ -21,6 +21,7 @@
 #include "platform/RecordingDC.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "support/DataOfKind.h"
 #include "support/FirmLogo.h"
 #include "support/GoldenImage.h"
 #include "support/ProjectFixture.h"
@@ -34,11 +35,7 @@ constexpr int kMm = UnitsPerMm;
 // The texts of a collection, top row first and left to right within a row.
 std::vector<const CVoDataText*> TextsOf(const CVoDataCollection& collection)
 {
-    std::vector<const CVoDataText*> texts;
-    for (const auto& data : collection.GetData()) {
-        if (const auto* text = dynamic_cast<const CVoDataText*>(data.get()))
-            texts.push_back(text);
-    }
+    std::vector<const CVoDataText*> texts = DataOfKind<CVoDataText>(collection);
     // Rows lie 7 mm apart; bold texts sit a quarter millimetre lower than the others of their row.
     std::stable_sort(texts.begin(), texts.end(), [](const CVoDataText* a, const CVoDataText* b) {
         const int dy = a->GetReference().y - b->GetReference().y;

@@ -30,6 +30,7 @@
 #include "support/Golden.h"
 #include "support/GoldenImage.h"
 #include "support/OpenedExampleTest.h"
+#include "support/PanelComponents.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedResString.h"
 
@@ -405,15 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, DesignRuleReportTest,
 
 class DesignRuleCheckTest : public ExamplePanelEngineeringTest {
 protected:
-    std::vector<int> IdsOf(DeviceType type)
-    {
-        std::vector<int> ids;
-        for (const auto& [id, component] : Panel().GetComponents()) {
-            if (component->GetDeviceType() == type)
-                ids.push_back(id);
-        }
-        return ids;
-    }
+    std::vector<int> IdsOf(DeviceType type) { return ComponentIdsOfType(Panel(), type); }
 
     // The findings of the report, each as the name it gives and the section it stands in.
     static std::vector<std::string> Findings(const std::vector<std::string>& lines)

@@ -38,31 +38,31 @@ protected:
             count += component->IsPanelDevice() && component->GetDeviceType() != DEVTYPE_OUTPUT ? 1 : 0;
         return count;
     }
+
+    // Lays the panel out and draws its circuit diagrams: no message, and every device of the panel
+    // placed on a plate. The number of cabinets.
+    int LayOutAndDraw()
+    {
+        panel->AutoLayoutCabinets();
+        panel->RebuildCircuitDiagrams();
+        EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
+        const auto [cabinets, devices] = CabinetsAndPlacedDevices();
+        EXPECT_EQ(devices, CountDevices());
+        return cabinets;
+    }
 };
 
 TEST_F(ExamplePanelsTest, TheResidentialPanelIsLaidOutAndDrawnWithoutAMessage)
 {
     BuildResidentialPanel();
-    panel->AutoLayoutCabinets();
-    panel->RebuildCircuitDiagrams();
-
-    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
-    const auto [cabinets, devices] = CabinetsAndPlacedDevices();
-    EXPECT_EQ(cabinets, 1);
-    EXPECT_EQ(devices, CountDevices());
+    EXPECT_EQ(LayOutAndDraw(), 1);
     EXPECT_EQ(panel->GetCircuitPages().size(), 2u);
 }
 
 TEST_F(ExamplePanelsTest, TheCommercialPanelIsLaidOutAndDrawnWithoutAMessage)
 {
     BuildCommercialPanel();
-    panel->AutoLayoutCabinets();
-    panel->RebuildCircuitDiagrams();
-
-    EXPECT_TRUE(prompts.Empty()) << prompts.Texts().front();
-    const auto [cabinets, devices] = CabinetsAndPlacedDevices();
-    EXPECT_GE(cabinets, 1);
-    EXPECT_EQ(devices, CountDevices());
+    EXPECT_GE(LayOutAndDraw(), 1);
     // Sixty circuits in seven columns a sheet.
     EXPECT_GE(panel->GetCircuitPages().size(), 9u);
     // Every cabinet is filled to its inner height by its plates.

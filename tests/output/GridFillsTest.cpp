@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -86,21 +87,40 @@ protected:
         state += Project().GetActivePanel()->GetProperty("PowerLossTotal");
         return state;
     }
+
+    // The grids of the project, the installation and the panel as one text, each filled by fill
+    // and checked by check first; a fatal failure of a check ends the text there.
+    std::string ScopeGrids(const std::function<void(CVoGridRowList&, TreeType)>& fill,
+                           const std::function<void(const CVoGridRowList&)>& check)
+    {
+        std::string text;
+        for (const auto& [scope, name] :
+             {std::pair{TREE_PROJECT, "project"}, std::pair{TREE_INSTALLATION, "installation"},
+              std::pair{TREE_CIRCUIT, "panel"}}) {
+            SCOPED_TRACE(name);
+            CVoGridRowList grid;
+            fill(grid, scope);
+            check(grid);
+            if (HasFatalFailure())
+                break;
+            text += std::string("== ") + name + "\n" + DumpGrid(grid);
+        }
+        return text;
+    }
 };
 
 // The assembly grids of the three scopes: each assembly with its main part and additives below.
 TEST_F(GridFillsTest, TheAssemblyGridsOfTheExampleProject)
 {
     std::string text;
-    for (const auto& [scope, name] : {std::pair{TREE_PROJECT, "project"}, std::pair{TREE_INSTALLATION, "installation"},
-                                      std::pair{TREE_CIRCUIT, "panel"}}) {
-        CVoGridRowList grid;
-        Project().FillAssemblyGrid(grid, scope);
-        EXPECT_GT(grid.GetRowCount(), 0u) << name;
-        for (std::size_t index = 0; index < grid.GetRowCount(); ++index)
-            EXPECT_GE(grid.GetRow(index)->GetChildCount(), 1u) << "an assembly row holds its main part";
-        text += std::string("== ") + name + "\n" + DumpGrid(grid);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        text = ScopeGrids([this](CVoGridRowList& grid, TreeType scope) { Project().FillAssemblyGrid(grid, scope); },
+                          [](const CVoGridRowList& grid) {
+                              EXPECT_GT(grid.GetRowCount(), 0u);
+                              for (std::size_t index = 0; index < grid.GetRowCount(); ++index)
+                                  EXPECT_GE(grid.GetRow(index)->GetChildCount(), 1u)
+                                      << "an assembly row holds its main part";
+                          }));
     ExpectMatchesGoldenText("golden/grids/example-project-assemblies.txt", text);
 }
 
@@ -109,22 +129,20 @@ TEST_F(GridFillsTest, TheAssemblyGridsOfTheExampleProject)
 TEST_F(GridFillsTest, TheBillOfMaterialsGridsOfTheExampleProject)
 {
     std::string text;
-    for (const auto& [scope, name] : {std::pair{TREE_PROJECT, "project"}, std::pair{TREE_INSTALLATION, "installation"},
-                                      std::pair{TREE_CIRCUIT, "panel"}}) {
-        CVoGridRowList grid;
-        Project().FillBomGrid(grid, scope);
-        ASSERT_EQ(grid.GetColumns().size(), 7u);
-        EXPECT_EQ(grid.GetColumns()[1].nWidth, 0);
-        EXPECT_TRUE(grid.GetColumns()[1].bFixed);
-        EXPECT_EQ(grid.GetColumns()[6].strCaption, "Prezzo (€)");
-        ASSERT_GT(grid.GetRowCount(), 1u) << name;
-        const CVoGridRow& total = *grid.GetRow(grid.GetRowCount() - 1);
-        EXPECT_EQ(total.GetObject(), nullptr);
-        for (std::size_t column = 0; column < 6; ++column)
-            EXPECT_EQ(total.GetText(column), "");
-        EXPECT_NE(total.GetText(6), "");
-        text += std::string("== ") + name + "\n" + DumpGrid(grid);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        text = ScopeGrids([this](CVoGridRowList& grid, TreeType scope) { Project().FillBomGrid(grid, scope); },
+                          [](const CVoGridRowList& grid) {
+                              ASSERT_EQ(grid.GetColumns().size(), 7u);
+                              EXPECT_EQ(grid.GetColumns()[1].nWidth, 0);
+                              EXPECT_TRUE(grid.GetColumns()[1].bFixed);
+                              EXPECT_EQ(grid.GetColumns()[6].strCaption, "Prezzo (€)");
+                              ASSERT_GT(grid.GetRowCount(), 1u);
+                              const CVoGridRow& total = *grid.GetRow(grid.GetRowCount() - 1);
+                              EXPECT_EQ(total.GetObject(), nullptr);
+                              for (std::size_t column = 0; column < 6; ++column)
+                                  EXPECT_EQ(total.GetText(column), "");
+                              EXPECT_NE(total.GetText(6), "");
+                          }));
     ExpectMatchesGoldenText("golden/grids/example-project-bills-of-materials.txt", text);
 }
 

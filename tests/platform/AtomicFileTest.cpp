@@ -14,6 +14,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileException.h"
+#include "support/TestFolder.h"
 #include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +25,7 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    AtomicFileTest()
-        : m_folder(fs::path(PLANTORA_TEST_OUTPUT) / "atomic-file" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())
-    {
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
+    AtomicFileTest() : m_folder(FreshTestFolder("atomic-file")) {}
 
     // Nothing but the named files: no temporary file is left behind.
     std::vector<std::string> Entries() const

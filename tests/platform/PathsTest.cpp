@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include "support/ScopedEnvironment.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ namespace {
 
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_base =
-            fs::path(PLANTORA_TEST_OUTPUT) / "paths" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_base);
-        fs::create_directories(m_base);
-    }
+    void SetUp() override { m_base = FreshTestFolder("paths"); }
 
     void Touch(const fs::path& relative) const
     {

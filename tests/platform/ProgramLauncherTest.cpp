@@ -8,20 +8,14 @@
 
 #include "platform/ProgramLauncher.h"
 #include "support/RecordingLauncher.h"
+#include "support/TestFolder.h"
 #include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TestFolder()
-{
-    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "program-launcher" /
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path TestFolder() { return FreshTestFolder("program-launcher"); }
 
 // The launcher does not wait; the started program writes its file under another name and
 // renames it when done.

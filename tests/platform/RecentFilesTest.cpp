@@ -9,6 +9,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/RecentFiles.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -66,8 +67,7 @@ namespace {
 // one entry, stored under its one absolute name.
 TEST_F(RecentFilesTest, AFileHasOneEntryUnderAnyOfItsNames)
 {
-    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "recent-files";
-    fs::remove_all(folder);
+    const fs::path folder = EmptyOutputFolder("recent-files");
     fs::create_directories(folder / "sub");
     std::ofstream(folder / "Casa.vop") << "x";
     fs::create_directory_symlink(folder, folder / "link");

@@ -14,6 +14,7 @@
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 #include "support/PipeWatchdog.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +22,7 @@ namespace {
 
 class RegularFileTest : public ::testing::Test {
 protected:
-    RegularFileTest()
-        : m_folder(fs::path(PLANTORA_TEST_OUTPUT) / "regular-file" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())
-    {
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
+    RegularFileTest() : m_folder(FreshTestFolder("regular-file")) {}
 
     fs::path m_folder;
 };

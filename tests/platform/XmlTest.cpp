@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <csignal>
 
+#include "support/TestFolder.h"
 #include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -21,13 +22,7 @@ namespace {
 
 class XmlFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder =
-            fs::path(PLANTORA_TEST_OUTPUT) / "xml" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
+    void SetUp() override { m_folder = FreshTestFolder("xml"); }
 
     fs::path File(const char* name) const { return m_folder / name; }
 

@@ -155,3 +155,24 @@ protected:
         ASSERT_TRUE(project.MoveInstallationNodes(NodeOf(nSourceID), {nObjectID}, TREE_INSTALLATION));
     }
 };
+
+// The start of a small installation on a page of a few metres: the panel P at (1 m, 0.6 m) and
+// the junction box J at (3 m, 2 m) at their plan sizes, an outlet A at (3.5 m, 3.2 m), and the
+// cables J and A that the fixture built on it draws.
+class PanelJunctionFixture : public InstallationFixture {
+protected:
+    void AddPanelJunctionAndOutlet()
+    {
+        SizePart(kPanelAssembly, "400.00mm", "200.00mm");
+        SizePart(kBox, "150.00mm", "150.00mm");
+        panel = AddAt(kPanelAssembly, 1000, 600);
+        junction = AddAt(kBox, 3000, 2000);
+        outletA = AddAt(kOutlet, 3500, 3200);
+    }
+
+    int panel = -1;
+    int junction = -1;
+    int outletA = -1;
+    int cableJ = -1;
+    int cableA = -1;
+};

@@ -16,6 +16,7 @@
 #include "model/Project.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "ui/CatalogChoices.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
@@ -55,31 +56,37 @@ protected:
                                               : first(Project().GetActivePanel()->GetComponents());
     }
 
+    // The command, on an installation page, asks for an installation device and starts the Add
+    // tool with the one chosen; the user places it.
+    void ExpectTheAddToolWithTheChosenPart(int nCommand)
+    {
+        SCOPED_TRACE(nCommand);
+        const std::size_t objects = Project().m_mapInstallationObjects.size();
+        ASSERT_TRUE(IsEnabled(frame, nCommand));
+        RunMenuCommand(frame, nCommand);
+        PumpEvents();
+        EXPECT_EQ(askedScopes, (std::vector<int>{DEVCLASS_INSTALLATION_DEVICE}));
+        EXPECT_EQ(AssemblyToAdd, favourite);
+        EXPECT_EQ(document.GetToolId(), TOOL_ADD);
+        EXPECT_EQ(Project().m_mapInstallationObjects.size(), objects) << "the user places it";
+    }
+
     std::vector<int> askedScopes;
     std::vector<std::vector<std::int32_t>> offered;
     int favourite = -1;
     int chosenIndex = 0;
     ScopedOverride<CatalogDialogs> dialogs{
         SetCatalogDialogs,
-        CatalogDialogs{
-            .partsDatabase =
-                [this](CVoProject&, const PartsDatabaseRequest& request) {
-                    askedScopes.push_back(request.query.scope);
-                    return favourite;
-                },
-            .favorites =
-                [this](CVoProject&, int scope) {
-                    askedScopes.push_back(scope);
-                    return favourite;
-                },
-            .additives = {},
-            .replaceDevice =
-                [this](CVoProject&, const std::vector<std::int32_t>& assemblies, bool) {
-                    offered.push_back(assemblies);
-                    return chosenIndex < static_cast<int>(assemblies.size()) ? assemblies[chosenIndex] : -1;
-                },
-            .editPart = {},
-        }};
+        ChoosingCatalogDialogs(askedScopes, favourite,
+                               CatalogDialogs{
+                                   .replaceDevice =
+                                       [this](CVoProject&, const std::vector<std::int32_t>& assemblies, bool) {
+                                           offered.push_back(assemblies);
+                                           return chosenIndex < static_cast<int>(assemblies.size())
+                                                      ? assemblies[chosenIndex]
+                                                      : -1;
+                                       },
+                               })};
 };
 
 TEST_F(CatalogCommandsTest, F8OnAnInstallationPageStartsTheAddToolWithTheChosenFavourite)
@@ -91,14 +98,7 @@ TEST_F(CatalogCommandsTest, F8OnAnInstallationPageStartsTheAddToolWithTheChosenF
             : -1;
     ASSERT_GE(favourite, 0);
     ScopedOverride<int> adding{AssemblyToAdd, -1};
-    const std::size_t objects = Project().m_mapInstallationObjects.size();
-    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_FAVORITE));
-    RunMenuCommand(frame, ID_INSERT_FAVORITE);
-    PumpEvents();
-    EXPECT_EQ(askedScopes, (std::vector<int>{DEVCLASS_INSTALLATION_DEVICE}));
-    EXPECT_EQ(AssemblyToAdd, favourite);
-    EXPECT_EQ(document.GetToolId(), TOOL_ADD);
-    EXPECT_EQ(Project().m_mapInstallationObjects.size(), objects) << "the user places it";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheAddToolWithTheChosenPart(ID_INSERT_FAVORITE));
 
     // Cancelled, nothing changes.
     favourite = -1;
@@ -119,14 +119,7 @@ TEST_F(CatalogCommandsTest, F5OpensThePartsDatabaseAndPlacesOrInsertsTheChosenPa
     ASSERT_GE(consumer, 0);
     favourite = Project().GetObject(consumer, TREE_INSTALLATION)->GetAssemblyID();
     ScopedOverride<int> adding{AssemblyToAdd, -1};
-    const std::size_t objects = Project().m_mapInstallationObjects.size();
-    ASSERT_TRUE(IsEnabled(frame, ID_INSERT_FROM_DATABASE));
-    RunMenuCommand(frame, ID_INSERT_FROM_DATABASE);
-    PumpEvents();
-    EXPECT_EQ(askedScopes, (std::vector<int>{DEVCLASS_INSTALLATION_DEVICE}));
-    EXPECT_EQ(AssemblyToAdd, favourite);
-    EXPECT_EQ(document.GetToolId(), TOOL_ADD);
-    EXPECT_EQ(Project().m_mapInstallationObjects.size(), objects) << "the user places it";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheAddToolWithTheChosenPart(ID_INSERT_FROM_DATABASE));
 
     Show(VIEW_CIRCUIT_DIAGRAMS);
     const int breaker = FirstOfType(DEVTYPE_CIRCUIT_BREAKER, TREE_CIRCUIT);

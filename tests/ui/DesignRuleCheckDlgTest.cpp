@@ -17,6 +17,7 @@
 #include "resources/StringTable.h"
 #include "support/ScopedOverride.h"
 #include "ui/DesignRuleCheckDlg.h"
+#include "ui/DialogHook.h"
 #include "ui/PumpEvents.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
@@ -44,13 +45,8 @@ std::vector<std::string> ListLines(const wxListBox& list)
 }
 
 // The user at the modal report: reads its lines and closes it with its Close button.
-class ClosingReportHook final : public wxModalDialogHook {
+class ClosingReportHook final : public ScopedDialogHook {
 public:
-    ClosingReportHook() { Register(); }
-    ~ClosingReportHook() override { Unregister(); }
-    ClosingReportHook(const ClosingReportHook&) = delete;
-    ClosingReportHook& operator=(const ClosingReportHook&) = delete;
-
     std::vector<std::vector<std::string>> shown;
 
 protected:
@@ -62,7 +58,6 @@ protected:
         }
         return wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
 };
 
 TEST(DesignRuleCheckDialog, ShowsTheReportLinesToReadAndFollowsItsSize)

@@ -20,6 +20,7 @@
 #include "platform/RecentFiles.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
 #include "ui/MainFrame.h"
@@ -77,9 +78,7 @@ void Command(CMainFrame& frame, int nId)
 
 TEST(DocumentWindow, NewSaveAsChangeOpenAndTheCloseQuestion)
 {
-    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "document-window";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = EmptyOutputFolder("document-window");
     ScopedOverride<std::unique_ptr<ISettingsStore>> settings(SetSettingsStore, std::make_unique<MemorySettingsStore>());
     auto& app = wxGetApp();
     ASSERT_TRUE(app.OnInit());
@@ -143,9 +142,7 @@ TEST(DocumentWindow, NewSaveAsChangeOpenAndTheCloseQuestion)
 // leaves the new project, with the cause said.
 TEST(DocumentWindow, AProjectNamedOnTheCommandLineOpensAtStart)
 {
-    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "command-line-open";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = EmptyOutputFolder("command-line-open");
     ScopedOverride<std::unique_ptr<ISettingsStore>> settings(SetSettingsStore, std::make_unique<MemorySettingsStore>());
     auto& app = wxGetApp();
     const fs::path saved = folder / "Casa.vop";

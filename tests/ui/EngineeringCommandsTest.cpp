@@ -30,11 +30,12 @@ void Show(CMainFrame& frame, int nViewId)
     PumpEvents();
 }
 
+class EngineeringCommands : public StartedProgramTest {};
+
 // The Tools menu holds both commands, the power table first.
-TEST(EngineeringCommands, TheToolsMenuCarriesThePowerTableAndTheWizard)
+TEST_F(EngineeringCommands, TheToolsMenuCarriesThePowerTableAndTheWizard)
 {
-    StartedProgram program;
-    const wxMenuBar& bar = *program.Frame().GetMenuBar();
+    const wxMenuBar& bar = *frame.GetMenuBar();
     const int tools = bar.FindMenu(GetResString(IDS_RIBBON_PANEL_TOOLS));
     ASSERT_NE(tools, wxNOT_FOUND);
     std::vector<int> commands;
@@ -48,13 +49,8 @@ TEST(EngineeringCommands, TheToolsMenuCarriesThePowerTableAndTheWizard)
 
 // On the example: the table goes onto the page the installation drawings show, as one step the
 // user can undo; the wizard is offered in the page views only, and declined it changes nothing.
-TEST(EngineeringCommands, ThePowerTableAndTheWizardRunFromTheMenuInThePageViews)
+TEST_F(EngineeringCommands, ThePowerTableAndTheWizardRunFromTheMenuInThePageViews)
 {
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
-    CVoProject& project = document.m_project;
-    RecordingPrompt prompts;
     ASSERT_TRUE(document.OnOpenDocument(fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
     PumpEvents();
 

@@ -50,34 +50,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kExample = fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop";
-
 // The program on the example project with its first panel active, the frame on screen.
-class ViewsInFrame : public ::testing::Test {
+class ViewsInFrame : public ExampleInProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Document().OnOpenDocument(kExample));
-        PumpEvents();
-        Project().SetActivePanelIndex(0);
+        ASSERT_NO_FATAL_FAILURE(ExampleInProgramTest::SetUp());
         Project().RebuildPages(TREE_PROJECT);
         Frame().SetSize(1280, 860);
         Frame().Raise();
         PumpEvents();
-    }
-
-    CMainFrame& Frame() { return program.Frame(); }
-    CVoDoc& Document() { return program.Document(); }
-    CVoProject& Project() { return program.Document().m_project; }
-
-    // The view of the id made anew in the centre.
-    template <typename View>
-    View* SwitchTo(int nViewId)
-    {
-        Document().SetViewId(-1);
-        Frame().OnSwitchView(nViewId);
-        PumpEvents();
-        return dynamic_cast<View*>(Frame().GetCentralView());
     }
 
     void SaveShot(const std::string& name)
@@ -93,9 +75,6 @@ protected:
             captions.push_back(tabs.GetNotebook().GetPageText(static_cast<std::size_t>(tab)).utf8_string());
         return captions;
     }
-
-    RecordingPrompt prompts;
-    StartedProgram program;
 };
 
 // Each drawing view holds one page view a page, captioned as the pages are named; the cabinet
@@ -368,15 +347,10 @@ TEST_F(ViewsInFrame, PrintingTheBillOfMaterialsTabGivesALandscapePdf)
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
     fs::create_directories(folder);
     const fs::path pdf = folder / "bill-of-materials-print.pdf";
-    fs::remove(pdf);
-    {
-        const PrintToPdf printer(pdf);
+    PrintThroughTheDialog(pdf, [bom] {
         PagePrintSettings().SetOrientation(wxPORTRAIT);
-        const guint answer = g_timeout_add(100, AnswerPrintDialog, nullptr);
         EXPECT_GT(bom->PrintList(true), 0);
-        g_source_remove(answer);
-        PumpEvents();
-    }
+    });
     EXPECT_TRUE(prompts.Texts().empty());
     ASSERT_TRUE(fs::exists(pdf));
     const std::string command = "pdfinfo '" + pdf.string() + "'";

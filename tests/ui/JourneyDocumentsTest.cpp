@@ -21,6 +21,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPrompt.h"
 #include "support/SpreadsheetCheck.h"
+#include "support/TestFolder.h"
 #include "ui/Commands.h"
 #include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
@@ -85,12 +86,7 @@ std::string ReadText(const fs::path& file)
 
 class JourneyDocuments : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        ShowForJourney(frame, 860);
-    }
+    void SetUp() override { ShowForJourney(frame, 860); }
 
     // The step's screenshot is neither blank nor uniform.
     void Step(const std::string& name) { ExpectStep(frame, "documents-" + name); }
@@ -105,7 +101,7 @@ protected:
         return ParseCsv(ReadText(out / (workbook.stem().string() + ".csv")));
     }
 
-    const fs::path m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "journey-documents";
+    const fs::path m_folder = EmptyOutputFolder("journey-documents");
     RecordingPrompt prompts;
     RecordingLauncher launches;
     StartedProgram program;

@@ -36,6 +36,7 @@
 #include "platform/Archive.h"
 #include "support/PropertyListDump.h"
 #include "support/RecordingPrompt.h"
+#include "support/TestFolder.h"
 #include "ui/CatalogDialogs.h"
 #include "ui/Commands.h"
 #include "ui/JourneySteps.h"
@@ -111,14 +112,9 @@ private:
     bool m_bImmutable = false;
 };
 
-class JourneyFiles : public ::testing::Test {
+class JourneyFiles : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        ShowForJourney(frame, 860);
-    }
+    void SetUp() override { ShowForJourney(frame, 860); }
 
     void Step(const std::string& name) { ExpectStep(frame, "files-" + name); }
 
@@ -219,20 +215,13 @@ protected:
 
     bool AnyUndo() const
     {
-        const CVoProject& project = document.m_project;
         for (TreeType kind : {TREE_INSTALLATION, TREE_CIRCUIT, TREE_CABINET, TREE_PROJECT})
             if (project.CanUndo(kind) || project.CanRedo(kind))
                 return true;
         return false;
     }
 
-    // One folder a test: the tests run side by side, and each empties its folder first.
-    const fs::path m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "journey-files" /
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    RecordingPrompt prompts;
-    StartedProgram program;
-    CMainFrame& frame = program.Frame();
-    CVoDoc& document = program.Document();
+    const fs::path m_folder = FreshTestFolder("journey-files");
 };
 
 // Save, close and open again: the same pages and bill of materials, no undo history, unmodified.

@@ -23,6 +23,7 @@
 #include "platform/Prompt.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "support/PanelComponents.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
@@ -55,21 +56,8 @@ protected:
     CVoBaseTreeView* Tree() { return dynamic_cast<CVoBaseTreeView*>(frame.GetCentralView()); }
 
     // The panel's components of the kind, by device name.
-    std::vector<int> IdsOfType(DeviceType type)
-    {
-        std::vector<int> ids;
-        for (const auto& [id, component] : Panel().GetComponents())
-            if (component->GetDeviceType() == type)
-                ids.push_back(id);
-        return ids;
-    }
-    int IdOfName(const std::string& name)
-    {
-        for (const auto& [id, component] : Panel().GetComponents())
-            if (component->GetDeviceName() == name)
-                return id;
-        return -1;
-    }
+    std::vector<int> IdsOfType(DeviceType type) { return ComponentIdsOfType(Panel(), type); }
+    int IdOfName(const std::string& name) { return ComponentIdOfName(Panel(), name); }
     // The device name of the node's parent in the circuit tree; "root" for the root.
     std::string ParentName(int nID)
     {

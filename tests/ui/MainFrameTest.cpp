@@ -41,6 +41,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
@@ -379,9 +380,7 @@ TEST(CommandTable, EveryEnabledCommandHasAHandler)
 
 TEST(MainFrame, TheFrameShowsItsBarsStatusBarAndCaptionAndFollowsTheNotifications)
 {
-    const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "main-frame";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = EmptyOutputFolder("main-frame");
     StartedProgram program;
     CMainFrame& frame = program.Frame();
     CVoDoc& document = program.Document();

@@ -14,8 +14,10 @@
 #include "model/Panel.h"
 #include "model/Project.h"
 #include "platform/Archive.h"
+#include "support/ObjectRecord.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
+#include "ui/DialogHook.h"
 #include "ui/FrameCommands.h"
 #include "ui/MainFrame.h"
 #include "ui/PumpEvents.h"
@@ -28,13 +30,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // The sheet's user: acts on each page from inside the modal loop, then presses one button.
-class SheetUser final : public wxModalDialogHook {
+class SheetUser final : public ScopedDialogHook {
 public:
     using Script = std::function<void(COptionsPropSheet&)>;
-    explicit SheetUser(Script script) : m_script(std::move(script)) { Register(); }
-    ~SheetUser() override { Unregister(); }
-    SheetUser(const SheetUser&) = delete;
-    SheetUser& operator=(const SheetUser&) = delete;
+    explicit SheetUser(Script script) : m_script(std::move(script)) {}
     int Opened() const noexcept { return m_nOpened; }
 
 protected:
@@ -53,7 +52,6 @@ protected:
         });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
 
 private:
     Script m_script;
@@ -64,11 +62,7 @@ private:
 template <class Object>
 Bytes RecordOf(Object& object)
 {
-    Bytes bytes;
-    Archive ar(bytes, Archive::Mode::Store);
-    object.Serialize(ar);
-    ar.Close();
-    return bytes;
+    return StoreRecord(object);
 }
 Bytes ProjectBytes(CVoProject& project) { return RecordOf(project); }
 

@@ -22,9 +22,11 @@
 #include "platform/Prompt.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "support/PanelComponents.h"
 #include "support/PropertyListDump.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "ui/CatalogChoices.h"
 #include "ui/Commands.h"
 #include "ui/FrameCommands.h"
 #include "ui/JourneySteps.h"
@@ -104,13 +106,7 @@ protected:
     CVoProject& Project() { return document.m_project; }
     CVoPanel& Panel() { return *Project().GetActivePanel(); }
     CVoNode& CircuitRoot() { return *Project().GetTreeRoot(TREE_CIRCUIT); }
-    int IdOfName(const std::string& name)
-    {
-        for (const auto& [id, component] : Panel().GetComponents())
-            if (component->GetDeviceName() == name)
-                return id;
-        return -1;
-    }
+    int IdOfName(const std::string& name) { return ComponentIdOfName(Panel(), name); }
     std::size_t CountOfType(DeviceType type)
     {
         return static_cast<std::size_t>(
@@ -125,22 +121,7 @@ protected:
     CVoDoc& document = program.Document();
     std::vector<int> askedScopes;
     int chosen = -1;
-    ScopedOverride<CatalogDialogs> dialogs{SetCatalogDialogs,
-                                           CatalogDialogs{
-                                               .partsDatabase =
-                                                   [this](CVoProject&, const PartsDatabaseRequest& r) {
-                                                       askedScopes.push_back(r.query.scope);
-                                                       return chosen;
-                                                   },
-                                               .favorites =
-                                                   [this](CVoProject&, int scope) {
-                                                       askedScopes.push_back(scope);
-                                                       return chosen;
-                                                   },
-                                               .additives = {},
-                                               .replaceDevice = {},
-                                               .editPart = {},
-                                           }};
+    ScopedOverride<CatalogDialogs> dialogs{SetCatalogDialogs, ChoosingCatalogDialogs(askedScopes, chosen)};
 };
 
 // In the circuit tree an output is a node like the devices above it: a click or the arrow keys

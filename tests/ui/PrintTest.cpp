@@ -22,6 +22,7 @@
 #include "model/Project.h"
 #include "platform/RecordingDC.h"
 #include "support/RecordingPrompt.h"
+#include "ui/DialogHook.h"
 #include "ui/FrameCommands.h"
 #include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
@@ -100,14 +101,8 @@ TEST(PagePrint, APrintToAPdfFileKeepsTheWholeSheetWithItsFrameAndTitleBlockOnThe
     const fs::path folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
     fs::create_directories(folder);
     const fs::path pdf = folder / "page-print.pdf";
-    fs::remove(pdf);
-    {
-        const PrintToPdf printer(pdf);
-        const guint answer = g_timeout_add(100, AnswerPrintDialog, nullptr);
-        EXPECT_TRUE(view->Print(true)) << "the page goes to the file chosen in the print dialog";
-        g_source_remove(answer);
-        PumpEvents();
-    }
+    PrintThroughTheDialog(
+        pdf, [view] { EXPECT_TRUE(view->Print(true)) << "the page goes to the file chosen in the print dialog"; });
     EXPECT_TRUE(prompts.Texts().empty());
     ASSERT_TRUE(fs::exists(pdf));
 
@@ -179,13 +174,8 @@ namespace {
 // printer and file the settings name as soon as the toolkit's dialog has its printer; any other
 // dialog is cancelled before it shows. (The toolkit prints to a file only from its dialog: without
 // it, it looks for real printers alone.)
-class PrintingDialogHook final : public wxModalDialogHook {
+class PrintingDialogHook final : public ScopedDialogHook {
 public:
-    PrintingDialogHook() { Register(); }
-    ~PrintingDialogHook() override { Unregister(); }
-    PrintingDialogHook(const PrintingDialogHook&) = delete;
-    PrintingDialogHook& operator=(const PrintingDialogHook&) = delete;
-
     int printDialogs = 0;
     int otherDialogs = 0;
     // The last page the print dialog offered.

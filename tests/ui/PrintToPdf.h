@@ -11,6 +11,7 @@
 #include <wx/gtk/print.h>
 
 #include "ui/ProgramData.h"
+#include "ui/PumpEvents.h"
 #include "ui/pageview/BasePageView.h"
 
 // The page prints go to a PDF file through the toolkit's own print-to-file printer for the
@@ -50,4 +51,17 @@ inline gboolean AnswerPrintDialog(gpointer)
     }
     g_list_free(windows);
     return G_SOURCE_CONTINUE;
+}
+
+// Runs print, whose prints go to the PDF file (made anew) through the toolkit's print dialog, the
+// user pressing Print as soon as it can.
+template <class Print>
+void PrintThroughTheDialog(const std::filesystem::path& pdf, Print print)
+{
+    std::filesystem::remove(pdf);
+    const PrintToPdf printer(pdf);
+    const guint answer = g_timeout_add(100, AnswerPrintDialog, nullptr);
+    print();
+    g_source_remove(answer);
+    PumpEvents();
 }

@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kExample = fs::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop";
-
 struct PdfPages {
     int nPages = 0;
     double width = 0;
@@ -51,27 +49,13 @@ PdfPages ReadPdfInfo(const fs::path& pdf)
 }
 
 // The program on the example flat, its first panel active.
-class PropertyViewPrint : public ::testing::Test {
+class PropertyViewPrint : public ExampleInProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Document().OnOpenDocument(kExample));
-        PumpEvents();
-        Project().SetActivePanelIndex(0);
+        ASSERT_NO_FATAL_FAILURE(ExampleInProgramTest::SetUp());
         ASSERT_NE(Project().GetActivePanel(), nullptr);
         fs::create_directories(m_folder);
-    }
-
-    CMainFrame& Frame() { return program.Frame(); }
-    CVoDoc& Document() { return program.Document(); }
-    CVoProject& Project() { return program.Document().m_project; }
-
-    CVoBasePropView* SwitchTo(int nViewId)
-    {
-        Document().SetViewId(-1);
-        Frame().OnSwitchView(nViewId);
-        PumpEvents();
-        return dynamic_cast<CVoBasePropView*>(Frame().GetCentralView());
     }
 
     // The print runs through the toolkit's print dialog into the PDF, the user pressing Print; the
@@ -79,13 +63,10 @@ protected:
     fs::path PrintToFile(const std::string& name, const std::function<void()>& print)
     {
         const fs::path pdf = m_folder / (name + ".pdf");
-        fs::remove(pdf);
-        const PrintToPdf printer(pdf);
-        PagePrintSettings().SetOrientation(wxPORTRAIT);
-        const guint answer = g_timeout_add(100, AnswerPrintDialog, nullptr);
-        print();
-        g_source_remove(answer);
-        PumpEvents();
+        PrintThroughTheDialog(pdf, [&print] {
+            PagePrintSettings().SetOrientation(wxPORTRAIT);
+            print();
+        });
         return pdf;
     }
 
@@ -97,8 +78,6 @@ protected:
             std::system(("pdftoppm -r 60 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'").c_str()), 0);
     }
 
-    RecordingPrompt prompts;
-    StartedProgram program;
     const fs::path m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "ui";
 };
 
@@ -107,7 +86,7 @@ protected:
 TEST_F(PropertyViewPrint, TheProjectSettingsPrintAsTheirPropertyPageFromTheMenu)
 {
     Project().SetProperty("ProjectName", "Appartamento Verdi");
-    CVoBasePropView* view = SwitchTo(VIEW_PROPERTIES);
+    CVoBasePropView* view = SwitchTo<CVoBasePropView>(VIEW_PROPERTIES);
     ASSERT_NE(view, nullptr);
     const std::size_t rows = view->GetListWindow().GetList().GetPropertyCount();
     EXPECT_TRUE(IsEnabled(Frame(), ID_FILE_PRINT));
@@ -130,7 +109,7 @@ TEST_F(PropertyViewPrint, TheProjectSettingsPrintAsTheirPropertyPageFromTheMenu)
 // A panel's settings have no printed form: the print commands are greyed and print nothing.
 TEST_F(PropertyViewPrint, APanelsSettingsViewDoesNotPrint)
 {
-    CVoBasePropView* view = SwitchTo(VIEW_PANEL_PROPERTIES);
+    CVoBasePropView* view = SwitchTo<CVoBasePropView>(VIEW_PANEL_PROPERTIES);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(IsEnabled(Frame(), ID_FILE_PRINT));
     EXPECT_FALSE(IsEnabled(Frame(), ID_FILE_PRINT_DIRECT));

@@ -21,10 +21,9 @@
 #include "platform/GdiObjects.h"
 #include "ui/PumpEvents.h"
 
-// The screen where the window stands, with what stands over it (a popup menu), as it is now.
-inline wxImage ScreenshotOver(const wxTopLevelWindow& window)
+// The screen's pixels in the rectangle (screen coordinates), as they are now.
+inline wxImage ScreenPixels(const wxRect& rect)
 {
-    const wxRect rect = window.GetScreenRect();
     wxBitmap bitmap(rect.width, rect.height);
     wxMemoryDC memory(bitmap);
     wxScreenDC screen;
@@ -38,6 +37,9 @@ inline wxImage ScreenshotOver(const wxTopLevelWindow& window)
     return bitmap.ConvertToImage();
 }
 
+// The screen where the window stands, with what stands over it (a popup menu), as it is now.
+inline wxImage ScreenshotOver(const wxTopLevelWindow& window) { return ScreenPixels(window.GetScreenRect()); }
+
 // A window's client area as the screen shows it once the paints asked for so far are done,
 // without asking for one of its own: a paint of the whole would hide what a paint of a part left
 // behind. Opaque RGBA pixels, as image contexts give them.
@@ -45,17 +47,8 @@ inline CRgbaImage ClientOnScreen(wxWindow& window)
 {
     window.Update();
     gdk_display_sync(gdk_display_get_default());
-    const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
     const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    if (wxGraphicsContext* context = screen.GetGraphicsContext())
-        if (auto* cr = static_cast<cairo_t*>(context->GetNativeContext()))
-            cairo_surface_mark_dirty(cairo_get_target(cr));
-    memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = ScreenPixels(wxRect(window.ClientToScreen(wxPoint(0, 0)), size));
     CRgbaImage pixels(size.x, size.y);
     const unsigned char* rgb = image.GetData();
     for (std::size_t i = 0; i < static_cast<std::size_t>(size.x) * size.y; ++i) {

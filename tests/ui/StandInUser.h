@@ -10,18 +10,16 @@
 #include <wx/modalhook.h>
 #include <wx/string.h>
 
+#include "ui/DialogHook.h"
 #include "ui/PumpEvents.h"
 
 // Stands in for the user at the modal dialogs that open while it lives: each runs the next
 // script from inside its modal loop, as a user acts on a shown dialog, and the script ends the
 // dialog. A dialog without a script is cancelled before it shows. Counts and remembers the dialogs.
-class StandInUser final : public wxModalDialogHook {
+class StandInUser final : public ScopedDialogHook {
 public:
     using Script = std::function<void(wxDialog&)>;
-    explicit StandInUser(std::vector<Script> scripts = {}) : m_scripts(std::move(scripts)) { Register(); }
-    ~StandInUser() override { Unregister(); }
-    StandInUser(const StandInUser&) = delete;
-    StandInUser& operator=(const StandInUser&) = delete;
+    explicit StandInUser(std::vector<Script> scripts = {}) : m_scripts(std::move(scripts)) {}
 
     std::size_t Opened() const noexcept { return opened.size(); }
     // The run-time class of each dialog, in the order they opened (the dialogs may be gone).

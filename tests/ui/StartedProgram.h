@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include <wx/app.h>
@@ -62,4 +63,29 @@ protected:
     CMainFrame& frame = program.Frame();
     CVoDoc& document = program.Document();
     CVoProject& project = document.m_project;
+};
+
+// The program on the example flat, its first panel active.
+class ExampleInProgramTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(document.OnOpenDocument(std::filesystem::path(PLANTORA_DATA) / "Projects" / "Appartamento.vop"));
+        PumpEvents();
+        project.SetActivePanelIndex(0);
+    }
+
+    CMainFrame& Frame() { return frame; }
+    CVoDoc& Document() { return document; }
+    CVoProject& Project() { return project; }
+
+    // The view of the id made anew in the centre.
+    template <typename View>
+    View* SwitchTo(int nViewId)
+    {
+        document.SetViewId(-1);
+        frame.OnSwitchView(nViewId);
+        PumpEvents();
+        return dynamic_cast<View*>(frame.GetCentralView());
+    }
 };

@@ -24,6 +24,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 #include "ui/AboutDlg.h"
 #include "ui/App.h"
 #include "ui/Commands.h"
@@ -156,9 +157,7 @@ TEST(Startup, TheSettingsLiveInTheUsersConfigurationFolder)
 // of the run: the start says so once, and the writes that then fail say nothing more.
 TEST(Startup, AUserFolderThatCannotBeCreatedIsReportedOnceAtStart)
 {
-    const fs::path base = fs::path(PLANTORA_TEST_OUTPUT) / "blocked-home";
-    fs::remove_all(base);
-    fs::create_directories(base);
+    const fs::path base = EmptyOutputFolder("blocked-home");
     std::ofstream(base / "file") << "a file where the user folder should be";
     const fs::path home = base / "file" / "plantora";
     ScopedEnvironment user("PLANTORA_USER_HOME", home.string().c_str());
@@ -195,8 +194,7 @@ public:
 // thread once it is over, in the order the load said it, and the start goes on.
 TEST(Startup, DamagedLibraryArchivesAreReportedOnTheWindowThreadInTheOrderOfTheLoad)
 {
-    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "damaged-archives-home";
-    fs::remove_all(home);
+    const fs::path home = EmptyOutputFolder("damaged-archives-home");
     fs::create_directories(home / "Settings");
     for (const char* name : {"PropertyGridRules.vol", "PropertyGridDefines.vol"})
         std::ofstream(home / "Settings" / name) << "not an archive";
@@ -279,8 +277,7 @@ std::string FileText(const fs::path& path)
 // from it.
 TEST(Startup, TimingRunsLeaveTheSettingsFileAsTheLastNormalRunWroteIt)
 {
-    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "timing-home";
-    fs::remove_all(home);
+    const fs::path home = EmptyOutputFolder("timing-home");
     fs::create_directories(home / "config");
     const fs::path file = home / "config" / "settings.ini";
     std::ofstream(file) << "[Software\\\\Halvorn\\\\Plantora]\nSplashMinimumTime=i:0\n";
@@ -335,8 +332,7 @@ TEST(Startup, TimingRunsLeaveTheSettingsFileAsTheLastNormalRunWroteIt)
 // 1080: the toolkit has nothing to complain of while the window is laid out and shown.
 TEST(Startup, AFirstStartLeavesTheToolkitQuiet)
 {
-    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "first-start-home";
-    fs::remove_all(home);
+    const fs::path home = EmptyOutputFolder("first-start-home");
     fs::create_directories(home / "user");
     const ProgramRun run =
         RunProgram(std::string(kExitWhenShownArgument),
@@ -353,8 +349,7 @@ TEST(Startup, AFirstStartLeavesTheToolkitQuiet)
 // the manager has framed its main window, and a second start, timed, closes by itself.
 TEST(Startup, AStartUnderAWindowManagerWritesNothingToTheStandardError)
 {
-    const fs::path home = fs::path(PLANTORA_TEST_OUTPUT) / "window-manager-home";
-    fs::remove_all(home);
+    const fs::path home = EmptyOutputFolder("window-manager-home");
     fs::create_directories(home / "user");
     const fs::path errors = home / "stderr.txt";
     const fs::path framed = home / "framed.txt";

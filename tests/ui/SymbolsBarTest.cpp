@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The program on the bundled data, a new project, the symbols bar following the central view.
-class SymbolsBarTest : public ::testing::Test {
+class SymbolsBarTest : public StartedProgramTest {
 protected:
     SymbolsBarTest()
     {
@@ -90,9 +90,6 @@ protected:
     CMainFrame& Frame() { return program.Frame(); }
     CVoDoc& Document() { return program.Document(); }
     CVoProject& Project() { return Document().m_project; }
-
-    StartedProgram program;
-    RecordingPrompt prompts;
 };
 
 struct ModeCase {

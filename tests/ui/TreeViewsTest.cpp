@@ -57,7 +57,7 @@ private:
 };
 
 // The program on the example project, one of its trees in the centre.
-class TreeViewsTest : public ::testing::Test {
+class TreeViewsTest : public StartedProgramTest {
 protected:
     TreeViewsTest()
     {
@@ -100,6 +100,14 @@ protected:
         return {};
     }
 
+    // The item selected in the tree, which has the keyboard focus.
+    static void SelectWithFocus(CVoBaseTreeView& tree, const wxTreeItemId& item)
+    {
+        tree.SetFocus();
+        tree.SelectItem(item);
+        PumpEvents();
+    }
+
     // The centre of the item's label on the screen.
     static wxPoint ScreenPointOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
     {
@@ -111,9 +119,6 @@ protected:
     CMainFrame& Frame() { return program.Frame(); }
     CVoDoc& Document() { return program.Document(); }
     CVoProject& Project() { return Document().m_project; }
-
-    StartedProgram program;
-    RecordingPrompt prompts;
 };
 
 struct TreeShot {
@@ -343,9 +348,7 @@ TEST_F(TreeViewsTest, CutAndPasteByKeys)
     const int id = tree.NodeOfItem(item)->GetID();
     const int assembly = Project().GetObject(id, TREE_INSTALLATION)->GetAssemblyID();
     const std::size_t objects = Project().m_mapInstallationObjects.size();
-    tree.SetFocus();
-    tree.SelectItem(item);
-    PumpEvents();
+    SelectWithFocus(tree, item);
     wxUIActionSimulator sim;
     sim.Char('x', wxMOD_CONTROL);
     PumpEvents();
@@ -354,9 +357,7 @@ TEST_F(TreeViewsTest, CutAndPasteByKeys)
     const std::size_t afterCut = Project().m_mapInstallationObjects.size();
     EXPECT_LT(afterCut, objects);
 
-    tree.SetFocus();
-    tree.SelectItem(tree.GetRootItem());
-    PumpEvents();
+    SelectWithFocus(tree, tree.GetRootItem());
     sim.Char('v', wxMOD_CONTROL);
     PumpEvents();
     ASSERT_EQ(Project().m_mapInstallationObjects.size(), afterCut + 1);
@@ -372,12 +373,15 @@ TEST_F(TreeViewsTest, DeletingAPanelAsksOnce)
 {
     Project().NewPanel();
     const std::size_t panels = Project().m_arrPanels.size();
-    CVoBaseTreeView& tree = ShowTree(VIEW_INSTALLATION_TREE);
-    const wxTreeItemId panel = FindItem(tree, kTreeImagePanel);
-    ASSERT_TRUE(panel.IsOk());
-    tree.SetFocus();
-    tree.SelectItem(panel);
-    PumpEvents();
+    // The installation tree made anew, its first panel selected; false when it shows none.
+    const auto selectPanel = [this] {
+        CVoBaseTreeView& tree = ShowTree(VIEW_INSTALLATION_TREE);
+        const wxTreeItemId panel = FindItem(tree, kTreeImagePanel);
+        if (panel.IsOk())
+            SelectWithFocus(tree, panel);
+        return panel.IsOk();
+    };
+    ASSERT_TRUE(selectPanel());
     wxUIActionSimulator sim;
     prompts.QueueAnswer(PromptAnswer::Cancel);
     sim.Char(WXK_DELETE);
@@ -386,12 +390,7 @@ TEST_F(TreeViewsTest, DeletingAPanelAsksOnce)
     EXPECT_EQ(Project().m_arrPanels.size(), panels);
 
     // The project tree is refilled after the question and chooses the view again.
-    CVoBaseTreeView& shown = ShowTree(VIEW_INSTALLATION_TREE);
-    const wxTreeItemId again = FindItem(shown, kTreeImagePanel);
-    ASSERT_TRUE(again.IsOk());
-    shown.SetFocus();
-    shown.SelectItem(again);
-    PumpEvents();
+    ASSERT_TRUE(selectPanel());
     prompts.QueueAnswer(PromptAnswer::Ok);
     sim.Char(WXK_DELETE);
     PumpEvents();
@@ -456,9 +455,7 @@ TEST_F(TreeViewsTest, ABranchClosedByKeyStaysClosedThroughARefill)
     CVoNode* node = tree.NodeOfItem(branch);
     // The arrow keys close and open the selected branch, as a click on its button does.
     const auto press = [&](int key) {
-        tree.SetFocus();
-        tree.SelectItem(branch);
-        PumpEvents();
+        SelectWithFocus(tree, branch);
         wxUIActionSimulator sim;
         sim.Char(key);
         PumpEvents();

@@ -21,6 +21,7 @@
 #include "support/PropertyListDump.h"
 #include "support/RecordingPrompt.h"
 #include "ui/Commands.h"
+#include "ui/DialogHook.h"
 #include "ui/JourneySteps.h"
 #include "ui/MainFrame.h"
 #include "ui/ProjectTree.h"
@@ -130,13 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Views, ViewSwitchKeys,
                                            VIEW_CABINET_DRAWINGS));
 
 // Counts the print dialogs that open and cancels every dialog before the toolkit shows it.
-class PrintDialogCounter final : public wxModalDialogHook {
+class PrintDialogCounter final : public ScopedDialogHook {
 public:
-    PrintDialogCounter() { Register(); }
-    ~PrintDialogCounter() override { Unregister(); }
-    PrintDialogCounter(const PrintDialogCounter&) = delete;
-    PrintDialogCounter& operator=(const PrintDialogCounter&) = delete;
-
     int printDialogs = 0;
 
 protected:
@@ -146,7 +142,6 @@ protected:
             ++printDialogs;
         return wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
 };
 
 // The first Ctrl+P after the drawings picked in the tree asks for the printer, as the menu's
