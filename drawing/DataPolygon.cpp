@@ -8,6 +8,7 @@
 #include "drawing/GroupProp.h"
 #include "drawing/PointChain.h"
 #include "drawing/PropertyList.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -115,16 +116,13 @@ CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_a
 
 void CVoDataPolygon::ReadXml(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Point") {
             m_arrVertices.push_back(XmlTextToPoint(text));
         } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text) && !ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }
-    }
+    });
 }
 
 void CVoDataPolygon::WriteXml(XmlDocument& document, XmlNode parent) const

@@ -6,6 +6,7 @@
 #include "drawing/GroupProp.h"
 #include "drawing/PointChain.h"
 #include "drawing/PropertyList.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -58,15 +59,12 @@ void CVoDataPolyline::ReadXml(XmlNode element) { ReadPointChain(element); }
 
 void CVoDataPolyline::ReadPointChain(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Point")
             m_arrPoints.push_back(XmlTextToPoint(text));
         else if (!ReadPenXmlChild(name, text) && !ReadDataXmlChild(name, text))
             ReportUnknownXmlTag(name);
-    }
+    });
 }
 
 void CVoDataPolyline::WriteXml(XmlDocument& document, XmlNode parent) const
