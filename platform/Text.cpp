@@ -203,53 +203,37 @@ void AppendWideString(std::string& out, const Directive& dir, const wchar_t* s)
     AppendPadded(out, dir, text, chars);
 }
 
-void AppendSigned(std::string& out, const Directive& dir, std::va_list& args)
-{
-    long long value;
-    switch (dir.size) {
-    case Size::Char:
-        value = static_cast<signed char>(va_arg(args, int));
-        break;
-    case Size::Short:
-        value = static_cast<short>(va_arg(args, int));
-        break;
-    case Size::Int64:
-        value = va_arg(args, long long);
-        break;
-    case Size::Pointer:
-        value = va_arg(args, std::ptrdiff_t);
-        break;
-    case Size::Max:
-        value = va_arg(args, std::intmax_t);
-        break;
-    default:
-        value = va_arg(args, int);
-        break;
-    }
-    AppendByLibrary(out, dir, "ll", value);
-}
+// T with the signedness of Wide.
+template <typename Wide, typename T>
+using SignedAs = std::conditional_t<std::is_signed_v<Wide>, std::make_signed_t<T>, std::make_unsigned_t<T>>;
 
-void AppendUnsigned(std::string& out, const Directive& dir, std::va_list& args)
+// An integer conversion's argument, read as the type its size names (a char or short argument
+// arrives promoted to int and is cut back), widened to Wide (long long or unsigned long long).
+template <typename Wide>
+void AppendInteger(std::string& out, const Directive& dir, std::va_list& args)
 {
-    unsigned long long value;
+    using Int = SignedAs<Wide, int>;
+    using Pointer = SignedAs<Wide, std::ptrdiff_t>;
+    using Max = SignedAs<Wide, std::intmax_t>;
+    Wide value;
     switch (dir.size) {
     case Size::Char:
-        value = static_cast<unsigned char>(va_arg(args, unsigned));
+        value = static_cast<SignedAs<Wide, char>>(va_arg(args, Int));
         break;
     case Size::Short:
-        value = static_cast<unsigned short>(va_arg(args, unsigned));
+        value = static_cast<SignedAs<Wide, short>>(va_arg(args, Int));
         break;
     case Size::Int64:
-        value = va_arg(args, unsigned long long);
+        value = va_arg(args, Wide);
         break;
     case Size::Pointer:
-        value = va_arg(args, std::size_t);
+        value = va_arg(args, Pointer);
         break;
     case Size::Max:
-        value = va_arg(args, std::uintmax_t);
+        value = va_arg(args, Max);
         break;
     default:
-        value = va_arg(args, unsigned);
+        value = va_arg(args, Int);
         break;
     }
     AppendByLibrary(out, dir, "ll", value);
@@ -401,13 +385,13 @@ std::string FormatV(const char* fmt, std::va_list args)
             break;
         case 'd':
         case 'i':
-            AppendSigned(out, dir, ap);
+            AppendInteger<long long>(out, dir, ap);
             break;
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            AppendUnsigned(out, dir, ap);
+            AppendInteger<unsigned long long>(out, dir, ap);
             break;
         case 'e':
         case 'E':
