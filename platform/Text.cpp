@@ -58,6 +58,11 @@ enum Flag : unsigned {
     FlagZero = 16,
 };
 
+// The flag characters of a directive, each at the place of its Flag's bit.
+constexpr std::string_view kFlagChars = "-+ #0";
+static_assert(FlagMinus == 1u << 0 && FlagPlus == 1u << 1 && FlagSpace == 1u << 2 && FlagHash == 1u << 3 &&
+              FlagZero == 1u << 4);
+
 enum class Size { Default, Char, Short, Int32, Int64, Pointer, Max, LongDouble, Wide };
 
 struct Directive {
@@ -253,28 +258,8 @@ void AppendPointer(std::string& out, const Directive& dir, const void* p)
 // Reads flags, width, precision and length after '%'; returns false when the text ends first.
 bool ParseDirective(const char*& p, Directive& dir, std::va_list& args)
 {
-    for (;; ++p) {
-        switch (*p) {
-        case '-':
-            dir.flags |= FlagMinus;
-            continue;
-        case '+':
-            dir.flags |= FlagPlus;
-            continue;
-        case ' ':
-            dir.flags |= FlagSpace;
-            continue;
-        case '#':
-            dir.flags |= FlagHash;
-            continue;
-        case '0':
-            dir.flags |= FlagZero;
-            continue;
-        default:
-            break;
-        }
-        break;
-    }
+    for (std::size_t bit; (bit = kFlagChars.find(*p)) != std::string_view::npos; ++p)
+        dir.flags |= 1u << bit;
     if (*p == '*') {
         int w = va_arg(args, int);
         if (w < 0) {
