@@ -686,22 +686,32 @@ bool CVoDataCollection::ReplaceBySymbol(const std::string& strName, float angle,
     return ReplaceBySymbol(SymbolMap, strName, angle, bMirror);
 }
 
+namespace {
+
+template <class Kind>
+std::unique_ptr<CVoData> MakeData()
+{
+    return std::make_unique<Kind>();
+}
+
+// The primitive each element name of a drawing file stands for.
+constexpr struct {
+    std::string_view tag;
+    std::unique_ptr<CVoData> (*make)();
+} kXmlPrimitives[] = {
+    {"Line", MakeData<CVoDataLine>},         {"Text", MakeData<CVoDataText>},
+    {"Ellipse", MakeData<CVoDataEllipse>},   {"Polygon", MakeData<CVoDataPolygon>},
+    {"Metafile", MakeData<CVoDataMetaFile>}, {"Polyline", MakeData<CVoDataPolyline>},
+    {"Spline", MakeData<CVoDataSpline>},
+};
+
+}  // namespace
+
 std::unique_ptr<CVoData> CreateDataForXmlTag(std::string_view strName)
 {
-    if (strName == "Line")
-        return std::make_unique<CVoDataLine>();
-    if (strName == "Text")
-        return std::make_unique<CVoDataText>();
-    if (strName == "Ellipse")
-        return std::make_unique<CVoDataEllipse>();
-    if (strName == "Polygon")
-        return std::make_unique<CVoDataPolygon>();
-    if (strName == "Metafile")
-        return std::make_unique<CVoDataMetaFile>();
-    if (strName == "Polyline")
-        return std::make_unique<CVoDataPolyline>();
-    if (strName == "Spline")
-        return std::make_unique<CVoDataSpline>();
+    for (const auto& primitive : kXmlPrimitives)
+        if (primitive.tag == strName)
+            return primitive.make();
     return nullptr;
 }
 
