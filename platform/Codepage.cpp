@@ -198,20 +198,36 @@ void AppendUtf8(std::string& out, char32_t codePoint)
 
 bool IsAscii(std::string_view text) noexcept { return AsciiRunEnd(text, 0) == text.size(); }
 
-std::string Cp1252ToUtf8(std::string_view bytes)
+namespace {
+
+// The text converted with its ASCII runs copied as they are (ASCII is the same in both and makes
+// up nearly all of a written list); convertOne appends what the character at pos becomes and
+// advances pos past it.
+template <typename ConvertOne>
+std::string ConvertByAsciiRuns(std::string_view text, ConvertOne convertOne)
 {
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(text.size());
     std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t end = AsciiRunEnd(bytes, pos);
-        out.append(bytes.substr(pos, end - pos));
-        if (end == bytes.size())
+    while (pos < text.size()) {
+        const std::size_t end = AsciiRunEnd(text, pos);
+        out.append(text.substr(pos, end - pos));
+        pos = end;
+        if (pos == text.size())
             break;
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(bytes[end])));
-        pos = end + 1;
+        convertOne(out, pos);
     }
     return out;
+}
+
+}  // namespace
+
+std::string Cp1252ToUtf8(std::string_view bytes)
+{
+    return ConvertByAsciiRuns(bytes, [bytes](std::string& out, std::size_t& pos) {
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(bytes[pos])));
+        ++pos;
+    });
 }
 
 namespace {
@@ -221,16 +237,7 @@ namespace {
 template <typename Unencodable>
 std::string ToCp1252(std::string_view utf8, Unencodable unencodable)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        // ASCII is the same in both and makes up nearly all of a written list: copied by runs.
-        const std::size_t end = AsciiRunEnd(utf8, pos);
-        out.append(utf8.substr(pos, end - pos));
-        pos = end;
-        if (pos == utf8.size())
-            break;
+    return ConvertByAsciiRuns(utf8, [utf8, &unencodable](std::string& out, std::size_t& pos) {
         char32_t cp = DecodeUtf8(utf8, pos);
         if (cp == kInvalid)
             cp = kReplacement;
@@ -239,8 +246,7 @@ std::string ToCp1252(std::string_view utf8, Unencodable unencodable)
             out += static_cast<char>(byte);
         else
             unencodable(out, cp);
-    }
-    return out;
+    });
 }
 
 }  // namespace
