@@ -31,6 +31,15 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 bool IsSkippedForDrawing(int nDataID) { return nDataID == DATAID_HIDDEN || nDataID == DATAID_SYMBOL_FRAME; }
 bool IsGenerated(int nDataID) { return nDataID == DATAID_WALL_JOINT || nDataID == DATAID_TAG_TEXT; }
 
+// The members a page shows, each drawn by draw (Draw or DrawOutline).
+void DrawShownMembers(const CVoDataCollection& collection, CDeviceContext& dc, void (CVoData::*draw)(CDeviceContext&))
+{
+    for (CVoData* data : collection.Members()) {
+        if (!IsSkippedForDrawing(data->GetDataID()))
+            (data->*draw)(dc);
+    }
+}
+
 // The union of the bounding rectangles of the members kept, in their order.
 template <class List, class Keep>
 CRect BoundsOfData(const List& list, Keep keep)
@@ -383,22 +392,14 @@ void CVoDataCollection::CopyFieldsInto(CVoDataCollection& target) const
 
 void CVoDataCollection::Draw(CDeviceContext& dc)
 {
-    if (!m_bVisible)
-        return;
-    for (CVoData* data : Members()) {
-        if (!IsSkippedForDrawing(data->GetDataID()))
-            data->Draw(dc);
-    }
+    if (m_bVisible)
+        DrawShownMembers(*this, dc, &CVoData::Draw);
 }
 
 void CVoDataCollection::DrawOutline(CDeviceContext& dc)
 {
-    if (!m_bVisible)
-        return;
-    for (CVoData* data : Members()) {
-        if (!IsSkippedForDrawing(data->GetDataID()))
-            data->DrawOutline(dc);
-    }
+    if (m_bVisible)
+        DrawShownMembers(*this, dc, &CVoData::DrawOutline);
 }
 
 CRect CVoDataCollection::GetBoundingRect() const
