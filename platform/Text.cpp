@@ -283,21 +283,18 @@ bool ParseDirective(const char*& p, Directive& dir, std::va_list& args)
     }
     switch (*p) {
     case 'h':
-        ++p;
-        if (*p == 'h') {
-            dir.size = Size::Char;
+    case 'l': {
+        // Doubled, the letter names the next size: "hh" a char, "ll" 64 bits.
+        const char letter = *p++;
+        const bool doubled = *p == letter;
+        if (doubled)
             ++p;
-        } else
-            dir.size = Size::Short;
+        if (letter == 'h')
+            dir.size = doubled ? Size::Char : Size::Short;
+        else
+            dir.size = doubled ? Size::Int64 : Size::Int32;
         break;
-    case 'l':
-        ++p;
-        if (*p == 'l') {
-            dir.size = Size::Int64;
-            ++p;
-        } else
-            dir.size = Size::Int32;
-        break;
+    }
     case 'I':
         if (p[1] == '6' && p[2] == '4') {
             dir.size = Size::Int64;
