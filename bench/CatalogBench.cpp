@@ -143,6 +143,12 @@ fs::path LongNamesWorkbook(int rows)
     return file;
 }
 
+// The workbooks of 32 to 2,048 rows, each four times the last, and the cost's order in the file's size.
+void OverLongNamesWorkbooks(benchmark::internal::Benchmark* registered)
+{
+    registered->RangeMultiplier(4)->Range(32, 2048)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
 void BM_PugixmlParseLongNamesWorkbook(benchmark::State& state)
 {
     const fs::path path = LongNamesWorkbook(static_cast<int>(state.range(0)));
@@ -153,11 +159,7 @@ void BM_PugixmlParseLongNamesWorkbook(benchmark::State& state)
     state.SetComplexityN(static_cast<std::int64_t>(fs::file_size(path)));
     fs::remove(path);
 }
-BENCHMARK(BM_PugixmlParseLongNamesWorkbook)
-    ->RangeMultiplier(4)
-    ->Range(32, 2048)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PugixmlParseLongNamesWorkbook)->Apply(OverLongNamesWorkbooks);
 
 void BM_LoadLongNamesWorkbook(benchmark::State& state)
 {
@@ -173,10 +175,6 @@ void BM_LoadLongNamesWorkbook(benchmark::State& state)
     state.SetComplexityN(static_cast<std::int64_t>(fs::file_size(path)));
     fs::remove(path);
 }
-BENCHMARK(BM_LoadLongNamesWorkbook)
-    ->RangeMultiplier(4)
-    ->Range(32, 2048)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadLongNamesWorkbook)->Apply(OverLongNamesWorkbooks);
 
 }  // namespace

@@ -16,6 +16,11 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kSymbols = 5000;
+// The screen every benchmark draws on or picks from.
+const CRect kClient(0, 0, kWidth, kHeight);
+
+// An image of the screen, grey as the page view's background.
+std::unique_ptr<CCairoDC> ScreenImage() { return CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150)); }
 
 // An installation page of 12 x 10 m with 5,000 luminaire symbols: a circle with a cross and a
 // tag text each, scattered over the page with selection priorities 0 to 3.
@@ -64,11 +69,10 @@ CVoPaper& Page()
 void BM_PageObjectsDrawnDirectly(benchmark::State& state)
 {
     CVoPaper& sheet = Page();
-    auto dc = CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150));
-    const CRect client(0, 0, kWidth, kHeight);
-    sheet.ZoomToPage(*dc, client);
+    const auto dc = ScreenImage();
+    sheet.ZoomToPage(*dc, kClient);
     for (auto _ : state) {
-        sheet.PrepareDC(*dc, client);
+        sheet.PrepareDC(*dc, kClient);
         for (const auto& object : sheet.GetObjects())
             object->Draw(*dc);
         benchmark::ClobberMemory();
@@ -80,10 +84,9 @@ BENCHMARK(BM_PageObjectsDrawnDirectly)->Unit(benchmark::kMillisecond);
 void BM_DrawPageInstallation5000(benchmark::State& state)
 {
     CVoPaper& sheet = Page();
-    auto dc = CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150));
-    const CRect client(0, 0, kWidth, kHeight);
+    const auto dc = ScreenImage();
     for (auto _ : state) {
-        sheet.DrawPage(*dc, client, true, false);
+        sheet.DrawPage(*dc, kClient, true, false);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
@@ -94,13 +97,12 @@ BENCHMARK(BM_DrawPageInstallation5000)->Unit(benchmark::kMillisecond);
 void BM_DrawPageInstallation5000Zoomed(benchmark::State& state)
 {
     const std::unique_ptr<CVoPaper> sheet = Page().Clone();
-    auto dc = CCairoDC::CreateImage(kWidth, kHeight, 96, RGB(150, 150, 150));
-    const CRect client(0, 0, kWidth, kHeight);
-    sheet->ZoomToPage(*dc, client);
+    const auto dc = ScreenImage();
+    sheet->ZoomToPage(*dc, kClient);
     for (int i = 0; i < 4; ++i)
-        sheet->ZoomAtPoint(*dc, client, CPoint(kWidth / 3, kHeight / 3), true);
+        sheet->ZoomAtPoint(*dc, kClient, CPoint(kWidth / 3, kHeight / 3), true);
     for (auto _ : state) {
-        sheet->DrawPage(*dc, client, true, false);
+        sheet->DrawPage(*dc, kClient, true, false);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
@@ -125,14 +127,13 @@ void BM_FindComponentAtInstallation5000(benchmark::State& state)
 {
     CVoPaper& sheet = Page();
     CRecordingDC dc(CSize(kWidth, kHeight));
-    const CRect client(0, 0, kWidth, kHeight);
-    sheet.ZoomToPage(dc, client);
-    sheet.PrepareDC(dc, client);
+    sheet.ZoomToPage(dc, kClient);
+    sheet.PrepareDC(dc, kClient);
     const CVoDataCollection& target = *sheet.GetObjects()[kSymbols / 2];
     const CPoint device = dc.LPtoDP(target.GetReferencePoint());
     int found = -1;
     for (auto _ : state) {
-        found = sheet.FindComponentAt(dc, client, device, -1, false);
+        found = sheet.FindComponentAt(dc, kClient, device, -1, false);
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found >= 0 ? 1 : 0;
@@ -144,11 +145,10 @@ void BM_SnapToObjectsInstallation5000(benchmark::State& state)
 {
     CVoPaper& sheet = Page();
     CRecordingDC dc(CSize(kWidth, kHeight));
-    const CRect client(0, 0, kWidth, kHeight);
-    sheet.ZoomToPage(dc, client);
+    sheet.ZoomToPage(dc, kClient);
     for (auto _ : state) {
         bool snapped = false;
-        benchmark::DoNotOptimize(sheet.SnapToObjects(dc, client, CPoint(kWidth / 2, kHeight / 2), snapped));
+        benchmark::DoNotOptimize(sheet.SnapToObjects(dc, kClient, CPoint(kWidth / 2, kHeight / 2), snapped));
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }

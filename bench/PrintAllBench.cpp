@@ -69,6 +69,13 @@ public:
     ExampleDocument& operator=(const ExampleDocument&) = delete;
 
     CVoProject& Project() { return m_pDocument->m_project; }
+    // Whether the project opened; a benchmark without it is skipped, with the reason.
+    bool OpenedFor(benchmark::State& state) const
+    {
+        if (!opened)
+            state.SkipWithError("the example project did not open");
+        return opened;
+    }
     bool opened = false;
 
 private:
@@ -84,10 +91,8 @@ void PrintAll(CVoProject& project, CDeviceContext& dc) { project.PrintAll(dc, 0,
 void BM_PrintAllToImage(benchmark::State& state)
 {
     ExampleDocument example;
-    if (!example.opened) {
-        state.SkipWithError("the example project did not open");
+    if (!example.OpenedFor(state))
         return;
-    }
     const CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheet.cx, kSheet.cy));
     const CairoPtr cr(cairo_create(surface));
     for (auto _ : state) {
@@ -104,10 +109,8 @@ BENCHMARK(BM_PrintAllToImage)->Unit(benchmark::kMillisecond);
 void BM_PrintAllToPdf(benchmark::State& state)
 {
     ExampleDocument example;
-    if (!example.opened) {
-        state.SkipWithError("the example project did not open");
+    if (!example.OpenedFor(state))
         return;
-    }
     const std::string path = (BenchFolder() / "print-all.pdf").string();
     for (auto _ : state) {
         auto pdf = CCairoDC::CreatePdf(path, kSheetWidthMm, kSheetHeightMm, kPixelsPerInch);
@@ -121,10 +124,8 @@ BENCHMARK(BM_PrintAllToPdf)->Unit(benchmark::kMillisecond);
 void BM_PrintAllRecordedThenPlayedToPdf(benchmark::State& state)
 {
     ExampleDocument example;
-    if (!example.opened) {
-        state.SkipWithError("the example project did not open");
+    if (!example.OpenedFor(state))
         return;
-    }
     const std::string path = (BenchFolder() / "print-all-played.pdf").string();
     const double width = kSheetWidthMm / 25.4 * 72;
     const double height = kSheetHeightMm / 25.4 * 72;

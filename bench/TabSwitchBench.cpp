@@ -118,78 +118,56 @@ void ReportTimedRuns(benchmark::State& state, const char* pszWhat, const char* p
     state.counters["cpu_ratio"] = Median(baselineCpu) > 0.0 ? Median(windowsCpu) / Median(baselineCpu) : 0.0;
 }
 
-// Switching to the installation drawings of a 50-page project (one page view a tab, the shown
-// one painted) against making 50 bare page views, each pair timed one after the other inside
-// the program (bench/TabSwitchTimer.cpp), so that the ratio compares them under the same load.
-void BM_SwitchTo50PageTabsAgainstBarePageViews(benchmark::State& state)
-{
-    ReportTimedRuns(state, "tabs", "switch_ms", "bare_views_ms");
-}
-BENCHMARK(BM_SwitchTo50PageTabsAgainstBarePageViews)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+// A measure of the window timer (bench/TabSwitchTimer.cpp), a benchmark of its runs named
+// name: what the timer times, the counters of the windows' and the baseline's medians, and which
+// measure of the run (ReportTimedRuns).
+struct TimedMeasure {
+    const char* name;
+    const char* pszWhat;
+    const char* pszWindows;
+    const char* pszBaseline;
+    std::size_t nMeasure;
+};
+const TimedMeasure kTimedMeasures[] = {
+    // Switching to the installation drawings of a 50-page project (one page view a tab, the shown
+    // one painted) against making 50 bare page views, each pair timed one after the other inside
+    // the program (bench/TabSwitchTimer.cpp), so that the ratio compares them under the same load.
+    {"BM_SwitchTo50PageTabsAgainstBarePageViews", "tabs", "switch_ms", "bare_views_ms", 0},
+    // The installation tree view of 5,000 objects filled again and laid out in the toolkit's tree
+    // control after one object was renamed, against the same fill into a recording tree. Goal: at
+    // most 100 ms and 3 times the recording.
+    {"BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill", "tree", "tree_view_ms", "recording_ms", 0},
+    // The same fill into the emptied control, as when the view is first filled: the control measures
+    // the text of each of its 5,000 items once, which no fill can spare it.
+    {"BM_FillEmptyInstallationTreeOf5000ObjectsAgainstRecordingFill", "tree-empty", "tree_view_ms", "recording_ms", 0},
+    // The first installation pages of a new symbols bar filled, every icon of every page drawn and
+    // the shown page's items made and painted, against drawing the same symbols alone at icon size.
+    // Goal: at most 1.5 times the drawing.
+    {"BM_SymbolModeInstallationAgainstDrawingItsSymbols", "symbols", "symbol_mode_ms", "symbols_drawn_ms", 0},
+    // From the same runs: the switch back to the installation pages from the circuit pages, nothing
+    // changed in between, so that nothing is drawn.
+    {"BM_SymbolModeBackToInstallationAgainstDrawingItsSymbols", "symbols", "symbol_mode_back_ms", "symbols_drawn_ms",
+     1},
+    // From the same runs: the switch back after the images were emptied, as after a New or an Open,
+    // the kept pages filled again with every icon drawn anew.
+    {"BM_SymbolModeInstallationRedrawnAgainstDrawingItsSymbols", "symbols", "symbol_mode_redrawn_ms",
+     "symbols_drawn_ms", 2},
+    // From the same runs: making the bar with its installation pages, empty, which the program does
+    // once, when its frame is made.
+    {"BM_SymbolsBarMadeAgainstDrawingItsSymbols", "symbols", "bar_made_ms", "symbols_drawn_ms", 3},
+};
 
-// The installation tree view of 5,000 objects filled again and laid out in the toolkit's tree
-// control after one object was renamed, against the same fill into a recording tree. Goal: at
-// most 100 ms and 3 times the recording.
-void BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill(benchmark::State& state)
-{
-    ReportTimedRuns(state, "tree", "tree_view_ms", "recording_ms");
-}
-BENCHMARK(BM_FillInstallationTreeOf5000ObjectsAgainstRecordingFill)
-    ->UseManualTime()
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-
-// The same fill into the emptied control, as when the view is first filled: the control measures
-// the text of each of its 5,000 items once, which no fill can spare it.
-void BM_FillEmptyInstallationTreeOf5000ObjectsAgainstRecordingFill(benchmark::State& state)
-{
-    ReportTimedRuns(state, "tree-empty", "tree_view_ms", "recording_ms");
-}
-BENCHMARK(BM_FillEmptyInstallationTreeOf5000ObjectsAgainstRecordingFill)
-    ->UseManualTime()
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-
-// The first installation pages of a new symbols bar filled, every icon of every page drawn and
-// the shown page's items made and painted, against drawing the same symbols alone at icon size.
-// Goal: at most 1.5 times the drawing.
-void BM_SymbolModeInstallationAgainstDrawingItsSymbols(benchmark::State& state)
-{
-    ReportTimedRuns(state, "symbols", "symbol_mode_ms", "symbols_drawn_ms");
-}
-BENCHMARK(BM_SymbolModeInstallationAgainstDrawingItsSymbols)
-    ->UseManualTime()
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-
-// From the same runs: the switch back to the installation pages from the circuit pages, nothing
-// changed in between, so that nothing is drawn.
-void BM_SymbolModeBackToInstallationAgainstDrawingItsSymbols(benchmark::State& state)
-{
-    ReportTimedRuns(state, "symbols", "symbol_mode_back_ms", "symbols_drawn_ms", 1);
-}
-BENCHMARK(BM_SymbolModeBackToInstallationAgainstDrawingItsSymbols)
-    ->UseManualTime()
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-
-// From the same runs: the switch back after the images were emptied, as after a New or an Open,
-// the kept pages filled again with every icon drawn anew.
-void BM_SymbolModeInstallationRedrawnAgainstDrawingItsSymbols(benchmark::State& state)
-{
-    ReportTimedRuns(state, "symbols", "symbol_mode_redrawn_ms", "symbols_drawn_ms", 2);
-}
-BENCHMARK(BM_SymbolModeInstallationRedrawnAgainstDrawingItsSymbols)
-    ->UseManualTime()
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-
-// From the same runs: making the bar with its installation pages, empty, which the program does
-// once, when its frame is made.
-void BM_SymbolsBarMadeAgainstDrawingItsSymbols(benchmark::State& state)
-{
-    ReportTimedRuns(state, "symbols", "bar_made_ms", "symbols_drawn_ms", 3);
-}
-BENCHMARK(BM_SymbolsBarMadeAgainstDrawingItsSymbols)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+// Registered in the order of the table, each timed by the runs' own times.
+const bool kTimedMeasuresRegistered = [] {
+    for (const TimedMeasure& m : kTimedMeasures)
+        benchmark::RegisterBenchmark(m.name,
+                                     [m](benchmark::State& state) {
+                                         ReportTimedRuns(state, m.pszWhat, m.pszWindows, m.pszBaseline, m.nMeasure);
+                                     })
+            ->UseManualTime()
+            ->Iterations(kRuns)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

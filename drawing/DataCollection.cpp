@@ -31,6 +31,15 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 bool IsSkippedForDrawing(int nDataID) { return nDataID == DATAID_HIDDEN || nDataID == DATAID_SYMBOL_FRAME; }
 bool IsGenerated(int nDataID) { return nDataID == DATAID_WALL_JOINT || nDataID == DATAID_TAG_TEXT; }
 
+// The members a page shows, each drawn by draw (Draw or DrawOutline).
+void DrawShownMembers(const CVoDataCollection& collection, CDeviceContext& dc, void (CVoData::*draw)(CDeviceContext&))
+{
+    for (CVoData* data : collection.Members()) {
+        if (!IsSkippedForDrawing(data->GetDataID()))
+            (data->*draw)(dc);
+    }
+}
+
 // The union of the bounding rectangles of the members kept, in their order.
 template <class List, class Keep>
 CRect BoundsOfData(const List& list, Keep keep)
@@ -383,22 +392,14 @@ void CVoDataCollection::CopyFieldsInto(CVoDataCollection& target) const
 
 void CVoDataCollection::Draw(CDeviceContext& dc)
 {
-    if (!m_bVisible)
-        return;
-    for (CVoData* data : Members()) {
-        if (!IsSkippedForDrawing(data->GetDataID()))
-            data->Draw(dc);
-    }
+    if (m_bVisible)
+        DrawShownMembers(*this, dc, &CVoData::Draw);
 }
 
 void CVoDataCollection::DrawOutline(CDeviceContext& dc)
 {
-    if (!m_bVisible)
-        return;
-    for (CVoData* data : Members()) {
-        if (!IsSkippedForDrawing(data->GetDataID()))
-            data->DrawOutline(dc);
-    }
+    if (m_bVisible)
+        DrawShownMembers(*this, dc, &CVoData::DrawOutline);
 }
 
 CRect CVoDataCollection::GetBoundingRect() const
@@ -686,22 +687,32 @@ bool CVoDataCollection::ReplaceBySymbol(const std::string& strName, float angle,
     return ReplaceBySymbol(SymbolMap, strName, angle, bMirror);
 }
 
+namespace {
+
+template <class Kind>
+std::unique_ptr<CVoData> MakeData()
+{
+    return std::make_unique<Kind>();
+}
+
+// The primitive each element name of a drawing file stands for.
+constexpr struct {
+    std::string_view tag;
+    std::unique_ptr<CVoData> (*make)();
+} kXmlPrimitives[] = {
+    {"Line", MakeData<CVoDataLine>},         {"Text", MakeData<CVoDataText>},
+    {"Ellipse", MakeData<CVoDataEllipse>},   {"Polygon", MakeData<CVoDataPolygon>},
+    {"Metafile", MakeData<CVoDataMetaFile>}, {"Polyline", MakeData<CVoDataPolyline>},
+    {"Spline", MakeData<CVoDataSpline>},
+};
+
+}  // namespace
+
 std::unique_ptr<CVoData> CreateDataForXmlTag(std::string_view strName)
 {
-    if (strName == "Line")
-        return std::make_unique<CVoDataLine>();
-    if (strName == "Text")
-        return std::make_unique<CVoDataText>();
-    if (strName == "Ellipse")
-        return std::make_unique<CVoDataEllipse>();
-    if (strName == "Polygon")
-        return std::make_unique<CVoDataPolygon>();
-    if (strName == "Metafile")
-        return std::make_unique<CVoDataMetaFile>();
-    if (strName == "Polyline")
-        return std::make_unique<CVoDataPolyline>();
-    if (strName == "Spline")
-        return std::make_unique<CVoDataSpline>();
+    for (const auto& primitive : kXmlPrimitives)
+        if (primitive.tag == strName)
+            return primitive.make();
     return nullptr;
 }
 

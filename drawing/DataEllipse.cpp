@@ -8,6 +8,7 @@
 #include "drawing/GroupProp.h"
 #include "drawing/ProgramData.h"
 #include "drawing/PropertyList.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -188,10 +189,7 @@ CRect CVoDataEllipse::GetBoundingRect() const
 
 void CVoDataEllipse::ReadXml(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Reference") {
             m_ptReference = XmlTextToPoint(text);
         } else if (name == "StartAngle") {
@@ -205,7 +203,7 @@ void CVoDataEllipse::ReadXml(XmlNode element)
         } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text) && !ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }
-    }
+    });
 }
 
 void CVoDataEllipse::WriteXml(XmlDocument& document, XmlNode parent) const

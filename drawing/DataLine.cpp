@@ -7,6 +7,7 @@
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -76,17 +77,14 @@ CRect CVoDataLine::GetBoundingRect() const
 
 void CVoDataLine::ReadXml(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Start")
             m_ptStart = XmlTextToPoint(text);
         else if (name == "End")
             m_ptEnd = XmlTextToPoint(text);
         else if (!ReadPenXmlChild(name, text) && !ReadDataXmlChild(name, text))
             ReportUnknownXmlTag(name);
-    }
+    });
 }
 
 void CVoDataLine::WriteXml(XmlDocument& document, XmlNode parent) const

@@ -4,6 +4,7 @@
 
 #include "drawing/Formatting.h"
 #include "drawing/Geometry.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/EnhMetaFile.h"
@@ -96,10 +97,7 @@ CRect CVoDataMetaFile::GetBoundingRect() const
 
 void CVoDataMetaFile::ReadXml(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Rectangle") {
             CStringArray parts;
             SplitString(parts, text, ',');
@@ -115,7 +113,7 @@ void CVoDataMetaFile::ReadXml(XmlNode element)
         } else if (!ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }
-    }
+    });
 }
 
 void CVoDataMetaFile::WriteXml(XmlDocument& document, XmlNode parent) const

@@ -6,7 +6,9 @@
 
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
+#include "drawing/PointChain.h"
 #include "drawing/PropertyList.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -53,17 +55,9 @@ std::unique_ptr<CVoData> CVoDataPolygon::Clone() const
     return copy;
 }
 
-void CVoDataPolygon::Offset(int dx, int dy)
-{
-    for (CPoint& p : m_arrVertices)
-        p.Offset(dx, dy);
-}
+void CVoDataPolygon::Offset(int dx, int dy) { OffsetPoints(m_arrVertices, dx, dy); }
 
-void CVoDataPolygon::Rotate(int cx, int cy, float angle)
-{
-    for (CPoint& p : m_arrVertices)
-        p = RotatePoint(CPoint(cx, cy), p, angle);
-}
+void CVoDataPolygon::Rotate(int cx, int cy, float angle) { RotatePoints(m_arrVertices, cx, cy, angle); }
 
 namespace {
 
@@ -122,16 +116,13 @@ CRect CVoDataPolygon::GetBoundingRect() const { return GetPointsBoundingRect(m_a
 
 void CVoDataPolygon::ReadXml(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Point") {
             m_arrVertices.push_back(XmlTextToPoint(text));
         } else if (!ReadPenXmlChild(name, text) && !ReadBrushXmlChild(name, text) && !ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }
-    }
+    });
 }
 
 void CVoDataPolygon::WriteXml(XmlDocument& document, XmlNode parent) const
@@ -148,48 +139,26 @@ void CVoDataPolygon::WriteXml(XmlDocument& document, XmlNode parent) const
     AppendLongElement(document, element, "Layer", GetLayer());
 }
 
-void CVoDataPolygon::ScaleX(float factor)
-{
-    for (CPoint& p : m_arrVertices)
-        p.x = ScaleCoordinate(p.x, factor);
-}
+void CVoDataPolygon::ScaleX(float factor) { ScalePointsX(m_arrVertices, factor); }
 
-void CVoDataPolygon::ScaleY(float factor)
-{
-    for (CPoint& p : m_arrVertices)
-        p.y = ScaleCoordinate(p.y, factor);
-}
+void CVoDataPolygon::ScaleY(float factor) { ScalePointsY(m_arrVertices, factor); }
 
-void CVoDataPolygon::MirrorX()
-{
-    for (CPoint& p : m_arrVertices)
-        p.x = SaturatingNegate(p.x);
-}
+void CVoDataPolygon::MirrorX() { MirrorPointsX(m_arrVertices); }
 
-void CVoDataPolygon::MirrorY()
-{
-    for (CPoint& p : m_arrVertices)
-        p.y = SaturatingNegate(p.y);
-}
+void CVoDataPolygon::MirrorY() { MirrorPointsY(m_arrVertices); }
 
 bool CVoDataPolygon::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
     if ((GetPenColor() == 0xFFFFFF && GetBrushColor() == 0xFFFFFF) || m_arrVertices.empty())
         return false;
-    bool taken = false;
-    for (const CPoint& p : m_arrVertices)
-        taken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || taken;
-    return taken;
+    return SnapToPoints(m_arrVertices, x, y, snapped, bestDistance, radius);
 }
 
 void CVoDataPolygon::FillPropertyList(CVoPropertyList& list)
 {
     list.RemoveAll();
     AddObjectGroup(list, "Polygon");
-    auto group = std::make_unique<CVoGroupProp>("Data");
-    for (const CPoint& p : m_arrVertices)
-        AddStringRow(*group, "Point", FormatPointMm(p.x, p.y), "Point", false);
-    list.AddProperty(std::move(group));
+    AddPointRows(*this, list, m_arrVertices);
     AddPenAttributes(list);
     AddBrushAttributes(list);
     AddDataAttributes(list);

@@ -4,7 +4,9 @@
 
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
+#include "drawing/PointChain.h"
 #include "drawing/PropertyList.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -33,17 +35,9 @@ std::unique_ptr<CVoData> CVoDataPolyline::Clone() const
     return copy;
 }
 
-void CVoDataPolyline::Offset(int dx, int dy)
-{
-    for (CPoint& p : m_arrPoints)
-        p.Offset(dx, dy);
-}
+void CVoDataPolyline::Offset(int dx, int dy) { OffsetPoints(m_arrPoints, dx, dy); }
 
-void CVoDataPolyline::Rotate(int cx, int cy, float angle)
-{
-    for (CPoint& p : m_arrPoints)
-        p = RotatePoint(CPoint(cx, cy), p, angle);
-}
+void CVoDataPolyline::Rotate(int cx, int cy, float angle) { RotatePoints(m_arrPoints, cx, cy, angle); }
 
 void CVoDataPolyline::Draw(CDeviceContext& dc)
 {
@@ -65,15 +59,12 @@ void CVoDataPolyline::ReadXml(XmlNode element) { ReadPointChain(element); }
 
 void CVoDataPolyline::ReadPointChain(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Point")
             m_arrPoints.push_back(XmlTextToPoint(text));
         else if (!ReadPenXmlChild(name, text) && !ReadDataXmlChild(name, text))
             ReportUnknownXmlTag(name);
-    }
+    });
 }
 
 void CVoDataPolyline::WriteXml(XmlDocument& document, XmlNode parent) const
@@ -90,38 +81,19 @@ void CVoDataPolyline::WritePointChain(XmlDocument& document, XmlNode parent, std
     AppendLongElement(document, element, "Layer", GetLayer());
 }
 
-void CVoDataPolyline::ScaleX(float factor)
-{
-    for (CPoint& p : m_arrPoints)
-        p.x = ScaleCoordinate(p.x, factor);
-}
+void CVoDataPolyline::ScaleX(float factor) { ScalePointsX(m_arrPoints, factor); }
 
-void CVoDataPolyline::ScaleY(float factor)
-{
-    for (CPoint& p : m_arrPoints)
-        p.y = ScaleCoordinate(p.y, factor);
-}
+void CVoDataPolyline::ScaleY(float factor) { ScalePointsY(m_arrPoints, factor); }
 
-void CVoDataPolyline::MirrorX()
-{
-    for (CPoint& p : m_arrPoints)
-        p.x = SaturatingNegate(p.x);
-}
+void CVoDataPolyline::MirrorX() { MirrorPointsX(m_arrPoints); }
 
-void CVoDataPolyline::MirrorY()
-{
-    for (CPoint& p : m_arrPoints)
-        p.y = SaturatingNegate(p.y);
-}
+void CVoDataPolyline::MirrorY() { MirrorPointsY(m_arrPoints); }
 
 bool CVoDataPolyline::SnapToVertex(int x, int y, CPoint& snapped, double& bestDistance, int radius) const
 {
     if (GetPenColor() == 0xFFFFFF || m_arrPoints.empty())
         return false;
-    bool taken = false;
-    for (const CPoint& p : m_arrPoints)
-        taken = TrySnapPoint(bestDistance, CPoint(x, y), p, radius, snapped) || taken;
-    return taken;
+    return SnapToPoints(m_arrPoints, x, y, snapped, bestDistance, radius);
 }
 
 void CVoDataPolyline::FillPropertyList(CVoPropertyList& list) { FillPointChainRows(list, "Polyline"); }
@@ -130,10 +102,7 @@ void CVoDataPolyline::FillPointChainRows(CVoPropertyList& list, const std::strin
 {
     list.RemoveAll();
     AddObjectGroup(list, strTypeName);
-    auto group = std::make_unique<CVoGroupProp>("Data");
-    for (const CPoint& p : m_arrPoints)
-        AddStringRow(*group, "Point", FormatPointMm(p.x, p.y), "Point", false);
-    list.AddProperty(std::move(group));
+    AddPointRows(*this, list, m_arrPoints);
     AddPenAttributes(list);
     AddDataAttributes(list);
 }

@@ -11,6 +11,7 @@
 #include "drawing/Formatting.h"
 #include "drawing/GroupProp.h"
 #include "drawing/PropertyList.h"
+#include "drawing/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/DeviceContext.h"
 #include "platform/Prompt.h"
@@ -648,10 +649,7 @@ CRect CVoDataText::GetBoundingRect() const
 
 void CVoDataText::ReadXml(XmlNode element)
 {
-    std::string storage;
-    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
-        const std::string_view name = child.Name();
-        const std::string_view text = child.TextView(storage);
+    ForEachXmlChild(element, [this](std::string_view name, std::string_view text) {
         if (name == "Reference") {
             m_ptReference = XmlTextToPoint(text);
         } else if (name == "Value") {
@@ -686,7 +684,7 @@ void CVoDataText::ReadXml(XmlNode element)
         } else if (!ReadDataXmlChild(name, text)) {
             ReportUnknownXmlTag(name);
         }
-    }
+    });
 }
 
 void CVoDataText::WriteXml(XmlDocument& document, XmlNode parent) const

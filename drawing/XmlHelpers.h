@@ -22,6 +22,18 @@ XmlNode AppendXmlElement(XmlDocument& document, XmlNode parent, std::string_view
 // the same name replaces an earlier one. The map is not cleared and the node's attributes are not read.
 void ReadXmlChildTexts(XmlNode node, std::map<std::string, std::string>& map);
 
+// The loop of the primitives' ReadXml: read(name, text) for every child of the element in
+// document order, each as XmlChildWalk gives it.
+template <class Read>
+void ForEachXmlChild(XmlNode element, Read&& read)
+{
+    std::string storage;
+    for (XmlChildWalk child(element); !child.AtEnd(); child.Next()) {
+        const std::string_view name = child.Name();
+        read(name, child.TextView(storage));
+    }
+}
+
 // Every attribute of the node: map[name] = value.
 void ReadXmlAttributes(XmlNode node, std::map<std::string, std::string>& map);
 

@@ -1,8 +1,10 @@
 #include "platform/Codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,6 +38,23 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) noexcept
     return pos;
 }
 
+// The lead bytes of the well-formed sequences of two to four bytes: the sequence's length, the
+// bits of the lead that carry the value, and the range of the second byte (narrower where a
+// wider one would allow an overlong form, a surrogate or a value past U+10FFFF).
+struct LeadRange {
+    unsigned char first;
+    unsigned char last;
+    std::size_t length;
+    unsigned char valueBits;
+    unsigned char low;
+    unsigned char high;
+};
+constexpr LeadRange kLeadRanges[] = {
+    {0xC2, 0xDF, 2, 0x1F, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0x0F, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x0F, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x0F, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x0F, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x07, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x07, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x07, 0x80, 0x8F},
+};
+
 // Decodes the code point at pos and advances pos; an ill-formed sequence yields kInvalid and
 // advances by one byte, so that the next byte is tried as the start of a new character.
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos) noexcept
@@ -46,31 +65,17 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) noexcept
         ++pos;
         return lead;
     }
-    std::size_t length = 0;
-    char32_t value = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
+    const auto* const leadRange =
+        std::find_if(std::begin(kLeadRanges), std::end(kLeadRanges),
+                     [lead](const LeadRange& r) { return lead >= r.first && lead <= r.last; });
+    if (leadRange == std::end(kLeadRanges)) {
         ++pos;
         return kInvalid;
     }
+    const std::size_t length = leadRange->length;
+    const unsigned char low = leadRange->low;
+    const unsigned char high = leadRange->high;
+    char32_t value = lead & leadRange->valueBits;
     if (pos + length > text.size()) {
         ++pos;
         return kInvalid;
@@ -193,20 +198,36 @@ void AppendUtf8(std::string& out, char32_t codePoint)
 
 bool IsAscii(std::string_view text) noexcept { return AsciiRunEnd(text, 0) == text.size(); }
 
-std::string Cp1252ToUtf8(std::string_view bytes)
+namespace {
+
+// The text converted with its ASCII runs copied as they are (ASCII is the same in both and makes
+// up nearly all of a written list); convertOne appends what the character at pos becomes and
+// advances pos past it.
+template <typename ConvertOne>
+std::string ConvertByAsciiRuns(std::string_view text, ConvertOne convertOne)
 {
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(text.size());
     std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t end = AsciiRunEnd(bytes, pos);
-        out.append(bytes.substr(pos, end - pos));
-        if (end == bytes.size())
+    while (pos < text.size()) {
+        const std::size_t end = AsciiRunEnd(text, pos);
+        out.append(text.substr(pos, end - pos));
+        pos = end;
+        if (pos == text.size())
             break;
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(bytes[end])));
-        pos = end + 1;
+        convertOne(out, pos);
     }
     return out;
+}
+
+}  // namespace
+
+std::string Cp1252ToUtf8(std::string_view bytes)
+{
+    return ConvertByAsciiRuns(bytes, [bytes](std::string& out, std::size_t& pos) {
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(bytes[pos])));
+        ++pos;
+    });
 }
 
 namespace {
@@ -216,16 +237,7 @@ namespace {
 template <typename Unencodable>
 std::string ToCp1252(std::string_view utf8, Unencodable unencodable)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        // ASCII is the same in both and makes up nearly all of a written list: copied by runs.
-        const std::size_t end = AsciiRunEnd(utf8, pos);
-        out.append(utf8.substr(pos, end - pos));
-        pos = end;
-        if (pos == utf8.size())
-            break;
+    return ConvertByAsciiRuns(utf8, [utf8, &unencodable](std::string& out, std::size_t& pos) {
         char32_t cp = DecodeUtf8(utf8, pos);
         if (cp == kInvalid)
             cp = kReplacement;
@@ -234,8 +246,7 @@ std::string ToCp1252(std::string_view utf8, Unencodable unencodable)
             out += static_cast<char>(byte);
         else
             unencodable(out, cp);
-    }
-    return out;
+    });
 }
 
 }  // namespace

@@ -53,96 +53,55 @@ std::vector<std::string> CRecordingDC::Names() const
     return names;
 }
 
-CPen CRecordingDC::SelectPen(const CPen& pen)
-{
-    CPen previous = CDeviceContext::SelectPen(pen);
-    Record("SelectPen");
-    return previous;
-}
+CPen CRecordingDC::SelectPen(const CPen& pen) { return Recorded(CDeviceContext::SelectPen(pen), "SelectPen"); }
 
 CBrush CRecordingDC::SelectBrush(const CBrush& brush)
 {
-    CBrush previous = CDeviceContext::SelectBrush(brush);
-    Record("SelectBrush");
-    return previous;
+    return Recorded(CDeviceContext::SelectBrush(brush), "SelectBrush");
 }
 
-CFont CRecordingDC::SelectFont(const CFont& font)
-{
-    CFont previous = CDeviceContext::SelectFont(font);
-    Record("SelectFont");
-    return previous;
-}
+CFont CRecordingDC::SelectFont(const CFont& font) { return Recorded(CDeviceContext::SelectFont(font), "SelectFont"); }
 
 COLORREF CRecordingDC::SetTextColor(COLORREF color)
 {
-    const COLORREF previous = CDeviceContext::SetTextColor(color);
-    Record("SetTextColor", {}, {static_cast<int>(color)});
-    return previous;
+    return Recorded(CDeviceContext::SetTextColor(color), "SetTextColor", {}, {static_cast<int>(color)});
 }
 
 COLORREF CRecordingDC::SetBkColor(COLORREF color)
 {
-    const COLORREF previous = CDeviceContext::SetBkColor(color);
-    Record("SetBkColor", {}, {static_cast<int>(color)});
-    return previous;
+    return Recorded(CDeviceContext::SetBkColor(color), "SetBkColor", {}, {static_cast<int>(color)});
 }
 
-int CRecordingDC::SetBkMode(int mode)
-{
-    const int previous = CDeviceContext::SetBkMode(mode);
-    Record("SetBkMode", {}, {mode});
-    return previous;
-}
+int CRecordingDC::SetBkMode(int mode) { return Recorded(CDeviceContext::SetBkMode(mode), "SetBkMode", {}, {mode}); }
 
 unsigned CRecordingDC::SetTextAlign(unsigned flags)
 {
-    const unsigned previous = CDeviceContext::SetTextAlign(flags);
-    Record("SetTextAlign", {}, {static_cast<int>(flags)});
-    return previous;
+    return Recorded(CDeviceContext::SetTextAlign(flags), "SetTextAlign", {}, {static_cast<int>(flags)});
 }
 
-int CRecordingDC::SetMapMode(int mode)
-{
-    const int previous = CDeviceContext::SetMapMode(mode);
-    Record("SetMapMode", {}, {mode});
-    return previous;
-}
+int CRecordingDC::SetMapMode(int mode) { return Recorded(CDeviceContext::SetMapMode(mode), "SetMapMode", {}, {mode}); }
 
 CPoint CRecordingDC::SetWindowOrg(int x, int y)
 {
-    const CPoint previous = CDeviceContext::SetWindowOrg(x, y);
-    Record("SetWindowOrg", {CPoint(x, y)});
-    return previous;
+    return Recorded(CDeviceContext::SetWindowOrg(x, y), "SetWindowOrg", {CPoint(x, y)});
 }
 
 CPoint CRecordingDC::SetViewportOrg(int x, int y)
 {
-    const CPoint previous = CDeviceContext::SetViewportOrg(x, y);
-    Record("SetViewportOrg", {CPoint(x, y)});
-    return previous;
+    return Recorded(CDeviceContext::SetViewportOrg(x, y), "SetViewportOrg", {CPoint(x, y)});
 }
 
 CSize CRecordingDC::SetWindowExt(int cx, int cy)
 {
-    const CSize previous = CDeviceContext::SetWindowExt(cx, cy);
-    Record("SetWindowExt", {}, {cx, cy});
-    return previous;
+    return Recorded(CDeviceContext::SetWindowExt(cx, cy), "SetWindowExt", {}, {cx, cy});
 }
 
 CSize CRecordingDC::SetViewportExt(int cx, int cy)
 {
-    const CSize previous = CDeviceContext::SetViewportExt(cx, cy);
-    Record("SetViewportExt", {}, {cx, cy});
-    return previous;
+    return Recorded(CDeviceContext::SetViewportExt(cx, cy), "SetViewportExt", {}, {cx, cy});
 }
 
-CPoint CRecordingDC::MoveTo(int x, int y)
-{
-    const CPoint previous = CDeviceContext::MoveTo(x, y);
-    Record("MoveTo", {CPoint(x, y)});
-    return previous;
-}
+CPoint CRecordingDC::MoveTo(int x, int y) { return Recorded(CDeviceContext::MoveTo(x, y), "MoveTo", {CPoint(x, y)}); }
 
 bool CRecordingDC::LineTo(int x, int y)
 {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/DeviceContext.h"
@@ -64,6 +65,14 @@ public:
 
 private:
     CDcCall& Record(std::string name, std::vector<CPoint> points = {}, std::vector<int> values = {});
+    // A setter's call, recorded once the base context has carried it out; gives back the base's answer.
+    template <class Previous>
+    Previous Recorded(Previous previous, std::string name, std::vector<CPoint> points = {},
+                      std::vector<int> values = {})
+    {
+        Record(std::move(name), std::move(points), std::move(values));
+        return previous;
+    }
 
     std::vector<CDcCall> m_calls;
 };

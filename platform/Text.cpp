@@ -58,6 +58,11 @@ enum Flag : unsigned {
     FlagZero = 16,
 };
 
+// The flag characters of a directive, each at the place of its Flag's bit.
+constexpr std::string_view kFlagChars = "-+ #0";
+static_assert(FlagMinus == 1u << 0 && FlagPlus == 1u << 1 && FlagSpace == 1u << 2 && FlagHash == 1u << 3 &&
+              FlagZero == 1u << 4);
+
 enum class Size { Default, Char, Short, Int32, Int64, Pointer, Max, LongDouble, Wide };
 
 struct Directive {
@@ -203,53 +208,37 @@ void AppendWideString(std::string& out, const Directive& dir, const wchar_t* s)
     AppendPadded(out, dir, text, chars);
 }
 
-void AppendSigned(std::string& out, const Directive& dir, std::va_list& args)
-{
-    long long value;
-    switch (dir.size) {
-    case Size::Char:
-        value = static_cast<signed char>(va_arg(args, int));
-        break;
-    case Size::Short:
-        value = static_cast<short>(va_arg(args, int));
-        break;
-    case Size::Int64:
-        value = va_arg(args, long long);
-        break;
-    case Size::Pointer:
-        value = va_arg(args, std::ptrdiff_t);
-        break;
-    case Size::Max:
-        value = va_arg(args, std::intmax_t);
-        break;
-    default:
-        value = va_arg(args, int);
-        break;
-    }
-    AppendByLibrary(out, dir, "ll", value);
-}
+// T with the signedness of Wide.
+template <typename Wide, typename T>
+using SignedAs = std::conditional_t<std::is_signed_v<Wide>, std::make_signed_t<T>, std::make_unsigned_t<T>>;
 
-void AppendUnsigned(std::string& out, const Directive& dir, std::va_list& args)
+// An integer conversion's argument, read as the type its size names (a char or short argument
+// arrives promoted to int and is cut back), widened to Wide (long long or unsigned long long).
+template <typename Wide>
+void AppendInteger(std::string& out, const Directive& dir, std::va_list& args)
 {
-    unsigned long long value;
+    using Int = SignedAs<Wide, int>;
+    using Pointer = SignedAs<Wide, std::ptrdiff_t>;
+    using Max = SignedAs<Wide, std::intmax_t>;
+    Wide value;
     switch (dir.size) {
     case Size::Char:
-        value = static_cast<unsigned char>(va_arg(args, unsigned));
+        value = static_cast<SignedAs<Wide, char>>(va_arg(args, Int));
         break;
     case Size::Short:
-        value = static_cast<unsigned short>(va_arg(args, unsigned));
+        value = static_cast<SignedAs<Wide, short>>(va_arg(args, Int));
         break;
     case Size::Int64:
-        value = va_arg(args, unsigned long long);
+        value = va_arg(args, Wide);
         break;
     case Size::Pointer:
-        value = va_arg(args, std::size_t);
+        value = va_arg(args, Pointer);
         break;
     case Size::Max:
-        value = va_arg(args, std::uintmax_t);
+        value = va_arg(args, Max);
         break;
     default:
-        value = va_arg(args, unsigned);
+        value = va_arg(args, Int);
         break;
     }
     AppendByLibrary(out, dir, "ll", value);
@@ -269,28 +258,8 @@ void AppendPointer(std::string& out, const Directive& dir, const void* p)
 // Reads flags, width, precision and length after '%'; returns false when the text ends first.
 bool ParseDirective(const char*& p, Directive& dir, std::va_list& args)
 {
-    for (;; ++p) {
-        switch (*p) {
-        case '-':
-            dir.flags |= FlagMinus;
-            continue;
-        case '+':
-            dir.flags |= FlagPlus;
-            continue;
-        case ' ':
-            dir.flags |= FlagSpace;
-            continue;
-        case '#':
-            dir.flags |= FlagHash;
-            continue;
-        case '0':
-            dir.flags |= FlagZero;
-            continue;
-        default:
-            break;
-        }
-        break;
-    }
+    for (std::size_t bit; (bit = kFlagChars.find(*p)) != std::string_view::npos; ++p)
+        dir.flags |= 1u << bit;
     if (*p == '*') {
         int w = va_arg(args, int);
         if (w < 0) {
@@ -314,21 +283,18 @@ bool ParseDirective(const char*& p, Directive& dir, std::va_list& args)
     }
     switch (*p) {
     case 'h':
-        ++p;
-        if (*p == 'h') {
-            dir.size = Size::Char;
+    case 'l': {
+        // Doubled, the letter names the next size: "hh" a char, "ll" 64 bits.
+        const char letter = *p++;
+        const bool doubled = *p == letter;
+        if (doubled)
             ++p;
-        } else
-            dir.size = Size::Short;
+        if (letter == 'h')
+            dir.size = doubled ? Size::Char : Size::Short;
+        else
+            dir.size = doubled ? Size::Int64 : Size::Int32;
         break;
-    case 'l':
-        ++p;
-        if (*p == 'l') {
-            dir.size = Size::Int64;
-            ++p;
-        } else
-            dir.size = Size::Int32;
-        break;
+    }
     case 'I':
         if (p[1] == '6' && p[2] == '4') {
             dir.size = Size::Int64;
@@ -401,13 +367,13 @@ std::string FormatV(const char* fmt, std::va_list args)
             break;
         case 'd':
         case 'i':
-            AppendSigned(out, dir, ap);
+            AppendInteger<long long>(out, dir, ap);
             break;
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            AppendUnsigned(out, dir, ap);
+            AppendInteger<unsigned long long>(out, dir, ap);
             break;
         case 'e':
         case 'E':
