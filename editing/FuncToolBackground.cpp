@@ -33,7 +33,7 @@ bool CVoFuncToolBackground::Start(CDeviceContext&, const CRect&, int nPage, Tree
     return false;
 }
 
-std::unique_ptr<CVoFuncTool> MakeBackgroundTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeBackgroundTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolBackground>(document);
 }

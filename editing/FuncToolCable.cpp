@@ -373,7 +373,7 @@ void CVoFuncToolCable::Draw(CDeviceContext& dc, const CRect& rect, int nPage, Tr
         DrawRubberLine(dc, m_ptSource, m_ptEnd, false, false);
 }
 
-std::unique_ptr<CVoFuncTool> MakeCableTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeCableTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolCable>(document);
 }

@@ -92,7 +92,7 @@ void CVoFuncToolConnect::OnLButtonDown(CDeviceContext& dc, const CRect& rect, in
     RedrawPage(dc, rect, nPage, nPageKind);
 }
 
-std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolConnect>(document);
 }

@@ -26,5 +26,3 @@ private:
     int m_nFirstId = -1;
     int m_nSecondId = -1;
 };
-
-std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, int nMode);

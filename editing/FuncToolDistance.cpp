@@ -77,7 +77,7 @@ void CVoFuncToolDistance::OnLButtonDown(CDeviceContext& dc, const CRect& rect, i
     RedrawOverlay(dc, rect, nPage, nPageKind);
 }
 
-std::unique_ptr<CVoFuncTool> MakeDistanceTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeDistanceTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolDistance>(document);
 }

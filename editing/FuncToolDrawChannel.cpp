@@ -39,7 +39,7 @@ void CVoFuncToolDrawChannel::OnLButtonDown(CDeviceContext& dc, const CRect& rect
     RedrawPage(dc, rect, nPage, nPageKind);
 }
 
-std::unique_ptr<CVoFuncTool> MakeDrawChannelTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeDrawChannelTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolDrawChannel>(document);
 }

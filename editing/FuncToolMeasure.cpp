@@ -91,7 +91,7 @@ void CVoFuncToolMeasure::OnMouseMove(CDeviceContext& dc, const CRect& rect, int 
     RedrawOverlay(dc, rect, nPage, nPageKind);
 }
 
-std::unique_ptr<CVoFuncTool> MakeMeasureTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeMeasureTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolMeasure>(document);
 }

@@ -91,7 +91,7 @@ void CVoFuncToolOffsetTagText::OnLButtonDown(CDeviceContext& dc, const CRect& re
     Reset();
 }
 
-std::unique_ptr<CVoFuncTool> MakeOffsetTagTextTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeOffsetTagTextTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolOffsetTagText>(document);
 }

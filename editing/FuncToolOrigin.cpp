@@ -50,7 +50,7 @@ void CVoFuncToolOrigin::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int
     EndTool();
 }
 
-std::unique_ptr<CVoFuncTool> MakeOriginTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeOriginTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolOrigin>(document);
 }

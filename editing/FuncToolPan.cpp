@@ -28,4 +28,7 @@ void CVoFuncToolPan::OnLButtonDown(CDeviceContext& dc, const CRect& rect, int nP
 
 void CVoFuncToolPan::OnMouseMove(CDeviceContext&, const CRect&, int, TreeType, unsigned, CPoint) { SetPanCursor(); }
 
-std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolPan>(document); }
+std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolPan>(document);
+}

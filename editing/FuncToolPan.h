@@ -14,5 +14,3 @@ public:
     void OnMouseMove(CDeviceContext& dc, const CRect& rect, int nPage, TreeType nPageKind, unsigned nFlags,
                      CPoint point) override;
 };
-
-std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, int nMode);

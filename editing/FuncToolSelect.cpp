@@ -597,3 +597,8 @@ void CVoFuncToolSelect::FinishResize(int nPage, TreeType nPageKind)
     object->SetProperty("Width", FormatLengthMm(size.Height()));
     UpdateHandles(nPage, nPageKind);
 }
+
+std::unique_ptr<CVoFuncTool> MakeSelectTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolSelect>(document);
+}

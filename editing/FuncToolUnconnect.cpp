@@ -10,7 +10,7 @@ CVoFuncToolUnconnect::CVoFuncToolUnconnect(CVoDoc& document) : CVoFuncTool(docum
     m_pProject->DisconnectObject(m_pProject->GetSelectedId(TREE_INSTALLATION));
 }
 
-std::unique_ptr<CVoFuncTool> MakeUnconnectTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeUnconnectTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolUnconnect>(document);
 }

@@ -75,4 +75,7 @@ void CVoFuncToolZoom::OnLButtonUp(CDeviceContext& dc, const CRect& rect, int nPa
     EndTool();
 }
 
-std::unique_ptr<CVoFuncTool> MakeZoomTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolZoom>(document); }
+std::unique_ptr<CVoFuncTool> MakeZoomTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolZoom>(document);
+}
