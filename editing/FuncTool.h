@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editing/ToolEvent.h"
+#include "editing/ToolList.h"
 #include "model/TreeType.h"
 #include "platform/Types.h"
 
@@ -17,47 +18,6 @@ class CVoProject;
 struct EditScope;
 class IDataObject;
 class IPropertyListWindow;
-
-// The tools the document's tool switch creates, each with its row of editing/ToolTable.cpp, which
-// the commands and the page views read.
-enum ToolId {
-    TOOL_SELECT = 0,
-    TOOL_PAN = 1,
-    TOOL_MEASURE = 2,
-    TOOL_ORIGIN = 3,
-    TOOL_BUSBAR = 4,
-    TOOL_ZOOM = 5,
-    TOOL_DRAW_LINE = 6,
-    TOOL_DRAW_ELLIPSE = 7,
-    TOOL_DRAW_POLYGON = 8,
-    TOOL_DRAW_POLYLINE = 9,
-    TOOL_DRAW_SPLINE = 10,
-    TOOL_DRAW_TEXT = 11,
-    TOOL_DRAW_DIMENSION = 12,
-    TOOL_ROTATE_RIGHT = 13,
-    TOOL_ROTATE_LEFT = 14,
-    TOOL_MIRROR_VERTICAL = 15,
-    TOOL_MIRROR_HORIZONTAL = 16,
-    TOOL_DRAW_CHANNEL = 17,
-    TOOL_DRAW_ROOM = 18,
-    TOOL_DRAW_ROOM_BY_VECTORS = 19,
-    TOOL_CONNECT = 20,
-    TOOL_UNCONNECT = 21,
-    TOOL_CABLE_LINEAR = 22,
-    TOOL_CABLE_ORTHOGONAL = 23,
-    TOOL_CABLE_CURVED = 24,
-    TOOL_CABLE_SPLINE = 25,
-    TOOL_CUT = 26,
-    TOOL_COPY = 27,
-    TOOL_ADD = 28,
-    TOOL_OFFSET_TAG_TEXT = 29,
-    TOOL_DISTANCE = 30,
-    TOOL_BACKGROUND = 31,
-    TOOL_GROUP = 32,
-    TOOL_UNGROUP = 33,
-    // The number of tools, and so of rows of the tool table.
-    TOOL_COUNT
-};
 
 // Feedback drawing of the tools.
 inline constexpr int kHandleRadius = 4;

@@ -268,8 +268,17 @@ void CVoFuncToolCut::OnLButtonDown(const ToolEvent& event)
     EndTool();
 }
 
-std::unique_ptr<CVoFuncTool> MakeAddTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolAdd>(document); }
+std::unique_ptr<CVoFuncTool> MakeAddTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolAdd>(document);
+}
 
-std::unique_ptr<CVoFuncTool> MakeCopyTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolCopy>(document); }
+std::unique_ptr<CVoFuncTool> MakeCopyTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolCopy>(document);
+}
 
-std::unique_ptr<CVoFuncTool> MakeCutTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolCut>(document); }
+std::unique_ptr<CVoFuncTool> MakeCutTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolCut>(document);
+}

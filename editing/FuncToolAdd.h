@@ -72,7 +72,3 @@ public:
 private:
     int m_nSourcePage = -1;
 };
-
-std::unique_ptr<CVoFuncTool> MakeAddTool(CVoDoc& document, int nMode);
-std::unique_ptr<CVoFuncTool> MakeCopyTool(CVoDoc& document, int nMode);
-std::unique_ptr<CVoFuncTool> MakeCutTool(CVoDoc& document, int nMode);

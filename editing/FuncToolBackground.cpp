@@ -32,7 +32,7 @@ bool CVoFuncToolBackground::Start(const ToolEvent& event)
     return false;
 }
 
-std::unique_ptr<CVoFuncTool> MakeBackgroundTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeBackgroundTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolBackground>(document);
 }

@@ -13,5 +13,3 @@ public:
     // Asks for the file and imports it as one undo step; false in every case.
     bool Start(const ToolEvent& event) override;
 };
-
-std::unique_ptr<CVoFuncTool> MakeBackgroundTool(CVoDoc& document, int nMode);

@@ -376,7 +376,7 @@ void CVoFuncToolCable::Draw(const ToolView& view)
         DrawRubberLine(dc, m_ptSource, m_ptEnd, false, false);
 }
 
-std::unique_ptr<CVoFuncTool> MakeCableTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeCableTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolCable>(document);
 }

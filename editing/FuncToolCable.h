@@ -68,5 +68,3 @@ private:
     // The number of the snapshot the first click of the route took.
     std::uint64_t m_nRouteSnapshot = 0;
 };
-
-std::unique_ptr<CVoFuncTool> MakeCableTool(CVoDoc& document, int nMode);

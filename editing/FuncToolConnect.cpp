@@ -91,7 +91,7 @@ void CVoFuncToolConnect::OnLButtonDown(const ToolEvent& event)
     RedrawPage(view);
 }
 
-std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolConnect>(document);
 }

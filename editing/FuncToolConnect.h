@@ -24,5 +24,3 @@ private:
     int m_nFirstId = -1;
     int m_nSecondId = -1;
 };
-
-std::unique_ptr<CVoFuncTool> MakeConnectTool(CVoDoc& document, int nMode);

@@ -81,7 +81,7 @@ void CVoFuncToolDistance::OnLButtonDown(const ToolEvent& event)
     RedrawOverlay(view);
 }
 
-std::unique_ptr<CVoFuncTool> MakeDistanceTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeDistanceTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolDistance>(document);
 }

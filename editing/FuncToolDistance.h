@@ -23,5 +23,3 @@ private:
 
 // The four properties the distance tool writes.
 inline constexpr const char* kDistanceKeys[] = {"FixationOriginPoint", "FixationPoint", "DistanceX", "DistanceY"};
-
-std::unique_ptr<CVoFuncTool> MakeDistanceTool(CVoDoc& document, int nMode);

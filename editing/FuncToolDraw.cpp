@@ -469,3 +469,32 @@ void CVoFuncToolDrawDimension::OnLButtonDown(const ToolEvent& event)
     m_bSecondStage = false;
     EndOperation();
 }
+
+std::unique_ptr<CVoFuncTool> MakeDrawLineTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawLine>(document);
+}
+std::unique_ptr<CVoFuncTool> MakeDrawEllipseTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawEllipse>(document);
+}
+std::unique_ptr<CVoFuncTool> MakeDrawPolygonTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawPolygon>(document);
+}
+std::unique_ptr<CVoFuncTool> MakeDrawPolylineTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawPolyline>(document);
+}
+std::unique_ptr<CVoFuncTool> MakeDrawSplineTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawSpline>(document);
+}
+std::unique_ptr<CVoFuncTool> MakeDrawTextTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawText>(document);
+}
+std::unique_ptr<CVoFuncTool> MakeDrawDimensionTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawDimension>(document);
+}

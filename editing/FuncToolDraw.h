@@ -165,10 +165,3 @@ private:
     CPoint m_ptSecond{0, 0};
     bool m_bSecondStage = false;
 };
-
-// The maker of a figure tool's row in the tool table.
-template <class Tool>
-std::unique_ptr<CVoFuncTool> MakeDrawTool(CVoDoc& document, int)
-{
-    return std::make_unique<Tool>(document);
-}

@@ -37,7 +37,7 @@ void CVoFuncToolDrawChannel::OnLButtonDown(const ToolEvent& event)
     RedrawPage(view);
 }
 
-std::unique_ptr<CVoFuncTool> MakeDrawChannelTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeDrawChannelTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolDrawChannel>(document);
 }

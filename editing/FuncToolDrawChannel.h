@@ -15,5 +15,3 @@ public:
 private:
     int m_nObjectId = -1;
 };
-
-std::unique_ptr<CVoFuncTool> MakeDrawChannelTool(CVoDoc& document, int nMode);

@@ -149,3 +149,12 @@ std::vector<CPoint> CVoFuncToolDrawRoomByVectors::CornersOf(const std::vector<Pi
         meet(extended[i], extended[i - 1]);
     return corners;
 }
+
+std::unique_ptr<CVoFuncTool> MakeDrawRoomTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawRoom>(document);
+}
+std::unique_ptr<CVoFuncTool> MakeDrawRoomByVectorsTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolDrawRoomByVectors>(document);
+}

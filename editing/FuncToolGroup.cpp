@@ -9,7 +9,7 @@ CVoFuncToolGroup::CVoFuncToolGroup(CVoDoc& document) : CVoFuncTool(document)
     EndTool();
 }
 
-std::unique_ptr<CVoFuncTool> MakeGroupTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeGroupTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolGroup>(document);
 }

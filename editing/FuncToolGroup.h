@@ -10,5 +10,3 @@ class CVoFuncToolGroup : public CVoFuncTool {
 public:
     explicit CVoFuncToolGroup(CVoDoc& document);
 };
-
-std::unique_ptr<CVoFuncTool> MakeGroupTool(CVoDoc& document, int nMode);

@@ -91,7 +91,7 @@ void CVoFuncToolMeasure::OnMouseMove(const ToolEvent& event)
     RedrawOverlay(event.view);
 }
 
-std::unique_ptr<CVoFuncTool> MakeMeasureTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeMeasureTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolMeasure>(document);
 }

@@ -41,5 +41,3 @@ protected:
     bool m_bHoverSnapped = false;
     CVoPropObjectDistance m_measured;
 };
-
-std::unique_ptr<CVoFuncTool> MakeMeasureTool(CVoDoc& document, int nMode);

@@ -11,7 +11,7 @@ CVoFuncToolDrawMirror::CVoFuncToolDrawMirror(CVoDoc& document, int nMode) : CVoF
     });
 }
 
-std::unique_ptr<CVoFuncTool> MakeMirrorTool(CVoDoc& document, int nMode)
+std::unique_ptr<CVoFuncTool> MakeMirrorTool(CVoDoc& document, TurnDirection direction)
 {
-    return std::make_unique<CVoFuncToolDrawMirror>(document, nMode);
+    return std::make_unique<CVoFuncToolDrawMirror>(document, static_cast<int>(direction));
 }

@@ -10,5 +10,3 @@ class CVoFuncToolDrawMirror : public CVoFuncTool {
 public:
     CVoFuncToolDrawMirror(CVoDoc& document, int nMode);
 };
-
-std::unique_ptr<CVoFuncTool> MakeMirrorTool(CVoDoc& document, int nMode);

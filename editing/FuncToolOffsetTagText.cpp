@@ -96,7 +96,7 @@ void CVoFuncToolOffsetTagText::OnLButtonDown(const ToolEvent& event)
     Reset();
 }
 
-std::unique_ptr<CVoFuncTool> MakeOffsetTagTextTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeOffsetTagTextTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolOffsetTagText>(document);
 }

@@ -29,5 +29,3 @@ private:
     // The object whose tag texts are being moved, -1 while idle.
     int m_nObjectID = -1;
 };
-
-std::unique_ptr<CVoFuncTool> MakeOffsetTagTextTool(CVoDoc& document, int nMode);

@@ -48,7 +48,7 @@ void CVoFuncToolOrigin::OnLButtonDown(const ToolEvent& event)
     EndTool();
 }
 
-std::unique_ptr<CVoFuncTool> MakeOriginTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeOriginTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolOrigin>(document);
 }

@@ -25,5 +25,3 @@ private:
     CPoint m_ptCandidate{0, 0};
     bool m_bSnapped = false;
 };
-
-std::unique_ptr<CVoFuncTool> MakeOriginTool(CVoDoc& document, int nMode);

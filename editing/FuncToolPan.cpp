@@ -28,4 +28,7 @@ void CVoFuncToolPan::OnLButtonDown(const ToolEvent& event)
 
 void CVoFuncToolPan::OnMouseMove(const ToolEvent&) { SetPanCursor(); }
 
-std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolPan>(document); }
+std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolPan>(document);
+}

@@ -12,5 +12,3 @@ public:
     void OnLButtonDown(const ToolEvent& event) override;
     void OnMouseMove(const ToolEvent& event) override;
 };
-
-std::unique_ptr<CVoFuncTool> MakePanTool(CVoDoc& document, int nMode);

@@ -11,7 +11,7 @@ CVoFuncToolDrawRotate::CVoFuncToolDrawRotate(CVoDoc& document, int nMode) : CVoF
     });
 }
 
-std::unique_ptr<CVoFuncTool> MakeRotateTool(CVoDoc& document, int nMode)
+std::unique_ptr<CVoFuncTool> MakeRotateTool(CVoDoc& document, TurnDirection direction)
 {
-    return std::make_unique<CVoFuncToolDrawRotate>(document, nMode);
+    return std::make_unique<CVoFuncToolDrawRotate>(document, static_cast<int>(direction));
 }

@@ -10,5 +10,3 @@ class CVoFuncToolDrawRotate : public CVoFuncTool {
 public:
     CVoFuncToolDrawRotate(CVoDoc& document, int nMode);
 };
-
-std::unique_ptr<CVoFuncTool> MakeRotateTool(CVoDoc& document, int nMode);

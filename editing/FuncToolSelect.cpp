@@ -608,3 +608,8 @@ bool CVoFuncToolSelect::ApplyResize(int nPage, TreeType nPageKind)
     UpdateHandles(nPage, nPageKind);
     return true;
 }
+
+std::unique_ptr<CVoFuncTool> MakeSelectTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolSelect>(document);
+}

@@ -11,7 +11,7 @@ CVoFuncToolUnconnect::CVoFuncToolUnconnect(CVoDoc& document) : CVoFuncTool(docum
     });
 }
 
-std::unique_ptr<CVoFuncTool> MakeUnconnectTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeUnconnectTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolUnconnect>(document);
 }

@@ -10,5 +10,3 @@ class CVoFuncToolUnconnect : public CVoFuncTool {
 public:
     explicit CVoFuncToolUnconnect(CVoDoc& document);
 };
-
-std::unique_ptr<CVoFuncTool> MakeUnconnectTool(CVoDoc& document, int nMode);

@@ -9,7 +9,7 @@ CVoFuncToolUngroup::CVoFuncToolUngroup(CVoDoc& document) : CVoFuncTool(document)
     EndTool();
 }
 
-std::unique_ptr<CVoFuncTool> MakeUngroupTool(CVoDoc& document, int)
+std::unique_ptr<CVoFuncTool> MakeUngroupTool(CVoDoc& document, TurnDirection)
 {
     return std::make_unique<CVoFuncToolUngroup>(document);
 }

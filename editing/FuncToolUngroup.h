@@ -10,5 +10,3 @@ class CVoFuncToolUngroup : public CVoFuncTool {
 public:
     explicit CVoFuncToolUngroup(CVoDoc& document);
 };
-
-std::unique_ptr<CVoFuncTool> MakeUngroupTool(CVoDoc& document, int nMode);

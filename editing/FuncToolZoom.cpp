@@ -73,4 +73,7 @@ void CVoFuncToolZoom::OnLButtonUp(const ToolEvent& event)
     EndTool();
 }
 
-std::unique_ptr<CVoFuncTool> MakeZoomTool(CVoDoc& document, int) { return std::make_unique<CVoFuncToolZoom>(document); }
+std::unique_ptr<CVoFuncTool> MakeZoomTool(CVoDoc& document, TurnDirection)
+{
+    return std::make_unique<CVoFuncToolZoom>(document);
+}

@@ -23,5 +23,3 @@ private:
     CPoint m_ptFirst{0, 0};
     CPoint m_ptSecond{0, 0};
 };
-
-std::unique_ptr<CVoFuncTool> MakeZoomTool(CVoDoc& document, int nMode);

@@ -2,99 +2,74 @@
 
 #include <cstddef>
 
+#include "editing/ToolList.h"
+
 // The program's own ids, each number written once: its commands, its context menus, the
 // notifications the document sends the main frame, and the central views. No toolkit header is
 // needed, so the document posts them as the frame binds them. The framework's commands take the
 // toolkit's standard ids instead (ui/Commands.h). The program's own ids keep their numbers;
 // those from 0x7FFF on (the bars, the looks and most of the program's own) reach the menus
-// through MenuItemId (ui/Commands.h).
+// through MenuItemId (ui/Commands.h). The commands that choose a tool take their numbers from
+// the list of tools (editing/ToolList.h).
 
 // The program's commands.
-#define PLANTORA_BUILT_COMMAND_IDS(X)      \
-    X(ID_OPTIONS, 1072)                    \
-    X(ID_INSERT_FROM_DATABASE, 32700)      \
-    X(ID_PROPERTIES, 32701)                \
-    X(ID_ADD_TOOL, 32702)                  \
-    X(ID_INSERT_ACCESSORIES, 32729)        \
-    X(ID_SET_STANDARD, 32744)              \
-    X(ID_CABLE_TOOL, 32704)                \
-    X(ID_DRAW_CHANNEL_TOOL, 32705)         \
-    X(ID_DRAW_DIMENSION_TOOL, 32707)       \
-    X(ID_DISTANCE_TOOL, 32708)             \
-    X(ID_DRAW_ELLIPSE_TOOL, 32709)         \
-    X(ID_INSERT_LEGEND, 32710)             \
-    X(ID_INSERT_POWER_TABLE, 32712)        \
-    X(ID_DRAW_LINE_TOOL, 32713)            \
-    X(ID_NEW_XML_SYMBOL, 32717)            \
-    X(ID_OPEN_XML_SYMBOL, 32718)           \
-    X(ID_DRAW_POLYGON_TOOL, 32719)         \
-    X(ID_DRAW_ROOM_TOOL, 32720)            \
-    X(ID_SAVE_XML_SYMBOL, 32724)           \
-    X(ID_DRAW_TEXT_TOOL, 32728)            \
-    X(ID_COLLAPSE_ALL, 32733)              \
-    X(ID_CONNECT_TOOL, 32734)              \
-    X(ID_DELETE, 32735)                    \
-    X(ID_ESCAPE, 32736)                    \
-    X(ID_EXPAND_ALL, 32737)                \
-    X(ID_MEASURE_TOOL, 32738)              \
-    X(ID_MOVE_BACKWARD, 32739)             \
-    X(ID_MOVE_FORWARD, 32740)              \
-    X(ID_SELECT_TOOL, 32743)               \
-    X(ID_ZOOM_PAN, 32745)                  \
-    X(ID_ZOOM_100, 32746)                  \
-    X(ID_ZOOM_IN, 32747)                   \
-    X(ID_ZOOM_OUT, 32748)                  \
-    X(ID_ZOOM_WINDOW, 32749)               \
-    X(ID_EXPORT_BOM, 32750)                \
-    X(ID_EXPORT_BOM_XML, 32751)            \
-    X(ID_EXPORT_LIST, 32752)               \
-    X(ID_HELP_MANUAL, 32758)               \
-    X(ID_EXPORT_CATEGORISED, 32759)        \
-    X(ID_PRINT_ALL, 32770)                 \
-    X(ID_PRINT_INSTALLATION, 32771)        \
-    X(ID_PRINT_PANEL, 32772)               \
-    X(ID_BUILD_LIBRARIES, 32773)           \
-    X(ID_CHECK_DESIGN_RULES, 32774)        \
-    X(ID_BAR_SYMBOLS, 32777)               \
-    X(ID_BAR_CAPTION, 32778)               \
-    X(ID_CUSTOMIZE, 32779)                 \
-    X(ID_BAR_PROPERTIES, 32782)            \
-    X(ID_TOGGLE_PROPERTIES_BAR, 32783)     \
-    X(ID_BAR_PROJECT, 32784)               \
-    X(ID_DRAW_POLYLINE_TOOL, 32888)        \
-    X(ID_DRAW_SPLINE_TOOL, 32889)          \
-    X(ID_CONFIGURE_CODES, 32890)           \
-    X(ID_IMPORT_CALCULATION, 32893)        \
-    X(ID_NEW_PANEL, 32894)                 \
-    X(ID_COPY_PANEL, 32895)                \
-    X(ID_DELETE_PANEL, 32896)              \
-    X(ID_CHANGE_CODE, 32899)               \
-    X(ID_CABLE_ORTHOGONAL_TOOL, 32901)     \
-    X(ID_CABLE_LINEAR_TOOL, 32902)         \
-    X(ID_CABLE_CURVED_TOOL, 32903)         \
-    X(ID_UNCONNECT_TOOL, 32905)            \
-    X(ID_PANEL_WIZARD, 32906)              \
-    X(ID_INSERT_FAVORITE, 32913)           \
-    X(ID_ADD_FAVORITE, 32914)              \
-    X(ID_INSERT_MISSING_OUTPUTS, 32915)    \
-    X(ID_PAGE_BREAK, 32922)                \
-    X(ID_EXPORT_NEUTRAL_XML, 32923)        \
-    X(ID_RAIL_BREAK, 32924)                \
-    X(ID_DRAW_ROOM_BY_VECTORS_TOOL, 32928) \
-    X(ID_EXPORT_DWG, 32934)                \
-    X(ID_CABLE_SPLINE_TOOL, 32939)         \
+#define PLANTORA_BUILT_COMMAND_IDS(X)   \
+    X(ID_OPTIONS, 1072)                 \
+    X(ID_INSERT_FROM_DATABASE, 32700)   \
+    X(ID_PROPERTIES, 32701)             \
+    X(ID_INSERT_ACCESSORIES, 32729)     \
+    X(ID_SET_STANDARD, 32744)           \
+    X(ID_CABLE_TOOL, 32704)             \
+    X(ID_INSERT_LEGEND, 32710)          \
+    X(ID_INSERT_POWER_TABLE, 32712)     \
+    X(ID_NEW_XML_SYMBOL, 32717)         \
+    X(ID_OPEN_XML_SYMBOL, 32718)        \
+    X(ID_SAVE_XML_SYMBOL, 32724)        \
+    X(ID_COLLAPSE_ALL, 32733)           \
+    X(ID_DELETE, 32735)                 \
+    X(ID_ESCAPE, 32736)                 \
+    X(ID_EXPAND_ALL, 32737)             \
+    X(ID_MOVE_BACKWARD, 32739)          \
+    X(ID_MOVE_FORWARD, 32740)           \
+    X(ID_ZOOM_100, 32746)               \
+    X(ID_ZOOM_IN, 32747)                \
+    X(ID_ZOOM_OUT, 32748)               \
+    X(ID_EXPORT_BOM, 32750)             \
+    X(ID_EXPORT_BOM_XML, 32751)         \
+    X(ID_EXPORT_LIST, 32752)            \
+    X(ID_HELP_MANUAL, 32758)            \
+    X(ID_EXPORT_CATEGORISED, 32759)     \
+    X(ID_PRINT_ALL, 32770)              \
+    X(ID_PRINT_INSTALLATION, 32771)     \
+    X(ID_PRINT_PANEL, 32772)            \
+    X(ID_BUILD_LIBRARIES, 32773)        \
+    X(ID_CHECK_DESIGN_RULES, 32774)     \
+    X(ID_BAR_SYMBOLS, 32777)            \
+    X(ID_BAR_CAPTION, 32778)            \
+    X(ID_CUSTOMIZE, 32779)              \
+    X(ID_BAR_PROPERTIES, 32782)         \
+    X(ID_TOGGLE_PROPERTIES_BAR, 32783)  \
+    X(ID_BAR_PROJECT, 32784)            \
+    X(ID_CONFIGURE_CODES, 32890)        \
+    X(ID_IMPORT_CALCULATION, 32893)     \
+    X(ID_NEW_PANEL, 32894)              \
+    X(ID_COPY_PANEL, 32895)             \
+    X(ID_DELETE_PANEL, 32896)           \
+    X(ID_CHANGE_CODE, 32899)            \
+    X(ID_PANEL_WIZARD, 32906)           \
+    X(ID_INSERT_FAVORITE, 32913)        \
+    X(ID_ADD_FAVORITE, 32914)           \
+    X(ID_INSERT_MISSING_OUTPUTS, 32915) \
+    X(ID_PAGE_BREAK, 32922)             \
+    X(ID_EXPORT_NEUTRAL_XML, 32923)     \
+    X(ID_RAIL_BREAK, 32924)             \
+    X(ID_EXPORT_DWG, 32934)             \
     X(ID_ASSIGN_COLOR, 32940)
 
 // The ribbon's commands whose work is not built yet.
 #define PLANTORA_NOT_BUILT_COMMAND_IDS(X) \
-    X(ID_IMPORT_BACKGROUND, 32703)        \
     X(ID_DELETE_PAGE, 32706)              \
-    X(ID_GROUP, 32711)                    \
-    X(ID_MIRROR_VERTICAL, 32714)          \
-    X(ID_MIRROR_HORIZONTAL, 32715)        \
     X(ID_NEW_PAGE, 32716)                 \
-    X(ID_ROTATE_RIGHT, 32721)             \
-    X(ID_ROTATE_LEFT, 32723)              \
     X(ID_INSERT_BUSBAR, 32732)            \
     X(ID_AUTOMATIC_CALCULATION, 32742)    \
     X(ID_EXPORT_REPORT, 32760)            \
@@ -102,9 +77,6 @@
     X(ID_PAGE_BACKWARD, 32763)            \
     X(ID_RECALCULATE_PANEL, 32769)        \
     X(ID_OFFLINE_MODE, 32781)             \
-    X(ID_SET_ORIGIN, 32775)               \
-    X(ID_UNGROUP, 32904)                  \
-    X(ID_OFFSET_TAG_TEXT, 32907)          \
     X(ID_ALIGN_OBJECT, 32909)             \
     X(ID_GROUPING, 32910)                 \
     X(ID_CONNECTION, 32911)               \
@@ -194,9 +166,13 @@
     X(VIEW_PANEL_DOCUMENTS, 39022)
 
 #define PLANTORA_PROGRAM_ID_ENUMERATOR(name, value) name = value,
+#define PLANTORA_TOOL_COMMAND_ENUMERATOR(id, number, maker, settings, command, commandNumber, ...) \
+    command = commandNumber,
+#define PLANTORA_NO_TOOL_COMMAND(...)
 
 enum CommandId : int {
     PLANTORA_COMMAND_IDS(PLANTORA_PROGRAM_ID_ENUMERATOR)
+        PLANTORA_TOOLS(PLANTORA_TOOL_COMMAND_ENUMERATOR, PLANTORA_NO_TOOL_COMMAND, PLANTORA_NO_TOOL_COMMAND)
     // The last look: the menu items up to it are the shifted commands (CommandOfMenuItem).
     ID_LOOK_LAST = ID_LOOK_AQUA,
 };
@@ -207,6 +183,7 @@ enum MainFrameNotification : int { PLANTORA_FRAME_NOTIFICATIONS(PLANTORA_PROGRAM
 
 enum DocViewId : int { PLANTORA_VIEW_IDS(PLANTORA_PROGRAM_ID_ENUMERATOR) };
 
+#undef PLANTORA_TOOL_COMMAND_ENUMERATOR
 #undef PLANTORA_PROGRAM_ID_ENUMERATOR
 
 // The main frame's command range of the views, which leaves room for views to come.
@@ -229,11 +206,14 @@ struct ProgramId {
 inline constexpr ProgramId kProgramIds[] = {
 #define PLANTORA_PROGRAM_ID_ROW(kind, name) {#name, name, ProgramIdKind::kind},
 #define PLANTORA_COMMAND_ID_ROW(name, value) PLANTORA_PROGRAM_ID_ROW(Command, name)
+#define PLANTORA_TOOL_COMMAND_ID_ROW(id, number, maker, settings, command, ...) \
+    PLANTORA_PROGRAM_ID_ROW(Command, command)
 #define PLANTORA_CONTEXT_MENU_ID_ROW(name, value) PLANTORA_PROGRAM_ID_ROW(ContextMenu, name)
 #define PLANTORA_FRAME_NOTIFICATION_ROW(name, value) PLANTORA_PROGRAM_ID_ROW(FrameNotification, name)
 #define PLANTORA_VIEW_ID_ROW(name, value) PLANTORA_PROGRAM_ID_ROW(View, name)
     // clang-format off
     PLANTORA_COMMAND_IDS(PLANTORA_COMMAND_ID_ROW)
+    PLANTORA_TOOLS(PLANTORA_TOOL_COMMAND_ID_ROW, PLANTORA_NO_TOOL_COMMAND, PLANTORA_NO_TOOL_COMMAND)
     PLANTORA_CONTEXT_MENU_IDS(PLANTORA_CONTEXT_MENU_ID_ROW)
     PLANTORA_FRAME_NOTIFICATIONS(PLANTORA_FRAME_NOTIFICATION_ROW)
     PLANTORA_VIEW_IDS(PLANTORA_VIEW_ID_ROW)
@@ -246,7 +226,9 @@ inline constexpr ProgramId kProgramIds[] = {
 #undef PLANTORA_VIEW_ID_ROW
 #undef PLANTORA_FRAME_NOTIFICATION_ROW
 #undef PLANTORA_CONTEXT_MENU_ID_ROW
+#undef PLANTORA_TOOL_COMMAND_ID_ROW
 #undef PLANTORA_COMMAND_ID_ROW
+#undef PLANTORA_NO_TOOL_COMMAND
 #undef PLANTORA_PROGRAM_ID_ROW
 };
 

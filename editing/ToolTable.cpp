@@ -4,29 +4,8 @@
 #include <iterator>
 
 #include "drawing/ProgramData.h"
-#include "editing/FuncToolAdd.h"
-#include "editing/FuncToolBackground.h"
-#include "editing/FuncToolCable.h"
-#include "editing/FuncToolConnect.h"
-#include "editing/FuncToolDistance.h"
-#include "editing/FuncToolDraw.h"
-#include "editing/FuncToolDrawChannel.h"
-#include "editing/FuncToolDrawRoom.h"
-#include "editing/FuncToolGroup.h"
-#include "editing/FuncToolMeasure.h"
-#include "editing/FuncToolMirror.h"
-#include "editing/FuncToolOffsetTagText.h"
-#include "editing/FuncToolOrigin.h"
-#include "editing/FuncToolPan.h"
-#include "editing/FuncToolRotate.h"
-#include "editing/FuncToolSelect.h"
-#include "editing/FuncToolUnconnect.h"
-#include "editing/FuncToolUngroup.h"
-#include "editing/FuncToolZoom.h"
 
 namespace {
-
-std::unique_ptr<CVoFuncTool> MakeSelect(CVoDoc& document, int) { return std::make_unique<CVoFuncToolSelect>(document); }
 
 // A row as the table writes it: the id and its maker, then only what differs from an interactive
 // tool that is recorded as itself and offered on every page.
@@ -55,54 +34,12 @@ public:
     constexpr Row TakesKeysFromPointer() const { return With(&ToolRow::bTakesKeysFromPointer, true); }
 };
 
-// In the order of ToolId. The busbar row has no tool. The cut and copy tools have no command:
-// the page views start them on installation pages.
-constexpr ToolRow kTools[] = {
-    Row(TOOL_SELECT, MakeSelect),
-    Row(TOOL_PAN, MakePanTool).Pans(),
-    Row(TOOL_MEASURE, MakeMeasureTool).RestartsOnAnotherPage(),
-    Row(TOOL_ORIGIN, MakeOriginTool),
-    Row(TOOL_BUSBAR, nullptr).RecordedAs(TOOL_SELECT),
-    Row(TOOL_ZOOM, MakeZoomTool),
-    Row(TOOL_DRAW_LINE, MakeDrawTool<CVoFuncToolDrawLine>).InstallationOnly(),
-    Row(TOOL_DRAW_ELLIPSE, MakeDrawTool<CVoFuncToolDrawEllipse>).InstallationOnly(),
-    Row(TOOL_DRAW_POLYGON, MakeDrawTool<CVoFuncToolDrawPolygon>).InstallationOnly().FinishesByRightClick(),
-    Row(TOOL_DRAW_POLYLINE, MakeDrawTool<CVoFuncToolDrawPolyline>).InstallationOnly(),
-    Row(TOOL_DRAW_SPLINE, MakeDrawTool<CVoFuncToolDrawSpline>).InstallationOnly(),
-    Row(TOOL_DRAW_TEXT, MakeDrawTool<CVoFuncToolDrawText>).InstallationOnly(),
-    Row(TOOL_DRAW_DIMENSION, MakeDrawTool<CVoFuncToolDrawDimension>).InstallationOnly(),
-    Row(TOOL_ROTATE_RIGHT, MakeRotateTool).OneShot().InstallationOnly(),
-    Row(TOOL_ROTATE_LEFT, MakeRotateTool)
-        .RecordedAs(TOOL_ROTATE_RIGHT)
-        .Turning(TurnDirection::Back)
-        .OneShot()
-        .InstallationOnly(),
-    Row(TOOL_MIRROR_VERTICAL, MakeMirrorTool).OneShot().InstallationOnly(),
-    Row(TOOL_MIRROR_HORIZONTAL, MakeMirrorTool)
-        .RecordedAs(TOOL_MIRROR_VERTICAL)
-        .Turning(TurnDirection::Back)
-        .OneShot()
-        .InstallationOnly(),
-    Row(TOOL_DRAW_CHANNEL, MakeDrawChannelTool).InstallationOnly(),
-    Row(TOOL_DRAW_ROOM, MakeDrawTool<CVoFuncToolDrawRoom>).InstallationOnly().FinishesByRightClick(),
-    Row(TOOL_DRAW_ROOM_BY_VECTORS, MakeDrawTool<CVoFuncToolDrawRoomByVectors>)
-        .InstallationOnly()
-        .FinishesByRightClick(),
-    Row(TOOL_CONNECT, MakeConnectTool).InstallationOnly(),
-    Row(TOOL_UNCONNECT, MakeUnconnectTool).OneShot().InstallationOnly(),
-    Row(TOOL_CABLE_LINEAR, MakeCableTool).Route(CableRoute::Linear).InstallationOnly().RestartsOnAnotherPage(),
-    Row(TOOL_CABLE_ORTHOGONAL, MakeCableTool).Route(CableRoute::Orthogonal).InstallationOnly().RestartsOnAnotherPage(),
-    Row(TOOL_CABLE_CURVED, MakeCableTool).Route(CableRoute::Curved).InstallationOnly().RestartsOnAnotherPage(),
-    Row(TOOL_CABLE_SPLINE, MakeCableTool).Route(CableRoute::Spline).InstallationOnly().RestartsOnAnotherPage(),
-    Row(TOOL_CUT, MakeCutTool).InstallationOnly(),
-    Row(TOOL_COPY, MakeCopyTool).InstallationOnly(),
-    Row(TOOL_ADD, MakeAddTool).InstallationOnly().TakesKeysFromPointer(),
-    Row(TOOL_OFFSET_TAG_TEXT, MakeOffsetTagTextTool).InstallationOnly(),
-    Row(TOOL_DISTANCE, MakeDistanceTool).InstallationOnly().RestartsOnAnotherPage(),
-    Row(TOOL_BACKGROUND, MakeBackgroundTool).InstallationOnly(),
-    Row(TOOL_GROUP, MakeGroupTool).OneShot().InstallationOnly(),
-    Row(TOOL_UNGROUP, MakeUngroupTool).OneShot().InstallationOnly(),
-};
+// The rows of the list of tools, in the order of ToolId.
+#define PLANTORA_TOOL_ROW(id, number, maker, settings, ...) Row(id, maker) settings,
+#define PLANTORA_ROW_WITHOUT_TOOL(id, number, settings) Row(id, nullptr) settings,
+constexpr ToolRow kTools[] = {PLANTORA_TOOLS(PLANTORA_TOOL_ROW, PLANTORA_TOOL_ROW, PLANTORA_ROW_WITHOUT_TOOL)};
+#undef PLANTORA_ROW_WITHOUT_TOOL
+#undef PLANTORA_TOOL_ROW
 
 static_assert(std::size(kTools) == TOOL_COUNT, "one row per ToolId");
 
@@ -158,5 +95,5 @@ CreatedTool CreateFuncTool(int nToolId, CVoDoc& document)
         return {};
     if (row->route != CableRoute::None)
         CableRouteMode = static_cast<int>(row->route);
-    return {Makers[nToolId](document, static_cast<int>(row->direction)), row->recordedId};
+    return {Makers[nToolId](document, row->direction), row->recordedId};
 }

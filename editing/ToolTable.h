@@ -6,10 +6,6 @@
 
 class CVoDoc;
 
-// Which way a turning tool turns: right and left for the rotation, vertical and horizontal for
-// the mirror. The makers take it as its number.
-enum class TurnDirection { Forward = 0, Back = 1 };
-
 // The route a cable tool draws; the values are those of CableRouteMode.
 enum class CableRoute { None = -1, Orthogonal = 0, Linear = 1, Curved = 2, Spline = 3 };
 
@@ -17,11 +13,11 @@ enum class CableRoute { None = -1, Orthogonal = 0, Linear = 1, Curved = 2, Splin
 // does its work when it is made, and the current tool stays.
 enum class ToolStart { Interactive, OneShot };
 
-// Makes the tool of a table row for the document; nMode is the row's TurnDirection.
-using ToolMaker = std::unique_ptr<CVoFuncTool> (*)(CVoDoc& document, int nMode);
+// Makes the tool of a table row for the document, turning the row's way.
+using ToolMaker = std::unique_ptr<CVoFuncTool> (*)(CVoDoc& document, TurnDirection direction);
 
-// Everything the program decides by the kind of a tool, in one row per ToolId
-// (editing/ToolTable.cpp).
+// Everything the program decides by the kind of a tool, in one row per ToolId, as the list of
+// tools (editing/ToolList.h) writes it.
 struct ToolRow {
     ToolId id = TOOL_SELECT;
     // The maker the table is built with, which CreateFuncTool calls unless a test has replaced it;

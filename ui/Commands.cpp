@@ -1,6 +1,7 @@
 #include "ui/Commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editing/Document.h"
 #include "editing/FuncTool.h"
@@ -88,10 +89,32 @@ constexpr CommandEntry ShownListRow(int nId, int nTextId, int nHelpId)
 
 constexpr ViewCommandEnabler kOnInstallationPages = &CVoBasePageView::IsInstallationPage;
 
+// The tool commands whose enabling is their own; each refuses itself the pages its tool's row
+// does not allow.
+constexpr std::pair<ToolId, ViewCommandEnabler> kOwnToolEnablers[] = {
+    {TOOL_MEASURE, &CVoBasePageView::IsMeasurablePage},
+    {TOOL_DISTANCE, &CVoBasePageView::CanRecordDistance},
+    {TOOL_UNCONNECT, &CVoBasePageView::HasSelectedInstallationNode},
+    {TOOL_ROTATE_RIGHT, &CVoBasePageView::CanTurnSelection},
+    {TOOL_ROTATE_LEFT, &CVoBasePageView::CanTurnSelection},
+    {TOOL_MIRROR_VERTICAL, &CVoBasePageView::CanTurnSelection},
+    {TOOL_MIRROR_HORIZONTAL, &CVoBasePageView::CanTurnSelection},
+    {TOOL_GROUP, &CVoBasePageView::CanGroupSelection},
+    {TOOL_UNGROUP, &CVoBasePageView::CanUngroupSelection},
+};
+
+constexpr ViewCommandEnabler OwnToolEnabler(ToolId nToolId)
+{
+    for (const auto& [nId, enabler] : kOwnToolEnablers)
+        if (nId == nToolId)
+            return enabler;
+    return nullptr;
+}
+
 // The command of a tool, as its row of the tool table (editing/ToolTable.h) says: an interactive
 // tool's switch is check-marked while its tool (or one of its range) is current, a one-shot
 // tool's command has no check mark. An installation-only tool is offered on installation pages
-// only; an enabler of its command's own refuses the other pages itself.
+// only, unless its command has an enabler of its own.
 template <int nToolId, int nFirstChecked = nToolId, int nLastChecked = nFirstChecked>
 CommandEntry ToolRow(int nId, int nTextId, int nHelpId, ViewCommandEnabler viewEnabled = nullptr)
 {
@@ -140,6 +163,11 @@ constexpr CommandEntry NotBuilt(int nId, int nTextId, int nHelpId, const char* s
 {
     return {nId, nTextId, nHelpId, szImage, arrShortcuts, Owner::NotBuilt, nullptr, nullptr, nullptr};
 }
+
+// The command of each tool that has one, from the list of tools (editing/ToolList.h).
+#define PLANTORA_TOOL_COMMAND_ROW(id, number, maker, settings, command, commandNumber, text, help) \
+    ToolRow<id>(command, text, help, OwnToolEnabler(id)),
+#define PLANTORA_NO_TOOL_COMMAND_ROW(...)
 
 // The commands in the order of the menus, then those only the keyboard or the views reach.
 const CommandEntry kCommands[] = {
@@ -225,35 +253,11 @@ const CommandEntry kCommands[] = {
      [](const CMainFrame& frame) { return frame.IsDeleteEnabled(); }, nullptr, &CVoBasePageView::OnDelete},
     NotBuilt(ID_EDIT_FIND, IDS_CMD_FIND, IDS_PROMPT_EDIT_FIND, "edit-find", Key("Ctrl+F")),
     NotBuilt(ID_EDIT_REPLACE, IDS_CMD_REPLACE_CODE, IDS_PROMPT_EDIT_REPLACE, "edit-find-replace", Key("F3")),
-    ToolRow<TOOL_SELECT>(ID_SELECT_TOOL, IDS_RIBBON_SELECT, IDS_PROMPT_SELECT_TOOL),
-    ToolRow<TOOL_ADD>(ID_ADD_TOOL, IDS_CMD_ADD_TOOL, IDS_PROMPT_ADD_TOOL),
-    ToolRow<TOOL_MEASURE>(ID_MEASURE_TOOL, IDS_CMD_MEASURE, IDS_PROMPT_MEASURE_TOOL,
-                          &CVoBasePageView::IsMeasurablePage),
-    // Free figures only on installation pages: the rebuild draws circuit and cabinet pages anew.
-    ToolRow<TOOL_DRAW_LINE>(ID_DRAW_LINE_TOOL, IDS_CMD_DRAW_LINE, IDS_PROMPT_DRAW_LINE_TOOL),
-    ToolRow<TOOL_DRAW_ELLIPSE>(ID_DRAW_ELLIPSE_TOOL, IDS_CMD_DRAW_ELLIPSE, IDS_PROMPT_DRAW_ELLIPSE_TOOL),
-    ToolRow<TOOL_DRAW_POLYGON>(ID_DRAW_POLYGON_TOOL, IDS_CMD_DRAW_POLYGON, IDS_PROMPT_DRAW_POLYGON_TOOL),
-    ToolRow<TOOL_DRAW_POLYLINE>(ID_DRAW_POLYLINE_TOOL, IDS_CMD_DRAW_POLYLINE, IDS_PROMPT_DRAW_POLYLINE_TOOL),
-    ToolRow<TOOL_DRAW_SPLINE>(ID_DRAW_SPLINE_TOOL, IDS_CMD_DRAW_SPLINE, IDS_PROMPT_DRAW_SPLINE_TOOL),
-    ToolRow<TOOL_DRAW_TEXT>(ID_DRAW_TEXT_TOOL, IDS_CMD_DRAW_TEXT, IDS_PROMPT_DRAW_TEXT_TOOL),
-    ToolRow<TOOL_DRAW_DIMENSION>(ID_DRAW_DIMENSION_TOOL, IDS_CMD_DRAW_DIMENSION, IDS_PROMPT_DRAW_DIMENSION_TOOL),
-    ToolRow<TOOL_DRAW_ROOM>(ID_DRAW_ROOM_TOOL, IDS_CMD_DRAW_ROOM, IDS_PROMPT_DRAW_ROOM_TOOL),
-    ToolRow<TOOL_DRAW_ROOM_BY_VECTORS>(ID_DRAW_ROOM_BY_VECTORS_TOOL, IDS_CMD_DRAW_ROOM_BY_VECTORS,
-                                       IDS_PROMPT_DRAW_ROOM_BY_VECTORS_TOOL),
-    ToolRow<TOOL_DRAW_CHANNEL>(ID_DRAW_CHANNEL_TOOL, IDS_CMD_DRAW_CHANNEL, IDS_PROMPT_DRAW_CHANNEL_TOOL),
-    ToolRow<TOOL_DISTANCE>(ID_DISTANCE_TOOL, IDS_CMD_ALIGN_WITH_OFFSET, IDS_PROMPT_DISTANCE_TOOL,
-                           &CVoBasePageView::CanRecordDistance),
-    ToolRow<TOOL_CONNECT>(ID_CONNECT_TOOL, IDS_CMD_CONNECT_DEVICE, IDS_PROMPT_CONNECT_TOOL),
-    ToolRow<TOOL_UNCONNECT>(ID_UNCONNECT_TOOL, IDS_CMD_UNCONNECT, IDS_PROMPT_UNCONNECT,
-                            &CVoBasePageView::HasSelectedInstallationNode),
-    // The cabling command starts the orthogonal route and is checked for every route mode.
-    ToolRow<TOOL_CABLE_ORTHOGONAL, TOOL_CABLE_LINEAR, TOOL_CABLE_SPLINE>(ID_CABLE_TOOL, IDS_CMD_CABLE,
-                                                                         IDS_PROMPT_CABLE_TOOL),
-    ToolRow<TOOL_CABLE_ORTHOGONAL>(ID_CABLE_ORTHOGONAL_TOOL, IDS_CMD_CABLE_ORTHOGONAL,
-                                   IDS_PROMPT_CABLE_ORTHOGONAL_TOOL),
-    ToolRow<TOOL_CABLE_LINEAR>(ID_CABLE_LINEAR_TOOL, IDS_CMD_CABLE_LINEAR, IDS_PROMPT_CABLE_LINEAR_TOOL),
-    ToolRow<TOOL_CABLE_CURVED>(ID_CABLE_CURVED_TOOL, IDS_CMD_CABLE_CURVED, IDS_PROMPT_CABLE_CURVED_TOOL),
-    ToolRow<TOOL_CABLE_SPLINE>(ID_CABLE_SPLINE_TOOL, IDS_CMD_CABLE_SPLINE, IDS_PROMPT_CABLE_SPLINE_TOOL),
+    // The tools' own commands, then the cabling command, which starts the orthogonal route and is
+    // checked for every route mode.
+    PLANTORA_TOOLS(PLANTORA_TOOL_COMMAND_ROW, PLANTORA_NO_TOOL_COMMAND_ROW, PLANTORA_NO_TOOL_COMMAND_ROW)
+        ToolRow<TOOL_CABLE_ORTHOGONAL, TOOL_CABLE_LINEAR, TOOL_CABLE_SPLINE>(ID_CABLE_TOOL, IDS_CMD_CABLE,
+                                                                             IDS_PROMPT_CABLE_TOOL),
 
     {ID_BAR_PROJECT, IDS_BAR_PROJECT, IDS_PROMPT_BAR_PROJECT, nullptr, kNoKey, Owner::Frame, ToggleBar<ID_BAR_PROJECT>,
      nullptr, IsBarShown<ID_BAR_PROJECT>},
@@ -318,7 +322,6 @@ const CommandEntry kCommands[] = {
     ViewRow(ID_ZOOM_IN, IDS_RIBBON_ZOOM_IN, IDS_PROMPT_ZOOM_IN, "list-add", kNoKey, &CVoBasePageView::OnZoomCommand),
     ViewRow(ID_ZOOM_OUT, IDS_RIBBON_ZOOM_OUT, IDS_PROMPT_ZOOM_OUT, "list-remove", kNoKey,
             &CVoBasePageView::OnZoomCommand),
-    ToolRow<TOOL_PAN>(ID_ZOOM_PAN, IDS_RIBBON_ZOOM_PAN, IDS_PROMPT_ZOOM_PAN),
 
     // The ribbon's group buttons, then its commands whose work is not built yet; the status bar
     // shows the label.
@@ -364,22 +367,8 @@ const CommandEntry kCommands[] = {
     ViewRow(ID_SET_DEFAULT_CATEGORY, IDS_CMD_SET_DEFAULT_CATEGORY, IDS_PROMPT_SET_DEFAULT_CATEGORY, nullptr, kNoKey,
             nullptr),
 
-    // The one-shot and view tools, the installation page commands and the alignments; the ribbon
-    // and the context menus place them. The legend is built but never offered from the window.
-    ToolRow<TOOL_ROTATE_RIGHT>(ID_ROTATE_RIGHT, IDS_CMD_ROTATE_RIGHT, IDS_PROMPT_ROTATE_RIGHT,
-                               &CVoBasePageView::CanTurnSelection),
-    ToolRow<TOOL_ROTATE_LEFT>(ID_ROTATE_LEFT, IDS_CMD_ROTATE_LEFT, IDS_PROMPT_ROTATE_LEFT,
-                              &CVoBasePageView::CanTurnSelection),
-    ToolRow<TOOL_MIRROR_VERTICAL>(ID_MIRROR_VERTICAL, IDS_CMD_MIRROR_VERTICAL, IDS_PROMPT_MIRROR_VERTICAL,
-                                  &CVoBasePageView::CanTurnSelection),
-    ToolRow<TOOL_MIRROR_HORIZONTAL>(ID_MIRROR_HORIZONTAL, IDS_CMD_MIRROR_HORIZONTAL, IDS_PROMPT_MIRROR_HORIZONTAL,
-                                    &CVoBasePageView::CanTurnSelection),
-    ToolRow<TOOL_GROUP>(ID_GROUP, IDS_CMD_GROUP, IDS_PROMPT_GROUP, &CVoBasePageView::CanGroupSelection),
-    ToolRow<TOOL_UNGROUP>(ID_UNGROUP, IDS_CMD_UNGROUP, IDS_PROMPT_UNGROUP, &CVoBasePageView::CanUngroupSelection),
-    ToolRow<TOOL_ZOOM>(ID_ZOOM_WINDOW, IDS_RIBBON_ZOOM_WINDOW, IDS_PROMPT_ZOOM_WINDOW),
-    ToolRow<TOOL_ORIGIN>(ID_SET_ORIGIN, IDS_CMD_SET_ORIGIN, IDS_PROMPT_SET_ORIGIN),
-    ToolRow<TOOL_BACKGROUND>(ID_IMPORT_BACKGROUND, IDS_CMD_IMPORT_IMAGE, IDS_PROMPT_IMPORT_BACKGROUND),
-    ToolRow<TOOL_OFFSET_TAG_TEXT>(ID_OFFSET_TAG_TEXT, IDS_CMD_OFFSET_TAG_TEXT, IDS_PROMPT_OFFSET_TAG_TEXT),
+    // The installation page commands and the alignments; the ribbon and the context menus place
+    // them. The legend is built but never offered from the window.
     ViewRow(ID_NEW_PAGE, IDS_CMD_NEW_PAGE, IDS_PROMPT_NEW_PAGE, nullptr, kNoKey,
             &CVoBasePageView::OnNewInstallationPage, kOnInstallationPages),
     ViewRow(ID_DELETE_PAGE, IDS_CMD_DELETE_PAGE, IDS_PROMPT_DELETE_PAGE, nullptr, kNoKey,
@@ -409,6 +398,9 @@ const CommandEntry kCommands[] = {
     ViewRow(ID_INSERT_LEGEND, IDS_CMD_INSERT_LEGEND, IDS_PROMPT_INSERT_LEGEND, nullptr, kNoKey,
             &CVoBasePageView::OnInsertLegend, &CVoBasePageView::IsNeverOffered),
 };
+
+#undef PLANTORA_NO_TOOL_COMMAND_ROW
+#undef PLANTORA_TOOL_COMMAND_ROW
 
 constexpr MenuLine kFileMenu[] = {ID_FILE_NEW,           ID_FILE_OPEN,
                                   ID_FILE_SAVE,          ID_FILE_SAVE_AS,

@@ -25,7 +25,7 @@ struct ToolLog {
     std::vector<const CVoFuncTool*> currentAtDestroy;
     std::vector<const CVoFuncTool*> started;
     std::vector<CPoint> startPoints;
-    std::vector<int> modes;
+    std::vector<TurnDirection> modes;
     // Start answers these in turn, then true.
     std::deque<bool> startResults;
 };
@@ -33,10 +33,10 @@ ToolLog Log;
 
 class CRecordingTool : public CVoFuncTool {
 public:
-    CRecordingTool(CVoDoc& document, int nMode) : CVoFuncTool(document)
+    CRecordingTool(CVoDoc& document, TurnDirection direction) : CVoFuncTool(document)
     {
         Log.currentAtMake.push_back(document.GetFuncTool());
-        Log.modes.push_back(nMode);
+        Log.modes.push_back(direction);
     }
     ~CRecordingTool() override { Log.currentAtDestroy.push_back(m_pDocument->GetFuncTool()); }
 
@@ -52,9 +52,9 @@ public:
     }
 };
 
-std::unique_ptr<CVoFuncTool> MakeRecording(CVoDoc& document, int nMode)
+std::unique_ptr<CVoFuncTool> MakeRecording(CVoDoc& document, TurnDirection direction)
 {
-    return std::make_unique<CRecordingTool>(document, nMode);
+    return std::make_unique<CRecordingTool>(document, direction);
 }
 
 // Puts a maker in a row of the tool table for the scope and the old one back at its end.
@@ -101,7 +101,8 @@ protected:
     std::unique_ptr<CVoDoc> m_pDocument;
     // The Add row stands for any tool that stays current; the Add tool itself starts only with a
     // symbol to place, which these cases do not need.
-    ScopedToolMaker m_add{TOOL_ADD, [](CVoDoc& document, int) { return std::make_unique<CVoFuncTool>(document); }};
+    ScopedToolMaker m_add{TOOL_ADD,
+                          [](CVoDoc& document, TurnDirection) { return std::make_unique<CVoFuncTool>(document); }};
 };
 
 TEST_F(ToolSwitchTest, SetToolRecordsTheIdOfTheTable)
@@ -123,9 +124,9 @@ TEST_F(ToolSwitchTest, RotationAndMirrorRowsGiveTheirMakerTheDirection)
     ScopedToolMaker horizontal(TOOL_MIRROR_HORIZONTAL, MakeRecording);
     for (int nToolId : {TOOL_ROTATE_RIGHT, TOOL_ROTATE_LEFT, TOOL_MIRROR_VERTICAL, TOOL_MIRROR_HORIZONTAL})
         Tool(nToolId);
-    constexpr int kForward = static_cast<int>(TurnDirection::Forward);
-    constexpr int kBack = static_cast<int>(TurnDirection::Back);
-    EXPECT_EQ(Log.modes, (std::vector<int>{kForward, kBack, kForward, kBack}));
+    constexpr TurnDirection kForward = TurnDirection::Forward;
+    constexpr TurnDirection kBack = TurnDirection::Back;
+    EXPECT_EQ(Log.modes, (std::vector<TurnDirection>{kForward, kBack, kForward, kBack}));
 }
 
 // Every row with a tool: an interactive one becomes current under its recorded id and is

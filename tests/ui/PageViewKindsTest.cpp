@@ -510,10 +510,10 @@ TEST_F(PanelPageViewsTest, AnInstallationDropMovesOnlyTheSelectedObjectAndARefus
 struct CountedToolMaker {
     static inline ToolMaker original = nullptr;
     static inline int made = 0;
-    static std::unique_ptr<CVoFuncTool> Make(CVoDoc& document, int nMode)
+    static std::unique_ptr<CVoFuncTool> Make(CVoDoc& document, TurnDirection direction)
     {
         ++made;
-        return original(document, nMode);
+        return original(document, direction);
     }
     explicit CountedToolMaker(int nToolId) : m_nToolId(nToolId)
     {

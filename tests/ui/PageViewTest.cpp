@@ -280,10 +280,10 @@ TEST_F(PageViewWindowTest, EventsGoToTheDocumentsCurrentToolAndAMissingToolIsSki
 // the line on the view.
 class RubberBandTool : public CVoFuncTool {
 public:
-    RubberBandTool(CVoDoc& document, int) : CVoFuncTool(document) {}
-    static std::unique_ptr<CVoFuncTool> Make(CVoDoc& document, int nMode)
+    RubberBandTool(CVoDoc& document, TurnDirection) : CVoFuncTool(document) {}
+    static std::unique_ptr<CVoFuncTool> Make(CVoDoc& document, TurnDirection direction)
     {
-        return std::make_unique<RubberBandTool>(document, nMode);
+        return std::make_unique<RubberBandTool>(document, direction);
     }
     void Draw(const ToolView& view) override
     {
