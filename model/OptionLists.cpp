@@ -16,6 +16,7 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -52,21 +53,26 @@ static_assert(std::size(kSplitLists) == OPTIONS_ORIENTATION);
 std::array<CStringArray, OPTIONS_COUNT> g_optionLists;
 
 struct DefaultSetOption {
-    const char* pszKey;
+    PropertyKey key;
     ComponentOptionListIndex nList;
 };
 
 // The option keys converted in every default property set, whatever its kind.
 constexpr DefaultSetOption kDefaultSetOptions[] = {
-    {"MountingMode", OPTIONS_MOUNTING_MODE},   {"Placement", OPTIONS_PLACEMENT},  {"Density", OPTIONS_DENSITY},
-    {"MaterialColor", OPTIONS_MATERIAL_COLOR}, {"CableType", OPTIONS_CABLE_TYPE}, {"ChannelType", OPTIONS_CHANNEL_TYPE},
-    {"HoleShape", OPTIONS_HOLE_SHAPE},         {"HoleType", OPTIONS_HOLE_TYPE},
+    {Key::MountingMode, OPTIONS_MOUNTING_MODE},
+    {Key::Placement, OPTIONS_PLACEMENT},
+    {Key::Density, OPTIONS_DENSITY},
+    {Key::MaterialColor, OPTIONS_MATERIAL_COLOR},
+    {Key::CableType, OPTIONS_CABLE_TYPE},
+    {Key::ChannelType, OPTIONS_CHANNEL_TYPE},
+    {Key::HoleShape, OPTIONS_HOLE_SHAPE},
+    {Key::HoleType, OPTIONS_HOLE_TYPE},
 };
 
 const CStringArray* FindDefaultSetList(const std::string& strKey)
 {
     for (const DefaultSetOption& option : kDefaultSetOptions) {
-        if (strKey == option.pszKey)
+        if (strKey == option.key)
             return &g_optionLists[option.nList];
     }
     return nullptr;
@@ -105,18 +111,18 @@ std::string IndexKey(const std::string& strKey) { return strKey + "ID"; }
 
 // The option keys, each named once: ForEachOptionProperty gives them by kind, and OwnsOptionKey
 // asks of every own key whether it may be one.
-constexpr std::string_view kMountingMode = "MountingMode";
-constexpr std::string_view kPlacement = "Placement";
-constexpr std::string_view kConstruction = "Construction";
-constexpr std::string_view kMaterialColor = "MaterialColor";
-constexpr std::string_view kMaterialSurface = "MaterialSurface";
-constexpr std::string_view kDensity = "Density";
-constexpr std::string_view kChannelType = "ChannelType";
-constexpr std::string_view kHoleType = "HoleType";
-constexpr std::string_view kHoleShape = "HoleShape";
-constexpr std::string_view kRoomType = "RoomType";
-constexpr std::string_view kCableType = "CableType";
-constexpr std::string_view kOrientation = "Orientation";
+constexpr std::string_view kMountingMode = Key::MountingMode;
+constexpr std::string_view kPlacement = Key::Placement;
+constexpr std::string_view kConstruction = Key::Construction;
+constexpr std::string_view kMaterialColor = Key::MaterialColor;
+constexpr std::string_view kMaterialSurface = Key::MaterialSurface;
+constexpr std::string_view kDensity = Key::Density;
+constexpr std::string_view kChannelType = Key::ChannelType;
+constexpr std::string_view kHoleType = Key::HoleType;
+constexpr std::string_view kHoleShape = Key::HoleShape;
+constexpr std::string_view kRoomType = Key::RoomType;
+constexpr std::string_view kCableType = Key::CableType;
+constexpr std::string_view kOrientation = Key::Orientation;
 constexpr std::string_view kOptionKeys[] = {kMountingMode,    kPlacement, kConstruction, kMaterialColor,
                                             kMaterialSurface, kDensity,   kChannelType,  kHoleType,
                                             kHoleShape,       kRoomType,  kCableType,    kOrientation};
