@@ -13,6 +13,7 @@
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::unique_ptr<CVoAssembly> NewAssembly(const std::string& partnumber)
 // standard material.
 void AddStandardCabinetMaterial(const CVoEquipment& cabinet, CVoProject& project, MissingParts& missing)
 {
-    const std::string cabinetType = cabinet.GetProperty("CabinetType");
+    const std::string cabinetType = cabinet.GetProperty(Key::CabinetType);
     const std::int32_t height = cabinet.GetHeight();
     const std::string family = cabinet.GetFamily();
     // The visit copies parts into the project, never into the catalog, so the walk stays valid.
@@ -63,15 +64,15 @@ void AddStandardCabinetMaterial(const CVoEquipment& cabinet, CVoProject& project
                 continue;
             for (const auto& [position, side] : {std::pair{"Left", " (Left)"}, std::pair{"Right", " (Right)"}}) {
                 auto duct = NewAssembly(partnumber);
-                duct->SetProperty("Position", position);
-                duct->SetProperty("Description", duct->GetDescription() + side);
+                duct->SetProperty(Key::Position, position);
+                duct->SetProperty(Key::Description, duct->GetDescription() + side);
                 project.AddStandardMaterial(RegisterAssembly(std::move(duct)));
             }
-        } else if (type == DEVTYPE_FRONT_PLATE && record->GetProperty("CabinetType") == cabinetType) {
+        } else if (type == DEVTYPE_FRONT_PLATE && record->GetProperty(Key::CabinetType) == cabinetType) {
             if (CopyCatalogPartToProject(partnumber) == nullptr)
                 continue;
             auto plate = NewAssembly(partnumber);
-            missing.Add(partnumber, AddPartListToAssembly(record->GetProperty("RequiredPartnumbers"), *plate));
+            missing.Add(partnumber, AddPartListToAssembly(record->GetProperty(Key::RequiredPartnumbers), *plate));
             project.AddStandardMaterial(RegisterAssembly(std::move(plate)));
         }
     }
@@ -83,15 +84,15 @@ void CountAdditivesAsCores(CVoAssembly& cable)
 {
     const CStringArray& partnumbers = cable.GetPartnumbers();
     if (cable.GetDeviceType() != DEVTYPE_CABLE || partnumbers.size() < 2 ||
-        !EqualsNoCase(cable.GetProperty("AdditiveAsCores"), "On"))
+        !EqualsNoCase(cable.GetProperty(Key::AdditiveAsCores), "On"))
         return;
-    if (cable.GetProperty("SizeOfCores").empty()) {
+    if (cable.GetProperty(Key::SizeOfCores).empty()) {
         if (const CVoEquipment* core = FindPartRecord(partnumbers[1])) {
-            cable.SetProperty("SizeOfCores", core->GetProperty("SizeOfCores"));
-            cable.SetProperty("Material", core->GetProperty("Material"));
+            cable.SetProperty(Key::SizeOfCores, core->GetProperty(Key::SizeOfCores));
+            cable.SetProperty(Key::Material, core->GetProperty(Key::Material));
         }
     }
-    cable.SetProperty("NumberOfCores", Format("%ld", static_cast<long>(partnumbers.size() - 1)));
+    cable.SetProperty(Key::NumberOfCores, Format("%ld", static_cast<long>(partnumbers.size() - 1)));
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ int CreateAssemblyFromCatalog(const std::string& partnumber, const CStringArray&
     }
 
     MissingParts missing;
-    const std::string required = record.GetProperty("RequiredPartnumbers");
+    const std::string required = record.GetProperty(Key::RequiredPartnumbers);
     const DeviceType type = record.GetDeviceType();
     if (type == DEVTYPE_FRONT_PLATE || type == DEVTYPE_CABLE || type == DEVTYPE_CONSUMER) {
         missing.Add(partnumber, AddPartListToAssembly(required, *assembly));
@@ -171,7 +172,7 @@ const CVoEquipment* FindProtectiveDeviceForCurrent(const std::string& manufactur
         const int rated = record->GetRatedCurrent();
         if (record->GetManufacturer() == manufacturer &&
             (type == DEVTYPE_CIRCUIT_BREAKER || type == DEVTYPE_SWITCH_DISCONNECTOR) &&
-            record->GetProperty("FrontPlateType") == "DIN" && rated >= current && rated < best &&
+            record->GetProperty(Key::FrontPlateType) == "DIN" && rated >= current && rated < best &&
             record->IsResidualCurrentDevice() == residual && (poles == 0 || record->GetPoleCount() == poles)) {
             chosen = record.get();
             best = rated;

@@ -11,6 +11,7 @@
 #include "model/Assembly.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -18,13 +19,13 @@
 namespace {
 
 // The filter keys that compare as numbers.
-constexpr std::array<std::string_view, 7> kNumericFilterKeys = {"Width",
-                                                                "Height",
-                                                                "Depth",
-                                                                "RatedCurrent",
-                                                                "RatedVoltage",
-                                                                "BreakingCapacity",
-                                                                "ResidualCurrentProtectionSensitivity"};
+constexpr std::array<std::string_view, 7> kNumericFilterKeys = {Key::Width,
+                                                                Key::Height,
+                                                                Key::Depth,
+                                                                Key::RatedCurrent,
+                                                                Key::RatedVoltage,
+                                                                Key::BreakingCapacity,
+                                                                Key::ResidualCurrentProtectionSensitivity};
 
 // The device groups in the order the filter row offers them, with their texts.
 struct GroupText {
@@ -55,28 +56,28 @@ struct FilterKey {
     Choices choices;
 };
 constexpr std::array<FilterKey, 20> kFilterKeys = {{
-    {"Partnumber", IDS_PROP_PARTNUMBER, false, DEVCLASS_NONE, Choices::None},
-    {"EANnumber", IDS_PROP_EAN_NUMBER, false, DEVCLASS_NONE, Choices::None},
-    {"Description", IDS_PROP_DESCRIPTION, false, DEVCLASS_NONE, Choices::None},
-    {"DeviceType", IDS_PROP_DEVICE_TYPE, false, DEVCLASS_NONE, Choices::DeviceType},
-    {"DeviceGroup", IDS_PROP_DEVICE_GROUP, false, DEVCLASS_INSTALLATION_DEVICE, Choices::DeviceGroup},
-    {"Image", IDS_PROP_IMAGE, false, DEVCLASS_INSTALLATION_DEVICE, Choices::Text},
-    {"Manufacturer", IDS_PROP_MANUFACTURER, false, DEVCLASS_NONE, Choices::Text},
-    {"Family", IDS_PROP_FAMILY, false, DEVCLASS_NONE, Choices::Text},
-    {"NumberOfPoles", IDS_PROP_NUMBER_OF_POLES, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
-    {"RatedCurrent", IDS_PROP_RATED_CURRENT, false, DEVCLASS_PANEL_DEVICE, Choices::Numeric},
-    {"RatedVoltage", IDS_PROP_RATED_VOLTAGE, false, DEVCLASS_PANEL_DEVICE, Choices::Numeric},
-    {"BreakingCapacity", IDS_PROP_BREAKING_CAPACITY, false, DEVCLASS_PANEL_DEVICE, Choices::Numeric},
-    {"Actuator", IDS_PROP_ACTUATOR, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
-    {"AutomaticTripping", IDS_PROP_AUTOMATIC_TRIPPING, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
-    {"ResidualCurrentProtection", IDS_PROP_RESIDUAL_CURRENT_PROTECTION, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
-    {"ResidualCurrentProtectionClass", IDS_PROP_RESIDUAL_CURRENT_PROTECTION_CLASS, false, DEVCLASS_PANEL_DEVICE,
+    {Key::Partnumber, IDS_PROP_PARTNUMBER, false, DEVCLASS_NONE, Choices::None},
+    {Key::EANnumber, IDS_PROP_EAN_NUMBER, false, DEVCLASS_NONE, Choices::None},
+    {Key::Description, IDS_PROP_DESCRIPTION, false, DEVCLASS_NONE, Choices::None},
+    {Key::DeviceType, IDS_PROP_DEVICE_TYPE, false, DEVCLASS_NONE, Choices::DeviceType},
+    {Key::DeviceGroup, IDS_PROP_DEVICE_GROUP, false, DEVCLASS_INSTALLATION_DEVICE, Choices::DeviceGroup},
+    {Key::Image, IDS_PROP_IMAGE, false, DEVCLASS_INSTALLATION_DEVICE, Choices::Text},
+    {Key::Manufacturer, IDS_PROP_MANUFACTURER, false, DEVCLASS_NONE, Choices::Text},
+    {Key::Family, IDS_PROP_FAMILY, false, DEVCLASS_NONE, Choices::Text},
+    {Key::NumberOfPoles, IDS_PROP_NUMBER_OF_POLES, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
+    {Key::RatedCurrent, IDS_PROP_RATED_CURRENT, false, DEVCLASS_PANEL_DEVICE, Choices::Numeric},
+    {Key::RatedVoltage, IDS_PROP_RATED_VOLTAGE, false, DEVCLASS_PANEL_DEVICE, Choices::Numeric},
+    {Key::BreakingCapacity, IDS_PROP_BREAKING_CAPACITY, false, DEVCLASS_PANEL_DEVICE, Choices::Numeric},
+    {Key::Actuator, IDS_PROP_ACTUATOR, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
+    {Key::AutomaticTripping, IDS_PROP_AUTOMATIC_TRIPPING, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
+    {Key::ResidualCurrentProtection, IDS_PROP_RESIDUAL_CURRENT_PROTECTION, false, DEVCLASS_PANEL_DEVICE, Choices::Text},
+    {Key::ResidualCurrentProtectionClass, IDS_PROP_RESIDUAL_CURRENT_PROTECTION_CLASS, false, DEVCLASS_PANEL_DEVICE,
      Choices::Text},
-    {"ResidualCurrentProtectionSensitivity", IDS_PROP_RESIDUAL_CURRENT_PROTECTION_SENSITIVITY, false,
+    {Key::ResidualCurrentProtectionSensitivity, IDS_PROP_RESIDUAL_CURRENT_PROTECTION_SENSITIVITY, false,
      DEVCLASS_PANEL_DEVICE, Choices::Numeric},
-    {"Width", IDS_PROP_WIDTH, true, DEVCLASS_CABINET_PART, Choices::Numeric},
-    {"Height", IDS_PROP_HEIGHT, true, DEVCLASS_CABINET_PART, Choices::Numeric},
-    {"Depth", IDS_PROP_DEPTH, true, DEVCLASS_CABINET_PART, Choices::Numeric},
+    {Key::Width, IDS_PROP_WIDTH, true, DEVCLASS_CABINET_PART, Choices::Numeric},
+    {Key::Height, IDS_PROP_HEIGHT, true, DEVCLASS_CABINET_PART, Choices::Numeric},
+    {Key::Depth, IDS_PROP_DEPTH, true, DEVCLASS_CABINET_PART, Choices::Numeric},
 }};
 
 const FilterKey* FindFilterKey(std::string_view key)
@@ -95,7 +96,7 @@ bool IsNumericFilterKey(std::string_view key)
 // The value sets each scope collects beside DeviceType, Manufacturer and Family.
 bool CollectsValueSet(std::string_view key, int scope)
 {
-    if (key == "DeviceType" || key == "Manufacturer" || key == "Family")
+    if (key == Key::DeviceType || key == Key::Manufacturer || key == Key::Family)
         return true;
     const FilterKey* entry = FindFilterKey(key);
     return entry && entry->scope == scope;
@@ -117,9 +118,9 @@ std::vector<PreparedFilter> PrepareFilters(const PartsDatabaseQuery& query)
         PreparedFilter filter{key, value, PreparedFilter::Exact, {}, 0};
         if (FilterPropertyNames.count(key) == 0) {
             // A preset of a key without its row acts only for the cabinet kind.
-            if (key != "CabinetType")
+            if (key != Key::CabinetType)
                 continue;
-        } else if (key == "Description") {
+        } else if (key == Key::Description) {
             filter.kind = PreparedFilter::Words;
             const std::string upper = MakeUpper(value);
             std::size_t start = 0;
@@ -130,7 +131,7 @@ std::vector<PreparedFilter> PrepareFilters(const PartsDatabaseQuery& query)
                     filter.words.push_back(std::move(word));
                 start = end + 1;
             }
-        } else if (key == "Partnumber" || key == "EANnumber") {
+        } else if (key == Key::Partnumber || key == Key::EANnumber) {
             filter.kind = PreparedFilter::Substring;
             filter.value = MakeUpper(value);
         } else if (IsNumericFilterKey(key)) {
@@ -217,8 +218,8 @@ AdditiveDevice ReadAdditiveDevice(const std::string& device)
     AdditiveDevice data;
     if (const CVoEquipment* record = FindCatalogRecord(device)) {
         data.manufacturer = record->GetManufacturer();
-        data.groups = SplitList(record->GetProperty("AdditiveGroupIDs"));
-        data.required = SplitList(record->GetProperty("RequiredPartnumbers"));
+        data.groups = SplitList(record->GetProperty(Key::AdditiveGroupIDs));
+        data.required = SplitList(record->GetProperty(Key::RequiredPartnumbers));
         data.bCable = record->GetDeviceType() == DEVTYPE_CABLE;
     }
     return data;
@@ -229,7 +230,7 @@ bool FitsDevice(const CVoEquipment& record, const AdditiveDevice& device)
 {
     if (!device.bCable && !EqualsNoCase(record.GetManufacturer(), device.manufacturer))
         return false;
-    return HasCommonListItem(device.groups, record.GetProperty("AdditiveGroupIDs"));
+    return HasCommonListItem(device.groups, record.GetProperty(Key::AdditiveGroupIDs));
 }
 
 CatalogDialogs& InstalledDialogs()
@@ -257,7 +258,7 @@ bool RecordSuitsScope(const CVoEquipment& record, int scope)
 
 CatalogListRow MakeCatalogListRow(const CVoEquipment& record)
 {
-    const std::string type = record.GetProperty("DeviceType");
+    const std::string type = record.GetProperty(Key::DeviceType);
     return {record.GetDescription(),        record.GetPartnumber(),   record.GetManufacturer(),
             GetDeviceTypeDisplayName(type), DeviceTypeFromName(type), -1};
 }
@@ -409,7 +410,7 @@ std::vector<FilterRow> BuildFilterRows(const PartsDatabaseQuery& query)
         case Choices::Text:
             row.bChoices = true;
             row.options = AddSortedTextOptions(key);
-            if (key == "Manufacturer" && query.scope == DEVCLASS_CABINET_PART && query.bChangeMode)
+            if (key == Key::Manufacturer && query.scope == DEVCLASS_CABINET_PART && query.bChangeMode)
                 row.bEnabled = false;
             break;
         case Choices::Numeric:
@@ -433,15 +434,15 @@ bool ApplyFilterChange(PartsDatabaseQuery& query, const std::string& key, const 
     if (!entry)
         return false;
     std::string value = text;
-    if (key == "DeviceType") {
+    if (key == Key::DeviceType) {
         value = text.empty() ? std::string() : DeviceTypeFromDisplayName(text);
-    } else if (key == "DeviceGroup") {
+    } else if (key == Key::DeviceGroup) {
         for (const GroupText& group : kGroupOrder)
             if (LoadResString(group.text) == text)
                 value = std::string(group.key);
-    } else if (key == "AutomaticTripping" || key == "ResidualCurrentProtection" ||
-               key == "ResidualCurrentProtectionClass" || key == "ResidualCurrentProtectionSensitivity" ||
-               key == "Partnumber" || key == "EANnumber" || key == "Description") {
+    } else if (key == Key::AutomaticTripping || key == Key::ResidualCurrentProtection ||
+               key == Key::ResidualCurrentProtectionClass || key == Key::ResidualCurrentProtectionSensitivity ||
+               key == Key::Partnumber || key == Key::EANnumber || key == Key::Description) {
         value = TrimLeft(text);
     }
     if (value.empty())
@@ -453,21 +454,22 @@ bool ApplyFilterChange(PartsDatabaseQuery& query, const std::string& key, const 
 
 void ResetFilters(PartsDatabaseQuery& query)
 {
-    const auto found = query.filters.find("DeviceType");
+    const auto found = query.filters.find(Key::DeviceType);
     const std::string type = found == query.filters.end() ? std::string() : found->second;
     query.filters.clear();
-    const bool bKeep = (query.scope == DEVCLASS_CABINET_PART && !type.empty() && ValueSet("DeviceType").count(type)) ||
-                       (query.scope == DEVCLASS_INSTALLATION_DEVICE && query.bChangeMode);
+    const bool bKeep =
+        (query.scope == DEVCLASS_CABINET_PART && !type.empty() && ValueSet(Key::DeviceType).count(type)) ||
+        (query.scope == DEVCLASS_INSTALLATION_DEVICE && query.bChangeMode);
     if (bKeep && !type.empty())
-        query.filters["DeviceType"] = type;
+        query.filters[Key::DeviceType] = type;
 }
 
 std::vector<FilterChoice> FilterChoices()
 {
     // The chooser lists the description first, as the user looks for it most.
-    std::vector<FilterChoice> choices{{"Description", false}, {"Partnumber", false}, {"EANnumber", false}};
+    std::vector<FilterChoice> choices{{Key::Description, false}, {Key::Partnumber, false}, {Key::EANnumber, false}};
     for (const FilterKey& entry : kFilterKeys)
-        if (entry.key != "Description" && entry.key != "Partnumber" && entry.key != "EANnumber")
+        if (entry.key != Key::Description && entry.key != Key::Partnumber && entry.key != Key::EANnumber)
             choices.push_back({entry.key, entry.bPhysical});
     return choices;
 }
@@ -585,9 +587,9 @@ std::map<std::string, std::string> CollectPropertyValues(const CVoPropertyList& 
 
 bool CheckNewPartnumber(std::map<std::string, std::string>& result)
 {
-    std::string partnumber = Trim(result["Partnumber"]);
+    std::string partnumber = Trim(result[Key::Partnumber]);
     const bool bNew = !partnumber.empty() && PartsCatalogMap.count(partnumber) == 0;
-    result["Partnumber"] = std::move(partnumber);
+    result[Key::Partnumber] = std::move(partnumber);
     return bNew;
 }
 

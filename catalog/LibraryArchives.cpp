@@ -13,6 +13,7 @@
 #include "model/Assembly.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileException.h"
@@ -136,12 +137,12 @@ void WriteGenericArchives(const fs::path& sourceFolder, const fs::path& settings
         records.insert_or_assign(key, record->Clone());
     for (const auto& [key, record] : records) {
         if (record->IsPanelDevice() && record->IsGenericPart()) {
-            record->SetProperty("Width", "36.00");
-            record->SetProperty("Height", "90.00");
-            record->SetProperty("InnerHeight", "45.00");
-            record->SetProperty("InnerOffsetY", "45.00");
-            record->SetProperty("FrontPlateType", "DIN");
-            record->SetProperty("ImplementationType", "I9");
+            record->SetProperty(Key::Width, "36.00");
+            record->SetProperty(Key::Height, "90.00");
+            record->SetProperty(Key::InnerHeight, "45.00");
+            record->SetProperty(Key::InnerOffsetY, "45.00");
+            record->SetProperty(Key::FrontPlateType, "DIN");
+            record->SetProperty(Key::ImplementationType, "I9");
         }
         const std::string partnumber = record->GetPartnumber();
         if (partnumber.empty())

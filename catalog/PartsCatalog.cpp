@@ -13,6 +13,7 @@
 #include "drawing/XmlHelpers.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -28,8 +29,8 @@ constexpr const char* kFavoritesFile = "Favorites.txt";
 constexpr const char* kSettingsFile = "Settings.txt";
 constexpr const char* kUserDatabaseFile = "User.xml";
 
-const char* const kDefaultFilterNames[] = {"DeviceType",    "DeviceGroup",  "Manufacturer",
-                                           "NumberOfPoles", "RatedCurrent", "ResidualCurrentProtection"};
+constexpr PropertyKey kDefaultFilterNames[] = {Key::DeviceType,    Key::DeviceGroup,  Key::Manufacturer,
+                                               Key::NumberOfPoles, Key::RatedCurrent, Key::ResidualCurrentProtection};
 
 // The trimmed, non-empty lines of the user's copy of a file, else of the installation's.
 CStringArray ReadEntries(const fs::path& folder, const fs::path& userFolder, const char* name)
@@ -240,7 +241,7 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
         if (table != nullptr)
             return;
         table = std::make_shared<const PropertyKeyTable>(header);
-        if (!header.empty() && header.front() == "Partnumber")
+        if (!header.empty() && header.front() == Key::Partnumber)
             partnumberKey = table->ColumnKey(0);
     };
 
@@ -326,15 +327,16 @@ void ParseCatalogWorkbookNode(const XmlNode& node, CStringArray& header, int& co
 void ApplyFrontPlateDefaults()
 {
     for (auto& [partnumber, record] : PartsCatalogMap) {
-        if (!record->IsPanelDevice() || record->GetProperty("FrontPlateType") != "DIN")
+        if (!record->IsPanelDevice() || record->GetProperty(Key::FrontPlateType) != "DIN")
             continue;
-        if (!record->HasProperty("InnerHeight"))
-            record->SetProperty("InnerHeight", "45.00");
-        if (!record->HasProperty("InnerOffsetY")) {
-            const double height = AtoF(record->GetProperty("Height"));
-            const double innerHeight = AtoF(record->GetProperty("InnerHeight"));
+        if (!record->HasProperty(Key::InnerHeight))
+            record->SetProperty(Key::InnerHeight, "45.00");
+        if (!record->HasProperty(Key::InnerOffsetY)) {
+            const double height = AtoF(record->GetProperty(Key::Height));
+            const double innerHeight = AtoF(record->GetProperty(Key::InnerHeight));
             if (height > 0 && innerHeight > 0)
-                record->SetProperty("InnerOffsetY", Format("%.2f", (height - innerHeight) * 0.5 + innerHeight * 0.5));
+                record->SetProperty(Key::InnerOffsetY,
+                                    Format("%.2f", (height - innerHeight) * 0.5 + innerHeight * 0.5));
         }
     }
 }

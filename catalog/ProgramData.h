@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Types.h"
 
 // The program-wide state of the parts catalog: loaded once at start by LoadPartsCatalog, freed
@@ -19,23 +20,23 @@ extern std::set<std::string> FilterPropertyNames;
 
 // The keys of the filter value sets, in the order of FilterValueSets.
 inline constexpr std::array<std::string_view, 17> FilterValueSetKeys = {
-    "DeviceType",
-    "DeviceGroup",
-    "Image",
-    "NumberOfPoles",
-    "RatedCurrent",
-    "RatedVoltage",
-    "Actuator",
-    "AutomaticTripping",
-    "ResidualCurrentProtection",
-    "ResidualCurrentProtectionSensitivity",
-    "ResidualCurrentProtectionClass",
-    "BreakingCapacity",
-    "Manufacturer",
-    "Family",
-    "Width",
-    "Height",
-    "Depth",
+    Key::DeviceType,
+    Key::DeviceGroup,
+    Key::Image,
+    Key::NumberOfPoles,
+    Key::RatedCurrent,
+    Key::RatedVoltage,
+    Key::Actuator,
+    Key::AutomaticTripping,
+    Key::ResidualCurrentProtection,
+    Key::ResidualCurrentProtectionSensitivity,
+    Key::ResidualCurrentProtectionClass,
+    Key::BreakingCapacity,
+    Key::Manufacturer,
+    Key::Family,
+    Key::Width,
+    Key::Height,
+    Key::Depth,
 };
 
 // The index in FilterValueSets of a key of FilterValueSetKeys; FilterValueSetKeys.size() for another key.

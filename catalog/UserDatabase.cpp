@@ -9,6 +9,7 @@
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ CVoEquipment* Find(PartRecordMap& map, const std::string& partnumber)
 
 std::string ReturnedPartnumber(const std::map<std::string, std::string>& values)
 {
-    const auto found = values.find("Partnumber");
+    const auto found = values.find(Key::Partnumber);
     return found == values.end() ? std::string() : found->second;
 }
 
@@ -58,8 +59,8 @@ bool CVoProject::AddUserPart(TreeType nTreeType)
     if (nTreeType != TREE_CIRCUIT && nTreeType != TREE_CABINET && nTreeType != TREE_INSTALLATION)
         return false;
     CVoEquipment draft;
-    draft.SetProperty("DeviceType", DeviceTypeToName(nTreeType == TREE_INSTALLATION ? DEVTYPE_INSTALLATION_ACCESSORY
-                                                                                    : DEVTYPE_PANEL_ACCESSORY));
+    draft.SetProperty(Key::DeviceType, DeviceTypeToName(nTreeType == TREE_INSTALLATION ? DEVTYPE_INSTALLATION_ACCESSORY
+                                                                                       : DEVTYPE_PANEL_ACCESSORY));
     return AddFromDialog(draft, nullptr);
 }
 

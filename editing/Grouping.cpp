@@ -15,6 +15,7 @@
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -123,8 +124,8 @@ bool CVoProject::GroupObjects(int nGroupID, std::vector<int> arrMemberIds, int n
         assembly->AddPartnumber(partnumber);
     double power = group->GetPower();
     group->SetProperty(IndexedKey("GroupedPosition", 0), "0.00");
-    group->SetProperty(IndexedKey("GroupedAngle", 0), group->GetProperty("Angle"));
-    group->SetProperty(IndexedKey("GroupedMirror", 0), group->GetProperty("Mirror"));
+    group->SetProperty(IndexedKey("GroupedAngle", 0), group->GetProperty(Key::Angle));
+    group->SetProperty(IndexedKey("GroupedMirror", 0), group->GetProperty(Key::Mirror));
 
     const CPoint reference = symbol->GetReferencePoint();
     int index = 0;
@@ -136,8 +137,8 @@ bool CVoProject::GroupObjects(int nGroupID, std::vector<int> arrMemberIds, int n
         ++index;
         const CPoint at = graphics->GetReferencePoint();
         group->SetProperty(IndexedKey("GroupedPosition", index), FormatPointMm(at.x - reference.x, at.y - reference.y));
-        group->SetProperty(IndexedKey("GroupedAngle", index), member->GetProperty("Angle"));
-        group->SetProperty(IndexedKey("GroupedMirror", index), member->GetProperty("Mirror"));
+        group->SetProperty(IndexedKey("GroupedAngle", index), member->GetProperty(Key::Angle));
+        group->SetProperty(IndexedKey("GroupedMirror", index), member->GetProperty(Key::Mirror));
         CRect memberFrame = graphics->GetFrameRect();
         memberFrame.NormalizeRect();
         frame = Enclosing(frame, memberFrame);
@@ -153,9 +154,9 @@ bool CVoProject::GroupObjects(int nGroupID, std::vector<int> arrMemberIds, int n
     group->SetPower(power);
     group->SetLength(frame.Width());
     group->SetWidth(frame.Height());
-    group->SetProperty("Angle", "0.00");
-    group->SetProperty("Mirror", "Off");
-    assembly->SetProperty("Image", "");
+    group->SetProperty(Key::Angle, "0.00");
+    group->SetProperty(Key::Mirror, "Off");
+    assembly->SetProperty(Key::Image, "");
     assembly->SetProperty("Grouped", "On");
     int registered = -1;
     CVoAssembly::Register(std::move(assembly), registered);
@@ -210,7 +211,7 @@ bool CVoProject::UngroupSelected()
             group->SetLength(static_cast<std::int32_t>(static_cast<float>(fresh.GetLength()) * scale));
             group->SetWidth(static_cast<std::int32_t>(static_cast<float>(fresh.GetWidth()) * scale));
             group->UpdateGroupedAssembly();
-            ApplyComponentProperty(group, "Position", FormatPointMm(reference.x, reference.y), TREE_INSTALLATION);
+            ApplyComponentProperty(group, Key::Position, FormatPointMm(reference.x, reference.y), TREE_INSTALLATION);
         } else {
             const CVoNode* node = AddInstallationObject(partID, -1);
             object = node != nullptr ? GetObject(node->GetID(), TREE_INSTALLATION) : nullptr;
@@ -219,16 +220,16 @@ bool CVoProject::UngroupSelected()
             CPoint offset;
             if (!ParsePointMm(group->GetProperty(IndexedKey("GroupedPosition", index)), offset))
                 offset = CPoint();
-            ApplyComponentProperty(object, "Position", FormatPointMm(reference.x + offset.x, reference.y + offset.y),
+            ApplyComponentProperty(object, Key::Position, FormatPointMm(reference.x + offset.x, reference.y + offset.y),
                                    TREE_INSTALLATION);
         }
         const std::string angle = TakeProperty(*group, IndexedKey("GroupedAngle", index));
         const std::string mirror = TakeProperty(*group, IndexedKey("GroupedMirror", index));
         group->RemoveProperty(IndexedKey("GroupedPosition", index));
         if (!angle.empty())
-            ApplyComponentProperty(object, "Angle", angle, TREE_INSTALLATION);
+            ApplyComponentProperty(object, Key::Angle, angle, TREE_INSTALLATION);
         if (EqualsNoCase(mirror, "On"))
-            ApplyComponentProperty(object, "Mirror", mirror, TREE_INSTALLATION);
+            ApplyComponentProperty(object, Key::Mirror, mirror, TREE_INSTALLATION);
     }
     return true;
 }

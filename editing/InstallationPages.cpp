@@ -13,6 +13,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "resources/StringTable.h"
 
@@ -28,7 +29,7 @@ void StorePositionsOfPage(CVoProject& project, const CVoPaper& page)
         const CVoDataCollection* symbol = page.FindSymbolInstance(id);
         if (object != nullptr && symbol != nullptr) {
             const CPoint reference = symbol->GetReferencePoint();
-            object->SetProperty("Position", FormatPointMm(reference.x, reference.y));
+            object->SetProperty(Key::Position, FormatPointMm(reference.x, reference.y));
         }
     }
 }
@@ -155,7 +156,7 @@ void CVoProject::AlignSelection(int nMode, TreeType nTreeType)
         const CPoint shift = AlignmentShift(nMode, reference, NormalisedBody(*symbol));
         symbol->Offset(shift.x, shift.y);
         const CPoint moved = symbol->GetReferencePoint();
-        ApplyComponentProperty(object, "Position", FormatPointMm(moved.x, moved.y), TREE_INSTALLATION);
+        ApplyComponentProperty(object, Key::Position, FormatPointMm(moved.x, moved.y), TREE_INSTALLATION);
     }
     page->SetGridOrigin(origin.x, origin.y);
 }

@@ -12,6 +12,7 @@
 #include "drawing/TitleBlock.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyLists.h"
 #include "model/PropertyRows.h"
 #include "platform/Prompt.h"
@@ -117,9 +118,9 @@ bool CVoProject::ApplyDefaultsPage(const CVoBaseProp& row)
     if (GetRowTarget(row).owner != PropertyRowOwner::KindDefaults || !ApplyPropertyRowEdit(row))
         return true;
     // The height is a length; whatever number the user typed is kept in millimetres.
-    if (row.GetKey() == "FixationHeight") {
+    if (row.GetKey() == Key::FixationHeight) {
         const std::string kind = GetDefaultsListKinds()[static_cast<std::size_t>(GetRowTarget(row).index)];
-        m_mapDefaultSets[kind]["FixationHeight"] = Format("%.2fmm", AtoF(row.GetValueText()));
+        m_mapDefaultSets[kind][Key::FixationHeight] = Format("%.2fmm", AtoF(row.GetValueText()));
     }
     return true;
 }

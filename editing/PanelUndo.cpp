@@ -7,6 +7,7 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "model/UndoStacks.h"
 
 std::unique_ptr<CVoPanel> CVoPanel::TakeSnapshot() const
@@ -18,7 +19,7 @@ std::unique_ptr<CVoPanel> CVoPanel::TakeSnapshot() const
         if (assembly->GetDeviceType() != DEVTYPE_FRONT_PLATE)
             continue;
         const PropertyMap& properties = std::as_const(*assembly).GetPropertyMap();
-        const auto found = properties.find("FrontplateDefault");
+        const auto found = properties.find(Key::FrontplateDefault);
         snapshot->m_arrFrontplateDefaults.emplace_back(
             id, found == properties.end() ? std::nullopt : std::optional<std::string>(found->second));
     }
@@ -36,11 +37,11 @@ void CVoPanel::RestoreFrontplateDefaults(const CVoPanel& snapshot)
             continue;
         CVoAssembly& assembly = *found->second;
         const PropertyMap& properties = std::as_const(assembly).GetPropertyMap();
-        const auto own = properties.find("FrontplateDefault");
+        const auto own = properties.find(Key::FrontplateDefault);
         if (!value && own != properties.end())
-            assembly.GetPropertyMap().erase("FrontplateDefault");
+            assembly.GetPropertyMap().erase(Key::FrontplateDefault);
         else if (value && (own == properties.end() || own->second != *value))
-            assembly.SetProperty("FrontplateDefault", *value);
+            assembly.SetProperty(Key::FrontplateDefault, *value);
     }
 }
 

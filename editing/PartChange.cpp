@@ -16,13 +16,14 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr const char* kCableKeys[] = {"CableType", "CableCode", "NumberOfCores", "SizeOfCores"};
+constexpr PropertyKey kCableKeys[] = {Key::CableType, Key::CableCode, Key::NumberOfCores, Key::SizeOfCores};
 
 bool IsOutput(const CVoComponent& object) { return object.GetDeviceType() == DEVTYPE_OUTPUT; }
 
@@ -43,7 +44,7 @@ int ScopeOf(const CVoComponent& object)
 
 std::string DeviceTypeFilter(const CVoComponent& object)
 {
-    return IsOutput(object) ? std::string(DeviceTypeToName(DEVTYPE_CABLE)) : object.GetProperty("DeviceType");
+    return IsOutput(object) ? std::string(DeviceTypeToName(DEVTYPE_CABLE)) : object.GetProperty(Key::DeviceType);
 }
 
 // The output takes over the cable of the chosen assembly; false when the assembly is unknown.
@@ -52,7 +53,7 @@ bool TakeCableOf(CVoComponent& output, int nAssemblyID)
     const CVoAssembly* assembly = CVoAssembly::Find(nAssemblyID);
     if (assembly == nullptr)
         return false;
-    for (const char* key : kCableKeys)
+    for (const PropertyKey& key : kCableKeys)
         output.SetProperty(key, assembly->GetProperty(key));
     return true;
 }
@@ -105,17 +106,17 @@ int CVoProject::ChangePartNumber(TreeType nTreeType)
         PartsDatabaseRequest request;
         request.query.scope = ScopeOf(*first);
         request.query.bChangeMode = true;
-        SetFilter(request.query, "DeviceType", DeviceTypeFilter(*first));
+        SetFilter(request.query, Key::DeviceType, DeviceTypeFilter(*first));
         if (!IsOutput(*first)) {
-            std::string manufacturer = Trim(GetCommonPropertyOfSelection("Manufacturer", nTreeType));
+            std::string manufacturer = Trim(GetCommonPropertyOfSelection(Key::Manufacturer, nTreeType));
             if (manufacturer.empty())
                 manufacturer = DefaultManufacturerOf(*this, nTreeType);
-            SetFilter(request.query, "Manufacturer", manufacturer);
+            SetFilter(request.query, Key::Manufacturer, manufacturer);
         }
         if (nTreeType == TREE_INSTALLATION)
-            SetFilter(request.query, "DeviceGroup", GetCommonPropertyOfSelection("DeviceGroup", nTreeType));
+            SetFilter(request.query, Key::DeviceGroup, GetCommonPropertyOfSelection(Key::DeviceGroup, nTreeType));
         else if (nTreeType == TREE_CABINET && first->GetDeviceType() == DEVTYPE_FRONT_PLATE)
-            SetFilter(request.query, "CabinetType", GetCommonPropertyOfSelection("CabinetType", nTreeType));
+            SetFilter(request.query, Key::CabinetType, GetCommonPropertyOfSelection(Key::CabinetType, nTreeType));
         const int assembly = OpenPartsDatabase(*this, request);
         if (assembly < 0)
             return 0;
@@ -150,40 +151,41 @@ int CVoProject::ChangePartNumber(TreeType nTreeType)
     query.scope = ScopeOf(*object);
     query.bChangeMode = true;
     query.strPresetPartnumber = object->GetMainPartnumber();
-    SetFilter(query, "DeviceType", DeviceTypeFilter(*object));
+    SetFilter(query, Key::DeviceType, DeviceTypeFilter(*object));
     if (nTreeType == TREE_INSTALLATION) {
-        SetFilter(query, "DeviceGroup", object->GetProperty("DeviceGroup"));
-        SetFilter(query, "Image", object->GetProperty("Image"));
+        SetFilter(query, Key::DeviceGroup, object->GetProperty(Key::DeviceGroup));
+        SetFilter(query, Key::Image, object->GetProperty(Key::Image));
     }
     if (current != nullptr && !current->IsGenericPart())
-        SetFilter(query, "Partnumber", object->GetProperty("Partnumber"));
+        SetFilter(query, Key::Partnumber, object->GetProperty(Key::Partnumber));
     if (!bOutput) {
-        std::string manufacturer = Trim(object->GetProperty("Manufacturer"));
+        std::string manufacturer = Trim(object->GetProperty(Key::Manufacturer));
         if (manufacturer.empty())
             manufacturer = DefaultManufacturerOf(*this, nTreeType);
-        SetFilter(query, "Manufacturer", manufacturer);
+        SetFilter(query, Key::Manufacturer, manufacturer);
     }
-    SetFilter(query, "Family", object->GetProperty("Family"));
+    SetFilter(query, Key::Family, object->GetProperty(Key::Family));
     if (nTreeType == TREE_CABINET) {
         // The cabinet tree offers the parts of the same kind and maker, whatever else they are.
         query.filters.clear();
-        SetFilter(query, "DeviceType", object->GetProperty("DeviceType"));
-        SetFilter(query, "Manufacturer", object->GetProperty("Manufacturer"));
+        SetFilter(query, Key::DeviceType, object->GetProperty(Key::DeviceType));
+        SetFilter(query, Key::Manufacturer, object->GetProperty(Key::Manufacturer));
         if (current != nullptr && current->GetDeviceType() == DEVTYPE_FRONT_PLATE && parent != nullptr)
-            SetFilter(query, "CabinetType", object->GetProperty("CabinetType"));
+            SetFilter(query, Key::CabinetType, object->GetProperty(Key::CabinetType));
     }
     if (current != nullptr && current->GetPartnumbers().size() > 1)
         request.additives.assign(current->GetPartnumbers().begin() + 1, current->GetPartnumbers().end());
     if (object->IsPanelDevice()) {
-        const auto positive = [&](const char* key, int value) {
+        const auto positive = [&](const PropertyKey& key, int value) {
             if (value > 0)
                 SetFilter(query, key, object->GetProperty(key));
         };
-        positive("NumberOfPoles", object->GetNumberOfPoles());
-        positive("RatedCurrent", object->GetRatedCurrent());
-        positive("RatedVoltage", object->GetRatedVoltage());
-        positive("BreakingCapacity", std::atoi(object->GetProperty("BreakingCapacity").c_str()));
-        for (const char* key : {"FrontPlateType", "AutomaticTripping", "ResidualCurrentProtection", "Actuator"})
+        positive(Key::NumberOfPoles, object->GetNumberOfPoles());
+        positive(Key::RatedCurrent, object->GetRatedCurrent());
+        positive(Key::RatedVoltage, object->GetRatedVoltage());
+        positive(Key::BreakingCapacity, std::atoi(object->GetProperty(Key::BreakingCapacity).c_str()));
+        for (const PropertyKey& key :
+             {Key::FrontPlateType, Key::AutomaticTripping, Key::ResidualCurrentProtection, Key::Actuator})
             SetFilter(query, key, object->GetProperty(key));
     }
     const int users = current == nullptr ? -1 : UsersOf(current->GetID());

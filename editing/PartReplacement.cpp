@@ -11,6 +11,7 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/SymbolInstances.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -60,9 +61,9 @@ bool CVoProject::ReplaceSelectedPart(int nAssemblyID, TreeType nTreeType, bool b
             if ((newWidth || newLength) && FindObjectGraphics(0, TREE_INSTALLATION, id) == nullptr)
                 return Refuse(IDS_ERR_REPLACE_NO_GRAPHICS);
             if (newWidth)
-                ApplyComponentProperty(object, "Width", FormatLengthMm(width), TREE_INSTALLATION);
+                ApplyComponentProperty(object, Key::Width, FormatLengthMm(width), TREE_INSTALLATION);
             if (newLength)
-                ApplyComponentProperty(object, "Length", FormatLengthMm(length), TREE_INSTALLATION);
+                ApplyComponentProperty(object, Key::Length, FormatLengthMm(length), TREE_INSTALLATION);
         } else if (object->GetImage() != assembly->GetImage()) {
             CVoDataCollection* symbol = FindObjectGraphics(0, TREE_INSTALLATION, id);
             if (symbol == nullptr)
@@ -129,7 +130,7 @@ void CVoProject::SetDefaultFrontplate(int nAssemblyID)
         if (assembly->GetDeviceType() == plate->GetDeviceType() &&
             assembly->GetCabinetType() == plate->GetCabinetType() &&
             assembly->GetFrontPlateType() == plate->GetFrontPlateType())
-            assembly->SetProperty("FrontplateDefault", "Off");
+            assembly->SetProperty(Key::FrontplateDefault, "Off");
     }
-    plate->SetProperty("FrontplateDefault", "On");
+    plate->SetProperty(Key::FrontplateDefault, "On");
 }

@@ -14,6 +14,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/Viewpoint.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -44,7 +45,7 @@ void DrawHighlighted(CDeviceContext& dc, const CVoDataCollection& instance, Tree
 
 double HeightOf(const CVoComponent* pObject)
 {
-    return pObject != nullptr ? AtoF(pObject->GetProperty("FixationHeight")) : 0.0;
+    return pObject != nullptr ? AtoF(pObject->GetProperty(Key::FixationHeight)) : 0.0;
 }
 
 // The plug signs at the vertical segments of the selected cable and the number of its active
@@ -64,7 +65,7 @@ void DrawCableMarks(const CVoProject& project, CDeviceContext& dc, const CRect& 
 
     std::vector<CPoint> points;
     instance.GetRoutePoints(points);
-    const int active = AtoI(cable->GetProperty("ActiveSegment"));
+    const int active = AtoI(cable->GetProperty(Key::ActiveSegment));
     const int count = std::min(cable->GetNumberOfSegments(), kMaxCableSegments);
     const bool spline = instance.HasSpline();
     std::size_t at = 0;
@@ -76,9 +77,9 @@ void DrawCableMarks(const CVoProject& project, CDeviceContext& dc, const CRect& 
             break;
         if (!horizontal) {
             const double before =
-                m == 1 ? HeightOf(start) : AtoF(cable->GetProperty("FixationHeight" + std::to_string(m - 1)));
+                m == 1 ? HeightOf(start) : AtoF(cable->GetProperty(Key::FixationHeight + std::to_string(m - 1)));
             const double after =
-                m == count ? HeightOf(source) : AtoF(cable->GetProperty("FixationHeight" + std::to_string(m + 1)));
+                m == count ? HeightOf(source) : AtoF(cable->GetProperty(Key::FixationHeight + std::to_string(m + 1)));
             DrawConnectionPlug(dc, points[at], kPlugSize, kMarkColor, !(after > before));
             page.PrepareDC(dc, client);
         }

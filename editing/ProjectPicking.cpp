@@ -15,6 +15,7 @@
 #include "model/DroppedIds.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/Viewpoint.h"
 #include "platform/DeviceContext.h"
 #include "platform/Prompt.h"
@@ -80,7 +81,7 @@ void AnchorAtOutline(CVoDataCollection& symbol, const CPoint* pCaught)
 void StorePosition(CVoComponent& object, const CVoDataCollection& symbol)
 {
     const CPoint reference = symbol.GetReferencePoint();
-    object.SetProperty("Position", FormatPointMm(reference.x, reference.y));
+    object.SetProperty(Key::Position, FormatPointMm(reference.x, reference.y));
 }
 
 bool MoveSelected(const CVoProject& project, TreeType nTreeType, bool (CVoPanel::*pPanelMove)(TreeType),
@@ -202,7 +203,7 @@ bool CVoProject::OnDropSelectedByPoint(CDeviceContext& dc, const CRect& client, 
         object = GetObject(m_nSelectedInstallationId, TREE_INSTALLATION);
     }
     const int id = m_nSelectedInstallationId;
-    ApplyComponentProperty(object, "Angle", Format("%.2f", static_cast<double>(angle)), TREE_INSTALLATION);
+    ApplyComponentProperty(object, Key::Angle, Format("%.2f", static_cast<double>(angle)), TREE_INSTALLATION);
 
     if (!bCopy && page->FindSymbolInstance(id) == nullptr) {
         for (const auto& other : m_arrInstallationPages) {

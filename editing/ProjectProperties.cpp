@@ -33,6 +33,7 @@
 #include "model/PaperProperties.h"
 #include "model/Project.h"
 #include "model/ProjectFields.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyLists.h"
 #include "model/PropertyRows.h"
 #include "model/PropertyTable.h"
@@ -245,9 +246,9 @@ void CVoProject::ShowObjectProperties(CVoObject* pObject, PropertyObjectKind nKi
                 CStringArray names;
                 for (const CVoComponent* candidate : candidates)
                     names.push_back(candidate->GetDeviceName());
-                object->SetProperty("SourceOptions", JoinNames(std::move(names), false));
+                object->SetProperty(Key::SourceOptions, JoinNames(std::move(names), false));
                 if (IsPowerLossAvailable())
-                    object->SetProperty("PowerLossAutomaticMode", panel->GetProperty("PowerLossAutomaticMode"));
+                    object->SetProperty(Key::PowerLossAutomaticMode, panel->GetProperty(Key::PowerLossAutomaticMode));
             }
             object->FillPropertyList(list, nTreeType, 0, 0, id);
         }
@@ -303,10 +304,10 @@ void CVoProject::PrepareInstallationOptions(CVoComponent& object)
             CStringArray names;
             for (const CVoComponent* output : outputs)
                 names.push_back(output->GetDeviceName());
-            object.SetProperty("OutputLinkOptions", JoinNames(std::move(names), true));
+            object.SetProperty(Key::OutputLinkOptions, JoinNames(std::move(names), true));
         }
     } else {
-        object.SetProperty("OutputLinkOptions", "");
+        object.SetProperty(Key::OutputLinkOptions, "");
     }
     if (object.GetDeviceType() != DEVTYPE_REFERENCE)
         return;
@@ -321,7 +322,7 @@ void CVoProject::PrepareInstallationOptions(CVoComponent& object)
                 names.push_back(other->GetDeviceName());
         }
     }
-    object.SetProperty("ReferenceLinkOptions", JoinNames(std::move(names), true));
+    object.SetProperty(Key::ReferenceLinkOptions, JoinNames(std::move(names), true));
 }
 
 namespace {
@@ -481,11 +482,12 @@ PropertyApplyResult CPropertyApply::ApplyComponent()
         CVoComponent* output = again();
         if (output == nullptr)
             return PROPAPPLY_DONE;
-        if (m_key == "SizeOfCores" || m_key == "CableLength" || m_key == "LengthOfCores")
+        const PropertyKeyRow& declared = FindPropertyRow(PropertyOwner::Output, m_key);
+        if (declared.storage == RowStorage::Millimetres)
             output->SetProperty(m_key, Format("%.2fmm", AtoF(m_value)));
-        else if (m_key == "FlexibleCores")
+        else if (declared.value == RowValue::YesNo)
             output->SetProperty(m_key, m_value == "-1" ? "On" : "Off");
-        else if (m_key == "Current")
+        else if (declared.key == Key::Current)
             output->SetCurrent(AtoF(m_value));
         else
             output->SetProperty(m_key, m_value);
@@ -545,11 +547,10 @@ PropertyApplyResult CPropertyApply::ApplyPage()
     CVoViewpoint* viewpoint = FindOwned<CVoViewpoint>(m_project.m_arrViewpoints);
     if (page == nullptr && viewpoint == nullptr)
         return PROPAPPLY_DONE;
-    static constexpr const char* kViewpointKeys[] = {
-        "ViewpointCategory",  "ViewpointConsumers", "ViewpointTrunking", "ViewpointCables", "ViewpointRooms",
-        "ViewpointBuildings", "ViewpointTrackers",  "ViewpointTags",     "ViewpointGuides", "ViewpointDimming"};
+    // The page shows its viewpoint's visibility and category switches.
     const bool viewpointKey =
-        std::find(std::begin(kViewpointKeys), std::end(kViewpointKeys), m_key) != std::end(kViewpointKeys);
+        m_key == Key::ViewpointCategory ||
+        std::ranges::any_of(kViewpointSwitches, [this](const ViewpointSwitch& sw) { return m_key == sw.pszKey; });
     Edit(TREE_INSTALLATION, TREE_INSTALLATION, [&] {
         // The snapshot copied the pages and viewpoints; the live ones stay where they were.
         if (m_key == "ViewpointName") {
@@ -607,9 +608,9 @@ PropertyApplyResult CPropertyApply::ApplyPanel()
         Edit(undo, rebuild, [&] {
             set(m_key, m_value);
             if (CVoPanel* current = owner()) {
-                const float sum = static_cast<float>(AtoF(current->GetProperty("AmbientTemperature"))) +
-                                  static_cast<float>(AtoF(current->GetProperty("OperatingTemperature")));
-                current->SetProperty("ApplicationTemperature", FormatFloat2(sum));
+                const float sum = static_cast<float>(AtoF(current->GetProperty(Key::AmbientTemperature))) +
+                                  static_cast<float>(AtoF(current->GetProperty(Key::OperatingTemperature)));
+                current->SetProperty(Key::ApplicationTemperature, FormatFloat2(sum));
             }
         });
     } else {
@@ -618,19 +619,6 @@ PropertyApplyResult CPropertyApply::ApplyPanel()
     }
     return declared.rebuild == RowRebuild::ProjectTree ? PROPAPPLY_REBUILD_PROJECT_TREE : PROPAPPLY_DONE;
 }
-
-// The colour members of a viewpoint's tag kinds, by key.
-struct TagColorKey {
-    const char* pszKey;
-    COLORREF CVoViewpoint::*pColor;
-};
-constexpr TagColorKey kTagColorKeys[] = {
-    {"ViewpointConsumerTagColor", &CVoViewpoint::m_crConsumerTagColor},
-    {"ViewpointTrunkingTagColor", &CVoViewpoint::m_crTrunkingTagColor},
-    {"ViewpointCableTagColor", &CVoViewpoint::m_crCableTagColor},
-    {"ViewpointRoomTagColor", &CVoViewpoint::m_crRoomTagColor},
-    {"ViewpointReferenceTagColor", &CVoViewpoint::m_crReferenceTagColor},
-};
 
 PropertyApplyResult CPropertyApply::RunColor()
 {
@@ -649,11 +637,7 @@ PropertyApplyResult CPropertyApply::RunColor()
     if (target.owner != PropertyRowOwner::Viewpoint || target.index < 0 ||
         static_cast<std::size_t>(target.index) >= viewpoints.size() || !viewpoints[target.index])
         return PROPAPPLY_DONE;
-    Edit(std::nullopt, TREE_INSTALLATION, [&] {
-        for (const TagColorKey& entry : kTagColorKeys)
-            if (m_key == entry.pszKey)
-                (*viewpoints[target.index]).*entry.pColor = row.GetColor();
-    });
+    Edit(std::nullopt, TREE_INSTALLATION, [&] { viewpoints[target.index]->SetTagColor(m_key, row.GetColor()); });
     return PROPAPPLY_DONE;
 }
 

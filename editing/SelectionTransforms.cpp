@@ -7,6 +7,7 @@
 #include "drawing/Paper.h"
 #include "model/Component.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/SymbolInstances.h"
 #include "platform/DocumentWindow.h"
 #include "platform/FileException.h"
@@ -55,7 +56,7 @@ void CVoProject::MirrorSelection(TreeType nTreeType, int nMode)
     if (selected.symbol == nullptr)
         return;
     MirrorSymbol(*selected.symbol, selected.object->GetAngle(), nMode == 1);
-    selected.object->SetProperty("Mirror", selected.object->IsMirror() ? "Off" : "On");
+    selected.object->SetProperty(Key::Mirror, selected.object->IsMirror() ? "Off" : "On");
 }
 
 bool CVoProject::InsertBackground(const std::filesystem::path& path, int nPage, TreeType nTreeType)

@@ -7,6 +7,7 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -29,7 +30,7 @@ int InstallationPageOf(const CVoAssembly& assembly, bool bFullList)
 // The page of the circuit lists the assembly's DeviceGroup names, or -1.
 int CircuitPageOf(const CVoAssembly& assembly)
 {
-    const std::string group = assembly.GetProperty("DeviceGroup");
+    const std::string group = assembly.GetProperty(Key::DeviceGroup);
     const auto found = std::find(std::begin(kCircuitGroups), std::end(kCircuitGroups), group);
     return found == std::end(kCircuitGroups) ? -1 : static_cast<int>(found - std::begin(kCircuitGroups));
 }
@@ -100,7 +101,7 @@ std::vector<std::vector<SymbolEntry>> CVoProject::ListSymbolPages(TreeType nTree
             if (nTreeType == TREE_CIRCUIT)
                 image = assembly.GetDeviceType() == DEVTYPE_OUTPUT ? "output" : assembly.GetSymbolKey();
             else
-                image = MakeLower(assembly.GetProperty("Image"));
+                image = MakeLower(assembly.GetProperty(Key::Image));
             pages[page].push_back({ids[page][i], assembly.GetDescription(), std::move(image)});
         }
     }

@@ -7,11 +7,12 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Equipment.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
 
-constexpr const char* kOperatingRatedCurrent = "OperatingRatedCurrent";
+constexpr PropertyKey kOperatingRatedCurrent = Key::OperatingRatedCurrent;
 
 // Every occurrence of the word removed, blanks trimmed: the temperature of a derating key.
 std::string TableTemperatureText(std::string strKey)
@@ -33,22 +34,22 @@ void TakeOverFromAssembly(CVoComponent& component, const CVoAssembly& assembly, 
 
 }  // namespace
 
-int CVoComponent::GetNumberOfPoles() const { return GetInteger("NumberOfPoles"); }
+int CVoComponent::GetNumberOfPoles() const { return GetInteger(Key::NumberOfPoles); }
 
-int CVoComponent::GetPoleCount() const { return PoleCountFromText(GetProperty("NumberOfPoles")); }
+int CVoComponent::GetPoleCount() const { return PoleCountFromText(GetProperty(Key::NumberOfPoles)); }
 
 void CVoComponent::UpdateNumberOfLoadedPoles()
 {
-    const std::string poles = GetProperty("NumberOfPoles");
+    const std::string poles = GetProperty(Key::NumberOfPoles);
     int loaded = AtoI(poles);
     if (poles == "1N" || poles == "1P+N")
         ++loaded;
-    SetProperty("NumberOfLoadedPoles", Format("%ld", loaded));
+    SetProperty(Key::NumberOfLoadedPoles, Format("%ld", loaded));
 }
 
-int CVoComponent::GetNumberOfLoadedPoles() const { return GetInteger("NumberOfLoadedPoles"); }
-int CVoComponent::GetRatedCurrent() const { return GetInteger("RatedCurrent"); }
-int CVoComponent::GetRatedVoltage() const { return GetInteger("RatedVoltage"); }
+int CVoComponent::GetNumberOfLoadedPoles() const { return GetInteger(Key::NumberOfLoadedPoles); }
+int CVoComponent::GetRatedCurrent() const { return GetInteger(Key::RatedCurrent); }
+int CVoComponent::GetRatedVoltage() const { return GetInteger(Key::RatedVoltage); }
 
 double CVoComponent::GetOperatingRatedCurrent() const { return AtoF(GetProperty(kOperatingRatedCurrent)); }
 
@@ -65,7 +66,7 @@ void CVoComponent::UpdateOperatingRatedCurrent(float fTemperature)
 
     const double temperature = fTemperature;
     const std::int32_t nTemperature = static_cast<std::int32_t>(fTemperature);
-    const std::string exact = assembly->GetProperty(Format("%s%ld", kOperatingRatedCurrent, nTemperature));
+    const std::string exact = assembly->GetProperty(kOperatingRatedCurrent + Format("%ld", nTemperature));
     if (!exact.empty()) {
         SetProperty(kOperatingRatedCurrent, FormatFloat2(static_cast<float>(AtoF(exact))));
         return;
@@ -111,33 +112,45 @@ void CVoComponent::UpdateOperatingRatedCurrent(float fTemperature)
     SetProperty(kOperatingRatedCurrent, Format("%.2f", current));
 }
 
-double CVoComponent::GetPolePowerLoss() const { return AtoF(GetProperty("PolePowerLoss")); }
+double CVoComponent::GetPolePowerLoss() const { return AtoF(GetProperty(Key::PolePowerLoss)); }
 
 void CVoComponent::UpdatePolePowerLoss()
 {
     if (const CVoAssembly* assembly = GetAssembly())
-        TakeOverFromAssembly(*this, *assembly, "PolePowerLoss");
+        TakeOverFromAssembly(*this, *assembly, Key::PolePowerLoss);
 }
 
-double CVoComponent::GetPowerLoss() const { return AtoF(GetProperty("PowerLoss")); }
+double CVoComponent::GetPowerLoss() const { return AtoF(GetProperty(Key::PowerLoss)); }
 
 void CVoComponent::UpdatePowerLoss()
 {
     if (const CVoAssembly* assembly = GetAssembly())
-        TakeOverFromAssembly(*this, *assembly, "PowerLoss");
+        TakeOverFromAssembly(*this, *assembly, Key::PowerLoss);
 }
 
-double CVoComponent::GetOperatingCurrent() const { return AtoF(GetProperty("OperatingCurrent")); }
-void CVoComponent::SetOperatingCurrent(double dCurrent) { SetProperty("OperatingCurrent", Format("%.2f", dCurrent)); }
+double CVoComponent::GetOperatingCurrent() const { return AtoF(GetProperty(Key::OperatingCurrent)); }
+void CVoComponent::SetOperatingCurrent(double dCurrent)
+{
+    SetProperty(Key::OperatingCurrent, Format("%.2f", dCurrent));
+}
 
-float CVoComponent::GetPowerLossTotal() const { return static_cast<float>(AtoF(GetProperty("PowerLossTotal"))); }
-void CVoComponent::SetPowerLossTotal(double dPowerLoss) { SetProperty("PowerLossTotal", Format("%.2f", dPowerLoss)); }
+float CVoComponent::GetPowerLossTotal() const { return static_cast<float>(AtoF(GetProperty(Key::PowerLossTotal))); }
+void CVoComponent::SetPowerLossTotal(double dPowerLoss)
+{
+    SetProperty(Key::PowerLossTotal, Format("%.2f", dPowerLoss));
+}
 
-float CVoComponent::GetConcurrencyFactor() const { return static_cast<float>(AtoF(GetProperty("ConcurrencyFactor"))); }
+float CVoComponent::GetConcurrencyFactor() const
+{
+    return static_cast<float>(AtoF(GetProperty(Key::ConcurrencyFactor)));
+}
 
-void CVoComponent::SetConcurrencyFactor(double dFactor) { SetProperty("ConcurrencyFactor", Format("%.3f", dFactor)); }
+void CVoComponent::SetConcurrencyFactor(double dFactor)
+{
+    SetProperty(Key::ConcurrencyFactor, Format("%.3f", dFactor));
+}
 
-void CVoComponent::SetMounted(const std::string& strMounted) { SetProperty("Mounted", strMounted); }
+void CVoComponent::SetMounted(const std::string& strMounted) { SetProperty(Key::Mounted, strMounted); }
 
 void CVoComponent::SetPageBreak(bool bPageBreak) { SetFlag("PageBreak", bPageBreak); }
 

@@ -14,6 +14,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/DialogHost.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Text.h"
@@ -151,7 +152,7 @@ void CheckInstallation(CVoProject& project, Report& report)
             if (sockets == 0)
                 continue;
             if (sockets < 1 || sockets > 8) {
-                sections.Add(output->GetProperty("PanelName") + " " + output->GetDeviceName() + " - " +
+                sections.Add(output->GetProperty(Key::PanelName) + " " + output->GetDeviceName() + " - " +
                                  LoadResString(IDS_FINDING_TOO_MANY_SOCKETS),
                              -1);
                 continue;
@@ -168,7 +169,7 @@ void CheckInstallation(CVoProject& project, Report& report)
             for (const CVoNode* node : fed) {
                 const CVoComponent* cable = node->GetComponent(objects);
                 if (cable != nullptr && cable->GetDeviceType() == DEVTYPE_CABLE &&
-                    AtoF(cable->GetProperty("SizeOfCores")) != RequiredSocketSection(sockets))
+                    AtoF(cable->GetProperty(Key::SizeOfCores)) != RequiredSocketSection(sockets))
                     sections.Add(cable->GetDeviceName(), IDS_FINDING_SOCKET_WIRE_TYPE, node->GetID());
             }
         }
@@ -203,9 +204,9 @@ void CVoPanel::CheckDesignRules(TreeType /*nTreeType*/, std::vector<CVoDesignRul
         if (parent == nullptr)
             continue;
         const long value = component->GetDeviceType() == DEVTYPE_OUTPUT
-                               ? static_cast<long>(AtoF(component->GetProperty("Current")))
-                               : AtoI(component->GetProperty("RatedCurrent"));
-        if (AtoI(parent->GetProperty("RatedCurrent")) < value)
+                               ? static_cast<long>(AtoF(component->GetProperty(Key::Current)))
+                               : AtoI(component->GetProperty(Key::RatedCurrent));
+        if (AtoI(parent->GetProperty(Key::RatedCurrent)) < value)
             sections.Add(component->GetDeviceName(), IDS_FINDING_EXCESS_CURRENT, id);
     }
 
@@ -228,7 +229,7 @@ void CVoPanel::CheckDesignRules(TreeType /*nTreeType*/, std::vector<CVoDesignRul
                 continue;
             const int deviceID = deviceNode->GetID();
             const DeviceType type = device->GetDeviceType();
-            const int rated = AtoI(device->GetProperty("RatedCurrent"));
+            const int rated = AtoI(device->GetProperty(Key::RatedCurrent));
             const bool fuse = type >= DEVTYPE_FUSE_CARTRIDGE && type <= DEVTYPE_FUSE_DISCONNECTOR;
             if (sockets >= 6) {
                 const bool paired = (type == DEVTYPE_CIRCUIT_BREAKER && rated == 20) || (fuse && rated == 16);

@@ -7,6 +7,7 @@
 #include "drawing/Geometry.h"
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 CVoNode* CVoPanel::FindCircuitNodeOf(const CVoComponent& component) const
@@ -83,7 +84,7 @@ void CVoPanel::SetFlexibleCores(const CVoComponent& component, bool bFlexible)
 void CVoPanel::SetSizeOfCores(const CVoComponent& component, const std::string& strSize)
 {
     for (CVoComponent* target : CollectCoreSettingTargets(component))
-        target->SetProperty("SizeOfCores", strSize);
+        target->SetProperty(Key::SizeOfCores, strSize);
 }
 
 void CVoPanel::CollectSourceCandidates(const CVoComponent& component, std::vector<CVoComponent*>& arrCandidates) const

@@ -10,6 +10,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
@@ -47,9 +48,9 @@ void CVoProject::CopyActivePanel()
     const CVoPanel* panel = GetActivePanel();
     if (panel == nullptr)
         return;
-    const std::string name = panel->GetProperty("PanelName");
+    const std::string name = panel->GetProperty(Key::PanelName);
     m_arrPanels.push_back(panel->Clone());
-    m_arrPanels.back()->SetProperty("PanelName", name + "-1");
+    m_arrPanels.back()->SetProperty(Key::PanelName, name + "-1");
     const int panelIndex = static_cast<int>(m_arrPanels.size()) - 1;
     // A snapshot taken before the copy would bring back the installation without the copy's
     // panel object, while the panel data stay: as with a new panel, the history goes.
@@ -144,8 +145,8 @@ void CVoProject::UpdateReferenceLinks(TreeType)
     std::vector<std::pair<int, CVoComponent*>> references;
     for (const auto& [id, object] : m_mapInstallationObjects) {
         if (object->GetDeviceType() == DEVTYPE_REFERENCE) {
-            object->SetProperty("ReferenceLinkNameIn", "");
-            object->SetProperty("ReferenceLinkNameOut", "");
+            object->SetProperty(Key::ReferenceLinkNameIn, "");
+            object->SetProperty(Key::ReferenceLinkNameOut, "");
             references.emplace_back(id, object.get());
         }
     }
@@ -162,8 +163,8 @@ void CVoProject::UpdateReferenceLinks(TreeType)
         CVoComponent* parent = GetObject(node->second->GetParent()->GetID(), TREE_INSTALLATION);
         if (parent == nullptr || parent->GetDeviceType() != DEVTYPE_REFERENCE)
             continue;
-        object->SetProperty("ReferenceLinkNameIn", parent->GetDeviceName());
-        parent->SetProperty("ReferenceLinkNameOut", object->GetDeviceName());
+        object->SetProperty(Key::ReferenceLinkNameIn, parent->GetDeviceName());
+        parent->SetProperty(Key::ReferenceLinkNameOut, object->GetDeviceName());
     }
 }
 
@@ -205,18 +206,18 @@ bool CVoProject::DeleteNode(CVoNode* pNode, TreeType nTreeType)
         return object == nullptr || object->GetDeviceType() != DEVTYPE_CATEGORY;
     };
     for (auto& [kind, defaults] : m_mapDefaultSets) {
-        const auto category = defaults.find("Category");
+        const auto category = defaults.find(Key::Category);
         if (category != defaults.end() && namesNoCategory(category->second))
             category->second = "-1";
     }
     // The deleted IDs are handed out again: an object still naming one would silently join the
     // next new category.
     for (const auto& [objectId, object] : m_mapInstallationObjects) {
-        if (!object->HasOwnProperty("Category"))
+        if (!object->HasOwnProperty(Key::Category))
             continue;
-        const std::string value = Trim(object->GetProperty("Category"));
+        const std::string value = Trim(object->GetProperty(Key::Category));
         if (!value.empty() && value != "-1" && namesNoCategory(value))
-            object->SetProperty("Category", "-1");
+            object->SetProperty(Key::Category, "-1");
     }
     return true;
 }

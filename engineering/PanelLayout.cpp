@@ -11,6 +11,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "model/UndoStacks.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -47,7 +48,7 @@ int OpeningCount(const CVoAssembly& plate) { return std::clamp(plate.GetNumberOf
 
 std::int32_t OpeningWidthOf(const CVoAssembly& plate, int nOpening)
 {
-    return plate.GetLengthProperty(OpeningKey("InnerWidth", static_cast<std::size_t>(nOpening)));
+    return plate.GetLengthProperty(OpeningKey(Key::InnerWidth, static_cast<std::size_t>(nOpening)));
 }
 
 std::int32_t SumOpeningWidths(const CVoAssembly& plate)
@@ -368,7 +369,7 @@ CVoPanel::CRyLayoutHeights CVoPanel::SumLayoutHeights() const
 // overflows passes its last plate to a new one.
 void CVoPanel::AddModularReserve(int nCabinetAssemblyID, const CVoAssembly& cabinetType, CRyLayoutHeights& heights)
 {
-    const float modularShare = static_cast<float>(ReservePercent(GetProperty("PanelModularSpace"))) * 0.01f;
+    const float modularShare = static_cast<float>(ReservePercent(GetProperty(Key::PanelModularSpace))) * 0.01f;
     std::int64_t required = static_cast<std::int64_t>(static_cast<float>(heights.nUsedDin) * modularShare) -
                             (heights.nModularPlates - heights.nUsedDin);
     if (required <= 0)
@@ -380,9 +381,9 @@ void CVoPanel::AddModularReserve(int nCabinetAssemblyID, const CVoAssembly& cabi
     }
     int defaultPlate = -1;
     if (target != nullptr) {
-        ForEachStandardFrontPlate(m_mapStandardMaterial, target->GetObjectProperty(m_mapComponents, "CabinetType"),
+        ForEachStandardFrontPlate(m_mapStandardMaterial, target->GetObjectProperty(m_mapComponents, Key::CabinetType),
                                   [&](int id, const CVoAssembly& assembly) {
-                                      if (defaultPlate == -1 && IsOn(assembly.GetProperty("FrontplateDefault")) &&
+                                      if (defaultPlate == -1 && IsOn(assembly.GetProperty(Key::FrontplateDefault)) &&
                                           EqualsNoCase(assembly.GetFrontPlateType(), "DIN"))
                                           defaultPlate = id;
                                   });
@@ -414,7 +415,7 @@ void CVoPanel::AddFreeSpaceReserve(int nCabinetAssemblyID, const CVoAssembly& ca
     // The share is taken with the single-precision hundredth, the product in double: 50 percent of
     // 1000 mm is 499999 units, as the modular reserve's 20 percent of 180 mm is 35999.
     const double freeShare =
-        static_cast<double>(ReservePercent(GetProperty("PanelFreeSpace"))) * static_cast<double>(0.01f);
+        static_cast<double>(ReservePercent(GetProperty(Key::PanelFreeSpace))) * static_cast<double>(0.01f);
     const auto reserve = static_cast<std::int64_t>(freeShare * static_cast<double>(heights.nCabinetInner));
     for (std::int64_t free = heights.nCabinetInner - heights.nPlateHeight; free < reserve;
          free += cabinetType.GetInnerHeight()) {
@@ -459,7 +460,7 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
         return nullptr;
     }
     CVoNode* cabinet = arrCabinets.front();
-    const std::string type = pDevice->GetObjectProperty(m_mapComponents, "FrontPlateType");
+    const std::string type = pDevice->GetObjectProperty(m_mapComponents, Key::FrontPlateType);
     const int plateId = PlacementId(pDevice->GetObjectProperty(m_mapComponents, "FrontPlateTypeID"));
     const std::int32_t width = GetNodeDeviceWidth(pDevice);
 
@@ -483,7 +484,7 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
         const CVoComponent* plate = pFrontPlate->GetComponent(m_mapComponents);
         const bool family = plate != nullptr && (plateId == -1 ? FrontPlateTypesMatch(plate->GetFrontPlateType(), type)
                                                                : plate->GetAssemblyID() == plateId);
-        const int most = plate != nullptr ? AtoI(plate->GetProperty("MaximumEquipments")) : 0;
+        const int most = plate != nullptr ? AtoI(plate->GetProperty(Key::MaximumEquipments)) : 0;
         if (family && (most < 1 || CountPlateDevices(*pFrontPlate) < static_cast<std::size_t>(most))) {
             int first = 0;
             if (bCircuitOrder) {
@@ -544,8 +545,8 @@ CVoNode* CVoPanel::PlaceDeviceOnFrontPlate(CVoNode* pFrontPlate, CVoNode* pDevic
             return nullptr;
         }
     }
-    if (cabinet->GetObjectProperty(m_mapComponents, "CabinetType") ==
-        plate->GetObjectProperty(m_mapComponents, "CabinetType"))
+    if (cabinet->GetObjectProperty(m_mapComponents, Key::CabinetType) ==
+        plate->GetObjectProperty(m_mapComponents, Key::CabinetType))
         plate = MoveNodeUnder(plate, cabinet);
     // A device wider than every opening of its new plate would overfill it, which the tree rules
     // forbid: the layout fails instead.
@@ -560,15 +561,15 @@ int CVoPanel::CheckTypeMatch(const CVoNode* pDevice, const CVoNode* pCabinet) co
 {
     if (pDevice == nullptr || pCabinet == nullptr)
         return -1;
-    const std::string type = pDevice->GetObjectProperty(m_mapComponents, "FrontPlateType");
+    const std::string type = pDevice->GetObjectProperty(m_mapComponents, Key::FrontPlateType);
     int best = -1;
     const CVoAssembly* bestAssembly = nullptr;
     bool found = false;
-    ForEachStandardFrontPlate(m_mapStandardMaterial, pCabinet->GetObjectProperty(m_mapComponents, "CabinetType"),
+    ForEachStandardFrontPlate(m_mapStandardMaterial, pCabinet->GetObjectProperty(m_mapComponents, Key::CabinetType),
                               [&](int id, const CVoAssembly& assembly) {
                                   if (found || !FrontPlateTypesMatch(assembly.GetFrontPlateType(), type))
                                       return;
-                                  if (IsOn(assembly.GetProperty("FrontplateDefault"))) {
+                                  if (IsOn(assembly.GetProperty(Key::FrontplateDefault))) {
                                       best = id;
                                       found = true;
                                       return;
@@ -640,7 +641,7 @@ int CVoPanel::ChooseBlankPlate(const std::string& strCabinetType, std::vector<in
         if (!EqualsNoCase(assembly.GetFrontPlateType(), "Full") || assembly.GetHeight() <= 0)
             return;
         arrCandidates.push_back(id);
-        if (IsOn(assembly.GetProperty("FrontplateDefault")))
+        if (IsOn(assembly.GetProperty(Key::FrontplateDefault)))
             chosen = id;
         if (smallest == -1 || assembly.GetHeight() < smallestHeight) {
             smallest = id;

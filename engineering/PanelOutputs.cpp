@@ -7,6 +7,7 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "model/PropertyKeys.h"
 
 namespace {
 
@@ -52,16 +53,16 @@ const CVoComponent* CVoPanel::FindProtectiveDevice(const CVoNode& output) const
 void CVoPanel::WriteOutputRating(const CVoNode& output, CVoComponent& component) const
 {
     const CVoComponent* device = FindProtectiveDevice(output);
-    const std::string rated = device != nullptr ? device->GetProperty("RatedCurrent") : std::string();
-    const std::string poles = device != nullptr ? device->GetProperty("NumberOfPoles") : std::string();
+    const std::string rated = device != nullptr ? device->GetProperty(Key::RatedCurrent) : std::string();
+    const std::string poles = device != nullptr ? device->GetProperty(Key::NumberOfPoles) : std::string();
     if (rated.empty())
-        component.RemoveProperty("RatedCurrent");
+        component.RemoveProperty(Key::RatedCurrent);
     else
-        component.SetProperty("RatedCurrent", rated + "A");
+        component.SetProperty(Key::RatedCurrent, rated + "A");
     if (poles.empty())
-        component.RemoveProperty("NumberOfPoles");
+        component.RemoveProperty(Key::NumberOfPoles);
     else
-        component.SetProperty("NumberOfPoles", poles);
+        component.SetProperty(Key::NumberOfPoles, poles);
 }
 
 void CVoPanel::InsertMissingOutputs()
@@ -101,8 +102,8 @@ void CVoPanel::InsertOutputNodes(CVoNode* pNode, int nOutputAssemblyID, int nEnd
         if (terminal == nullptr)
             return;
         CVoComponent* created = terminal->GetComponent(m_mapComponents);
-        created->SetProperty("NumberOfPoles", component->GetProperty("NumberOfPoles"));
-        created->SetProperty("TerminalName", "X?");
+        created->SetProperty(Key::NumberOfPoles, component->GetProperty(Key::NumberOfPoles));
+        created->SetProperty(Key::TerminalName, "X?");
         created->UpdateGroupedAssembly();
         parent = MoveNodeUnder(terminal, pNode);
     }

@@ -7,6 +7,7 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -21,9 +22,9 @@ const char* const kForceNewFrontplateKey = "ForceNewFrontplate";
 bool HasRegisteredAssembly(const CVoComponent& component) { return component.GetAssembly() != nullptr; }
 
 // The placement settings hold the texts of the build's language, in any case.
-bool HasSetting(const CVoPanel& panel, const char* pszKey, int nTextId)
+bool HasSetting(const CVoPanel& panel, const PropertyKey& key, int nTextId)
 {
-    return EqualsNoCase(panel.GetProperty(pszKey), LoadResString(nTextId));
+    return EqualsNoCase(panel.GetProperty(key), LoadResString(nTextId));
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ void CVoPanel::OrderDevicesFromCircuitTree(std::vector<int>& arrIds, const CVoNo
             if (type == DEVTYPE_OUTPUT || type == DEVTYPE_SHORT_CIRCUIT)
                 continue;
             const CVoComponent* component = child->GetComponent(m_mapComponents);
-            devices.emplace_back(component != nullptr ? component->GetProperty("ImplementationType") : std::string(),
+            devices.emplace_back(component != nullptr ? component->GetProperty(Key::ImplementationType) : std::string(),
                                  child->GetID());
             self(self, *child);
         }

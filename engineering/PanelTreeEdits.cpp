@@ -16,6 +16,7 @@
 #include "model/DroppedIds.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "resources/StringTable.h"
 
@@ -398,7 +399,7 @@ bool CVoPanel::ReplaceSelectedCabinet(int nAssemblyID)
                 if (duct != nullptr && duct->GetDeviceType() == DEVTYPE_CABLE_DUCT_EXTERNAL &&
                     duct->GetHeight() == cabinet->GetHeight() && duct->GetDepth() == cabinet->GetDepth() &&
                     duct->GetFamily() == assembly->GetFamily() &&
-                    duct->GetProperty("Position") == part->GetProperty("Position")) {
+                    duct->GetProperty(Key::Position) == part->GetProperty(Key::Position)) {
                     part->SetAssemblyID(id);
                     break;
                 }

@@ -12,6 +12,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -95,7 +96,7 @@ std::int32_t OpeningWidth(const ComponentMap& mapComponents, const CVoNode& open
         return 0;
     const std::size_t index = frontPlate->GetChildIndex(&opening);
     int width = 0;
-    ParseLengthMm(frontPlate->GetObjectProperty(mapComponents, OpeningKey("InnerWidth", index)), width);
+    ParseLengthMm(frontPlate->GetObjectProperty(mapComponents, OpeningKey(Key::InnerWidth, index)), width);
     return width;
 }
 
@@ -365,8 +366,8 @@ bool CVoPanel::CheckCabinetTreeDrop(const CVoNode* pParent, const CVoNode* pChil
         if (ducts.size() == 2) {
             // The duct is compared with the other one, never with itself.
             const CVoNode* other = ducts[0] == pChild ? ducts[1] : ducts[0];
-            if (pChild->GetObjectProperty(m_mapComponents, "Position") ==
-                other->GetObjectProperty(m_mapComponents, "Position"))
+            if (pChild->GetObjectProperty(m_mapComponents, Key::Position) ==
+                other->GetObjectProperty(m_mapComponents, Key::Position))
                 return Refuse(strMessage, IDS_ERR_EXTERNAL_DUCT_SAME_POSITION);
         } else if (ducts.size() > 2) {
             return Refuse(strMessage, IDS_ERR_TOO_MANY_EXTERNAL_DUCTS);
@@ -424,7 +425,7 @@ bool CVoPanel::CheckCabinetCombination(int nParentAssemblyID, int nChildAssembly
     case DEVTYPE_CABLE_DUCT_INTERNAL:
         // The texts are compared, not the lengths they give.
         return CheckCabinetFit(parentType, IDS_ERR_INTERNAL_DUCT_ONLY_IN_CABINET,
-                               child->GetProperty("Height") == parent->GetProperty("InnerHeight"),
+                               child->GetProperty(Key::Height) == parent->GetProperty(Key::InnerHeight),
                                IDS_ERR_INTERNAL_DUCT_HEIGHT, strMessage);
     default:
         break;

@@ -14,6 +14,7 @@
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -45,12 +46,12 @@ int ChooseDevice(int nCatalogID, int nGenericID) { return nCatalogID >= 0 ? nCat
 // What the main device is asked for: it protects every circuit against residual current.
 constexpr double kMainDeviceCurrent = 25;
 constexpr int kMainDevicePoles = 4;
-PropertyMap GenericMainOverrides() { return {{"ResidualCurrentProtection", "RCCB"}}; }
+PropertyMap GenericMainOverrides() { return {{Key::ResidualCurrentProtection, "RCCB"}}; }
 
 // The output's pole count asked of its protective device: the cores less the earth, 0 for any.
 int PolesOf(const CVoComponent& output)
 {
-    const int cores = AtoI(output.GetProperty("NumberOfCores"));
+    const int cores = AtoI(output.GetProperty(Key::NumberOfCores));
     return cores > 0 ? cores - 1 : 0;
 }
 
@@ -61,18 +62,18 @@ PropertyMap GenericProtectiveOverrides(const CVoComponent& output)
     const double current = output.GetCurrent();
     if (current <= 0)
         return {};
-    return {{"RatedCurrent", Format("%d", static_cast<int>(std::ceil(current)))}};
+    return {{Key::RatedCurrent, Format("%d", static_cast<int>(std::ceil(current)))}};
 }
 
 // The part's description as the user knows it, the generic ones from the program's own records.
 std::string DescriptionOf(const std::string& strPartnumber)
 {
     if (const auto found = PartsCatalogMap.find(strPartnumber); found != PartsCatalogMap.end() && found->second)
-        return found->second->GetProperty("Description") + " (" + strPartnumber + ")";
+        return found->second->GetProperty(Key::Description) + " (" + strPartnumber + ")";
     if (ProjectPartRecords != nullptr) {
         if (const auto found = ProjectPartRecords->find(strPartnumber);
             found != ProjectPartRecords->end() && found->second)
-            return found->second->GetProperty("Description");
+            return found->second->GetProperty(Key::Description);
     }
     return strPartnumber;
 }
@@ -96,8 +97,8 @@ std::string DescribeProtection(const std::string& strManufacturer, const std::ve
         } else {
             const PropertyMap rating = GenericProtectiveOverrides(*output);
             text = rating.empty() ? DescriptionOf(kGenericProtectiveDevice)
-                                  : LoadResString(IDS_WIZARD_GENERIC_RATING,
-                                                  {DescriptionOf(kGenericProtectiveDevice), rating.at("RatedCurrent")});
+                                  : LoadResString(IDS_WIZARD_GENERIC_RATING, {DescriptionOf(kGenericProtectiveDevice),
+                                                                              rating.at(Key::RatedCurrent)});
         }
         const auto same =
             std::find_if(kinds.begin(), kinds.end(), [&](const auto& kind) { return kind.first == text; });
@@ -220,7 +221,7 @@ bool CVoProject::RunPanelWizard()
     const std::string manufacturer = Trim(GetProperty("GeneralPanelManufacturer"));
     if (!panel->ResetCabinetLayout(manufacturer)) {
         // Declined: the panel keeps its placement, so that the next rebuild keeps its layout.
-        for (const char* key : {kPlacementModeKey, kPlacementOrderKey}) {
+        for (const PropertyKey& key : {kPlacementModeKey, kPlacementOrderKey}) {
             if (const auto kept = placement.find(key); kept != placement.end())
                 panel->SetProperty(key, kept->second);
             else

@@ -18,6 +18,7 @@
 #include "model/Assembly.h"
 #include "model/Component.h"
 #include "model/Panel.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -28,11 +29,13 @@ constexpr int kMaxPhases = 64;
 
 // The sixth cabinet drawing, the one that shows the devices for the automatic core lengths.
 
-const char* const kPanelResultKeys[] = {"PowerLossTotal",  "PowerLossComponents", "PowerLossWires",  "PowerLossStatus",
-                                        "PowerLossRated",  "PowerLossAvailable",  "TotalLoadPhase1", "TotalLoadPhase2",
-                                        "TotalLoadPhase3", "RatedOutputCurrent"};
-const char* const kDeviceResultKeys[] = {"PowerLoss",           "PowerLossTotal",        "PolePowerLoss",
-                                         "NumberOfLoadedPoles", "OperatingRatedCurrent", "OperatingCurrent"};
+constexpr PropertyKey kPanelResultKeys[] = {Key::PowerLossTotal,  Key::PowerLossComponents, Key::PowerLossWires,
+                                            Key::PowerLossStatus, Key::PowerLossRated,      Key::PowerLossAvailable,
+                                            Key::TotalLoadPhase1, Key::TotalLoadPhase2,     Key::TotalLoadPhase3,
+                                            "RatedOutputCurrent"};
+constexpr PropertyKey kDeviceResultKeys[] = {
+    Key::PowerLoss,           Key::PowerLossTotal,        Key::PolePowerLoss,
+    Key::NumberOfLoadedPoles, Key::OperatingRatedCurrent, Key::OperatingCurrent};
 
 int CappedCount(int nCount) { return std::clamp(nCount, 0, kMaxPhases); }
 
@@ -107,10 +110,10 @@ float ChainCurrentOf(const CVoComponent& cable, const CVoComponent& target, cons
 }
 
 // A missing value or one that reads as 0 takes the default.
-void DefaultLength(CVoComponent& component, const char* pszKey, const char* pszDefault)
+void DefaultLength(CVoComponent& component, const PropertyKey& key, const char* pszDefault)
 {
-    if (AtoF(component.GetProperty(pszKey)) == 0.0)
-        component.SetProperty(pszKey, pszDefault);
+    if (AtoF(component.GetProperty(key)) == 0.0)
+        component.SetProperty(key, pszDefault);
 }
 
 std::string Format2(const std::string& strValue) { return Format("%.2f", AtoF(strValue)); }
@@ -173,7 +176,10 @@ std::string LookupConductorResistance(float fCrossSection, bool bFlexible)
     return {};
 }
 
-bool CVoPanel::IsPowerLossAutomatic() const { return CompareNoCase(GetProperty("PowerLossAutomaticMode"), "On") == 0; }
+bool CVoPanel::IsPowerLossAutomatic() const
+{
+    return CompareNoCase(GetProperty(Key::PowerLossAutomaticMode), "On") == 0;
+}
 
 CVoNode* CVoPanel::FindOutputChild(const CVoNode* pNode) const
 {
@@ -195,23 +201,23 @@ void CVoPanel::DeleteTemporaryCables()
 void CVoPanel::RemovePowerLossData()
 {
     if (IsPowerLossAvailable()) {
-        for (const char* key : kPanelResultKeys)
+        for (const PropertyKey& key : kPanelResultKeys)
             m_mapProperties.erase(key);
         for (const auto& [id, component] : m_mapComponents) {
             if (!component->IsPanelDevice())
                 continue;
-            for (const char* key : kDeviceResultKeys)
+            for (const PropertyKey& key : kDeviceResultKeys)
                 component->RemoveProperty(key);
         }
         DeleteTemporaryCables();
     }
     for (const auto& [id, component] : m_mapComponents) {
         if (component->IsPhysicalPart()) {
-            component->RemoveProperty("Mounted");
-            component->RemoveProperty("Partnumbers");
+            component->RemoveProperty(Key::Mounted);
+            component->RemoveProperty(Key::Partnumbers);
         }
         if (component->GetDeviceType() == DEVTYPE_OUTPUT) {
-            for (const char* key : {"Function", "Location", "OutputComponent", "RatedCurrent"})
+            for (const PropertyKey& key : {Key::Function, Key::Location, Key::OutputComponent, Key::RatedCurrent})
                 component->RemoveProperty(key);
         }
     }
@@ -244,8 +250,8 @@ void CVoPanel::CalcPowerLoss(int nFlag)
     CreateTemporaryCables(automatic);
     CombineCableCurrents();
     SumWireLosses();
-    const double totalLoss = AtoF(GetProperty("PowerLossComponents")) + AtoF(GetProperty("PowerLossWires"));
-    SetProperty("PowerLossTotal", Format("%.2fW", totalLoss));
+    const double totalLoss = AtoF(GetProperty(Key::PowerLossComponents)) + AtoF(GetProperty(Key::PowerLossWires));
+    SetProperty(Key::PowerLossTotal, Format("%.2fW", totalLoss));
     RateCabinetLoss(totalLoss);
 }
 
@@ -285,16 +291,16 @@ void CVoPanel::CopyFeedersToOutputs()
             feeder = node->GetParent()->GetComponent(m_mapComponents);
         if (feeder == nullptr)
             continue;
-        output->SetProperty("Function", feeder->GetProperty("Function"));
-        output->SetProperty("Location", feeder->GetProperty("Location"));
-        output->SetProperty("OutputComponent", feeder->GetDeviceName());
-        output->SetProperty("RatedCurrent", feeder->GetProperty("RatedCurrent") + "A");
+        output->SetProperty(Key::Function, feeder->GetProperty(Key::Function));
+        output->SetProperty(Key::Location, feeder->GetProperty(Key::Location));
+        output->SetProperty(Key::OutputComponent, feeder->GetDeviceName());
+        output->SetProperty(Key::RatedCurrent, feeder->GetProperty(Key::RatedCurrent) + "A");
     }
 }
 
 void CVoPanel::UpdateDeviceLossValues(bool bAutomatic)
 {
-    const float temperature = static_cast<float>(AtoF(GetProperty("ApplicationTemperature")));
+    const float temperature = static_cast<float>(AtoF(GetProperty(Key::ApplicationTemperature)));
     for (const auto& [id, device] : m_mapComponents) {
         if (!device->IsPanelDevice())
             continue;
@@ -355,7 +361,7 @@ void CVoPanel::SumComponentLosses()
                                   ratio * ratio * device->GetNumberOfLoadedPoles() * device->GetPolePowerLoss());
         componentLoss += device->GetPowerLossTotal();
     }
-    SetProperty("PowerLossComponents", Format("%.2f", componentLoss));
+    SetProperty(Key::PowerLossComponents, Format("%.2f", componentLoss));
 }
 
 // The devices that feed one output alone, grouped by their operating rated current.
@@ -365,7 +371,7 @@ void CVoPanel::ListRatedOutputCurrents(const std::vector<CVoNode*>& arrNodes)
     for (const CVoNode* node : arrNodes) {
         const CVoComponent* device = node->GetComponent(m_mapComponents);
         if (device != nullptr && IsLoadDevice(*device) && node->GetChildCount() == 1 && FindOutputChild(node))
-            groups[device->GetProperty("OperatingRatedCurrent")].push_back(device->GetDeviceName());
+            groups[device->GetProperty(Key::OperatingRatedCurrent)].push_back(device->GetDeviceName());
     }
     std::vector<std::string> entries;
     for (const auto& [current, names] : groups) {
@@ -418,14 +424,14 @@ void CVoPanel::SumWireLosses()
             cable->SetOperatingCurrent(cable->GetConcurrencyFactor() * combined);
         }
         const std::string resistance = LookupConductorResistance(
-            static_cast<float>(AtoF(cable->GetProperty("SizeOfCores"))), cable->IsFlexibleCores());
-        cable->SetProperty("Resistance", resistance);
+            static_cast<float>(AtoF(cable->GetProperty(Key::SizeOfCores))), cable->IsFlexibleCores());
+        cable->SetProperty(Key::Resistance, resistance);
         const double current = cable->GetOperatingCurrent();
-        cable->SetPowerLossTotal(current * current * AtoI(cable->GetProperty("NumberOfCores")) * AtoF(resistance) *
-                                 0.001 * AtoF(cable->GetProperty("Length")) * 0.001);
+        cable->SetPowerLossTotal(current * current * AtoI(cable->GetProperty(Key::NumberOfCores)) * AtoF(resistance) *
+                                 0.001 * AtoF(cable->GetProperty(Key::Length)) * 0.001);
         wireLoss += cable->GetPowerLossTotal();
     }
-    SetProperty("PowerLossWires", Format("%.2f", wireLoss));
+    SetProperty(Key::PowerLossWires, Format("%.2f", wireLoss));
 }
 
 // The first cabinet at the top of the cabinet tree rates the loss.
@@ -435,11 +441,11 @@ void CVoPanel::RateCabinetLoss(double dTotalLoss)
         CVoComponent* cabinet = child->GetComponent(m_mapComponents);
         if (cabinet == nullptr || cabinet->GetDeviceType() != DEVTYPE_CABINET)
             continue;
-        cabinet->UpdateOperatingRatedCurrent(static_cast<float>(AtoF(GetProperty("OperatingTemperature"))));
+        cabinet->UpdateOperatingRatedCurrent(static_cast<float>(AtoF(GetProperty(Key::OperatingTemperature))));
         const double rated = cabinet->GetOperatingRatedCurrent();
-        SetProperty("PowerLossRated", Format("%.2fW", rated));
-        SetProperty("PowerLossAvailable", Format("%.2fW", rated - dTotalLoss));
-        SetProperty("PowerLossStatus", dTotalLoss > 0.0 && dTotalLoss <= rated ? "OK" : "Failed");
+        SetProperty(Key::PowerLossRated, Format("%.2fW", rated));
+        SetProperty(Key::PowerLossAvailable, Format("%.2fW", rated - dTotalLoss));
+        SetProperty(Key::PowerLossStatus, dTotalLoss > 0.0 && dTotalLoss <= rated ? "OK" : "Failed");
         break;
     }
 }
@@ -467,26 +473,26 @@ void CVoPanel::CreateTemporaryCables(bool bAutomatic)
         // No assembly: the cable's values are all its own.
         auto cable = std::make_unique<CVoComponent>();
         cable->SetAssemblyID(-1);
-        cable->SetProperty("DeviceType", "Cable");
-        cable->SetProperty("VirtualPart", "On");
+        cable->SetProperty(Key::DeviceType, "Cable");
+        cable->SetProperty(Key::VirtualPart, "On");
         cable->SetSource("");
         cable->SetDestination(device.GetDeviceName());
-        cable->SetProperty("NumberOfCores", Format("%ld", device.GetNumberOfLoadedPoles()));
-        cable->SetProperty("Length", "100.00");
-        for (const char* key :
-             {"OperatingRatedCurrent", "OperatingCurrent", "NumberOfPoles", "ConcurrencyFactor", "FlexibleCores"}) {
+        cable->SetProperty(Key::NumberOfCores, Format("%ld", device.GetNumberOfLoadedPoles()));
+        cable->SetProperty(Key::Length, "100.00");
+        for (const PropertyKey& key : {Key::OperatingRatedCurrent, Key::OperatingCurrent, Key::NumberOfPoles,
+                                       Key::ConcurrencyFactor, Key::FlexibleCores}) {
             if (device.HasOwnProperty(key) || !device.GetProperty(key).empty())
                 cable->SetProperty(key, device.GetProperty(key));
         }
         const CVoNode* parent = node->GetParent();
         if (parent == &m_nodeCircuitRoot || parent == nullptr) {
-            DefaultLength(device, "SizeOfCores", "10.00mm");
-            DefaultLength(device, "LengthOfCores", "250.00mm");
-            cable->SetProperty("SizeOfCores", Format2(device.GetProperty("SizeOfCores")));
-            cable->SetProperty("Length", Format2(device.GetProperty("LengthOfCores")));
+            DefaultLength(device, Key::SizeOfCores, "10.00mm");
+            DefaultLength(device, Key::LengthOfCores, "250.00mm");
+            cable->SetProperty(Key::SizeOfCores, Format2(device.GetProperty(Key::SizeOfCores)));
+            cable->SetProperty(Key::Length, Format2(device.GetProperty(Key::LengthOfCores)));
         } else {
-            DefaultLength(device, "SizeOfCores", "6.00mm");
-            cable->SetProperty("SizeOfCores", Format2(device.GetProperty("SizeOfCores")));
+            DefaultLength(device, Key::SizeOfCores, "6.00mm");
+            cable->SetProperty(Key::SizeOfCores, Format2(device.GetProperty(Key::SizeOfCores)));
             const int formerSource = device.GetSourceID();
             device.SetSource("");
             device.SetSourceID(-1);
@@ -502,13 +508,13 @@ void CVoPanel::CreateTemporaryCables(bool bAutomatic)
                 device.SetSourceID(sourceID);
                 if (bAutomatic && lengthPage != nullptr) {
                     if (auto length = MeasureCoreLength(*lengthPage, sourceID, id, sourceID == parent->GetID()))
-                        device.SetProperty("LengthOfCores", *length);
+                        device.SetProperty(Key::LengthOfCores, *length);
                 }
-                cable->SetProperty("Length", Format2(device.GetProperty("LengthOfCores")));
+                cable->SetProperty(Key::Length, Format2(device.GetProperty(Key::LengthOfCores)));
                 cable->SetSourceID(sourceID);
                 cable->SetSource(source->GetDeviceName());
                 cable->SetPhaseNumber(source->GetPhaseNumber() > 0 ? source->GetPhaseNumber() : -1);
-                cable->SetProperty("NumberOfCores", Format("%ld", source->GetNumberOfLoadedPoles()));
+                cable->SetProperty(Key::NumberOfCores, Format("%ld", source->GetNumberOfLoadedPoles()));
                 cable->SetDestinationID(id);
             }
         }
@@ -533,25 +539,26 @@ void CVoPanel::CreateTemporaryCables(bool bAutomatic)
             outgoing->SetSourceID(-1);
             outgoing->SetDestination("");
             outgoing->SetDestinationID(-1);
-            outgoing->SetProperty("SizeOfCores", "");
+            outgoing->SetProperty(Key::SizeOfCores, "");
             outgoing->SetProperty("ComponentID", "-1");
-            outgoing->SetProperty("NumberOfCores", Format("%ld", device.GetNumberOfLoadedPoles()));
+            outgoing->SetProperty(Key::NumberOfCores, Format("%ld", device.GetNumberOfLoadedPoles()));
             outgoing->SetFlexibleCores(false);
-            outgoing->SetProperty("Length", "");
+            outgoing->SetProperty(Key::Length, "");
         }
         enter(std::move(cable));
         if (!outgoing)
             continue;
         if (output != nullptr) {
             CVoComponent& target = *output;
-            DefaultLength(target, "LengthOfCores", "250.00mm");
-            if (AtoI(target.GetProperty("NumberOfConsumers")) == 0 && AtoF(target.GetProperty("SizeOfCores")) == 0.0)
-                target.SetProperty("SizeOfCores", device.GetRatedCurrent() < 16 ? "1.50mm" : "2.50mm");
-            outgoing->SetProperty("Length", Format2(target.GetProperty("LengthOfCores")));
+            DefaultLength(target, Key::LengthOfCores, "250.00mm");
+            if (AtoI(target.GetProperty(Key::NumberOfConsumers)) == 0 &&
+                AtoF(target.GetProperty(Key::SizeOfCores)) == 0.0)
+                target.SetProperty(Key::SizeOfCores, device.GetRatedCurrent() < 16 ? "1.50mm" : "2.50mm");
+            outgoing->SetProperty(Key::Length, Format2(target.GetProperty(Key::LengthOfCores)));
             outgoing->SetFlexibleCores(target.IsFlexibleCores());
             outgoing->SetProperty("ComponentID", Format("%ld", GetComponentId(&target)));
-            if (AtoF(target.GetProperty("SizeOfCores")) != 0.0)
-                outgoing->SetProperty("SizeOfCores", Format2(target.GetProperty("SizeOfCores")));
+            if (AtoF(target.GetProperty(Key::SizeOfCores)) != 0.0)
+                outgoing->SetProperty(Key::SizeOfCores, Format2(target.GetProperty(Key::SizeOfCores)));
         }
         enter(std::move(outgoing));
     }

@@ -22,6 +22,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Saturating.h"
 #include "platform/Text.h"
@@ -53,7 +54,7 @@ constexpr CountColumn kCountColumns[] = {
     {"NumberOfLuminaires", 1800 * kMm},
     {"NumberOfSwitches", 2000 * kMm},
 };
-constexpr const char* kPowerKey = "Power";
+constexpr PropertyKey kPowerKey = Key::Power;
 constexpr int kPowerOffset = 2600 * kMm;
 
 // The totals live on the panel only while a table is built; they go when the build ends, also
@@ -203,7 +204,7 @@ std::unique_ptr<CVoDataCollection> CVoPanel::BuildPowerTableSymbol(const CVoComp
     placed->SetFormulas(std::string());
     placed->SetTextsFromFormulas();
     const CPoint reference = placed->GetReferencePoint();
-    AddText(*result, Format("%ldA", ReadLong(pComponent->GetProperty("RatedCurrent"))), reference.x,
+    AddText(*result, Format("%ldA", ReadLong(pComponent->GetProperty(Key::RatedCurrent))), reference.x,
             reference.y - 50 * kMm, kCurrentTextHeight, HALIGN_CENTER, VALIGN_MIDDLE);
     auto marker = std::make_unique<CVoDataEllipse>();
     marker->m_ptReference = reference;
@@ -268,7 +269,7 @@ double CVoPanel::BuildPowerTableRows(const CVoNode* pNode, CVoDataCollection& ta
             const long power = static_cast<long>(output->GetPower());
             AddCountText(*symbol, power, f + kPowerOffset, y);
             SetProperty(kPowerKey, Format("%.2f", std::atof(GetProperty(kPowerKey).c_str()) + power));
-            const double length = std::atof(output->GetProperty("CableLength").c_str());
+            const double length = std::atof(output->GetProperty(Key::CableLength).c_str());
             AddText(*symbol, length > 0 ? Format("%.2fm", length * 0.001) : std::string(), f + 1450 * kMm, y,
                     kRowTextHeight, HALIGN_RIGHT, VALIGN_BOTTOM);
         }

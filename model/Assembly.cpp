@@ -23,6 +23,7 @@
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "model/SldSymbolElement.h"
 #include "model/SldSymbolRules.h"
 #include "platform/Archive.h"
@@ -110,7 +111,7 @@ std::size_t ContentHash(const CStringArray& partnumbers, const PropertyMap& prop
     for (const std::string& partnumber : partnumbers)
         mix(partnumber);
     for (const auto& [key, value] : properties) {
-        if (key == "Partnumber")
+        if (key == Key::Partnumber)
             continue;
         mix(key);
         mix(value);
@@ -228,7 +229,7 @@ constexpr int kGridImageAdditive = 4;
 
 constexpr int kUnitsPerMm = 1000;
 
-const std::string kPartnumberKey = "Partnumber";
+const std::string kPartnumberKey = Key::Partnumber;
 
 bool IsMultipleSocketOutlet(const CVoEquipment& record)
 {
@@ -442,39 +443,39 @@ std::int32_t CVoAssembly::GetLengthProperty(const std::string& strKey) const
 
 bool CVoAssembly::IsOn(const std::string& strKey) const { return EqualsNoCase(GetProperty(strKey), "On"); }
 
-std::int32_t CVoAssembly::GetWidth() const { return GetLengthProperty("Width"); }
+std::int32_t CVoAssembly::GetWidth() const { return GetLengthProperty(Key::Width); }
 
-std::int32_t CVoAssembly::GetHeight() const { return GetLengthProperty("Height"); }
+std::int32_t CVoAssembly::GetHeight() const { return GetLengthProperty(Key::Height); }
 
-std::int32_t CVoAssembly::GetDepth() const { return GetLengthProperty("Depth"); }
+std::int32_t CVoAssembly::GetDepth() const { return GetLengthProperty(Key::Depth); }
 
-std::int32_t CVoAssembly::GetLength() const { return GetLengthProperty("Length"); }
+std::int32_t CVoAssembly::GetLength() const { return GetLengthProperty(Key::Length); }
 
-std::int32_t CVoAssembly::GetInnerOffsetX() const { return GetLengthProperty("InnerOffsetX"); }
+std::int32_t CVoAssembly::GetInnerOffsetX() const { return GetLengthProperty(Key::InnerOffsetX); }
 
-std::int32_t CVoAssembly::GetInnerOffsetY() const { return GetLengthProperty("InnerOffsetY"); }
+std::int32_t CVoAssembly::GetInnerOffsetY() const { return GetLengthProperty(Key::InnerOffsetY); }
 
 std::int32_t CVoAssembly::GetInnerWidth() const
 {
-    const std::int32_t width = GetLengthProperty("InnerWidth");
+    const std::int32_t width = GetLengthProperty(Key::InnerWidth);
     return width != 0 ? width : GetWidth();
 }
 
 std::int32_t CVoAssembly::GetInnerHeight() const
 {
-    const std::int32_t height = GetLengthProperty("InnerHeight");
+    const std::int32_t height = GetLengthProperty(Key::InnerHeight);
     return height != 0 ? height : GetHeight();
 }
 
-std::string CVoAssembly::GetFrontPlateType() const { return GetProperty("FrontPlateType"); }
+std::string CVoAssembly::GetFrontPlateType() const { return GetProperty(Key::FrontPlateType); }
 
-std::string CVoAssembly::GetCabinetType() const { return GetProperty("CabinetType"); }
+std::string CVoAssembly::GetCabinetType() const { return GetProperty(Key::CabinetType); }
 
-std::string CVoAssembly::GetImage() const { return GetProperty("Image"); }
+std::string CVoAssembly::GetImage() const { return GetProperty(Key::Image); }
 
-std::string CVoAssembly::GetDescription() const { return GetProperty("Description"); }
+std::string CVoAssembly::GetDescription() const { return GetProperty(Key::Description); }
 
-std::string CVoAssembly::GetManufacturer() const { return GetProperty("Manufacturer"); }
+std::string CVoAssembly::GetManufacturer() const { return GetProperty(Key::Manufacturer); }
 
 std::string CVoAssembly::GetPrefix() const
 {
@@ -488,15 +489,15 @@ std::string CVoAssembly::GetPrefix() const
     return std::string(prefix);
 }
 
-std::string CVoAssembly::GetFamily() const { return GetProperty("Family"); }
+std::string CVoAssembly::GetFamily() const { return GetProperty(Key::Family); }
 
-int CVoAssembly::GetNumberOfCutOuts() const { return AtoI(GetProperty("NumberOfCutOuts")); }
+int CVoAssembly::GetNumberOfCutOuts() const { return AtoI(GetProperty(Key::NumberOfCutOuts)); }
 
-int CVoAssembly::GetMaximumEquipments() const { return AtoI(GetProperty("MaximumEquipments")); }
+int CVoAssembly::GetMaximumEquipments() const { return AtoI(GetProperty(Key::MaximumEquipments)); }
 
 int CVoAssembly::GetCategory() const
 {
-    const std::string category = TrimLeft(GetProperty("Category"));
+    const std::string category = TrimLeft(GetProperty(Key::Category));
     return category.empty() ? -1 : AtoI(category);
 }
 
@@ -510,10 +511,10 @@ DeviceType CVoAssembly::GetDeviceType() const
 
 std::string CVoAssembly::GetDeviceTypeDisplayName() const
 {
-    return ::GetDeviceTypeDisplayName(GetProperty("DeviceType"));
+    return ::GetDeviceTypeDisplayName(GetProperty(Key::DeviceType));
 }
 
-DeviceGroup CVoAssembly::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
+DeviceGroup CVoAssembly::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty(Key::DeviceGroup)); }
 
 bool CVoAssembly::IsGrouped() const { return IsOn("Grouped"); }
 
@@ -784,7 +785,7 @@ void CVoAssembly::UpdateCombinedDescription()
         else if (record->GetDeviceType() == DEVTYPE_AUXILIARY_CONTACT)
             description += " + " + record->GetDescription();
     }
-    SetProperty("Description", TrimRight(description));
+    SetProperty(Key::Description, TrimRight(description));
 }
 
 std::string CVoAssembly::GetSortKey() const
@@ -792,11 +793,11 @@ std::string CVoAssembly::GetSortKey() const
     const DeviceType type = GetDeviceType();
     std::string key = Format("%04ld", type);
     if (IsPanelDeviceType(type)) {
-        if (!GetProperty("AutomaticTripping").empty())
+        if (!GetProperty(Key::AutomaticTripping).empty())
             key += ":A";
-        if (!GetProperty("ResidualCurrentProtection").empty())
+        if (!GetProperty(Key::ResidualCurrentProtection).empty())
             key += ":B";
-        if (!GetProperty("Actuator").empty())
+        if (!GetProperty(Key::Actuator).empty())
             key += ":C";
     }
     if (type == DEVTYPE_CONSUMER)
@@ -865,18 +866,20 @@ void CVoAssembly::BuildSymbols()
             if (record->GetDeviceType() != DEVTYPE_AUXILIARY_CONTACT)
                 continue;
             if (record->IsResidualCurrentDevice()) {
-                mapSymbolProperties["ResidualCurrentProtection"] = record->GetProperty("ResidualCurrentProtection");
-                SetProperty("ResidualCurrentProtectionClass", record->GetProperty("ResidualCurrentProtectionClass"));
-                SetProperty("ResidualCurrentProtectionSensitivity",
-                            record->GetProperty("ResidualCurrentProtectionSensitivity"));
+                mapSymbolProperties[Key::ResidualCurrentProtection] =
+                    record->GetProperty(Key::ResidualCurrentProtection);
+                SetProperty(Key::ResidualCurrentProtectionClass,
+                            record->GetProperty(Key::ResidualCurrentProtectionClass));
+                SetProperty(Key::ResidualCurrentProtectionSensitivity,
+                            record->GetProperty(Key::ResidualCurrentProtectionSensitivity));
             } else {
                 mapSymbolProperties["AuxiliaryContacts"] = "1";
             }
         }
 
         ElementArray arrElements;
-        if (SymbolRules.ResolveSymbols(mainRecord->GetProperty("DeviceType"), mapSymbolProperties, arrElements)) {
-            const auto itPoles = mapSymbolProperties.find("NumberOfPoles");
+        if (SymbolRules.ResolveSymbols(mainRecord->GetProperty(Key::DeviceType), mapSymbolProperties, arrElements)) {
+            const auto itPoles = mapSymbolProperties.find(Key::NumberOfPoles);
             if (itPoles != mapSymbolProperties.end()) {
                 std::string poleTag = PoleSymbolTag(itPoles->second);
                 if (!poleTag.empty() && type != DEVTYPE_TERMINAL) {
@@ -905,7 +908,7 @@ void CVoAssembly::BuildSymbols()
         if (record == nullptr)
             continue;
         ElementArray arrElements;
-        SymbolRules.ResolveSymbols(record->GetProperty("DeviceType"), record->GetPropertyMap(), arrElements);
+        SymbolRules.ResolveSymbols(record->GetProperty(Key::DeviceType), record->GetPropertyMap(), arrElements);
         for (const auto& element : arrElements) {
             const CVoDataCollection* cached = FindCachedSymbol(element->GetTag());
             if (cached == nullptr)
@@ -974,7 +977,7 @@ void CVoAssembly::AddGridRows(CVoGridRowList& grid, TreeType nTreeType)
     const auto fillPartRow = [](CVoGridRow& row, CVoEquipment& record) {
         row.SetText(0, record.GetDescription());
         row.SetText(1, record.GetPartnumber());
-        row.SetText(2, ::GetDeviceTypeDisplayName(record.GetProperty("DeviceType")));
+        row.SetText(2, ::GetDeviceTypeDisplayName(record.GetProperty(Key::DeviceType)));
         row.SetObject(&record);
     };
 
@@ -1011,7 +1014,7 @@ void CVoAssembly::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)
             return;
         value = record->GetProperty(strKey);
     }
-    if (strKey == "DeviceType")
+    if (strKey == Key::DeviceType)
         value = ::GetDeviceTypeDisplayName(value);
     group.AddSubItem(MakeRow(this, GetPropertyDisplayName(strKey), std::move(value), strKey));
 }
@@ -1024,92 +1027,92 @@ void CVoAssembly::FillPropertyList(CVoPropertyList& list)
     auto physical = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_PHYSICAL));
     auto additional = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_ADDITIONAL));
     auto miscellaneous = std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS));
-    const auto addRows = [this](CVoBaseProp& group, std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
+    const auto addRows = [this](CVoBaseProp& group, std::initializer_list<PropertyKey> keys) {
+        for (const PropertyKey& key : keys)
             AddPropertyRow(group, key);
     };
 
     general->AddSubItem(MakeRow(this, LoadResString(IDS_OBJECT_CAPTION), LoadResString(IDS_OBJECT_ASSEMBLY), "Object"));
-    addRows(*general, {"Partnumber", "EANnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family",
-                       "Price", "DiscountGroup", "Prefix"});
-    addRows(*logical, {"NumberOfPoles",
-                       "RatedCurrent",
-                       "TimeCurrentTripping",
-                       "RatedVoltage",
-                       "BreakingCapacity",
-                       "Actuator",
-                       "AutomaticTripping",
-                       "ResidualCurrentProtection",
-                       "ResidualCurrentProtectionClass",
-                       "ResidualCurrentProtectionSensitivity",
-                       "ChannelType",
-                       "CableType",
-                       "CableCode",
-                       "NumberOfCores",
-                       "SizeOfCores",
-                       "IncludeEarthCore",
-                       "Material",
-                       "NumberOfPairs",
-                       "SizeOfConcentricCore",
-                       "AdditiveAsCores",
-                       "MaterialColor",
-                       "Density",
-                       "RequiredPartnumbers",
-                       "Groupable",
+    addRows(*general, {Key::Partnumber, Key::EANnumber, Key::Description, Key::DeviceType, Key::DeviceGroup,
+                       Key::Manufacturer, Key::Family, Key::Price, Key::DiscountGroup, Key::Prefix});
+    addRows(*logical, {Key::NumberOfPoles,
+                       Key::RatedCurrent,
+                       Key::TimeCurrentTripping,
+                       Key::RatedVoltage,
+                       Key::BreakingCapacity,
+                       Key::Actuator,
+                       Key::AutomaticTripping,
+                       Key::ResidualCurrentProtection,
+                       Key::ResidualCurrentProtectionClass,
+                       Key::ResidualCurrentProtectionSensitivity,
+                       Key::ChannelType,
+                       Key::CableType,
+                       Key::CableCode,
+                       Key::NumberOfCores,
+                       Key::SizeOfCores,
+                       Key::IncludeEarthCore,
+                       Key::Material,
+                       Key::NumberOfPairs,
+                       Key::SizeOfConcentricCore,
+                       Key::AdditiveAsCores,
+                       Key::MaterialColor,
+                       Key::Density,
+                       Key::RequiredPartnumbers,
+                       Key::Groupable,
                        "GenericPart",
-                       "VirtualPart",
-                       "AdditiveGroupIDs",
-                       "Image"});
-    addRows(*physical, {"Fixation",
-                        "Position",
-                        "CabinetType",
-                        "FrontPlateType",
-                        "ImplementationType",
-                        "MaximumEquipments",
-                        "FrontplateDefault",
-                        "Length",
-                        "Width",
-                        "Height",
-                        "Depth",
-                        "NumberOfCutOuts",
-                        "InnerWidth",
-                        "InnerHeight",
-                        "InnerDepth",
-                        "InnerOffsetX",
-                        "InnerOffsetY",
-                        "InnerOffsetZ",
+                       Key::VirtualPart,
+                       Key::AdditiveGroupIDs,
+                       Key::Image});
+    addRows(*physical, {Key::Fixation,
+                        Key::Position,
+                        Key::CabinetType,
+                        Key::FrontPlateType,
+                        Key::ImplementationType,
+                        Key::MaximumEquipments,
+                        Key::FrontplateDefault,
+                        Key::Length,
+                        Key::Width,
+                        Key::Height,
+                        Key::Depth,
+                        Key::NumberOfCutOuts,
+                        Key::InnerWidth,
+                        Key::InnerHeight,
+                        Key::InnerDepth,
+                        Key::InnerOffsetX,
+                        Key::InnerOffsetY,
+                        Key::InnerOffsetZ,
                         "FrontPlateFixX",
                         "FrontPlateFixY",
                         "FrontPlateFixZ",
-                        "InnerWidth1",
-                        "InnerHeight1",
-                        "InnerDepth1",
-                        "InnerOffsetX1",
-                        "InnerOffsetY1",
-                        "InnerOffsetZ1",
-                        "InnerWidth2",
-                        "InnerHeight2",
-                        "InnerDepth2",
-                        "InnerOffsetX2",
-                        "InnerOffsetY2",
-                        "InnerOffsetZ2",
-                        "InnerWidth3",
-                        "InnerHeight3",
-                        "InnerDepth3",
-                        "InnerOffsetX3",
-                        "InnerOffsetY3",
-                        "InnerOffsetZ3",
-                        "BackPlateOffsetX",
-                        "BackPlateOffsetY",
-                        "BackPlateOffsetX1",
-                        "BackPlateOffsetY1",
-                        "BackPlateOffsetX2",
-                        "BackPlateOffsetY2",
-                        "BackPlateOffsetX3",
-                        "BackPlateOffsetY3",
-                        "AdditionalOffsetX",
-                        "AdditionalOffsetY",
-                        "HorizontalPosition"});
+                        Key::InnerWidth1,
+                        Key::InnerHeight1,
+                        Key::InnerDepth1,
+                        Key::InnerOffsetX1,
+                        Key::InnerOffsetY1,
+                        Key::InnerOffsetZ1,
+                        Key::InnerWidth2,
+                        Key::InnerHeight2,
+                        Key::InnerDepth2,
+                        Key::InnerOffsetX2,
+                        Key::InnerOffsetY2,
+                        Key::InnerOffsetZ2,
+                        Key::InnerWidth3,
+                        Key::InnerHeight3,
+                        Key::InnerDepth3,
+                        Key::InnerOffsetX3,
+                        Key::InnerOffsetY3,
+                        Key::InnerOffsetZ3,
+                        Key::BackPlateOffsetX,
+                        Key::BackPlateOffsetY,
+                        Key::BackPlateOffsetX1,
+                        Key::BackPlateOffsetY1,
+                        Key::BackPlateOffsetX2,
+                        Key::BackPlateOffsetY2,
+                        Key::BackPlateOffsetX3,
+                        Key::BackPlateOffsetY3,
+                        Key::AdditionalOffsetX,
+                        Key::AdditionalOffsetY,
+                        Key::HorizontalPosition});
 
     // Overrides the catalog does not know are still shown, under their own names.
     for (const auto& [strKey, strValue] : m_mapProperties) {

@@ -8,6 +8,7 @@
 
 #include "model/DeviceTables.h"
 #include "model/DeviceTypePass.h"
+#include "model/PropertyKeys.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
@@ -19,9 +20,9 @@ class CVoGridRowList;
 class CVoPropertyList;
 
 // The keys of what every device is asked in a count and a page rebuild, each made once.
-inline const std::string kDeviceTypeKey = "DeviceType";
-inline const std::string kDeviceNameKey = "DeviceName";
-inline const std::string kPrefixKey = "Prefix";
+inline const std::string kDeviceTypeKey = Key::DeviceType;
+inline const std::string kDeviceNameKey = Key::DeviceName;
+inline const std::string kPrefixKey = Key::Prefix;
 
 // A device as the project uses it: a main catalog part, additive parts and the assembly's own
 // property overrides. Placed objects refer to an assembly by its ID in the project's assembly

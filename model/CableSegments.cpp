@@ -11,14 +11,15 @@
 #include "drawing/Formatting.h"
 #include "drawing/Geometry.h"
 #include "model/Component.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
 namespace {
 
 // The numbered properties that make up one segment.
-constexpr std::string_view kSegmentKeys[] = {"Orientation",  "MountingMode",   "Placement",
-                                             "Construction", "FixationHeight", "Length"};
+constexpr std::string_view kSegmentKeys[] = {Key::Orientation,  Key::MountingMode,   Key::Placement,
+                                             Key::Construction, Key::FixationHeight, Key::Length};
 
 std::string Numbered(std::string_view key, int n) { return std::string(key) + Format("%ld", n); }
 
@@ -70,7 +71,7 @@ std::int32_t ToUnits(double dMillimetres)
 
 bool CVoComponent::IsSegmentHorizontal(int nSegment) const
 {
-    const std::string orientation = GetProperty(Numbered("Orientation", nSegment));
+    const std::string orientation = GetProperty(Numbered(Key::Orientation, nSegment));
     return !orientation.empty() && EqualsNoCase(orientation, LoadResString(IDS_ORIENTATION_HORIZONTAL));
 }
 
@@ -88,21 +89,21 @@ void CVoComponent::RemoveSegmentsFrom(int nFirst)
 void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent* pStart)
 {
     const std::string vertical = LoadResString(IDS_ORIENTATION_VERTICAL);
-    const std::string startHeight = pStart != nullptr ? pStart->GetProperty("FixationHeight") : std::string();
-    const std::string endHeight = pEnd != nullptr ? pEnd->GetProperty("FixationHeight") : std::string();
+    const std::string startHeight = pStart != nullptr ? pStart->GetProperty(Key::FixationHeight) : std::string();
+    const std::string endHeight = pEnd != nullptr ? pEnd->GetProperty(Key::FixationHeight) : std::string();
 
-    const int activeSegment = GetInteger("ActiveSegment");
+    const int activeSegment = GetInteger(Key::ActiveSegment);
     const int count = std::min(GetNumberOfSegments(), kMaxCableSegments);
 
     std::vector<CRySegmentElement> segments;
     for (int n = 1; n <= count; ++n) {
         CRySegmentElement element;
-        element.strOrientation = GetProperty(Numbered("Orientation", n));
-        element.strMountingMode = GetProperty(Numbered("MountingMode", n));
-        element.strPlacement = GetProperty(Numbered("Placement", n));
-        element.strConstruction = GetProperty(Numbered("Construction", n));
-        element.strFixationHeight = GetProperty(Numbered("FixationHeight", n));
-        element.strLength = GetProperty(Numbered("Length", n));
+        element.strOrientation = GetProperty(Numbered(Key::Orientation, n));
+        element.strMountingMode = GetProperty(Numbered(Key::MountingMode, n));
+        element.strPlacement = GetProperty(Numbered(Key::Placement, n));
+        element.strConstruction = GetProperty(Numbered(Key::Construction, n));
+        element.strFixationHeight = GetProperty(Numbered(Key::FixationHeight, n));
+        element.strLength = GetProperty(Numbered(Key::Length, n));
         element.nActive = n == activeSegment ? 1 : 0;
         if (!EqualsNoCase(element.strOrientation, vertical))
             segments.push_back(std::move(element));
@@ -136,17 +137,17 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     std::string options;
     for (int k = 1; k <= segmentCount; ++k)
         options += (k > 1 ? ";" : "") + Format("%ld", k);
-    SetProperty("ActiveSegmentOptions", options);
+    SetProperty(Key::ActiveSegmentOptions, options);
 
     float rise = 0.0f;
     for (int k = 1; k <= segmentCount; ++k) {
         const CRySegmentElement& element = segments[static_cast<std::size_t>(k - 1)];
-        SetProperty(Numbered("Orientation", k), element.strOrientation);
-        SetProperty(Numbered("MountingMode", k), element.strMountingMode);
-        SetProperty(Numbered("Placement", k), element.strPlacement);
-        SetProperty(Numbered("Construction", k), element.strConstruction);
-        SetProperty(Numbered("FixationHeight", k), element.strFixationHeight);
-        SetProperty(Numbered("Length", k), element.strLength);
+        SetProperty(Numbered(Key::Orientation, k), element.strOrientation);
+        SetProperty(Numbered(Key::MountingMode, k), element.strMountingMode);
+        SetProperty(Numbered(Key::Placement, k), element.strPlacement);
+        SetProperty(Numbered(Key::Construction, k), element.strConstruction);
+        SetProperty(Numbered(Key::FixationHeight, k), element.strFixationHeight);
+        SetProperty(Numbered(Key::Length, k), element.strLength);
         if (element.nActive == 1)
             SetActiveSegment(k);
         if (k > 1) {
@@ -160,7 +161,7 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     // Segments of the old list beyond the new count would otherwise come back with the next
     // rebuild that counts more segments, and the grid must not show a segment that is gone.
     RemoveSegmentsFrom(segmentCount + 1);
-    const std::string activeText = GetProperty("ActiveSegment");
+    const std::string activeText = GetProperty(Key::ActiveSegment);
     if (segmentCount > 0 && activeText != LoadResString(IDS_ALL_SEGMENTS)) {
         const int segment = AtoI(activeText);
         if (segment < 1)
@@ -169,7 +170,7 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
             SetActiveSegment(segmentCount);
     }
 
-    const auto heightOf = [this](int k) { return Millimetres(GetProperty(Numbered("FixationHeight", k))); };
+    const auto heightOf = [this](int k) { return Millimetres(GetProperty(Numbered(Key::FixationHeight, k))); };
     for (int k = 1; k <= segmentCount; ++k) {
         if (IsSegmentHorizontal(k))
             continue;
@@ -180,13 +181,13 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
             length = std::fabs(heightOf(segmentCount - 1) - Millimetres(endHeight));
         else
             length = std::fabs(heightOf(k - 1) - heightOf(k + 1));
-        SetProperty(Numbered("Length", k), Format("%.2fmm", length));
+        SetProperty(Numbered(Key::Length, k), Format("%.2fmm", length));
     }
 
     SetHeight(ToUnits(static_cast<double>(rise)));
 
     const int filled = GetNumberOfSegments();
-    const std::string_view fillKeys[] = {"MountingMode", "Placement", "Construction"};
+    const std::string_view fillKeys[] = {Key::MountingMode, Key::Placement, Key::Construction};
     for (int k = 1; k <= filled; ++k) {
         for (const std::string_view key : fillKeys) {
             const std::string numberedKey = Numbered(key, k);
@@ -199,9 +200,9 @@ void CVoComponent::RebuildSegments(const CVoComponent* pEnd, const CVoComponent*
     for (int k = 1; k <= filled; ++k) {
         if (!IsSegmentHorizontal(k))
             continue;
-        const double length = Millimetres(GetProperty(Numbered("Length", k)));
+        const double length = Millimetres(GetProperty(Numbered(Key::Length, k)));
         if (length > longest) {
-            SetProperty("FixationHeight", GetProperty(Numbered("FixationHeight", k)));
+            SetProperty(Key::FixationHeight, GetProperty(Numbered(Key::FixationHeight, k)));
             longest = length;
         }
     }

@@ -15,6 +15,7 @@
 #include "model/ComponentProperties.h"
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -86,11 +87,11 @@ void CVoComponent::Serialize(Archive& ar)
 
 void CVoComponent::ConvertSchema1PositionOfTags()
 {
-    const std::string option = GetProperty("PositionOfTags");
-    SetProperty("PositionOfTags", "0");
+    const std::string option = GetProperty(Key::PositionOfTags);
+    SetProperty(Key::PositionOfTags, "0");
     const int position = FindListPosition(IDS_TAG_POSITIONS, option);
     if (position >= 0)
-        SetProperty("PositionOfTags", Format("%ld", position));
+        SetProperty(Key::PositionOfTags, Format("%ld", position));
 }
 
 ObjectType CVoComponent::GetObjectType() const { return OBJECT_COMPONENT; }
@@ -248,29 +249,29 @@ std::int32_t CVoComponent::GetOwnObjectID(const std::string& strKey) const
     return it != m_mapProperties.end() ? AtoI(it->second) : -1;
 }
 
-std::int32_t CVoComponent::GetWidth() const { return GetLengthOf("Width"); }
-void CVoComponent::SetWidth(std::int32_t nWidth) { SetLengthOf("Width", nWidth); }
-std::int32_t CVoComponent::GetHeight() const { return GetLengthOf("Height"); }
-void CVoComponent::SetHeight(std::int32_t nHeight) { SetLengthOf("Height", nHeight); }
-std::int32_t CVoComponent::GetDepth() const { return GetLengthOf("Depth"); }
-std::int32_t CVoComponent::GetLength() const { return GetLengthOf("Length"); }
-void CVoComponent::SetLength(std::int32_t nLength) { SetLengthOf("Length", nLength); }
-std::int32_t CVoComponent::GetLengthVirtual() const { return GetLengthOf("LengthVirtual"); }
-std::int32_t CVoComponent::GetLengthAdditional() const { return GetLengthOf("LengthAdditional"); }
-std::int32_t CVoComponent::GetFixationHeight() const { return GetLengthOf("FixationHeight"); }
-void CVoComponent::SetFixationHeight(std::int32_t nHeight) { SetLengthOf("FixationHeight", nHeight); }
+std::int32_t CVoComponent::GetWidth() const { return GetLengthOf(Key::Width); }
+void CVoComponent::SetWidth(std::int32_t nWidth) { SetLengthOf(Key::Width, nWidth); }
+std::int32_t CVoComponent::GetHeight() const { return GetLengthOf(Key::Height); }
+void CVoComponent::SetHeight(std::int32_t nHeight) { SetLengthOf(Key::Height, nHeight); }
+std::int32_t CVoComponent::GetDepth() const { return GetLengthOf(Key::Depth); }
+std::int32_t CVoComponent::GetLength() const { return GetLengthOf(Key::Length); }
+void CVoComponent::SetLength(std::int32_t nLength) { SetLengthOf(Key::Length, nLength); }
+std::int32_t CVoComponent::GetLengthVirtual() const { return GetLengthOf(Key::LengthVirtual); }
+std::int32_t CVoComponent::GetLengthAdditional() const { return GetLengthOf(Key::LengthAdditional); }
+std::int32_t CVoComponent::GetFixationHeight() const { return GetLengthOf(Key::FixationHeight); }
+void CVoComponent::SetFixationHeight(std::int32_t nHeight) { SetLengthOf(Key::FixationHeight, nHeight); }
 
-double CVoComponent::GetAngle() const { return AtoF(GetProperty("Angle")); }
+double CVoComponent::GetAngle() const { return AtoF(GetProperty(Key::Angle)); }
 
-void CVoComponent::SetAngle(double dAngle) { SetProperty("Angle", Format("%.2f", NormalizeAngle(dAngle))); }
+void CVoComponent::SetAngle(double dAngle) { SetProperty(Key::Angle, Format("%.2f", NormalizeAngle(dAngle))); }
 
-bool CVoComponent::IsMirror() const { return GetFlag("Mirror"); }
+bool CVoComponent::IsMirror() const { return GetFlag(Key::Mirror); }
 bool CVoComponent::IsGenericPart() const { return GetFlag("GenericPart"); }
-bool CVoComponent::IsScalable() const { return GetFlag("Scalable"); }
-bool CVoComponent::IsGroupable() const { return GetFlag("Groupable"); }
+bool CVoComponent::IsScalable() const { return GetFlag(Key::Scalable); }
+bool CVoComponent::IsGroupable() const { return GetFlag(Key::Groupable); }
 bool CVoComponent::IsTransparent() const { return GetFlag("Transparent"); }
 
-std::string CVoComponent::GetImage() const { return GetProperty("Image"); }
+std::string CVoComponent::GetImage() const { return GetProperty(Key::Image); }
 DeviceType CVoComponent::GetDeviceType() const
 {
     if (m_bOwnDeviceType)
@@ -282,18 +283,18 @@ DeviceType CVoComponent::GetDeviceType() const
         return DeviceTypeFromName(std::string_view());
     });
 }
-DeviceGroup CVoComponent::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
-std::string CVoComponent::GetDeviceName() const { return GetProperty("DeviceName"); }
-void CVoComponent::SetDeviceName(const std::string& strName) { SetProperty("DeviceName", strName); }
-std::string CVoComponent::GetDescription() const { return GetProperty("Description"); }
-std::string CVoComponent::GetManufacturer() const { return GetProperty("Manufacturer"); }
-std::string CVoComponent::GetOutputName() const { return GetProperty("OutputName"); }
+DeviceGroup CVoComponent::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty(Key::DeviceGroup)); }
+std::string CVoComponent::GetDeviceName() const { return GetProperty(Key::DeviceName); }
+void CVoComponent::SetDeviceName(const std::string& strName) { SetProperty(Key::DeviceName, strName); }
+std::string CVoComponent::GetDescription() const { return GetProperty(Key::Description); }
+std::string CVoComponent::GetManufacturer() const { return GetProperty(Key::Manufacturer); }
+std::string CVoComponent::GetOutputName() const { return GetProperty(Key::OutputName); }
 
-int CVoComponent::GetNumberOfConnections() const { return GetInteger("NumberOfConnections"); }
-void CVoComponent::SetNumberOfConnections(int nCount) { SetProperty("NumberOfConnections", Format("%ld", nCount)); }
-int CVoComponent::GetNumberOfSegments() const { return GetInteger("NumberOfSegments"); }
-void CVoComponent::SetNumberOfSegments(int nCount) { SetProperty("NumberOfSegments", Format("%ld", nCount)); }
-void CVoComponent::SetActiveSegment(int nSegment) { SetProperty("ActiveSegment", Format("%ld", nSegment)); }
+int CVoComponent::GetNumberOfConnections() const { return GetInteger(Key::NumberOfConnections); }
+void CVoComponent::SetNumberOfConnections(int nCount) { SetProperty(Key::NumberOfConnections, Format("%ld", nCount)); }
+int CVoComponent::GetNumberOfSegments() const { return GetInteger(Key::NumberOfSegments); }
+void CVoComponent::SetNumberOfSegments(int nCount) { SetProperty(Key::NumberOfSegments, Format("%ld", nCount)); }
+void CVoComponent::SetActiveSegment(int nSegment) { SetProperty(Key::ActiveSegment, Format("%ld", nSegment)); }
 std::int32_t CVoComponent::GetPanelID() const { return GetObjectID("PanelID"); }
 void CVoComponent::SetPanelID(std::int32_t nID) { SetProperty("PanelID", Format("%ld", nID)); }
 std::int32_t CVoComponent::GetOutputLinkID() const { return GetObjectID("OutputLinkID"); }
@@ -301,7 +302,7 @@ void CVoComponent::SetOutputLinkID(std::int32_t nID) { SetProperty("OutputLinkID
 
 int CVoComponent::GetCategory() const
 {
-    static const std::string kCategoryKey = "Category";
+    static const std::string kCategoryKey = Key::Category;
     return CategoryFromText(PropertyText(*this, kCategoryKey));
 }
 
@@ -313,15 +314,15 @@ int CVoComponent::CategoryFromText(std::string_view strValue)
 
 int CVoComponent::GetPositionOfTags() const
 {
-    const int position = GetInteger("PositionOfTags");
+    const int position = GetInteger(Key::PositionOfTags);
     return position >= 0 && position <= 3 ? position : 0;
 }
 
 void CVoComponent::SetPositionOfTags(const std::string& strOption)
 {
-    RemoveProperty("OffsetOfTags");
+    RemoveProperty(Key::OffsetOfTags);
     const int position = FindListPosition(IDS_TAG_POSITIONS, strOption);
-    SetProperty("PositionOfTags", Format("%ld", position >= 0 ? position : 0));
+    SetProperty(Key::PositionOfTags, Format("%ld", position >= 0 ? position : 0));
 }
 
 bool CVoComponent::IsPanelDevice() const
@@ -489,29 +490,29 @@ void CVoComponent::SetDefaultProperties(int nCategoryID)
 {
     const DeviceType deviceType = GetDeviceType();
     if (deviceType == DEVTYPE_OUTPUT) {
-        SetProperty("Power", "0.00W");
-        SetProperty("Current", "0.00A");
-        SetProperty("NumberOfConnections", "0");
-        SetProperty("Voltage", DefaultVoltage());
-        SetProperty("OutputName", LoadResString(IDS_OUTPUT_NAME));
+        SetProperty(Key::Power, "0.00W");
+        SetProperty(Key::Current, "0.00A");
+        SetProperty(Key::NumberOfConnections, "0");
+        SetProperty(Key::Voltage, DefaultVoltage());
+        SetProperty(Key::OutputName, LoadResString(IDS_OUTPUT_NAME));
         return;
     }
 
     if (deviceType == DEVTYPE_CABLE) {
-        SetProperty("ActiveSegment", "1");
+        SetProperty(Key::ActiveSegment, "1");
         if (ProjectDefaultSets != nullptr) {
             if (const auto itSet = ProjectDefaultSets->find("Cable"); itSet != ProjectDefaultSets->end()) {
-                const auto itHeight = itSet->second.find("FixationHeight");
+                const auto itHeight = itSet->second.find(Key::FixationHeight);
                 const std::string height = itHeight != itSet->second.end() ? itHeight->second : std::string();
                 const std::string horizontal = LoadResString(IDS_ORIENTATION_HORIZONTAL);
                 const int segments = std::min(GetNumberOfSegments(), kMaxCableSegments);
                 for (int n = 1; n <= segments; ++n) {
                     const std::string suffix = Format("%ld", n);
-                    if (GetProperty("FixationHeight" + suffix).empty())
-                        SetProperty("FixationHeight" + suffix, height);
+                    if (GetProperty(Key::FixationHeight + suffix).empty())
+                        SetProperty(Key::FixationHeight + suffix, height);
                     if (height.empty())
-                        SetProperty("FixationHeight" + suffix, "0.00mm");
-                    SetProperty("Orientation" + suffix, horizontal);
+                        SetProperty(Key::FixationHeight + suffix, "0.00mm");
+                    SetProperty(Key::Orientation + suffix, horizontal);
                 }
             }
         }
@@ -524,34 +525,34 @@ void CVoComponent::SetDefaultProperties(int nCategoryID)
         symbol.erase(at, 4);
     if (const auto itSymbol = SymbolMap.find(symbol); itSymbol != SymbolMap.end() && itSymbol->second) {
         const CRect frame = itSymbol->second->GetFrameRect();
-        if (GetProperty("Length").empty())
+        if (GetProperty(Key::Length).empty())
             SetLength(frame.Width());
-        if (GetProperty("Width").empty())
+        if (GetProperty(Key::Width).empty())
             SetWidth(frame.Height());
     }
 
-    const std::pair<const char*, const char*> kGeometryDefaults[] = {
-        {"Position", "0.00mm,0.00mm"}, {"Length", "0.00mm"}, {"Width", "0.00mm"},
-        {"Height", "0.00mm"},          {"Angle", "0.00"},    {"Mirror", "Off"},
+    const std::pair<PropertyKey, const char*> kGeometryDefaults[] = {
+        {Key::Position, "0.00mm,0.00mm"}, {Key::Length, "0.00mm"}, {Key::Width, "0.00mm"},
+        {Key::Height, "0.00mm"},          {Key::Angle, "0.00"},    {Key::Mirror, "Off"},
     };
-    for (const auto& [pszKey, pszValue] : kGeometryDefaults) {
-        if (GetProperty(pszKey).empty())
-            SetProperty(pszKey, pszValue);
+    for (const auto& [key, pszValue] : kGeometryDefaults) {
+        if (GetProperty(key).empty())
+            SetProperty(key, pszValue);
     }
 
     if (deviceType == DEVTYPE_CONSUMER || deviceType == DEVTYPE_PANEL) {
-        if (GetProperty("Power").empty())
-            SetProperty("Power", "0.00W");
-        if (GetProperty("Current").empty())
-            SetProperty("Current", "0.00A");
-        if (GetProperty("Voltage").empty())
-            SetProperty("Voltage", DefaultVoltage());
+        if (GetProperty(Key::Power).empty())
+            SetProperty(Key::Power, "0.00W");
+        if (GetProperty(Key::Current).empty())
+            SetProperty(Key::Current, "0.00A");
+        if (GetProperty(Key::Voltage).empty())
+            SetProperty(Key::Voltage, DefaultVoltage());
     }
 
-    SetProperty("FixationHeight", "0.00mm");
-    SetProperty("PositionOfTags", "0");
+    SetProperty(Key::FixationHeight, "0.00mm");
+    SetProperty(Key::PositionOfTags, "0");
     if (deviceType == DEVTYPE_CHANNEL_VERTICAL)
-        SetProperty("Height", "1000.00mm");
+        SetProperty(Key::Height, "1000.00mm");
     ApplyKindDefaults(nCategoryID);
 }
 
@@ -572,8 +573,8 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
             continue;
 
         if (IsTransparent()) {
-            for (const char* pszKey : {"MountingMode", "Construction", "Placement", "Category"}) {
-                if (const auto it = set.find(pszKey); it != set.end())
+            for (const PropertyKey& key : {Key::MountingMode, Key::Construction, Key::Placement, Key::Category}) {
+                if (const auto it = set.find(key); it != set.end())
                     SetProperty(it->first, it->second);
             }
             return;
@@ -583,15 +584,16 @@ void CVoComponent::ApplyKindDefaults(int nCategoryID)
         const bool tarvoMode = IsGeneralTarvoMode();
         for (const auto& [strKey, strValue] : set) {
             if (!generic) {
-                if (strKey == "MaterialColor" || strKey == "Density" || strKey == "ChannelType" ||
-                    strKey == "Manufacturer" || strKey == "MaterialSurface")
+                if (strKey == Key::MaterialColor || strKey == Key::Density || strKey == Key::ChannelType ||
+                    strKey == Key::Manufacturer || strKey == Key::MaterialSurface)
                     continue;
                 SetProperty(strKey, strValue);
                 continue;
             }
-            if (!tarvoMode && (strKey == "MaterialColor" || strKey == "Density" || strKey == "MaterialSurface"))
+            if (!tarvoMode &&
+                (strKey == Key::MaterialColor || strKey == Key::Density || strKey == Key::MaterialSurface))
                 continue;
-            if (strKey == "Category" && nCategoryID != -1)
+            if (strKey == Key::Category && nCategoryID != -1)
                 SetProperty(strKey, Format("%ld", nCategoryID));
             else
                 SetProperty(strKey, strValue);

@@ -9,6 +9,7 @@
 #include "model/Component.h"
 #include "model/ComponentCables.h"
 #include "model/Equipment.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -41,10 +42,10 @@ double ChannelQuantity(const CVoComponent& component, bool bExtendChannels)
     const DeviceType type = component.GetDeviceType();
     if (!IsStraightChannel(type))
         return 1.0;
-    const char* key = type == DEVTYPE_CHANNEL_VERTICAL ? "Height" : "Length";
+    const PropertyKey key = type == DEVTYPE_CHANNEL_VERTICAL ? Key::Height : Key::Length;
     double metres = AtoF(component.GetProperty(key)) / 1000.0;
     if (bExtendChannels)
-        metres += 2.0 * AtoF(component.GetProperty("Width")) / 1000.0;
+        metres += 2.0 * AtoF(component.GetProperty(Key::Width)) / 1000.0;
     return metres;
 }
 
@@ -52,7 +53,7 @@ double ChannelQuantity(const CVoComponent& component, bool bExtendChannels)
 // segment, all of it to a single one.
 double SegmentQuantity(const CVoComponent& cable, int nSegment, int nCount, double dAdditional)
 {
-    double metres = AtoF(cable.GetProperty("Length" + std::to_string(nSegment))) / 1000.0;
+    double metres = AtoF(cable.GetProperty(Key::Length + std::to_string(nSegment))) / 1000.0;
     if (dAdditional != 0.0) {
         const double extra = dAdditional / 1000.0;
         if (nCount == 1)
@@ -76,7 +77,7 @@ int EquipmentEntryNumber(const std::string& strPartnumber, PartRecordMap& mapEqu
     if (record == nullptr)
         return -1;
     auto entry = std::make_unique<CVoEquipment>();
-    for (const char* key : {"Description", "DeviceType", "DeviceGroup", "Image", "Partnumber"})
+    for (const PropertyKey& key : {Key::Description, Key::DeviceType, Key::DeviceGroup, Key::Image, Key::Partnumber})
         entry->SetProperty(key, record->GetProperty(key));
     const int number = static_cast<int>(mapEquipments.size());
     entry->SetQuantity(number);
@@ -93,46 +94,49 @@ void AddKeyedValue(const std::string& strKey, const std::string& strValue, CVoAs
 }
 
 struct WorkbookColumn {
-    const char* key;
+    PropertyKey key;
     bool tarvoOnly;
     bool pageRoomOnly;
 };
 
 constexpr WorkbookColumn kWorkbookColumns[] = {
-    {"DeviceType", false, false},     {"Manufacturer", false, false},   {"Partnumbers", false, false},
-    {"MountingMode", false, false},   {"Placement", false, false},      {"Construction", false, false},
-    {"Comment", false, false},        {"ChannelType", false, false},    {"CableType", false, false},
-    {"CableCode", false, false},      {"Density", true, false},         {"MaterialColor", true, false},
-    {"MaterialSurface", true, false}, {"FixationHeight", false, false}, {"Category", false, false},
-    {"CategoryName", false, false},   {"PageNameID", false, true},      {"PageName", false, true},
-    {"RoomNameID", false, true},      {"RoomName", false, true},        {"Length", false, false},
-    {"Width", false, false},          {"Height", false, false},         {"HoleType", false, false},
-    {"HoleShape", false, false},
+    {Key::DeviceType, false, false},     {Key::Manufacturer, false, false},   {Key::Partnumbers, false, false},
+    {Key::MountingMode, false, false},   {Key::Placement, false, false},      {Key::Construction, false, false},
+    {Key::Comment, false, false},        {Key::ChannelType, false, false},    {Key::CableType, false, false},
+    {Key::CableCode, false, false},      {Key::Density, true, false},         {Key::MaterialColor, true, false},
+    {Key::MaterialSurface, true, false}, {Key::FixationHeight, false, false}, {Key::Category, false, false},
+    {Key::CategoryName, false, false},   {"PageNameID", false, true},         {Key::PageName, false, true},
+    {"RoomNameID", false, true},         {Key::RoomName, false, true},        {Key::Length, false, false},
+    {Key::Width, false, false},          {Key::Height, false, false},         {Key::HoleType, false, false},
+    {Key::HoleShape, false, false},
 };
 
-bool IsSizeColumn(const std::string& strKey) { return strKey == "Length" || strKey == "Width" || strKey == "Height"; }
+bool IsSizeColumn(const std::string& strKey)
+{
+    return strKey == Key::Length || strKey == Key::Width || strKey == Key::Height;
+}
 
 // The value of a workbook column for a whole object, or false when the object skips it.
 bool WorkbookValue(const CVoComponent& component, const std::string& strKey, std::string& strValue)
 {
     const DeviceType type = component.GetDeviceType();
-    if (strKey == "FixationHeight") {
+    if (strKey == Key::FixationHeight) {
         strValue = GetCableLengthClass(component.GetProperty(strKey));
         return true;
     }
     if (type == DEVTYPE_CONSUMER && IsSizeColumn(strKey))
         return false;
-    if (type == DEVTYPE_CHANNEL_VERTICAL && strKey == "Height")
+    if (type == DEVTYPE_CHANNEL_VERTICAL && strKey == Key::Height)
         return false;
-    if (type == DEVTYPE_CHANNEL_HORIZONTAL && strKey == "Length")
+    if (type == DEVTYPE_CHANNEL_HORIZONTAL && strKey == Key::Length)
         return false;
     const bool corner = type == DEVTYPE_CHANNEL_INNER_CORNER || type == DEVTYPE_CHANNEL_OUTER_CORNER;
-    if (corner && (strKey == "Width" || strKey == "Length")) {
+    if (corner && (strKey == Key::Width || strKey == Key::Length)) {
         strValue = Format("%.2fmm", AtoF(component.GetProperty(strKey)) / 2.0);
         return true;
     }
-    if (type == DEVTYPE_CHANNEL_TEE && (strKey == "Width" || strKey == "Length")) {
-        strValue = Format("%.2fmm", AtoF(component.GetProperty("Length")) * 0.33333334);
+    if (type == DEVTYPE_CHANNEL_TEE && (strKey == Key::Width || strKey == Key::Length)) {
+        strValue = Format("%.2fmm", AtoF(component.GetProperty(Key::Length)) * 0.33333334);
         return true;
     }
     strValue = component.GetProperty(strKey);
@@ -141,13 +145,14 @@ bool WorkbookValue(const CVoComponent& component, const std::string& strKey, std
 
 bool IsCableSegmentColumn(const std::string& strKey)
 {
-    return strKey == "MountingMode" || strKey == "Placement" || strKey == "Construction" || IsSizeColumn(strKey);
+    return strKey == Key::MountingMode || strKey == Key::Placement || strKey == Key::Construction ||
+           IsSizeColumn(strKey);
 }
 
 std::string CableSegmentValue(const CVoComponent& cable, const std::string& strKey, int nSegment)
 {
     const std::string suffix = std::to_string(nSegment);
-    if (strKey == "FixationHeight")
+    if (strKey == Key::FixationHeight)
         return GetCableLengthClass(cable.GetProperty(strKey + suffix));
     if (IsCableSegmentColumn(strKey))
         return cable.GetProperty(strKey + suffix);
@@ -185,7 +190,7 @@ void AddWorkbookLine(const std::string& strKey, double dQuantity, std::unique_pt
     mapLines[key] = std::move(pAssembly);
 }
 
-void CVoComponent::SetCategory(long nCategoryID) { SetProperty("Category", Format("%ld", nCategoryID)); }
+void CVoComponent::SetCategory(long nCategoryID) { SetProperty(Key::Category, Format("%ld", nCategoryID)); }
 
 bool CVoComponent::IsInstallationDevice() const
 {
@@ -224,7 +229,7 @@ bool CVoComponent::HasGenericPart() const
 
 void CVoComponent::UpdatePartnumbers(std::map<const CVoAssembly*, std::string>* pJoined)
 {
-    RemoveProperty("Partnumbers");
+    RemoveProperty(Key::Partnumbers);
     const CVoAssembly* assembly = GetAssembly();
     if (IsGenericPart() || assembly == nullptr)
         return;
@@ -243,7 +248,7 @@ void CVoComponent::UpdatePartnumbers(std::map<const CVoAssembly*, std::string>* 
         }
     }
     if (!joined.empty())
-        SetProperty("Partnumbers", joined);
+        SetProperty(Key::Partnumbers, joined);
 }
 
 bool CVoComponent::AddToBomEntries(PartRecordMap& mapEquipments, BomAssemblyMap& mapEntries, BomRowArray& arrRows,
@@ -263,36 +268,36 @@ bool CVoComponent::AddToBomEntries(PartRecordMap& mapEquipments, BomAssemblyMap&
     }
     std::string key = assembly->GetDescription() + " ";
     for (const auto& [name, value] : assembly->GetPropertyMap()) {
-        if (name != "Grouped" && name != "Description" && name != "Partnumber")
+        if (name != "Grouped" && name != Key::Description && name != Key::Partnumber)
             entry->SetProperty(name, value);
     }
 
     if (type == DEVTYPE_CABLE) {
-        const std::string height = GetProperty("FixationHeight");
+        const std::string height = GetProperty(Key::FixationHeight);
         const int count = SegmentCount(*this);
         for (int segment = 1; segment <= count; ++segment) {
             const std::string suffix = std::to_string(segment);
             std::string segmentKey = key;
             std::unique_ptr<CVoAssembly> copy = entry->Clone();
-            for (const char* name : {"MountingMode", "Placement", "Construction"})
+            for (const PropertyKey& name : {Key::MountingMode, Key::Placement, Key::Construction})
                 AddKeyedValue(name, GetProperty(name + suffix), *copy, segmentKey);
-            AddKeyedValue("Comment", GetProperty("Comment"), *copy, segmentKey);
-            SetProperty("FixationHeight", GetProperty("FixationHeight" + suffix));
+            AddKeyedValue(Key::Comment, GetProperty(Key::Comment), *copy, segmentKey);
+            SetProperty(Key::FixationHeight, GetProperty(Key::FixationHeight + suffix));
             AddBomEntry(segmentKey, GetDeviceName() + "-" + suffix,
                         SegmentQuantity(*this, segment, count, dAdditionalCableLength), std::move(copy), mapEntries,
                         arrRows);
         }
-        SetProperty("FixationHeight", height);
+        SetProperty(Key::FixationHeight, height);
         // The segments are the cable's whole count: the entry made for the cable itself goes.
         return true;
     }
 
     double quantity = 1.0;
     if (type == DEVTYPE_BUILDING_WALL_DUCT) {
-        for (const char* name : {"Construction", "Comment"})
+        for (const PropertyKey& name : {Key::Construction, Key::Comment})
             AddKeyedValue(name, GetProperty(name), *entry, key);
     } else {
-        for (const char* name : {"MountingMode", "Placement", "Construction", "Comment"})
+        for (const PropertyKey& name : {Key::MountingMode, Key::Placement, Key::Construction, Key::Comment})
             AddKeyedValue(name, GetProperty(name), *entry, key);
         if (IsChannelPieceType(type))
             quantity = ChannelQuantity(*this, bExtendChannels);
@@ -320,10 +325,11 @@ void CVoComponent::AddBomEntry(const std::string& strKey, const std::string& str
     }
 
     auto row = std::make_unique<CVoComponent>();
-    row->SetProperty("DeviceName", strRowName);
-    for (const char* name : {"Category", "CategoryName", "DeviceType", "FixationHeight", "Manufacturer"})
+    row->SetProperty(Key::DeviceName, strRowName);
+    for (const PropertyKey& name :
+         {Key::Category, Key::CategoryName, Key::DeviceType, Key::FixationHeight, Key::Manufacturer})
         row->SetProperty(name, GetProperty(name));
-    row->SetProperty("Description", key);
+    row->SetProperty(Key::Description, key);
     row->SetProperty("Quantity", quantity);
     row->SetAssemblyID(id);
     arrRows.push_back(std::move(row));
@@ -337,18 +343,18 @@ void CVoComponent::BuildWorkbookLines(WorkbookLineMap& mapLines, double dAdditio
 
     auto line = std::make_unique<CVoAssembly>();
     std::string key = GetListDescription();
-    line->SetProperty("Description", key);
+    line->SetProperty(Key::Description, key);
     key += "#";
     if (!IsGenericPart()) {
         double price = 0.0;
         if (const CVoAssembly* assembly = GetAssembly()) {
             for (const std::string& partnumber : assembly->GetPartnumbers()) {
                 if (const CVoEquipment* record = FindPartRecord(partnumber))
-                    price += AtoF(record->GetProperty("Price"));
+                    price += AtoF(record->GetProperty(Key::Price));
             }
         }
         const std::string text = Format("%.2f", price);
-        line->SetProperty("Price", text);
+        line->SetProperty(Key::Price, text);
         key += "#" + text + "#";
     }
 

@@ -8,6 +8,7 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 std::string GetCableLengthClass(const std::string& strMillimetres)
@@ -26,8 +27,8 @@ std::string GetCableLengthClass(const std::string& strMillimetres)
     return "10000mm -> ?";
 }
 
-std::string CVoComponent::GetCableType() const { return GetProperty("CableType"); }
-std::string CVoComponent::GetCableCode() const { return GetProperty("CableCode"); }
+std::string CVoComponent::GetCableType() const { return GetProperty(Key::CableType); }
+std::string CVoComponent::GetCableCode() const { return GetProperty(Key::CableCode); }
 
 std::string CVoComponent::GetListDescription() const
 {
@@ -38,18 +39,18 @@ std::string CVoComponent::GetListDescription() const
     const DeviceType type = assembly->GetDeviceType();
     if (type == DEVTYPE_CABLE && assembly->IsGenericPart() && !assembly->IsTransparent()) {
         std::string text = assembly->GetDeviceTypeDisplayName() + " ";
-        text += GetProperty("CableType") + " ";
-        text += GetProperty("CableCode") + " ";
-        text += GetProperty("NumberOfCores") + "P ";
-        if (EqualsNoCase(GetProperty("IncludeEarthCore"), "On"))
+        text += GetProperty(Key::CableType) + " ";
+        text += GetProperty(Key::CableCode) + " ";
+        text += GetProperty(Key::NumberOfCores) + "P ";
+        if (EqualsNoCase(GetProperty(Key::IncludeEarthCore), "On"))
             text += " + PE ";
-        for (const char* pszKey : {"SizeOfCores", "Material", "NumberOfPairs", "SizeOfConcentricCore"})
-            text += GetProperty(pszKey) + " ";
+        for (const PropertyKey& key : {Key::SizeOfCores, Key::Material, Key::NumberOfPairs, Key::SizeOfConcentricCore})
+            text += GetProperty(key) + " ";
         return HalveDoubleBlanks(text);
     }
     if (type == DEVTYPE_BUILDING_WALL_DUCT && assembly->IsGenericPart()) {
-        const std::string text =
-            assembly->GetDeviceTypeDisplayName() + " " + GetProperty("HoleType") + " " + GetProperty("HoleShape") + " ";
+        const std::string text = assembly->GetDeviceTypeDisplayName() + " " + GetProperty(Key::HoleType) + " " +
+                                 GetProperty(Key::HoleShape) + " ";
         return HalveDoubleBlanks(text);
     }
 
@@ -59,34 +60,34 @@ std::string CVoComponent::GetListDescription() const
         const CVoEquipment* record = FindPartRecord(partnumbers[i]);
         if (record == nullptr)
             continue;
-        const std::string description = record->GetProperty("Description");
+        const std::string description = record->GetProperty(Key::Description);
         text += i == 0 ? description : " [" + description + "]";
     }
     return text;
 }
 
-void CVoComponent::SetFlexibleCores(bool bFlexible) { SetFlag("FlexibleCores", bFlexible); }
+void CVoComponent::SetFlexibleCores(bool bFlexible) { SetFlag(Key::FlexibleCores, bFlexible); }
 
-bool CVoComponent::IsFlexibleCores() const { return GetFlag("FlexibleCores"); }
+bool CVoComponent::IsFlexibleCores() const { return GetFlag(Key::FlexibleCores); }
 
-int CVoComponent::GetPhaseNumber() const { return GetInteger("PhaseNumber"); }
+int CVoComponent::GetPhaseNumber() const { return GetInteger(Key::PhaseNumber); }
 
 void CVoComponent::SetPhaseNumber(int nPhase)
 {
     if (nPhase == -1)
-        RemoveProperty("PhaseNumber");
+        RemoveProperty(Key::PhaseNumber);
     else
-        SetProperty("PhaseNumber", Format("%ld", nPhase));
+        SetProperty(Key::PhaseNumber, Format("%ld", nPhase));
 }
 
-std::int32_t CVoComponent::GetSourceID() const { return GetOwnObjectID("SourceID"); }
+std::int32_t CVoComponent::GetSourceID() const { return GetOwnObjectID(Key::SourceID); }
 
-void CVoComponent::SetSourceID(std::int32_t nID) { SetProperty("SourceID", Format("%ld", nID)); }
-std::string CVoComponent::GetSource() const { return GetProperty("Source"); }
-void CVoComponent::SetSource(const std::string& strSource) { SetProperty("Source", strSource); }
+void CVoComponent::SetSourceID(std::int32_t nID) { SetProperty(Key::SourceID, Format("%ld", nID)); }
+std::string CVoComponent::GetSource() const { return GetProperty(Key::Source); }
+void CVoComponent::SetSource(const std::string& strSource) { SetProperty(Key::Source, strSource); }
 
 std::int32_t CVoComponent::GetDestinationID() const { return GetOwnObjectID("DestinationID"); }
 
 void CVoComponent::SetDestinationID(std::int32_t nID) { SetProperty("DestinationID", Format("%ld", nID)); }
-std::string CVoComponent::GetDestination() const { return GetProperty("Destination"); }
-void CVoComponent::SetDestination(const std::string& strDestination) { SetProperty("Destination", strDestination); }
+std::string CVoComponent::GetDestination() const { return GetProperty(Key::Destination); }
+void CVoComponent::SetDestination(const std::string& strDestination) { SetProperty(Key::Destination, strDestination); }

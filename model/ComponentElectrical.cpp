@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/Component.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -27,48 +28,48 @@ void DeriveCurrent(CVoComponent& component)
             current = power / voltage;
         }
     }
-    component.SetProperty("Current", Format("%.2fA", current));
+    component.SetProperty(Key::Current, Format("%.2fA", current));
 }
 
 }  // namespace
 
-double CVoComponent::GetPower() const { return AtoF(GetProperty("Power")); }
+double CVoComponent::GetPower() const { return AtoF(GetProperty(Key::Power)); }
 
-double CVoComponent::GetCurrent() const { return AtoF(GetProperty("Current")); }
+double CVoComponent::GetCurrent() const { return AtoF(GetProperty(Key::Current)); }
 
-double CVoComponent::GetVoltage() const { return AtoF(GetProperty("Voltage")); }
+double CVoComponent::GetVoltage() const { return AtoF(GetProperty(Key::Voltage)); }
 
 double CVoComponent::GetCosinePhi()
 {
-    if (!HasOwnProperty("CosinePi"))
-        SetProperty("CosinePi", "1.00");
-    return AtoF(GetProperty("CosinePi"));
+    if (!HasOwnProperty(Key::CosinePi))
+        SetProperty(Key::CosinePi, "1.00");
+    return AtoF(GetProperty(Key::CosinePi));
 }
 
 void CVoComponent::SetPower(double dPower)
 {
-    SetProperty("Power", Format("%.2fW", dPower));
+    SetProperty(Key::Power, Format("%.2fW", dPower));
     DeriveCurrent(*this);
 }
 
 void CVoComponent::SetVoltage(double dVoltage)
 {
-    SetProperty("Voltage", Format("%.2fV", dVoltage));
+    SetProperty(Key::Voltage, Format("%.2fV", dVoltage));
     DeriveCurrent(*this);
 }
 
 void CVoComponent::SetCosinePhi(double dCosinePhi)
 {
-    SetProperty("CosinePi", Format("%.2f", dCosinePhi));
+    SetProperty(Key::CosinePi, Format("%.2f", dCosinePhi));
     SetPower(GetPower());
 }
 
 void CVoComponent::SetCurrent(double dCurrent)
 {
-    SetProperty("Current", Format("%.2fA", dCurrent));
+    SetProperty(Key::Current, Format("%.2fA", dCurrent));
     const double voltage = GetVoltage();
     double power = GetCurrent() * voltage;
     if (voltage == kThreePhaseVoltage)
         power = GetCurrent() * (voltage * GetCosinePhi()) * std::sqrt(3.0);
-    SetProperty("Power", Format("%.2fW", power));
+    SetProperty(Key::Power, Format("%.2fW", power));
 }

@@ -15,6 +15,7 @@
 #include "drawing/StringProp.h"
 #include "model/Assembly.h"
 #include "model/Component.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyRows.h"
 #include "model/PropertyTable.h"
 #include "platform/Text.h"
@@ -73,7 +74,7 @@ void CVoComponent::AddSegmentPropertyRow(CVoBaseProp& group, std::string_view ke
     std::string value = GetProperty(strKey + strSuffix);
     std::unique_ptr<CVoBaseProp> row;
     if (declared.value == RowValue::Category) {
-        row = std::make_unique<CVoCategoryProp>(caption, GetProperty("CategoryName"), OBJECT_COMPONENT, strKey);
+        row = std::make_unique<CVoCategoryProp>(caption, GetProperty(Key::CategoryName), OBJECT_COMPONENT, strKey);
         row->AllowEdit(false);
     } else if (declared.value == RowValue::YesNo) {
         // Automatic power loss is the default: only an explicit "Off" clears it.
@@ -119,7 +120,7 @@ void CVoComponent::FillPropertyList(CVoPropertyList& list, TreeType nTreeType, i
     const CRyListScope scope{
         type,
         IsGenericPart(),
-        !HasOwnProperty("DistanceX") && !IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY}),
+        !HasOwnProperty(Key::DistanceX) && !IsOneOf(type, {DEVTYPE_GRAPHIC, DEVTYPE_ROOM, DEVTYPE_CATEGORY}),
         !IsGeneralAutomaticAnnotation(),
         IsPowerLossAvailable(),
         IsGeneralTarvoMode(),
@@ -215,27 +216,27 @@ void CVoComponent::AddPanelLogicalGroup(CVoPropertyList& list, const CRyListScop
     AddPropertyRow(logical, Key::RatedCurrent, {.bEditable = own});
     AddPropertyRow(logical, Key::BreakingCapacity, {.bEditable = own});
     AddPropertyRow(logical, Key::PhaseNumber, {.bEditable = true});
-    if (!own && !GetProperty("TimeCurrentTripping").empty())
+    if (!own && !GetProperty(Key::TimeCurrentTripping).empty())
         AddPropertyRow(logical, Key::TimeCurrentTripping);
-    if (!own && !GetProperty("ResidualCurrentProtection").empty()) {
+    if (!own && !GetProperty(Key::ResidualCurrentProtection).empty()) {
         AddPropertyRow(logical, Key::ResidualCurrentProtection);
         AddPropertyRow(logical, Key::ResidualCurrentProtectionClass);
         AddPropertyRow(logical, Key::ResidualCurrentProtectionSensitivity);
     }
     if (scope.bPowerLoss)
-        AddPropertyRow(logical, Key::Source, {.strOptions = GetProperty("SourceOptions")});
+        AddPropertyRow(logical, Key::Source, {.strOptions = GetProperty(Key::SourceOptions)});
 }
 
 void CVoComponent::AddPowerLossGroup(CVoPropertyList& list)
 {
     CVoBaseProp& loss = *list.AddProperty(NewGroup(IDS_GROUP_POWER_LOSS));
-    const bool manual = GetProperty("PowerLossAutomaticMode") == "Off";
+    const bool manual = GetProperty(Key::PowerLossAutomaticMode) == "Off";
     AddPropertyRow(loss, Key::PowerLossAutomaticMode, {.bEditable = true});
     AddPropertyRow(loss, Key::ConcurrencyFactor, {.bEditable = manual});
     AddPropertyRow(loss, Key::SizeOfCores, {.bEditable = true, .nChoicesId = IDS_CHOICES_PANEL_CORE_SIZES});
     AddPropertyRow(loss, Key::FlexibleCores, {.bEditable = true});
-    AddPropertyRow(loss, Key::LengthOfCores, {.bEditable = manual || GetProperty("SourceID") == "-1"});
-    RemoveProperty("PowerLossAutomaticMode");
+    AddPropertyRow(loss, Key::LengthOfCores, {.bEditable = manual || GetProperty(Key::SourceID) == "-1"});
+    RemoveProperty(Key::PowerLossAutomaticMode);
 }
 
 void CVoComponent::AddPanelPhysicalGroup(CVoPropertyList& list)
@@ -298,7 +299,7 @@ void CVoComponent::AddLogicalGroup(CVoPropertyList& list, const CRyListScope& sc
         AddPropertyRow(*logical, Key::OutputName, {.bEditable = true});
         AddPropertyRow(*logical, Key::Destination, {.bEditable = true});
     } else {
-        const std::string links = GetProperty("OutputLinkOptions");
+        const std::string links = GetProperty(Key::OutputLinkOptions);
         AddPropertyRow(*logical, Key::OutputName, {.bEditable = !links.empty(), .strOptions = links});
     }
     if (type == DEVTYPE_CONSUMER) {
@@ -307,7 +308,7 @@ void CVoComponent::AddLogicalGroup(CVoPropertyList& list, const CRyListScope& sc
             AddPropertyRow(*logical, Key::CircuitGroup);
     }
     if (type == DEVTYPE_REFERENCE) {
-        const std::string links = GetProperty("ReferenceLinkOptions");
+        const std::string links = GetProperty(Key::ReferenceLinkOptions);
         AddPropertyRow(*logical, Key::ReferenceLinkNameIn, {.bEditable = !links.empty(), .strOptions = links});
     }
     AddUnlessEmpty(list, std::move(logical));
@@ -345,7 +346,7 @@ void CVoComponent::AddPositioningGroup(CVoPropertyList& list, const CRyListScope
     auto positioning = NewGroup(IDS_GROUP_POSITIONING);
     AddPropertyRow(*positioning, Key::Position, {.bEditable = editable});
     CPoint position;
-    if (ParsePointMm(GetProperty("Position"), position)) {
+    if (ParsePointMm(GetProperty(Key::Position), position)) {
         CVoBaseProp& row = *positioning->GetSubItem(positioning->GetSubItemsCount() - 1);
         row.SetValue(FormatPointMm(position.x - nOriginX, position.y - nOriginY));
     }
@@ -363,14 +364,14 @@ void CVoComponent::AddPositioningGroup(CVoPropertyList& list, const CRyListScope
 // The distances are measured anew from the fixation points each time the list is shown.
 void CVoComponent::AddFixingGroup(CVoPropertyList& list, DeviceType nType)
 {
-    if (nType == DEVTYPE_OUTPUT || (!HasOwnProperty("DistanceX") && !HasOwnProperty("DistanceY")))
+    if (nType == DEVTYPE_OUTPUT || (!HasOwnProperty(Key::DistanceX) && !HasOwnProperty(Key::DistanceY)))
         return;
     CPoint fixation;
     CPoint origin;
-    if (ParsePointMm(GetProperty("FixationPoint"), fixation) &&
-        ParsePointMm(GetProperty("FixationOriginPoint"), origin)) {
-        SetProperty("DistanceX", FormatLengthMm(std::abs(fixation.x - origin.x)));
-        SetProperty("DistanceY", FormatLengthMm(std::abs(fixation.y - origin.y)));
+    if (ParsePointMm(GetProperty(Key::FixationPoint), fixation) &&
+        ParsePointMm(GetProperty(Key::FixationOriginPoint), origin)) {
+        SetProperty(Key::DistanceX, FormatLengthMm(std::abs(fixation.x - origin.x)));
+        SetProperty(Key::DistanceY, FormatLengthMm(std::abs(fixation.y - origin.y)));
     }
     CVoBaseProp& fixing = *list.AddProperty(NewGroup(IDS_GROUP_FIXING));
     AddPropertyRow(fixing, Key::DistanceX, {.bEditable = true});
@@ -434,7 +435,7 @@ void CVoComponent::AddElectricalGroup(CVoPropertyList& list, const CRyListScope&
     const bool editable = scope.bEditable;
     auto electrical = NewGroup(IDS_GROUP_ELECTRICAL);
     const auto addVoltage = [&](CVoBaseProp& group) {
-        if (GetProperty("PanelName").empty())
+        if (GetProperty(Key::PanelName).empty())
             AddPropertyRow(group, Key::Voltage, {.bEditable = editable, .nChoicesId = IDS_VOLTAGES});
         else
             AddPropertyRow(group, Key::Voltage);
@@ -445,8 +446,8 @@ void CVoComponent::AddElectricalGroup(CVoPropertyList& list, const CRyListScope&
         AddPropertyRow(*electrical, Key::Current, {.bEditable = editable});
         addVoltage(*electrical);
         if (GetVoltage() == 400.0) {
-            if (!HasOwnProperty("CosinePi"))
-                SetProperty("CosinePi", "1.00");
+            if (!HasOwnProperty(Key::CosinePi))
+                SetProperty(Key::CosinePi, "1.00");
             AddPropertyRow(*electrical, Key::CosinePi, {.bEditable = editable});
         }
     } else if (type == DEVTYPE_PANEL) {
@@ -475,7 +476,7 @@ void CVoComponent::AddCableGroup(CVoPropertyList& list, const CRyListScope& scop
         AddPropertyRow(*cableGroup, Key::SizeOfCores, {.bEditable = generic, .nChoicesId = IDS_CHOICES_CORE_SIZES});
         AddPropertyRow(*cableGroup, Key::IncludeEarthCore, {.bEditable = generic});
         AddPropertyRow(*cableGroup, Key::Material, {.bEditable = generic});
-        for (const char* key : {"NumberOfPairs", "SizeOfConcentricCore"}) {
+        for (const PropertyKey& key : {Key::NumberOfPairs, Key::SizeOfConcentricCore}) {
             if (scope.bTarvo || !GetProperty(key).empty())
                 AddPropertyRow(*cableGroup, key, {.bEditable = generic});
         }
@@ -487,7 +488,7 @@ void CVoComponent::AddCableGroup(CVoPropertyList& list, const CRyListScope& scop
         if (scope.bPowerLoss) {
             AddPropertyRow(*cableGroup, Key::FlexibleCores, {.bEditable = true});
             AddPropertyRow(*cableGroup, Key::LengthOfCores, {.bEditable = true});
-            RemoveProperty("PowerLossAutomaticMode");
+            RemoveProperty(Key::PowerLossAutomaticMode);
         }
         AddPropertyRow(*cableGroup, Key::CableLength, {.bEditable = unconnected});
     }
@@ -517,17 +518,18 @@ void CVoComponent::AddMiscellaneousGroup(CVoPropertyList& list, bool bComment)
 
 void CVoComponent::AddSegmentRows(CVoBaseProp& group, bool bEditable)
 {
-    const std::string active = GetProperty("ActiveSegment");
+    const std::string active = GetProperty(Key::ActiveSegment);
     AddPropertyRow(group, Key::ActiveSegment,
-                   {.bEditable = bEditable, .strOptions = GetProperty("ActiveSegmentOptions")});
+                   {.bEditable = bEditable, .strOptions = GetProperty(Key::ActiveSegmentOptions)});
     AddPropertyRow(group, Key::NumberOfSegments);
     AddSegmentPropertyRow(group, Key::Orientation, active);
 
     const bool all = active == LoadResString(IDS_ALL_SEGMENTS);
-    static const char* const kCommonKeys[] = {"MountingMode", "Placement", "Construction", "FixationHeight"};
+    static constexpr PropertyKey kCommonKeys[] = {Key::MountingMode, Key::Placement, Key::Construction,
+                                                  Key::FixationHeight};
     if (all) {
-        for (const char* key : kCommonKeys) {
-            const bool horizontalOnly = std::string(key) == "FixationHeight";
+        for (const PropertyKey& key : kCommonKeys) {
+            const bool horizontalOnly = std::string(key) == Key::FixationHeight;
             SetProperty(key + active, CommonSegmentValue(*this, key, horizontalOnly));
         }
     }
@@ -535,10 +537,10 @@ void CVoComponent::AddSegmentRows(CVoBaseProp& group, bool bEditable)
     AddSegmentPropertyRow(group, Key::Placement, active, {.bEditable = bEditable});
     AddSegmentPropertyRow(group, Key::Construction, active,
                           {.bEditable = bEditable, .nChoicesId = IDS_CHOICES_CONSTRUCTION4});
-    if (GetProperty("Orientation" + active) != LoadResString(IDS_ORIENTATION_VERTICAL))
+    if (GetProperty(Key::Orientation + active) != LoadResString(IDS_ORIENTATION_VERTICAL))
         AddSegmentPropertyRow(group, Key::FixationHeight, active, {.bEditable = bEditable});
     if (all) {
-        for (const char* key : kCommonKeys)
+        for (const PropertyKey& key : kCommonKeys)
             RemoveProperty(key + active);
     }
 }

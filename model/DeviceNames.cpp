@@ -12,6 +12,7 @@
 #include "model/DeviceTables.h"
 #include "model/Node.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string WithoutLeadingDash(const std::string& name)
     return TrimLeft(std::string_view(name).substr(1));
 }
 
-const std::string kDeviceNameKey = "DeviceName";
+const std::string kDeviceNameKey = Key::DeviceName;
 
 // The name the component holds itself, null when it inherits one.
 const std::string* OwnDeviceName(const CVoComponent& component)
@@ -202,7 +203,7 @@ std::string GetPrefix(const CVoComponent& component)
     return assembly != nullptr ? assembly->GetPrefix() : std::string();
 }
 
-std::string GetFamily(const CVoComponent& component) { return component.GetProperty("Family"); }
+std::string GetFamily(const CVoComponent& component) { return component.GetProperty(Key::Family); }
 
 void ResetDeviceName(CVoComponent& component, bool bFunctionLocation)
 {
@@ -234,8 +235,8 @@ std::string GetFullDeviceName(const CVoComponent& component)
 {
     if (!IsGeneralFunctionLocationMode() || !component.IsNameableDevice())
         return component.GetDeviceName();
-    const std::string full =
-        component.GetProperty("Function") + " " + component.GetProperty("Location") + " " + component.GetDeviceName();
+    const std::string full = component.GetProperty(Key::Function) + " " + component.GetProperty(Key::Location) + " " +
+                             component.GetDeviceName();
     return TrimLeft(HalveDoubleBlanks(full));
 }
 
@@ -280,12 +281,15 @@ void NumberDeviceName(CVoComponent& component, bool bAutomatic, bool bIncrementa
 CPoint GetOffsetOfTags(const CVoComponent& component)
 {
     CPoint offset(0, 0);
-    if (!ParsePointMm(component.GetProperty("OffsetOfTags"), offset))
+    if (!ParsePointMm(component.GetProperty(Key::OffsetOfTags), offset))
         return CPoint(0, 0);
     return offset;
 }
 
-bool IsExcludeTags(const CVoComponent& component) { return EqualsNoCase(component.GetProperty("ExcludeTags"), "On"); }
+bool IsExcludeTags(const CVoComponent& component)
+{
+    return EqualsNoCase(component.GetProperty(Key::ExcludeTags), "On");
+}
 
 bool StartAnnotationRun(ComponentMap& components)
 {

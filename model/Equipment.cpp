@@ -18,6 +18,7 @@
 #include "drawing/StringProp.h"
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -321,28 +322,28 @@ void CVoEquipment::RemoveProperty(const std::string& strKey)
     MarkDeviceTypesChanged();
 }
 
-std::string CVoEquipment::GetPartnumber() const { return GetProperty("Partnumber"); }
+std::string CVoEquipment::GetPartnumber() const { return GetProperty(Key::Partnumber); }
 
-void CVoEquipment::SetPartnumber(const std::string& strPartnumber) { SetProperty("Partnumber", strPartnumber); }
+void CVoEquipment::SetPartnumber(const std::string& strPartnumber) { SetProperty(Key::Partnumber, strPartnumber); }
 
 std::string CVoEquipment::GetDescription() const
 {
     // The part number is read only when it stands in for the description.
-    const std::string_view description = FindProperty("Description").value_or(std::string_view());
+    const std::string_view description = FindProperty(Key::Description).value_or(std::string_view());
     const std::string_view partnumber =
-        description.empty() ? FindProperty("Partnumber").value_or(std::string_view()) : std::string_view();
+        description.empty() ? FindProperty(Key::Partnumber).value_or(std::string_view()) : std::string_view();
     return std::string(DescriptionOr(description, partnumber));
 }
 
-std::string CVoEquipment::GetManufacturer() const { return GetProperty("Manufacturer"); }
+std::string CVoEquipment::GetManufacturer() const { return GetProperty(Key::Manufacturer); }
 
-std::string CVoEquipment::GetImage() const { return GetProperty("Image"); }
+std::string CVoEquipment::GetImage() const { return GetProperty(Key::Image); }
 
-std::string CVoEquipment::GetFamily() const { return GetProperty("Family"); }
+std::string CVoEquipment::GetFamily() const { return GetProperty(Key::Family); }
 
-DeviceType CVoEquipment::GetDeviceType() const { return DeviceTypeFromName(GetProperty("DeviceType")); }
+DeviceType CVoEquipment::GetDeviceType() const { return DeviceTypeFromName(GetProperty(Key::DeviceType)); }
 
-DeviceGroup CVoEquipment::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty("DeviceGroup")); }
+DeviceGroup CVoEquipment::GetDeviceGroup() const { return DeviceGroupFromName(GetProperty(Key::DeviceGroup)); }
 
 std::int32_t CVoEquipment::GetLength(const std::string& strKey) const
 {
@@ -351,29 +352,29 @@ std::int32_t CVoEquipment::GetLength(const std::string& strKey) const
     return length;
 }
 
-std::int32_t CVoEquipment::GetWidth() const { return GetLength("Width"); }
+std::int32_t CVoEquipment::GetWidth() const { return GetLength(Key::Width); }
 
-std::int32_t CVoEquipment::GetHeight() const { return GetLength("Height"); }
+std::int32_t CVoEquipment::GetHeight() const { return GetLength(Key::Height); }
 
-std::int32_t CVoEquipment::GetInnerOffsetX() const { return GetLength("InnerOffsetX"); }
+std::int32_t CVoEquipment::GetInnerOffsetX() const { return GetLength(Key::InnerOffsetX); }
 
-std::int32_t CVoEquipment::GetInnerOffsetY() const { return GetLength("InnerOffsetY"); }
+std::int32_t CVoEquipment::GetInnerOffsetY() const { return GetLength(Key::InnerOffsetY); }
 
 std::int32_t CVoEquipment::GetInnerWidth() const
 {
-    const std::int32_t width = GetLength("InnerWidth");
+    const std::int32_t width = GetLength(Key::InnerWidth);
     return width != 0 ? width : GetWidth();
 }
 
 std::int32_t CVoEquipment::GetInnerHeight() const
 {
-    const std::int32_t height = GetLength("InnerHeight");
+    const std::int32_t height = GetLength(Key::InnerHeight);
     return height != 0 ? height : GetHeight();
 }
 
-int CVoEquipment::GetRatedCurrent() const { return AtoI(GetProperty("RatedCurrent")); }
+int CVoEquipment::GetRatedCurrent() const { return AtoI(GetProperty(Key::RatedCurrent)); }
 
-int CVoEquipment::GetPoleCount() const { return PoleCountFromText(GetProperty("NumberOfPoles")); }
+int CVoEquipment::GetPoleCount() const { return PoleCountFromText(GetProperty(Key::NumberOfPoles)); }
 
 int CVoEquipment::GetUnitPerPack() const { return UnitPerPackOf(FindProperty("UnitPerPack")); }
 
@@ -395,7 +396,7 @@ bool CVoEquipment::IsPhysicalPart() const { return IsPhysicalPart(GetDeviceType(
 
 bool CVoEquipment::IsPhysicalPart(DeviceType type) const
 {
-    return IsPhysicalOf(type, FindProperty("VirtualPart").value_or(std::string_view()));
+    return IsPhysicalOf(type, FindProperty(Key::VirtualPart).value_or(std::string_view()));
 }
 
 bool CVoEquipment::IsGenericPart() const { return IsOn(GetProperty("GenericPart")); }
@@ -404,22 +405,22 @@ bool CVoEquipment::IsUserDefinedPart() const { return IsOn(GetProperty("UserDefi
 
 bool CVoEquipment::IsResidualCurrentDevice() const
 {
-    const std::string protection = GetProperty("ResidualCurrentProtection");
+    const std::string protection = GetProperty(Key::ResidualCurrentProtection);
     return EqualsNoCase(protection, "RCCB") || EqualsNoCase(protection, "RCBO");
 }
 
 float CVoEquipment::GetPrice(const PropertyMap& mapPrices) const
 {
-    return PriceOf(FindProperty("Price").value_or(std::string_view()),
-                   FindProperty("Partnumber").value_or(std::string_view()),
-                   FindProperty("DiscountGroup").value_or(std::string_view()), mapPrices);
+    return PriceOf(FindProperty(Key::Price).value_or(std::string_view()),
+                   FindProperty(Key::Partnumber).value_or(std::string_view()),
+                   FindProperty(Key::DiscountGroup).value_or(std::string_view()), mapPrices);
 }
 
 CVoEquipment::Listing CVoEquipment::GetListing(const PropertyMap& mapPrices) const
 {
-    static constexpr std::array<std::string_view, 9> kKeys = {"Description", "DeviceType",   "DiscountGroup",
-                                                              "GenericPart", "Manufacturer", "Partnumber",
-                                                              "Price",       "UnitPerPack",  "VirtualPart"};
+    static constexpr std::array<std::string_view, 9> kKeys = {Key::Description, Key::DeviceType,   Key::DiscountGroup,
+                                                              "GenericPart",    Key::Manufacturer, Key::Partnumber,
+                                                              Key::Price,       "UnitPerPack",     Key::VirtualPart};
     static_assert(std::is_sorted(kKeys.begin(), kKeys.end()));
     std::array<std::optional<std::string_view>, kKeys.size()> values;
     FindProperties(kKeys, values);
@@ -441,7 +442,7 @@ void CVoEquipment::AddPropertyRow(CVoBaseProp& group, const std::string& strKey)
     const std::optional<std::string_view> found = FindProperty(strKey);
     if (!found)
         return;
-    const std::string value = strKey == "DeviceType" ? GetDeviceTypeDisplayName(*found) : std::string(*found);
+    const std::string value = strKey == Key::DeviceType ? GetDeviceTypeDisplayName(*found) : std::string(*found);
     auto row = std::make_unique<CVoStringProp>(GetPropertyDisplayName(strKey), value, OBJECT_EQUIPMENT, strKey);
     row->Enable(false);
     row->SetDataPtr(this);
@@ -456,8 +457,8 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
     CVoBaseProp& logical = *groups.pLogical;
     CVoBaseProp& physical = *groups.pPhysical;
     CVoBaseProp& miscellaneous = *groups.pMiscellaneous;
-    const auto addRows = [this](CVoBaseProp& group, std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
+    const auto addRows = [this](CVoBaseProp& group, std::initializer_list<PropertyKey> keys) {
+        for (const PropertyKey& key : keys)
             AddPropertyRow(group, key);
     };
 
@@ -466,41 +467,42 @@ void CVoEquipment::FillPropertyList(CVoPropertyList& list, bool bShowAll)
     object->Enable(false);
     object->SetDataPtr(this);
     general.AddSubItem(std::move(object));
-    addRows(general, {"Partnumber", "EANnumber", "Description", "DeviceType", "DeviceGroup", "Manufacturer", "Family",
-                      "Price", "DiscountGroup"});
+    addRows(general, {Key::Partnumber, Key::EANnumber, Key::Description, Key::DeviceType, Key::DeviceGroup,
+                      Key::Manufacturer, Key::Family, Key::Price, Key::DiscountGroup});
     if (bShowAll)
-        addRows(general, {"Prefix"});
+        addRows(general, {Key::Prefix});
 
-    addRows(logical, {"NumberOfPoles", "RatedCurrent", "TimeCurrentTripping", "RatedVoltage", "BreakingCapacity",
-                      "Actuator", "AutomaticTripping", "ResidualCurrentProtection", "ResidualCurrentProtectionClass",
-                      "ResidualCurrentProtectionSensitivity"});
+    addRows(logical, {Key::NumberOfPoles, Key::RatedCurrent, Key::TimeCurrentTripping, Key::RatedVoltage,
+                      Key::BreakingCapacity, Key::Actuator, Key::AutomaticTripping, Key::ResidualCurrentProtection,
+                      Key::ResidualCurrentProtectionClass, Key::ResidualCurrentProtectionSensitivity});
     if (bShowAll)
-        addRows(logical, {"ChannelType"});
+        addRows(logical, {Key::ChannelType});
 
     if (GetDeviceType() == DEVTYPE_CABLE)
-        addRows(logical, {"CableType", "CableCode", "NumberOfCores", "SizeOfCores", "IncludeEarthCore", "Material",
-                          "NumberOfPairs", "SizeOfConcentricCore"});
+        addRows(logical, {Key::CableType, Key::CableCode, Key::NumberOfCores, Key::SizeOfCores, Key::IncludeEarthCore,
+                          Key::Material, Key::NumberOfPairs, Key::SizeOfConcentricCore});
 
     if (bShowAll) {
-        addRows(logical, {"AdditiveAsCores", "MaterialColor", "Density", "RequiredPartnumbers", "Groupable",
-                          "GenericPart", "VirtualPart", "AdditiveGroupIDs", "Image"});
-        addRows(physical, {"Fixation", "Position", "CabinetType", "FrontPlateType", "ImplementationType",
-                           "MaximumEquipments", "FrontplateDefault"});
+        addRows(logical, {Key::AdditiveAsCores, Key::MaterialColor, Key::Density, Key::RequiredPartnumbers,
+                          Key::Groupable, "GenericPart", Key::VirtualPart, Key::AdditiveGroupIDs, Key::Image});
+        addRows(physical, {Key::Fixation, Key::Position, Key::CabinetType, Key::FrontPlateType, Key::ImplementationType,
+                           Key::MaximumEquipments, Key::FrontplateDefault});
     }
 
-    addRows(physical, {"Length", "Width", "Height", "Depth"});
+    addRows(physical, {Key::Length, Key::Width, Key::Height, Key::Depth});
 
     if (bShowAll)
-        addRows(
-            physical,
-            {"NumberOfCutOuts",   "InnerWidth",        "InnerHeight",       "InnerDepth",        "InnerOffsetX",
-             "InnerOffsetY",      "InnerOffsetZ",      "FrontPlateFixX",    "FrontPlateFixY",    "FrontPlateFixZ",
-             "InnerWidth1",       "InnerHeight1",      "InnerDepth1",       "InnerOffsetX1",     "InnerOffsetY1",
-             "InnerOffsetZ1",     "InnerWidth2",       "InnerHeight2",      "InnerDepth2",       "InnerOffsetX2",
-             "InnerOffsetY2",     "InnerOffsetZ2",     "InnerWidth3",       "InnerHeight3",      "InnerDepth3",
-             "InnerOffsetX3",     "InnerOffsetY3",     "InnerOffsetZ3",     "BackPlateOffsetX",  "BackPlateOffsetY",
-             "BackPlateOffsetX1", "BackPlateOffsetY1", "BackPlateOffsetX2", "BackPlateOffsetY2", "BackPlateOffsetX3",
-             "BackPlateOffsetY3", "AdditionalOffsetX", "AdditionalOffsetY", "HorizontalPosition"});
+        addRows(physical,
+                {Key::NumberOfCutOuts,   Key::InnerWidth,        Key::InnerHeight,       Key::InnerDepth,
+                 Key::InnerOffsetX,      Key::InnerOffsetY,      Key::InnerOffsetZ,      "FrontPlateFixX",
+                 "FrontPlateFixY",       "FrontPlateFixZ",       Key::InnerWidth1,       Key::InnerHeight1,
+                 Key::InnerDepth1,       Key::InnerOffsetX1,     Key::InnerOffsetY1,     Key::InnerOffsetZ1,
+                 Key::InnerWidth2,       Key::InnerHeight2,      Key::InnerDepth2,       Key::InnerOffsetX2,
+                 Key::InnerOffsetY2,     Key::InnerOffsetZ2,     Key::InnerWidth3,       Key::InnerHeight3,
+                 Key::InnerDepth3,       Key::InnerOffsetX3,     Key::InnerOffsetY3,     Key::InnerOffsetZ3,
+                 Key::BackPlateOffsetX,  Key::BackPlateOffsetY,  Key::BackPlateOffsetX1, Key::BackPlateOffsetY1,
+                 Key::BackPlateOffsetX2, Key::BackPlateOffsetY2, Key::BackPlateOffsetX3, Key::BackPlateOffsetY3,
+                 Key::AdditionalOffsetX, Key::AdditionalOffsetY, Key::HorizontalPosition});
 
     // Keys the catalog does not know are still shown, under their own names.
     for (const auto& [strKey, strValue] : GetPropertyMap()) {
@@ -553,8 +555,8 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
     CVoBaseProp& general = *groups.pGeneral;
     CVoBaseProp& logical = *groups.pLogical;
     CVoBaseProp& physical = *groups.pPhysical;
-    const auto addTexts = [this](CVoBaseProp& group, std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
+    const auto addTexts = [this](CVoBaseProp& group, std::initializer_list<PropertyKey> keys) {
+        for (const PropertyKey& key : keys)
             AddEditPropertyRow(group, key, {.bEditable = true});
     };
 
@@ -584,21 +586,21 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
 
     if (panelDevice) {
         AddEditPropertyRow(logical, Key::NumberOfPoles, {.bEditable = true});
-        addTexts(logical, {"RatedCurrent", "BreakingCapacity"});
-        if (type == DEVTYPE_CIRCUIT_BREAKER && GetProperty("AutomaticTripping").empty() &&
-            GetProperty("ResidualCurrentProtection").empty())
+        addTexts(logical, {Key::RatedCurrent, Key::BreakingCapacity});
+        if (type == DEVTYPE_CIRCUIT_BREAKER && GetProperty(Key::AutomaticTripping).empty() &&
+            GetProperty(Key::ResidualCurrentProtection).empty())
             AddEditPropertyRow(logical, Key::Actuator, {.bEditable = true, .strOptions = kChoicesBreakerActuator});
         if (type == DEVTYPE_SWITCH || type == DEVTYPE_CONTACTOR || type == DEVTYPE_CONTACTOR_NC)
             AddEditPropertyRow(logical, Key::Actuator, {.bEditable = true, .strOptions = kChoicesSwitchActuator});
-        if (breakerOrSwitchDisconnector && HasProperty("AutomaticTripping"))
+        if (breakerOrSwitchDisconnector && HasProperty(Key::AutomaticTripping))
             AddEditPropertyRow(logical, Key::AutomaticTripping, {.bEditable = true});
-        if (breakerOrSwitchDisconnector && HasProperty("ResidualCurrentProtection")) {
+        if (breakerOrSwitchDisconnector && HasProperty(Key::ResidualCurrentProtection)) {
             AddEditPropertyRow(logical, Key::ResidualCurrentProtection,
                                {.bEditable = true, .strOptions = kChoicesResidualCurrent});
-            addTexts(logical, {"ResidualCurrentProtectionClass", "ResidualCurrentProtectionSensitivity"});
+            addTexts(logical, {Key::ResidualCurrentProtectionClass, Key::ResidualCurrentProtectionSensitivity});
         }
         AddEditPropertyRow(logical, Key::FrontPlateType);
-        addTexts(physical, {"Width", "Height", "Depth"});
+        addTexts(physical, {Key::Width, Key::Height, Key::Depth});
     }
 
     if (type == DEVTYPE_CABLE) {
@@ -606,37 +608,37 @@ void CVoEquipment::FillEditPropertyList(CVoPropertyList& list, bool bPartnumberF
         AddEditPropertyRow(logical, Key::AdditiveAsCores, {.bEditable = true});
         AddEditPropertyRow(logical, Key::AdditiveGroupIDs, {.bEditable = true});
         AddEditPropertyRow(physical, Key::CableType, {.bEditable = true});
-        addTexts(physical, {"CableCode", "NumberOfCores", "SizeOfCores"});
+        addTexts(physical, {Key::CableCode, Key::NumberOfCores, Key::SizeOfCores});
         AddEditPropertyRow(physical, Key::IncludeEarthCore, {.bEditable = true});
         AddEditPropertyRow(physical, Key::Material, {.bEditable = true});
-        addTexts(physical, {"NumberOfPairs", "SizeOfConcentricCore"});
+        addTexts(physical, {Key::NumberOfPairs, Key::SizeOfConcentricCore});
     }
 
     if (channel) {
         AddEditPropertyRow(logical, Key::ChannelType, {.bEditable = true});
         AddEditPropertyRow(logical, Key::Image);
-        addTexts(physical, {"Width", "Height", "Length"});
+        addTexts(physical, {Key::Width, Key::Height, Key::Length});
     }
 
     if (type == DEVTYPE_CABINET) {
-        addTexts(logical, {"CabinetType"});
-        addTexts(physical, {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerDepth", "InnerOffsetX",
-                            "InnerOffsetY", "InnerOffsetZ"});
+        addTexts(logical, {Key::CabinetType});
+        addTexts(physical, {Key::Width, Key::Height, Key::Depth, Key::InnerWidth, Key::InnerHeight, Key::InnerDepth,
+                            Key::InnerOffsetX, Key::InnerOffsetY, Key::InnerOffsetZ});
     }
 
     if (type == DEVTYPE_FRONT_PLATE) {
         AddEditPropertyRow(logical, Key::VirtualPart, {.bEditable = true});
-        addTexts(logical, {"CabinetType"});
+        addTexts(logical, {Key::CabinetType});
         AddEditPropertyRow(logical, Key::FrontPlateType);
-        addTexts(logical, {"RequiredPartnumbers", "NumberOfCutOuts"});
-        addTexts(physical, {"Width", "Height", "Depth", "InnerWidth", "InnerHeight", "InnerOffsetX", "InnerOffsetY",
-                            "BackPlateOffsetX", "BackPlateOffsetY"});
-        addTexts(physical, {"InnerWidth1", "InnerHeight1", "InnerOffsetX1", "InnerOffsetY1", "BackPlateOffsetX1",
-                            "BackPlateOffsetY1"});
-        addTexts(physical, {"InnerWidth2", "InnerHeight2", "InnerOffsetX2", "InnerOffsetY2", "BackPlateOffsetX2",
-                            "BackPlateOffsetY2"});
-        addTexts(physical, {"InnerWidth3", "InnerHeight3", "InnerOffsetX3", "InnerOffsetY3", "BackPlateOffsetX3",
-                            "BackPlateOffsetY3"});
+        addTexts(logical, {Key::RequiredPartnumbers, Key::NumberOfCutOuts});
+        addTexts(physical, {Key::Width, Key::Height, Key::Depth, Key::InnerWidth, Key::InnerHeight, Key::InnerOffsetX,
+                            Key::InnerOffsetY, Key::BackPlateOffsetX, Key::BackPlateOffsetY});
+        addTexts(physical, {Key::InnerWidth1, Key::InnerHeight1, Key::InnerOffsetX1, Key::InnerOffsetY1,
+                            Key::BackPlateOffsetX1, Key::BackPlateOffsetY1});
+        addTexts(physical, {Key::InnerWidth2, Key::InnerHeight2, Key::InnerOffsetX2, Key::InnerOffsetY2,
+                            Key::BackPlateOffsetX2, Key::BackPlateOffsetY2});
+        addTexts(physical, {Key::InnerWidth3, Key::InnerHeight3, Key::InnerOffsetX3, Key::InnerOffsetY3,
+                            Key::BackPlateOffsetX3, Key::BackPlateOffsetY3});
     }
 
     if (type == DEVTYPE_RAIL)

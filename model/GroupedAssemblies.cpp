@@ -10,6 +10,7 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -144,98 +145,101 @@ void CVoComponent::UpdateGroupedAssembly(GroupingWalk* pWalk)
     copy.SetProperty("Grouped", "On");
 
     std::string d;
-    const auto move = [&](const char* pszKey) {
-        consulted.emplace_back(pszKey);
-        bMoved = bMoved || HasOwnProperty(pszKey);
-        MoveOverrideToAssembly(pszKey, copy);
+    const auto move = [&](const PropertyKey& propertyKey) {
+        consulted.emplace_back(propertyKey);
+        bMoved = bMoved || HasOwnProperty(propertyKey);
+        MoveOverrideToAssembly(propertyKey, copy);
     };
-    const auto append = [&](const char* pszKey) { d += copy.GetProperty(pszKey) + " "; };
-    const auto moveAndAppend = [&](const char* pszKey) {
-        move(pszKey);
-        append(pszKey);
+    const auto append = [&](const PropertyKey& propertyKey) { d += copy.GetProperty(propertyKey) + " "; };
+    const auto moveAndAppend = [&](const PropertyKey& propertyKey) {
+        move(propertyKey);
+        append(propertyKey);
     };
 
     if (panelDevice) {
         // The blank after each contact keeps it apart from the manufacturer that follows.
         d = DescribeParts(copy, DEVTYPE_AUXILIARY_CONTACT, " + ", " ");
-        for (const char* pszKey : {"NumberOfPoles", "RatedCurrent", "BreakingCapacity", "Manufacturer"})
-            move(pszKey);
-        append("Manufacturer");
-        append("NumberOfPoles");
-        if (const std::string rated = copy.GetProperty("RatedCurrent"); !rated.empty())
+        for (const PropertyKey& propertyKey :
+             {Key::NumberOfPoles, Key::RatedCurrent, Key::BreakingCapacity, Key::Manufacturer})
+            move(propertyKey);
+        append(Key::Manufacturer);
+        append(Key::NumberOfPoles);
+        if (const std::string rated = copy.GetProperty(Key::RatedCurrent); !rated.empty())
             d += rated + "A ";
-        if (const std::string breaking = copy.GetProperty("BreakingCapacity"); !breaking.empty())
+        if (const std::string breaking = copy.GetProperty(Key::BreakingCapacity); !breaking.empty())
             d += Format("%ld", AtoI(breaking) / 1000) + "kA ";
     } else {
         d = DescribeParts(copy, DEVTYPE_CONSUMER, " (", ") ");
         if (type == DEVTYPE_CONSUMER) {
-            move("Manufacturer");
+            move(Key::Manufacturer);
             if (generic) {
-                append("Manufacturer");
-                moveAndAppend("MaterialColor");
-                moveAndAppend("Density");
+                append(Key::Manufacturer);
+                moveAndAppend(Key::MaterialColor);
+                moveAndAppend(Key::Density);
             }
         } else if (type == DEVTYPE_PANEL) {
-            for (const char* pszKey : {"Width", "Height", "Length"})
-                move(pszKey);
+            for (const PropertyKey& propertyKey : {Key::Width, Key::Height, Key::Length})
+                move(propertyKey);
             if (generic) {
-                for (const char* pszKey : {"Manufacturer", "MaterialColor", "Density"})
-                    moveAndAppend(pszKey);
+                for (const PropertyKey& propertyKey : {Key::Manufacturer, Key::MaterialColor, Key::Density})
+                    moveAndAppend(propertyKey);
             }
         } else if (type == DEVTYPE_BUILDING_WALL_DUCT) {
-            for (const char* pszKey : {"Width", "Height", "Length", "HoleType", "HoleShape"})
-                move(pszKey);
+            for (const PropertyKey& propertyKey : {Key::Width, Key::Height, Key::Length, Key::HoleType, Key::HoleShape})
+                move(propertyKey);
             if (generic) {
-                append("HoleType");
-                append("HoleShape");
-                d += copy.GetProperty("Length") + "/" + copy.GetProperty("Width") + "/" + copy.GetProperty("Height") +
-                     " ";
-                moveAndAppend("MaterialSurface");
+                append(Key::HoleType);
+                append(Key::HoleShape);
+                d += copy.GetProperty(Key::Length) + "/" + copy.GetProperty(Key::Width) + "/" +
+                     copy.GetProperty(Key::Height) + " ";
+                moveAndAppend(Key::MaterialSurface);
             }
         } else if (type == DEVTYPE_CABLE) {
-            for (const char* pszKey : {"Manufacturer", "CableType", "NumberOfCores", "IncludeEarthCore", "SizeOfCores",
-                                       "Material", "NumberOfPairs", "SizeOfConcentricCore"})
-                move(pszKey);
+            for (const PropertyKey& propertyKey :
+                 {Key::Manufacturer, Key::CableType, Key::NumberOfCores, Key::IncludeEarthCore, Key::SizeOfCores,
+                  Key::Material, Key::NumberOfPairs, Key::SizeOfConcentricCore})
+                move(propertyKey);
             if (generic && !assembly->IsTransparent()) {
-                append("CableType");
-                d += copy.GetProperty("NumberOfCores") + "P ";
-                if (EqualsNoCase(copy.GetProperty("IncludeEarthCore"), "On"))
+                append(Key::CableType);
+                d += copy.GetProperty(Key::NumberOfCores) + "P ";
+                if (EqualsNoCase(copy.GetProperty(Key::IncludeEarthCore), "On"))
                     d += " + PE ";
-                for (const char* pszKey : {"SizeOfCores", "Material", "NumberOfPairs", "SizeOfConcentricCore"})
-                    append(pszKey);
+                for (const PropertyKey& propertyKey :
+                     {Key::SizeOfCores, Key::Material, Key::NumberOfPairs, Key::SizeOfConcentricCore})
+                    append(propertyKey);
             }
         } else {
             if (generic) {
-                moveAndAppend("Manufacturer");
-                moveAndAppend("ChannelType");
+                moveAndAppend(Key::Manufacturer);
+                moveAndAppend(Key::ChannelType);
             }
             if (type == DEVTYPE_CHANNEL_VERTICAL) {
-                move("Width");
-                move("Length");
+                move(Key::Width);
+                move(Key::Length);
             } else if (type == DEVTYPE_CHANNEL_HORIZONTAL) {
-                move("Width");
-                move("Height");
+                move(Key::Width);
+                move(Key::Height);
             } else {
-                for (const char* pszKey : {"Width", "Height", "Length"})
-                    move(pszKey);
+                for (const PropertyKey& propertyKey : {Key::Width, Key::Height, Key::Length})
+                    move(propertyKey);
             }
             if (generic) {
                 if (type == DEVTYPE_CHANNEL_VERTICAL) {
-                    d += copy.GetProperty("Width") + "/" + copy.GetProperty("Length") + " ";
+                    d += copy.GetProperty(Key::Width) + "/" + copy.GetProperty(Key::Length) + " ";
                 } else if (type == DEVTYPE_CHANNEL_TEE || type == DEVTYPE_CHANNEL_OUTER_CORNER ||
                            type == DEVTYPE_CHANNEL_INNER_CORNER) {
-                    d += Format("%.2fmm/", AtoF(copy.GetProperty("Width")) / 2.0);
-                    append("Height");
+                    d += Format("%.2fmm/", AtoF(copy.GetProperty(Key::Width)) / 2.0);
+                    append(Key::Height);
                 } else {
-                    d += copy.GetProperty("Width") + "/" + copy.GetProperty("Height") + " ";
+                    d += copy.GetProperty(Key::Width) + "/" + copy.GetProperty(Key::Height) + " ";
                 }
-                moveAndAppend("MaterialColor");
-                moveAndAppend("MaterialSurface");
+                moveAndAppend(Key::MaterialColor);
+                moveAndAppend(Key::MaterialSurface);
             }
         }
     }
 
-    copy.SetProperty("Description", CleanUpDescription(d));
+    copy.SetProperty(Key::Description, CleanUpDescription(d));
 
     if (const CVoEquipment* record = FindPartRecord(copy.GetMainPartnumber())) {
         PropertyMap& overrides = copy.GetPropertyMap();

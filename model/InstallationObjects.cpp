@@ -27,6 +27,7 @@
 #include "model/LinkedCables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/SymbolInstances.h"
 #include "platform/Text.h"
 #include "resources/StringIds.h"
@@ -114,7 +115,7 @@ void MakeRoom(CVoDataCollection& drawing, CVoComponent& object)
     drawing.SetColor(RoomPenColor);
     drawing.SetPenWidth(RoomPenWidth);
     drawing.SetKind(KIND_ROOM);
-    object.SetProperty("RoomSize", Format("%.2fm\u00B2", drawing.GetRoomArea()));
+    object.SetProperty(Key::RoomSize, Format("%.2fm\u00B2", drawing.GetRoomArea()));
 }
 
 // A drawing the user made becomes an object of the generic assembly of its kind, placed where
@@ -136,7 +137,7 @@ bool AddDrawnObject(CVoProject& project, CVoDataCollection* pDrawing, CVoPaper& 
     pDrawing->SetReferencePoint(CPoint(bounds.left, bounds.top));
     object.SetLength(bounds.Width());
     object.SetWidth(bounds.Height());
-    object.SetProperty("Position", FormatPointMm(bounds.left, bounds.top));
+    object.SetProperty(Key::Position, FormatPointMm(bounds.left, bounds.top));
     ResetDeviceName(object, IsGeneralFunctionLocationMode());
     object.SetIdHint(id);
     project.m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(owned);
@@ -289,9 +290,9 @@ bool CVoProject::AddChannel(double dLength, double dStartX, double dStartY, doub
                                    NormalizedBounds(*joinedSymbol), start, halfWidth);
     }
 
-    ApplyComponentProperty(channel, "Length", FormatLengthMm(static_cast<int>(dLength)), TREE_INSTALLATION);
-    ApplyComponentProperty(channel, "Angle", Format("%.2f", angle), TREE_INSTALLATION);
-    ApplyComponentProperty(channel, "Position", FormatPointMm(start.x + offset.x, start.y + offset.y),
+    ApplyComponentProperty(channel, Key::Length, FormatLengthMm(static_cast<int>(dLength)), TREE_INSTALLATION);
+    ApplyComponentProperty(channel, Key::Angle, Format("%.2f", angle), TREE_INSTALLATION);
+    ApplyComponentProperty(channel, Key::Position, FormatPointMm(start.x + offset.x, start.y + offset.y),
                            TREE_INSTALLATION);
     channel->UpdateGroupedAssembly();
     page->SetGridOrigin(origin.x, origin.y);
@@ -326,7 +327,7 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
     cable.SetNumberOfSegments(pRoute->CountRouteSegments());
     cable.SetDefaultProperties(GetDefaultCategoryId());
     if (cable.GetCategory() == -1)
-        cable.SetProperty("Category", to->GetProperty("Category"));
+        cable.SetProperty(Key::Category, to->GetProperty(Key::Category));
     cable.UpdateGroupedAssembly();
 
     std::vector<CPoint> points;
@@ -351,9 +352,9 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
         for (const auto& [symbol, piece] : channels) {
             if (!NormalizedBounds(*symbol).PtInRect(middle))
                 continue;
-            const std::string pieceHeight = piece->GetProperty("FixationHeight");
+            const std::string pieceHeight = piece->GetProperty(Key::FixationHeight);
             if (piece->GetDeviceType() == DEVTYPE_CHANNEL_VERTICAL && AtoF(pieceHeight) == AtoF(height))
-                height = Format("%.2f", AtoF(pieceHeight) + AtoF(piece->GetProperty("Height")));
+                height = Format("%.2f", AtoF(pieceHeight) + AtoF(piece->GetProperty(Key::Height)));
             else
                 height = pieceHeight;
             cable.SetProperty(Format("FixationHeight%ld", static_cast<int>(n)), height);
@@ -364,9 +365,9 @@ bool CVoProject::AddCable(CVoDataCollection* pRoute, CVoPaper& page, int nFirstI
         cable.SetProperty("Length1", Format("%.2fmm", static_cast<double>(pRoute->GetLength()) / UnitsPerMm));
     if (!points.empty() && (points.size() != 2 || from->GetFixationHeight() >= kHighMounting ||
                             to->GetFixationHeight() >= kHighMounting)) {
-        cable.SetProperty("FixationHeight1", to->GetProperty("FixationHeight"));
+        cable.SetProperty("FixationHeight1", to->GetProperty(Key::FixationHeight));
         cable.SetProperty(Format("FixationHeight%ld", static_cast<int>(points.size()) - 1),
-                          from->GetProperty("FixationHeight"));
+                          from->GetProperty(Key::FixationHeight));
     }
     cable.RebuildSegments(from, to);
     cable.SetActiveSegment(1);
@@ -396,7 +397,7 @@ bool CVoProject::AddCategory(const std::string& strName)
     (parent != nullptr ? *parent : m_nodeCategoryTree).AddChild(std::make_unique<CVoNode>(id));
     auto category = std::make_unique<CVoComponent>();
     category->SetAssemblyID(assemblyID);
-    category->SetProperty("DeviceName", strName);
+    category->SetProperty(Key::DeviceName, strName);
     m_mapInstallationObjects[static_cast<std::uint16_t>(id)] = std::move(category);
     m_nSelectedInstallationId = id;
     return true;
@@ -600,10 +601,10 @@ bool CVoProject::CountQuantities(bool bAllPanels, bool bName, CountedQuantities*
     const float factor = (percent + 100.0f) * 0.01f;
     // A cable's count reads only its own lengths, so one pass over the objects sets a cable's
     // lengths and then counts each object. Neither reads a name, so the names are numbered after.
-    static const std::string kLength = "Length";
-    static const std::string kVirtual = "LengthVirtual";
-    static const std::string kAdditional = "LengthAdditional";
-    static const std::string kTotal = "LengthTotal";
+    static const std::string kLength = Key::Length;
+    static const std::string kVirtual = Key::LengthVirtual;
+    static const std::string kAdditional = Key::LengthAdditional;
+    static const std::string kTotal = Key::LengthTotal;
     std::vector<CVoComponent*> linked;
     // Most cables share their linked and their additional length: the last one's texts serve.
     CountedLength virtualLengths, additionalLengths, totalLengths;
@@ -701,7 +702,7 @@ CPoint CVoProject::StoreSymbolPosition(CVoComponent* pObject, TreeType nTreeType
     for (const auto& page : m_arrInstallationPages) {
         if (const CVoDataCollection* symbol = page ? page->FindSymbolInstance(id) : nullptr) {
             const CPoint reference = symbol->GetReferencePoint();
-            pObject->SetProperty("Position", FormatPointMm(reference.x, reference.y));
+            pObject->SetProperty(Key::Position, FormatPointMm(reference.x, reference.y));
             return page->GetGridOrigin();
         }
     }

@@ -16,6 +16,7 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -52,21 +53,26 @@ static_assert(std::size(kSplitLists) == OPTIONS_ORIENTATION);
 std::array<CStringArray, OPTIONS_COUNT> g_optionLists;
 
 struct DefaultSetOption {
-    const char* pszKey;
+    PropertyKey key;
     ComponentOptionListIndex nList;
 };
 
 // The option keys converted in every default property set, whatever its kind.
 constexpr DefaultSetOption kDefaultSetOptions[] = {
-    {"MountingMode", OPTIONS_MOUNTING_MODE},   {"Placement", OPTIONS_PLACEMENT},  {"Density", OPTIONS_DENSITY},
-    {"MaterialColor", OPTIONS_MATERIAL_COLOR}, {"CableType", OPTIONS_CABLE_TYPE}, {"ChannelType", OPTIONS_CHANNEL_TYPE},
-    {"HoleShape", OPTIONS_HOLE_SHAPE},         {"HoleType", OPTIONS_HOLE_TYPE},
+    {Key::MountingMode, OPTIONS_MOUNTING_MODE},
+    {Key::Placement, OPTIONS_PLACEMENT},
+    {Key::Density, OPTIONS_DENSITY},
+    {Key::MaterialColor, OPTIONS_MATERIAL_COLOR},
+    {Key::CableType, OPTIONS_CABLE_TYPE},
+    {Key::ChannelType, OPTIONS_CHANNEL_TYPE},
+    {Key::HoleShape, OPTIONS_HOLE_SHAPE},
+    {Key::HoleType, OPTIONS_HOLE_TYPE},
 };
 
 const CStringArray* FindDefaultSetList(const std::string& strKey)
 {
     for (const DefaultSetOption& option : kDefaultSetOptions) {
-        if (strKey == option.pszKey)
+        if (strKey == option.key)
             return &g_optionLists[option.nList];
     }
     return nullptr;
@@ -103,23 +109,11 @@ std::string ReplaceLegacyItalianValue(std::string strValue)
 
 std::string IndexKey(const std::string& strKey) { return strKey + "ID"; }
 
-// The option keys, each named once: ForEachOptionProperty gives them by kind, and OwnsOptionKey
-// asks of every own key whether it may be one.
-constexpr std::string_view kMountingMode = "MountingMode";
-constexpr std::string_view kPlacement = "Placement";
-constexpr std::string_view kConstruction = "Construction";
-constexpr std::string_view kMaterialColor = "MaterialColor";
-constexpr std::string_view kMaterialSurface = "MaterialSurface";
-constexpr std::string_view kDensity = "Density";
-constexpr std::string_view kChannelType = "ChannelType";
-constexpr std::string_view kHoleType = "HoleType";
-constexpr std::string_view kHoleShape = "HoleShape";
-constexpr std::string_view kRoomType = "RoomType";
-constexpr std::string_view kCableType = "CableType";
-constexpr std::string_view kOrientation = "Orientation";
-constexpr std::string_view kOptionKeys[] = {kMountingMode,    kPlacement, kConstruction, kMaterialColor,
-                                            kMaterialSurface, kDensity,   kChannelType,  kHoleType,
-                                            kHoleShape,       kRoomType,  kCableType,    kOrientation};
+// The option keys: ForEachOptionProperty gives them by kind, and OwnsOptionKey asks of every own
+// key whether it may be one.
+constexpr std::string_view kOptionKeys[] = {Key::MountingMode,    Key::Placement, Key::Construction, Key::MaterialColor,
+                                            Key::MaterialSurface, Key::Density,   Key::ChannelType,  Key::HoleType,
+                                            Key::HoleShape,       Key::RoomType,  Key::CableType,    Key::Orientation};
 
 // For each first character (as its low six bits), the option keys that start with it, so that
 // OwnsOptionKey compares an own key with those few only (an open asks it of every own key of
@@ -141,33 +135,33 @@ void ForEachOptionProperty(const CVoComponent& component, Function&& function)
     const auto call = [&function](std::string_view key, const CStringArray& list) { function(std::string(key), list); };
     const DeviceType deviceType = component.GetDeviceType();
     if (deviceType == DEVTYPE_CONSUMER || deviceType == DEVTYPE_PANEL) {
-        call(kMountingMode, lists[OPTIONS_MOUNTING_MODE]);
-        call(kPlacement, lists[OPTIONS_PLACEMENT]);
-        call(kConstruction, lists[OPTIONS_CONSTRUCTION1]);
-        call(kMaterialColor, lists[OPTIONS_MATERIAL_COLOR]);
-        call(kDensity, lists[OPTIONS_DENSITY]);
+        call(Key::MountingMode, lists[OPTIONS_MOUNTING_MODE]);
+        call(Key::Placement, lists[OPTIONS_PLACEMENT]);
+        call(Key::Construction, lists[OPTIONS_CONSTRUCTION1]);
+        call(Key::MaterialColor, lists[OPTIONS_MATERIAL_COLOR]);
+        call(Key::Density, lists[OPTIONS_DENSITY]);
     } else if (IsChannelPieceType(deviceType)) {
-        call(kChannelType, lists[OPTIONS_CHANNEL_TYPE]);
-        call(kMountingMode, lists[OPTIONS_MOUNTING_MODE]);
-        call(kPlacement, lists[OPTIONS_PLACEMENT]);
-        call(kConstruction, lists[OPTIONS_CONSTRUCTION3]);
-        call(kMaterialColor, lists[OPTIONS_MATERIAL_COLOR]);
-        call(kMaterialSurface, lists[OPTIONS_MATERIAL_SURFACE1]);
+        call(Key::ChannelType, lists[OPTIONS_CHANNEL_TYPE]);
+        call(Key::MountingMode, lists[OPTIONS_MOUNTING_MODE]);
+        call(Key::Placement, lists[OPTIONS_PLACEMENT]);
+        call(Key::Construction, lists[OPTIONS_CONSTRUCTION3]);
+        call(Key::MaterialColor, lists[OPTIONS_MATERIAL_COLOR]);
+        call(Key::MaterialSurface, lists[OPTIONS_MATERIAL_SURFACE1]);
     } else if (deviceType == DEVTYPE_BUILDING_WALL_DUCT) {
-        call(kHoleType, lists[OPTIONS_HOLE_TYPE]);
-        call(kHoleShape, lists[OPTIONS_HOLE_SHAPE]);
-        call(kConstruction, lists[OPTIONS_CONSTRUCTION2]);
-        call(kMaterialSurface, lists[OPTIONS_MATERIAL_SURFACE2]);
+        call(Key::HoleType, lists[OPTIONS_HOLE_TYPE]);
+        call(Key::HoleShape, lists[OPTIONS_HOLE_SHAPE]);
+        call(Key::Construction, lists[OPTIONS_CONSTRUCTION2]);
+        call(Key::MaterialSurface, lists[OPTIONS_MATERIAL_SURFACE2]);
     } else if (deviceType == DEVTYPE_ROOM) {
-        call(kRoomType, lists[OPTIONS_ROOM_TYPE]);
+        call(Key::RoomType, lists[OPTIONS_ROOM_TYPE]);
     } else if (deviceType == DEVTYPE_CABLE) {
-        call(kCableType, lists[OPTIONS_CABLE_TYPE]);
+        call(Key::CableType, lists[OPTIONS_CABLE_TYPE]);
         const int segments = std::min(component.GetNumberOfSegments(), kMaxCableSegments);
         const std::pair<std::string_view, ComponentOptionListIndex> segmentOptions[] = {
-            {kMountingMode, OPTIONS_MOUNTING_MODE},
-            {kPlacement, OPTIONS_PLACEMENT},
-            {kConstruction, OPTIONS_CONSTRUCTION4},
-            {kOrientation, OPTIONS_ORIENTATION},
+            {Key::MountingMode, OPTIONS_MOUNTING_MODE},
+            {Key::Placement, OPTIONS_PLACEMENT},
+            {Key::Construction, OPTIONS_CONSTRUCTION4},
+            {Key::Orientation, OPTIONS_ORIENTATION},
         };
         for (const auto& [key, nList] : segmentOptions) {
             for (int n = 1; n <= segments; ++n)

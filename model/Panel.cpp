@@ -9,6 +9,7 @@
 #include "model/Component.h"
 #include "model/DeviceNames.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "model/UndoStacks.h"
 #include "platform/Archive.h"
 #include "platform/Prompt.h"
@@ -23,9 +24,9 @@ namespace {
 constexpr int kSchema1OpeningId = -2;
 
 // The power-loss values a panel starts with where the calculation exists.
-constexpr std::pair<const char*, const char*> kPowerLossDefaults[] = {
-    {"AmbientTemperature", "25.00"},  {"OperatingTemperature", "20.00"}, {"ApplicationTemperature", "45.00"},
-    {"PowerLossAutomaticMode", "On"}, {"SizeOfSupplyCores", "10.00mm"},  {"SizeOfInternalCores", "6.00mm"},
+constexpr std::pair<PropertyKey, const char*> kPowerLossDefaults[] = {
+    {Key::AmbientTemperature, "25.00"},  {Key::OperatingTemperature, "20.00"}, {Key::ApplicationTemperature, "45.00"},
+    {Key::PowerLossAutomaticMode, "On"}, {Key::SizeOfSupplyCores, "10.00mm"},  {Key::SizeOfInternalCores, "6.00mm"},
 };
 
 // The children of the source become the children of the target, whose own are deleted; all at
@@ -105,7 +106,7 @@ void CVoPanel::Serialize(Archive& ar)
     m_nodeCabinetRoot.SetID(ID_NONE);
     if (ar.IsLoading() && schema == 1)
         m_nodeCabinetRoot.ReplaceId(kSchema1OpeningId, ID_FRONT_PLATE_OPENING);
-    if (IsPowerLossAvailable() && GetProperty("ApplicationTemperature").empty()) {
+    if (IsPowerLossAvailable() && GetProperty(Key::ApplicationTemperature).empty()) {
         for (const auto& [key, value] : kPowerLossDefaults)
             SetProperty(key, value);
     }
@@ -237,7 +238,7 @@ int CVoPanel::CreateComponent(std::unique_ptr<CVoComponent> pComponent, NewDevic
 
 int CVoPanel::GetOpeningCount(const CVoNode& node) const
 {
-    const int count = AtoI(node.GetObjectProperty(m_mapComponents, "NumberOfCutOuts"));
+    const int count = AtoI(node.GetObjectProperty(m_mapComponents, Key::NumberOfCutOuts));
     return std::clamp(count, 0, MaxFrontPlateOpenings);
 }
 
@@ -258,7 +259,7 @@ CVoNode* CVoPanel::AddComponent(int nAssemblyID, TreeType nTreeType)
     CVoComponent* component = GetComponent(id);
     const DeviceType type = component->GetDeviceType();
     if (type == DEVTYPE_END_TERMINAL)
-        component->SetProperty("TerminalName", "X?");
+        component->SetProperty(Key::TerminalName, "X?");
     if (type == DEVTYPE_ORPHAN_PANEL_ACCESSORY)
         return nullptr;
 

@@ -15,6 +15,7 @@
 #include "model/ComponentIdSet.h"
 #include "model/DeviceNames.h"
 #include "model/Node.h"
+#include "model/PropertyKeys.h"
 #include "model/SymbolInstances.h"
 #include "model/TreeType.h"
 #include "platform/Object.h"
@@ -43,8 +44,8 @@ constexpr int kShownCabinetPageCount = 5;
 constexpr int kWiringModelPage = kShownCabinetPageCount;
 
 // The panel properties that hold the placement mode and the device order of the layout.
-constexpr const char* kPlacementModeKey = "PanelPlacementFullAutomatic";
-constexpr const char* kPlacementOrderKey = "PanelPlacementAlgorithm";
+constexpr PropertyKey kPlacementModeKey = Key::PanelPlacementFullAutomatic;
+constexpr PropertyKey kPlacementOrderKey = Key::PanelPlacementAlgorithm;
 
 // The key of a front plate's value for one of its openings: "InnerWidth" for the first,
 // "InnerWidth1" for the second, and so on.
@@ -552,7 +553,8 @@ class CVoPanel : public CVoObject {
     // caption and its keys (unused places null), then the rated currents of the outputs.
     struct TechnicalSection {
         int nCaptionID;
-        std::array<const char*, 6> keys;
+        // Empty keys fill the rest.
+        std::array<PropertyKey, 6> keys;
     };
     static std::span<const TechnicalSection> GetTechnicalSections();
     // The "name;current" items of RatedOutputCurrent as the name and the current followed by

@@ -12,6 +12,7 @@
 #include "drawing/StringProp.h"
 #include "model/Panel.h"
 #include "model/PrintPages.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyRows.h"
 #include "platform/DeviceContext.h"
 #include "platform/Text.h"
@@ -55,12 +56,12 @@ void PrintPaper(CDeviceContext& dc, const CRect& rect, CVoPaper& page, bool bDim
 void CVoPanel::FillSettingsProperties(CVoPropertyList& list, int nPanelIndex)
 {
     auto general = NewGroup(IDS_GROUP_GENERAL);
-    const auto add = [&](int caption, const char* key, const CStringArray& options, RowState state) {
+    const auto add = [&](int caption, const PropertyKey& key, const CStringArray& options, RowState state) {
         AddPanelRow(*general, LoadResString(caption), GetProperty(key), key, options, state);
     };
-    add(IDS_PANEL_NAME, "PanelName", {}, RowState::Editable);
-    add(IDS_PANEL_MODULAR_SPACE, "PanelModularSpace", {}, RowState::Editable);
-    add(IDS_PANEL_FREE_SPACE, "PanelFreeSpace", {}, RowState::Editable);
+    add(IDS_PANEL_NAME, Key::PanelName, {}, RowState::Editable);
+    add(IDS_PANEL_MODULAR_SPACE, Key::PanelModularSpace, {}, RowState::Editable);
+    add(IDS_PANEL_FREE_SPACE, Key::PanelFreeSpace, {}, RowState::Editable);
     add(IDS_PANEL_ORDER_BY, kPlacementOrderKey, {LoadResString(IDS_ORDER_BY_TYPE), LoadResString(IDS_ORDER_BY_CIRCUIT)},
         IsPlacementAutomatic() ? RowState::Editable : RowState::ReadOnly);
     add(IDS_PANEL_PLACEMENT_MODE, kPlacementModeKey,
@@ -82,16 +83,16 @@ void CVoPanel::FillTechnicalProperties(CVoPropertyList& list, int nPanelIndex)
         // The calculated values are shown, not edited; a few others are chosen from a list.
         const bool calculated =
             section.nCaptionID == IDS_GROUP_POWER_LOSS || section.nCaptionID == IDS_GROUP_PHASE_LOAD;
-        for (const char* key : section.keys) {
-            if (key == nullptr)
+        for (const PropertyKey& key : section.keys) {
+            if (key.empty())
                 continue;
             const std::string name = key;
-            const bool temperature = name == "AmbientTemperature" || name == "OperatingTemperature";
-            const CStringArray& options = temperature                   ? temperatures
-                                          : name == "SystemArrangement" ? arrangements
-                                                                        : CStringArray();
+            const bool temperature = name == Key::AmbientTemperature || name == Key::OperatingTemperature;
+            const CStringArray& options = temperature                      ? temperatures
+                                          : name == Key::SystemArrangement ? arrangements
+                                                                           : CStringArray();
             RowState state = options.empty() ? RowState::Editable : RowState::ListOnly;
-            if (calculated || name == "ApplicationTemperature")
+            if (calculated || name == Key::ApplicationTemperature)
                 state = RowState::ReadOnly;
             AddPanelRow(*group, GetPropertyDisplayName(name), GetProperty(name), name, options, state);
         }
@@ -109,11 +110,12 @@ std::span<const CVoPanel::TechnicalSection> CVoPanel::GetTechnicalSections()
 {
     static constexpr TechnicalSection kSections[] = {
         {IDS_GROUP_GENERAL,
-         {"PanelNumberID", "RatedSupplyFuse", "RatedImpulseVoltage", "SystemArrangement", "DegreeOfPollution",
-          "EmcEnvironmentID"}},
-        {IDS_GROUP_TEMPERATURE, {"AmbientTemperature", "OperatingTemperature", "ApplicationTemperature"}},
-        {IDS_GROUP_POWER_LOSS, {"PowerLossTotal", "PowerLossRated", "PowerLossAvailable", "PowerLossStatus"}},
-        {IDS_GROUP_PHASE_LOAD, {"TotalLoadPhase1", "TotalLoadPhase2", "TotalLoadPhase3"}},
+         {Key::PanelNumberID, Key::RatedSupplyFuse, Key::RatedImpulseVoltage, Key::SystemArrangement,
+          Key::DegreeOfPollution, Key::EmcEnvironmentID}},
+        {IDS_GROUP_TEMPERATURE, {Key::AmbientTemperature, Key::OperatingTemperature, Key::ApplicationTemperature}},
+        {IDS_GROUP_POWER_LOSS,
+         {Key::PowerLossTotal, Key::PowerLossRated, Key::PowerLossAvailable, Key::PowerLossStatus}},
+        {IDS_GROUP_PHASE_LOAD, {Key::TotalLoadPhase1, Key::TotalLoadPhase2, Key::TotalLoadPhase3}},
     };
     return kSections;
 }

@@ -23,6 +23,7 @@
 #include "model/LinkedCables.h"
 #include "model/OptionLists.h"
 #include "model/Panel.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyTable.h"
 #include "model/Viewpoint.h"
 #include "platform/Text.h"
@@ -32,16 +33,16 @@ IMPLEMENT_SERIAL_CLASS(CVoProject, CVoObject, 1)
 
 namespace {
 
-using KeyList = std::initializer_list<const char*>;
+using KeyList = std::initializer_list<std::string_view>;
 
 PropertyMap MakeSet(KeyList empty, KeyList values)
 {
     PropertyMap set;
-    for (const char* key : empty)
-        set[key] = "";
+    for (const std::string_view key : empty)
+        set[std::string(key)] = "";
     // The values come as key and value in turn.
     for (auto it = values.begin(); it != values.end(); it += 2)
-        set[*it] = *std::next(it);
+        set[std::string(*it)] = std::string(*std::next(it));
     return set;
 }
 
@@ -49,25 +50,27 @@ PropertyMap MakeSet(KeyList empty, KeyList values)
 const DefaultSetMap& DefaultPropertySets()
 {
     static const DefaultSetMap sets = [] {
-        const KeyList outlet = {"Manufacturer",  "MountingMode", "Placement", "Construction",
-                                "MaterialColor", "Density",      "Category"};
+        const KeyList outlet = {Key::Manufacturer,  Key::MountingMode, Key::Placement, Key::Construction,
+                                Key::MaterialColor, Key::Density,      Key::Category};
         DefaultSetMap made;
-        made["Trunking"] = MakeSet({"Manufacturer", "ChannelType", "MountingMode", "Placement", "Construction",
-                                    "MaterialColor", "MaterialSurface", "MountingSystem", "Category"},
-                                   {"FixationHeight", "0.00mm"});
-        made["SocketOutlet"] = MakeSet(outlet, {"FixationHeight", "200.00mm"});
-        made["Switch"] = MakeSet(outlet, {"FixationHeight", "1100.00mm"});
-        made["LightingOutlet"] = MakeSet(outlet, {"FixationHeight", "2500.00mm"});
-        made["Luminaire"] = MakeSet(outlet, {"FixationHeight", "2500.00mm"});
-        made["Other"] = MakeSet(outlet, {"FixationHeight", "0.00mm"});
-        made["Cable"] = MakeSet({"Manufacturer", "MountingMode", "Placement", "Construction", "CableType",
-                                 "IncludeEarthCore", "Material", "Category"},
-                                {"NumberOfCores", "3", "SizeOfCores", "1.50mm", "FixationHeight", "0.00mm"});
-        made["BuildingWallDuct"] = MakeSet({"HoleType", "HoleShape", "Construction", "MaterialSurface", "Category"},
-                                           {"FixationHeight", "0.00mm"});
-        made["Panel"] = MakeSet(outlet, {"FixationHeight", "1000.00mm"});
-        made["Window"] = MakeSet({}, {"FixationHeight", "1000.00mm"});
-        made["Reference"] = MakeSet({}, {"FixationHeight", "0.00mm"});
+        made["Trunking"] =
+            MakeSet({Key::Manufacturer, Key::ChannelType, Key::MountingMode, Key::Placement, Key::Construction,
+                     Key::MaterialColor, Key::MaterialSurface, "MountingSystem", Key::Category},
+                    {Key::FixationHeight, "0.00mm"});
+        made["SocketOutlet"] = MakeSet(outlet, {Key::FixationHeight, "200.00mm"});
+        made["Switch"] = MakeSet(outlet, {Key::FixationHeight, "1100.00mm"});
+        made["LightingOutlet"] = MakeSet(outlet, {Key::FixationHeight, "2500.00mm"});
+        made["Luminaire"] = MakeSet(outlet, {Key::FixationHeight, "2500.00mm"});
+        made["Other"] = MakeSet(outlet, {Key::FixationHeight, "0.00mm"});
+        made["Cable"] = MakeSet({Key::Manufacturer, Key::MountingMode, Key::Placement, Key::Construction,
+                                 Key::CableType, Key::IncludeEarthCore, Key::Material, Key::Category},
+                                {Key::NumberOfCores, "3", Key::SizeOfCores, "1.50mm", Key::FixationHeight, "0.00mm"});
+        made["BuildingWallDuct"] =
+            MakeSet({Key::HoleType, Key::HoleShape, Key::Construction, Key::MaterialSurface, Key::Category},
+                    {Key::FixationHeight, "0.00mm"});
+        made["Panel"] = MakeSet(outlet, {Key::FixationHeight, "1000.00mm"});
+        made["Window"] = MakeSet({}, {Key::FixationHeight, "1000.00mm"});
+        made["Reference"] = MakeSet({}, {Key::FixationHeight, "0.00mm"});
         return made;
     }();
     return sets;
@@ -476,8 +479,8 @@ std::string CVoProject::GetCategoryPath(int nCategoryID) const
 
 std::vector<int> CVoProject::RelinkCategories()
 {
-    static const std::string kCategory = "Category";
-    static const std::string kCategoryName = "CategoryName";
+    static const std::string kCategory = Key::Category;
+    static const std::string kCategoryName = Key::CategoryName;
     static const std::string kNone = "-1";
     static const std::string kEmpty;
     // Many objects share a category: each path is put together once.

@@ -18,6 +18,7 @@
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/PublishedMaps.h"
 #include "model/UndoStacks.h"
 #include "model/Viewpoint.h"
@@ -250,11 +251,11 @@ void CVoProject::MigrateInstallationKinds()
             graphics->SetKind(KIND_ROOM);
             graphics->SetColor(RoomPenColor);
             graphics->SetPenWidth(RoomPenWidth);
-            object->SetProperty("RoomSize", Format("%.2fm\xC2\xB2", graphics->GetRoomArea()));
-            const std::string strLocation = object->GetProperty("Location");
+            object->SetProperty(Key::RoomSize, Format("%.2fm\xC2\xB2", graphics->GetRoomArea()));
+            const std::string strLocation = object->GetProperty(Key::Location);
             if (!strLocation.empty()) {
-                object->SetProperty("RoomName", strLocation);
-                object->RemoveProperty("Location");
+                object->SetProperty(Key::RoomName, strLocation);
+                object->RemoveProperty(Key::Location);
             }
         } else if (IsChannelPieceType(nType)) {
             graphics->SetKind(KIND_CHANNEL);

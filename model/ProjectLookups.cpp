@@ -14,6 +14,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 
@@ -63,7 +64,7 @@ void CVoProject::SetActivePanelIndex(int nIndex)
 std::string CVoProject::GetPanelName(int nIndex) const
 {
     const CVoPanel* panel = GetPanel(nIndex);
-    return panel != nullptr ? panel->GetProperty("PanelName") : std::string("NULL");
+    return panel != nullptr ? panel->GetProperty(Key::PanelName) : std::string("NULL");
 }
 
 CVoPanel* CVoProject::CreatePanelData()
@@ -71,18 +72,18 @@ CVoPanel* CVoProject::CreatePanelData()
     m_arrPanels.push_back(std::make_unique<CVoPanel>());
     CVoPanel& panel = *m_arrPanels.back();
     const int count = static_cast<int>(m_arrPanels.size());
-    panel.SetProperty("PanelName", Format("%s%ld", LoadResString(IDS_PANEL_DEFAULT_NAME).c_str(), count));
-    panel.SetProperty("PanelModularSpace", "0");
-    panel.SetProperty("PanelFreeSpace", "0");
+    panel.SetProperty(Key::PanelName, Format("%s%ld", LoadResString(IDS_PANEL_DEFAULT_NAME).c_str(), count));
+    panel.SetProperty(Key::PanelModularSpace, "0");
+    panel.SetProperty(Key::PanelFreeSpace, "0");
     panel.SetProperty(kPlacementModeKey, LoadResString(IDS_PLACEMENT_AUTOMATIC));
     panel.SetProperty(kPlacementOrderKey, LoadResString(IDS_ORDER_BY_CIRCUIT));
     if (IsPowerLossAvailable()) {
-        panel.SetProperty("AmbientTemperature", "25.00");
-        panel.SetProperty("OperatingTemperature", "20.00");
-        panel.SetProperty("ApplicationTemperature", "45.00");
-        panel.SetProperty("PowerLossAutomaticMode", "On");
-        panel.SetProperty("SizeOfSupplyCores", "10.00mm");
-        panel.SetProperty("SizeOfInternalCores", "6.00mm");
+        panel.SetProperty(Key::AmbientTemperature, "25.00");
+        panel.SetProperty(Key::OperatingTemperature, "20.00");
+        panel.SetProperty(Key::ApplicationTemperature, "45.00");
+        panel.SetProperty(Key::PowerLossAutomaticMode, "On");
+        panel.SetProperty(Key::SizeOfSupplyCores, "10.00mm");
+        panel.SetProperty(Key::SizeOfInternalCores, "6.00mm");
     }
     m_nActivePanel = count - 1;
     return &panel;

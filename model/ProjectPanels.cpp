@@ -12,6 +12,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 
 namespace {
 
@@ -68,16 +69,17 @@ void WriteOutputFeed(CVoComponent& output, int nMarker, const CRyOutputFeed& fee
     if (feed.nCount > 0) {
         output.SetNumberOfConnections(feed.nCount);
         output.SetPower(feed.dPower);
-        output.SetProperty("NumberOfConsumers", FormatLong(feed.nConsumers));
+        output.SetProperty(Key::NumberOfConsumers, FormatLong(feed.nConsumers));
         output.SetProperty("NumberOfSocketOutlets", FormatLong(feed.nSocketOutlets));
         output.SetProperty("NumberOfLuminaires", FormatLong(feed.nLuminaires));
         output.SetProperty("NumberOfSwitches", FormatLong(feed.nSwitches));
         const CVoComponent* cable = feed.pFirstCable;
-        output.SetProperty("CableType", cable != nullptr ? cable->GetCableType() : std::string());
-        output.SetProperty("CableCode", cable != nullptr ? cable->GetCableCode() : std::string());
-        output.SetProperty("NumberOfCores", cable != nullptr ? cable->GetProperty("NumberOfCores") : std::string());
-        output.SetProperty("SizeOfCores", cable != nullptr ? cable->GetProperty("SizeOfCores") : std::string());
-        output.SetProperty("CableLength", FormatLengthMm(static_cast<int>(feed.nCableLength)));
+        output.SetProperty(Key::CableType, cable != nullptr ? cable->GetCableType() : std::string());
+        output.SetProperty(Key::CableCode, cable != nullptr ? cable->GetCableCode() : std::string());
+        output.SetProperty(Key::NumberOfCores,
+                           cable != nullptr ? cable->GetProperty(Key::NumberOfCores) : std::string());
+        output.SetProperty(Key::SizeOfCores, cable != nullptr ? cable->GetProperty(Key::SizeOfCores) : std::string());
+        output.SetProperty(Key::CableLength, FormatLengthMm(static_cast<int>(feed.nCableLength)));
         if (bSymbolLabels) {
             std::string entries;
             for (const auto& [assembly, count] : feed.mapConsumerAssemblies)
@@ -91,8 +93,9 @@ void WriteOutputFeed(CVoComponent& output, int nMarker, const CRyOutputFeed& fee
         output.SetNumberOfConnections(0);
     } else {
         output.SetPower(0.0);
-        for (const char* key : {"CableType", "SizeOfCores", "NumberOfCores", "CableLength", "NumberOfConsumers",
-                                "NumberOfSocketOutlets", "NumberOfLuminaires", "NumberOfSwitches"})
+        for (const PropertyKey& key : std::initializer_list<PropertyKey>{
+                 Key::CableType, Key::SizeOfCores, Key::NumberOfCores, Key::CableLength, Key::NumberOfConsumers,
+                 "NumberOfSocketOutlets", "NumberOfLuminaires", "NumberOfSwitches"})
             output.SetProperty(key, "");
         output.SetNumberOfConnections(0);
     }
@@ -137,7 +140,7 @@ void CVoProject::CollectConnectedNodes(const CVoNode* pNode, std::vector<CVoNode
 
 void CVoProject::UpdatePanelOutputs()
 {
-    static const std::string kFedKeys[] = {"PanelName", "OutputName", "CircuitGroup", "BranchIndexID"};
+    static const std::string kFedKeys[] = {Key::PanelName, Key::OutputName, Key::CircuitGroup, "BranchIndexID"};
     bool anyPanel = false;
     for (auto& [id, object] : m_mapInstallationObjects) {
         // Most objects hold none of the fed keys: one look over the own keys spares the four
@@ -169,7 +172,7 @@ void CVoProject::UpdatePanelOutputs()
             continue;
         const std::string panelName = panelObject->GetDeviceName();
         panel->SetProperty("PanelTagName", panelName);
-        panelObject->SetProperty("PanelLabel", panel->GetProperty("PanelName"));
+        panelObject->SetProperty(Key::PanelLabel, panel->GetProperty(Key::PanelName));
 
         // The outputs with their IDs, in map order as CollectOutputs gives them.
         std::vector<std::pair<int, CVoComponent*>> outputs;
@@ -181,8 +184,9 @@ void CVoProject::UpdatePanelOutputs()
         for (const auto& [id, output] : outputs) {
             markers.push_back(output->GetNumberOfConnections() != 0 ? -2 : -1);
             output->SetNumberOfConnections(markers.back());
-            for (const char* key : {"NumberOfConsumers", "NumberOfSocketOutlets", "NumberOfLuminaires",
-                                    "NumberOfSwitches", "UsedConsumerAssemblies"})
+            for (const PropertyKey& key :
+                 std::initializer_list<PropertyKey>{Key::NumberOfConsumers, "NumberOfSocketOutlets",
+                                                    "NumberOfLuminaires", "NumberOfSwitches", "UsedConsumerAssemblies"})
                 output->RemoveProperty(key);
         }
 
@@ -217,7 +221,7 @@ void CVoProject::UpdatePanelOutputs()
             for (const CVoNode* node : gathered) {
                 CVoComponent* fed = node->GetComponent(m_mapInstallationObjects);
                 fed->SetOutputLinkID(-1);
-                fed->SetProperty("PanelName", panelName);
+                fed->SetProperty(Key::PanelName, panelName);
                 unlinkedPower += static_cast<float>(fed->GetPower());
             }
         }
@@ -244,17 +248,17 @@ void CVoProject::UpdatePanelOutputs()
                 CVoComponent& fed = *node->GetComponent(m_mapInstallationObjects);
                 AddFedObject(fed, output, feed, symbolLabels);
                 ++feed.nCount;
-                fed.SetProperty("PanelName", panelName);
-                fed.SetProperty("OutputName", output.GetDeviceName());
+                fed.SetProperty(Key::PanelName, panelName);
+                fed.SetProperty(Key::OutputName, output.GetDeviceName());
                 if (dutch) {
                     const std::string branch = fed.GetProperty("BranchIndexID");
                     if (!branch.empty())
                         lastBranch = branch;
-                    fed.SetProperty("CircuitGroup", output.GetProperty("CircuitIndexID") + lastBranch);
+                    fed.SetProperty(Key::CircuitGroup, output.GetProperty("CircuitIndexID") + lastBranch);
                 }
             }
             WriteOutputFeed(output, markers[i], feed, symbolLabels);
-            output.SetProperty("PanelName", panelName);
+            output.SetProperty(Key::PanelName, panelName);
             outputPower += output.GetPower();
         }
         panelObject->SetPower(outputPower + unlinkedPower);

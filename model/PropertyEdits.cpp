@@ -11,6 +11,7 @@
 #include "model/Component.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyTable.h"
 #include "model/SymbolInstances.h"
 #include "platform/Prompt.h"
@@ -47,12 +48,12 @@ std::string WithPrefix(const std::string& strValue, char prefix)
 // Applies the name keys of every tree; false for any other key.
 bool ApplyNameProperty(CVoComponent& component, const std::string& strKey, const std::string& strValue)
 {
-    if (strKey == "DeviceName") {
+    if (strKey == Key::DeviceName) {
         const bool prefixed = IsGeneralFunctionLocationMode() && component.IsNameableDevice();
         component.SetDeviceName(prefixed ? WithPrefix(strValue, '-') : strValue);
         return true;
     }
-    const char prefix = strKey == "Location" ? '+' : strKey == "Function" ? '=' : '\0';
+    const char prefix = strKey == Key::Location ? '+' : strKey == Key::Function ? '=' : '\0';
     if (prefix == '\0')
         return false;
     if (component.IsNameableDevice())
@@ -137,43 +138,43 @@ void InstallationEdit::Apply(const std::string& strKey, const std::string& strVa
             m_component.SetProperty(strKey, strValue);
     } else if (storage == RowStorage::Plain)
         m_component.SetProperty(strKey, strValue);
-    else if (strKey == "Position")
+    else if (strKey == Key::Position)
         ApplyPosition(strValue);
-    else if (strKey == "Width" || strKey == "Length")
+    else if (strKey == Key::Width || strKey == Key::Length)
         ApplySize(strKey, strValue);
-    else if (strKey == "Height") {
+    else if (strKey == Key::Height) {
         int height = 0;
         ParseLengthMm(strValue, height);
         m_component.SetHeight(height);
-    } else if (strKey == "Angle")
+    } else if (strKey == Key::Angle)
         ApplyAngle(strValue);
-    else if (strKey == "Mirror")
+    else if (strKey == Key::Mirror)
         ApplyMirror();
-    else if (strKey == "DistanceX" || strKey == "DistanceY")
+    else if (strKey == Key::DistanceX || strKey == Key::DistanceY)
         ApplyDistance(strKey, strValue);
-    else if (strKey == "FixationHeight")
+    else if (strKey == Key::FixationHeight)
         ApplyFixationHeight(strValue);
-    else if (strKey == "Power")
+    else if (strKey == Key::Power)
         m_component.SetPower(AtoF(strValue));
-    else if (strKey == "Current")
+    else if (strKey == Key::Current)
         m_component.SetCurrent(AtoF(strValue));
-    else if (strKey == "Voltage")
+    else if (strKey == Key::Voltage)
         m_component.SetVoltage(AtoF(strValue));
-    else if (strKey == "CosinePi")
+    else if (strKey == Key::CosinePi)
         m_component.SetCosinePhi(AtoF(strValue));
-    else if (strKey == "PositionOfTags")
+    else if (strKey == Key::PositionOfTags)
         m_component.SetPositionOfTags(strValue);
-    else if (strKey == "OutputName")
+    else if (strKey == Key::OutputName)
         ApplyOutputName(strValue);
-    else if (strKey == "ReferenceLinkNameIn")
+    else if (strKey == Key::ReferenceLinkNameIn)
         ApplyReferenceLink(strValue);
-    else if (strKey == "IncludeEarthCore")
+    else if (strKey == Key::IncludeEarthCore)
         m_component.SetProperty(strKey, IncludeEarthCoreValue(strValue));
-    else if (strKey == "NumberOfCores" || strKey == "NumberOfPairs")
+    else if (strKey == Key::NumberOfCores || strKey == Key::NumberOfPairs)
         m_component.SetProperty(strKey, Format("%ld", AtoI(strValue)));
-    else if (strKey == "SizeOfCores" || strKey == "SizeOfConcentricCore")
+    else if (strKey == Key::SizeOfCores || strKey == Key::SizeOfConcentricCore)
         m_component.SetProperty(strKey, Format("%.2fmm", AtoF(strValue)));
-    else if (strKey == "ExcludeTags")
+    else if (strKey == Key::ExcludeTags)
         m_component.SetProperty(strKey, strValue == "0" ? "Off" : "On");
     else
         MessageBox(LoadResString(IDS_ERR_CONSUMER_PROPERTY_NOT_EDITABLE, {strKey}));
@@ -194,7 +195,7 @@ void InstallationEdit::ApplySize(const std::string& strKey, const std::string& s
 {
     int size = 0;
     ParseLengthMm(strValue, size);
-    const bool vertical = strKey == "Width";
+    const bool vertical = strKey == Key::Width;
     const int old = vertical ? m_component.GetWidth() : m_component.GetLength();
     ScaleSymbolAlongAxis(m_symbol, m_component.GetAngle(), old, size, vertical);
     if (vertical)
@@ -214,27 +215,27 @@ void InstallationEdit::ApplyAngle(const std::string& strValue)
 void InstallationEdit::ApplyMirror()
 {
     MirrorSymbol(m_symbol, m_component.GetAngle());
-    m_component.SetProperty("Mirror", m_component.IsMirror() ? "Off" : "On");
+    m_component.SetProperty(Key::Mirror, m_component.IsMirror() ? "Off" : "On");
 }
 
 void InstallationEdit::ApplyDistance(const std::string& strKey, const std::string& strValue)
 {
     CPoint fixation;
     CPoint origin;
-    if (!ParsePointMm(m_component.GetProperty("FixationPoint"), fixation) ||
-        !ParsePointMm(m_component.GetProperty("FixationOriginPoint"), origin))
+    if (!ParsePointMm(m_component.GetProperty(Key::FixationPoint), fixation) ||
+        !ParsePointMm(m_component.GetProperty(Key::FixationOriginPoint), origin))
         return;
     const int old = MmToUnits(AtoF(m_component.GetProperty(strKey)));
     const int distance = MmToUnits(AtoF(strValue));
     m_component.SetProperty(strKey, FormatLengthMm(distance));
-    const bool alongX = strKey == "DistanceX";
+    const bool alongX = strKey == Key::DistanceX;
     const int side = alongX ? fixation.x - origin.x : fixation.y - origin.y;
     // A longer distance moves the object away from its fixation point.
     const int offset = old == distance ? 0 : side < 0 ? distance - old : old - distance;
     const int dx = alongX ? offset : 0;
     const int dy = alongX ? 0 : offset;
     origin.Offset(dx, dy);
-    m_component.SetProperty("FixationOriginPoint", FormatPointMm(origin.x, origin.y));
+    m_component.SetProperty(Key::FixationOriginPoint, FormatPointMm(origin.x, origin.y));
     m_symbol.Offset(dx, dy);
     FinishMove();
 }
@@ -243,7 +244,7 @@ template <typename AfterEach>
 void InstallationEdit::SetPerSegment(const std::string& strKey, const std::string& strValue, bool bHorizontalOnly,
                                      AfterEach afterEach)
 {
-    const std::string active = m_component.GetProperty("ActiveSegment");
+    const std::string active = m_component.GetProperty(Key::ActiveSegment);
     if (active != LoadResString(IDS_ALL_SEGMENTS)) {
         m_component.SetProperty(strKey + active, strValue);
         afterEach();
@@ -264,7 +265,7 @@ void InstallationEdit::ApplyFixationHeight(const std::string& strValue)
     const double height = AtoF(strValue);
     const std::string text = Format("%.2fmm", height);
     if (m_component.GetDeviceType() == DEVTYPE_CABLE) {
-        SetPerSegment("FixationHeight", text, true,
+        SetPerSegment(Key::FixationHeight, text, true,
                       [this] { m_project.UpdateCablesOfObject(&m_component, TREE_INSTALLATION); });
         return;
     }
@@ -283,7 +284,7 @@ void InstallationEdit::LiftCablesInChannel(const std::string& strHeight)
 {
     CRect area = m_symbol.GetBoundingRect();
     area.NormalizeRect();
-    const double channelHeight = AtoF(m_component.GetProperty("FixationHeight"));
+    const double channelHeight = AtoF(m_component.GetProperty(Key::FixationHeight));
     std::vector<CVoDataCollection*> symbols;
     m_page.CollectObjectsInRect(area, symbols);
     for (const CVoDataCollection* symbol : symbols) {
@@ -304,7 +305,7 @@ void InstallationEdit::LiftCablesInChannel(const std::string& strHeight)
             ++line;
             piece.NormalizeRect();
             const CPoint middle((piece.left + piece.right) / 2, (piece.top + piece.bottom) / 2);
-            const std::string key = "FixationHeight" + std::to_string(segment);
+            const std::string key = Key::FixationHeight + std::to_string(segment);
             if (area.PtInRect(middle) && AtoF(cable->GetProperty(key)) == channelHeight) {
                 cable->SetProperty(key, strHeight);
                 changed = true;
@@ -350,7 +351,7 @@ void InstallationEdit::ApplyReferenceLink(const std::string& strValue)
 void InstallationEdit::FinishMove()
 {
     const CPoint reference = m_symbol.GetReferencePoint();
-    m_component.SetProperty("Position", FormatPointMm(reference.x, reference.y));
+    m_component.SetProperty(Key::Position, FormatPointMm(reference.x, reference.y));
     m_project.RerouteCablesOfObject(&m_component, TREE_INSTALLATION);
 }
 
@@ -360,7 +361,7 @@ void ApplySource(CVoPanel* pPanel, CVoComponent& component, const std::string& s
     const int oldSourceID = component.GetSourceID();
     component.SetSource("");
     component.SetSourceID(-1);
-    component.RemoveProperty("SourceOptions");
+    component.RemoveProperty(Key::SourceOptions);
     if (pPanel == nullptr)
         return;
     std::vector<CVoComponent*> candidates;
@@ -387,25 +388,25 @@ void ApplyPanelProperty(CVoProject& project, CVoComponent& component, const std:
                         const std::string& strValue)
 {
     CVoPanel* panel = project.GetActivePanel();
-    if (strKey == "Source")
+    if (strKey == Key::Source)
         ApplySource(panel, component, strValue);
-    else if (strKey == "PowerLossAutomaticMode") {
+    else if (strKey == Key::PowerLossAutomaticMode) {
         if (panel != nullptr) {
-            panel->SetProperty("PowerLossAutomaticMode", strValue == "-1" ? "On" : "Off");
+            panel->SetProperty(Key::PowerLossAutomaticMode, strValue == "-1" ? "On" : "Off");
             project.RebuildPages(TREE_PROJECT);
         }
-    } else if (strKey == "ConcurrencyFactor") {
+    } else if (strKey == Key::ConcurrencyFactor) {
         if (panel != nullptr)
             panel->SetConcurrencyFactor(component, static_cast<float>(AtoF(strValue)));
-    } else if (strKey == "FlexibleCores") {
+    } else if (strKey == Key::FlexibleCores) {
         if (panel != nullptr)
             panel->SetFlexibleCores(component, strValue == "-1");
-    } else if (strKey == "SizeOfCores") {
+    } else if (strKey == Key::SizeOfCores) {
         if (panel != nullptr)
             panel->SetSizeOfCores(component, strValue);
-    } else if (strKey == "Current")
+    } else if (strKey == Key::Current)
         component.SetCurrent(AtoF(strValue));
-    else if (strKey == "LengthOfCores")
+    else if (strKey == Key::LengthOfCores)
         component.SetProperty(strKey, FormatFloat2(static_cast<float>(AtoF(strValue))) + "mm");
     else
         component.SetProperty(strKey, strValue);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "resources/StringIds.h"
 
@@ -202,10 +204,31 @@
     X(ReferenceLinkOptions)               \
     X(SourceID)                           \
     X(SourceOptions)                      \
+    X(ViewpointCategory)                  \
     X(VirtualPart)
 
+// A key's spelling. It is a string_view, and also stands where a call takes a std::string, as
+// the literal it replaces did, so a call site changes only its spelling.
+struct PropertyKey : std::string_view {
+    using std::string_view::basic_string_view;
+    operator std::string() const { return std::string(data(), size()); }
+};
+
+// A key is no C string: through Format's "..." it would be read as one. This overload is chosen
+// for any Format call that passes a key, so such a call does not compile.
+template <typename... Args,
+          typename = std::enable_if_t<(std::is_same_v<std::remove_cvref_t<Args>, PropertyKey> || ...)>>
+std::string Format(const char* fmt, Args&&... args) = delete;
+
+// A key with a suffix or a prefix ("Length" + "2"), as the literal it replaces joined.
+inline std::string operator+(const PropertyKey& key, const std::string& strText) { return std::string(key) + strText; }
+inline std::string operator+(const std::string& strText, const PropertyKey& key)
+{
+    return std::string(strText).append(key);
+}
+
 namespace Key {
-#define PLANTORA_PROPERTY_KEY(name, ...) inline constexpr std::string_view name = #name;
+#define PLANTORA_PROPERTY_KEY(name, ...) inline constexpr PropertyKey name{#name};
 PLANTORA_DISPLAYED_PROPERTY_KEYS(PLANTORA_PROPERTY_KEY)
 PLANTORA_UNNAMED_PROPERTY_KEYS(PLANTORA_PROPERTY_KEY)
 #undef PLANTORA_PROPERTY_KEY

@@ -103,6 +103,15 @@ constexpr PropertyKeyRow kPanelRows[] = {
     {Key::FlexibleCores, YesNo, 0, Plain, RowUndo::None, Pages},
 };
 
+constexpr PropertyKeyRow kOutputRows[] = {
+    {Key::SizeOfCores, Text, 0, Millimetres},
+    {Key::CableLength, Text, 0, Millimetres},
+    {Key::LengthOfCores, Text, 0, Millimetres},
+    {Key::FlexibleCores, YesNo, 0, Plain},
+    // The current is a number the output keeps as such.
+    {Key::Current, Text, 0, Routed},
+};
+
 }  // namespace
 
 void LoadPropertyDisplayNames()
@@ -124,6 +133,8 @@ std::span<const PropertyKeyRow> GetPropertyRows(PropertyOwner owner)
         return kPartRecordRows;
     case PropertyOwner::Panel:
         return kPanelRows;
+    case PropertyOwner::Output:
+        return kOutputRows;
     }
     return {};
 }

@@ -45,6 +45,8 @@ enum class RowStorage : std::uint8_t {
     Plain,
     // A cable stores it per segment (the active one, or all); any other object as it comes.
     PerSegment,
+    // A length in millimetres, stored with two decimals and its unit.
+    Millimetres,
 };
 
 // The undo stack an edit of the key takes its step on.
@@ -86,6 +88,9 @@ enum class PropertyOwner : std::uint8_t {
     // A panel's settings and technical data; a key without a row is stored as it comes, with no
     // undo step and nothing rebuilt.
     Panel,
+    // A panel's output, which joins the panel to the installation; a key without a row is stored
+    // as it comes.
+    Output,
 };
 
 // What one row of the fill adds to its key's declaration: whether the user may edit it here, and

@@ -12,6 +12,7 @@
 #include "drawing/Settings.h"
 #include "drawing/StringProp.h"
 #include "model/Component.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyLists.h"
 #include "model/PropertyRows.h"
 #include "model/PropertyTable.h"
@@ -52,7 +53,7 @@ std::string GetCommonPropertyValue(const ComponentSelection& selection, const st
         if (component == nullptr || component->GetProperty(strKey) != value)
             return LoadResString(IDS_DIFFERENT_VALUES);
     }
-    if (strKey == "PositionOfTags")
+    if (strKey == Key::PositionOfTags)
         return TagPositionText(value.empty() ? std::string("0") : value);
     return value;
 }
@@ -90,7 +91,7 @@ void AddSelectionPropertyRow(const ComponentSelection& selection, TreeType nTree
         value = ::GetDeviceTypeDisplayName(value);
     std::unique_ptr<CVoBaseProp> row;
     if (declared.value == RowValue::Category) {
-        row = std::make_unique<CVoCategoryProp>(caption, GetCommonPropertyValue(selection, "CategoryName"), dataWord,
+        row = std::make_unique<CVoCategoryProp>(caption, GetCommonPropertyValue(selection, Key::CategoryName), dataWord,
                                                 strKey);
         row->AllowEdit(false);
     } else if (declared.value == RowValue::YesNo) {
@@ -128,7 +129,7 @@ void FillSelectionPropertyList(CVoPropertyList& list, TreeType nTreeType, const 
         add(general, Key::Function, {.bEditable = true});
         add(general, Key::Location, {.bEditable = true});
     }
-    for (const char* key : {"DeviceName", "Partnumber", "Description", "DeviceType"})
+    for (const PropertyKey& key : {Key::DeviceName, Key::Partnumber, Key::Description, Key::DeviceType})
         add(general, key);
     if (consumer || cable || channels)
         add(general, Key::Manufacturer, {.bEditable = !transparent && generic});
@@ -137,7 +138,7 @@ void FillSelectionPropertyList(CVoPropertyList& list, TreeType nTreeType, const 
     if (panelTree && common >= 1 && common <= 27) {
         add(general, Key::Manufacturer, {.bEditable = generic});
         CVoBaseProp& logical = group(IDS_GROUP_LOGICAL);
-        for (const char* key : {"NumberOfPoles", "RatedCurrent", "BreakingCapacity"})
+        for (const PropertyKey& key : {Key::NumberOfPoles, Key::RatedCurrent, Key::BreakingCapacity})
             add(logical, key, {.bEditable = generic});
     }
     if (consumer) {
@@ -150,7 +151,7 @@ void FillSelectionPropertyList(CVoPropertyList& list, TreeType nTreeType, const 
         CVoBaseProp& physical = group(IDS_GROUP_PHYSICAL);
         add(physical, Key::Length);
         if (cable) {
-            for (const char* key : {"LengthVirtual", "LengthAdditional", "LengthTotal"})
+            for (const PropertyKey& key : {Key::LengthVirtual, Key::LengthAdditional, Key::LengthTotal})
                 add(physical, key);
         }
         if (channels) {
@@ -199,7 +200,7 @@ void FillSelectionPropertyList(CVoPropertyList& list, TreeType nTreeType, const 
         }
     } else if (common == DEVTYPE_OUTPUT) {
         CVoBaseProp& electrical = group(IDS_GROUP_ELECTRICAL);
-        const bool unconnected = GetCommonPropertyValue(selection, "NumberOfConnections") == "0";
+        const bool unconnected = GetCommonPropertyValue(selection, Key::NumberOfConnections) == "0";
         add(electrical, Key::Power, {.bEditable = unconnected});
         add(electrical, Key::Current, {.bEditable = unconnected});
         add(electrical, Key::Voltage, {.bEditable = generic});

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "drawing/XmlHelpers.h"
+#include "model/PropertyKeys.h"
 #include "model/SldPropertySwitch.h"
 #include "platform/Archive.h"
 #include "platform/FileException.h"
@@ -16,7 +17,7 @@ IMPLEMENT_SERIAL_CLASS(CVoSldSymbolRules, CSerialObject, 1)
 
 namespace {
 
-constexpr const char* kResidualCurrentProtection = "ResidualCurrentProtection";
+constexpr PropertyKey kResidualCurrentProtection = Key::ResidualCurrentProtection;
 
 std::string UnknownTag(const XmlNode& node) { return "Unknown SymbolRules XML tag: <" + node.GetNodeName() + ">"; }
 
@@ -86,9 +87,9 @@ void CVoSldSymbolRules::ParseRootStructure(const XmlNode& element, DeviceMap& ma
             ReportError(UnknownTag(child) + " in <RootStructure> Error1");
             continue;
         }
-        if (!child.HasAttribute("DeviceType"))
+        if (!child.HasAttribute(Key::DeviceType))
             continue;
-        std::string deviceType = child.GetAttribute("DeviceType");
+        std::string deviceType = child.GetAttribute(Key::DeviceType);
         if (mapDevices.count(deviceType) != 0) {
             ReportError("Property already defined: " + deviceType + " - " + m_strReadDeviceType + " Error12");
             continue;

@@ -13,6 +13,7 @@
 #include "drawing/Settings.h"
 #include "drawing/StringProp.h"
 #include "model/Component.h"
+#include "model/PropertyKeys.h"
 #include "model/PropertyRows.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
@@ -283,6 +284,19 @@ std::int32_t CVoViewpoint::GetTagSize(TagKind nKind) const
     }
 }
 
+bool CVoViewpoint::SetTagColor(const std::string& strKey, COLORREF color)
+{
+    COLORREF* const colors[] = {&m_crConsumerTagColor, &m_crTrunkingTagColor, &m_crCableTagColor, &m_crRoomTagColor,
+                                &m_crReferenceTagColor};
+    for (const TagKind kind : {TAG_CONSUMER, TAG_TRUNKING, TAG_CABLE, TAG_ROOM, TAG_REFERENCE}) {
+        if (strKey == TagKindKey(kind, "TagColor")) {
+            *colors[kind] = color;
+            return true;
+        }
+    }
+    return false;
+}
+
 COLORREF CVoViewpoint::GetTagColor(TagKind nKind) const
 {
     switch (nKind) {
@@ -320,15 +334,15 @@ void CVoViewpoint::FillProperties(CVoPropertyList& list, const ComponentMap& map
                                   const std::vector<int>& arrCategoryIds, int nViewpointIndex) const
 {
     list.RemoveAll();
-    const auto addSwitch = [](CVoBaseProp& group, std::string caption, bool on, const char* key) {
-        group.AddSubItem(std::make_unique<CVoBooleanProp>(std::move(caption), on, OBJECT_VIEWPOINT, key));
+    const auto addSwitch = [](CVoBaseProp& group, std::string caption, bool on, std::string key) {
+        group.AddSubItem(std::make_unique<CVoBooleanProp>(std::move(caption), on, OBJECT_VIEWPOINT, std::move(key)));
     };
 
     CVoBaseProp& logical = *list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_LOGICAL)));
     logical.AddSubItem(std::make_unique<CVoStringProp>(LoadResString(IDS_PROP_DEVICE_NAME), m_strName, OBJECT_VIEWPOINT,
-                                                       "DeviceName"));
+                                                       Key::DeviceName));
     logical.AddSubItem(std::make_unique<CVoStringProp>(LoadResString(IDS_PROP_DESCRIPTION), m_strDescription,
-                                                       OBJECT_VIEWPOINT, "Description"));
+                                                       OBJECT_VIEWPOINT, Key::Description));
     addSwitch(logical, LoadResString(IDS_VIEWPOINT_DRAWING), m_bDrawing, "ViewpointDrawing");
     addSwitch(logical, LoadResString(IDS_VIEWPOINT_PRINT_ALL), m_bPrintAll, "ViewpointPrintAll");
 
@@ -349,7 +363,7 @@ void CVoViewpoint::FillProperties(CVoPropertyList& list, const ComponentMap& map
         }
         const auto itSwitch = m_mapCategories.find(Format("%ld", id));
         const bool on = itSwitch != m_mapCategories.end() && EqualsNoCase(itSwitch->second, "On");
-        addSwitch(categories, std::move(caption), on, "ViewpointCategory");
+        addSwitch(categories, std::move(caption), on, Key::ViewpointCategory);
     }
 
     list.AddProperty(std::make_unique<CVoGroupProp>(LoadResString(IDS_GROUP_MISCELLANEOUS)));
@@ -382,11 +396,11 @@ void CVoViewpoint::SetProperty(const CVoBaseProp& item, const ComponentMap& mapO
 {
     const std::string key = item.GetKey();
     const std::string value = item.GetValueText();
-    if (key == "DeviceName") {
+    if (key == Key::DeviceName) {
         m_strName = value;
         return;
     }
-    if (key == "Description") {
+    if (key == Key::Description) {
         m_strDescription = value;
         return;
     }
@@ -426,7 +440,7 @@ void CVoViewpoint::SetProperty(const CVoBaseProp& item, const ComponentMap& mapO
     }
     if (SetFormula(key, value))
         return;
-    if (key == "ViewpointCategory") {
+    if (key == Key::ViewpointCategory) {
         const std::string text = value == "-1" ? "On" : "Off";
         for (const auto& [id, object] : mapObjects) {
             if (!object || object->GetDeviceType() != DEVTYPE_CATEGORY || object->GetDeviceName() != item.GetName())

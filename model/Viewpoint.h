@@ -94,6 +94,8 @@ class CVoViewpoint : public CVoObject {
                         int nViewpointIndex) const;
     // Applies the edited row by its key; keys it does not know, colours among them, change nothing.
     void SetProperty(const CVoBaseProp& item, const ComponentMap& mapObjects);
+    // The colour of the tag kind whose colour row has that key; false when no kind's has.
+    bool SetTagColor(const std::string& strKey, COLORREF color);
 
     std::string m_strName;
     std::string m_strDescription;

@@ -7,6 +7,7 @@
 #include "model/Assembly.h"
 #include "model/Node.h"
 #include "model/Panel.h"
+#include "model/PropertyKeys.h"
 
 int CVoBundledPanelBuilder::RegisterCatalogAssembly(const std::string& strPartnumber,
                                                     std::initializer_list<std::string> additives,
@@ -30,8 +31,8 @@ int CVoBundledPanelBuilder::RegisterCatalogAssembly(const std::string& strPartnu
 
 bool CVoBundledPanelBuilder::PrepareResidentialCabinets()
 {
-    m_panel.SetProperty("PanelPlacementFullAutomatic", "Automatico");
-    m_panel.SetProperty("PanelPlacementAlgorithm", "Circuito");
+    m_panel.SetProperty(Key::PanelPlacementFullAutomatic, "Automatico");
+    m_panel.SetProperty(Key::PanelPlacementAlgorithm, "Circuito");
     bool complete = true;
     const auto add = [&](const std::string& strPartnumber, std::initializer_list<std::string> additives,
                          const PropertyMap& properties = {}) {
@@ -44,7 +45,7 @@ bool CVoBundledPanelBuilder::PrepareResidentialCabinets()
     for (const char* size : {"S", "M", "L", "XL"}) {
         const std::string code = size;
         // The wiring duct runs down the left of the plates, in the bay the cabinet leaves there.
-        add("MR-Q" + code, {"MR-A" + code, "MR-V" + code}, {{"Position", "Left"}});
+        add("MR-Q" + code, {"MR-A" + code, "MR-V" + code}, {{Key::Position, "Left"}});
         for (const char* plate : {"D150", "D200", "D300"})
             add("MR-P" + code + "-" + plate, {"MR-G" + code});
         for (const char* plate : {"C50", "C100", "C150", "C200", "C300"})

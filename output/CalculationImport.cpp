@@ -16,6 +16,7 @@
 #include "model/Node.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/DocumentWindow.h"
 #include "platform/FileException.h"
 #include "platform/Prompt.h"
@@ -112,7 +113,7 @@ CalculationPart MakeCalculationPart(const std::map<std::string, std::string>& pr
     if (const auto symbol = Find(properties, "BaseTagSymbol")) {
         const DeviceType named = DeviceTypeFromName(*symbol);
         type = named >= 1 && named <= DEVTYPE_BLACK_BOX ? named : DEVTYPE_BLACK_BOX;
-        values["DeviceType"] = DeviceTypeToName(type);
+        values[Key::DeviceType] = DeviceTypeToName(type);
     }
     std::string description = DeviceTypeToName(type);
     if (const auto poles = Find(properties, "PoleNumber")) {
@@ -122,33 +123,33 @@ CalculationPart MakeCalculationPart(const std::map<std::string, std::string>& pr
             if (n >= 2)
                 number = Format("%ldN", static_cast<long>(n - 1));
         }
-        values["NumberOfPoles"] = number;
+        values[Key::NumberOfPoles] = number;
         description += " " + number;
     }
     if (const auto current = Find(properties, "TripUnitRating")) {
-        values["RatedCurrent"] = *current;
+        values[Key::RatedCurrent] = *current;
         description += " " + *current + "A";
     }
     if (const auto capacity = Find(properties, "UltimateBreakingCapacity"); capacity && !Trim(*capacity).empty()) {
         if (const auto amperes = BreakingCapacityAmperes(*capacity)) {
-            values["BreakingCapacity"] = Format("%ld", *amperes);
+            values[Key::BreakingCapacity] = Format("%ld", *amperes);
             description += " " + KiloAmperes(*amperes);
         } else {
             part.unreadableCapacity = *capacity;
         }
     }
     if (const auto leakage = Find(properties, "EarthLeakageProtection"); leakage && !leakage->empty()) {
-        values["ResidualCurrentProtection"] = "RCCB";
+        values[Key::ResidualCurrentProtection] = "RCCB";
         description += " RCCB";
     }
     if (const auto leakageClass = Find(properties, "EarthLeakageProtectionClass");
         leakageClass && !leakageClass->empty()) {
-        values["ResidualCurrentProtectionClass"] = *leakageClass;
+        values[Key::ResidualCurrentProtectionClass] = *leakageClass;
         description += " " + *leakageClass;
     }
     if (const auto sensitivity = Find(properties, "EarthLeakageProtectionSensitivity");
         sensitivity && !sensitivity->empty()) {
-        values["ResidualCurrentProtectionSensitivity"] = *sensitivity;
+        values[Key::ResidualCurrentProtectionSensitivity] = *sensitivity;
         const double milliamperes = AtoF(*sensitivity) * 1000.0;
         if (std::isfinite(milliamperes) && std::fabs(milliamperes) < 1e15)
             description += Format(" %.fmA", milliamperes);
@@ -202,7 +203,7 @@ bool CVoAstrelCalculationParser::Import(CVoProject& project)
         MessageBox(LoadResString(IDS_ERR_CALCULATION_NO_PANEL), PromptButtons::Ok, PromptIcon::Error);
         return false;
     }
-    panel->SetProperty("PanelPlacementFullAutomatic", LoadResString(IDS_PLACEMENT_MANUAL));
+    panel->SetProperty(Key::PanelPlacementFullAutomatic, LoadResString(IDS_PLACEMENT_MANUAL));
     const CVoPanel::CKeptFreeIds keptIds(*panel);
     const CVoAssembly::CRegisterIndex assemblyIndex;
     for (XmlNode child : m_root.Children())
@@ -287,7 +288,7 @@ int CVoAstrelCalculationParser::ImportProperties(XmlNode properties, int nParent
     stored.SetPartnumber(code);
     for (const auto& [key, value] : part.values)
         stored.SetProperty(key, value);
-    stored.SetProperty("Description", part.strDescription);
+    stored.SetProperty(Key::Description, part.strDescription);
 
     auto assembly = std::make_unique<CVoAssembly>();
     assembly->AddPartnumber(code);

@@ -13,6 +13,7 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "output/ListPropertiesScope.h"
 #include "output/Workbook.h"
 #include "platform/Text.h"
@@ -25,18 +26,18 @@ using Row = CVoProject::CVoExportExcelRow;
 using Line = std::unique_ptr<CVoAssembly>;
 
 struct CategorisedColumn {
-    const char* key;
+    PropertyKey key;
     std::int32_t width;
     bool optional;
 };
 
 constexpr CategorisedColumn kColumns[] = {
-    {"CategoryName", 150, false}, {"Description", 300, false}, {"Partnumbers", 100, true},
-    {"Manufacturer", 75, true},   {"Length", 60, true},        {"Width", 60, true},
-    {"Height", 60, true},         {"ChannelType", 75, true},   {"MountingMode", 75, false},
-    {"Placement", 75, false},     {"Construction", 75, false}, {"FixationHeight", 125, false},
-    {"Density", 75, true},        {"MaterialColor", 75, true}, {"MaterialSurface", 75, true},
-    {"Comment", 75, true},        {"Quantity", 60, false},     {"Price", 75, false},
+    {Key::CategoryName, 150, false}, {Key::Description, 300, false}, {Key::Partnumbers, 100, true},
+    {Key::Manufacturer, 75, true},   {Key::Length, 60, true},        {Key::Width, 60, true},
+    {Key::Height, 60, true},         {Key::ChannelType, 75, true},   {Key::MountingMode, 75, false},
+    {Key::Placement, 75, false},     {Key::Construction, 75, false}, {Key::FixationHeight, 125, false},
+    {Key::Density, 75, true},        {Key::MaterialColor, 75, true}, {Key::MaterialSurface, 75, true},
+    {Key::Comment, 75, true},        {"Quantity", 60, false},        {Key::Price, 75, false},
     {"PriceTotal", 75, false},
 };
 
@@ -81,8 +82,8 @@ bool CVoProject::ExportCategorisedSpreadsheet(const std::string& strPath)
                 // The continuation counts as this cable's material.
                 std::unique_ptr<CVoComponent> copy = cable->Clone();
                 copy->SetAssemblyID(object->GetAssemblyID());
-                copy->SetProperty("Category", object->GetProperty("Category"));
-                copy->SetProperty("CategoryName", object->GetProperty("CategoryName"));
+                copy->SetProperty(Key::Category, object->GetProperty(Key::Category));
+                copy->SetProperty(Key::CategoryName, object->GetProperty(Key::CategoryName));
                 copy->UpdatePartnumbers();
                 copy->BuildWorkbookLines(merged, 0.0, AutoExtendCableChannels);
             }
@@ -147,7 +148,7 @@ bool CVoProject::ExportCategorisedSpreadsheet(const std::string& strPath)
         for (const CategorisedColumn* column : columns) {
             const std::string key = column->key;
             std::string caption = GetPropertyDisplayName(key);
-            if (key == "Price")
+            if (key == Key::Price)
                 caption = LoadResString(IDS_COLUMN_UNIT_PRICE) + CurrencySuffix();
             else if (key == "PriceTotal")
                 caption = LoadResString(IDS_PROP_PRICE) + CurrencySuffix();
@@ -190,21 +191,21 @@ bool CVoProject::ExportCategorisedSpreadsheet(const std::string& strPath)
                 line->SetProperty("Quantity", Format("%ld", OrderedLength(line->GetProperty("Quantity"),
                                                                           type == DEVTYPE_CABLE ? percent : 0.0)));
             if (pageRoom) {
-                std::string name = line->GetProperty("CategoryName");
+                std::string name = line->GetProperty(Key::CategoryName);
                 if (severalPages)
-                    name += "\\" + line->GetProperty("PageName");
-                line->SetProperty("CategoryName", name + "\\" + line->GetProperty("RoomName"));
+                    name += "\\" + line->GetProperty(Key::PageName);
+                line->SetProperty(Key::CategoryName, name + "\\" + line->GetProperty(Key::RoomName));
             }
             Row& row = AppendRow(*sheet);
             for (const CategorisedColumn* column : columns) {
                 const std::string key = column->key;
                 if (key == "Quantity")
                     row.AddCell(line->GetProperty(key), EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER);
-                else if (key == "Price")
+                else if (key == Key::Price)
                     row.AddCell(line->GetProperty(key), EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER);
                 else if (key == "PriceTotal")
                     row.AddCell("SUM(RC[-2]*RC[-1])", EXCEL_STYLE_AMOUNT, EXCEL_CELL_FORMULA);
-                else if (key == "FixationHeight")
+                else if (key == Key::FixationHeight)
                     row.AddCell(line->GetProperty(key), EXCEL_STYLE_RIGHT, EXCEL_CELL_STRING);
                 else
                     row.AddCell(line->GetProperty(key), EXCEL_STYLE_NONE, EXCEL_CELL_STRING);

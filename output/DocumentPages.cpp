@@ -21,6 +21,7 @@
 #include "model/PrintPages.h"
 #include "model/Project.h"
 #include "model/ProjectFields.h"
+#include "model/PropertyKeys.h"
 #include "model/SymbolInstances.h"
 #include "platform/DeviceContext.h"
 #include "resources/StringIds.h"
@@ -397,7 +398,7 @@ void CVoProject::BuildPanelListPages(PageArray& arrPages, const ListColumns& lis
     if (totals && panel != nullptr) {
         const std::size_t tabs = arrKeys.empty() ? 0 : arrKeys.size() - 1;
         rows.push_back(std::string(tabs, '\t') +
-                       panel->GetProperty(nKind == LIST_POWER_LOSS ? "PowerLossComponents" : "PowerLossWires"));
+                       panel->GetProperty(nKind == LIST_POWER_LOSS ? Key::PowerLossComponents : Key::PowerLossWires));
     }
     PageArray continuation;
     LayOutTableOnPages(*page, continuation, rows, columns, totals, rightAligned);
@@ -429,8 +430,8 @@ void CVoProject::CollectPanelDataRows(CStringArray& arrRows, TreeType nTreeType,
     StampListProperties(nTreeType);
     for (const CVoPanel::TechnicalSection& section : CVoPanel::GetTechnicalSections()) {
         arrRows.push_back(LoadResString(section.nCaptionID) + "\t" + strHeadingMark);
-        for (const char* key : section.keys) {
-            if (key != nullptr)
+        for (const PropertyKey& key : section.keys) {
+            if (!key.empty())
                 arrRows.push_back(GetPropertyDisplayName(key) + "\t" + panel->GetProperty(key));
         }
     }
@@ -483,7 +484,7 @@ void CVoProject::BuildDeclarationOfConformityPage(CDeviceContext& dc, const CRec
     };
     if (const CVoPanel* panel = GetActivePanel())
         lines.push_back(
-            {85, GetPropertyDisplayName("PanelNumberID") + ": " + panel->GetProperty("PanelNumberID"), false});
+            {85, GetPropertyDisplayName(Key::PanelNumberID) + ": " + panel->GetProperty(Key::PanelNumberID), false});
     const Line fixed[] = {
         {95, std::string("Fabrikations\u00e5r: ") + year, false},
         {115, "tavlen er fremstillet i overensstemmelse med St\u00e6rkstr\u00f8msbekendtg\u00f8relsen for", false},

@@ -25,6 +25,7 @@
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "output/BundledPanels.h"
 #include "platform/CairoDC.h"
 #include "platform/Text.h"
@@ -172,7 +173,7 @@ int Place(CVoProject& project, int nAssemblyID, int nPage, CPoint point)
         return -1;
     const int id = node->GetID();
     CVoComponent* object = Object(project, id);
-    project.ApplyComponentProperty(object, "Position", FormatPointMm(point.x, point.y), TREE_INSTALLATION);
+    project.ApplyComponentProperty(object, Key::Position, FormatPointMm(point.x, point.y), TREE_INSTALLATION);
     return id;
 }
 
@@ -209,8 +210,8 @@ bool AddRooms(CVoProject& project)
 void DescribeCircuits(CVoProject& project, const std::vector<CVoComponent*>& arrOutputs)
 {
     for (std::size_t i = 0; i < arrOutputs.size() && i < std::size(kCircuits); ++i) {
-        project.ApplyComponentProperty(arrOutputs[i], "Description", kCircuits[i], TREE_CIRCUIT);
-        project.ApplyComponentProperty(arrOutputs[i], "OutputName", kCircuits[i], TREE_CIRCUIT);
+        project.ApplyComponentProperty(arrOutputs[i], Key::Description, kCircuits[i], TREE_CIRCUIT);
+        project.ApplyComponentProperty(arrOutputs[i], Key::OutputName, kCircuits[i], TREE_CIRCUIT);
     }
 }
 
@@ -304,9 +305,9 @@ std::vector<TagPlace> TagPlaces(std::size_t sides)
 
 void ApplyTagPlace(CVoProject& project, CVoComponent* object, const CStringArray& sides, const TagPlace& place)
 {
-    project.ApplyComponentProperty(object, "PositionOfTags", sides[place.side], TREE_INSTALLATION);
+    project.ApplyComponentProperty(object, Key::PositionOfTags, sides[place.side], TREE_INSTALLATION);
     if (place.offset != CPoint())
-        project.ApplyComponentProperty(object, "OffsetOfTags",
+        project.ApplyComponentProperty(object, Key::OffsetOfTags,
                                        FormatPointMm(place.offset.x * UnitsPerMm, place.offset.y * UnitsPerMm),
                                        TREE_INSTALLATION);
     project.RebuildPages(TREE_INSTALLATION);
@@ -399,7 +400,7 @@ bool BuildExampleProject(CVoProject& project)
     }
     CVoComponent* panelObject = Object(project, panelID);
     const CPoint panelAt = Mm(kPanelX, kPanelY);
-    project.ApplyComponentProperty(panelObject, "Position", FormatPointMm(panelAt.x, panelAt.y), TREE_INSTALLATION);
+    project.ApplyComponentProperty(panelObject, Key::Position, FormatPointMm(panelAt.x, panelAt.y), TREE_INSTALLATION);
 
     // Set once the panel has its own material, which is the example's choice of the maker's.
     project.SetProperty("GeneralPanelManufacturer", kBundledPanelManufacturer);
@@ -443,13 +444,13 @@ bool BuildExampleProject(CVoProject& project)
         circuits[device.pszName] = circuit;
         for (const auto& [name, power] : kAppliances) {
             if (std::string(name) == device.pszName)
-                project.ApplyComponentProperty(Object(project, id), "Power", power, TREE_INSTALLATION);
+                project.ApplyComponentProperty(Object(project, id), Key::Power, power, TREE_INSTALLATION);
         }
         const int source = fromPanel ? panelID : placed.at(device.pszSource);
         const int sourcePage = fromPanel ? kDayArea : pages.at(device.pszSource);
         project.MoveInstallationNodes(project.m_nodeInstallationTree.FindNode(source), {id}, TREE_INSTALLATION);
         if (fromPanel)
-            project.ApplyComponentProperty(Object(project, id), "OutputName",
+            project.ApplyComponentProperty(Object(project, id), Key::OutputName,
                                            outputs[static_cast<std::size_t>(device.nCircuit - 1)]->GetDeviceName(),
                                            TREE_INSTALLATION);
         if (sourcePage != device.nPage)
@@ -470,10 +471,10 @@ bool BuildExampleProject(CVoProject& project)
         const CStringArray& types = ComponentOptionList[OPTIONS_CABLE_TYPE];
         if (types.empty())
             return false;
-        project.ApplyComponentProperty(cable, "CableType", types.front(), TREE_INSTALLATION);
-        project.ApplyComponentProperty(cable, "CableCode", kCableCode, TREE_INSTALLATION);
-        project.ApplyComponentProperty(cable, "NumberOfCores", kCableCores, TREE_INSTALLATION);
-        project.ApplyComponentProperty(cable, "SizeOfCores", sections[static_cast<std::size_t>(circuit - 1)],
+        project.ApplyComponentProperty(cable, Key::CableType, types.front(), TREE_INSTALLATION);
+        project.ApplyComponentProperty(cable, Key::CableCode, kCableCode, TREE_INSTALLATION);
+        project.ApplyComponentProperty(cable, Key::NumberOfCores, kCableCores, TREE_INSTALLATION);
+        project.ApplyComponentProperty(cable, Key::SizeOfCores, sections[static_cast<std::size_t>(circuit - 1)],
                                        TREE_INSTALLATION);
         // A section the cable had already leaves its group as it was made, before its type; opening
         // the file groups every object anew, so group it here as opening will.

@@ -15,6 +15,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/Viewpoint.h"
 #include "output/ListPropertiesScope.h"
 #include "resources/StringTable.h"
@@ -140,7 +141,7 @@ void CVoProject::FillPartListGrid(CVoGridRowList& grid, TreeType nTreeType, int 
     if (totals && panel != nullptr) {
         auto row = std::make_unique<CVoGridRow>();
         row->SetText(keys.size() - 1,
-                     panel->GetProperty(nKind == LIST_POWER_LOSS ? "PowerLossComponents" : "PowerLossWires"));
+                     panel->GetProperty(nKind == LIST_POWER_LOSS ? Key::PowerLossComponents : Key::PowerLossWires));
         grid.AddRow(std::move(row));
     }
 }

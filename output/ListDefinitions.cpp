@@ -16,13 +16,14 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 
 namespace {
 
 constexpr bool kRightAligned = true;
 
 struct ListColumn {
-    const char* pszKey;
+    PropertyKey key;
     int nWidth;
     bool bRightAligned = false;
 };
@@ -45,74 +46,79 @@ const std::vector<ListDefinition>& ListDefinitions()
          0,
          "",
          true,
-         {{"DeviceName", 50},
-          {"Description", 300},
-          {"Partnumbers", 200},
-          {"Manufacturer", 75},
-          {"PageName", 75},
-          {"RoomName", 75}}},
+         {{Key::DeviceName, 50},
+          {Key::Description, 300},
+          {Key::Partnumbers, 200},
+          {Key::Manufacturer, 75},
+          {Key::PageName, 75},
+          {Key::RoomName, 75}}},
         {TREE_INSTALLATION,
          LIST_CABLES,
          DEVTYPE_CABLE,
          "PanelName;OutputName",
          true,
-         {{"DeviceName", 50},
-          {"Description", 250},
-          {"Partnumbers", 150},
-          {"Manufacturer", 75},
-          {"PanelName", 50},
-          {"OutputName", 50},
-          {"LengthTotal", 75, kRightAligned}}},
+         {{Key::DeviceName, 50},
+          {Key::Description, 250},
+          {Key::Partnumbers, 150},
+          {Key::Manufacturer, 75},
+          {Key::PanelName, 50},
+          {Key::OutputName, 50},
+          {Key::LengthTotal, 75, kRightAligned}}},
         {TREE_CABINET,
          LIST_PARTS,
          0,
          "",
          true,
-         {{"DeviceName", 50}, {"Description", 300}, {"Partnumbers", 200}, {"Manufacturer", 75}, {"Mounted", 75}}},
+         {{Key::DeviceName, 50},
+          {Key::Description, 300},
+          {Key::Partnumbers, 200},
+          {Key::Manufacturer, 75},
+          {Key::Mounted, 75}}},
         {TREE_CABINET,
          LIST_LABELS,
          DEVTYPE_OUTPUT,
          "",
          true,
-         {{"DeviceName", 50},
-          {"OutputComponent", 100},
-          {"RatedCurrent", 100},
-          {"Destination", 200},
-          {"OutputName", 200}}},
+         {{Key::DeviceName, 50},
+          {Key::OutputComponent, 100},
+          {Key::RatedCurrent, 100},
+          {Key::Destination, 200},
+          {Key::OutputName, 200}}},
         {TREE_CABINET,
          LIST_POWER_LOSS_CABLES,
          DEVTYPE_CABLE,
          "",
          false,
-         {{"Source", 50},
-          {"Destination", 50},
-          {"SizeOfCores", 75, kRightAligned},
-          {"NumberOfCores", 75, kRightAligned},
-          {"Length", 75, kRightAligned},
-          {"Resistance", 75, kRightAligned},
-          {"OperatingRatedCurrent", 100, kRightAligned},
-          {"OperatingCurrent", 75, kRightAligned},
-          {"PowerLossTotal", 75, kRightAligned}}},
+         {{Key::Source, 50},
+          {Key::Destination, 50},
+          {Key::SizeOfCores, 75, kRightAligned},
+          {Key::NumberOfCores, 75, kRightAligned},
+          {Key::Length, 75, kRightAligned},
+          {Key::Resistance, 75, kRightAligned},
+          {Key::OperatingRatedCurrent, 100, kRightAligned},
+          {Key::OperatingCurrent, 75, kRightAligned},
+          {Key::PowerLossTotal, 75, kRightAligned}}},
         {TREE_CIRCUIT,
          LIST_POWER_LOSS,
          0,
          "",
          false,
-         {{"DeviceName", 50},
-          {"Description", 200},
-          {"RatedCurrent", 70, kRightAligned},
-          {"PowerLoss", 70, kRightAligned},
-          {"PolePowerLoss", 75, kRightAligned},
-          {"NumberOfLoadedPoles", 75, kRightAligned},
-          {"ConcurrencyFactor", 80, kRightAligned},
-          {"OperatingRatedCurrent", 100, kRightAligned},
-          {"OperatingCurrent", 75, kRightAligned},
-          {"PowerLossTotal", 75, kRightAligned}}},
+         {{Key::DeviceName, 50},
+          {Key::Description, 200},
+          {Key::RatedCurrent, 70, kRightAligned},
+          {Key::PowerLoss, 70, kRightAligned},
+          {Key::PolePowerLoss, 75, kRightAligned},
+          {Key::NumberOfLoadedPoles, 75, kRightAligned},
+          {Key::ConcurrencyFactor, 80, kRightAligned},
+          {Key::OperatingRatedCurrent, 100, kRightAligned},
+          {Key::OperatingCurrent, 75, kRightAligned},
+          {Key::PowerLossTotal, 75, kRightAligned}}},
     };
     return definitions;
 }
 
-constexpr const char* kInstallationListKeys[] = {"PageName", "PageNameID", "RoomName", "RoomNameID", "Partnumbers"};
+constexpr PropertyKey kInstallationListKeys[] = {Key::PageName, "PageNameID", Key::RoomName, "RoomNameID",
+                                                 Key::Partnumbers};
 
 // Where the object stands on the page: a channel piece by the start of its hidden axis, a cable
 // by the start of its route, anything else by its reference point.
@@ -150,7 +156,7 @@ void StampInstallationListProperties(CVoProject& project, bool bStamp)
         const DeviceType type = object->GetDeviceType();
         if (!object->IsConsumer() && !object->IsChannel() && type != DEVTYPE_CABLE && type != DEVTYPE_PANEL)
             continue;
-        for (const char* key : kInstallationListKeys)
+        for (const PropertyKey& key : kInstallationListKeys)
             object->RemoveProperty(key);
         if (!bStamp)
             continue;
@@ -161,14 +167,14 @@ void StampInstallationListProperties(CVoProject& project, bool bStamp)
             if (found == instances[index].end())
                 continue;
             const CVoDataCollection* instance = found->second;
-            object->SetProperty("PageName", page.GetProperty("PageLabelID"));
+            object->SetProperty(Key::PageName, page.GetProperty("PageLabelID"));
             object->SetProperty("PageNameID", FormatLong(static_cast<int>(index)));
             const CPoint at = PositionOnPage(*object, *instance);
             int roomID = -1;
             if (!page.FindRoomAt(at.x, at.y, roomID))
                 continue;
             if (const CVoComponent* room = project.GetObject(roomID, TREE_INSTALLATION)) {
-                object->SetProperty("RoomName", room->GetProperty("RoomName"));
+                object->SetProperty(Key::RoomName, room->GetProperty(Key::RoomName));
                 object->SetProperty("RoomNameID", FormatLong(roomID));
             }
         }
@@ -201,11 +207,11 @@ ListColumns CVoProject::GetListColumns(TreeType nTreeType, int nKind) const
     list.nFilter = it->nFilter;
     list.strSortKeys = it->pszSortKeys;
     if (it->bFunctionLocation && IsGeneralFunctionLocationMode()) {
-        list.columns.push_back({"Function", 50});
-        list.columns.push_back({"Location", 50});
+        list.columns.push_back({Key::Function, 50});
+        list.columns.push_back({Key::Location, 50});
     }
     for (const ListColumn& column : it->columns)
-        list.columns.push_back({column.pszKey, column.nWidth, column.bRightAligned});
+        list.columns.push_back({column.key, column.nWidth, column.bRightAligned});
     return list;
 }
 

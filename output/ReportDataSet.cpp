@@ -10,6 +10,7 @@
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "output/ListPropertiesScope.h"
 #include "output/Workbook.h"
 #include "platform/Codepage.h"
@@ -36,11 +37,11 @@ std::string CVoProject::CVoExportReportEditorFile::CellValue(const CVoObject& ro
     const auto& record = static_cast<const CVoEquipment&>(row);
     if (strKey == "Quantity")
         return Format("%ld", static_cast<long>(record.GetQuantity()));
-    if (strKey == "Partnumber")
+    if (strKey == Key::Partnumber)
         return record.IsGenericPart() ? std::string() : record.GetProperty(strKey);
     const PropertyMap noPrices;
     const double price = record.GetPrice(m_pPriceMap != nullptr ? *m_pPriceMap : noPrices);
-    if (strKey == "Price")
+    if (strKey == Key::Price)
         return FormatAmount(price);
     if (strKey == "PriceTotal")
         return FormatAmount(price * record.GetQuantity());
@@ -112,7 +113,7 @@ bool CVoProject::ExportBillOfMaterialsReport(int nScope, const std::string& strP
     file.SetFileName(strPath);
     file.m_bCatalogRecords = true;
     file.m_pPriceMap = &m_mapPrices;
-    file.m_arrColumns = {"Description", "Partnumber", "Manufacturer", "Quantity", "Price", "PriceTotal"};
+    file.m_arrColumns = {Key::Description, Key::Partnumber, Key::Manufacturer, "Quantity", Key::Price, "PriceTotal"};
     std::vector<CVoEquipment*> records;
     CollectEquipmentsByDeviceType(records);
     for (const CVoEquipment* record : records) {

@@ -14,6 +14,7 @@
 #include "model/DeviceTables.h"
 #include "model/Equipment.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "output/Workbook.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -33,94 +34,95 @@ void Append(Columns& columns, std::initializer_list<std::string_view> keys)
 // The columns of a DeviceType's sheet: the common ones, then those that kind of part has.
 Columns ColumnsOfType(int id)
 {
-    Columns columns{"Partnumber", "EANnumber", "Description", "Manufacturer", "Price", "DeviceType"};
+    Columns columns{Key::Partnumber, Key::EANnumber, Key::Description, Key::Manufacturer, Key::Price, Key::DeviceType};
     if (Within(id, 40, 47))
-        Append(columns, {"DeviceGroup"});
+        Append(columns, {Key::DeviceGroup});
     if (id != DEVTYPE_PANEL_ACCESSORY && id != DEVTYPE_INSTALLATION_ACCESSORY)
-        Append(columns, {"Prefix"});
+        Append(columns, {Key::Prefix});
     if (id == 1 || id == 27 || id == 36 || id == 40 || id == 58)
-        Append(columns, {"AdditiveGroupIDs"});
+        Append(columns, {Key::AdditiveGroupIDs});
     if (id == DEVTYPE_CABLE) {
-        Append(columns,
-               {"VirtualPart", "AdditiveAsCores", "AdditiveGroupIDs", "CableType", "CableCode", "NumberOfCores",
-                "SizeOfCores", "IncludeEarthCore", "Material", "NumberOfPairs", "SizeOfConcentricCore"});
+        Append(columns, {Key::VirtualPart, Key::AdditiveAsCores, Key::AdditiveGroupIDs, Key::CableType, Key::CableCode,
+                         Key::NumberOfCores, Key::SizeOfCores, Key::IncludeEarthCore, Key::Material, Key::NumberOfPairs,
+                         Key::SizeOfConcentricCore});
         return columns;
     }
     if (Within(id, 1, 26))
-        Append(columns, {"NumberOfPoles", "RatedCurrent", "BreakingCapacity"});
+        Append(columns, {Key::NumberOfPoles, Key::RatedCurrent, Key::BreakingCapacity});
     if (id == 1)
-        Append(columns, {"TimeCurrentTripping", "AutomaticTripping", "ResidualCurrentProtection",
-                         "ResidualCurrentProtectionClass", "ResidualCurrentProtectionSensitivity"});
+        Append(columns, {Key::TimeCurrentTripping, Key::AutomaticTripping, Key::ResidualCurrentProtection,
+                         Key::ResidualCurrentProtectionClass, Key::ResidualCurrentProtectionSensitivity});
     if (id == 1 || Within(id, 7, 9))
-        Append(columns, {"Actuator"});
+        Append(columns, {Key::Actuator});
     if (Within(id, 1, 26))
-        Append(columns, {"FrontPlateType", "Width", "Height", "Depth"});
+        Append(columns, {Key::FrontPlateType, Key::Width, Key::Height, Key::Depth});
     if (id == 33 || id == 34)
-        Append(columns, {"VirtualPart"});
+        Append(columns, {Key::VirtualPart});
     if (id == 28 || id == 33)
-        Append(columns, {"CabinetType"});
+        Append(columns, {Key::CabinetType});
     if (id == 33)
-        Append(columns, {"FrontPlateType", "RequiredPartnumbers", "FrontplateDefault", "NumberOfCutOuts"});
+        Append(columns, {Key::FrontPlateType, Key::RequiredPartnumbers, Key::FrontplateDefault, Key::NumberOfCutOuts});
     if (id == 28 || id == 33 || id == 34)
-        Append(columns, {"Width", "Height", "Depth"});
+        Append(columns, {Key::Width, Key::Height, Key::Depth});
     if (id == 33)
         for (const char* suffix : {"", "1", "2", "3"})
-            for (const char* key :
-                 {"InnerWidth", "InnerHeight", "InnerOffsetX", "InnerOffsetY", "BackPlateOffsetX", "BackPlateOffsetY"})
+            for (const PropertyKey& key : {Key::InnerWidth, Key::InnerHeight, Key::InnerOffsetX, Key::InnerOffsetY,
+                                           Key::BackPlateOffsetX, Key::BackPlateOffsetY})
                 columns.push_back(std::string(key) + suffix);
     if (id == 28)
-        Append(columns, {"InnerWidth", "InnerHeight", "InnerDepth", "InnerOffsetX", "InnerOffsetY", "InnerOffsetZ"});
+        Append(columns, {Key::InnerWidth, Key::InnerHeight, Key::InnerDepth, Key::InnerOffsetX, Key::InnerOffsetY,
+                         Key::InnerOffsetZ});
     if (id == 27)
-        Append(columns, {"FrontPlateType", "NumberOfContactsNC", "NumberOfContactsNO", "NumberOfContactsOC", "Width",
-                         "Height", "Depth"});
+        Append(columns, {Key::FrontPlateType, "NumberOfContactsNC", "NumberOfContactsNO", "NumberOfContactsOC",
+                         Key::Width, Key::Height, Key::Depth});
     if (id == 40)
-        Append(columns, {"Groupable", "Image"});
+        Append(columns, {Key::Groupable, Key::Image});
     if (Within(id, 41, 47))
-        Append(columns, {"Width", "Height", "Length", "Image"});
+        Append(columns, {Key::Width, Key::Height, Key::Length, Key::Image});
     return columns;
 }
 
 std::int32_t ColumnWidth(std::string_view key)
 {
     static const std::map<std::string_view, std::int32_t> widths = {
-        {"Partnumber", 100},
-        {"EANnumber", 100},
-        {"Description", 200},
-        {"Manufacturer", 80},
-        {"Price", 40},
-        {"DeviceType", 100},
-        {"DeviceGroup", 100},
-        {"Prefix", 40},
-        {"VirtualPart", 75},
-        {"AdditiveAsCores", 100},
-        {"AdditiveGroupIDs", 100},
-        {"CableType", 100},
-        {"CableCode", 75},
-        {"NumberOfCores", 80},
-        {"SizeOfCores", 75},
-        {"IncludeEarthCore", 80},
-        {"Material", 75},
-        {"NumberOfPairs", 80},
-        {"SizeOfConcentricCore", 80},
-        {"NumberOfPoles", 80},
-        {"RatedCurrent", 70},
-        {"BreakingCapacity", 90},
-        {"TimeCurrentTripping", 100},
-        {"AutomaticTripping", 100},
-        {"ResidualCurrentProtection", 75},
-        {"ResidualCurrentProtectionClass", 75},
-        {"ResidualCurrentProtectionSensitivity", 75},
-        {"Actuator", 100},
-        {"FrontPlateType", 80},
-        {"Width", 60},
-        {"Height", 60},
-        {"Length", 60},
-        {"Depth", 75},
-        {"Groupable", 75},
-        {"Image", 150},
-        {"RequiredPartnumbers", 100},
-        {"FrontplateDefault", 100},
-        {"NumberOfCutOuts", 100},
+        {Key::Partnumber, 100},
+        {Key::EANnumber, 100},
+        {Key::Description, 200},
+        {Key::Manufacturer, 80},
+        {Key::Price, 40},
+        {Key::DeviceType, 100},
+        {Key::DeviceGroup, 100},
+        {Key::Prefix, 40},
+        {Key::VirtualPart, 75},
+        {Key::AdditiveAsCores, 100},
+        {Key::AdditiveGroupIDs, 100},
+        {Key::CableType, 100},
+        {Key::CableCode, 75},
+        {Key::NumberOfCores, 80},
+        {Key::SizeOfCores, 75},
+        {Key::IncludeEarthCore, 80},
+        {Key::Material, 75},
+        {Key::NumberOfPairs, 80},
+        {Key::SizeOfConcentricCore, 80},
+        {Key::NumberOfPoles, 80},
+        {Key::RatedCurrent, 70},
+        {Key::BreakingCapacity, 90},
+        {Key::TimeCurrentTripping, 100},
+        {Key::AutomaticTripping, 100},
+        {Key::ResidualCurrentProtection, 75},
+        {Key::ResidualCurrentProtectionClass, 75},
+        {Key::ResidualCurrentProtectionSensitivity, 75},
+        {Key::Actuator, 100},
+        {Key::FrontPlateType, 80},
+        {Key::Width, 60},
+        {Key::Height, 60},
+        {Key::Length, 60},
+        {Key::Depth, 75},
+        {Key::Groupable, 75},
+        {Key::Image, 150},
+        {Key::RequiredPartnumbers, 100},
+        {Key::FrontplateDefault, 100},
+        {Key::NumberOfCutOuts, 100},
     };
     const auto found = widths.find(key);
     return found == widths.end() ? 75 : found->second;
@@ -158,7 +160,8 @@ bool CVoProject::SaveUserDatabase(const std::string& strPath)
             CVoExportExcelRow& row = AppendRow(*sheet);
             for (const std::string& key : columns) {
                 const std::string value = record->GetProperty(key);
-                row.AddCell(key == "Price" ? Format("%.2f", AtoF(value)) : value, EXCEL_STYLE_NONE, EXCEL_CELL_STRING);
+                row.AddCell(key == Key::Price ? Format("%.2f", AtoF(value)) : value, EXCEL_STYLE_NONE,
+                            EXCEL_CELL_STRING);
             }
         }
         workbook.m_arrWorksheets.push_back(std::move(sheet));

@@ -16,6 +16,7 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "output/ListPropertiesScope.h"
 #include "output/Workbook.h"
 #include "resources/StringTable.h"
@@ -186,7 +187,7 @@ std::pair<std::int32_t, std::int32_t> ListCellFormat(const ListColumnSpec& colum
         return {EXCEL_STYLE_NONE, EXCEL_CELL_STRING};
     if (!IsPowerLossKind(nKind))
         return {EXCEL_STYLE_RIGHT, EXCEL_CELL_STRING};
-    if (column.strKey == "RatedCurrent" || column.strKey == "NumberOfLoadedPoles")
+    if (column.strKey == Key::RatedCurrent || column.strKey == Key::NumberOfLoadedPoles)
         return {EXCEL_STYLE_INTEGER, EXCEL_CELL_NUMBER};
     return {EXCEL_STYLE_AMOUNT, EXCEL_CELL_NUMBER};
 }

@@ -19,6 +19,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "pages/PageSwitches.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -196,7 +197,7 @@ void CVoPanel::RebuildCabinetDrawings()
             DrawCircuitLabels(*node, *m_arrCabinetPages[i], false);
     }
 
-    const std::string panelName = GetProperty("PanelName");
+    const std::string panelName = GetProperty(Key::PanelName);
     const std::string cabinet = LoadResString(IDS_DEVICE_CABINET);
     // The wiring model is neither shown nor printed: it is measured by the power-loss calculation
     // alone, so it gets no frame, title block or name, and its content stays where it was drawn.
@@ -370,7 +371,7 @@ void CVoPanel::DrawCircuitLabels(const CVoNode& node, CVoPaper& page, bool) cons
             // protects the circuit, the node's own where there is none above the terminals.
             const CVoComponent* protective = FindProtectiveDevice(*outputNode);
             current->SetValue(
-                FormatLong(AtoI((protective != nullptr ? protective : device)->GetProperty("RatedCurrent"))) + "A");
+                FormatLong(AtoI((protective != nullptr ? protective : device)->GetProperty(Key::RatedCurrent))) + "A");
             current->SetItalic(true);
             instance->AddData(std::move(current));
             const auto unaligned = [](int x, int y, const std::string& strValue) {
@@ -460,7 +461,7 @@ void CVoPanel::DrawExternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint&
     for (const auto& child : cabinet.GetChildren()) {
         const CVoAssembly* assembly = AssemblyOf(*child, m_mapComponents);
         if (assembly == nullptr || assembly->GetDeviceType() != DEVTYPE_CABLE_DUCT_EXTERNAL ||
-            !EqualsNoCase(assembly->GetProperty("Position"), bLeft ? "Left" : "Right"))
+            !EqualsNoCase(assembly->GetProperty(Key::Position), bLeft ? "Left" : "Right"))
             continue;
         auto view = AssemblyFrontView(*this, *assembly, switches);
         if (!view)
@@ -483,7 +484,7 @@ void CVoPanel::DrawInternalDucts(const CVoNode& cabinet, CVoPaper& page, CPoint&
                                  const PageSwitches& switches) const
 {
     const CVoAssembly* assembly = AssemblyOf(cabinet, m_mapComponents);
-    if (assembly == nullptr || !EqualsNoCase(assembly->GetProperty("Position"), bLeft ? "Left" : "Right"))
+    if (assembly == nullptr || !EqualsNoCase(assembly->GetProperty(Key::Position), bLeft ? "Left" : "Right"))
         return;
     ForEachAdditive(*assembly, DEVTYPE_CABLE_DUCT_INTERNAL,
                     [&](const std::string& strPartnumber, const CVoEquipment& record) {
@@ -518,9 +519,9 @@ void CVoPanel::DrawBusbars(const CVoNode& node, CVoPaper& page, int x, int y) co
         int H = component->GetHeight();
         if (W <= 0 || H <= 0)
             continue;
-        const bool horizontal = EqualsNoCase(assembly->GetProperty("HorizontalPosition"), "On");
+        const bool horizontal = EqualsNoCase(assembly->GetProperty(Key::HorizontalPosition), "On");
         int poles = std::min(component->GetPoleCount(), kMaxBusbarPoles);
-        if (horizontal && assembly->GetProperty("Position") == "Top") {
+        if (horizontal && assembly->GetProperty(Key::Position) == "Top") {
             poles = 1;
             H = component->GetDepth();
         }
@@ -632,8 +633,8 @@ void CVoPanel::DrawFrontPlates(const CVoNode& parent, CVoPaper& page, int x, int
                     if (opening->GetID() != ID_FRONT_PLATE_OPENING)
                         continue;
                     CPoint origin(
-                        x + fixX + LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetX", i))),
-                        y + stack + fixY - LengthOf(assembly->GetProperty(OpeningKey("InnerOffsetY", i))) + up);
+                        x + fixX + LengthOf(assembly->GetProperty(OpeningKey(Key::InnerOffsetX, i))),
+                        y + stack + fixY - LengthOf(assembly->GetProperty(OpeningKey(Key::InnerOffsetY, i))) + up);
                     ++i;
                     DrawOpeningDevices(*opening, page, origin, switches);
                 }
@@ -652,8 +653,8 @@ void CVoPanel::DrawRails(const CVoNode& plate, CVoPaper& page, int x, int y, con
     ForEachAdditive(*assembly, DEVTYPE_RAIL, [&](const std::string& strPartnumber, const CVoEquipment& record) {
         const std::string suffix = rails == 0 ? std::string() : FormatLong(rails);
         ++rails;
-        const int offX = LengthOf(assembly->GetProperty("BackPlateOffsetX" + suffix));
-        const int offY = LengthOf(assembly->GetProperty("BackPlateOffsetY" + suffix));
+        const int offX = LengthOf(assembly->GetProperty(Key::BackPlateOffsetX + suffix));
+        const int offY = LengthOf(assembly->GetProperty(Key::BackPlateOffsetY + suffix));
         auto view = PartFrontView(*this, strPartnumber, record, switches);
         const int h = record.GetHeight();
         if (!view)
@@ -697,7 +698,7 @@ void CVoPanel::DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening,
         view->AddData(DeviceNameText(0, H, 6 * kMm));
 
     int width = W;
-    const bool absolute = EqualsNoCase(assembly->GetProperty("AdditiveOffsetMode"), "Absolute");
+    const bool absolute = EqualsNoCase(assembly->GetProperty(Key::AdditiveOffsetMode), "Absolute");
     const CStringArray& partnumbers = assembly->GetPartnumbers();
     for (std::size_t i = 1; i < partnumbers.size(); ++i) {
         const CVoEquipment* record = FindPartRecord(partnumbers[i]);
@@ -708,11 +709,11 @@ void CVoPanel::DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening,
         const int h = record->GetHeight();
         if (!part)
             continue;
-        const int offX = LengthOf(record->GetProperty("AdditiveOffsetX"));
-        const int offY = LengthOf(record->GetProperty("AdditiveOffsetY"));
+        const int offX = LengthOf(record->GetProperty(Key::AdditiveOffsetX));
+        const int offY = LengthOf(record->GetProperty(Key::AdditiveOffsetY));
         if (absolute) {
             part->Offset(offX, H - offY - h);
-        } else if (EqualsNoCase(record->GetProperty("AdditiveOffsetDirection"), "Left")) {
+        } else if (EqualsNoCase(record->GetProperty(Key::AdditiveOffsetDirection), "Left")) {
             view->Offset(w, 0);
             part->Offset(0, H - offY - h);
             width += w;
@@ -728,11 +729,11 @@ void CVoPanel::DrawMountedDevice(const CVoNode& device, const CVoNode* pOpening,
     view->Offset(0, assembly->GetInnerOffsetY() - H);
     if (pOpening != nullptr && pOpening->GetParent() != nullptr) {
         const CVoNode& plate = *pOpening->GetParent();
-        view->Offset(LengthOf(plate.GetObjectProperty(m_mapComponents, "AdditionalOffsetX")), 0);
-        if (EqualsNoCase(plate.GetObjectProperty(m_mapComponents, "HorizontalPosition"), "On")) {
+        view->Offset(LengthOf(plate.GetObjectProperty(m_mapComponents, Key::AdditionalOffsetX)), 0);
+        if (EqualsNoCase(plate.GetObjectProperty(m_mapComponents, Key::HorizontalPosition), "On")) {
             view->Rotate(0, 0, 270.0f);
-            view->Offset(LengthOf(plate.GetObjectProperty(m_mapComponents, "InnerWidth")) / 2,
-                         LengthOf(plate.GetObjectProperty(m_mapComponents, "InnerHeight")) / 2);
+            view->Offset(LengthOf(plate.GetObjectProperty(m_mapComponents, Key::InnerWidth)) / 2,
+                         LengthOf(plate.GetObjectProperty(m_mapComponents, Key::InnerHeight)) / 2);
         }
     }
     view->Offset(point.x, point.y);

@@ -18,6 +18,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -152,11 +153,11 @@ void CVoPanel::RemoveCircuitOverrides(const CVoNode* pNode)
             continue;
         const bool output = component->GetDeviceType() == DEVTYPE_OUTPUT;
         if (child->GetChildCount() > 0 && !output) {
-            for (const char* key : {"Power", "CableType", "CableLength"})
+            for (const PropertyKey& key : {Key::Power, Key::CableType, Key::CableLength})
                 component->RemoveProperty(key);
             RemoveCircuitOverrides(child.get());
         } else if (child->GetChildCount() == 0 && output) {
-            for (const char* key : {"Power", "CableType", "CableLength"}) {
+            for (const PropertyKey& key : {Key::Power, Key::CableType, Key::CableLength}) {
                 if (!component->HasOwnProperty(key))
                     component->SetProperty(key, "");
             }

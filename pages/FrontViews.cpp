@@ -16,6 +16,7 @@
 #include "model/Equipment.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "pages/PageSwitches.h"
 #include "platform/Prompt.h"
 #include "platform/Text.h"
@@ -277,8 +278,9 @@ std::unique_ptr<CVoDataCollection> CVoPanel::DrawDeviceFrontView(const CVoAssemb
     if (pAssembly != nullptr && pAssembly->GetDeviceType() == DEVTYPE_FRONT_PLATE) {
         const int count = std::clamp(pAssembly->GetNumberOfCutOuts(), 0, MaxFrontPlateOpenings);
         for (int i = 0; i < count; ++i) {
-            const int left = LengthProperty(*pAssembly, OpeningKey("InnerOffsetX", static_cast<std::size_t>(i)));
-            const int middle = H - LengthProperty(*pAssembly, OpeningKey("InnerOffsetY", static_cast<std::size_t>(i)));
+            const int left = LengthProperty(*pAssembly, OpeningKey(Key::InnerOffsetX, static_cast<std::size_t>(i)));
+            const int middle =
+                H - LengthProperty(*pAssembly, OpeningKey(Key::InnerOffsetY, static_cast<std::size_t>(i)));
             const int halfHeight = sizes.innerHeight / 2;
             openings.push_back(
                 {left, middle - halfHeight, left + sizes.innerWidth, middle - halfHeight + sizes.innerHeight});

@@ -11,6 +11,7 @@
 #include "model/Panel.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "model/SymbolInstances.h"
 #include "model/Viewpoint.h"
 #include "resources/StringTable.h"
@@ -35,7 +36,8 @@ std::vector<std::string> PlanOutputNames(const ComponentMap& objects)
     names.reserve(objects.size());
     for (const auto& [id, object] : objects) {
         std::string& name = names.emplace_back();
-        for (const char* key : {"PanelName", "OutputName", "CircuitGroup", "BranchIndexID"})
+        for (const PropertyKey& key :
+             std::initializer_list<PropertyKey>{Key::PanelName, Key::OutputName, Key::CircuitGroup, "BranchIndexID"})
             if (object->HasOwnProperty(key))
                 name.append(object->GetPropertyMap().at(key)).push_back('\t');
             else

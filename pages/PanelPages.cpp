@@ -17,6 +17,7 @@
 #include "model/DeviceNames.h"
 #include "model/Panel.h"
 #include "model/ProgramData.h"
+#include "model/PropertyKeys.h"
 #include "model/SymbolInstances.h"
 #include "platform/DeviceContext.h"
 #include "resources/StringTable.h"
@@ -151,7 +152,7 @@ void CVoPanel::NumberEndTerminals()
         CVoComponent* component = node->GetComponent(m_mapComponents);
         if (component == nullptr)
             continue;
-        int& number = lastNumbers[component->GetProperty("TerminalName")];
+        int& number = lastNumbers[component->GetProperty(Key::TerminalName)];
         const int poles = std::min(component->GetNumberOfPoles(), 4);
         for (int k = 1; k <= poles; ++k)
             component->SetProperty("TerminalID" + FormatLong(k), FormatLong(++number));
@@ -194,7 +195,7 @@ CVoPaper* CVoPanel::AddCircuitPage()
     page->SetPageSize(size.x, size.y);
     RebuildSharedTitleBlock(*page, TITLEBLOCK_CIRCUIT, rows.nCount);
     page->SetProperty("PageDescriptionID", LoadResString(IDS_PAGE_CIRCUIT_DIAGRAM));
-    page->SetProperty("PageLabelID", GetProperty("PanelName"));
+    page->SetProperty("PageLabelID", GetProperty(Key::PanelName));
     if (m_arrCircuitPages.size() > 1)
         page->SharePagePropertiesWith(*m_arrCircuitPages[m_arrCircuitPages.size() - 2]);
     return page;
@@ -320,10 +321,10 @@ CVoNode* CVoPanel::FindFrontPlateSectionAt(CDeviceContext& dc, const CRect& clie
             const int count = std::min(assembly->GetNumberOfCutOuts(), MaxFrontPlateOpenings);
             for (int k = 0; k < count; ++k) {
                 const auto opening = static_cast<std::size_t>(k);
-                const std::int64_t w = assembly->GetLengthProperty(OpeningKey("InnerWidth", opening));
-                const std::int64_t h = assembly->GetLengthProperty(OpeningKey("InnerHeight", opening));
-                const std::int64_t ox = assembly->GetLengthProperty(OpeningKey("InnerOffsetX", opening));
-                const std::int64_t oy = assembly->GetLengthProperty(OpeningKey("InnerOffsetY", opening));
+                const std::int64_t w = assembly->GetLengthProperty(OpeningKey(Key::InnerWidth, opening));
+                const std::int64_t h = assembly->GetLengthProperty(OpeningKey(Key::InnerHeight, opening));
+                const std::int64_t ox = assembly->GetLengthProperty(OpeningKey(Key::InnerOffsetX, opening));
+                const std::int64_t oy = assembly->GetLengthProperty(OpeningKey(Key::InnerOffsetY, opening));
                 const std::int64_t left = rect.left + ox;
                 const std::int64_t bottom = top - oy - h / 2;
                 if (p.x >= left && p.x < left + w && p.y >= bottom && p.y < bottom + h) {

@@ -201,6 +201,72 @@ TEST_F(ProjectPropertiesTest, EveryOwnerTakesItsUndoStepRebuildAndNotification)
     EXPECT_TRUE(prompts.Texts().empty());
 }
 
+// An output joins the panel to the installation: its lengths are stored in millimetres, its
+// yes/no as "On"/"Off", its current as a number with its unit, the rest as typed; both undo
+// stacks take each step.
+TEST_F(ProjectPropertiesTest, AnOutputStoresEachKeyAsItsRowSaysOnBothUndoStacks)
+{
+    constexpr std::uint16_t kOutputKind = 21;
+    Kind(kOutputKind, DEVTYPE_OUTPUT);
+    const int output = Panel().AddComponent(kOutputKind, TREE_CIRCUIT)->GetID();
+    struct Case {
+        const char* key;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"SizeOfCores", "2.5", "2.50mm"}, {"CableLength", "12", "12.00mm"}, {"LengthOfCores", "0.333", "0.33mm"},
+        {"FlexibleCores", "-1", "On"},    {"FlexibleCores", "0", "Off"},    {"Current", "16", "16.00A"},
+        {"Comment", "2.5", "2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.typed);
+        project.ClearUndoRedo();
+        Panel().ClearUndoRedo();
+        const auto row = Row(OBJECT_COMPONENT, c.key, c.typed, {PropertyRowOwner::Component, TREE_CIRCUIT, output});
+        EXPECT_EQ(ApplyPropertyAndNotify(document, *row), PROPAPPLY_DONE);
+        const CVoComponent* edited = Panel().GetComponent(output);
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->GetProperty(c.key), c.stored);
+        EXPECT_TRUE(project.CanUndo(TREE_CIRCUIT));
+        EXPECT_TRUE(project.CanUndo(TREE_INSTALLATION));
+    }
+}
+
+// A colour row of a viewpoint's tag kind sets that kind's colour alone; a key of no kind's colour
+// changes none.
+TEST_F(ProjectPropertiesTest, AViewpointTagColourRowSetsItsKindsColourAlone)
+{
+    const TagKind kinds[] = {TAG_CONSUMER, TAG_TRUNKING, TAG_CABLE, TAG_ROOM, TAG_REFERENCE};
+    const struct {
+        const char* key;
+        int kind;
+    } cases[] = {
+        {"ViewpointConsumerTagColor", TAG_CONSUMER},
+        {"ViewpointTrunkingTagColor", TAG_TRUNKING},
+        {"ViewpointCableTagColor", TAG_CABLE},
+        {"ViewpointRoomTagColor", TAG_ROOM},
+        {"ViewpointReferenceTagColor", TAG_REFERENCE},
+        {"ViewpointCableTagSize", -1},
+        {"ViewpointTagColor", -1},
+    };
+    const int index = project.m_nActiveViewpoint;
+    const COLORREF chosen = RGB(1, 2, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const CVoViewpoint& viewpoint = *project.GetActiveViewpoint();
+        std::vector<COLORREF> before;
+        for (const TagKind kind : kinds)
+            before.push_back(viewpoint.GetTagColor(kind));
+        CVoColorProp row("caption", chosen, OBJECT_VIEWPOINT, c.key);
+        SetRowTarget(row, {PropertyRowOwner::Viewpoint, TREE_PROJECT, index});
+        EXPECT_EQ(ApplyColorProperty(document, row), PROPAPPLY_DONE);
+        const CVoViewpoint& after = *project.GetActiveViewpoint();
+        for (const TagKind kind : kinds)
+            EXPECT_EQ(after.GetTagColor(kind), kind == c.kind ? chosen : before[kind]) << kind;
+    }
+}
+
 TEST_F(ProjectPropertiesTest, AMultipleSelectionAppliesToEachUnlessTheValuesDiffer)
 {
     RecordingDocumentWindow window;

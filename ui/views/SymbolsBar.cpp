@@ -19,6 +19,7 @@
 #include "model/DeviceTables.h"
 #include "model/ProgramData.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/DataObject.h"
 #include "platform/DocumentWindow.h"
 #include "platform/GdiObjects.h"
@@ -79,7 +80,7 @@ std::string ColumnText(const CVoAssembly& assembly, int nColumn)
     case 2:
         return assembly.GetManufacturer();
     default:
-        return assembly.GetProperty("DeviceType");
+        return assembly.GetProperty(Key::DeviceType);
     }
 }
 
