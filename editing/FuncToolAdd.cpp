@@ -13,6 +13,7 @@
 #include "model/Component.h"
 #include "model/DeviceTables.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/DeviceContext.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Text.h"
@@ -197,7 +198,7 @@ void CVoFuncToolAdd::OnLButtonDown(const ToolEvent& event)
                                           m_fChosenAngle);
         const auto assembly = m_pProject->m_mapAssemblies.find(static_cast<std::uint16_t>(AssemblyToAdd));
         if (object != nullptr && assembly != m_pProject->m_mapAssemblies.end() && assembly->second)
-            object->SetProperty("PositionOfTags", std::to_string(GetTagPosition(*assembly->second, m_fChosenAngle)));
+            object->SetProperty(Key::PositionOfTags, std::to_string(GetTagPosition(*assembly->second, m_fChosenAngle)));
         return true;
     });
     if (placed)

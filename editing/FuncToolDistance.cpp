@@ -7,6 +7,7 @@
 #include "editing/EditTransaction.h"
 #include "model/Component.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ void CVoFuncToolDistance::Draw(const ToolView& view)
         const TreeType nPageKind = view.nPageKind;
         if (const CVoComponent* selected = m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind)) {
             CPoint origin, fixation;
-            if (ParsePointMm(selected->GetProperty("FixationPoint"), fixation) &&
-                ParsePointMm(selected->GetProperty("FixationOriginPoint"), origin)) {
+            if (ParsePointMm(selected->GetProperty(Key::FixationPoint), fixation) &&
+                ParsePointMm(selected->GetProperty(Key::FixationOriginPoint), origin)) {
                 m_ptStart = origin;
                 m_ptEnd = fixation;
             }
@@ -70,10 +71,10 @@ void CVoFuncToolDistance::OnLButtonDown(const ToolEvent& event)
         return;
     m_ptEnd = caught;
     Commit({std::nullopt, TREE_INSTALLATION}, [&] {
-        selected->SetProperty("FixationOriginPoint", FormatPointMm(m_ptStart.x, m_ptStart.y));
-        selected->SetProperty("FixationPoint", FormatPointMm(m_ptEnd.x, m_ptEnd.y));
-        selected->SetProperty("DistanceX", FormatLengthMm(std::abs(m_ptEnd.x - m_ptStart.x)));
-        selected->SetProperty("DistanceY", FormatLengthMm(std::abs(m_ptEnd.y - m_ptStart.y)));
+        selected->SetProperty(Key::FixationOriginPoint, FormatPointMm(m_ptStart.x, m_ptStart.y));
+        selected->SetProperty(Key::FixationPoint, FormatPointMm(m_ptEnd.x, m_ptEnd.y));
+        selected->SetProperty(Key::DistanceX, FormatLengthMm(std::abs(m_ptEnd.x - m_ptStart.x)));
+        selected->SetProperty(Key::DistanceY, FormatLengthMm(std::abs(m_ptEnd.y - m_ptStart.y)));
         return true;
     });
     m_bEndSnapped = true;

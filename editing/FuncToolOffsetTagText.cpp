@@ -8,6 +8,7 @@
 #include "model/Component.h"
 #include "model/DeviceNames.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/DeviceContext.h"
 
 CVoFuncToolOffsetTagText::CVoFuncToolOffsetTagText(CVoDoc& document) : CVoFuncTool(document) { SetCrossCursor(); }
@@ -89,7 +90,7 @@ void CVoFuncToolOffsetTagText::OnLButtonDown(const ToolEvent& event)
     if (object != nullptr && m_pDocument != nullptr) {
         Commit({nPageKind, nPageKind}, [&] {
             const CPoint offset = GetOffsetOfTags(*object) + (m_ptCurrent - m_ptStart);
-            object->SetProperty("OffsetOfTags", FormatPointMm(offset.x, offset.y));
+            object->SetProperty(Key::OffsetOfTags, FormatPointMm(offset.x, offset.y));
             return true;
         });
     }

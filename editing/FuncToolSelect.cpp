@@ -17,6 +17,7 @@
 #include "model/DeviceTables.h"
 #include "model/Panel.h"
 #include "model/Project.h"
+#include "model/PropertyKeys.h"
 #include "platform/DataObject.h"
 #include "platform/DeviceContext.h"
 #include "platform/DocumentWindow.h"
@@ -597,14 +598,14 @@ bool CVoFuncToolSelect::ApplyResize(int nPage, TreeType nPageKind)
                 symbol->Offset(0, dy);
         }
         const CPoint moved = symbol->GetReferencePoint();
-        object->SetProperty("Position", FormatPointMm(moved.x, moved.y));
+        object->SetProperty(Key::Position, FormatPointMm(moved.x, moved.y));
     }
     std::unique_ptr<CVoDataCollection> upright = symbol->Clone();
     const CPoint pivot = upright->GetReferencePoint();
     upright->Rotate(pivot.x, pivot.y, static_cast<float>(-object->GetAngle()));
     const CRect size = Normalized(upright->GetBoundingRect());
-    object->SetProperty("Length", FormatLengthMm(size.Width()));
-    object->SetProperty("Width", FormatLengthMm(size.Height()));
+    object->SetProperty(Key::Length, FormatLengthMm(size.Width()));
+    object->SetProperty(Key::Width, FormatLengthMm(size.Height()));
     UpdateHandles(nPage, nPageKind);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawing/DataCollection.h"
@@ -372,8 +373,9 @@ TEST_F(ProjectRebuildTest, CategoryTextsAreFoundWhateverOwnKeysSurroundThem)
         EXPECT_EQ(object.GetProperty("Category"), c.category) << id - 1;
         EXPECT_EQ(object.GetProperty("CategoryName"), c.name) << id - 1;
         for (const auto& [key, value] : c.own) {
-            if (key != "Category" && key != "CategoryName")
+            if (std::string_view(key) != "Category" && std::string_view(key) != "CategoryName") {
                 EXPECT_EQ(object.GetProperty(key), value) << id - 1;
+            }
         }
     }
 }
