@@ -28,6 +28,7 @@
 #include "support/ProjectComponents.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -134,8 +135,8 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "installation-page";
-        fs::create_directories(m_folder);
+        // Each test's own folder: the tests run side by side, and each writes the logo anew.
+        m_folder = FreshTestFolder("installation-page");
         m_applicationFolder.emplace(ApplicationFolder, (fs::path(PLANTORA_FIXTURES) / "titleblocks" / "app").string());
         m_metaFileFolder.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());
         ASSERT_TRUE(WriteFirmLogo((m_folder / "Logo.emf").string()));

@@ -27,6 +27,7 @@
 #include "support/PanelFixture.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 
 // A panel whose circuit tree a test builds, drawn with the bundled circuit-diagram symbols: the
 // main switch, the residual-current breaker, the miniature breaker, the end terminal and the
@@ -47,8 +48,8 @@ protected:
         RegisterModelClasses();
         LoadPropertyDisplayNames();
         ClearTitleBlockTemplates();
-        m_folder = std::filesystem::path(PLANTORA_TEST_OUTPUT) / "circuit-diagrams";
-        std::filesystem::create_directories(m_folder);
+        // Each test's own folder: the tests run side by side, and each writes the logo anew.
+        m_folder = FreshTestFolder("circuit-diagrams");
         m_applicationFolder.emplace(ApplicationFolder,
                                     (std::filesystem::path(PLANTORA_FIXTURES) / "titleblocks" / "app").string());
         m_metaFileFolder.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());

@@ -38,6 +38,7 @@
 #include "support/RecordingTree.h"
 #include "support/RenderSheet.h"
 #include "support/ScopedOverride.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -806,8 +807,8 @@ protected:
     void SetUp() override
     {
         PanelPagesTest::SetUp();
-        m_folder = fs::path(PLANTORA_TEST_OUTPUT) / "panel-pages";
-        fs::create_directories(m_folder);
+        // Each test's own folder: the tests run side by side, and each writes the logo anew.
+        m_folder = FreshTestFolder("panel-pages");
         m_applicationFolder.emplace(ApplicationFolder, (fs::path(PLANTORA_FIXTURES) / "titleblocks" / "app").string());
         m_metaFileFolder.emplace(CVoDataMetaFile::MetaFileFolder, m_folder.string());
         ASSERT_TRUE(WriteFirmLogo((m_folder / "Logo.emf").string()));
