@@ -97,6 +97,8 @@ ToolResult CVoFuncTool::Handle(const ToolEvent& event)
 
 bool CVoFuncTool::Commit(const EditScope& scope, const std::function<bool()>& change)
 {
+    if (m_pDocument == nullptr)
+        return change();
     const bool bKept = m_pDocument->CommitToolEdit(scope, change);
     m_pendingResult.outcome = bKept ? ToolOutcome::Committed : ToolOutcome::Reverted;
     return bKept;

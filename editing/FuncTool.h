@@ -89,7 +89,8 @@ protected:
     void Notify(int nCommand) { m_pendingResult.arrNotify.push_back(nCommand); }
     // Makes a change of the project through the document's edit transaction of the scope
     // (CVoDoc::CommitToolEdit); a change that returns false is refused and put back. The event's
-    // result says which it was; true when the change was kept.
+    // result says which it was; true when the change was kept. A tool without a document changes
+    // the project directly, for a caller that keeps its own transaction.
     bool Commit(const EditScope& scope, const std::function<bool()>& change);
 
     CVoDoc* m_pDocument = nullptr;

@@ -177,18 +177,11 @@ void CVoFuncToolAdd::AfterPlacement(const ToolView& view)
         Notify(ID_SYMBOLS_BAR_MODE);
 }
 
-bool CVoFuncToolAdd::Place(TreeType nPageKind, const std::function<bool()>& change)
-{
-    if (m_pDocument == nullptr)
-        return change();
-    return Commit({nPageKind, nPageKind}, change);
-}
-
 void CVoFuncToolAdd::OnLButtonDown(const ToolEvent& event)
 {
     const ToolView& view = event.view;
     const TreeType nPageKind = view.nPageKind;
-    const bool placed = Place(nPageKind, [&] {
+    const bool placed = Commit({nPageKind, nPageKind}, [&] {
         const CVoNode* node = m_pProject->AddComponentNode(AssemblyToAdd, nPageKind);
         if (node == nullptr)
             return false;
@@ -233,7 +226,7 @@ void CVoFuncToolCopy::OnLButtonDown(const ToolEvent& event)
 {
     const ToolView& view = event.view;
     const TreeType nPageKind = view.nPageKind;
-    const bool placed = Place(nPageKind, [&] {
+    const bool placed = Commit({nPageKind, nPageKind}, [&] {
         return m_pProject->OnDropSelectedByPoint(view.dc, view.rect, view.nPage, nPageKind, event.point, true,
                                                  m_fChosenAngle) &&
                m_pProject->GetObject(m_pProject->GetSelectedId(nPageKind), nPageKind) != nullptr;
@@ -252,7 +245,7 @@ void CVoFuncToolCut::OnLButtonDown(const ToolEvent& event)
 {
     const ToolView& view = event.view;
     const TreeType nPageKind = view.nPageKind;
-    Place(nPageKind, [&] {
+    Commit({nPageKind, nPageKind}, [&] {
         const int id = m_pProject->GetSelectedId(nPageKind);
         CVoPaper* source = m_pProject->GetPaper(m_nSourcePage, nPageKind);
         CVoPaper* target = m_pProject->GetPaper(view.nPage, nPageKind);

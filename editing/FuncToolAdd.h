@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,9 +39,6 @@ protected:
     CPoint GetPreviewPosition(const ToolView& view, CPoint point);
     // The placed object shown, the pages rebuilt and the frame told what changed.
     void AfterPlacement(const ToolView& view);
-    // Makes the placement as one edit of the page kind, refused where the change returns false;
-    // a tool without a document changes the project directly.
-    bool Place(TreeType nPageKind, const std::function<bool()>& change);
     void TurnImages(float from, float to);
 
     CPoint m_ptPreview{0, 0};

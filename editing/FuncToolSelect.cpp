@@ -554,11 +554,7 @@ void CVoFuncToolSelect::FinishResize(int nPage, TreeType nPageKind)
 {
     // A resize is an edit like any other: one undo step, the pages rebuilt and the document
     // marked, so that closing asks to save it.
-    const auto resize = [&] { return ApplyResize(nPage, nPageKind); };
-    if (m_pDocument != nullptr)
-        Commit(EditScope{nPageKind, nPageKind}, resize);
-    else
-        resize();
+    Commit({nPageKind, nPageKind}, [&] { return ApplyResize(nPage, nPageKind); });
 }
 
 bool CVoFuncToolSelect::ApplyResize(int nPage, TreeType nPageKind)
